@@ -1,0 +1,10 @@
+#include "core/CPLX_Version.h"
+
+namespace plx {
+
+CPLX_Version::CPLX_Version()
+    : notice_(L"Patchlens: landscape metrics for categorical maps."),
+      banner_(L"Patchlens v6.0.934 [x64] [built on 2026-09-03]"),
+      build_date_(L"2026-09-03") {}
+
+}  // namespace plx

@@ -1,0 +1,31 @@
+#pragma once
+// Type-safe printf-style formatting of wide messages. Placeholders such as
+// "%d", "%s" and "%.4f" take any argument that streams into a wide stream, so a
+// message can never read an argument of the wrong type.
+
+#include <string>
+
+#include <boost/format.hpp>
+
+namespace plx {
+
+namespace detail {
+inline void FeedFormat(boost::wformat&) {}
+template <typename T, typename... Rest>
+void FeedFormat(boost::wformat& f, const T& value, const Rest&... rest) {
+  f % value;
+  FeedFormat(f, rest...);
+}
+}  // namespace detail
+
+// Formats the pattern with the arguments. Surplus or missing arguments do not
+// throw: a message is always produced.
+template <typename... Args>
+std::wstring FormatText(const std::wstring& pattern, const Args&... args) {
+  boost::wformat f(pattern);
+  f.exceptions(boost::io::no_error_bits);
+  detail::FeedFormat(f, args...);
+  return f.str();
+}
+
+}  // namespace plx

@@ -1,0 +1,41 @@
+#pragma once
+// Where a run reports its progress and where the run dialog asks it to stop.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace plx {
+
+// Reporter states.
+enum ProgressState : std::int32_t {
+  PROGRESS_IDLE = 0,
+  PROGRESS_RUNNING = 1,
+  PROGRESS_CANCEL_REQUESTED = 3,
+  PROGRESS_FINISHED = 4,
+};
+
+class IProgressReporter {
+ public:
+  // Never throws; from state 3 only 4 is accepted. True when the state is 3 afterwards.
+  virtual bool SetState(std::int32_t state) = 0;
+  // The setters below store their values, then throw user_interruption in state 3.
+  virtual bool SetRange(std::int32_t minimum, std::int32_t maximum) = 0;
+  virtual bool SetPos(std::int32_t position) = 0;
+  virtual bool SetText(const wchar_t* text) = 0;
+  virtual bool SetSubText(const wchar_t* text) = 0;
+  virtual std::int32_t GetRange() = 0;
+  virtual std::int32_t GetPos() = 0;
+  virtual std::wstring GetText() = 0;
+  virtual std::wstring GetSubText() = 0;
+  virtual std::int32_t GetState() = 0;
+  virtual bool IsChanged() = 0;
+  virtual ~IProgressReporter() = default;
+};
+
+// A new reporter in its initial state. With `passThrough` true the reporter is
+// one that nobody reads or cancels (the scanner of a single sample), so a
+// do-nothing reporter is returned.
+std::shared_ptr<IProgressReporter> CreateProgressReporter(bool passThrough);
+
+}  // namespace plx

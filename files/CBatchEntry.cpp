@@ -1,0 +1,81 @@
+#include "files/CBatchEntry.h"
+
+#include <cwctype>
+#include <limits>
+#include <vector>
+
+#include <boost/lexical_cast.hpp>
+
+namespace plx {
+
+namespace {
+
+std::wstring Trim(const std::wstring& s) {
+  std::size_t b = 0, e = s.size();
+  while (b < e && std::iswspace(s[b])) ++b;
+  while (e > b && std::iswspace(s[e - 1])) --e;
+  return s.substr(b, e - b);
+}
+
+bool IsX(const std::wstring& f) { return f == L"x" || f == L"X"; }
+
+template <typename T>
+bool Convert(const std::wstring& field, T& out) {
+  try {
+    out = boost::lexical_cast<T>(field);
+    return true;
+  } catch (const boost::bad_lexical_cast&) {
+    return false;
+  }
+}
+
+// The absolute value; the most negative integer has none in 32 bits and fails.
+bool Magnitude(std::int32_t& v) {
+  if (v == std::numeric_limits<std::int32_t>::min()) return false;
+  if (v < 0) v = -v;
+  return true;
+}
+
+}  // namespace
+
+CBatchEntry::CBatchEntry(const wchar_t* line) {
+  const std::wstring text = line ? line : L"";
+  std::vector<std::wstring> fields;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = text.find(L',', start);
+    std::wstring f = Trim(text.substr(start, comma == std::wstring::npos ? std::wstring::npos : comma - start));
+    if (f.empty()) return;  // an empty field makes the line invalid
+    fields.push_back(std::move(f));
+    if (comma == std::wstring::npos) break;
+    start = comma + 1;
+  }
+  const std::size_t n = fields.size();
+  if (n < 6 || n > 8) return;
+
+  path = fields.front();
+  formatId = fields.back();
+  valid = true;
+
+  bool ok = true;
+  if (IsX(fields[1])) cellSize = 0.0;
+  else ok = ok && Convert(fields[1], cellSize);
+  if (ok) {
+    if (IsX(fields[3])) rows = 0;
+    else ok = Convert(fields[3], rows);
+  }
+  if (ok) {
+    if (IsX(fields[4])) columns = 0;
+    else ok = Convert(fields[4], columns);
+  }
+  if (ok) ok = Convert(fields[2], background) && Magnitude(background);
+  if (ok && n == 8) {
+    if (IsX(fields[6])) noData = 0;
+    else ok = Convert(fields[6], noData) && Magnitude(noData);
+  }
+  if (ok && n >= 7) ok = Convert(fields[5], band);
+  if (!ok) valid = false;
+  fieldCount = static_cast<std::int32_t>(n);
+}
+
+}  // namespace plx

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include "core/CPLX_Version.h"
+#include "core/IChangeTracker.h"
+#include "core/ILog.h"
+#include "core/ISession.h"
+#include "core/MessageText.h"
+#include "support/RecordingChangeTracker.h"
+#include "support/RecordingLog.h"
+
+using plxtest::TestLog;
+
+TEST(MessageText, CatalogueTextsAreReturnedUnformatted) {
+  const std::vector<std::pair<int, std::wstring>> cases = {
+      {1, L"ID"},
+      {7, L"Output"},
+      {16, L"Mismatched classes found in imported table: %s"},
+      {19, L"Cannot open model file [%s]"},
+      {29, L"Starting run %d."},
+      {30, L"Run %d ended."},
+      {36, L"Wrong number of layers in the batch list. This analysis type only supports single layer runs."},
+      {40, L"No metrics selected for the cell level."},
+  };
+  for (const auto& [id, text] : cases) EXPECT_EQ(plx::GetMessageText(id), text) << id;
+}
+
+TEST(MessageText, UnknownIdsYieldTheFallbackWithTheIdWrittenIn) {
+  const std::vector<std::pair<int, std::wstring>> cases = {
+      {17, L"Unknown message ID = 17"},
+      {0, L"Unknown message ID = 0"},
+      {-5, L"Unknown message ID = -5"},
+      {41, L"Unknown message ID = 41"},
+      {2147483647, L"Unknown message ID = 2147483647"},
+  };
+  for (const auto& [id, text] : cases) EXPECT_EQ(plx::GetMessageText(id), text) << id;
+}
+
+TEST(Log, RangeAndListPostEachTextInOrderAtOneLevel) {
+  std::vector<std::wstring> texts = {L"a", L"b", L"c"};
+  plx::GetLog()->AddRange(3, texts.begin() + 1, texts.end());
+  plx::GetLog()->AddList(2, texts);
+  plx::GetLog()->AddList(4, std::vector<std::wstring>{});
+  plx::GetLog()->AddRange(4, texts.begin(), texts.begin());
+  const std::vector<plxtest::LogRecord> expected = {
+      {3, L"b"}, {3, L"c"}, {2, L"a"}, {2, L"b"}, {2, L"c"}};
+  EXPECT_EQ(TestLog().Records(), expected);
+}
+
+TEST(ProcessServices, EachSetterReturnsThePreviousValue) {
+  // Logger: the test logger is in force; a second one replaces it.
+  auto second = std::make_shared<plxtest::RecordingLog>();
+  auto first = plx::SetLog(second);
+  EXPECT_EQ(first.get(), &TestLog());
+  plx::GetLog()->Add(4, L"to the second");
+  EXPECT_EQ(second->Texts(), std::vector<std::wstring>{L"to the second"});
+  EXPECT_EQ(plx::SetLog(first), second);
+  EXPECT_EQ(plx::GetLog(), first);
+
+  // Change tracker: the do-nothing tracker is in force before any document.
+  auto initial = plx::GetChangeTracker();
+  ASSERT_TRUE(initial);
+  EXPECT_NE(dynamic_cast<CChangeTracker_NULL*>(initial.get()), nullptr);
+  initial->NotifyChanged(true);  // silently accepted
+  auto rec = std::make_shared<plxtest::RecordingChangeTracker>();
+  EXPECT_EQ(plx::SetChangeTracker(rec), initial);
+  plx::GetChangeTracker()->NotifyChanged(true);
+  EXPECT_EQ(rec->notifications, std::vector<bool>{true});
+  EXPECT_EQ(plx::SetChangeTracker(initial), rec);
+
+  // Session: empty until one is installed.
+  EXPECT_EQ(plx::GetSession(), nullptr);
+  EXPECT_EQ(plx::SetSession(nullptr), nullptr);
+}
+
+TEST(ProcessServices, VersionObjectIsCreatedOnceWithItsBanner) {
+  auto a = plx::GetVersionInfo();
+  auto b = plx::GetVersionInfo();
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(a->GetBanner(), L"Patchlens v6.0.934 [x64] [built on 2026-09-03]");
+  EXPECT_EQ(a->GetBuildDate(), L"2026-09-03");
+  EXPECT_FALSE(a->GetCopyright().empty());
+}
