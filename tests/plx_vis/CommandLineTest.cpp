@@ -1,0 +1,197 @@
+// The viewer's command line: every bad form gets its own message, checked
+// in-process, and the start-up that shows it.
+
+#include <gtest/gtest.h>
+#include <wx/icon.h>
+#include <wx/msgdlg.h>
+#include <wx/weakref.h>
+
+#include "VisTestSupport.h"
+#include "plx_vis/GeotiffApp.h"
+#include "plx_vis/ViewerCommandLine.h"
+
+using vistest::Pump;
+using vistest::ScratchDir;
+using vistest::ScriptedDialogs;
+using vistest::WriteRaster;
+
+namespace {
+
+const wxString kInvalid = wxT("Invalid command line options. Use -h for help.");
+const wxString kBadCustom = wxT("Invalid -c parameter. Expected format: ddddd-ddddd (digits 1-9).");
+
+wxArrayString Args(std::initializer_list<wxString> words) {
+  wxArrayString a;
+  a.Add(wxT("plx_vis"));
+  for (const wxString& w : words) a.Add(w);
+  return a;
+}
+
+}  // namespace
+
+TEST(CommandLine, NoArgumentsOpensTheEmptyViewer) {
+  const CommandLineCheck r = CheckCommandLine(Args({}));
+  EXPECT_TRUE(r.start);
+  EXPECT_TRUE(r.file.empty());
+  EXPECT_TRUE(r.custom.empty());
+}
+
+TEST(CommandLine, HelpShowsTheUsageInAnInformationBox) {
+  for (const wxString& word : {wxString("-h"), wxString("--help")}) {
+    SCOPED_TRACE(word.utf8_string());
+    const CommandLineCheck r = CheckCommandLine(Args({word}));
+    EXPECT_FALSE(r.start);
+    EXPECT_EQ(r.caption, "Usage");
+    EXPECT_EQ(r.style, wxOK | wxICON_INFORMATION);
+    EXPECT_NE(r.message.Find("Show help message"), wxNOT_FOUND);
+    EXPECT_NE(r.message.Find("Path to GeoTIFF file to open"), wxNOT_FOUND);
+    EXPECT_NE(r.message.Find("Custom parameter"), wxNOT_FOUND);
+    EXPECT_NE(r.message.Find("--cparam"), wxNOT_FOUND);
+  }
+}
+
+TEST(CommandLine, MalformedLinesAreRefused) {
+  ScratchDir dir;
+  const wxString file = dir.File("a.tif");
+  WriteRaster(file, 1, 1, {1});
+  const std::vector<wxArrayString> lines = {
+      Args({"-x"}),                        // unknown option
+      Args({"--unknown"}),                 // unknown long option
+      Args({"-f"}),                        // -f without its value
+      Args({"stray"}),                     // a positional word
+      Args({"-f", file, "second-half"}),   // an unquoted path with a blank
+      Args({"-c"}),                        // -c without its value
+      Args({"/-f", file}),                 // "/" is no switch character
+  };
+  for (const wxArrayString& line : lines) {
+    SCOPED_TRACE(wxJoin(line, ' ').utf8_string());
+    const CommandLineCheck r = CheckCommandLine(line);
+    EXPECT_FALSE(r.start);
+    EXPECT_EQ(r.message, kInvalid);
+    EXPECT_EQ(r.caption, "Error");
+    EXPECT_EQ(r.style, wxOK | wxICON_ERROR);
+  }
+}
+
+TEST(CommandLine, FileMustBeAnExistingRegularFile) {
+  ScratchDir dir;
+  const wxString folder = wxString::FromUTF8(dir.Path().string());
+  const wxString missing = dir.File("missing.tif");
+  for (const wxString& value : {folder, missing}) {
+    SCOPED_TRACE(value.utf8_string());
+    const CommandLineCheck r = CheckCommandLine(Args({"-f", value}));
+    EXPECT_FALSE(r.start);
+    EXPECT_EQ(r.message, "File not found: " + value);
+    EXPECT_EQ(r.caption, "Error");
+    EXPECT_EQ(r.style, wxOK | wxICON_ERROR);
+  }
+}
+
+TEST(CommandLine, FileWithBlanksArrivesAsOneArgumentInEitherForm) {
+  ScratchDir dir;
+  const wxString file = dir.File("my surface.tif");
+  WriteRaster(file, 1, 1, {1});
+  for (const wxArrayString& line :
+       {Args({"-f", file}), Args({"--file", file}), Args({"--file=" + file})}) {
+    const CommandLineCheck r = CheckCommandLine(line);
+    EXPECT_TRUE(r.start);
+    EXPECT_EQ(r.file, file);
+  }
+}
+
+TEST(CommandLine, CustomParameterIsCheckedThenKept) {
+  struct Case {
+    const char* value;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"12345-67891", true},  {"99999-11111", true},   {"12305-67891", false},
+      {"12345-67890", false}, {"1234-567891", false},  {"123456-7891", false},
+      {"12345_67891", false}, {"12345-6789", false},   {"12345-678912", false},
+      {"", false},            {"a2345-67891", false},  {"12345--7891", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    const CommandLineCheck r = CheckCommandLine(Args({"-c", wxString(c.value)}));
+    EXPECT_EQ(r.start, c.valid);
+    if (c.valid) {
+      EXPECT_EQ(r.custom, c.value);
+    } else {
+      EXPECT_EQ(r.message, kBadCustom);
+      EXPECT_EQ(r.caption, "Error");
+      EXPECT_EQ(r.style, wxOK | wxICON_ERROR);
+    }
+  }
+  EXPECT_TRUE(CheckCommandLine(Args({"--cparam", "11111-22222"})).start);
+}
+
+TEST(CommandLine, BadFileIsReportedBeforeBadCustomParameter) {
+  ScratchDir dir;
+  const wxString missing = dir.File("gone.tif");
+  const CommandLineCheck r = CheckCommandLine(Args({"-c", "0", "-f", missing}));
+  EXPECT_EQ(r.message, "File not found: " + missing);
+}
+
+// The real start-up: a refusal is a message box without parent and no window.
+TEST(ViewerStartUp, RefusalsShowTheirBoxAndOpenNoWindow) {
+  struct Case {
+    wxArrayString args;
+    wxString caption;
+    long icon;
+  };
+  const Case cases[] = {
+      {Args({"-h"}), "Usage", wxICON_INFORMATION},
+      {Args({"-q"}), "Error", wxICON_ERROR},
+      {Args({"-c", "12345-00000"}), "Error", wxICON_ERROR},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(wxJoin(c.args, ' ').utf8_string());
+    ScriptedDialogs dialogs;
+    wxString custom = "untouched";
+    EXPECT_EQ(StartViewer(c.args, &custom), nullptr);
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_EQ(dialogs.Shown()[0].title, c.caption);
+    EXPECT_TRUE(dialogs.Shown()[0].style & c.icon);
+    EXPECT_EQ(custom, "untouched");
+    EXPECT_TRUE(wxTopLevelWindows.empty());
+  }
+}
+
+TEST(ViewerStartUp, OpensTheFrameWithTheFileAndKeepsTheCustomParameter) {
+  ScratchDir dir;
+  const wxString file = dir.File("map.tif");
+  WriteRaster(file, 2, 2, {1, 2, 3, 4});
+  ScriptedDialogs dialogs;
+  wxString custom;
+  GeotiffFrame* frame = StartViewer(Args({"-f", file, "-c", "12345-67891"}), &custom);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(dialogs.Shown().empty());
+  EXPECT_EQ(custom, "12345-67891");
+  EXPECT_TRUE(frame->IsShown());
+  EXPECT_EQ(frame->GetTitle(), "Patchlens metric surface viewer - map.tif");
+  EXPECT_EQ(frame->GetSurface().width, 2u);
+  frame->Destroy();
+  Pump();
+}
+
+TEST(ViewerStartUp, UnreadableFileIsReportedThenTheEmptyFrameOpens) {
+  ScratchDir dir;
+  const wxString file = dir.File("notes.tif");
+  {
+    FILE* f = std::fopen(file.utf8_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("hello\n", f);
+    std::fclose(f);
+  }
+  ScriptedDialogs dialogs;
+  GeotiffFrame* frame = StartViewer(Args({"-f", file}), nullptr);
+  ASSERT_NE(frame, nullptr);
+  ASSERT_EQ(dialogs.Shown().size(), 1u);
+  EXPECT_EQ(dialogs.Shown()[0].message, "Failed to load metric surface: " + file);
+  EXPECT_EQ(dialogs.Shown()[0].title, "Error");
+  EXPECT_EQ(frame->GetTitle(), "Patchlens metric surface viewer (GeoTiff only)");
+  EXPECT_EQ(frame->GetCanvas()->GetSurface(), nullptr);
+  EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1), "");
+  frame->Destroy();
+  Pump();
+}
