@@ -5,6 +5,8 @@
 #include <random>
 #include <unistd.h>
 
+#include "files/TextUtil.h"
+
 namespace plxtest {
 
 TempDir::TempDir() {
@@ -31,6 +33,10 @@ TempDir::~TempDir() {
   }
   std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
   std::filesystem::remove_all(path_, ec);
+}
+
+std::wstring TempDir::File(const std::wstring& name) const {
+  return WidenString(path_.string()) + L"/" + name;
 }
 
 int RunPython(const std::string& script, const std::string& args, std::string* output) {

@@ -14,8 +14,9 @@ class TempDir {
   TempDir& operator=(const TempDir&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
-  // The path of a name inside the folder, as wide text.
-  std::wstring File(const std::wstring& name) const { return (path_ / name).wstring(); }
+  // The path of a name inside the folder, as wide text (any characters; the
+  // file system sees them as UTF-8).
+  std::wstring File(const std::wstring& name) const;
 
  private:
   std::filesystem::path path_;
