@@ -1,0 +1,142 @@
+#include "core/CIO_ServicesDISK.h"
+
+#include <filesystem>
+
+#include <boost/format.hpp>
+
+#include "core/CLayer_FLT32MEM.h"
+#include "core/CLayer_INT32MEM.h"
+#include "core/ILayer_FLT32.h"
+#include "core/ILayer_INT32.h"
+#include "core/ILog.h"
+#include "core/ISession.h"
+#include "core/io/CInputPallette.h"
+#include "core/io/FilePath.h"
+#include "files/TextUtil.h"
+
+namespace plx {
+
+namespace fs = std::filesystem;
+
+namespace io_detail {
+
+std::wstring MakeUniqueFileName(plx_io::IIODrv_Registry* registry, const std::wstring& path,
+                                const std::wstring& pattern, const ILayer_INFO<int>* info) {
+  const fs::path given = plx_io::FsPath(path);
+  // The existence tests throw for every error but "not found".
+  fs::path folder = given;
+  if (fs::exists(given) && !fs::is_directory(fs::status(given))) folder = given.parent_path();
+
+  std::wstring fullPattern = pattern;
+  if (info && registry) {
+    if (auto driver = registry->FindByGUID(info->GetDriverId())) fullPattern += driver->GetExtension();
+  }
+  for (long long n = 1;; ++n) {
+    // Throws for a pattern without exactly one directive.
+    const std::wstring name = (boost::wformat(fullPattern) % n).str();
+    const fs::path candidate = folder.empty() ? plx_io::FsPath(name) : folder / plx_io::FsPath(name);
+    if (!fs::exists(candidate)) return WidenString(candidate.u8string());
+  }
+}
+
+std::shared_ptr<ILayer_INT32> CreateLayerINT32(const std::shared_ptr<ILayer_INFO<int>>& info) {
+  return CreateLayerINT32MEM(info);
+}
+
+std::shared_ptr<ILayer_FLT32> CreateLayerFLT32(const std::shared_ptr<ILayer_INFO<float>>& info) {
+  return CreateLayerFLT32MEM(info);
+}
+
+std::shared_ptr<plx_io::IInputPallette_INT32> MakePaletteINT32(plx_io::IIODrv_Registry& registry) {
+  auto palette = std::make_shared<plx_io::CInputPalletteINT32>();
+  for (std::int32_t i = 0; i < static_cast<std::int32_t>(registry.Count()); ++i)
+    palette->AddDriver(registry.GetByIndex(i));
+  return palette;
+}
+
+std::shared_ptr<plx_io::IInputPallette_FLT32> MakePaletteFLT32(plx_io::IIODrv_Registry& registry) {
+  auto palette = std::make_shared<plx_io::CInputPalletteFLT32>();
+  for (std::int32_t i = 0; i < static_cast<std::int32_t>(registry.Count()); ++i)
+    palette->AddDriver(registry.GetByIndex(i));
+  return palette;
+}
+
+}  // namespace io_detail
+
+CIO_ServicesDISK::CIO_ServicesDISK() : registry_(plx_io::CreateIODrvRegistry()) {}
+
+CIO_ServicesDISK::~CIO_ServicesDISK() {
+  palette_flt_.reset();
+  palette_int_.reset();
+  registry_.reset();
+}
+
+std::shared_ptr<IIO_Services> CreateIOServicesDISK() { return std::make_shared<CIO_ServicesDISK>(); }
+
+std::wstring CIO_ServicesDISK::MakeUniqueFileName(const std::wstring& path, const std::wstring& pattern,
+                                                  const ILayer_INFO<int>* info) {
+  return io_detail::MakeUniqueFileName(registry_.get(), path, pattern, info);
+}
+
+std::shared_ptr<ILayer_INT32> CIO_ServicesDISK::LoadLayer(std::shared_ptr<ILayer_INFO<int>> info) {
+  auto driver = info ? registry_->FindByGUID(info->GetDriverId()) : nullptr;
+  if (!driver) {
+    GetLog()->Add(LOG_ERROR, L"IO driver failure (not found).");
+    return nullptr;
+  }
+  return driver->LoadLayer(info, GetSession());
+}
+
+int CIO_ServicesDISK::SaveLayerINT32(std::shared_ptr<ILayer_INT32> layer, const std::wstring& path) {
+  auto info = layer->GetInfo();
+  auto driver = registry_->FindByGUID(info->GetDriverId());
+  if (!driver) {
+    GetLog()->Add(LOG_ERROR, L"IO driver failure (not found).");
+    return STATUS_FAILED;
+  }
+  const std::wstring target = path.empty() ? std::wstring(info->GetNameExternal()) : path;
+  return driver->SaveINT32(layer, target, 0) ? STATUS_OK : STATUS_FAILED;
+}
+
+int CIO_ServicesDISK::SaveLayerFLT32(std::shared_ptr<ILayer_FLT32> layer, const std::wstring& path) {
+  auto info = layer->GetInfo();
+  auto driver = registry_->FindByGUID(info->GetDriverId());
+  if (!driver) {
+    GetLog()->Add(LOG_ERROR, L"IO driver failure (not found).");
+    return STATUS_FAILED;
+  }
+  const std::wstring target = path.empty() ? std::wstring(info->GetNameExternal()) : path;
+  return driver->SaveFLT32(layer, target, 0) ? STATUS_OK : STATUS_FAILED;
+}
+
+std::shared_ptr<ILayer_INT32> CIO_ServicesDISK::CreateLayerINT32(std::shared_ptr<ILayer_INFO<int>> info) {
+  return io_detail::CreateLayerINT32(info);
+}
+
+std::shared_ptr<ILayer_FLT32> CIO_ServicesDISK::CreateLayerFLT32(std::shared_ptr<ILayer_INFO<float>> info) {
+  return io_detail::CreateLayerFLT32(info);
+}
+
+std::shared_ptr<ILayer_FLT32> CIO_ServicesDISK::CreateLayerFLT32Like(const ILayer_INFO<int>& info) {
+  std::shared_ptr<ILayer_INFO<float>> flt;
+  if (auto driver = registry_->FindByGUID(info.GetDriverId())) flt = driver->ToLayerInfoFLT32(info);
+  else flt.reset(info.CloneFLT32());
+  flt->SetReferencePath(info.GetNameExternal());
+  return CreateLayerFLT32(flt);
+}
+
+std::shared_ptr<ILayer_FLT32> CIO_ServicesDISK::CreateLayerFLT32Like(std::shared_ptr<ILayer_INFO<int>> info) {
+  return CreateLayerFLT32Like(*info);
+}
+
+std::shared_ptr<plx_io::IInputPallette_INT32> CIO_ServicesDISK::GetInputPalletteINT32() {
+  if (!palette_int_) palette_int_ = io_detail::MakePaletteINT32(*registry_);
+  return palette_int_;
+}
+
+std::shared_ptr<plx_io::IInputPallette_FLT32> CIO_ServicesDISK::GetInputPalletteFLT32() {
+  if (!palette_flt_) palette_flt_ = io_detail::MakePaletteFLT32(*registry_);
+  return palette_flt_;
+}
+
+}  // namespace plx

@@ -1,0 +1,88 @@
+#include "core/CSession.h"
+
+#include "analysis/engines/IPLX_Engine.h"
+#include "core/CIO_ServicesDISK.h"
+#include "core/ILayer_FLT32.h"
+#include "core/ILayer_INT32.h"
+#include "model/IModel_CAT.h"
+
+namespace plx {
+
+CSession::CSession(std::shared_ptr<IUI> ui, std::shared_ptr<IIO_Services> io)
+    : ui_(std::move(ui)),
+      io_(std::move(io)),
+      registry_(plx_io::CreateIODrvRegistry()),
+      liner_(registry_) {
+  RegisterEngineBuilders(builders_);
+}
+
+std::shared_ptr<CSession> CreateSession(std::shared_ptr<IUI> ui, std::shared_ptr<IIO_Services> io) {
+  return std::make_shared<CSession>(std::move(ui), std::move(io));
+}
+
+std::wstring CSession::GetText(std::int32_t id) {
+  const auto it = texts_.find(id);
+  return it == texts_.end() ? std::wstring() : it->second;
+}
+
+std::wstring CSession::MakeUniqueFileName(const std::wstring& path, const std::wstring& pattern,
+                                          const ILayer_INFO<int>* info) {
+  return io_->MakeUniqueFileName(path, pattern, info);
+}
+
+std::shared_ptr<ILayer_INT32> CSession::LoadLayer(std::shared_ptr<ILayer_INFO<int>> info) {
+  return io_->LoadLayer(std::move(info));
+}
+
+int CSession::SaveLayerINT32(std::shared_ptr<ILayer_INT32> layer, const std::wstring& path) {
+  return io_->SaveLayerINT32(std::move(layer), path);
+}
+
+int CSession::SaveLayerFLT32(std::shared_ptr<ILayer_FLT32> layer, const std::wstring& path) {
+  return io_->SaveLayerFLT32(std::move(layer), path);
+}
+
+std::shared_ptr<ILayer_INT32> CSession::CreateLayerINT32(std::shared_ptr<ILayer_INFO<int>> info) {
+  return io_detail::CreateLayerINT32(info);
+}
+
+std::shared_ptr<ILayer_FLT32> CSession::CreateLayerFLT32(std::shared_ptr<ILayer_INFO<float>> info) {
+  return io_detail::CreateLayerFLT32(info);
+}
+
+std::shared_ptr<ILayer_FLT32> CSession::CreateLayerFLT32Like(const ILayer_INFO<int>& info) {
+  return io_->CreateLayerFLT32Like(info);
+}
+
+std::shared_ptr<ILayer_FLT32> CSession::CreateLayerFLT32Like(std::shared_ptr<ILayer_INFO<int>> info) {
+  return CreateLayerFLT32Like(*info);
+}
+
+std::shared_ptr<plx_io::IInputPallette_INT32> CSession::GetInputPalletteINT32() {
+  if (!palette_int_) palette_int_ = io_detail::MakePaletteINT32(*registry_);
+  return palette_int_;
+}
+
+std::shared_ptr<plx_io::IInputPallette_FLT32> CSession::GetInputPalletteFLT32() {
+  if (!palette_flt_) palette_flt_ = io_detail::MakePaletteFLT32(*registry_);
+  return palette_flt_;
+}
+
+std::shared_ptr<ILayer_INFO<int>> CSession::LayerInfoFromLine(const CBatchEntry& entry) {
+  return liner_.LayerInfoFromLine(entry);
+}
+
+std::wstring CSession::LineFromLayerInfo(std::shared_ptr<ILayer_INFO<int>> info) {
+  return liner_.LineFromLayerInfo(std::move(info));
+}
+
+std::shared_ptr<IPLX_Engine> CSession::CreateEngine() {
+  for (const auto& builder : builders_) {
+    auto model = GetModel();
+    if (!model) return nullptr;  // no document has set a model yet
+    if (auto engine = builder->Build(model->GetAnalysisType(), model, &run_counter_)) return engine;
+  }
+  return nullptr;
+}
+
+}  // namespace plx

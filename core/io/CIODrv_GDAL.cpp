@@ -1,0 +1,341 @@
+#include "core/io/CIODrv_GDAL.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <vector>
+
+#include <cpl_error.h>
+#include <cpl_string.h>
+#include <gdal_frmts.h>
+
+#include "core/CCheckPointHistory.h"
+#include "core/CLayer_INT32MEM.h"
+#include "core/Format.h"
+#include "core/ILayer_FLT32.h"
+#include "core/ILayer_INT32.h"
+#include "core/ILog.h"
+#include "core/IUI.h"
+#include "core/io/FilePath.h"
+#include "core/io/GdalUtil.h"
+#include "core/io/ValidateLayerInfo.h"
+#include "files/TextUtil.h"
+
+namespace plx_io {
+
+namespace {
+
+const DriverIdentity kBase = {
+    L"63B45E15-C8E5-44f6-A9AB-60E1852CDB5D",
+    L"GeoTIFF grid",
+    L".tif",
+    L"IDF_GDAL",
+    L"Loads and saves datasets as GeoTIFF files (text)",
+    L"Pick a GeoTIFF file",
+    L"GeoTIFF files (*.tif)|*.tif|All files (*.*)|*.*",
+    L"GeoTIFF file selection cancelled.",
+};
+
+void LogError(const std::wstring& text) { plx::GetLog()->Add(plx::LOG_ERROR, text); }
+
+template <typename Layer, typename Value>
+CPLErr ReadWindow(void* data, int xOff, int yOff, int xSize, int ySize, void* buffer) {
+  try {
+    auto* layer = static_cast<Layer*>(data);
+    auto* out = static_cast<Value*>(buffer);
+    const int n = layer->GetEndCol() - layer->GetFirstCol();
+    std::vector<Value> row(static_cast<std::size_t>(n));
+    const int first = layer->GetFirstRow() + yOff;
+    const int end = std::min(first + ySize, layer->GetEndRow());
+    const int lastCol = std::min(xOff + xSize, n);
+    for (int r = first; r < end; ++r) {
+      layer->GetRow(r, row.data());
+      for (int c = xOff; c < lastCol; ++c) out[c - xOff] = row[c];
+      // Each row of the window starts at its own place, also for a window
+      // wider than the layer.
+      out += xSize;
+    }
+    return CE_None;
+  } catch (...) {
+    return CE_Failure;
+  }
+}
+
+}  // namespace
+
+bool IsSquareCell(double width, double height, double ratio) {
+  return std::fabs(width / ratio) > std::fabs(std::fabs(width) - std::fabs(height));
+}
+
+CPLErr FuncSourceReadINT32(void* layer, int xOff, int yOff, int xSize, int ySize, void* buffer) {
+  plx::PushCheckPoint(306);
+  return ReadWindow<plx::ILayer_INT32, std::int32_t>(layer, xOff, yOff, xSize, ySize, buffer);
+}
+CPLErr FuncSourceReadFLT32(void* layer, int xOff, int yOff, int xSize, int ySize, void* buffer) {
+  plx::PushCheckPoint(307);
+  return ReadWindow<plx::ILayer_FLT32, float>(layer, xOff, yOff, xSize, ySize, buffer);
+}
+CPLErr FuncSourceReadINT32Quiet(void* layer, int xOff, int yOff, int xSize, int ySize, void* buffer) {
+  return ReadWindow<plx::ILayer_INT32, std::int32_t>(layer, xOff, yOff, xSize, ySize, buffer);
+}
+CPLErr FuncSourceReadFLT32Quiet(void* layer, int xOff, int yOff, int xSize, int ySize, void* buffer) {
+  return ReadWindow<plx::ILayer_FLT32, float>(layer, xOff, yOff, xSize, ySize, buffer);
+}
+
+CIODrv_GDAL::CIODrv_GDAL() : CIODrv_GDAL(kBase, "GTiff", false) {}
+
+CIODrv_GDAL::CIODrv_GDAL(const DriverIdentity& identity, const char* shortName, bool quiet)
+    : CIODrv_Common(identity), gdal_short_name_(shortName), quiet_(quiet) {
+  plx::PushCheckPoint(301);
+  GDALRegister_GTiff();
+}
+
+void CIODrv_GDAL::Push(std::int32_t checkpoint) const {
+  if (!quiet_) plx::PushCheckPoint(checkpoint);
+}
+
+MessageList CIODrv_GDAL::ValidateFile(const plx::ILayer_INFO<int>& info) { return ValidateFileExists(info); }
+
+std::shared_ptr<plx::ILayer_INFO<int>> CIODrv_GDAL::BrowseAndValidate(std::shared_ptr<plx::IUI> ui,
+                                                                     std::shared_ptr<plx::ILayer_INFO<int>> info) {
+  Push(304);
+  const std::wstring path = Browse(ui);
+  if (path.empty()) return info;
+  info->SetNameExternal(path.c_str());
+  info->SetReferencePath(path.c_str());
+  const MessageList list = ValidateFile(*info);
+  if (list.empty()) {
+    ReadAttributes(info);
+  } else {
+    ui->ShowMessage(L"Layer cannot be opened, see log window for more info. ", L"ERROR", 0);
+    list.FlushToLog();
+  }
+  return info;
+}
+
+std::shared_ptr<plx::ILayer_INFO<int>> CIODrv_GDAL::ReadAttributes(std::shared_ptr<plx::ILayer_INFO<int>> info) {
+  Push(310);
+  info->SetExtension(GetExtension().c_str());
+  const std::wstring path = info->GetNameExternal();
+  CPLErrorReset();
+  GdalDataset ds(OpenReadOnly(path));
+  if (!ds) {
+    LogError(LastGdalMessage(plx::FormatText(L"Cannot open file: %s", path)));
+    return info;
+  }
+  double gt[6] = {0, 0, 0, 0, 0, 0};
+  if (GDALGetGeoTransform(ds.get(), gt) == CE_None) {
+    if (!IsSquareCell(gt[1], gt[5], 1000)) {
+      LogError(L"Patchlens cannot process landscapes with non-square cells.");
+      return info;
+    }
+    info->SetCellSize(gt[1]);
+  } else {
+    for (double& v : gt) v = 0.0;
+  }
+  const int rows = GDALGetRasterYSize(ds.get());
+  const int cols = GDALGetRasterXSize(ds.get());
+  info->SetRowCount(rows);
+  info->SetColCount(cols);
+  info->SetBandCount(GDALGetRasterCount(ds.get()));
+  const double c = info->GetCellSize();
+  info->SetXll(gt[0]);
+  if (gt[5] < 0) {
+    info->SetYll(gt[3] - rows * c);
+    info->SetXur(gt[0] + cols * c);
+    info->SetYur(gt[3]);
+  } else {
+    info->SetYll(gt[3]);
+    info->SetXur(gt[0] + cols * c);
+    info->SetYur(gt[3] + rows * c);
+  }
+  if (GDALGetRasterCount(ds.get()) < 1) {
+    LogError(plx::FormatText(L"The dataset has no raster band: %s", path));
+    return info;
+  }
+  GDALRasterBandH band = GDALGetRasterBand(ds.get(), 1);
+  int hasNoData = 0;
+  const double noData = GDALGetRasterNoDataValue(band, &hasNoData);
+  if (hasNoData) {
+    const double t = std::trunc(noData);
+    if (std::isnan(noData) || t < static_cast<double>(std::numeric_limits<std::int32_t>::min()) ||
+        t > static_cast<double>(std::numeric_limits<std::int32_t>::max())) {
+      plx::GetLog()->Add(plx::LOG_WARNING,
+                         plx::FormatText(L"The band's nodata value %s has no integer form, the nodata value %d is kept.",
+                                         noData, info->GetNoDataValue()));
+    } else {
+      info->SetNoDataValue(static_cast<std::int32_t>(t));
+    }
+  }
+  const char* unit = GDALGetRasterUnitType(band);
+  const std::string u = unit ? unit : "";
+  if (u.empty())
+    plx::GetLog()->Add(plx::LOG_WARNING, L"Units not specified, meters assumed.");
+  else if (u != "m")
+    LogError(L"Patchlens does not support non-meter units.");
+  return info;
+}
+
+std::shared_ptr<plx::ILayer_INT32> CIODrv_GDAL::LoadLayer(std::shared_ptr<plx::ILayer_INFO<int>> info,
+                                                          std::shared_ptr<plx::ISession>) {
+  plx::PushCheckPoint(305);
+  const MessageList list = ValidateFile(*info);
+  if (!list.empty()) {
+    list.FlushToLog();
+    return nullptr;
+  }
+  const std::wstring path = info->GetNameExternal();
+  CPLErrorReset();
+  GdalDataset ds(OpenReadOnly(path));
+  if (!ds) {
+    const std::wstring gdalMessage = LastGdalMessage(L"");
+    LogError(plx::FormatText(L"Cannot open file: %s", path));
+    if (!gdalMessage.empty()) LogError(gdalMessage);
+    return nullptr;
+  }
+  const int bandNo = info->GetBand();
+  if (bandNo < 1 || bandNo > GDALGetRasterCount(ds.get())) {
+    LogError(plx::FormatText(L"Band %d does not exist in file: %s", bandNo, path));
+    return nullptr;
+  }
+  GDALRasterBandH band = GDALGetRasterBand(ds.get(), bandNo);
+  const int rows = info->GetRowCount();
+  const int cols = info->GetColCount();
+  if (rows != GDALGetRasterYSize(ds.get()) || cols != GDALGetRasterXSize(ds.get())) {
+    LogError(plx::FormatText(
+        L"The layer description (%d rows, %d columns) does not match the dataset (%d rows, %d columns): %s", rows,
+        cols, GDALGetRasterYSize(ds.get()), GDALGetRasterXSize(ds.get()), path));
+    return nullptr;
+  }
+  const char* pixelType = GDALGetMetadataItem(band, "PIXELTYPE", "IMAGE_STRUCTURE");
+  const bool signedBytes = pixelType && std::string(pixelType) == "SIGNEDBYTE";
+
+  auto layer = plx::CreateLayerINT32MEM(info);
+  if (!layer) {
+    LogError(L"Cannot allocate memory for the input dataset.");
+    return nullptr;
+  }
+  // GDAL reads whole blocks: fetch one band of block rows at a time (bounded
+  // in memory) and hand it to the layer row by row.
+  int blockCols = 0, blockRows = 0;
+  GDALGetBlockSize(band, &blockCols, &blockRows);
+  const std::int64_t budgetRows = std::max<std::int64_t>(1, (std::int64_t{64} << 20) / (std::int64_t{cols} * 4));
+  const int chunk = static_cast<int>(std::clamp<std::int64_t>(blockRows, 1, std::min<std::int64_t>(budgetRows, rows)));
+  std::vector<std::int32_t> buffer(static_cast<std::size_t>(chunk) * cols);
+  std::vector<std::int8_t> bytes(signedBytes ? buffer.size() : 0);
+  const std::int32_t noData = info->GetNoDataValue();
+  const std::int32_t background = -info->GetBackgroundValue();
+  const int first = layer->GetFirstRow();
+  for (int d0 = 0; d0 < rows; d0 += chunk) {
+    const int n = std::min(chunk, rows - d0);
+    CPLErrorReset();
+    const CPLErr err = signedBytes
+                           ? GDALRasterIO(band, GF_Read, 0, d0, cols, n, bytes.data(), cols, n, GDT_Byte, 0, 0)
+                           : GDALRasterIO(band, GF_Read, 0, d0, cols, n, buffer.data(), cols, n, GDT_Int32, 0, 0);
+    if (err != CE_None) {
+      LogError(plx::FormatText(L"Cannot read rows %d to %d of file: %s", d0, d0 + n - 1, path));
+      LogError(LastGdalMessage(L"The raster driver reported a read failure."));
+      return nullptr;
+    }
+    const std::size_t count = static_cast<std::size_t>(n) * cols;
+    std::int32_t* values = buffer.data();
+    if (signedBytes)
+      for (std::size_t i = 0; i < count; ++i) values[i] = bytes[i];
+    for (std::size_t i = 0; i < count; ++i)
+      if (values[i] == noData) values[i] = background;
+    for (int k = 0; k < n; ++k)
+      if (!layer->SetRow(first + d0 + k, values + static_cast<std::size_t>(k) * cols)) return nullptr;
+  }
+  return layer;
+}
+
+void CIODrv_GDAL::CopyGeoreferencing(GDALDatasetH target, GDALDatasetH reference) {
+  Push(311);
+  const char* projection = GDALGetProjectionRef(reference);
+  if (projection && *projection) GDALSetProjection(target, projection);
+  double gt[6];
+  if (GDALGetGeoTransform(reference, gt) == CE_None) GDALSetGeoTransform(target, gt);
+  const char* interleave = GDALGetMetadataItem(reference, "INTERLEAVE", "IMAGE_STRUCTURE");
+  if (interleave) GDALSetMetadataItem(target, "INTERLEAVE", interleave, "IMAGE_STRUCTURE");
+  for (const char* domain : {"RPC", "GEOLOCATION"}) {
+    char** md = GDALGetMetadata(reference, domain);
+    if (md) GDALSetMetadata(target, md, domain);
+  }
+}
+
+template <typename Layer>
+bool CIODrv_GDAL::Save(const std::shared_ptr<Layer>& layer, const std::wstring& path, GDALDataType type,
+                       VRTImageReadFunc callback, std::int32_t checkpoint) {
+  Push(checkpoint);
+  auto info = layer->GetInfo();
+  std::wstring target = path.empty() ? std::wstring(info->GetNameExternal()) : path;
+  if (target.empty()) {
+    LogError(L"Cannot create file: (no path given)");
+    return false;
+  }
+  if (!EndsWith(target, GetExtension())) target += GetExtension();
+
+  const std::wstring referencePath = info->GetReferencePath();
+  CPLErrorReset();
+  GdalDataset reference(OpenReadOnly(referencePath));
+  if (!reference) {
+    LogError(LastGdalMessage(plx::FormatText(L"Cannot open the reference dataset: %s", referencePath)));
+    return false;
+  }
+  const int cols = layer->GetEndCol() - layer->GetFirstCol();
+  const int rows = layer->GetEndRow() - layer->GetFirstRow();
+  GdalDataset vrt(VRTCreate(cols, rows));
+  CopyGeoreferencing(vrt.get(), reference.get());
+  if (GDALAddBand(vrt.get(), type, nullptr) != CE_None) {
+    LogError(L"Cannot create output band.");
+    return false;
+  }
+  GDALDriverH driver = GDALGetDriverByName(gdal_short_name_.c_str());
+  if (!driver) {
+    LogError(plx::FormatText(L"Cannot create file: %s", target));
+    return false;
+  }
+  VRTAddFuncSource(static_cast<VRTSourcedRasterBandH>(GDALGetRasterBand(vrt.get(), 1)), callback, layer.get(),
+                   static_cast<double>(info->GetNoDataValue()));
+  char** options = CSLSetNameValue(nullptr, "COMPRESS", "LZW");
+  CPLErrorReset();
+  GdalDataset out(GDALCreateCopy(driver, NarrowString(target).c_str(), vrt.get(), TRUE, options, GDALDummyProgress,
+                                 nullptr));
+  CSLDestroy(options);
+  bool ok = static_cast<bool>(out);
+  std::wstring gdalMessage = LastGdalMessage(L"");
+  if (out) {
+    // Writing may fail only when the data reach the disk: look at GDAL's error
+    // state after the flush and after the close.
+    CPLErrorReset();
+    GDALFlushCache(out.get());
+    ok = CPLGetLastErrorType() < CE_Failure;
+    if (!ok) gdalMessage = LastGdalMessage(L"");
+    CPLErrorReset();
+    out.Close();
+    if (ok && CPLGetLastErrorType() >= CE_Failure) {
+      ok = false;
+      gdalMessage = LastGdalMessage(L"");
+    }
+    std::error_code ec;
+    if (ok && !std::filesystem::exists(FsPath(target), ec)) ok = false;
+    // A copy that failed on its way to the disk is incomplete: remove it.
+    if (!ok) GDALDeleteDataset(driver, NarrowString(target).c_str());
+  }
+  if (!ok) {
+    LogError(L"Cannot create file: " + target);
+    if (!gdalMessage.empty()) LogError(gdalMessage);
+  }
+  return ok;
+}
+
+bool CIODrv_GDAL::SaveINT32(std::shared_ptr<plx::ILayer_INT32> layer, const std::wstring& path, std::int32_t) {
+  return Save(layer, path, GDT_Int32, quiet_ ? FuncSourceReadINT32Quiet : FuncSourceReadINT32, 308);
+}
+
+bool CIODrv_GDAL::SaveFLT32(std::shared_ptr<plx::ILayer_FLT32> layer, const std::wstring& path, std::int32_t) {
+  return Save(layer, path, GDT_Float32, quiet_ ? FuncSourceReadFLT32Quiet : FuncSourceReadFLT32, 309);
+}
+
+}  // namespace plx_io

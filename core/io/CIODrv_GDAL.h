@@ -1,0 +1,70 @@
+#pragma once
+// The base of the six GDAL drivers: picking and checking a file, reading a
+// dataset's attributes, loading one band into an integer layer, and writing a
+// layer through a virtual dataset whose band draws its values from the layer.
+
+#include <string>
+
+#include <gdal.h>
+#include <gdal_vrt.h>
+
+#include "core/io/CIODrv_Common.h"
+#include "files/MessageList.h"
+
+namespace plx_io {
+
+class CIODrv_GDAL : public CIODrv_Common {
+ public:
+  // The unregistered base: GeoTIFF identity with its own name and format id.
+  CIODrv_GDAL();
+
+  bool ReadsColumns() const override { return true; }
+  bool ReadsRows() const override { return true; }
+  bool ReadsBackground() const override { return false; }
+  bool ReadsNoData() const override { return true; }
+  bool ReadsCellSize() const override { return true; }
+  bool HasBandChoice() const override { return true; }
+
+  std::shared_ptr<plx::ILayer_INFO<int>> BrowseAndValidate(std::shared_ptr<plx::IUI> ui,
+                                                           std::shared_ptr<plx::ILayer_INFO<int>> info) override;
+  std::shared_ptr<plx::ILayer_INFO<int>> ReadAttributes(std::shared_ptr<plx::ILayer_INFO<int>> info) override;
+  bool SaveINT32(std::shared_ptr<plx::ILayer_INT32> layer, const std::wstring& path, std::int32_t mode) override;
+  bool SaveFLT32(std::shared_ptr<plx::ILayer_FLT32> layer, const std::wstring& path, std::int32_t mode) override;
+  std::shared_ptr<plx::ILayer_INT32> LoadLayer(std::shared_ptr<plx::ILayer_INFO<int>> info,
+                                               std::shared_ptr<plx::ISession> session) override;
+  std::shared_ptr<plx::ILayer_INFO<int>> NewLayerInfoINT32() override { return MakeInfoINT32(L"GDAL"); }
+  std::shared_ptr<plx::ILayer_INFO<float>> NewLayerInfoFLT32() override { return MakeInfoFLT32(L"GDAL"); }
+
+  // Only the existence of the file is checked.
+  MessageList ValidateFile(const plx::ILayer_INFO<int>& info);
+  // Projection, geotransform, interleave and the RPC and GEOLOCATION metadata.
+  void CopyGeoreferencing(GDALDatasetH target, GDALDatasetH reference);
+
+  const std::string& GetGdalShortName() const { return gdal_short_name_; }
+
+ protected:
+  // quiet: the GeoTIFF driver pushes no checkpoints besides construction and loading.
+  CIODrv_GDAL(const DriverIdentity& identity, const char* shortName, bool quiet);
+  void Push(std::int32_t checkpoint) const;
+
+ private:
+  template <typename Layer>
+  bool Save(const std::shared_ptr<Layer>& layer, const std::wstring& path, GDALDataType type,
+            VRTImageReadFunc callback, std::int32_t checkpoint);
+
+  std::string gdal_short_name_;
+  bool quiet_ = false;
+};
+
+// True when the two pixel sizes differ by less than |width| / ratio.
+bool IsSquareCell(double width, double height, double ratio);
+
+// Function-source callbacks of the virtual dataset: copy a window of the layer
+// (data: the layer) into GDAL's buffer; 0 on success, 3 on failure. The Quiet
+// variants push no checkpoint.
+CPLErr FuncSourceReadINT32(void* layer, int xOff, int yOff, int xSize, int ySize, void* buffer);
+CPLErr FuncSourceReadFLT32(void* layer, int xOff, int yOff, int xSize, int ySize, void* buffer);
+CPLErr FuncSourceReadINT32Quiet(void* layer, int xOff, int yOff, int xSize, int ySize, void* buffer);
+CPLErr FuncSourceReadFLT32Quiet(void* layer, int xOff, int yOff, int xSize, int ySize, void* buffer);
+
+}  // namespace plx_io

@@ -1,0 +1,239 @@
+#include "core/io/CIODrv_Raw.h"
+
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+#include <boost/numeric/conversion/cast.hpp>
+
+#include "core/Format.h"
+#include "core/ILayer_FLT32.h"
+#include "core/ILayer_INT32.h"
+#include "core/ILog.h"
+#include "core/IUI.h"
+#include "core/io/BuiltinLayers.h"
+#include "core/io/FilePath.h"
+#include "core/io/ValidateLayerInfo.h"
+
+namespace plx_io {
+
+namespace {
+
+const DriverIdentity k08 = {
+    L"55A839EB-189A-49ee-BC95-71B8AF2AE677",
+    L"Raw 8-bit integer grid",
+    L".raw",
+    L"IDF_8BIT",
+    L"Loads and saves datasets as raw 8-bit files (binary)",
+    L"Pick a Raw 8-bit file",
+    L"Raw 8-bit files (*.raw)|*.raw|All files (*.*)|*.*",
+    L"Raw 8-bit file selection cancelled.",
+};
+const DriverIdentity k16 = {
+    L"564E0049-69F4-45ac-964F-BC78C263EEA0",
+    L"Raw 16-bit integer grid",
+    L".raw",
+    L"IDF_16BIT",
+    L"Loads and saves datasets as raw 16-bit files (binary)",
+    L"Pick a Raw 16-bit file",
+    L"Raw 16-bit files (*.raw)|*.raw|All files (*.*)|*.*",
+    L"Raw 16-bit file selection cancelled.",
+};
+const DriverIdentity k32 = {
+    L"BB7019CB-319D-41ef-89E7-9C9A0C0F37A2",
+    L"Raw 32-bit integer grid",
+    L".raw",
+    L"IDF_32BIT",
+    L"Loads and saves datasets as raw 32-bit files (binary)",
+    L"Pick a Raw 32-bit file",
+    L"Raw 32-bit files (*.raw)|*.raw|All files (*.*)|*.*",
+    L"Raw 32-bit file selection cancelled.",
+};
+
+constexpr bool kLittleEndian = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+
+// Widens n little-endian elements to signed 32-bit integers, keeping the sign.
+template <typename Element>
+void Decode(const unsigned char* bytes, std::size_t n, std::int32_t* out) {
+  if constexpr (sizeof(Element) == 1) {
+    for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<std::int8_t>(bytes[i]);
+  } else if constexpr (sizeof(Element) == 2) {
+    for (std::size_t i = 0; i < n; ++i)
+      out[i] = static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8)));
+  } else if constexpr (kLittleEndian) {
+    std::memcpy(out, bytes, n * 4);
+  } else {
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::uint32_t u = std::uint32_t(bytes[4 * i]) | (std::uint32_t(bytes[4 * i + 1]) << 8) |
+                              (std::uint32_t(bytes[4 * i + 2]) << 16) | (std::uint32_t(bytes[4 * i + 3]) << 24);
+      out[i] = static_cast<std::int32_t>(u);
+    }
+  }
+}
+
+// Narrows n values to little-endian elements with a range check.
+template <typename Element>
+void Encode(const std::int32_t* in, std::size_t n, unsigned char* bytes) {
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto u = static_cast<std::make_unsigned_t<Element>>(boost::numeric_cast<Element>(in[i]));
+    for (std::size_t b = 0; b < sizeof(Element); ++b) bytes[i * sizeof(Element) + b] = static_cast<unsigned char>(u >> (8 * b));
+  }
+}
+
+void EncodeFloats(const float* in, std::size_t n, unsigned char* bytes) {
+  for (std::size_t i = 0; i < n; ++i) {
+    std::uint32_t u;
+    std::memcpy(&u, &in[i], 4);
+    for (int b = 0; b < 4; ++b) bytes[i * 4 + b] = static_cast<unsigned char>(u >> (8 * b));
+  }
+}
+
+std::wstring TargetOf(const std::wstring& path, const wchar_t* own) { return path.empty() ? std::wstring(own) : path; }
+
+void LogCannotCreate(const std::wstring& target) {
+  plx::GetLog()->Add(plx::LOG_ERROR, L"Cannot create file: " + target);
+}
+
+// Writes the rows that `fill` encodes into `bytes`; checks every write and the
+// close. A file that could not be written completely is removed, also when
+// `fill` throws (a value out of the element's range), and the exception goes on.
+template <typename FillRow>
+bool WriteRaw(const std::wstring& target, int firstRow, int endRow, std::size_t rowBytes, FillRow fill) {
+  std::ofstream out(FsPath(target), std::ios::out | std::ios::binary | std::ios::trunc);
+  if (!out.is_open()) {
+    LogCannotCreate(target);
+    return false;
+  }
+  std::vector<unsigned char> bytes(rowBytes);
+  bool ok = true;
+  try {
+    for (int r = firstRow; ok && r < endRow; ++r) {
+      fill(r, bytes.data());
+      out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(rowBytes));
+      ok = out.good();
+    }
+  } catch (...) {
+    out.close();
+    RemovePartialFile(target);
+    throw;
+  }
+  out.close();
+  if (!ok || out.fail()) {
+    LogCannotCreate(target);
+    RemovePartialFile(target);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+template <typename Element>
+std::shared_ptr<plx::ILayer_INFO<int>> CIODrv_RawGrid<Element>::BrowseAndValidate(
+    std::shared_ptr<plx::IUI> ui, std::shared_ptr<plx::ILayer_INFO<int>> info) {
+  const std::wstring path = this->Browse(ui);
+  if (path.empty()) return info;
+  info->SetNameExternal(path.c_str());
+  ValidateLayerInfo(*info).FlushToLog();
+  return info;
+}
+
+template <typename Element>
+std::shared_ptr<plx::ILayer_INT32> CIODrv_RawGrid<Element>::LoadLayer(std::shared_ptr<plx::ILayer_INFO<int>> info,
+                                                                      std::shared_ptr<plx::ISession> session) {
+  constexpr std::int64_t w = sizeof(Element);
+  const MessageList list = ValidateLayerInfo(*info);
+  if (!list.empty()) {
+    list.FlushToLog();
+    return nullptr;
+  }
+  auto layer = CreateLayerForLoad(session, info);
+  if (!layer) {
+    plx::GetLog()->Add(plx::LOG_ERROR, L"Cannot allocate memory for the input dataset.");
+    return nullptr;
+  }
+  const std::wstring path = info->GetNameExternal();
+  const std::int64_t cols = info->GetColCount();
+  const std::int64_t expected = static_cast<std::int64_t>(info->GetRowCount()) * cols;
+
+  std::error_code ec;
+  const bool folder = std::filesystem::is_directory(FsPath(path), ec);
+  std::ifstream in;
+  if (!folder) in.open(FsPath(path), std::ios::in | std::ios::binary);
+  if (!in.is_open()) {
+    plx::GetLog()->Add(plx::LOG_ERROR, plx::FormatText(L"Cannot open file: %s", path));
+    return nullptr;
+  }
+  in.seekg(0, std::ios::end);
+  const std::int64_t length = static_cast<std::int64_t>(in.tellg());
+  in.seekg(0, std::ios::beg);
+  const std::int64_t whole = length < 0 ? 0 : length / w;
+  if (whole < expected) {
+    plx::GetLog()->Add(plx::LOG_ERROR,
+                       plx::FormatText(L"Size mismatch, expecting %d elements, found only %d.", expected, whole));
+    return nullptr;
+  }
+  if (whole > expected) {
+    plx::GetLog()->Add(plx::LOG_WARNING,
+                       plx::FormatText(L"Size mismatch, expecting %d elements, found %d [discarding extra elements].",
+                                       expected, whole));
+  }
+  // Row by row through two reused buffers: the file's bytes and the widened row.
+  std::vector<unsigned char> bytes(static_cast<std::size_t>(cols * w));
+  std::vector<std::int32_t> row(static_cast<std::size_t>(cols));
+  const int first = layer->GetFirstRow();
+  for (int o = 0; first + o < layer->GetEndRow(); ++o) {
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (in.gcount() != static_cast<std::streamsize>(bytes.size())) {
+      const std::int64_t read = o * cols + in.gcount() / w;
+      plx::GetLog()->Add(plx::LOG_ERROR,
+                         plx::FormatText(L"Size mismatch, expecting %d elements, found only %d.", expected, read));
+      return nullptr;
+    }
+    Decode<Element>(bytes.data(), row.size(), row.data());
+    if (!layer->SetRow(first + o, row.data())) return nullptr;
+  }
+  return layer;
+}
+
+template <typename Element>
+bool CIODrv_RawGrid<Element>::SaveINT32(std::shared_ptr<plx::ILayer_INT32> layer, const std::wstring& path,
+                                        std::int32_t) {
+  const std::wstring target = TargetOf(path, layer->GetInfo()->GetNameExternal());
+  const std::size_t n = static_cast<std::size_t>(layer->GetEndCol() - layer->GetFirstCol());
+  std::vector<std::int32_t> row(n);
+  return WriteRaw(target, layer->GetFirstRow(), layer->GetEndRow(), n * sizeof(Element),
+                  [&](int r, unsigned char* bytes) {
+                    layer->GetRow(r, row.data());
+                    Encode<Element>(row.data(), n, bytes);
+                  });
+}
+
+template <typename Element>
+bool CIODrv_RawGrid<Element>::SaveFLT32(std::shared_ptr<plx::ILayer_FLT32> layer, const std::wstring& path,
+                                        std::int32_t) {
+  const std::wstring target = TargetOf(path, layer->GetInfo()->GetNameExternal());
+  const std::size_t n = static_cast<std::size_t>(layer->GetEndCol() - layer->GetFirstCol());
+  std::vector<float> row(n);
+  return WriteRaw(target, layer->GetFirstRow(), layer->GetEndRow(), n * 4, [&](int r, unsigned char* bytes) {
+    layer->GetRow(r, row.data());
+    EncodeFloats(row.data(), n, bytes);
+  });
+}
+
+template class CIODrv_RawGrid<std::int8_t>;
+template class CIODrv_RawGrid<std::int16_t>;
+template class CIODrv_RawGrid<std::int32_t>;
+
+CIODrv_Raw08BIT::CIODrv_Raw08BIT() : CIODrv_RawGrid<std::int8_t>(k08) {}
+CIODrv_Raw16BIT::CIODrv_Raw16BIT() : CIODrv_RawGrid<std::int16_t>(k16) {}
+CIODrv_Raw32BIT::CIODrv_Raw32BIT() : CIODrv_RawGrid<std::int32_t>(k32) {}
+
+std::shared_ptr<plx::ILayer_INFO<int>> CIODrv_Raw08BIT::NewLayerInfoINT32() {
+  auto info = MakeInfoINT32(L"built-in");
+  info->SetNoDataValue(127);
+  info->SetBackgroundValue(99);
+  return info;
+}
+
+}  // namespace plx_io

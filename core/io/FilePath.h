@@ -1,0 +1,24 @@
+#pragma once
+// Wide paths reach the file system as UTF-8, the same bytes GDAL is given, so a
+// file written by one driver is found by every other.
+
+#include <filesystem>
+#include <string>
+
+#include "files/TextUtil.h"
+
+namespace plx_io {
+
+inline std::filesystem::path FsPath(const std::wstring& path) {
+  return std::filesystem::u8path(NarrowString(path));
+}
+
+// Removes a file this program has just written in part; errors are ignored.
+// Only regular files go: a device or a link given as the target stays.
+inline void RemovePartialFile(const std::wstring& path) {
+  std::error_code ec;
+  const std::filesystem::path p = FsPath(path);
+  if (std::filesystem::is_regular_file(std::filesystem::symlink_status(p, ec))) std::filesystem::remove(p, ec);
+}
+
+}  // namespace plx_io

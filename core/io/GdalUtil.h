@@ -1,0 +1,38 @@
+#pragma once
+// Small helpers around the GDAL C interface: datasets that close themselves
+// and GDAL's last error message as wide text.
+
+#include <string>
+
+#include <gdal.h>
+
+namespace plx_io {
+
+// Closes the dataset when it goes out of scope, on every exit path.
+class GdalDataset {
+ public:
+  GdalDataset() = default;
+  explicit GdalDataset(GDALDatasetH handle) : handle_(handle) {}
+  ~GdalDataset() { Close(); }
+  GdalDataset(const GdalDataset&) = delete;
+  GdalDataset& operator=(const GdalDataset&) = delete;
+
+  GDALDatasetH get() const { return handle_; }
+  explicit operator bool() const { return handle_ != nullptr; }
+  void Close() {
+    if (handle_) GDALClose(handle_);
+    handle_ = nullptr;
+  }
+
+ private:
+  GDALDatasetH handle_ = nullptr;
+};
+
+// Opens read-only; the wide path reaches GDAL as UTF-8.
+GDALDatasetH OpenReadOnly(const std::wstring& path);
+
+// GDAL's last error message of this thread, widened; `fallback` when GDAL left
+// none, so a failure never goes to the log as an empty line.
+std::wstring LastGdalMessage(const std::wstring& fallback);
+
+}  // namespace plx_io

@@ -1,0 +1,70 @@
+#pragma once
+// A raster driver: the identity of one file format, its file dialog, reading a
+// dataset's attributes, loading a dataset into an integer layer and saving
+// integer and float layers.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/ILayer_INFO.h"
+
+namespace plx {
+class ILayer_INT32;
+class ILayer_FLT32;
+class ISession;
+class IUI;
+}  // namespace plx
+
+namespace plx_io {
+
+class IIODrv {
+ public:
+  virtual std::wstring GetGUID() const = 0;
+  virtual std::wstring GetName() const = 0;
+  // The default extension, with its dot (".asc").
+  virtual std::wstring GetExtension() const = 0;
+  // The last field of a batch line ("IDF_ASCII").
+  virtual std::wstring GetFormatId() const = 0;
+  virtual std::wstring GetDescription() const = 0;
+
+  // Which values of a description the driver takes from the file itself.
+  virtual bool ReadsColumns() const = 0;
+  virtual bool ReadsRows() const = 0;
+  virtual bool ReadsBackground() const = 0;
+  virtual bool ReadsNoData() const = 0;
+  virtual bool ReadsCellSize() const = 0;
+  virtual bool HasBandChoice() const = 0;
+
+  virtual bool AcceptsDataType(std::int32_t value) = 0;
+  virtual bool AcceptsMode(std::int32_t value) = 0;
+  virtual bool AcceptsAltMode(std::int32_t value) = 0;
+
+  // Lets the user pick a file, puts it into the description and checks it;
+  // returns the same description.
+  virtual std::shared_ptr<plx::ILayer_INFO<int>> BrowseAndValidate(
+      std::shared_ptr<plx::IUI> ui, std::shared_ptr<plx::ILayer_INFO<int>> info) = 0;
+  // The picked path; empty when cancelled.
+  virtual std::wstring Browse(std::shared_ptr<plx::IUI> ui) = 0;
+  // Fills the description, in place, with what the dataset says of itself.
+  virtual std::shared_ptr<plx::ILayer_INFO<int>> ReadAttributes(std::shared_ptr<plx::ILayer_INFO<int>> info) = 0;
+
+  virtual bool SaveINT32ToOwnPath(std::shared_ptr<plx::ILayer_INT32> layer, std::int32_t mode) = 0;
+  virtual bool SaveFLT32ToOwnPath(std::shared_ptr<plx::ILayer_FLT32> layer, std::int32_t mode) = 0;
+  // An empty path means the path of the layer's own description. True on success.
+  virtual bool SaveINT32(std::shared_ptr<plx::ILayer_INT32> layer, const std::wstring& path, std::int32_t mode) = 0;
+  virtual bool SaveFLT32(std::shared_ptr<plx::ILayer_FLT32> layer, const std::wstring& path, std::int32_t mode) = 0;
+  // A new layer holding the dataset, or none after the reason was logged.
+  virtual std::shared_ptr<plx::ILayer_INT32> LoadLayer(std::shared_ptr<plx::ILayer_INFO<int>> info,
+                                                       std::shared_ptr<plx::ISession> session) = 0;
+
+  virtual std::shared_ptr<plx::ILayer_INFO<int>> NewLayerInfoINT32() = 0;
+  virtual std::shared_ptr<plx::ILayer_INFO<float>> ToLayerInfoFLT32(const plx::ILayer_INFO<int>& info) = 0;
+  virtual std::shared_ptr<plx::ILayer_INFO<float>> ToLayerInfoFLT32(
+      const std::shared_ptr<plx::ILayer_INFO<int>>& info) = 0;
+  virtual std::shared_ptr<plx::ILayer_INFO<float>> NewLayerInfoFLT32() = 0;
+
+  virtual ~IIODrv() = default;
+};
+
+}  // namespace plx_io

@@ -1,0 +1,159 @@
+#include "files/CGrd_Batch.h"
+
+#include <cwctype>
+#include <filesystem>
+#include <fstream>
+
+#include "core/Format.h"
+#include "core/IBatchLiner.h"
+#include "core/IChangeTracker.h"
+#include "core/ILog.h"
+#include "core/ISession.h"
+#include "files/CBatchEntry.h"
+#include "files/TextUtil.h"
+
+namespace plx {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path FsPath(const std::wstring& path) { return fs::u8path(NarrowString(path)); }
+
+std::wstring Trim(const std::wstring& s) {
+  std::size_t b = 0, e = s.size();
+  while (b < e && std::iswspace(s[b])) ++b;
+  while (e > b && std::iswspace(s[e - 1])) --e;
+  return s.substr(b, e - b);
+}
+
+// Trimmed, without comments and empty lines, "GDAL_" removed once. Empty when
+// the line is to be skipped.
+std::wstring CleanLine(const std::wstring& raw) {
+  std::wstring line = Trim(raw);
+  if (line.empty() || line[0] == L'#') return std::wstring();
+  const std::size_t gdal = line.find(L"GDAL_");
+  if (gdal != std::wstring::npos) line.erase(gdal, 5);
+  return line;
+}
+
+bool SameFileName(const std::wstring& a, const std::wstring& b) { return BatchFileName(a) == BatchFileName(b); }
+
+// True (and logged) when an entry of `list` other than `skip` has the file name of `info`.
+bool IsDuplicate(const std::vector<std::shared_ptr<ILayer_INFO<int>>>& list, const ILayer_INFO<int>& info,
+                 const ILayer_INFO<int>* skip = nullptr) {
+  for (const auto& e : list) {
+    if (e.get() == skip) continue;
+    if (SameFileName(e->GetNameExternal(), info.GetNameExternal())) {
+      GetLog()->Add(LOG_ERROR, L"A file with this name already exists in the input batch: " +
+                                   BatchFileName(info.GetNameExternal()) + L" rename the file and try again.");
+      return true;
+    }
+  }
+  return false;
+}
+
+void LogUnsupported(const std::wstring& line) {
+  GetLog()->Add(LOG_ERROR, L"Unsupported input grid type in line: " + line);
+}
+
+}  // namespace
+
+std::wstring BatchFileName(const std::wstring& path) {
+  const std::size_t sep = path.find_last_of(L"\\/");
+  return sep == std::wstring::npos ? path : path.substr(sep + 1);
+}
+
+std::shared_ptr<IGrd_Batch> CreateGrd_Batch() { return std::make_shared<CGrd_Batch>(); }
+
+void CGrd_Batch::Add(std::shared_ptr<ILayer_INFO<int>> info) {
+  if (IsDuplicate(entries_, *info)) return;
+  entries_.push_back(std::move(info));
+  GetChangeTracker()->NotifyChanged(true);
+}
+
+void CGrd_Batch::RemoveAt(std::int32_t index) {
+  entries_.erase(entries_.begin() + index);
+  GetChangeTracker()->NotifyChanged(true);
+}
+
+void CGrd_Batch::ReplaceAt(std::int32_t index, std::shared_ptr<ILayer_INFO<int>> info) {
+  if (IsDuplicate(entries_, *info, entries_[index].get())) return;
+  entries_[index] = std::move(info);
+  GetChangeTracker()->NotifyChanged(true);
+}
+
+std::int32_t CGrd_Batch::SaveFile(const std::wstring& path) {
+  IBatchLiner& liner = GetSession()->GetBatchLiner();
+  std::error_code ec;
+  std::ofstream out;
+  if (!fs::is_directory(FsPath(path), ec)) out.open(FsPath(path), std::ios::out | std::ios::binary | std::ios::trunc);
+  bool ok = out.is_open();
+  for (std::int32_t i = FirstIndex(); ok && i < Count(); ++i) {
+    const std::wstring line = liner.LineFromLayerInfo(entries_[i]);
+    if (line.empty()) continue;
+    // The reader splits at every comma, so such a path cannot come back.
+    if (std::wstring(entries_[i]->GetNameExternal()).find(L',') != std::wstring::npos)
+      GetLog()->Add(LOG_WARNING, FormatText(L"The path of this batch entry contains a comma and cannot be read back "
+                                            L"from the batch file: %s",
+                                            entries_[i]->GetNameExternal()));
+    out << NarrowString(line) << '\n';
+    ok = out.good();
+  }
+  if (out.is_open()) out.close();
+  if (!ok || out.fail()) {
+    GetLog()->Add(LOG_ERROR, FormatText(L"Cannot create batch file: %s", path));
+    return STATUS_FAILED;
+  }
+  return STATUS_OK;
+}
+
+std::int32_t CGrd_Batch::LoadFile(const std::wstring& path, bool append) {
+  IBatchLiner& liner = GetSession()->GetBatchLiner();
+  std::error_code ec;
+  std::ifstream in;
+  if (!fs::is_directory(FsPath(path), ec)) in.open(FsPath(path), std::ios::in | std::ios::binary);
+  if (!in.is_open()) {
+    GetLog()->Add(LOG_ERROR, L"Selected batch file could not be opened for reading.");
+    return STATUS_FAILED;
+  }
+  // The entries read are checked against what stays listed and each other.
+  Entries result = append ? entries_ : Entries();
+  std::string raw;
+  while (std::getline(in, raw)) {
+    const std::wstring line = CleanLine(WidenString(raw));
+    if (line.empty()) continue;
+    const CBatchEntry entry(line.c_str());
+    if (!entry.valid) continue;
+    auto info = liner.LayerInfoFromLine(entry);
+    if (!info) {
+      LogUnsupported(line);
+      continue;
+    }
+    if (!IsDuplicate(result, *info)) result.push_back(std::move(info));
+  }
+  if (in.bad()) {
+    GetLog()->Add(LOG_ERROR, L"Selected batch file could not be opened for reading.");
+    return STATUS_FAILED;
+  }
+  entries_ = std::move(result);
+  return STATUS_OK;
+}
+
+std::int32_t CGrd_Batch::AddLine(const std::wstring& rawLine, bool append) {
+  const std::wstring line = CleanLine(rawLine);
+  if (line.empty()) return STATUS_FAILED;
+  const CBatchEntry entry(line.c_str());
+  if (!entry.valid) return STATUS_FAILED;
+  if (!append) entries_.clear();
+  auto info = GetSession()->GetBatchLiner().LayerInfoFromLine(entry);
+  if (!info) {
+    LogUnsupported(line);
+    return STATUS_FAILED;
+  }
+  if (IsDuplicate(entries_, *info)) return STATUS_FAILED;
+  entries_.push_back(std::move(info));
+  return STATUS_OK;
+}
+
+}  // namespace plx

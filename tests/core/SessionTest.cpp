@@ -1,0 +1,173 @@
+// The session: its five faces, texts, palettes, engine factory and the
+// batch-line conversion of all ten drivers.
+
+#include <gtest/gtest.h>
+
+#include "analysis/engines/IPLX_Engine.h"
+#include "core/CLayer_INFO.h"
+#include "core/CSession.h"
+#include "core/io/IInputPallette.h"
+#include "core/io/RasterTestUtil.h"
+#include "files/CBatchEntry.h"
+#include "support/RecordingLog.h"
+
+namespace {
+
+using plxtest::TestLog;
+
+TEST(SessionTest, AnswersEveryInterfaceItself) {
+  plxtest::SessionScope scope;
+  plx::ISession& s = *scope.session;
+  EXPECT_EQ(scope.ui, s.GetUI());
+  EXPECT_EQ(static_cast<plx::IActiveModel*>(scope.session.get()), &s.GetActiveModel());
+  EXPECT_EQ(static_cast<plx::IIO_Services*>(scope.session.get()), &s.GetIOServices());
+  EXPECT_NE(scope.io.get(), &s.GetIOServices());
+  EXPECT_EQ(static_cast<plx::IBatchLiner*>(scope.session.get()), &s.GetBatchLiner());
+  EXPECT_EQ(static_cast<plx::IEngineFactory*>(scope.session.get()), &s.GetEngineFactory());
+  EXPECT_FALSE(s.GetActiveModel().GetModel());
+  s.SetRunCounter(5);
+  EXPECT_EQ(5, scope.session->GetRunCounter());
+}
+
+TEST(SessionTest, Texts) {
+  plxtest::SessionScope scope;
+  scope.session->SetText(7, L"first");
+  scope.session->SetText(7, L"second");
+  EXPECT_EQ(L"second", scope.session->GetText(7));
+  EXPECT_EQ(L"", scope.session->GetText(8));
+}
+
+TEST(SessionTest, PalettesComeFromTheSessionsOwnRegistry) {
+  plxtest::SessionScope scope;
+  auto p = scope.session->GetIOServices().GetInputPalletteINT32();
+  EXPECT_EQ(p, scope.session->GetInputPalletteINT32());
+  EXPECT_NE(p, scope.io->GetInputPalletteINT32());
+  ASSERT_EQ(10, p->Count());
+  for (std::int32_t n = 0; n < 10; ++n) EXPECT_EQ(scope.session->GetRegistry()->GetByIndex(n), p->GetItem(n)->driver);
+  EXPECT_EQ(10, scope.session->GetInputPalletteFLT32()->Count());
+}
+
+TEST(SessionTest, NoEngineWithoutAnActiveModel) {
+  plxtest::SessionScope scope;
+  EXPECT_FALSE(scope.session->GetEngineBuilders().empty());
+  EXPECT_FALSE(scope.session->GetEngineFactory().CreateEngine());
+}
+
+TEST(SessionTest, LayersAreCreatedByTheSessionAndLoadedByTheDiskServices) {
+  plxtest::SessionScope scope;
+  plxtest::TempDir dir;
+  plxtest::WriteText(dir.File(L"a.asc"), "1 2 3 4");
+  auto info = plx::CreateLayerInfoINT32(L"460A5C48-CE0B-4ead-B3B9-BA4FFD118AC2", L"");
+  info->SetNameExternal(dir.File(L"a.asc").c_str());
+  info->SetRowCount(2);
+  info->SetColCount(2);
+  info->SetCellSize(1);
+  auto made = scope.session->GetIOServices().CreateLayerINT32(info);
+  ASSERT_TRUE(made);
+  EXPECT_EQ(4, made->GetTotalRows());
+  auto loaded = scope.session->GetIOServices().LoadLayer(info);
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ((std::vector<std::vector<std::int32_t>>{{1, 2}, {3, 4}}), plxtest::Rows(*loaded));
+}
+
+class BatchLineTest : public ::testing::Test {
+ protected:
+  std::shared_ptr<plx::ILayer_INFO<int>> FromLine(const std::wstring& line) {
+    const plx::CBatchEntry entry(line.c_str());
+    EXPECT_TRUE(entry.valid) << NarrowString(line);
+    return scope.session->LayerInfoFromLine(entry);
+  }
+  plxtest::SessionScope scope;
+  plxtest::TempDir dir;
+};
+
+TEST_F(BatchLineTest, LinesOfAllTenDrivers) {
+  plxtest::MakeRaster("nodata5", dir.File(L"in.tif"));
+  const std::wstring tif = dir.File(L"in.tif");
+  auto reg = scope.session->GetRegistry();
+  for (std::int32_t d = 0; d < 10; ++d) {
+    auto drv = reg->GetByIndex(d);
+    SCOPED_TRACE(drv->GetName());
+    const bool gdal = d >= 4;
+    const std::wstring path = gdal ? tif : dir.File(L"in.raw");
+    auto info = drv->NewLayerInfoINT32();
+    info->SetNameExternal(path.c_str());
+    info->SetCellSize(30);
+    info->SetRowCount(100);
+    info->SetColCount(120);
+    info->SetBackgroundValue(999);
+    info->SetNoDataValue(9999);
+    const std::wstring line = scope.session->GetBatchLiner().LineFromLayerInfo(info);
+    const std::wstring fields = gdal ? L"x, 999, x, x, 1, x, " : L"30.0000, 999, 100, 120, 1, 9999, ";
+    EXPECT_EQ(path + L", " + fields + drv->GetFormatId(), line);
+
+    auto back = FromLine(line);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(drv->GetGUID(), back->GetDriverId());
+    EXPECT_EQ(path, back->GetNameExternal());
+    EXPECT_EQ(999, back->GetBackgroundValue());
+    EXPECT_EQ(1, back->GetBand());
+    EXPECT_TRUE(back->GetAllowClassZero());
+    // GDAL drivers take size, cell size and nodata from the dataset.
+    EXPECT_EQ(gdal ? 3 : 100, back->GetRowCount());
+    EXPECT_EQ(gdal ? 4 : 120, back->GetColCount());
+    EXPECT_EQ(30.0, back->GetCellSize());
+    EXPECT_EQ(gdal ? 5 : 9999, back->GetNoDataValue());
+  }
+}
+
+TEST_F(BatchLineTest, NumbersAreWrittenPlainly) {
+  auto info = scope.session->GetRegistry()->GetByIndex(0)->NewLayerInfoINT32();
+  info->SetNameExternal(L"/d/a.asc");
+  info->SetCellSize(25.5);
+  info->SetBackgroundValue(-999);
+  info->SetRowCount(10);
+  info->SetColCount(20000);
+  info->SetNoDataValue(-9999);
+  EXPECT_EQ(L"/d/a.asc, 25.5000, -999, 10, 20000, 1, -9999, IDF_ASCII", scope.session->LineFromLayerInfo(info));
+  auto back = FromLine(scope.session->LineFromLayerInfo(info));
+  EXPECT_EQ(999, back->GetBackgroundValue());
+  EXPECT_EQ(9999, back->GetNoDataValue());
+  info->SetDriverId(L"");
+  EXPECT_EQ(L"", scope.session->LineFromLayerInfo(info));
+}
+
+TEST_F(BatchLineTest, FormatIdsMatchExactly) {
+  EXPECT_FALSE(FromLine(L"/d/a.asc, 30, 999, 10, 10, 1, 9999, idf_ascii"));
+  EXPECT_FALSE(FromLine(L"/d/a.asc, 30, 999, 10, 10, 1, 9999, IDF_GDAL"));
+  EXPECT_TRUE(TestLog().Records().empty());
+}
+
+TEST_F(BatchLineTest, ShortLinesKeepTheDriverDefaults) {
+  auto ascii = FromLine(L"/d/a.asc, 30, 999, 10, 10, 1, IDF_ASCII");
+  EXPECT_EQ(9999, ascii->GetNoDataValue());
+  auto raw8 = FromLine(L"/d/a.raw, 30, 98, 10, 10, IDF_8BIT");
+  EXPECT_EQ(127, raw8->GetNoDataValue());
+  EXPECT_EQ(98, raw8->GetBackgroundValue());
+  auto band = FromLine(L"/d/a.raw, 30, 98, 10, 10, 3, 0, IDF_16BIT");
+  EXPECT_EQ(3, band->GetBand());
+  EXPECT_EQ(0, band->GetNoDataValue());  // an own driver takes the 0 as written
+}
+
+// An "x" nodata of a GDAL raster without a nodata tag must not make class 0 nodata.
+TEST_F(BatchLineTest, GdalNodataXKeepsClassZero) {
+  plxtest::MakeRaster("ref", dir.File(L"ref.tif"));
+  auto info = FromLine(dir.File(L"ref.tif") + L", x, 999, x, x, 1, x, IDF_GeoTIFF");
+  ASSERT_TRUE(info);
+  EXPECT_EQ(9999, info->GetNoDataValue());
+  auto layer = scope.session->LoadLayer(info);
+  ASSERT_TRUE(layer);
+  EXPECT_EQ(0, plxtest::Rows(*layer)[0][0]);
+  // A nodata written for a GDAL raster is kept unless the dataset has its own.
+  auto given = FromLine(dir.File(L"ref.tif") + L", x, 999, x, x, 1, 7, IDF_GeoTIFF");
+  EXPECT_EQ(7, given->GetNoDataValue());
+}
+
+TEST_F(BatchLineTest, AnUnreadableDatasetStillGivesADescription) {
+  auto info = FromLine(dir.File(L"gone.tif") + L", x, 999, x, x, 1, x, IDF_GeoTIFF");
+  ASSERT_TRUE(info);
+  EXPECT_EQ(0, info->GetRowCount());
+  EXPECT_EQ(1u, TestLog().Texts(2).size());  // GDAL's open error
+}
+
+}  // namespace

@@ -1,0 +1,323 @@
+// The GDAL drivers: attributes, loading and writing, checked against what GDAL
+// in Python reads and writes on its own.
+
+#include <gtest/gtest.h>
+
+#include <gdal_frmts.h>
+
+#include "core/CCheckPointHistory.h"
+#include "core/Format.h"
+#include "core/io/CIODrv_GDAL.h"
+#include "core/io/IIODrv_Registry.h"
+#include "core/io/RasterTestUtil.h"
+#include "support/RecordingLog.h"
+
+namespace {
+
+using plxtest::TestLog;
+using Rows = std::vector<std::vector<std::int32_t>>;
+
+class GdalTest : public ::testing::Test {
+ protected:
+  std::shared_ptr<plx_io::IIODrv> Driver(int index) { return registry->GetByIndex(index); }
+  std::shared_ptr<plx::ILayer_INFO<int>> Describe(const std::string& kind, int driver = 4) {
+    const std::wstring path = dir.File(WidenString(kind) + L".tif");
+    plxtest::MakeRaster(kind, path);
+    auto info = Driver(driver)->NewLayerInfoINT32();
+    info->SetNameExternal(path.c_str());
+    TestLog().Clear();
+    return Driver(driver)->ReadAttributes(info);
+  }
+  std::shared_ptr<plx::ILayer_INT32> Load(const std::shared_ptr<plx::ILayer_INFO<int>>& info) {
+    return Driver(4)->LoadLayer(info, plx::GetSession());
+  }
+
+  plxtest::SessionScope scope;
+  plxtest::TempDir dir;
+  std::shared_ptr<plx_io::IIODrv_Registry> registry = plx_io::CreateIODrvRegistry();
+};
+
+TEST_F(GdalTest, AttributesOfANorthUpRaster) {
+  auto info = Describe("big", 7);
+  EXPECT_STREQ(L".img", info->GetExtension());
+  EXPECT_EQ(30.0, info->GetCellSize());
+  EXPECT_EQ(100, info->GetRowCount());
+  EXPECT_EQ(200, info->GetColCount());
+  EXPECT_EQ(1, info->GetBandCount());
+  EXPECT_EQ(1000.0, info->GetXll());
+  EXPECT_EQ(7000.0, info->GetXur());
+  EXPECT_EQ(2000.0, info->GetYll());
+  EXPECT_EQ(5000.0, info->GetYur());
+  EXPECT_EQ(9999, info->GetNoDataValue());  // no nodata tag: the default stays
+  EXPECT_TRUE(TestLog().Records().empty());
+}
+
+TEST_F(GdalTest, AttributesWithoutGeotransformOrSouthUp) {
+  const std::wstring path = dir.File(L"nogt.tif");
+  plxtest::MakeRaster("nogt", path);
+  auto info = Driver(4)->NewLayerInfoINT32();
+  info->SetNameExternal(path.c_str());
+  info->SetCellSize(25.0);
+  Driver(4)->ReadAttributes(info);
+  EXPECT_EQ(25.0, info->GetCellSize());
+  EXPECT_EQ(0.0, info->GetXll());
+  EXPECT_EQ(0.0, info->GetYll());
+  EXPECT_EQ(100.0, info->GetXur());
+  EXPECT_EQ(75.0, info->GetYur());
+
+  auto south = Describe("southup");
+  EXPECT_EQ(2000.0, south->GetYll());
+  EXPECT_EQ(2090.0, south->GetYur());
+}
+
+TEST_F(GdalTest, SquareCellsWithinAThousandth) {
+  EXPECT_EQ(30.0, Describe("nonsquare_ok")->GetCellSize());
+  EXPECT_TRUE(TestLog().Texts(2).empty());
+  auto bad = Describe("nonsquare_bad");
+  EXPECT_EQ(std::vector<std::wstring>{L"Patchlens cannot process landscapes with non-square cells."},
+            TestLog().Texts(2));
+  EXPECT_EQ(-1, bad->GetRowCount());  // nothing but the extension is filled
+  EXPECT_TRUE(plx_io::IsSquareCell(30, -30, 1000));
+  EXPECT_FALSE(plx_io::IsSquareCell(0, 0, 1000));
+}
+
+TEST_F(GdalTest, NodataOfTheBand) {
+  EXPECT_EQ(5, Describe("nodata5")->GetNoDataValue());
+  EXPECT_EQ(-99, Describe("nodata_frac")->GetNoDataValue());
+  for (const char* kind : {"nodata_nan", "nodata_big"}) {
+    SCOPED_TRACE(kind);
+    EXPECT_EQ(9999, Describe(kind)->GetNoDataValue());
+    ASSERT_EQ(1u, TestLog().Texts(3).size());
+    EXPECT_NE(std::wstring::npos, TestLog().Texts(3)[0].find(L"the nodata value 9999 is kept"));
+    EXPECT_TRUE(TestLog().Texts(2).empty());
+  }
+}
+
+TEST_F(GdalTest, UnitsOtherThanMetresAreRefused) {
+  for (const char* kind : {"feet", "metre"}) {
+    SCOPED_TRACE(kind);
+    auto info = Describe(kind);
+    EXPECT_EQ(std::vector<std::wstring>{L"Patchlens does not support non-meter units."}, TestLog().Texts(2));
+    EXPECT_EQ(3, info->GetRowCount());  // the description is still filled
+  }
+  Describe("nounit");
+  EXPECT_EQ(std::vector<std::wstring>{L"Units not specified, meters assumed."}, TestLog().Texts(3));
+  EXPECT_TRUE(TestLog().Texts(2).empty());
+}
+
+TEST_F(GdalTest, LoadsBandOneAsClassValues) {
+  auto info = Describe("nodata5");
+  auto layer = Load(info);
+  ASSERT_TRUE(layer);
+  EXPECT_EQ((Rows{{0, 1, 2, 3}, {4, -999, 6, 7}, {8, 9, 10, 11}}), plxtest::Rows(*layer));
+}
+
+TEST_F(GdalTest, SignedBytes) {
+  auto layer = Load(Describe("signedbyte"));
+  ASSERT_TRUE(layer);
+  EXPECT_EQ((Rows{{0, 127, -128, -1}}), plxtest::Rows(*layer));
+  auto plain = Load(Describe("bytes"));
+  ASSERT_TRUE(plain);
+  EXPECT_EQ((Rows{{0, 127, 128, 255}}), plxtest::Rows(*plain));
+}
+
+TEST_F(GdalTest, BadInputGivesAClearErrorAndNoLayer) {
+  // A missing band.
+  auto info = Describe("ref");
+  info->SetBand(2);
+  EXPECT_FALSE(Load(info));
+  EXPECT_EQ(std::vector<std::wstring>{L"Band 2 does not exist in file: " + std::wstring(info->GetNameExternal())},
+            TestLog().Texts(2));
+
+  // A description whose size is not the dataset's.
+  TestLog().Clear();
+  info->SetBand(1);
+  info->SetRowCount(4);
+  EXPECT_FALSE(Load(info));
+  ASSERT_EQ(1u, TestLog().Texts(2).size());
+  EXPECT_NE(std::wstring::npos, TestLog().Texts(2)[0].find(L"(4 rows, 4 columns) does not match the dataset (3 rows"));
+
+  // Nodata and background of one magnitude.
+  TestLog().Clear();
+  info->SetRowCount(3);
+  info->SetNoDataValue(999);
+  EXPECT_FALSE(Load(info));
+  EXPECT_TRUE(TestLog().Contains(L"Cannot allocate memory for the input dataset."));
+
+  // A folder.
+  TestLog().Clear();
+  info->SetNameExternal(dir.path().wstring().c_str());
+  EXPECT_FALSE(Load(info));
+  ASSERT_GE(TestLog().Texts(2).size(), 2u);
+  EXPECT_EQ(L"Cannot open file: " + dir.path().wstring(), TestLog().Texts(2)[0]);
+  TestLog().Clear();
+  Driver(4)->ReadAttributes(info);
+  EXPECT_EQ(1u, TestLog().Texts(2).size());
+
+  // A missing file.
+  TestLog().Clear();
+  info->SetNameExternal(dir.File(L"gone.tif").c_str());
+  EXPECT_FALSE(Load(info));
+  EXPECT_EQ(std::vector<std::wstring>{L"File does not exist: " + dir.File(L"gone.tif")}, TestLog().Texts(2));
+}
+
+TEST_F(GdalTest, ACorruptGeoTiffIsRefused) {
+  const std::wstring path = dir.File(L"corrupt.tif");
+  plxtest::MakeRaster("corrupt", path);
+  auto info = Driver(4)->NewLayerInfoINT32();
+  info->SetNameExternal(path.c_str());
+  info->SetRowCount(64);
+  info->SetColCount(64);
+  EXPECT_FALSE(Load(info));
+  EXPECT_FALSE(TestLog().Texts(2).empty());
+}
+
+TEST_F(GdalTest, ADatasetWithoutBandsFailsClearly) {
+  // No file format of the six holds a band-less raster; GDAL's in-memory
+  // datasets do.
+  GDALRegister_MEM();
+  const std::wstring path = L"MEM:::DATAPOINTER=0,PIXELS=4,LINES=3,BANDS=0";
+  auto info = Driver(4)->NewLayerInfoINT32();
+  info->SetNameExternal(path.c_str());
+  Driver(4)->ReadAttributes(info);
+  EXPECT_EQ(std::vector<std::wstring>{L"The dataset has no raster band: " + path}, TestLog().Texts(2));
+  EXPECT_EQ(0, info->GetBandCount());
+  EXPECT_EQ(9999, info->GetNoDataValue());
+}
+
+struct FormatCase {
+  int driver;
+  const wchar_t* ext;
+  bool projection;
+};
+
+TEST_F(GdalTest, EachFormatWritesValuesAndGeoreferencing) {
+  const std::wstring ref = dir.File(L"ref.tif");
+  plxtest::MakeRaster("ref", ref);
+  const FormatCase cases[] = {{4, L".tif", true},  {5, L".bt", true},   {6, L".bil", true},
+                              {7, L".img", true},  {8, L".map", false}, {9, L".sdat", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.driver);
+    auto info = Driver(c.driver)->NewLayerInfoINT32();
+    info->SetReferencePath(ref.c_str());
+    auto layer = plxtest::MakeLayer(info, {{1, 2, 3, 4}, {5, -6, 7, 0}, {100000, 9, 10, 11}});
+    const std::wstring base = dir.File(L"out" + std::to_wstring(c.driver));
+    ASSERT_TRUE(Driver(c.driver)->SaveINT32(layer, base, 0));
+    const auto got = plxtest::CheckRaster(base + c.ext);
+    EXPECT_EQ("", got.count("error") ? got.at("error") : "");
+    EXPECT_EQ("3 4 1", got.at("size"));
+    EXPECT_EQ("Int32", got.at("type"));
+    EXPECT_EQ("1 2 3 4 5 -6 7 0 100000 9 10 11", got.at("values"));
+    EXPECT_EQ("1000 30 0 5000 0 -30", got.at("gt"));
+    // UTM zone 33 north, whatever form of projection text the format keeps.
+    if (c.projection) {
+      EXPECT_EQ("33", got.at("utm"));
+    }
+    if (c.driver == 4 || c.driver == 7) {
+      EXPECT_EQ("32633", got.at("epsg"));
+    }
+    if (c.driver == 4) {
+      EXPECT_EQ("LZW", got.at("compression"));
+    }
+  }
+  EXPECT_TRUE(TestLog().Texts(2).empty());
+}
+
+TEST_F(GdalTest, FloatLayersAndExtensions) {
+  const std::wstring ref = dir.File(L"ref.tif");
+  plxtest::MakeRaster("ref", ref);
+  auto info = Driver(4)->NewLayerInfoFLT32();
+  info->SetReferencePath(ref.c_str());
+  auto layer = plxtest::MakeFloatLayer(info, {{1.5f, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, -0.25f}});
+  ASSERT_TRUE(Driver(4)->SaveFLT32(layer, dir.File(L"grid.TIF"), 0));
+  EXPECT_TRUE(plxtest::Exists(dir.File(L"grid.TIF.tif")));
+  const auto got = plxtest::CheckRaster(dir.File(L"grid.TIF.tif"));
+  EXPECT_EQ("Float32", got.at("type"));
+  EXPECT_EQ("1.5 2.0 3.0 4.0 5.0 6.0 7.0 8.0 9.0 10.0 11.0 -0.25", got.at("values"));
+
+  // An empty path writes to the description's own path, extension added.
+  info->SetNameExternal(dir.File(L"own").c_str());
+  ASSERT_TRUE(Driver(7)->SaveFLT32ToOwnPath(layer, 0));
+  EXPECT_TRUE(plxtest::Exists(dir.File(L"own.img")));
+  ASSERT_TRUE(Driver(4)->SaveFLT32(layer, dir.File(L"g.tif"), 0));
+  EXPECT_TRUE(plxtest::Exists(dir.File(L"g.tif")));
+}
+
+TEST_F(GdalTest, WriteFailuresAreReported) {
+  const std::wstring ref = dir.File(L"ref.tif");
+  plxtest::MakeRaster("ref", ref);
+  auto info = Driver(4)->NewLayerInfoINT32();
+  info->SetReferencePath(dir.File(L"gone.tif").c_str());
+  auto layer = plxtest::MakeLayer(info, {{1, 2}});
+  EXPECT_FALSE(Driver(4)->SaveINT32(layer, dir.File(L"a.tif"), 0));
+  EXPECT_EQ(1u, TestLog().Texts(2).size());
+  EXPECT_FALSE(plxtest::Exists(dir.File(L"a.tif")));
+
+  TestLog().Clear();
+  info->SetReferencePath(ref.c_str());
+  for (int d : {4, 6, 9}) {
+    const std::wstring target = dir.File(L"missing/folder/b") + Driver(d)->GetExtension();
+    EXPECT_FALSE(Driver(d)->SaveINT32(layer, target, 0));
+    EXPECT_TRUE(TestLog().Contains(L"Cannot create file: " + target));
+  }
+  TestLog().Clear();
+  EXPECT_FALSE(Driver(4)->SaveINT32(layer, L"", 0));  // no path anywhere
+  EXPECT_EQ(1u, TestLog().Texts(2).size());
+}
+
+TEST_F(GdalTest, NonAsciiPathsReachGdalWhole) {
+  const std::wstring ref = dir.File(L"ref.tif");
+  plxtest::MakeRaster("ref", ref);
+  const std::wstring path = dir.path().wstring() + L"/\u00e9t\u00e9_\u5730\u56f3_\U0001F332.tif";
+  auto info = Driver(4)->NewLayerInfoINT32();
+  info->SetReferencePath(ref.c_str());
+  auto layer = plxtest::MakeLayer(info, {{7, 8}, {9, 10}});
+  ASSERT_TRUE(Driver(4)->SaveINT32(layer, path, 0));
+  EXPECT_EQ("7 8 9 10", plxtest::CheckRaster(path).at("values"));
+  auto back = Driver(4)->NewLayerInfoINT32();
+  back->SetNameExternal(path.c_str());
+  Driver(4)->ReadAttributes(back);
+  auto loaded = Load(back);
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ((Rows{{7, 8}, {9, 10}}), plxtest::Rows(*loaded));
+}
+
+}  // namespace
+
+namespace {
+
+std::string Since(std::int32_t marker) {
+  // The checkpoints pushed after the marker, as "[n]\n" lines.
+  const std::string all = plx::GetCheckPointHistory().FormatNarrow(200);
+  const std::string key = "[" + std::to_string(marker) + "]\n";
+  return all.substr(all.rfind(key) + key.size());
+}
+
+TEST_F(GdalTest, CheckpointsOfTheFormats) {
+  const std::wstring ref = dir.File(L"ref.tif");
+  plxtest::MakeRaster("ref", ref);
+  for (int d : {4, 5}) {
+    SCOPED_TRACE(d);
+    auto drv = Driver(d);
+    auto tif = Driver(4);
+    auto info = drv->NewLayerInfoINT32();
+    info->SetNameExternal(ref.c_str());
+    info->SetReferencePath(ref.c_str());
+    plx::PushCheckPoint(-77);
+    drv->ReadAttributes(info);
+    auto layer = tif->LoadLayer(info, nullptr);
+    ASSERT_TRUE(layer);
+    plx::PushCheckPoint(-78);
+    drv->SaveINT32(layer, dir.File(L"cp" + std::to_wstring(d)), 0);
+    const std::string save = Since(-78);
+    if (d == 4) {
+      EXPECT_EQ("[305]\n[-78]\n", Since(-77).substr(0, 12));
+      EXPECT_EQ("", save);
+    } else {
+      EXPECT_EQ("[310]\n[305]\n", Since(-77).substr(0, 12));
+      EXPECT_EQ(0u, save.find("[308]\n[311]\n[306]\n"));
+    }
+  }
+}
+
+}  // namespace

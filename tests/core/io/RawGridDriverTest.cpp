@@ -1,0 +1,158 @@
+// The raw 8-, 16- and 32-bit grid drivers.
+
+#include <gtest/gtest.h>
+
+#include <boost/numeric/conversion/cast.hpp>
+
+#include "core/Format.h"
+#include "core/io/CIODrv_Raw.h"
+#include "core/io/RasterTestUtil.h"
+#include "support/RecordingLog.h"
+
+namespace {
+
+using plxtest::TestLog;
+using Bytes = std::vector<unsigned char>;
+using Rows = std::vector<std::vector<std::int32_t>>;
+
+class RawGridTest : public ::testing::Test {
+ protected:
+  std::shared_ptr<plx::ILayer_INFO<int>> Info(plx_io::IIODrv& drv, int rows, int cols) {
+    auto info = drv.NewLayerInfoINT32();
+    info->SetNameExternal(dir.File(L"g.raw").c_str());
+    info->SetRowCount(rows);
+    info->SetColCount(cols);
+    info->SetCellSize(10.0);
+    return info;
+  }
+  std::shared_ptr<plx::ILayer_INT32> Load(plx_io::IIODrv& drv, const Bytes& bytes, bool defaults = false) {
+    plxtest::WriteBytes(dir.File(L"g.raw"), bytes);
+    auto info = Info(drv, 2, 3);
+    if (!defaults) {
+      info->SetNoDataValue(9999);
+      info->SetBackgroundValue(999);
+    }
+    return drv.LoadLayer(info, plx::GetSession());
+  }
+
+  plxtest::SessionScope scope;
+  plxtest::TempDir dir;
+  plx_io::CIODrv_Raw08BIT raw8;
+  plx_io::CIODrv_Raw16BIT raw16;
+  plx_io::CIODrv_Raw32BIT raw32;
+};
+
+TEST_F(RawGridTest, ElementsWidenWithTheirSign) {
+  auto l8 = Load(raw8, {0x01, 0x02, 0x03, 0xFF, 0x80, 0x7F});
+  ASSERT_TRUE(l8);
+  EXPECT_EQ((Rows{{1, 2, 3}, {-1, -128, 127}}), plxtest::Rows(*l8));
+
+  auto l16 = Load(raw16, {0xFF, 0xFF, 0x00, 0x80, 0xFF, 0x7F, 0x01, 0x00, 0x00, 0x01, 0x0A, 0x00});
+  ASSERT_TRUE(l16);
+  EXPECT_EQ((Rows{{-1, -32768, 32767}, {1, 256, 10}}), plxtest::Rows(*l16));
+
+  Bytes b32 = {0x01, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0x80, 0xFF, 0xFF, 0xFF, 0x7F, 0x0F, 0x27, 0, 0, 2, 1, 0, 0};
+  auto l32 = Load(raw32, b32);
+  ASSERT_TRUE(l32);
+  // 0x270F is 9999, the nodata value, which becomes the negated background.
+  EXPECT_EQ((Rows{{1, -1, INT32_MIN + 1}, {INT32_MAX, -999, 258}}), plxtest::Rows(*l32));
+}
+
+TEST_F(RawGridTest, TheEightBitDefaultsFitAByte) {
+  auto layer = Load(raw8, {0x7F, 0x63, 0x01, 0x02, 0x03, 0x04}, true);
+  ASSERT_TRUE(layer);
+  EXPECT_EQ((Rows{{-99, 99, 1}, {2, 3, 4}}), plxtest::Rows(*layer));
+}
+
+TEST_F(RawGridTest, FileLengthDecides) {
+  struct Case {
+    plx_io::IIODrv* drv;
+    std::size_t bytes;
+    bool loads;
+    const wchar_t* error;
+    const wchar_t* warning;
+  } cases[] = {
+      {&raw16, 11, false, L"Size mismatch, expecting 6 elements, found only 5.", nullptr},
+      {&raw16, 13, true, nullptr, nullptr},
+      {&raw16, 14, true, nullptr, L"Size mismatch, expecting 6 elements, found 7 [discarding extra elements]."},
+      {&raw8, 7, true, nullptr, L"Size mismatch, expecting 6 elements, found 7 [discarding extra elements]."},
+      {&raw32, 0, false, L"Size mismatch, expecting 6 elements, found only 0.", nullptr},
+      {&raw32, 23, false, L"Size mismatch, expecting 6 elements, found only 5.", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    TestLog().Clear();
+    Bytes bytes(c.bytes);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>(i % 7);
+    auto layer = Load(*c.drv, bytes);
+    EXPECT_EQ(c.loads, static_cast<bool>(layer));
+    EXPECT_EQ(c.error ? std::vector<std::wstring>{c.error} : std::vector<std::wstring>{}, TestLog().Texts(2));
+    EXPECT_EQ(c.warning ? std::vector<std::wstring>{c.warning} : std::vector<std::wstring>{}, TestLog().Texts(3));
+  }
+}
+
+TEST_F(RawGridTest, BadDescriptionsAndFoldersGiveNoLayer) {
+  auto info = Info(raw16, 2, 0);
+  info->SetNameExternal(dir.File(L"missing.raw").c_str());
+  EXPECT_FALSE(raw16.LoadLayer(info, plx::GetSession()));
+  EXPECT_EQ((std::vector<std::wstring>{L"File does not exist: " + dir.File(L"missing.raw"),
+                                       L"Invalid number of columns: 0"}),
+            TestLog().Texts(2));
+  TestLog().Clear();
+  info = Info(raw16, 2, 3);
+  info->SetNameExternal(dir.path().wstring().c_str());
+  EXPECT_FALSE(raw16.LoadLayer(info, plx::GetSession()));
+  EXPECT_EQ(std::vector<std::wstring>{L"Cannot open file: " + dir.path().wstring()}, TestLog().Texts(2));
+}
+
+TEST_F(RawGridTest, WritersWriteTheLandscapeOnly) {
+  auto info = Info(raw8, 2, 3);
+  info->SetNoDataValue(9999);
+  info->SetBackgroundValue(999);
+  auto layer = plxtest::MakeLayer(info, {{10, -1, 127}, {-128, 0, 5}});
+  const std::wstring out = dir.File(L"o.raw");
+  ASSERT_TRUE(raw8.SaveINT32(layer, out, 0));
+  EXPECT_EQ((Bytes{0x0A, 0xFF, 0x7F, 0x80, 0x00, 0x05}), plxtest::ReadBytes(out));
+  ASSERT_TRUE(raw16.SaveINT32(layer, out, 0));
+  EXPECT_EQ((Bytes{0x0A, 0, 0xFF, 0xFF, 0x7F, 0, 0x80, 0xFF, 0, 0, 5, 0}), plxtest::ReadBytes(out));
+  ASSERT_TRUE(raw32.SaveINT32(layer, out, 0));
+  EXPECT_EQ(24u, plxtest::ReadBytes(out).size());
+
+  auto flt = plxtest::MakeFloatLayer(raw8.NewLayerInfoFLT32(), {{1.0f, 0, 0}, {0, 0, -2.5f}});
+  ASSERT_TRUE(raw8.SaveFLT32(flt, out, 0));
+  const Bytes f = plxtest::ReadBytes(out);
+  ASSERT_EQ(24u, f.size());
+  EXPECT_EQ((Bytes{0x00, 0x00, 0x80, 0x3F}), Bytes(f.begin(), f.begin() + 4));
+  EXPECT_EQ((Bytes{0x00, 0x00, 0x20, 0xC0}), Bytes(f.end() - 4, f.end()));
+}
+
+TEST_F(RawGridTest, ValuesOutOfRangeThrowAndLeaveNoPartialFile) {
+  const std::wstring out = dir.File(L"o.raw");
+  plxtest::WriteBytes(out, {1, 2, 3});  // an older file of the name goes either way
+  auto big = plxtest::MakeLayer(Info(raw8, 2, 2), {{1, 2}, {3, 128}});
+  EXPECT_THROW(raw8.SaveINT32(big, out, 0), boost::numeric::positive_overflow);
+  EXPECT_FALSE(plxtest::Exists(out));
+  auto low = plxtest::MakeLayer(Info(raw16, 2, 2), {{1, 2}, {-32769, 0}});
+  EXPECT_THROW(raw16.SaveINT32(low, out, 0), boost::numeric::negative_overflow);
+  EXPECT_FALSE(plxtest::Exists(out));
+  auto edge = plxtest::MakeLayer(Info(raw16, 1, 2), {{32767, -32768}});
+  EXPECT_TRUE(raw16.SaveINT32(edge, out, 0));
+}
+
+TEST_F(RawGridTest, WritersReportFailures) {
+  const std::wstring out = dir.File(L"none/o.raw");
+  auto layer = plxtest::MakeLayer(Info(raw32, 1, 1), {{1}});
+  EXPECT_FALSE(raw32.SaveINT32(layer, out, 0));
+  auto flt = plxtest::MakeFloatLayer(raw32.NewLayerInfoFLT32(), {{1.0f}});
+  EXPECT_FALSE(raw32.SaveFLT32(flt, out, 0));
+  EXPECT_EQ(2u, TestLog().Texts(2).size());
+  EXPECT_EQ(L"Cannot create file: " + out, TestLog().Texts(2)[0]);
+  if (std::filesystem::exists("/dev/full")) {
+    TestLog().Clear();
+    EXPECT_FALSE(raw32.SaveINT32(layer, L"/dev/full", 0));
+    EXPECT_EQ(std::vector<std::wstring>{L"Cannot create file: /dev/full"}, TestLog().Texts(2));
+    EXPECT_TRUE(std::filesystem::exists("/dev/full"));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+// The headerless text grid driver: reading whitespace-separated integers and
+// writing integer and float layers.
+
+#include <gtest/gtest.h>
+
+#include "core/CLayer_INFO.h"
+#include "core/Format.h"
+#include "core/io/CIODrv_ASCII.h"
+#include "core/io/RasterTestUtil.h"
+#include "support/RecordingLog.h"
+
+namespace {
+
+using plxtest::TestLog;
+using Rows = std::vector<std::vector<std::int32_t>>;
+
+class TextGridTest : public ::testing::Test {
+ protected:
+  std::shared_ptr<plx::ILayer_INFO<int>> Info(int rows, int cols, const std::wstring& name = L"g.asc") {
+    auto info = drv->NewLayerInfoINT32();
+    info->SetNameExternal(dir.File(name).c_str());
+    info->SetRowCount(rows);
+    info->SetColCount(cols);
+    info->SetCellSize(30.0);
+    return info;
+  }
+  std::shared_ptr<plx::ILayer_INT32> Load(const std::string& text, int rows = 2, int cols = 3) {
+    plxtest::WriteText(dir.File(L"g.asc"), text);
+    return drv->LoadLayer(Info(rows, cols), plx::GetSession());
+  }
+
+  plxtest::SessionScope scope;
+  plxtest::TempDir dir;
+  std::shared_ptr<plx_io::CIODrv_ASCII> drv = std::make_shared<plx_io::CIODrv_ASCII>();
+};
+
+TEST_F(TextGridTest, LineBreaksAndBlanksCarryNoMeaning) {
+  for (const char* text : {"1 2 3\n4 5 6\n", "1 2 3 4 5 6", "1\n\n2\n3\r\n4\t5\r\n\n6", "  1 2 3 4 5 6 word"}) {
+    SCOPED_TRACE(text);
+    auto layer = Load(text);
+    ASSERT_TRUE(layer);
+    EXPECT_EQ((Rows{{1, 2, 3}, {4, 5, 6}}), plxtest::Rows(*layer));
+  }
+}
+
+TEST_F(TextGridTest, WrongCountsAndNonNumbersAreRefused) {
+  struct Case {
+    const char* text;
+    int found;
+  } cases[] = {
+      {"1 2 3 4 5", 5}, {"1 2 3 4 5 6 7", 7}, {"", 0},          {" \n\t ", 0},
+      {"1 2 3 x 5 6", 3}, {"1 2 3.5 4 5 6", 3}, {"1 2 7a 4 5 6", 3}, {"1 2 2147483648 4 5 6", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    TestLog().Clear();
+    EXPECT_FALSE(Load(c.text));
+    EXPECT_EQ(std::vector<std::wstring>{plx::FormatText(L"Size mismatch, expecting %d elements, found %d.", 6,
+                                                        c.found)},
+              TestLog().Texts(2));
+  }
+}
+
+TEST_F(TextGridTest, ExtremesAndNodata) {
+  auto layer = Load("2147483647 9999 -9999 999 -999 0");
+  ASSERT_TRUE(layer);
+  // Nodata of either sign becomes the negated background (999).
+  EXPECT_EQ((Rows{{2147483647, -999, -999}, {999, -999, 0}}), plxtest::Rows(*layer));
+  // The most negative value is read (no size mismatch); the layer has no class
+  // for it and refuses the row, so no layer comes back.
+  TestLog().Clear();
+  EXPECT_FALSE(Load("-2147483648 1 2 3 4 5"));
+  EXPECT_FALSE(TestLog().Texts(2).empty());
+  for (const auto& t : TestLog().Texts(2)) EXPECT_EQ(std::wstring::npos, t.find(L"Size mismatch"));
+}
+
+TEST_F(TextGridTest, BadDescriptionsAreRefusedWithAllMessages) {
+  auto info = Info(0, 0, L"missing.asc");
+  info->SetCellSize(-1);
+  EXPECT_FALSE(drv->LoadLayer(info, plx::GetSession()));
+  EXPECT_EQ((std::vector<std::wstring>{L"File does not exist: " + dir.File(L"missing.asc"),
+                                       L"Invalid number of rows: 0", L"Invalid number of columns: 0",
+                                       L"Invalid cell size: -1.000"}),
+            TestLog().Texts(2));
+}
+
+TEST_F(TextGridTest, AFolderIsNotAGrid) {
+  auto info = Info(2, 3);
+  info->SetNameExternal(dir.path().wstring().c_str());
+  EXPECT_FALSE(drv->LoadLayer(info, plx::GetSession()));
+  EXPECT_EQ(std::vector<std::wstring>{L"Cannot open file: " + dir.path().wstring()}, TestLog().Texts(2));
+}
+
+TEST_F(TextGridTest, EqualNodataAndBackgroundGiveNoLayer) {
+  plxtest::WriteText(dir.File(L"g.asc"), "1 2 3 4 5 6");
+  auto info = Info(2, 3);
+  info->SetNoDataValue(-999);
+  EXPECT_FALSE(drv->LoadLayer(info, plx::GetSession()));
+  EXPECT_TRUE(TestLog().Contains(L"Cannot allocate memory for the input dataset."));
+}
+
+TEST_F(TextGridTest, WritesOneLinePerRowEachValueFollowedByABlank) {
+  auto layer = plxtest::MakeLayer(Info(2, 3), {{1, 2, 3}, {4, -5, 6}});
+  const std::wstring out = dir.File(L"out.asc");
+  ASSERT_TRUE(drv->SaveINT32(layer, out, 0));
+  EXPECT_EQ("1 2 3 \n4 -5 6 \n", plxtest::ReadText(out));
+
+  // Mode 2: floating-point form with six significant digits.
+  auto wide = plxtest::MakeLayer(Info(1, 2), {{12345678, 7}});
+  ASSERT_TRUE(drv->SaveINT32(wide, out, 2));
+  EXPECT_EQ("1.23457e+07 7 \n", plxtest::ReadText(out));
+
+  // Raw mode writes the codes.
+  layer->SetRawMode(true);
+  ASSERT_TRUE(drv->SaveINT32(layer, out, 0));
+  EXPECT_EQ("3 4 5 \n6 -7 8 \n", plxtest::ReadText(out));
+}
+
+TEST_F(TextGridTest, WritesFloatLayersInTheDefaultForm) {
+  auto info = drv->NewLayerInfoFLT32();
+  auto layer = plxtest::MakeFloatLayer(info, {{0.5f, 30.0f, 1000000.0f}});
+  const std::wstring out = dir.File(L"f.asc");
+  info->SetNameExternal(out.c_str());
+  ASSERT_TRUE(drv->SaveFLT32ToOwnPath(layer, 0));
+  EXPECT_EQ("0.5 30 1e+06 \n", plxtest::ReadText(out));
+}
+
+TEST_F(TextGridTest, WritersReportATargetThatCannotBeCreated) {
+  const std::wstring out = dir.File(L"no/such/folder/x.asc");
+  auto layer = plxtest::MakeLayer(Info(1, 1), {{1}});
+  EXPECT_FALSE(drv->SaveINT32(layer, out, 0));
+  auto flt = plxtest::MakeFloatLayer(drv->NewLayerInfoFLT32(), {{1.0f}});
+  EXPECT_FALSE(drv->SaveFLT32(flt, out, 0));
+  EXPECT_EQ((std::vector<std::wstring>{L"Cannot create file: " + out, L"Cannot create file: " + out}),
+            TestLog().Texts(2));
+}
+
+TEST_F(TextGridTest, AFullDiskFailsTheWriteAndLeavesNoPartialFile) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  auto layer = plxtest::MakeLayer(Info(1, 3), {{1, 2, 3}});
+  EXPECT_FALSE(drv->SaveINT32(layer, L"/dev/full", 0));
+  EXPECT_EQ(std::vector<std::wstring>{L"Cannot create file: /dev/full"}, TestLog().Texts(2));
+}
+
+TEST_F(TextGridTest, NonAsciiPathsRoundTrip) {
+  const std::wstring name = L"karte_\u00fc\u65e5\u672c.asc";
+  // Built by hand: the test folder helper converts through the C locale.
+  const std::wstring full = dir.path().wstring() + L"/" + name;
+  auto info = Info(1, 2);
+  info->SetNameExternal(full.c_str());
+  auto layer = plxtest::MakeLayer(info, {{3, 4}});
+  ASSERT_TRUE(drv->SaveINT32ToOwnPath(layer, 0));
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / std::filesystem::u8path(NarrowString(name))));
+  auto back = drv->LoadLayer(info, plx::GetSession());
+  ASSERT_TRUE(back);
+  EXPECT_EQ((Rows{{3, 4}}), plxtest::Rows(*back));
+}
+
+}  // namespace

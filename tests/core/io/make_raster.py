@@ -1,0 +1,77 @@
+"""Writes small test rasters with GDAL, independently of the program's drivers.
+
+usage: make_raster.py KIND PATH
+"""
+import sys
+
+import numpy as np
+from osgeo import gdal, osr
+
+gdal.UseExceptions()
+
+kind, path = sys.argv[1], sys.argv[2]
+
+GT = (1000.0, 30.0, 0.0, 5000.0, 0.0, -30.0)
+VALUES = np.array([[0, 1, 2, 3], [4, 5, 6, 7], [8, 9, 10, 11]], dtype=np.int32)
+
+
+def srs_wkt():
+    s = osr.SpatialReference()
+    s.ImportFromEPSG(32633)
+    return s.ExportToWkt()
+
+
+def make(dtype=gdal.GDT_Int32, values=VALUES, gt=GT, unit="m", nodata=None, driver="GTiff", options=None):
+    rows, cols = values.shape
+    ds = gdal.GetDriverByName(driver).Create(path, cols, rows, 1, dtype, options or [])
+    if gt is not None:
+        ds.SetGeoTransform(gt)
+        ds.SetProjection(srs_wkt())
+    band = ds.GetRasterBand(1)
+    band.WriteArray(values)
+    if unit is not None:
+        band.SetUnitType(unit)
+    if nodata is not None:
+        band.SetNoDataValue(nodata)
+    ds = None
+
+
+if kind == "ref":
+    make()
+elif kind == "nounit":
+    make(unit=None)
+elif kind == "feet":
+    make(unit="ft")
+elif kind == "metre":
+    make(unit="metre")
+elif kind == "nodata5":
+    make(nodata=5)
+elif kind == "nodata_frac":
+    make(dtype=gdal.GDT_Float32, nodata=-99.7)
+elif kind == "nodata_nan":
+    make(dtype=gdal.GDT_Float32, nodata=float("nan"))
+elif kind == "nodata_big":
+    make(dtype=gdal.GDT_Float64, nodata=1e12)
+elif kind == "nonsquare_ok":
+    make(gt=(0.0, 30.0, 0.0, 0.0, 0.0, -30.02))
+elif kind == "nonsquare_bad":
+    make(gt=(0.0, 30.0, 0.0, 0.0, 0.0, -30.03))
+elif kind == "nogt":
+    make(gt=None)
+elif kind == "southup":
+    make(gt=(1000.0, 30.0, 0.0, 2000.0, 0.0, 30.0))
+elif kind == "big":
+    # 100 rows x 200 columns, for the extent arithmetic.
+    make(values=np.zeros((100, 200), dtype=np.int32))
+elif kind == "signedbyte":
+    make(dtype=gdal.GDT_Byte, values=np.array([[0, 127, 128, 255]], dtype=np.uint8),
+         options=["PIXELTYPE=SIGNEDBYTE"])
+elif kind == "bytes":
+    make(dtype=gdal.GDT_Byte, values=np.array([[0, 127, 128, 255]], dtype=np.uint8))
+elif kind == "corrupt":
+    make(values=np.arange(64 * 64, dtype=np.int32).reshape(64, 64))
+    data = open(path, "rb").read()
+    open(path, "wb").write(data[: len(data) // 3])
+else:
+    sys.exit("unknown kind " + kind)
+print("ok")
