@@ -1,0 +1,15 @@
+#pragma once
+// The model's edge contrast weights, 0 everywhere at first.
+
+#include <cstdint>
+
+#include "files/CTable_SquareBacked.h"
+
+namespace plx {
+
+class CTable_EdgeContrast : public CTable_SquareBacked<ITable_EdgeContrast> {
+ public:
+  CTable_EdgeContrast(std::int32_t firstIndex, std::int32_t endIndex);
+};
+
+}  // namespace plx

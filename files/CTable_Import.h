@@ -1,0 +1,59 @@
+#pragma once
+// One reading of a square or linear class table file: collects the file's
+// class list and data rows, matches the listed classes against the class
+// descriptors of the current dataset, checks that the rows fit the list and
+// then hands the values back by class index. Used once and discarded.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "files/IClassDescriptor.h"
+#include "files/ITable_ClassDescriptors.h"
+
+namespace plx {
+
+class CTable_Import {
+ public:
+  // A null table gives an import that matches no class.
+  explicit CTable_Import(const ITable_ClassDescriptors* descriptors);
+
+  // Removes every occurrence of the keyword (any case), every "(" and ")", and
+  // turns every "," into a blank.
+  static std::wstring StripClassListLine(const std::wstring& line, const std::wstring& keyword);
+
+  // Only the first class list that yields entries counts; later ones are ignored.
+  bool AddLiteralClassList(const std::wstring& line);
+  // False when a class list was already taken.
+  bool AddNumericClassList(const std::wstring& line);
+  bool AddDataRow(const std::wstring& line);
+
+  // Check the collected file against the descriptors; on failure the reasons
+  // are written to the log.
+  bool CheckSquare();
+  bool CheckLinear();
+
+  // The file's value for the class pair, or `current` when the file does not
+  // hold the pair (or the check has not passed).
+  double GetSquareValue(std::int32_t i, std::int32_t j, double current) const;
+  double GetLinearValue(std::int32_t i, double current) const;
+
+  // The class indexes that the file lists and that received a position: the
+  // classes that a passed import gives values to.
+  std::vector<std::int32_t> GetListedIndexes() const;
+
+ private:
+  bool Check(bool square);
+
+  bool valid_ = false;
+  std::vector<std::wstring> literal_names_;
+  std::vector<std::int32_t> numeric_ids_;
+  std::vector<std::int32_t> matched_indexes_;
+  std::map<std::int32_t, std::int32_t> positions_;
+  std::vector<std::shared_ptr<IClassDescriptor>> descriptors_;
+  std::vector<std::vector<double>> rows_;
+};
+
+}  // namespace plx

@@ -1,0 +1,10 @@
+#include "files/CTable_Similarity.h"
+
+#include "files/CValidatorDBL64_Similarity.h"
+
+namespace plx {
+
+CTable_Similarity::CTable_Similarity(std::int32_t firstIndex, std::int32_t endIndex)
+    : CTable_SquareBacked(firstIndex, endIndex, 0.0f, 1.0f, MakeSimilarityValidator()) {}
+
+}  // namespace plx

@@ -1,0 +1,78 @@
+#include "files/ClassTableFile.h"
+
+#include "core/Format.h"
+#include "core/ILog.h"
+#include "core/PlxConstants.h"
+#include "files/TableText.h"
+
+namespace plx {
+
+void LogTableError(const std::wstring& text) {
+  if (auto log = GetLog()) log->Add(LOG_ERROR, text);
+}
+
+bool ReadClassTableFile(const std::wstring& path, const std::wstring& signature, CTable_Import* import) {
+  std::vector<std::wstring> lines;
+  if (!ReadTableTextLines(path, &lines)) {
+    LogTableError(L"Cannot open table file");
+    return false;
+  }
+  bool signatureSeen = false;
+  for (const auto& line : lines) {
+    if (IsSkippedTableLine(line)) continue;
+    if (!signatureSeen) {
+      if (line.compare(0, signature.size(), signature) != 0) {
+        LogTableError(L"Table files require signature.");
+        return false;
+      }
+      signatureSeen = true;
+    } else if (StartsWithNoCase(line, L"CLASS_LIST_LITERAL")) {
+      import->AddLiteralClassList(line);
+    } else if (StartsWithNoCase(line, L"CLASS_LIST_NUMERIC")) {
+      import->AddNumericClassList(line);
+    } else {
+      import->AddDataRow(line);
+    }
+  }
+  return true;
+}
+
+std::vector<std::shared_ptr<IClassDescriptor>> ClassTableFileClasses(const ITable_ClassDescriptors* descriptors) {
+  return descriptors ? descriptors->GetSortedById() : std::vector<std::shared_ptr<IClassDescriptor>>();
+}
+
+bool WriteClassTableFile(const std::wstring& path, bool square, const ITable_ClassDescriptors* descriptors,
+                         const std::vector<std::wstring>& rows) {
+  std::vector<std::wstring> lines = {
+      square ? L"KSQ_TABLE" : L"KLN_TABLE",
+      L"# comment lines start with # and are allowed anywhere in the table",
+      L"# literal class names cannot contain spaces",
+      square ? L"# the order of rows and column is the one specified in the CLASS_LIST_???????"
+             : L"# the order of values is the one specified in the CLASS_LIST_???????",
+      L"# two types of class lists are allowed CLASS_LIST_LITERAL() and CLASS_LIST_NUMERIC(), but only the first "
+      L"one encountered is considered",
+      L"# class names or ids will be compared with the class descriptors in the model and only the matches will be "
+      L"imported",
+  };
+  std::wstring literal, numeric;
+  bool first = true;
+  for (const auto& d : ClassTableFileClasses(descriptors)) {
+    if (!first) {
+      literal += L", ";
+      numeric += L", ";
+    }
+    first = false;
+    literal += d->GetName();
+    numeric += FormatText(L"%d", d->GetId());
+  }
+  lines.push_back(L"CLASS_LIST_LITERAL(" + literal + L")");
+  lines.push_back(L"CLASS_LIST_NUMERIC(" + numeric + L")");
+  lines.insert(lines.end(), rows.begin(), rows.end());
+  if (!WriteTableTextLines(path, lines)) {
+    LogTableError(FormatText(L"Cannot open file : %s", path));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace plx

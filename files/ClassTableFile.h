@@ -1,0 +1,34 @@
+#pragma once
+// Reading and writing of the class table files shared by the square (*.ksq)
+// and linear (*.kln) value stores.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "files/CTable_Import.h"
+#include "files/ITable_ClassDescriptors.h"
+
+namespace plx {
+
+// Reads the file into the import: comment and empty lines are skipped, the
+// first remaining line must begin with the signature, every later line is a
+// class list or a data row. False, with the reason logged, when the file
+// cannot be read or lacks the signature. A file without any significant line
+// passes here and fails the import's check.
+bool ReadClassTableFile(const std::wstring& path, const std::wstring& signature, CTable_Import* import);
+
+// Writes a class table file: the signature, the comment lines, both class
+// lists of the descriptors' classes by ascending class value, then the data
+// rows that `rows` makes from those classes. False, with the reason logged,
+// when the file cannot be written.
+bool WriteClassTableFile(const std::wstring& path, bool square, const ITable_ClassDescriptors* descriptors,
+                         const std::vector<std::wstring>& rows);
+
+// The classes a table file lists: the descriptors by ascending class value.
+std::vector<std::shared_ptr<IClassDescriptor>> ClassTableFileClasses(const ITable_ClassDescriptors* descriptors);
+
+// Logs at level 2 when a logger is installed.
+void LogTableError(const std::wstring& text);
+
+}  // namespace plx

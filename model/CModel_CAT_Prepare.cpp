@@ -1,0 +1,230 @@
+// Dataset preparation: binds a loaded raster, rebuilds the property tables for
+// its classes, tests whether the selected metrics can be computed and turns
+// the classes marked as background into background. Also the requirement
+// queries that tell the landscape phases which patch attributes to compute.
+
+#include <initializer_list>
+#include <vector>
+
+#include "analysis/scan/AnalysisNeeds.h"
+#include "core/CReclassBackground.h"
+#include "core/Format.h"
+#include "core/ILog.h"
+#include "core/MessageText.h"
+#include "model/CModel_CAT.h"
+#include "model/ITable_Factory.h"
+
+namespace plx {
+
+namespace {
+
+constexpr double kMinimumCellSize = 0.001;
+
+constexpr std::int32_t kPathClassDescriptors = 60005;  // pclTABLE_PATH_CLASS_DESCRIPTORS
+constexpr std::int32_t kEdgeDepthFixedUse = 50009;     // pclEDGE_DEPTH_FIXED_USE
+constexpr std::int32_t kMaxClassNumber = 30009;        // lMAX_CLASS_NUMBER
+constexpr std::int32_t kEdgeDepthFixedValue = 30005;   // pclEDGE_DEPTH_FIXED_VAL
+constexpr std::int32_t kThresholdDistance = 30006;     // clTHRESHOLD_DISTANCE
+constexpr std::int32_t kSearchRadius = 30003;          // pclSEARCH_RADIUS
+
+constexpr std::int32_t kCellSimilarity = 10379;  // xKSIMI
+constexpr std::int32_t kLandscapeRPR = 10367;    // lRPR
+constexpr std::int32_t kClassConnect = 10227;    // cCONNECT
+constexpr std::int32_t kLandscapeConnect = 10359;  // lCONNECT
+
+// A patch attribute and its four deviation forms (_CSD, _CPS, _LSD, _LPS),
+// which follow it in the catalogue. A deviation form is computed from its
+// attribute, so selecting it alone needs the attribute as much as the
+// attribute itself does.
+std::vector<std::int32_t> WithDeviations(std::initializer_list<std::int32_t> bases) {
+  std::vector<std::int32_t> ids;
+  for (std::int32_t base : bases)
+    for (std::int32_t k = 0; k <= 4; ++k) ids.push_back(base + k);
+  return ids;
+}
+
+std::vector<std::int32_t> Range(std::int32_t first, std::int32_t last) {
+  std::vector<std::int32_t> ids;
+  for (std::int32_t id = first; id <= last; ++id) ids.push_back(id);
+  return ids;
+}
+
+std::vector<std::int32_t> Join(std::vector<std::int32_t> a, const std::vector<std::int32_t>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+struct NeedLists {
+  std::vector<std::int32_t> patch, cls, landscape;
+};
+
+const NeedLists& NearestNeighbourLists() {
+  static const NeedLists lists{WithDeviations({10084}), Range(10204, 10209), Range(10336, 10341)};
+  return lists;
+}
+const NeedLists& ProximityLists() {
+  static const NeedLists lists{WithDeviations({10074}), Range(10192, 10197), Range(10324, 10329)};
+  return lists;
+}
+const NeedLists& GyrationLists() {
+  static const NeedLists lists{WithDeviations({10014}), Range(10115, 10120), Range(10247, 10252)};
+  return lists;
+}
+const NeedLists& SimilarityLists() {
+  static const NeedLists lists{WithDeviations({10079}), Range(10198, 10203), Range(10330, 10335)};
+  return lists;
+}
+const NeedLists& EdgeContrastLists() {
+  static const NeedLists lists{WithDeviations({10094}), Join({10216, 10217}, Range(10218, 10223)),
+                               Join({10348, 10349}, Range(10350, 10355))};
+  return lists;
+}
+const NeedLists& CoreAreaLists() {
+  // The class list ends with cCPLAND; the landscape list has no lCPLAND.
+  static const NeedLists lists{WithDeviations({10049, 10054, 10059}),
+                               Join(Range(10162, 10179), {10158, 10160, 10161, 10159}),
+                               Join(Range(10294, 10311), {10290, 10292, 10293})};
+  return lists;
+}
+
+// Metrics that need a search radius, in the order tested.
+const std::vector<std::int32_t>& SearchRadiusMetrics() {
+  static const std::vector<std::int32_t> ids = {
+      10074, 10075, 10076, 10077, 10078,         // pPROX and its deviations
+      10193, 10194, 10192, 10195, 10196, 10197,  // cPROX_AM, _MD, _MN, _RA, _SD, _CV
+      10325, 10326, 10324, 10327, 10328, 10329,  // lPROX_ the same
+      10079, 10080, 10081, 10082, 10083,         // pSIMI and its deviations
+      10199, 10200, 10198, 10201, 10202, 10203,  // cSIMI_AM, _MD, _MN, _RA, _SD, _CV
+      10331, 10332, 10330, 10333, 10334, 10335,  // lSIMI_ the same
+  };
+  return ids;
+}
+
+void Error(const std::wstring& text) { GetLog()->Add(LOG_ERROR, text); }
+
+}  // namespace
+
+namespace {
+template <typename Model>
+bool AnySelected(Model& model, const std::vector<std::int32_t>& ids) {
+  for (std::int32_t id : ids)
+    if (model.IsMetricSelected(id, 0)) return true;
+  return false;
+}
+
+template <typename Model>
+bool AnySelected(Model& model, const NeedLists& lists, bool patch, bool cls, bool landscape) {
+  return (patch && AnySelected(model, lists.patch)) || (cls && AnySelected(model, lists.cls)) ||
+         (landscape && AnySelected(model, lists.landscape));
+}
+}  // namespace
+
+bool CModel_CAT::NeedsNearestNeighbour() { return AnySelected(*this, NearestNeighbourLists(), true, true, true); }
+bool CModel_CAT::NeedsProximity() { return AnySelected(*this, ProximityLists(), true, true, true); }
+bool CModel_CAT::NeedsGyration() { return AnySelected(*this, GyrationLists(), true, true, true); }
+bool CModel_CAT::NeedsSimilarity(bool patch, bool cls, bool landscape) {
+  return AnySelected(*this, SimilarityLists(), patch, cls, landscape);
+}
+bool CModel_CAT::NeedsEdgeContrast(bool patch, bool cls, bool landscape) {
+  return AnySelected(*this, EdgeContrastLists(), patch, cls, landscape);
+}
+bool CModel_CAT::NeedsCoreArea(bool patch, bool cls, bool landscape) {
+  return AnySelected(*this, CoreAreaLists(), patch, cls, landscape);
+}
+
+int CModel_CAT::SetDataset(std::shared_ptr<ILayer_INT32> layer, bool reload) {
+  dataset_ = layer;
+  // Without a layer there are no classes to size the tables by; the tables
+  // stay as they were and the level test reports the missing dataset.
+  if (reload && layer) {
+    const std::wstring descriptorPath = GetStringValue(kPathClassDescriptors, 0);
+    std::shared_ptr<ITable_Factory> factory = CreateTableFactory(layer, descriptorPath, false);
+    for (const std::shared_ptr<IScenario>& scenario : scenarios_) scenario->GetTables()->LoadTables(factory);
+  }
+  return 1;
+}
+
+bool CModel_CAT::PrepareDataset(std::shared_ptr<ILayer_INT32> layer) {
+  bool result = true;
+  auto fail = [&result](const std::wstring& text) {
+    Error(text);
+    result = false;
+  };
+
+  SetDataset(layer, true);
+
+  if (layer) {
+    std::shared_ptr<ILayer_INFO<int>> info = layer->GetInfo();
+    // Written so that a cell size that is not a number fails as well.
+    if (info && !(info->GetCellSize() >= kMinimumCellSize)) {
+      fail(FormatText(L"Cells size too small for layer %s ( < %.3f)", std::wstring(info->GetNameExternal()),
+                      kMinimumCellSize));
+    }
+  }
+
+  const AnalysisNeeds needs = GetAnalysisNeeds(*this);
+
+  if (needs.needsCoreArea && GetEdgeDepthTable(0) == nullptr)
+    fail(L"The metric selection require the Edge Depth table but the table is not loaded.");
+  if (needs.needsEdgeContrast && GetEdgeContrastTable() == nullptr)
+    fail(L"The metric selection require the Edge Constrast table but the table is not loaded.");
+  if ((needs.needsSimilarity || IsMetricSelected(kCellSimilarity, 0)) && GetSimilarityTable() == nullptr)
+    fail(L"The metric selection require the Similarity table but the table is not loaded.");
+
+  // Negative values mean "not set" (the defaults are -1).
+  const double maxClasses = GetNumericValue(kMaxClassNumber, 0);
+  const double fixedDepth = GetNumericValue(kEdgeDepthFixedValue, 0);
+  const double threshold = GetNumericValue(kThresholdDistance, 0);
+  const double searchRadius = GetNumericValue(kSearchRadius, 0);
+
+  if (needs.needsCoreArea && IsOptionSet(kEdgeDepthFixedUse, 0) && fixedDepth < 0)
+    fail(L"A fixed edge depth value is required but not set.");
+  if (IsMetricSelected(kLandscapeRPR, 0) && maxClasses < 0)
+    fail(L"A maximum number of classes is required but not set.");
+  if ((IsMetricSelected(kClassConnect, 0) || IsMetricSelected(kLandscapeConnect, 0)) && threshold < 0)
+    fail(L"A threshold value is required but not set.");
+  if (AnySelected(*this, SearchRadiusMetrics()) && searchRadius < 0)
+    fail(L"A search_radius is required but not set.");
+
+  std::shared_ptr<ITable_ClassDescriptors> descriptors = GetClassDescriptors();
+  if (!descriptors || descriptors->CountEnabledClasses() == 0) {
+    fail(L"There are no classes enabled in the descriptor table. Please review the table and restart the analysis.");
+  } else if (result && layer) {
+    std::shared_ptr<CReclassBackground> reclass = CreateReclassBackground(descriptors->GetBackgroundIndexes(), 2);
+    layer->Transform(*reclass);
+  }
+
+  const bool levels = CheckLevels(GetAnalysisType(), needs.cellLevel, needs.patchLevel, needs.classLevel,
+                                  needs.landscapeLevel);
+  return result && levels;
+}
+
+bool CModel_CAT::CheckLevels(std::int32_t type, bool cell, bool patch, bool cls, bool landscape) {
+  if (type < 1 || type > 9) return false;
+  bool ok = true;
+  auto fail = [&ok](std::int32_t messageId) {
+    Error(GetMessageText(messageId));
+    ok = false;
+  };
+  if (!dataset_) fail(24);
+  if (type == ANALYSIS_XMWA) {
+    if (!cls && !landscape) {
+      fail(25);
+    } else {
+      if (cls && CountSelectedMetrics(LEVEL_CLASS, true) == 0) fail(27);
+      if (landscape && CountSelectedMetrics(LEVEL_LANDSCAPE, true) == 0) fail(28);
+    }
+    return ok;
+  }
+  if (!cell && !patch && !cls && !landscape) {
+    fail(25);
+  } else {
+    if (cell && CountSelectedMetrics(LEVEL_CELL, true) == 0) fail(40);
+    if (patch && CountSelectedMetrics(LEVEL_PATCH, true) == 0) fail(26);
+    if (cls && CountSelectedMetrics(LEVEL_CLASS, true) == 0) fail(27);
+    if (landscape && CountSelectedMetrics(LEVEL_LANDSCAPE, true) == 0) fail(28);
+  }
+  return ok;
+}
+
+}  // namespace plx

@@ -1,0 +1,45 @@
+#pragma once
+// Makes the class property tables of one dataset: every table covers the
+// classes of the dataset layer's census (the background entry and every class,
+// not the nodata entry) and is loaded from the file path it is given. The
+// class descriptor table of the layer is built once and shared by every table
+// set the factory serves.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "files/ITable_ClassDescriptors.h"
+#include "files/ITable_SquarePLX.h"
+
+namespace plx {
+
+class ILayer_INT32;
+
+class ITable_Factory {
+ public:
+  // With fixed set: a fixed edge depth table, always made, the path not read.
+  // Otherwise the per-class-pair edge depth table loaded from the path.
+  virtual std::shared_ptr<ITable_SquarePLX> CreateEdgeDepthTable(std::wstring path, bool fixed) = 0;
+  // The loadable tables: the table loaded from the path; when the path is
+  // empty or the file does not load, a table with its defaults (always-create
+  // factory) or an empty pointer.
+  virtual std::shared_ptr<ITable_SquarePLX> CreateEdgeContrastTable(std::wstring path) = 0;
+  virtual std::shared_ptr<ITable_SquarePLX> CreateResistanceTable(std::wstring path) = 0;
+  virtual std::shared_ptr<ITable_SquarePLX> CreateSimilarityTable(std::wstring path) = 0;
+  // The class descriptor table built when the factory was made; the path is
+  // ignored.
+  virtual std::shared_ptr<ITable_ClassDescriptors> GetClassDescriptors(std::wstring path) = 0;
+  virtual std::shared_ptr<ITable_SquarePLX> CreateSourceProbabilityTable(std::wstring path) = 0;
+  virtual ~ITable_Factory() = default;
+};
+
+// A factory bound to an integer layer with a census. The class descriptor
+// table is made from the census and the layer description; a non-empty path
+// names a class descriptor file applied on top of it (a failure to read it
+// keeps the generated descriptors). An exception from making the class
+// descriptor table reaches the caller.
+std::shared_ptr<ITable_Factory> CreateTableFactory(std::shared_ptr<ILayer_INT32> layer,
+                                                   std::wstring classDescriptorPath, bool alwaysCreate);
+
+}  // namespace plx

@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include "files/TableTestSupport.h"
+#include "support/RecordingLog.h"
+#include "support/TempDir.h"
+
+using plxtest::LogRecord;
+using tabletest::MakeDescriptors;
+using tabletest::ReadBytes;
+using plxtest::TestLog;
+using tabletest::WriteBytes;
+
+namespace {
+
+struct Snapshot {
+  std::wstring name;
+  bool enabled, background, layerBackground;
+  bool operator==(const Snapshot& o) const {
+    return name == o.name && enabled == o.enabled && background == o.background && layerBackground == o.layerBackground;
+  }
+};
+
+std::vector<Snapshot> Snap(const plx::ITable_ClassDescriptors& t) {
+  std::vector<Snapshot> s;
+  for (int k = t.FirstIndex(); k < t.EndIndex(); ++k) {
+    auto d = t.At(k);
+    s.push_back({d->GetName(), d->IsEnabled(), d->IsBackground(), d->IsLayerBackground()});
+  }
+  return s;
+}
+
+}  // namespace
+
+TEST(ClassDescriptorTable, BuiltFromCensusWithEitherSignOfBackground) {
+  for (int background : {999, -999}) {
+    SCOPED_TRACE(background);
+    auto t = MakeDescriptors({1, 3}, background);
+    EXPECT_EQ(t->FirstIndex(), 2);
+    EXPECT_EQ(t->EndIndex(), 5);
+    const std::vector<Snapshot> expected = {
+        {L"cls_999", true, true, true}, {L"cls_1", true, false, false}, {L"cls_3", true, false, false}};
+    EXPECT_EQ(Snap(*t), expected);
+    EXPECT_EQ(t->At(2)->GetId(), 999);
+    EXPECT_EQ(t->At(4)->GetId(), 3);
+    EXPECT_EQ(t->At(4)->GetIndex(), 4);
+    EXPECT_EQ(t->CountEnabledClasses(), 2);
+    EXPECT_EQ(t->GetBackgroundIndexes(), std::vector<std::int32_t>{2});
+    EXPECT_EQ(t->GetPath(), L"");
+  }
+}
+
+TEST(ClassDescriptorTable, LookupsByCodeAndValue) {
+  auto t = MakeDescriptors({3, 1});  // class 3 at index 3, class 1 at index 4
+  EXPECT_EQ(t->At(-3), t->At(3));
+  EXPECT_EQ(t->At(0), nullptr);
+  EXPECT_EQ(t->At(1), nullptr);
+  // Beyond the table there is no descriptor rather than a read past the end.
+  EXPECT_EQ(t->At(5), nullptr);
+  EXPECT_EQ(t->At(-2147483647 - 1), nullptr);
+  EXPECT_EQ(t->FindById(-1), t->At(4));
+  EXPECT_EQ(t->FindById(7), nullptr);
+  std::vector<int> ids;
+  for (const auto& d : t->GetSortedById()) ids.push_back(d->GetId());
+  EXPECT_EQ(ids, (std::vector<int>{1, 3, 999}));
+}
+
+TEST(ClassDescriptorTable, RowsApplyFlagsAndReportBadRowsInOrder) {
+  plxtest::TempDir dir;
+  const std::string crlf = ReadBytes(tabletest::DataPath("kcd_rows.kcd"));
+  std::string lf;
+  for (char c : crlf)
+    if (c != '\r') lf.push_back(c);
+  const std::vector<std::pair<const char*, std::string>> variants = {{"CR LF", crlf}, {"LF", lf}};
+  for (const auto& [label, bytes] : variants) {
+    SCOPED_TRACE(label);
+    TestLog().Clear();
+    const std::wstring path = dir.File(L"rows.kcd");
+    WriteBytes(path, bytes);
+    auto t = MakeDescriptors({1, 3, 5});
+    ASSERT_EQ(t->Load(path), 1);
+    const std::vector<LogRecord> log = {
+        {4, L"Unexpected error while processing row: abc, x, t, f."},
+        {4, L"Class 7 [seven] not present in the current landscape. Ignored."},
+        {4, L"Class 1 [Again] already used once in the class descriptors file."},
+        {4, L"Unexpected error while processing row: 3,,t,f."},
+        {4, L"Unexpected error while processing row: 3, Forest."},
+    };
+    EXPECT_EQ(TestLog().Records(), log);
+    // Index 2: 999, 3: class 1, 4: class 3, 5: class 5. "no"/"yes" begin with
+    // neither t nor f and give the defaults; -5 is not a repeat of 5. The rows
+    // with missing fields leave class 3 as the first row made it.
+    const std::vector<Snapshot> expected = {{L"cls_999", true, true, true},
+                                            {L"Field", true, false, false},
+                                            {L"Forest", false, true, false},
+                                            {L"x", false, false, false}};
+    EXPECT_EQ(Snap(*t), expected);
+    EXPECT_EQ(t->CountEnabledClasses(), 1);
+    EXPECT_EQ(t->GetBackgroundIndexes(), (std::vector<std::int32_t>{2, 4}));
+    EXPECT_EQ(t->GetPath(), path);
+  }
+}
+
+TEST(ClassDescriptorTable, MalformedFilesAreRefusedAndChangeNothing) {
+  plxtest::TempDir dir;
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"three header fields", "ID, Name, Enabled\r\n3, Forest, t, f\r\n"},
+      {"five header fields", "ID, Name, Enabled, IsBackground, Extra\r\n3, Forest, t, f\r\n"},
+      {"row before header", "3, Forest, t, f\r\nID, Name, Enabled, IsBackground\r\n"},
+      {"misspelt header", "ID, Name, Enabled, IsBackgrounds\n3, Forest, t, f\n"},
+      {"comments only", "# nothing here\r\n\r\n"},
+      {"empty file", ""},
+  };
+  auto t = MakeDescriptors({1, 3});
+  const std::wstring good = dir.File(L"good.kcd");
+  WriteBytes(good, "ID,Name,Enabled,IsBackground\n1, Field, t, f\n");
+  ASSERT_EQ(t->Load(good), 1);
+  const auto before = Snap(*t);
+  for (const auto& [label, bytes] : cases) {
+    SCOPED_TRACE(label);
+    TestLog().Clear();
+    const std::wstring path = dir.File(L"bad.kcd");
+    WriteBytes(path, bytes);
+    EXPECT_EQ(t->Load(path), 10);
+    EXPECT_EQ(TestLog().Records(), (std::vector<LogRecord>{{2, L"Invalid class descriptors header"}}));
+    EXPECT_EQ(Snap(*t), before);
+    EXPECT_EQ(t->GetPath(), good);
+  }
+  TestLog().Clear();
+  EXPECT_EQ(t->Load(dir.File(L"missing.kcd")), 10);
+  EXPECT_EQ(t->Load(dir.path().wstring()), 10);  // a folder
+  EXPECT_EQ(TestLog().Records(), (std::vector<LogRecord>{{2, L"Cannot open class descriptor file"},
+                                                          {2, L"Cannot open class descriptor file"}}));
+  EXPECT_EQ(Snap(*t), before);
+}
+
+TEST(ClassDescriptorTable, HeaderInSmallLettersWithBlanksIsAccepted) {
+  plxtest::TempDir dir;
+  const std::wstring path = dir.File(L"h.kcd");
+  WriteBytes(path, "\n   # made by hand\n id ,name,,  enabled , isbackground ,\n3,Forest,t,f\n");
+  auto t = MakeDescriptors({3});
+  EXPECT_EQ(t->Load(path), 1);
+  EXPECT_EQ(t->FindById(3)->GetName(), L"Forest");
+  EXPECT_TRUE(TestLog().Records().empty());
+}
+
+TEST(ClassDescriptorTable, SaveWritesSortedRowsByteForByteAndLoadsBack) {
+  plxtest::TempDir dir;
+  auto t = MakeDescriptors({3, 1});
+  t->FindById(3)->SetName(L"Wald_\u00DC");  // written as UTF-8
+  t->FindById(3)->SetEnabled(false);
+  t->FindById(1)->SetBackground(true);
+  const std::wstring path = dir.File(L"out.kcd");
+  ASSERT_EQ(t->Save(path), 1);
+  EXPECT_EQ(ReadBytes(path),
+            "ID, Name, Enabled, IsBackground\r\n"
+            "1, cls_1, true, true\r\n"
+            "3, Wald_\xC3\x9C, false, false\r\n"
+            "999, cls_999, true, true\r\n");
+
+  auto fresh = MakeDescriptors({3, 1});
+  ASSERT_EQ(fresh->Load(path), 1);
+  EXPECT_EQ(Snap(*fresh), Snap(*t));
+  EXPECT_TRUE(TestLog().Records().empty());
+}
+
+TEST(ClassDescriptorTable, SingleByteNamesReadAsLatin1) {
+  plxtest::TempDir dir;
+  const std::wstring path = dir.File(L"latin1.kcd");
+  WriteBytes(path, "ID, Name, Enabled, IsBackground\r\n3, Wald_\xDC, t, f\r\n");
+  auto t = MakeDescriptors({3});
+  ASSERT_EQ(t->Load(path), 1);
+  EXPECT_EQ(t->FindById(3)->GetName(), L"Wald_\u00DC");
+}
+
+TEST(ClassDescriptorTable, SaveFailureIsReportedAndWritesNothing) {
+  plxtest::TempDir dir;
+  auto t = MakeDescriptors({1});
+  EXPECT_EQ(t->Save(dir.File(L"no_such_folder/out.kcd")), 10);
+  EXPECT_EQ(TestLog().Records(), (std::vector<LogRecord>{{2, L"Cannot open class descriptor file"}}));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "no_such_folder"));
+}
+
+TEST(ClassDescriptorTable, LayerDescriptionFileIsAppliedAtConstruction) {
+  plxtest::TempDir dir;
+  const std::wstring path = dir.File(L"layer.kcd");
+  WriteBytes(path, "ID, Name, Enabled, IsBackground\n1, Field, f, f\n");
+  auto t = MakeDescriptors({1, 3}, 999, path);
+  EXPECT_EQ(t->FindById(1)->GetName(), L"Field");
+  EXPECT_FALSE(t->FindById(1)->IsEnabled());
+  EXPECT_EQ(t->GetPath(), path);
+  // A description naming a missing file still gives the generated table.
+  TestLog().Clear();
+  auto u = MakeDescriptors({1}, 999, dir.File(L"missing.kcd"));
+  EXPECT_EQ(u->FindById(1)->GetName(), L"cls_1");
+  EXPECT_EQ(TestLog().Texts(2), std::vector<std::wstring>{L"Cannot open class descriptor file"});
+}
+
+TEST(ClassDescriptorTable, SavingANameWithACommaWarns) {
+  plxtest::TempDir dir;
+  auto t = MakeDescriptors({3});
+  t->FindById(3)->SetName(L"Forest, old");
+  const std::wstring path = dir.File(L"comma.kcd");
+  ASSERT_EQ(t->Save(path), 1);
+  EXPECT_EQ(TestLog().Records(),
+            (std::vector<LogRecord>{{3, L"The name of class 3 contains a comma and cannot be read back from the class "
+                                        L"descriptor file: Forest, old"}}));
+  EXPECT_EQ(ReadBytes(path), "ID, Name, Enabled, IsBackground\r\n3, Forest, old, true, false\r\n999, cls_999, true, true\r\n");
+}

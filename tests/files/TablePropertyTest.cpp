@@ -1,0 +1,189 @@
+// The model's class property tables.
+
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "core/IChangeTracker.h"
+#include "files/CTable_EdgeContrast.h"
+#include "files/CTable_EdgeDepthFIXED.h"
+#include "files/CTable_EdgeDepthVARIABLE.h"
+#include "files/CTable_Resistance.h"
+#include "files/CTable_Similarity.h"
+#include "files/CTable_SourceProbability.h"
+#include "files/TableTestSupport.h"
+#include "support/RecordingChangeTracker.h"
+#include "support/RecordingLog.h"
+#include "support/TempDir.h"
+
+using plxtest::LogRecord;
+using tabletest::MakeDescriptors;
+using tabletest::ReadBytes;
+using plxtest::TestLog;
+using tabletest::WriteBytes;
+
+namespace {
+const std::wstring kSimilarityMessage = L"Wrong value entered. Similarity values can only be between 0 and 1.";
+}
+
+TEST(TableProperty, SimilarityAcceptsOnlyZeroToOne) {
+  plx::CTable_Similarity t(2, 5);
+  for (int i = 2; i < 5; ++i)
+    for (int j = 2; j < 5; ++j) EXPECT_EQ(t.Get(i, j), i == j ? 1.0 : 0.0);
+  EXPECT_TRUE(t.Set(3, 4, 0.25));
+  for (double bad : {1.5, -0.1, std::numeric_limits<double>::quiet_NaN()}) {
+    TestLog().Clear();
+    EXPECT_FALSE(t.Set(3, 4, bad)) << bad;
+    EXPECT_EQ(TestLog().Records(), (std::vector<LogRecord>{{2, kSimilarityMessage}}));
+    EXPECT_EQ(t.Get(3, 4), 0.25);
+  }
+  EXPECT_TRUE(t.Set(3, 4, 0.0));
+  EXPECT_TRUE(t.Set(4, 3, 1.0));
+}
+
+TEST(TableProperty, OtherTablesAcceptAnyValue) {
+  std::vector<std::shared_ptr<plx::ITable_SquarePLX>> tables = {
+      std::make_shared<plx::CTable_EdgeContrast>(2, 6), std::make_shared<plx::CTable_EdgeDepthVARIABLE>(2, 6),
+      std::make_shared<plx::CTable_Resistance>(2, 6), std::make_shared<plx::CTable_SourceProbability>(2, 6)};
+  for (auto& t : tables) {
+    EXPECT_EQ(t->FirstIndex(), 2);
+    EXPECT_EQ(t->EndIndex(), 6);
+    EXPECT_EQ(t->Get(3, 3), 0.0);
+    EXPECT_EQ(t->Get(3, 4), 0.0);
+    for (double v : {-250.0, 0.0, 1e9}) {
+      EXPECT_TRUE(t->Set(5, 3, v));
+      EXPECT_EQ(t->Get(5, 3), v);
+    }
+  }
+  EXPECT_TRUE(TestLog().Records().empty());
+  EXPECT_FALSE(plx::CTable_EdgeDepthVARIABLE(2, 6).IsFixed());
+}
+
+TEST(TableProperty, SourceProbabilityIgnoresTheSecondIndex) {
+  plx::CTable_SourceProbability t(2, 10);
+  EXPECT_TRUE(t.Set(5, 9, 0.3));
+  EXPECT_EQ(t.Get(5, 1), 0.3);
+  EXPECT_EQ(t.Get(-5, 7), 0.3);
+  double percent = 3, cells = 4;
+  EXPECT_FALSE(t.GetChangedPercent(&percent, &cells, true));
+  EXPECT_EQ(percent, 3.0);
+  EXPECT_EQ(cells, 4.0);
+}
+
+TEST(TableProperty, FixedEdgeDepthHoldsOneValueAndNoFile) {
+  auto tracker = std::make_shared<plxtest::RecordingChangeTracker>();
+  auto previous = plx::SetChangeTracker(tracker);
+  plx::CTable_EdgeDepthFIXED t(2, 9);
+  EXPECT_TRUE(t.IsFixed());
+  EXPECT_EQ(t.FirstIndex(), 2);
+  EXPECT_EQ(t.EndIndex(), 9);
+  EXPECT_TRUE(t.Set(0, 0, 60));
+  EXPECT_EQ(t.Get(7, 12), 60.0);
+  double percent = 0, cells = 0;
+  EXPECT_TRUE(t.GetChangedPercent(&percent, &cells, false));
+  EXPECT_EQ(percent, 100.0);
+  EXPECT_EQ(cells, 1.0);
+  t.Set(0, 0, 0);
+  EXPECT_FALSE(t.GetChangedPercent(&percent, &cells, false));
+  EXPECT_EQ(percent, 0.0);
+  EXPECT_EQ(cells, 1.0);
+  EXPECT_TRUE(tracker->notifications.empty());
+  plx::SetChangeTracker(previous);
+
+  plxtest::TempDir dir;
+  auto d = MakeDescriptors({1});
+  EXPECT_EQ(t.Save(dir.File(L"fixed.ksq"), d), 10);
+  EXPECT_EQ(t.Load(dir.File(L"fixed.ksq"), d), 10);
+  EXPECT_EQ(t.Reserved1(), 10);
+  EXPECT_EQ(t.Reserved2(), 10);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+  EXPECT_TRUE(TestLog().Records().empty());
+}
+
+TEST(TableProperty, ResistanceFillUnset) {
+  plx::CTable_Resistance both(2, 5);
+  both.Set(3, 4, 2.0);
+  both.Set(4, 3, 2.0);
+  both.FillUnset(1.0);
+  plx::CTable_Resistance one(2, 5);
+  one.Set(3, 4, 2.0);
+  one.FillUnset(1.0);
+  for (int i = 2; i < 5; ++i) {
+    for (int j = 2; j < 5; ++j) {
+      const bool kept = i >= 3 && j >= 3;
+      EXPECT_EQ(both.Get(i, j), kept ? (i == j ? 0.0 : 2.0) : 1.0) << i << "," << j;
+      EXPECT_EQ(one.Get(i, j), (i == 3 && j == 3) ? 0.0 : 1.0) << i << "," << j;
+    }
+  }
+}
+
+TEST(TableProperty, ResistanceFromAFileFillsThePairsTheFileLeftOut) {
+  plxtest::TempDir dir;
+  auto d = MakeDescriptors({1, 3, 5});  // indexes 3, 4, 5
+  const std::wstring path = dir.File(L"res.ksq");
+  WriteBytes(path, "KSQ_TABLE\nCLASS_LIST_LITERAL(cls_5, cls_1)\n0.5, 4\n6, 0.25\n");
+  plx::CTable_Resistance t(2, 6);
+  ASSERT_EQ(t.Load(path, d), 1);
+  t.FillUnset(10.0);
+  EXPECT_EQ(t.Get(5, 5), 0.5);
+  EXPECT_EQ(t.Get(5, 3), 4.0);
+  EXPECT_EQ(t.Get(3, 5), 6.0);
+  EXPECT_EQ(t.Get(3, 3), 0.25);
+  // Class 3 (index 4) and the background were not in the file.
+  for (int k = 2; k < 6; ++k) {
+    EXPECT_EQ(t.Get(4, k), 10.0);
+    EXPECT_EQ(t.Get(k, 4), 10.0);
+    EXPECT_EQ(t.Get(2, k), 10.0);
+  }
+}
+
+TEST(TableProperty, PathFollowsSuccessfulLoadsOnly) {
+  plxtest::TempDir dir;
+  auto d = MakeDescriptors({1, 3});
+  const std::wstring good = dir.File(L"c.ksq");
+  WriteBytes(good, "KSQ_TABLE\r\nCLASS_LIST_NUMERIC(3)\r\n7\r\n");
+  const std::wstring bad = dir.File(L"bad.ksq");
+  WriteBytes(bad, "KSQ_TABLE\r\n");
+  plx::CTable_EdgeContrast t(2, 5);
+  EXPECT_EQ(t.Load(bad, d), 10);
+  EXPECT_EQ(t.GetPath(), L"");
+  EXPECT_EQ(t.Load(good, d), 1);
+  EXPECT_EQ(t.GetPath(), good);
+  EXPECT_EQ(t.Get(4, 4), 7.0);
+  EXPECT_EQ(t.Load(bad, d), 10);
+  EXPECT_EQ(t.Load(dir.File(L"none.ksq"), d), 10);
+  EXPECT_EQ(t.GetPath(), good);
+  EXPECT_EQ(t.Save(dir.File(L"copy.ksq"), d), 1);
+  EXPECT_EQ(t.GetPath(), good);
+  EXPECT_EQ(t.Reserved1(), 10);
+}
+
+TEST(TableProperty, SourceProbabilityFileRoundTrip) {
+  plxtest::TempDir dir;
+  auto d = MakeDescriptors({1, 3});  // indexes 3, 4
+  plx::CTable_SourceProbability t(2, 5);
+  const std::wstring fixture = tabletest::DataPath("table_probability.kln");
+  ASSERT_EQ(t.Load(fixture, d), 1);
+  EXPECT_EQ(t.GetPath(), fixture);
+  const std::wstring out = dir.File(L"p.kln");
+  ASSERT_EQ(t.Save(out, d), 1);
+  const std::string bytes = ReadBytes(out);
+  const std::string tail = "CLASS_LIST_LITERAL(cls_1, cls_3, cls_999)\r\nCLASS_LIST_NUMERIC(1, 3, 999)\r\n0.25, 0.75, 0\r\n";
+  ASSERT_GE(bytes.size(), tail.size());
+  EXPECT_EQ(bytes.substr(0, 11), "KLN_TABLE\r\n");
+  EXPECT_EQ(bytes.substr(bytes.size() - tail.size()), tail);
+}
+
+TEST(TableProperty, SimilarityFileWithAnOutOfRangeValue) {
+  plxtest::TempDir dir;
+  auto d = MakeDescriptors({1, 3});
+  const std::wstring path = dir.File(L"s.ksq");
+  WriteBytes(path, "KSQ_TABLE\nCLASS_LIST_NUMERIC(1, 3)\n1, 0.4\n1.5, 1\n");
+  plx::CTable_Similarity t(2, 5);
+  EXPECT_EQ(t.Load(path, d), 1);
+  EXPECT_EQ(t.Get(3, 4), 0.4);
+  EXPECT_EQ(t.Get(4, 3), 0.0);
+  EXPECT_EQ(TestLog().Records(), (std::vector<LogRecord>{{2, kSimilarityMessage}}));
+  EXPECT_EQ(t.GetPath(), path);
+}

@@ -1,0 +1,443 @@
+// The square and linear value stores and their table files (*.ksq, *.kln).
+
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "core/IChangeTracker.h"
+#include "files/CTable_Linear.h"
+#include "files/CTable_Square.h"
+#include "files/CValidatorDBL64_Similarity.h"
+#include "files/TableTestSupport.h"
+#include "files/TableText.h"
+#include "support/RecordingChangeTracker.h"
+#include "support/RecordingLog.h"
+#include "support/TempDir.h"
+
+using plx::CTable_Linear;
+using plx::CTable_Square;
+using plxtest::LogRecord;
+using tabletest::MakeDescriptors;
+using tabletest::ReadBytes;
+using plxtest::TestLog;
+using tabletest::WriteBytes;
+
+namespace {
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
+
+std::vector<double> Cells(const CTable_Square& t) {
+  std::vector<double> v;
+  for (int i = 0; i < t.EndIndex(); ++i)
+    for (int j = 0; j < t.EndIndex(); ++j) v.push_back(t.Get(i, j));
+  return v;
+}
+
+// Installs a recording change tracker for the life of the object.
+struct TrackerScope {
+  std::shared_ptr<plxtest::RecordingChangeTracker> tracker = std::make_shared<plxtest::RecordingChangeTracker>();
+  std::shared_ptr<plx::IChangeTracker> previous = plx::SetChangeTracker(tracker);
+  ~TrackerScope() { plx::SetChangeTracker(previous); }
+};
+
+const std::string kHeaderComments =
+    "# comment lines start with # and are allowed anywhere in the table\r\n"
+    "# literal class names cannot contain spaces\r\n";
+const std::string kTrailerComments =
+    "# two types of class lists are allowed CLASS_LIST_LITERAL() and CLASS_LIST_NUMERIC(), but only the first one "
+    "encountered is considered\r\n"
+    "# class names or ids will be compared with the class descriptors in the model and only the matches will be "
+    "imported\r\n";
+
+}  // namespace
+
+TEST(TableSquare, NewStoresHoldTheirDefaults) {
+  CTable_Square sq(2, 5, 0.25f, 0.75f, plx::MakeValidator());
+  for (int i = 0; i < 5; ++i) {
+    for (int j = 0; j < 5; ++j) {
+      const double expected = (i < 2 || j < 2) ? -1.0 : (i == j ? 0.75 : 0.25);
+      EXPECT_EQ(sq.Get(i, j), expected) << i << "," << j;
+    }
+  }
+  CTable_Linear lin(2, 5, 0.5f, 0.0f, plx::MakeValidator());
+  EXPECT_EQ((std::vector<double>{lin.Get(0), lin.Get(1), lin.Get(2), lin.Get(3), lin.Get(4)}),
+            (std::vector<double>{-1.0, -1.0, 0.0, 0.5, 0.5}));
+}
+
+TEST(TableSquare, CodesAreReadByMagnitudeAndOnlyTheFirstIndexMarksARow) {
+  CTable_Square sq(2, 5, 0, 0, plx::MakeValidator());
+  ASSERT_TRUE(sq.Set(-3, 4, 2.5));
+  EXPECT_EQ(sq.Get(3, 4), 2.5);
+  EXPECT_EQ(sq.Get(-3, -4), 2.5);
+  ASSERT_TRUE(sq.Set(4, 3, 1.5));
+  // Row -3 was recorded, not row 3: every cell of row and column 3 is filled.
+  sq.FillUnset(9.0);
+  EXPECT_EQ(sq.Get(3, 4), 9.0);
+  EXPECT_EQ(sq.Get(4, 3), 9.0);
+  EXPECT_EQ(sq.Get(4, 4), 0.0);
+}
+
+TEST(TableSquare, SetTellsTheChangeTrackerWhetherTheValueChanged) {
+  TrackerScope scope;
+  CTable_Square sq(2, 4, 0, 0, plx::MakeValidator());
+  sq.Set(2, 3, 0.0);
+  sq.Set(2, 3, 4.0);
+  sq.Set(2, 3, kNaN);
+  sq.Set(2, 3, kNaN);
+  CTable_Linear lin(2, 4, 0, 0, plx::MakeValidator());
+  lin.Set(3, 0.0);
+  lin.Set(3, 1.0);
+  EXPECT_EQ(scope.tracker->notifications, (std::vector<bool>{false, true, true, true, false, true}));
+}
+
+TEST(TableSquare, IndexesOutsideTheTableAreRefused) {
+  CTable_Square sq(2, 4, 0, 0, plx::MakeValidator());
+  const auto before = Cells(sq);
+  EXPECT_FALSE(sq.Set(4, 2, 1.0));
+  EXPECT_FALSE(sq.Set(2, -2147483647 - 1, 1.0));
+  EXPECT_EQ(Cells(sq), before);
+  EXPECT_EQ(sq.Get(7, 2), -1.0);
+  CTable_Linear lin(2, 4, 0, 0, plx::MakeValidator());
+  EXPECT_FALSE(lin.Set(-4, 1.0));
+  EXPECT_EQ(lin.Get(4), -1.0);
+  EXPECT_EQ(TestLog().Texts(2), (std::vector<std::wstring>{L"Class index out of table range: (4, 2).",
+                                                           L"Class index out of table range: (2, -2147483648).",
+                                                           L"Class index out of table range: -4."}));
+}
+
+TEST(TableSquare, ChangedPercentAgainstTheDefaults) {
+  // Three classes (indexes 2 to 4) of a fresh similarity matrix.
+  CTable_Square sq(2, 5, 0.0f, 1.0f, plx::MakeSimilarityValidator());
+  double percent = -5, cells = -5;
+  EXPECT_FALSE(sq.GetChangedPercent(&percent, &cells, true));
+  EXPECT_EQ(percent, 0.0);
+  EXPECT_EQ(cells, 9.0);
+  EXPECT_TRUE(sq.GetChangedPercent(&percent, &cells, false));
+  EXPECT_DOUBLE_EQ(percent, 3.0 / 9.0 * 100.0);
+  EXPECT_EQ(cells, 9.0);
+  sq.Set(2, 3, 0.5);
+  EXPECT_TRUE(sq.GetChangedPercent(&percent, &cells, true));
+  EXPECT_DOUBLE_EQ(percent, 1.0 / 9.0 * 100.0);
+
+  CTable_Square empty(2, 2, 0, 0, plx::MakeValidator());
+  EXPECT_FALSE(empty.GetChangedPercent(&percent, &cells, true));
+  EXPECT_EQ(percent, 0.0);
+  EXPECT_EQ(cells, 0.0);
+
+  CTable_Linear lin(2, 5, 0, 0, plx::MakeValidator());
+  lin.Set(3, 1.0);
+  percent = 7, cells = 8;
+  EXPECT_FALSE(lin.GetChangedPercent(&percent, &cells, false));
+  EXPECT_EQ(percent, 7.0);
+  EXPECT_EQ(cells, 8.0);
+}
+
+TEST(TableSquare, FillUnsetKeepsOnlyPairsOfSetClasses) {
+  CTable_Square a(2, 5, 0, 0, plx::MakeValidator());
+  a.Set(3, 4, 2.0);
+  a.Set(4, 3, 2.0);
+  a.FillUnset(1.0);
+  CTable_Square b(2, 5, 0, 0, plx::MakeValidator());
+  b.Set(3, 4, 2.0);
+  b.FillUnset(1.0);
+  for (int i = 2; i < 5; ++i) {
+    for (int j = 2; j < 5; ++j) {
+      const bool keptA = (i == 3 || i == 4) && (j == 3 || j == 4);
+      EXPECT_EQ(a.Get(i, j), keptA ? (i == j ? 0.0 : 2.0) : 1.0) << i << "," << j;
+      EXPECT_EQ(b.Get(i, j), (i == 3 && j == 3) ? 0.0 : 1.0) << i << "," << j;
+    }
+  }
+  EXPECT_EQ(a.Get(1, 3), -1.0);  // below the first index: untouched
+}
+
+TEST(TableText, DataRowsReadNumbersUpToTheFirstNonNumber) {
+  const std::vector<std::pair<std::wstring, std::vector<double>>> cases = {
+      {L"1, 2.5 ,-3e2, x, 4", {1, 2.5, -300}},
+      {L"abc", {}},
+      {L", 1, 2", {}},
+      {L"5., .5,+7E+1", {5, 0.5, 70}},
+      {L"1 2, 3", {1}},
+      {L"4,", {4}},
+      {L"2e, 3", {2}},
+      {L"1e999, 2", {}},
+      {L"nan, -inf, inf", {kNaN, -kInf, kInf}},
+      {L"info, 1", {}},
+      {L"-.", {}},
+  };
+  for (const auto& [line, expected] : cases) {
+    SCOPED_TRACE(std::string(line.begin(), line.end()));
+    const auto row = plx::ParseTableDataRow(line);
+    ASSERT_EQ(row.size(), expected.size());
+    for (std::size_t k = 0; k < row.size(); ++k) {
+      if (std::isnan(expected[k])) EXPECT_TRUE(std::isnan(row[k]));
+      else EXPECT_EQ(row[k], expected[k]);
+    }
+  }
+}
+
+TEST(TableText, NumbersAreWrittenWithSixSignificantDigits) {
+  const std::vector<std::pair<double, std::wstring>> cases = {
+      {0.1234567, L"0.123457"}, {1234567, L"1.23457e+06"}, {0.0001, L"0.0001"}, {0.00001, L"1e-05"},
+      {123456, L"123456"},      {2.5, L"2.5"},             {-1, L"-1"},         {0, L"0"},
+      {kNaN, L"nan"},           {-kInf, L"-inf"},          {kInf, L"inf"},
+  };
+  for (const auto& [value, text] : cases) EXPECT_EQ(plx::FormatTableNumber(value), text) << value;
+}
+
+TEST(TableSquare, SaveWritesTheFileByteForByteInClassValueOrder) {
+  plxtest::TempDir dir;
+  auto d = MakeDescriptors({3, 1});  // 999 at 2, 3 at 3, 1 at 4
+  CTable_Square sq(2, 5, 0, 0, plx::MakeValidator());
+  sq.Set(4, 3, 0.1234567);
+  sq.Set(3, 4, 1234567);
+  sq.Set(2, 2, 0.00001);
+  sq.Set(4, 2, -7);
+  const std::wstring path = dir.File(L"out.ksq");
+  ASSERT_EQ(sq.Save(path, d.get()), 1);
+  EXPECT_EQ(ReadBytes(path), "KSQ_TABLE\r\n" + kHeaderComments +
+                                 "# the order of rows and column is the one specified in the CLASS_LIST_???????\r\n" +
+                                 kTrailerComments +
+                                 "CLASS_LIST_LITERAL(cls_1, cls_3, cls_999)\r\n"
+                                 "CLASS_LIST_NUMERIC(1, 3, 999)\r\n"
+                                 "0, 0.123457, -7\r\n"
+                                 "1.23457e+06, 0, 0\r\n"
+                                 "0, 0, 1e-05\r\n");
+
+  CTable_Linear lin(2, 5, 0.5f, 0, plx::MakeValidator());
+  lin.Set(3, 0.25);
+  ASSERT_EQ(lin.Save(path, d.get()), 1);
+  EXPECT_EQ(ReadBytes(path), "KLN_TABLE\r\n" + kHeaderComments +
+                                 "# the order of values is the one specified in the CLASS_LIST_???????\r\n" +
+                                 kTrailerComments +
+                                 "CLASS_LIST_LITERAL(cls_1, cls_3, cls_999)\r\n"
+                                 "CLASS_LIST_NUMERIC(1, 3, 999)\r\n"
+                                 "0.5, 0.25, 0\r\n");
+}
+
+TEST(TableSquare, SaveWithoutClassesWritesEmptyLists) {
+  plxtest::TempDir dir;
+  const std::wstring path = dir.File(L"empty.kln");
+  const std::string lists = "CLASS_LIST_LITERAL()\r\nCLASS_LIST_NUMERIC()\r\n";
+  CTable_Linear lin(2, 3, 0, 0, plx::MakeValidator());
+  ASSERT_EQ(lin.Save(path, nullptr), 1);
+  EXPECT_EQ(ReadBytes(path), "KLN_TABLE\r\n" + kHeaderComments +
+                                 "# the order of values is the one specified in the CLASS_LIST_???????\r\n" +
+                                 kTrailerComments + lists + "\r\n");
+  CTable_Square sq(2, 3, 0, 0, plx::MakeValidator());
+  ASSERT_EQ(sq.Save(path, nullptr), 1);
+  EXPECT_EQ(ReadBytes(path), "KSQ_TABLE\r\n" + kHeaderComments +
+                                 "# the order of rows and column is the one specified in the CLASS_LIST_???????\r\n" +
+                                 kTrailerComments + lists);
+}
+
+TEST(TableSquare, SaveFailureIsReported) {
+  plxtest::TempDir dir;
+  auto d = MakeDescriptors({1});
+  CTable_Square sq(2, 4, 0, 0, plx::MakeValidator());
+  const std::wstring path = dir.File(L"missing/out.ksq");
+  EXPECT_EQ(sq.Save(path, d.get()), 10);
+  EXPECT_EQ(TestLog().Records(), (std::vector<LogRecord>{{2, L"Cannot open file : " + path}}));
+}
+
+TEST(TableSquare, LoadTakesListedClassesFromCrLfAndLfFiles) {
+  plxtest::TempDir dir;
+  const std::string crlf = ReadBytes(tabletest::DataPath("table_contrast.ksq"));
+  std::string lf;
+  for (char c : crlf)
+    if (c != '\r') lf.push_back(c);
+  for (const std::string& bytes : {crlf, lf}) {
+    TestLog().Clear();
+    const std::wstring path = dir.File(L"in.ksq");
+    WriteBytes(path, bytes);
+    auto d = MakeDescriptors({1, 3, 5});  // indexes 3, 4, 5
+    CTable_Square sq(2, 6, 0, 0, plx::MakeValidator());
+    ASSERT_EQ(sq.Load(path, d.get()), 1);
+    // The numeric list (5, 1, 42) counts, the literal list after it does not;
+    // class 42 is not in the landscape and is passed over without a message.
+    for (int i = 2; i < 6; ++i) {
+      for (int j = 2; j < 6; ++j) {
+        double expected = 0.0;
+        if (i == 5 && j == 5) expected = 1.0;
+        if (i == 5 && j == 3) expected = 0.5;
+        if (i == 3 && j == 5) expected = 0.25;
+        if (i == 3 && j == 3) expected = 2.0;
+        EXPECT_EQ(sq.Get(i, j), expected) << i << "," << j;
+      }
+    }
+    EXPECT_TRUE(TestLog().Records().empty());
+  }
+}
+
+TEST(TableSquare, LoadPassesEveryCellThroughTheChangeTracker) {
+  plxtest::TempDir dir;
+  auto d = MakeDescriptors({1, 3});  // indexes 3, 4
+  const std::wstring path = dir.File(L"t.ksq");
+  // A byte order mark before the signature is not part of it.
+  WriteBytes(path, "\xEF\xBB\xBFKSQ_TABLE\nCLASS_LIST_NUMERIC(1, 3)\n0, 2\n0, 0\n");
+  TrackerScope scope;
+  CTable_Square sq(2, 5, 0, 0, plx::MakeValidator());
+  ASSERT_EQ(sq.Load(path, d.get()), 1);
+  // Nine cells (2..4 squared) in row order; only (3, 4) changes.
+  std::vector<bool> expected(9, false);
+  expected[5] = true;
+  EXPECT_EQ(scope.tracker->notifications, expected);
+}
+
+TEST(TableSquare, LoadedFileReadsBackWhatWasSaved) {
+  plxtest::TempDir dir;
+  auto d = MakeDescriptors({5, 1, 3});
+  CTable_Square sq(2, 6, 0, 0, plx::MakeValidator());
+  double v = 0.1;
+  for (int i = 2; i < 6; ++i)
+    for (int j = 2; j < 6; ++j) sq.Set(i, j, v *= -1.7);
+  const std::wstring path = dir.File(L"round.ksq");
+  ASSERT_EQ(sq.Save(path, d.get()), 1);
+  CTable_Square back(2, 6, 0, 0, plx::MakeValidator());
+  ASSERT_EQ(back.Load(path, d.get()), 1);
+  for (int i = 2; i < 6; ++i) {
+    for (int j = 2; j < 6; ++j) {
+      const double expected = sq.Get(i, j);
+      EXPECT_NEAR(back.Get(i, j), expected, std::abs(expected) * 5e-6) << i << "," << j;
+    }
+  }
+  // Once read, the six digits survive another save unchanged.
+  const std::wstring again = dir.File(L"again.ksq");
+  ASSERT_EQ(back.Save(again, d.get()), 1);
+  EXPECT_EQ(ReadBytes(again), ReadBytes(path));
+}
+
+TEST(TableSquare, MalformedFilesLeaveTheTableUnchanged) {
+  plxtest::TempDir dir;
+  auto d = MakeDescriptors({1, 3});
+  const std::string list = "CLASS_LIST_NUMERIC(1, 3)\r\n";
+  const std::vector<std::tuple<std::string, std::string, std::vector<LogRecord>>> cases = {
+      {"signature in small letters", "ksq_table\r\n" + list + "1, 2\r\n3, 4\r\n",
+       {{2, L"Table files require signature."}}},
+      {"signature after a class list", list + "KSQ_TABLE\r\n", {{2, L"Table files require signature."}}},
+      {"linear signature", "KLN_TABLE\r\n" + list + "1, 2\r\n3, 4\r\n", {{2, L"Table files require signature."}}},
+      {"comments only", "# a\r\n  # b\r\n\r\n",
+       {{2, L"Missing or invalid header."}, {2, L"No classes in table match current landscape."}}},
+      {"empty file", "",
+       {{2, L"Missing or invalid header."}, {2, L"No classes in table match current landscape."}}},
+      {"short row", "KSQ_TABLE\n" + list + "1, 2\n3\n", {{2, L"Some data rows not matching table header size."}}},
+      {"row missing", "KSQ_TABLE\n" + list + "1, 2\n",
+       {{2, L"Data row count not matching table header size."}}},
+  };
+  CTable_Square sq(2, 5, 0, 0, plx::MakeValidator());
+  sq.Set(3, 4, 6.5);
+  const auto before = Cells(sq);
+  for (const auto& [label, bytes, log] : cases) {
+    SCOPED_TRACE(label);
+    TestLog().Clear();
+    const std::wstring path = dir.File(L"bad.ksq");
+    WriteBytes(path, bytes);
+    EXPECT_EQ(sq.Load(path, d.get()), 10);
+    EXPECT_EQ(TestLog().Records(), log);
+    EXPECT_EQ(Cells(sq), before);
+  }
+  TestLog().Clear();
+  EXPECT_EQ(sq.Load(dir.File(L"none.ksq"), d.get()), 10);
+  EXPECT_EQ(sq.Load(dir.path().wstring(), d.get()), 10);  // a folder
+  EXPECT_EQ(TestLog().Records(),
+            (std::vector<LogRecord>{{2, L"Cannot open table file"}, {2, L"Cannot open table file"}}));
+  EXPECT_EQ(Cells(sq), before);
+}
+
+TEST(TableSquare, ClassListLinesByTheirRules) {
+  plxtest::TempDir dir;
+  auto d = MakeDescriptors({3, 5, 7});  // indexes 3, 4, 5
+  struct Case {
+    std::string label, lists, rows;
+    double at33, at34;  // values of (index 3, index 3) and (index 3, index 4) after the load
+  };
+  const std::vector<Case> cases = {
+      {"small letters and blanks", " class_list_numeric ( 3 , 5 , 7 ) \n", "1, 2, 3\n4, 5, 6\n7, 8, 9\n", 1, 2},
+      {"list ends at an entry that is no number", "CLASS_LIST_NUMERIC(3, a5, 7)\n", "1\n", 1, 0},
+      {"list ends after the leading digits", "CLASS_LIST_NUMERIC(3, 5b, 7)\n", "1, 2\n3, 4\n", 1, 2},
+      {"list ends beyond 32 bits", "CLASS_LIST_NUMERIC(3, 2147483648, 5)\n", "1\n", 1, 0},
+      {"second list ignored", "CLASS_LIST_NUMERIC(5, 3)\nCLASS_LIST_LITERAL(cls_3, cls_5, cls_7)\n",
+       "1, 2\n3, 4\n", 4, 3},
+      {"empty list lets the next count", "CLASS_LIST_LITERAL()\nCLASS_LIST_NUMERIC(3)\n", "8\n", 8, 0},
+      {"keyword repeated inside the line", "CLASS_LIST_LITERAL(cls_3 class_list_literal cls_5)\n", "1, 2\n3, 4\n",
+       1, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    TestLog().Clear();
+    const std::wstring path = dir.File(L"lists.ksq");
+    WriteBytes(path, "KSQ_TABLE\n" + c.lists + c.rows);
+    CTable_Square sq(2, 6, 0, 0, plx::MakeValidator());
+    ASSERT_EQ(sq.Load(path, d.get()), 1);
+    EXPECT_EQ(sq.Get(3, 3), c.at33);
+    EXPECT_EQ(sq.Get(3, 4), c.at34);
+    EXPECT_TRUE(TestLog().Records().empty());
+  }
+}
+
+TEST(TableSquare, RefusedValuesDuringLoadKeepTheirCells) {
+  plxtest::TempDir dir;
+  auto d = MakeDescriptors({1, 3});
+  const std::wstring path = dir.File(L"sim.ksq");
+  WriteBytes(path, "KSQ_TABLE\r\nCLASS_LIST_NUMERIC(1, 3)\r\n1, 1.5\r\n0.5, 1\r\n");
+  CTable_Square sq(2, 5, 0.0f, 1.0f, plx::MakeSimilarityValidator());
+  EXPECT_EQ(sq.Load(path, d.get()), 1);
+  EXPECT_EQ(sq.Get(3, 4), 0.0);
+  EXPECT_EQ(sq.Get(4, 3), 0.5);
+  EXPECT_EQ(TestLog().Records(),
+            (std::vector<LogRecord>{{2, L"Wrong value entered. Similarity values can only be between 0 and 1."}}));
+}
+
+TEST(TableSquare, NameWithABlankIsWrittenButRefusedOnReading) {
+  plxtest::TempDir dir;
+  auto d = MakeDescriptors({1, 3});
+  d->FindById(3)->SetName(L"Old forest");
+  CTable_Square sq(2, 5, 0, 0, plx::MakeValidator());
+  const std::wstring path = dir.File(L"blank.ksq");
+  ASSERT_EQ(sq.Save(path, d.get()), 1);
+  EXPECT_NE(ReadBytes(path).find("CLASS_LIST_LITERAL(cls_1, Old forest, cls_999)\r\n"), std::string::npos);
+  sq.Set(3, 3, 4.0);
+  EXPECT_EQ(sq.Load(path, d.get()), 10);
+  EXPECT_EQ(TestLog().Records(),
+            (std::vector<LogRecord>{{2, L"Data row count not matching table header size."},
+                                    {2, L"Some data rows not matching table header size."},
+                                    {4, L"Mismatched classes found in imported table: Old, forest"}}));
+  EXPECT_EQ(sq.Get(3, 3), 4.0);
+}
+
+TEST(TableSquare, LoadMarksOnlyListedClassesSoFillUnsetReachesTheRest) {
+  plxtest::TempDir dir;
+  auto d = MakeDescriptors({1, 3, 5});  // indexes 3, 4, 5
+  const std::wstring path = dir.File(L"res.ksq");
+  WriteBytes(path, "KSQ_TABLE\r\nCLASS_LIST_NUMERIC(1, 3)\r\n0, 2\r\n3, 0\r\n");
+  CTable_Square sq(2, 6, 0, 0, plx::MakeValidator());
+  ASSERT_EQ(sq.Load(path, d.get()), 1);
+  sq.FillUnset(1.0);
+  for (int i = 2; i < 6; ++i) {
+    for (int j = 2; j < 6; ++j) {
+      double expected = 1.0;  // a pair the file gave no value
+      if (i == 3 && j == 4) expected = 2.0;
+      if (i == 4 && j == 3) expected = 3.0;
+      if ((i == 3 || i == 4) && i == j) expected = 0.0;
+      EXPECT_EQ(sq.Get(i, j), expected) << i << "," << j;
+    }
+  }
+}
+
+TEST(TableLinear, LoadTakesTheFirstRowOnly) {
+  auto d = MakeDescriptors({1, 3});  // indexes 3, 4
+  CTable_Linear lin(2, 5, 0.5f, 0, plx::MakeValidator());
+  ASSERT_EQ(lin.Load(tabletest::DataPath("table_probability.kln"), d.get()), 1);
+  EXPECT_EQ(lin.Get(2), 0.0);
+  EXPECT_EQ(lin.Get(3), 0.25);
+  EXPECT_EQ(lin.Get(4), 0.75);
+  EXPECT_TRUE(TestLog().Records().empty());
+
+  plxtest::TempDir dir;
+  const std::wstring path = dir.File(L"wrong.kln");
+  WriteBytes(path, "KSQ_TABLE\nCLASS_LIST_NUMERIC(1)\n0.1\n");
+  EXPECT_EQ(lin.Load(path, d.get()), 10);
+  EXPECT_EQ(TestLog().Texts(), std::vector<std::wstring>{L"Table files require signature."});
+  EXPECT_EQ(lin.Get(3), 0.25);
+}

@@ -1,0 +1,341 @@
+// The consistency check before a run: every reason in the log, in order, and
+// one closing line, for every analysis type.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/MessageText.h"
+#include "model/CModel_CAT.h"
+#include "ModelTestSupport.h"
+#include "ParameterTestSupport.h"
+
+namespace {
+
+using plxtest::Err;
+using plxtest::Info;
+using plxtest::Records;
+
+const std::wstring kChecking = L"Checking model consistency";
+const std::wstring kOk = L"Model consistency check: OK";
+const std::wstring kFailed = L"Model cannot run in current configuration.";
+const std::wstring kNoLevel = L"No level selected for the analysis, please select at least one level.";
+const std::wstring kNoPatch = L"No metrics selected for the patch level.";
+const std::wstring kNoClass = L"No metrics selected for the class level.";
+const std::wstring kNoLandscape = L"No metrics selected for the landscape level.";
+const std::wstring kNoCell = L"No metrics selected for the cell level.";
+const std::wstring kSingle =
+    L"Wrong number of layers in the batch list. This analysis type only supports single layer runs.";
+const std::wstring kNoPointTable =
+    L"No point table provided for the analysis. Please correct the sampling parameters and try again.";
+const std::wstring kNoPointGrid =
+    L"No point grid provided for the analysis. Please correct the sampling parameters and try again.";
+const std::wstring kNoTileGrid =
+    L"No tile grid provided for the analysis. Please correct the sampling parameters and try again.";
+const std::wstring kAutoSave = L"Autosaving results requires a base file path.";
+
+// Level options (patch, class, landscape) of types 1 to 7.
+struct Levels {
+  std::int32_t patch, cls, landscape;
+};
+const Levels kLevels[8] = {{0, 0, 0},         {50020, 50021, 50022}, {0, 50032, 50034},     {50024, 50025, 50026},
+                           {50028, 50029, 50030}, {50035, 50036, 50037}, {50043, 50044, 50045}, {50039, 50040, 50041}};
+
+// A model of the type whose levels and metrics are all in order, with
+// `rasters` input rasters and every sampling input given.
+std::shared_ptr<plx::IModel_CAT> Ready(int type, int rasters = 1) {
+  auto model = plxtest::NewModel();
+  model->SetAnalysisType(type);
+  plxtest::AddRasters(*model, rasters);
+  if (type >= 1 && type <= 7) {
+    const Levels& l = kLevels[type];
+    if (l.patch) model->SetOption(l.patch, true);
+    model->SetOption(l.cls, true);
+    model->SetOption(l.landscape, true);
+    model->SetMetricSelected(10004, true);  // pAREA
+    model->SetMetricSelected(10102, true);  // cPLAND
+    model->SetMetricSelected(10234, true);  // lTA
+  } else if (type == 8 || type == 9) {
+    model->SetOption(type == 8 ? 50053 : 50054, true);
+    model->SetMetricSelected(10379, true);  // xKSIMI
+  }
+  model->SetString(60009, L"/in/tiles.asc");
+  model->SetString(60008, L"/in/points.kpt");
+  return model;
+}
+
+Records Check(plx::IModel_CAT& model, bool expected) {
+  plxtest::TestLog().Clear();
+  EXPECT_EQ(expected, model.CheckConsistency());
+  return plxtest::TestLog().Records();
+}
+
+struct Case {
+  const char* name;
+  std::function<std::shared_ptr<plx::IModel_CAT>()> make;
+  bool result;
+  Records log;
+};
+
+void RunCases(const std::vector<Case>& cases) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto model = c.make();
+    const Records log = Check(*model, c.result);
+    EXPECT_EQ(c.log, log) << plxtest::Show(log);
+  }
+}
+
+TEST(ConsistencyCheckTest, MessageTextsAreTheNumberedOnes) {
+  EXPECT_EQ(kChecking, plx::GetMessageText(35));
+  EXPECT_EQ(kNoLevel, plx::GetMessageText(25));
+  EXPECT_EQ(kNoCell, plx::GetMessageText(40));
+  EXPECT_EQ(kSingle, plx::GetMessageText(36));
+}
+
+TEST(ConsistencyCheckTest, ReadyModelOfEveryTypePasses) {
+  for (int type = 1; type <= 9; ++type) {
+    SCOPED_TRACE(type);
+    auto model = Ready(type);
+    EXPECT_EQ((Records{Info(kChecking), Info(kOk)}), Check(*model, true));
+  }
+}
+
+TEST(ConsistencyCheckTest, NewModel) {
+  auto model = plxtest::NewModel();
+  EXPECT_EQ((Records{Err(L"No input layers selected."), Info(kChecking), Err(kNoLevel), Info(kFailed)}),
+            Check(*model, false));
+}
+
+TEST(ConsistencyCheckTest, Nstd) {
+  RunCases({
+      {"three rasters",
+       [] { return Ready(1, 3); },
+       true,
+       {Info(kChecking), Info(kOk)}},
+      {"landscape level without landscape metric",
+       [] {
+         auto m = plxtest::NewModel();
+         plxtest::AddRasters(*m, 1);
+         m->SetOption(50020, true);
+         m->SetOption(50022, true);
+         m->SetMetricSelected(10004, true);
+         return m;
+       },
+       false,
+       {Info(kChecking), Err(kNoLandscape), Info(kFailed)}},
+      {"every level without metrics, in level order",
+       [] {
+         auto m = plxtest::NewModel();
+         plxtest::AddRasters(*m, 1);
+         m->SetOption(50022, true);
+         m->SetOption(50021, true);
+         m->SetOption(50020, true);
+         return m;
+       },
+       false,
+       {Info(kChecking), Err(kNoPatch), Err(kNoClass), Err(kNoLandscape), Info(kFailed)}},
+      {"the cell level option plays no part",
+       [] {
+         auto m = plxtest::NewModel();
+         plxtest::AddRasters(*m, 1);
+         m->SetOption(50019, true);
+         m->SetMetricSelected(10379, true);
+         return m;
+       },
+       false,
+       {Info(kChecking), Err(kNoLevel), Info(kFailed)}},
+      {"auto-save without base path",
+       [] {
+         auto m = Ready(1);
+         m->SetOption(50017, true);
+         return m;
+       },
+       false,
+       {Info(kChecking), Err(kAutoSave), Info(kFailed)}},
+      {"auto-save with a base path",
+       [] {
+         auto m = Ready(1);
+         m->SetOption(50017, true);
+         m->SetString(60006, L"no/such/folder/run");
+         return m;
+       },
+       true,
+       {Info(kChecking), Info(kOk)}},
+      {"empty batch list with every level in order",
+       [] { return Ready(1, 0); },
+       false,
+       {Err(L"No input layers selected."), Info(kChecking), Info(kFailed)}},
+  });
+}
+
+TEST(ConsistencyCheckTest, Xmwa) {
+  RunCases({
+      {"no level", [] {
+         auto m = plxtest::NewModel();
+         m->SetAnalysisType(2);
+         plxtest::AddRasters(*m, 1);
+         m->SetOption(50031, true);  // the patch-level option of another type
+         return m;
+       },
+       false, {Info(kChecking), Err(kNoLevel), Info(kFailed)}},
+      {"class level without metric, two rasters", [] {
+         auto m = plxtest::NewModel();
+         m->SetAnalysisType(2);
+         plxtest::AddRasters(*m, 2);
+         m->SetOption(50032, true);
+         return m;
+       },
+       false, {Info(kChecking), Err(kNoClass), Err(kSingle), Info(kFailed)}},
+      {"auto-save without base path is no reason", [] {
+         auto m = Ready(2);
+         m->SetOption(50017, true);
+         return m;
+       },
+       true, {Info(kChecking), Info(kOk)}},
+  });
+}
+
+TEST(ConsistencyCheckTest, Xupt) {
+  RunCases({
+      {"no tile grid, three rasters", [] {
+         auto m = Ready(3, 3);
+         m->SetString(60009, L"");
+         return m;
+       },
+       false, {Info(kChecking), Err(kNoTileGrid), Info(kFailed)}},
+      {"auto-save and tile grid missing", [] {
+         auto m = Ready(3);
+         m->SetString(60009, L"");
+         m->SetOption(50017, true);
+         return m;
+       },
+       false, {Info(kChecking), Err(kAutoSave), Err(kNoTileGrid), Info(kFailed)}},
+      {"patch level without metric", [] {
+         auto m = Ready(3);
+         m->SetMetricSelected(10004, false);
+         return m;
+       },
+       false, {Info(kChecking), Err(kNoPatch), Info(kFailed)}},
+  });
+}
+
+TEST(ConsistencyCheckTest, Xuni) {
+  RunCases({
+      {"three rasters", [] { return Ready(4, 3); }, false, {Info(kChecking), Err(kSingle), Info(kFailed)}},
+      {"auto-save and empty batch", [] {
+         auto m = Ready(4, 0);
+         m->SetOption(50017, true);
+         return m;
+       },
+       false,
+       {Err(L"No input layers selected."), Info(kChecking), Err(kAutoSave), Err(kSingle), Info(kFailed)}},
+  });
+}
+
+TEST(ConsistencyCheckTest, Pupp) {
+  RunCases({
+      {"two rasters and no point table", [] {
+         auto m = Ready(5, 2);
+         m->SetString(60008, L"");
+         return m;
+       },
+       false, {Info(kChecking), Err(kSingle), Err(kNoPointTable), Info(kFailed)}},
+      {"point grid chosen but missing", [] {
+         auto m = Ready(5);
+         m->SetOption(50046, true);
+         return m;
+       },
+       false, {Info(kChecking), Err(kNoPointGrid), Info(kFailed)}},
+      {"point grid given, no table needed", [] {
+         auto m = Ready(5);
+         m->SetOption(50046, true);
+         m->SetString(60007, L"/in/points.asc");
+         m->SetString(60008, L"");
+         return m;
+       },
+       true, {Info(kChecking), Info(kOk)}},
+      {"no level and auto-save", [] {
+         auto m = plxtest::NewModel();
+         m->SetAnalysisType(5);
+         plxtest::AddRasters(*m, 1);
+         m->SetString(60008, L"/in/points.kpt");
+         m->SetOption(50017, true);
+         return m;
+       },
+       false, {Info(kChecking), Err(kNoLevel), Err(kAutoSave), Info(kFailed)}},
+  });
+}
+
+TEST(ConsistencyCheckTest, RandomWindows) {
+  for (int type : {6, 7}) {
+    SCOPED_TRACE(type);
+    RunCases({
+        {"two rasters", [type] { return Ready(type, 2); }, false, {Info(kChecking), Err(kSingle), Info(kFailed)}},
+        {"class level without metric and auto-save", [type] {
+           auto m = Ready(type);
+           m->SetMetricSelected(10102, false);
+           m->SetOption(50017, true);
+           return m;
+         },
+         false, {Info(kChecking), Err(kNoClass), Err(kAutoSave), Info(kFailed)}},
+    });
+  }
+}
+
+TEST(ConsistencyCheckTest, CellTypes) {
+  for (int type : {8, 9}) {
+    SCOPED_TRACE(type);
+    const std::int32_t cellOption = type == 8 ? 50053 : 50054;
+    RunCases({
+        {"cell level off", [type] {
+           auto m = plxtest::NewModel();
+           m->SetAnalysisType(type);
+           plxtest::AddRasters(*m, 1);
+           m->SetOption(50020, true);
+           m->SetMetricSelected(10004, true);
+           return m;
+         },
+         false, {Info(kChecking), Err(kNoLevel), Info(kFailed)}},
+        {"cell metric selected only by the other source", [type, cellOption] {
+           auto m = plxtest::NewModel();
+           m->SetAnalysisType(type);
+           plxtest::AddRasters(*m, 1);
+           m->SetOption(cellOption, true);
+           m->GetCurrentScenario()->GetMetrics()->GetMetric(10379)->SetSelected(true, false);
+           return m;
+         },
+         false, {Info(kChecking), Err(kNoCell), Info(kFailed)}},
+        {"two rasters, auto-save is no reason", [type] {
+           auto m = Ready(type, 2);
+           m->SetOption(50017, true);
+           return m;
+         },
+         false, {Info(kChecking), Err(kSingle), Info(kFailed)}},
+    });
+  }
+}
+
+TEST(ConsistencyCheckTest, UnknownAnalysisType) {
+  for (int type : {0, 10, -3}) {
+    SCOPED_TRACE(type);
+    auto model = Ready(1);
+    model->SetOption(50017, true);  // a type-1 reason that must not show
+    model->SetAnalysisType(type);
+    EXPECT_EQ((Records{Info(kChecking), Info(L"Unknown or unsupported analysis type."), Info(kFailed)}),
+              Check(*model, false));
+  }
+}
+
+TEST(ConsistencyCheckTest, ChangesNothingButTheLog) {
+  plxtest::TrackerScope tracker;
+  auto model = Ready(4, 3);
+  tracker->Clear();
+  model->CheckConsistency();
+  EXPECT_TRUE(tracker->notifications.empty());
+  EXPECT_EQ(3, model->GetBatch()->Count());
+}
+
+}  // namespace
