@@ -1,0 +1,411 @@
+// The model file store with a model that has a batch list but no scenarios:
+// schema, master rows, layer rows, the option importers, and every failure
+// path of Open, Save and SaveAs.
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "core/CLayer_INFO.h"
+#include "core/Format.h"
+#include "files/CDB_SQLite3.h"
+#include "files/COptionImporter_From4_01.h"
+#include "files/COptionImporter_SAME.h"
+#include "files/IGrd_Batch.h"
+#include "files/TextUtil.h"
+#include "model/IOptions.h"
+#include "support/RecordingLog.h"
+#include "support/TempDir.h"
+#include "tests/files/ModelStoreStub.h"
+#include "tests/files/SqliteCli.h"
+
+namespace fs = std::filesystem;
+using plxtest::Sqlite3Cli;
+using plxtest::TestLog;
+
+namespace {
+
+std::wstring In(const plxtest::TempDir& dir, const std::wstring& name) {
+  return WidenString(dir.path().string()) + L"/" + name;
+}
+std::string N(const std::wstring& w) { return NarrowString(w); }
+
+std::string ReadBytes(const std::wstring& path) {
+  std::ifstream in(fs::path(N(path)), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> FolderEntries(const plxtest::TempDir& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::shared_ptr<plx::ILayer_INFO<int>> Layer(const std::wstring& path, const std::wstring& driverId, int band) {
+  auto info = plx::CreateLayerInfoINT32(driverId, driverId + L" driver");
+  info->SetNameExternal(path.c_str());
+  info->SetNameInternal((L"int " + path).c_str());
+  info->SetNameCpf(L"/data/classes.kcd");
+  info->SetDescription(L"Beschreibung ü 日本");
+  info->SetDriverLib(L"gdal");
+  info->SetXll(500000.25);
+  info->SetYll(4100000.5);
+  info->SetXur(503000.75);
+  info->SetYur(4103000.125);
+  info->SetCellSize(30.0);
+  info->SetRowCount(100);
+  info->SetColCount(101);
+  info->SetBand(band);
+  info->SetAllowClassZero(band % 2 == 0);
+  info->SetNoDataValue(-9999 + band);
+  info->SetBackgroundValue(999 - band);
+  return info;
+}
+
+std::shared_ptr<plxtest::StubModel> ModelWithLayers() {
+  auto model = std::make_shared<plxtest::StubModel>();
+  auto batch = model->GetBatch();
+  batch->Add(Layer(L"/data/a b/map1.tif", L"IDF_GeoTIFF", 1));
+  batch->Add(Layer(L"/data/日本/map2.img", L"IDF_HFA", 3));
+  batch->Add(Layer(L"/data/x/map3.asc", L"IDF_ASCII", 2));
+  return model;
+}
+
+void ExpectSameLayer(const plx::ILayer_INFO<int>& a, const plx::ILayer_INFO<int>& b) {
+  EXPECT_STREQ(a.GetNameExternal(), b.GetNameExternal());
+  EXPECT_STREQ(b.GetReferencePath(), a.GetNameExternal());
+  EXPECT_STREQ(a.GetNameInternal(), b.GetNameInternal());
+  EXPECT_STREQ(a.GetNameCpf(), b.GetNameCpf());
+  EXPECT_STREQ(a.GetDescription(), b.GetDescription());
+  EXPECT_STREQ(a.GetDriverLib(), b.GetDriverLib());
+  EXPECT_STREQ(a.GetDriverName(), b.GetDriverName());
+  EXPECT_STREQ(a.GetDriverId(), b.GetDriverId());
+  EXPECT_EQ(a.GetXll(), b.GetXll());
+  EXPECT_EQ(a.GetYll(), b.GetYll());
+  EXPECT_EQ(a.GetXur(), b.GetXur());
+  EXPECT_EQ(a.GetYur(), b.GetYur());
+  EXPECT_EQ(a.GetCellSize(), b.GetCellSize());
+  EXPECT_EQ(a.GetRowCount(), b.GetRowCount());
+  EXPECT_EQ(a.GetColCount(), b.GetColCount());
+  EXPECT_EQ(a.GetBand(), b.GetBand());
+  EXPECT_EQ(a.GetAllowClassZero(), b.GetAllowClassZero());
+  EXPECT_EQ(a.GetNoDataValue(), b.GetNoDataValue());
+  EXPECT_EQ(a.GetBackgroundValue(), b.GetBackgroundValue());
+  EXPECT_EQ(plx::FormatText(L"[BAND:%d]", a.GetBand()), std::wstring(b.GetIOInfo()));
+}
+
+std::int32_t SaveAs(std::shared_ptr<plx::IModel_CAT> model, const std::wstring& path) {
+  return plx::CreateDB_SQLite3()->SaveAs(model, path);
+}
+
+std::int32_t Open(std::shared_ptr<plx::IModel_CAT> model, const std::wstring& path) {
+  return plx::CreateDB_SQLite3()->Open(model, path);
+}
+
+}  // namespace
+
+TEST(ModelStoreBandInfo, ParsesTheBandOfAnIoInfoText) {
+  const struct {
+    std::wstring text;
+    std::int32_t band;
+  } cases[] = {
+      {L"[BAND:3]", 3},        {L"  [BAND: 12 ]", 12},        {L"[band:2]", 1},
+      {L"[BAND:x]", 1},        {L"", 1},                      {L"[BAND:-4]", -4},
+      {L"[BAND:+5]", 5},       {L"[BAND:7", 7},               {L"BAND:7]", 1},
+      {L"[BAND:2147483647]", 2147483647}, {L"[BAND:2147483648]", 1},
+      {L"[BAND:-2147483648]", std::numeric_limits<std::int32_t>::min()}, {L"[BAND:99999999999999999999]", 1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(plx::ParseBandInfo(c.text), c.band) << N(c.text);
+}
+
+TEST(ModelStoreImporter, Version401MovesTheFiveLevelOptionsOnly) {
+  auto options = plx::CreateOptions();
+  plx::COptionImporter_From4_01 from401;
+  const struct {
+    std::int32_t stored;
+    std::int32_t current;
+    std::wstring name;
+  } moved[] = {{50011, 50020, L"DO_NSTD_PATCH_LEVEL_STATS"}, {50012, 50021, L"DO_NSTD_CLASS_LEVEL_STATS"},
+               {50013, 50022, L"DO_NSTD_LANDS_LEVEL_STATS"}, {50015, 50032, L"DO_XMWA_CLASS_LEVEL_STATS"},
+               {50016, 50034, L"DO_XMWA_LANDS_LEVEL_STATS"}};
+  for (const auto& m : moved) {
+    from401.Import(*options, m.stored, L"old name");
+    EXPECT_EQ(from401.GetId(), m.current);
+    EXPECT_EQ(from401.GetName(), m.name);
+  }
+  for (std::int32_t id : {50014, 50017, 50020, 99}) {
+    from401.Import(*options, id, L"kept");
+    EXPECT_EQ(from401.GetId(), id);
+    EXPECT_EQ(from401.GetName(), L"kept");
+  }
+  plx::COptionImporter_SAME same;
+  same.Import(*options, 50011, L"DO_STD_PATCH_LEVEL_STATS");
+  EXPECT_EQ(same.GetId(), 50011);
+  EXPECT_EQ(same.GetName(), L"DO_STD_PATCH_LEVEL_STATS");
+}
+
+TEST(ModelStoreFile, WritesTheSchemaMasterRowsAndLayersInUtf16) {
+  plxtest::TempDir dir;
+  const std::wstring path = In(dir, L"modèl 日本.kca");
+  auto model = ModelWithLayers();
+  ASSERT_EQ(SaveAs(model, path), 1);
+  const std::string p = N(path);
+  EXPECT_EQ(Sqlite3Cli(p, "PRAGMA encoding;"), "UTF-16le\n");
+  EXPECT_EQ(Sqlite3Cli(p, "SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE 'plx%' ORDER BY rowid;"),
+            "plx_master\nplx_models\nplx_landscape_layers\nplx_tile_layers\nplx_landscape_layer_data\n"
+            "plx_scenarios\nplx_table_metrics\nplx_table_numerics\nplx_table_options\nplx_table_strings\n"
+            "plx_table_sampling\n");
+  // SQLite keeps the statement's own spacing.
+  EXPECT_EQ(Sqlite3Cli(p, "SELECT sql FROM sqlite_master WHERE name = 'plx_table_options';"),
+            "CREATE TABLE plx_table_options(    rec_id INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL  , scenario_id "
+            "INTEGER DEFAULT ( 0 ) REFERENCES plx_scenarios(id) ON DELETE CASCADE ON UPDATE CASCADE  , option_name "
+            "TEXT NOT NULL  , option_idx INTEGER NOT NULL  , value BOOLEAN NOT NULL  , UNIQUE ( scenario_id, "
+            "option_name )  ON CONFLICT REPLACE)\n");
+  EXPECT_EQ(Sqlite3Cli(p, "SELECT id, property, value FROM plx_master ORDER BY id;"),
+            "1|created_by|Patchlens 4.0\n2|created_on|_TIMESTAMP\n3|last_modified|strftime()\n"
+            "4|model_type|categorical\n5|model_version|4.2\n");
+  EXPECT_EQ(Sqlite3Cli(p, "SELECT id, name, description FROM plx_models;"), "1|default|\n");
+  EXPECT_EQ(Sqlite3Cli(p, "SELECT model_id, name_external, io_info, driver_id, xll, cell_size, row_count, "
+                          "col_count, allow_class_zero, no_data_value, background_value, typeof(xll), "
+                          "typeof(row_count) FROM plx_landscape_layers ORDER BY id;"),
+            "1|/data/a b/map1.tif|[BAND:1]|IDF_GeoTIFF|500000.25|30.0|100|101|0|-9998|998|real|integer\n"
+            "1|/data/日本/map2.img|[BAND:3]|IDF_HFA|500000.25|30.0|100|101|0|-9996|996|real|integer\n"
+            "1|/data/x/map3.asc|[BAND:2]|IDF_ASCII|500000.25|30.0|100|101|1|-9997|997|real|integer\n");
+  EXPECT_EQ(Sqlite3Cli(p, "SELECT count() FROM plx_tile_layers; SELECT count() FROM plx_table_sampling;"),
+            "0\n0\n");
+  // Only the file itself remains: no temporary file or journal beside it.
+  EXPECT_EQ(FolderEntries(dir), std::vector<std::string>{N(L"modèl 日本.kca")});
+}
+
+TEST(ModelStoreFile, LayersSurviveSaveAndOpen) {
+  plxtest::TempDir dir;
+  const std::wstring path = In(dir, L"m.kca");
+  auto saved = ModelWithLayers();
+  ASSERT_EQ(SaveAs(saved, path), 1);
+  auto read = std::make_shared<plxtest::StubModel>();
+  TestLog().Clear();
+  ASSERT_EQ(Open(read, path), 1);
+  EXPECT_EQ(TestLog().Records(), (std::vector<plxtest::LogRecord>{{4, L"Loading model:" + path}}));
+  EXPECT_EQ(read->GetName(), L"default");
+  ASSERT_EQ(read->GetBatch()->Count(), 3);
+  for (int i = 0; i < 3; ++i) ExpectSameLayer(*saved->GetBatch()->At(i), *read->GetBatch()->At(i));
+}
+
+TEST(ModelStoreFile, SaveAsOverAnExistingFileReplacesTheElevenTablesAndKeepsOthers) {
+  plxtest::TempDir dir;
+  const std::wstring path = In(dir, L"m.kca");
+  ASSERT_EQ(SaveAs(ModelWithLayers(), path), 1);
+  Sqlite3Cli(N(path), "CREATE TABLE user_notes(t TEXT); INSERT INTO user_notes VALUES('keep me');");
+  auto model = std::make_shared<plxtest::StubModel>();
+  model->GetBatch()->Add(Layer(L"/data/only.tif", L"IDF_GeoTIFF", 1));
+  ASSERT_EQ(SaveAs(model, path), 1);
+  EXPECT_EQ(Sqlite3Cli(N(path), "SELECT t FROM user_notes; SELECT count() FROM plx_landscape_layers; "
+                                "SELECT count() FROM plx_master; SELECT count() FROM plx_models;"),
+            "keep me\n1\n5\n1\n");
+  EXPECT_EQ(FolderEntries(dir), std::vector<std::string>{"m.kca"});
+}
+
+TEST(ModelStoreFile, SaveWithBackupCopiesTheFileFirstAndNeedsAnOpenDatabase) {
+  plxtest::TempDir dir;
+  const std::wstring path = In(dir, L"m.kca");
+  auto store = plx::CreateDB_SQLite3();
+  EXPECT_EQ(store->Save(ModelWithLayers(), true), 10);
+  EXPECT_EQ(TestLog().Texts(2), std::vector<std::wstring>{L"IDT_MODEL_NOT_OPEN_FOR_WRITING"});
+
+  auto model = ModelWithLayers();
+  ASSERT_EQ(store->SaveAs(model, path), 1);
+  model->GetBatch()->RemoveAt(0);
+  ASSERT_EQ(store->Save(model, true), 1);
+  // The copy holds the content before this save, the file the new one.
+  EXPECT_EQ(Sqlite3Cli(N(path) + ".bak", "SELECT count() FROM plx_landscape_layers;"), "3\n");
+  EXPECT_EQ(Sqlite3Cli(N(path), "SELECT count() FROM plx_landscape_layers; SELECT count() FROM plx_models;"),
+            "2\n1\n");
+}
+
+TEST(ModelStoreFile, EmptyPathIsRefused) {
+  auto model = ModelWithLayers();
+  EXPECT_EQ(Open(model, L""), 10);
+  EXPECT_EQ(SaveAs(model, L""), 10);
+  EXPECT_EQ(TestLog().Texts(2),
+            (std::vector<std::wstring>{L"IDT_EMPTY_MODEL_FILE_NAME", L"IDT_EMPTY_MODEL_FILE_NAME"}));
+}
+
+TEST(ModelStoreFile, FilesThatAreNoModelDoNotOpenAndStayAsTheyWere) {
+  plxtest::TempDir dir;
+  const std::wstring good = In(dir, L"good.kca");
+  ASSERT_EQ(SaveAs(ModelWithLayers(), good), 1);
+  const std::string goodBytes = ReadBytes(good);
+  auto copyWith = [&](const std::wstring& name, const std::string& sql) {
+    const std::wstring p = In(dir, name);
+    std::ofstream(fs::path(N(p)), std::ios::binary) << goodBytes;
+    Sqlite3Cli(N(p), sql);
+    return p;
+  };
+  const std::wstring text = In(dir, L"text.kca");
+  std::ofstream(fs::path(N(text))) << "a plain text file that only has the right extension\n";
+  const std::wstring empty = In(dir, L"empty.kca");
+  std::ofstream(fs::path(N(empty))).flush();
+  const std::wstring other = In(dir, L"other.kca");
+  Sqlite3Cli(N(other), "CREATE TABLE something(v INTEGER);");
+
+  const struct {
+    std::wstring path;
+    std::wstring error;
+  } cases[] = {
+      {text, L"Not a Patchlens model file: " + text + L" (file is not a database)"},
+      {empty, L"Not a Patchlens model file (no plx_master table): " + empty},
+      {other, L"Not a Patchlens model file (no plx_master table): " + other},
+      {copyWith(L"type.kca", "UPDATE plx_master SET value = 'Categorical' WHERE property = 'model_type';"),
+       L"Not a categorical model file: " + In(dir, L"type.kca")},
+      {copyWith(L"v43.kca", "UPDATE plx_master SET value = '4.3' WHERE property = 'model_version';"),
+       L"Unsupported model file version \"4.3\": " + In(dir, L"v43.kca")},
+      {copyWith(L"nover.kca", "DELETE FROM plx_master WHERE property = 'model_version';"),
+       L"Not a Patchlens model file: " + In(dir, L"nover.kca") + L" (nothing to read)"},
+      {copyWith(L"noscen.kca", "DROP TABLE plx_scenarios;"),
+       L"The model file lacks the table plx_scenarios: " + In(dir, L"noscen.kca")},
+      {copyWith(L"nooptions.kca", "DROP TABLE plx_table_options;"),
+       L"The model file lacks the table plx_table_options: " + In(dir, L"nooptions.kca")},
+  };
+  for (const auto& c : cases) {
+    const std::string before = ReadBytes(c.path);
+    auto model = std::make_shared<plxtest::StubModel>();
+    TestLog().Clear();
+    EXPECT_EQ(Open(model, c.path), 10) << N(c.path);
+    EXPECT_EQ(TestLog().Texts(2), std::vector<std::wstring>{c.error}) << N(c.path);
+    EXPECT_EQ(model->GetBatch()->Count(), 0);  // nothing read into the model
+    EXPECT_EQ(ReadBytes(c.path), before) << N(c.path);
+  }
+
+  // A missing file is reported and not created.
+  const std::wstring missing = In(dir, L"missing.kca");
+  TestLog().Clear();
+  EXPECT_EQ(Open(std::make_shared<plxtest::StubModel>(), missing), 10);
+  EXPECT_EQ(TestLog().Texts(2), std::vector<std::wstring>{L"Model file not found: " + missing});
+  EXPECT_FALSE(fs::exists(fs::path(N(missing))));
+}
+
+TEST(ModelStoreFile, LayerRowsOfTheWrongTypeAreReportedAndSkipped) {
+  plxtest::TempDir dir;
+  const std::wstring path = In(dir, L"m.kca");
+  ASSERT_EQ(SaveAs(ModelWithLayers(), path), 1);
+  ASSERT_EQ(Sqlite3Cli(N(path), "UPDATE plx_landscape_layers SET xll = 'east' WHERE id = 1;"
+                                "UPDATE plx_landscape_layers SET row_count = 5000000000 WHERE id = 2;"
+                                "INSERT INTO plx_landscape_layers SELECT 9, model_id, '/data/z/map9.tif', name_internal,"
+                                " name_cpf, io_info, description, driver_lib, driver_name, driver_id, xll, yll, xur,"
+                                " yur, cell_size, row_count, col_count, allow_class_zero, no_data_value,"
+                                " background_value FROM plx_landscape_layers WHERE id = 3;"
+                                "UPDATE plx_landscape_layers SET io_info = X'00ff' WHERE id = 9;"),
+            "");
+  auto model = std::make_shared<plxtest::StubModel>();
+  ASSERT_EQ(Open(model, path), 1);
+  EXPECT_EQ(TestLog().Texts(2),
+            (std::vector<std::wstring>{
+                L"Model file: a row of plx_landscape_layers was skipped: the xll column does not hold a number.",
+                L"Model file: a row of plx_landscape_layers was skipped: the row_count column does not hold an "
+                L"integer.",
+                L"Model file: a row of plx_landscape_layers was skipped: the io_info column does not hold a text."}));
+  ASSERT_EQ(model->GetBatch()->Count(), 1);
+  EXPECT_STREQ(model->GetBatch()->At(0)->GetNameExternal(), L"/data/x/map3.asc");
+}
+
+namespace {
+
+// Makes every file write past `bytes` fail, as a full disk would, for the
+// lifetime of the object.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit lim = old_;
+    lim.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &lim);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, old_handler_);
+  }
+
+ private:
+  rlimit old_{};
+  void (*old_handler_)(int) = nullptr;
+};
+
+}  // namespace
+
+TEST(ModelStoreFile, AWriteFailingMidwayLeavesTheOldFileIntact) {
+  plxtest::TempDir dir;
+  const std::wstring path = In(dir, L"m.kca");
+  ASSERT_EQ(SaveAs(ModelWithLayers(), path), 1);
+  const std::string before = ReadBytes(path);
+
+  auto big = std::make_shared<plxtest::StubModel>();
+  for (int i = 0; i < 400; ++i) {
+    auto info = Layer(L"/data/many/map" + std::to_wstring(i) + L".tif", L"IDF_GeoTIFF", 1);
+    info->SetDescription(std::wstring(400, L'd').c_str());
+    big->GetBatch()->Add(info);
+  }
+  std::int32_t status = 0;
+  {
+    FileSizeLimit limit(before.size() + 64 * 1024);
+    status = SaveAs(big, path);
+  }
+  EXPECT_EQ(status, 10);
+  EXPECT_EQ(ReadBytes(path), before);
+  EXPECT_EQ(FolderEntries(dir), std::vector<std::string>{"m.kca"});
+  const auto errors = TestLog().Texts(2);
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_EQ(errors[0], L"IDT_CANNOT_SAVE_MODEL_FILE + get_LastCheckpoint()");
+  EXPECT_EQ(errors[1].rfind(L"The model could not be saved to " + path + L": ", 0), 0u) << N(errors[1]);
+  EXPECT_EQ(TestLog().Texts(8), std::vector<std::wstring>{L"IDT_ERROR_DETAILS"});
+  // The old file still opens with its three layers.
+  auto read = std::make_shared<plxtest::StubModel>();
+  EXPECT_EQ(Open(read, path), 1);
+  EXPECT_EQ(read->GetBatch()->Count(), 3);
+}
+
+TEST(ModelStoreFile, SaveAsIntoAReadOnlyFolderLeavesTheOldFileIntact) {
+  plxtest::TempDir dir;
+  const std::wstring path = In(dir, L"m.kca");
+  ASSERT_EQ(SaveAs(ModelWithLayers(), path), 1);
+  const std::string before = ReadBytes(path);
+  fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+  const bool writable = ::access(dir.path().c_str(), W_OK) == 0;  // true for a privileged user
+  if (writable) {
+    fs::permissions(dir.path(), fs::perms::owner_all);
+    GTEST_SKIP() << "the folder stays writable for this user";
+  }
+  auto model = std::make_shared<plxtest::StubModel>();
+  EXPECT_EQ(SaveAs(model, path), 10);
+  fs::permissions(dir.path(), fs::perms::owner_all);
+  EXPECT_EQ(ReadBytes(path), before);
+  EXPECT_EQ(FolderEntries(dir), std::vector<std::string>{"m.kca"});
+  EXPECT_EQ(TestLog().Texts(2).size(), 2u);
+}
+
+TEST(ModelStoreFile, SaveAsOverSomethingThatIsNoDatabaseOrIntoNoFolderFails) {
+  plxtest::TempDir dir;
+  const std::wstring text = In(dir, L"notes.kca");
+  std::ofstream(fs::path(N(text))) << "my notes, not a model; they must not be lost to a save\n";
+  const std::string before = ReadBytes(text);
+  EXPECT_EQ(SaveAs(ModelWithLayers(), text), 10);
+  EXPECT_EQ(ReadBytes(text), before);
+  const auto errors = TestLog().Texts(2);
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_EQ(errors[1], L"The model could not be saved to " + text + L": file is not a database");
+
+  TestLog().Clear();
+  const std::wstring nowhere = In(dir, L"no/such/folder/m.kca");
+  EXPECT_EQ(SaveAs(ModelWithLayers(), nowhere), 10);
+  EXPECT_EQ(TestLog().Texts(2)[1], L"The model could not be saved to " + nowhere + L": unable to open database");
+  EXPECT_EQ(FolderEntries(dir), std::vector<std::string>{"notes.kca"});
+}
