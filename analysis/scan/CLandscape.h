@@ -1,0 +1,73 @@
+#pragma once
+// The result of scanning one layer (or one sample cut from it) into patches:
+// the patches, one record per class code met, and the landscape sums. Built by
+// the scanner, completed by phase I (ProcessPatchLevel) and phases II and III
+// (ProcessClassAndLandscapeLevels), then read by the metric writers.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analysis/scan/CClass.h"
+#include "analysis/scan/CLandscapeDATA.h"
+#include "analysis/scan/CPatch.h"
+#include "analysis/scan/PatchStatisticCache.h"
+
+namespace plx {
+
+class IModel_CAT;
+class IClassDISTRO;
+class IProgressReporter;
+class ILayer_INT32;
+class ITable_ClassDescriptors;
+class IAdjMatrix;
+
+class CLandscape {
+ public:
+  CLandscape(std::shared_ptr<IModel_CAT> model, std::shared_ptr<IClassDISTRO> distro,
+             std::shared_ptr<IProgressReporter> progress);
+  CLandscape(const CLandscape&) = delete;
+  CLandscape& operator=(const CLandscape&) = delete;
+  virtual ~CLandscape() = default;
+
+  // Adds a record for a new code (counting it in classesWithPatches when
+  // hasPatches), or flags an existing record as having patches.
+  void RegisterClass(std::int32_t code, bool hasPatches);
+  // Appends the patch to patches and patchList and to its class record;
+  // returns the number of patches.
+  std::int32_t AddPatch(std::shared_ptr<CPatch> patch);
+  // Gives every class record its descriptor.
+  void AttachDescriptors(const ITable_ClassDescriptors& table);
+
+  // Phase I: gyration, core areas, contrast-weighted edge, ENN, PROX, SIMI.
+  std::int32_t ProcessPatchLevel(std::shared_ptr<ILayer_INT32> layer);
+  // Phases II and III: class and landscape sums.
+  void ProcessClassAndLandscapeLevels(std::shared_ptr<ILayer_INT32> layer);
+  double GetPatchStatistic(std::int32_t code) { return patchStatistic.Get(code); }
+  // Entries of classes, minus the background record unless withBackground.
+  std::int32_t GetClassCount(bool withBackground) const;
+  std::int32_t GetClassWithPatchesCount() const { return classesWithPatches; }
+  // Deviates (_LSD ids) and percentiles (_LPS ids) within the landscape.
+  void ComputeDeviates(std::int32_t id);
+  void ComputePercentiles(std::int32_t id);
+  // The text of the class adjacency table (empty when no class row exists).
+  std::wstring MakeAdjacencyText(const std::wstring& name) const;
+  // The class adjacency table of this landscape (after phase II).
+  void MakeAdjacencyTable(std::shared_ptr<IAdjMatrix>& table, const std::wstring& name, int id) const;
+
+  CLandscapeDATA data;
+  double boundaryContrastEdge = 0;
+  std::vector<std::shared_ptr<CPatch>> patches;
+  std::vector<CPatch*> patchList;
+  std::shared_ptr<IModel_CAT> model;
+  PatchStatisticCache patchStatistic;
+  std::shared_ptr<IClassDISTRO> distribution;
+  std::shared_ptr<IProgressReporter> progress;
+  std::int32_t classesWithPatches = 0;
+  std::vector<std::shared_ptr<CClass>> classes;
+  std::map<std::int32_t, std::shared_ptr<CClass>> classByCode;
+};
+
+}  // namespace plx

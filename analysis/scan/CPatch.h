@@ -1,0 +1,116 @@
+#pragma once
+// One patch of a scanned landscape: a maximal set of cells of one class code,
+// connected under the neighbour rule. Coordinates are rows and columns of the
+// scanned layer's total grid (border included), held in 32 bits so that grids
+// of any size the layers hold are scanned without loss. Areas are in cells,
+// lengths in cell sides, distances in cell widths.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace plx {
+
+class ILayer_INT32;
+class ITable_SquarePLX;
+class IClassDISTRO;
+
+class IPatch {
+ public:
+  virtual ~IPatch() = default;
+};
+
+// A cell of a patch's boundary: at least one orthogonal neighbour has another code.
+struct EdgeCell {
+  std::int32_t row;
+  std::int32_t col;
+};
+
+// A small cell record of the core-area routine: position and the cell's code.
+class CCell {
+ public:
+  CCell(std::int32_t r, std::int32_t c, float v) : row(r), col(c), value(v) {}
+  virtual ~CCell() = default;
+  std::int32_t row;
+  std::int32_t col;
+  float value;
+};
+
+// The 76 deviate and percentile slots of a patch: four blocks of 19 (class
+// deviates, class percentiles, landscape deviates, landscape percentiles).
+// Every slot reads 0 until written; the storage is made on the first write, so
+// the millions of patches of a large map carry no slots unless a derived
+// metric is asked for.
+class DeviateBlock {
+ public:
+  static constexpr std::size_t kSlots = 76;
+  static constexpr std::size_t kBlock = 19;
+  double operator[](std::size_t i) const { return values_ && i < kSlots ? values_[i] : 0.0; }
+  void Set(std::size_t i, double value);
+  std::size_t size() const { return kSlots; }
+
+ private:
+  std::unique_ptr<double[]> values_;
+};
+
+class CPatch : public IPatch {
+ public:
+  CPatch(std::int32_t classCode, std::int32_t id, std::int32_t seedRow, std::int32_t seedCol);
+
+  // Widens the row and column ranges to the cell, counts it and, for an edge
+  // cell, appends it to edgeCells.
+  void AddCell(std::int32_t row, std::int32_t col, bool isEdge) {
+    if (row < minRow) minRow = row;
+    if (row > maxRow) maxRow = row;
+    if (col < minCol) minCol = col;
+    if (col > maxCol) maxCol = col;
+    area += 1;
+    if (isEdge) edgeCells.push_back(EdgeCell{row, col});
+  }
+
+  // Radius of gyration in cell widths about the interpolated median centre.
+  double ComputeGyration(const ILayer_INT32& layer, std::int32_t rule);
+  // Core area and disjunct cores after eroding the patch by the edge depths.
+  bool ComputeCoreArea(const ILayer_INT32& layer, std::int32_t rule, ITable_SquarePLX* edgeDepth);
+  // Contrast-weighted edge; returns the part against background, outside
+  // cells or the grid's edge.
+  double ComputeContrastEdge(const ILayer_INT32& layer, ITable_SquarePLX* edgeContrast, double backgroundFraction,
+                             const IClassDISTRO& distribution);
+  // The cells of other codes next (8 neighbours) to the patch's edge cells,
+  // each once, sorted by code; true when there is at least one.
+  bool CollectOutsideNeighbours(const ILayer_INT32& layer, std::vector<CCell>& out) const;
+
+  std::int32_t id;
+  std::int32_t classCode;
+  std::int32_t seedCol;
+  std::int32_t seedRow;
+  std::int32_t minCol;
+  std::int32_t maxCol;
+  std::int32_t minRow;
+  std::int32_t maxRow;
+  double area = 0;
+  double coreArea = 0;
+  std::vector<double> cores;
+  std::vector<EdgeCell> edgeCells;
+  DeviateBlock deviates;
+  std::int32_t edgeCount = 0;
+  double shape = 0;
+  double frac = 0;
+  double para = 0;
+  double gyrate = 0;
+  double contrastEdge = 0;
+  double enn = -1;
+  double prox = 0;
+  double simi = 0;
+  double contig = 0;
+  double circle = 0;
+  double likeAdjacencies = 0;
+  double edgeOtherInside = 0;
+  double edgeBackgroundInside = 0;
+  double edgeSameOutside = 0;
+  double edgeOtherOutside = 0;
+  double edgeBackgroundOutside = 0;
+};
+
+}  // namespace plx

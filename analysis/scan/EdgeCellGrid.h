@@ -1,0 +1,84 @@
+#pragma once
+// The edge cells of a landscape's patches on the layer's total grid: every
+// edge cell holds the position of its patch in the landscape's patch list,
+// every other cell -1. For a short search distance, looking at the cells of a
+// small disc around each edge cell in this grid (contiguous rows) is much
+// cheaper than a tree search; the tree (EdgeCellTree) serves long distances.
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace plx {
+
+class CPatch;
+
+class EdgeCellGrid {
+ public:
+  // The largest squared distance searched through the grid.
+  static constexpr std::int64_t kMaxGridSq = 100;
+
+  EdgeCellGrid(std::int32_t totalRows, std::int32_t totalCols, const std::vector<std::shared_ptr<CPatch>>& patches);
+
+  // Calls f(pos, squared distance, linear cell index) for every edge cell of a
+  // patch at a position greater than `after` whose squared distance from
+  // (row, col) is at most maxSq.
+  // Lowers `best` to the smallest squared distance, at most maxSq, from (row,
+  // col) to an edge cell of another patch than `self` whose layer code is
+  // `code` (the codes of the scanned layer, total grid).
+  void NearestOther(std::int32_t row, std::int32_t col, std::int32_t self, std::int32_t code,
+                    const std::int32_t* codes, std::int64_t maxSq, std::int64_t& best) const {
+    std::int64_t limit = best - 1 < maxSq ? best - 1 : maxSq;
+    const std::int64_t reach = Reach(limit);
+    for (std::int64_t dr = -reach; dr <= reach; ++dr) {
+      const std::int64_t r = row + dr;
+      if (r < 0 || r >= rows_ || dr * dr > limit) continue;
+      const std::int64_t w = Reach(limit - dr * dr);
+      const std::int64_t c0 = col - w < 0 ? 0 : col - w;
+      const std::int64_t c1 = col + w >= cols_ ? cols_ - 1 : col + w;
+      const std::int64_t base = r * cols_;
+      for (std::int64_t c = c0; c <= c1; ++c) {
+        const std::int32_t pos = cells_[static_cast<std::size_t>(base + c)];
+        if (pos < 0 || pos == self || codes[base + c] != code) continue;
+        const std::int64_t d2 = dr * dr + (c - col) * (c - col);
+        if (d2 < best) {
+          best = d2;
+          if (d2 - 1 < limit) limit = d2 - 1;
+        }
+      }
+    }
+  }
+
+  template <typename F>
+  void ForEachWithin(std::int32_t row, std::int32_t col, std::int64_t maxSq, std::int32_t after, F&& f) const {
+    const std::int64_t reach = Reach(maxSq);
+    for (std::int64_t dr = -reach; dr <= reach; ++dr) {
+      const std::int64_t r = row + dr;
+      if (r < 0 || r >= rows_) continue;
+      const std::int64_t w = Reach(maxSq - dr * dr);
+      const std::int64_t c0 = col - w < 0 ? 0 : col - w;
+      const std::int64_t c1 = col + w >= cols_ ? cols_ - 1 : col + w;
+      const std::int32_t* line = cells_.data() + r * cols_;
+      for (std::int64_t c = c0; c <= c1; ++c) {
+        const std::int32_t pos = line[c];
+        if (pos > after) f(pos, dr * dr + (c - col) * (c - col), r * cols_ + c);
+      }
+    }
+  }
+
+ private:
+  // The largest w with w * w <= maxSq (0 for maxSq below 1).
+  static std::int64_t Reach(std::int64_t maxSq) {
+    if (maxSq < 1) return 0;
+    std::int64_t r = static_cast<std::int64_t>(std::sqrt(static_cast<double>(maxSq)));
+    while (r * r > maxSq) --r;
+    while ((r + 1) * (r + 1) <= maxSq) ++r;
+    return r;
+  }
+  std::int64_t rows_;
+  std::int64_t cols_;
+  std::vector<std::int32_t> cells_;
+};
+
+}  // namespace plx

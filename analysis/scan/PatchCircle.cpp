@@ -1,0 +1,71 @@
+#include "analysis/scan/PatchCircle.h"
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+#include "analysis/scan/CPatch.h"
+
+namespace plx {
+
+namespace {
+
+struct Pt {
+  std::int64_t x, y;
+};
+
+std::int64_t Cross(const Pt& o, const Pt& a, const Pt& b) {
+  return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+}  // namespace
+
+std::int64_t PatchCircleDiameterSq(const CPatch& patch) {
+  if (patch.edgeCells.size() < 2) return 0;
+  // Per row of the box, the leftmost and rightmost edge cell: only their outer
+  // corners can lie on the hull.
+  const std::int64_t H = static_cast<std::int64_t>(patch.maxRow) - patch.minRow + 1;
+  std::vector<std::int32_t> lo(static_cast<std::size_t>(H), std::numeric_limits<std::int32_t>::max());
+  std::vector<std::int32_t> hi(static_cast<std::size_t>(H), std::numeric_limits<std::int32_t>::min());
+  for (const EdgeCell& e : patch.edgeCells) {
+    const std::size_t k = static_cast<std::size_t>(e.row - patch.minRow);
+    lo[k] = std::min(lo[k], e.col);
+    hi[k] = std::max(hi[k], e.col);
+  }
+  std::vector<Pt> pts;
+  pts.reserve(static_cast<std::size_t>(4 * H));
+  for (std::int64_t k = 0; k < H; ++k) {
+    if (lo[static_cast<std::size_t>(k)] > hi[static_cast<std::size_t>(k)]) continue;
+    const std::int64_t r = patch.minRow + k;
+    const std::int64_t a = lo[static_cast<std::size_t>(k)], b = hi[static_cast<std::size_t>(k)] + 1;
+    pts.push_back({a, r});
+    pts.push_back({a, r + 1});
+    pts.push_back({b, r});
+    pts.push_back({b, r + 1});
+  }
+  std::sort(pts.begin(), pts.end(), [](const Pt& p, const Pt& q) { return p.x < q.x || (p.x == q.x && p.y < q.y); });
+  pts.erase(std::unique(pts.begin(), pts.end(), [](const Pt& p, const Pt& q) { return p.x == q.x && p.y == q.y; }),
+            pts.end());
+  // Monotone chain.
+  std::vector<Pt> hull(2 * pts.size());
+  std::size_t k = 0;
+  for (std::size_t i = 0; i < pts.size(); ++i) {
+    while (k >= 2 && Cross(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
+    hull[k++] = pts[i];
+  }
+  for (std::size_t i = pts.size() - 1, t = k + 1; i > 0; --i) {
+    while (k >= t && Cross(hull[k - 2], hull[k - 1], pts[i - 1]) <= 0) --k;
+    hull[k++] = pts[i - 1];
+  }
+  hull.resize(k > 1 ? k - 1 : k);
+  // The hull of a digital patch has few vertices: compare them all.
+  std::int64_t best = 0;
+  for (std::size_t i = 0; i < hull.size(); ++i)
+    for (std::size_t j = i + 1; j < hull.size(); ++j) {
+      const std::int64_t dx = hull[i].x - hull[j].x, dy = hull[i].y - hull[j].y;
+      best = std::max(best, dx * dx + dy * dy);
+    }
+  return best;
+}
+
+}  // namespace plx

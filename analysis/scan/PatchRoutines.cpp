@@ -1,0 +1,219 @@
+#include "analysis/scan/PatchRoutines.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <new>
+#include <stdexcept>
+#include <string>
+
+#include "analysis/scan/CPatch.h"
+#include "analysis/scan/PatchWorkspace.h"
+#include "core/plx_exception.h"
+#include "files/ITable_SquarePLX.h"
+
+namespace plx {
+
+namespace {
+
+// The interpolated median index of a count profile whose counts sum to A.
+double InterpolatedMedian(const std::vector<std::int64_t>& counts, double a) {
+  double running = 0;
+  for (std::size_t k = 0; k < counts.size(); ++k) {
+    const double before = running;
+    running += static_cast<double>(counts[k]);
+    if (running >= a) return static_cast<double>(k) + (a - before) / (running - before);
+  }
+  return static_cast<double>(counts.size());
+}
+
+// Half widths of the erosion disc of radius r (in cells), one per row offset
+// -R..R: the offsets (dr, dc) with |dr|, |dc| <= floor(r) and
+// sqrt(dr^2 + dc^2) <= r. Empty when r < 0.4.
+std::vector<std::int32_t> DiscSpans(double r, std::int32_t maxRadius) {
+  std::vector<std::int32_t> spans;
+  if (!(r >= 0.4)) return spans;
+  const double rc = std::min(r, static_cast<double>(maxRadius));
+  const std::int64_t R = static_cast<std::int64_t>(std::trunc(rc));
+  spans.resize(static_cast<std::size_t>(2 * R + 1));
+  for (std::int64_t dr = -R; dr <= R; ++dr) {
+    std::int64_t w = static_cast<std::int64_t>(std::sqrt(std::max(0.0, r * r - static_cast<double>(dr * dr))));
+    w = std::min(w, R);
+    while (w < R && std::sqrt(static_cast<double>(dr * dr + (w + 1) * (w + 1))) <= r) ++w;
+    while (w > 0 && std::sqrt(static_cast<double>(dr * dr + w * w)) > r) --w;
+    spans[static_cast<std::size_t>(dr + R)] = static_cast<std::int32_t>(w);
+  }
+  return spans;
+}
+
+}  // namespace
+
+double PatchGyration(CPatch& patch, std::int32_t rule, PatchWorkspace& ws, bool collect) {
+  const double A = patch.area;
+  if (A < 1.9) return 0.5;
+  if (collect) ws.CollectCells(patch, rule, L"Memory allocation error in GYRATE routine");
+  const std::int64_t W = static_cast<std::int64_t>(patch.maxCol) - patch.minCol + 1;
+  const std::int64_t H = static_cast<std::int64_t>(patch.maxRow) - patch.minRow + 1;
+  std::vector<std::int64_t> colCount(static_cast<std::size_t>(W), 0), rowCount(static_cast<std::size_t>(H), 0);
+  const std::int64_t stride = ws.stride;
+  for (std::int64_t c : ws.cells) {
+    const std::int64_t r = c / stride;
+    ++rowCount[static_cast<std::size_t>(r - patch.minRow)];
+    ++colCount[static_cast<std::size_t>(c - r * stride - patch.minCol)];
+  }
+  const double medianCol = InterpolatedMedian(colCount, A / 2);
+  const double medianRow = InterpolatedMedian(rowCount, A / 2);
+  double sum = 0;
+  for (std::int64_t c : ws.cells) {
+    const std::int64_t r = c / stride;
+    const double dk = static_cast<double>(c - r * stride - patch.minCol) + 0.5 - medianCol;
+    const double dj = static_cast<double>(r - patch.minRow) + 0.5 - medianRow;
+    const double sq = dk * dk + dj * dj;
+    if (sq >= 0.0001) sum += std::sqrt(sq);
+  }
+  return sum / A;
+}
+
+void PatchOutsideNeighbours(const CPatch& patch, PatchWorkspace& ws, std::vector<CCell>& out) {
+  out.clear();
+  static const int dRow[8] = {-1, 0, 1, 0, -1, 1, 1, -1};
+  static const int dCol[8] = {0, 1, 0, -1, 1, 1, -1, -1};
+  std::vector<std::int32_t> codes;
+  for (const EdgeCell& e : patch.edgeCells) {
+    for (int k = 0; k < 8; ++k) {
+      const std::int64_t r = static_cast<std::int64_t>(e.row) + dRow[k];
+      const std::int64_t c = static_cast<std::int64_t>(e.col) + dCol[k];
+      if (r < 0 || c < 0 || r >= ws.totalRows || c >= ws.totalCols) continue;
+      const std::int64_t i = r * ws.stride + c;
+      const std::int32_t code = ws.codes[i];
+      if (code == patch.classCode || ws.recorded.Test(static_cast<std::uint64_t>(i))) continue;
+      ws.recorded.Set(static_cast<std::uint64_t>(i));
+      out.emplace_back(static_cast<std::int32_t>(r), static_cast<std::int32_t>(c), static_cast<float>(code));
+      codes.push_back(code);
+    }
+  }
+  for (const CCell& q : out)
+    ws.recorded.Clear(static_cast<std::uint64_t>(static_cast<std::int64_t>(q.row) * ws.stride + q.col));
+  // Sort by code (kept exactly as an integer beside the float value).
+  std::vector<std::size_t> order(out.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return codes[a] < codes[b]; });
+  std::vector<CCell> sorted;
+  sorted.reserve(out.size());
+  for (std::size_t i : order) sorted.push_back(out[i]);
+  out.swap(sorted);
+}
+
+void PatchCoreArea(CPatch& patch, std::int32_t rule, ITable_SquarePLX* edgeDepth, double cellSize,
+                   PatchWorkspace& ws) {
+  std::vector<CCell> outside;
+  PatchOutsideNeighbours(patch, ws, outside);
+  if (outside.empty()) {
+    ws.ClearMarks();
+    throw std::runtime_error("Memory allocation error in CORE routine (B)");
+  }
+  if (!edgeDepth) {
+    ws.ClearMarks();
+    throw plx_exception(L"Model error: ", L"The edge depth table that core areas need is missing.");
+  }
+  const std::int32_t maxRadius = ws.totalRows + ws.totalCols;
+  // Erosion: every outside neighbour clears the patch cells within the edge
+  // depth of its class pair. Rows and columns are clipped to the patch's box,
+  // beyond which no patch cell lies.
+  std::vector<std::int32_t> spans;
+  bool first = true;
+  std::int32_t lastCode = 0;
+  for (const CCell& q : outside) {
+    const std::int32_t code = static_cast<std::int32_t>(q.value);
+    if (first || code != lastCode) {
+      try {
+        spans = DiscSpans(edgeDepth->Get(patch.classCode, code) / cellSize, maxRadius);
+      } catch (const std::bad_alloc&) {
+        ws.ClearMarks();
+        throw std::runtime_error(first ? "Memory allocation error in CORE routine (C)"
+                                       : "Memory allocation error in CORE routine (D)");
+      }
+      first = false;
+      lastCode = code;
+    }
+    if (spans.empty()) continue;
+    const std::int64_t R = (static_cast<std::int64_t>(spans.size()) - 1) / 2;
+    const std::int64_t r0 = std::max<std::int64_t>(q.row - R, patch.minRow);
+    const std::int64_t r1 = std::min<std::int64_t>(q.row + R, patch.maxRow);
+    for (std::int64_t r = r0; r <= r1; ++r) {
+      const std::int64_t w = spans[static_cast<std::size_t>(r - q.row + R)];
+      const std::int64_t c0 = std::max<std::int64_t>(q.col - w, patch.minCol);
+      const std::int64_t c1 = std::min<std::int64_t>(q.col + w, patch.maxCol);
+      if (c0 > c1) continue;
+      ws.mark.ClearRange(static_cast<std::uint64_t>(r * ws.stride + c0), static_cast<std::uint64_t>(r * ws.stride + c1));
+    }
+  }
+  // Cores: the cells left, in connected groups under the rule, found row by row.
+  std::sort(ws.cells.begin(), ws.cells.end());
+  const std::int64_t s = ws.stride;
+  const std::int64_t off[8] = {-s, 1, s, -1, -s + 1, s + 1, s - 1, -s - 1};
+  const int n = rule == 4 ? 4 : 8;
+  for (std::int64_t start : ws.cells) {
+    if (!ws.mark.Test(static_cast<std::uint64_t>(start))) continue;
+    double count = 0;
+    ws.stack.clear();
+    try {
+      ws.mark.Clear(static_cast<std::uint64_t>(start));
+      ws.stack.push_back(start);
+      while (!ws.stack.empty()) {
+        const std::int64_t c = ws.stack.back();
+        ws.stack.pop_back();
+        count += 1;
+        for (int k = 0; k < n; ++k) {
+          const std::int64_t nb = c + off[k];
+          if (ws.mark.Test(static_cast<std::uint64_t>(nb))) {
+            ws.mark.Clear(static_cast<std::uint64_t>(nb));
+            ws.stack.push_back(nb);
+          }
+        }
+      }
+    } catch (const std::bad_alloc&) {
+      ws.ClearMarks();
+      throw std::runtime_error("Memory allocation error in CORE routine (E)");
+    }
+    patch.cores.push_back(count);
+    patch.coreArea += count;
+    if (patch.coreArea > patch.area) {
+      ws.ClearMarks();
+      throw std::runtime_error("Unexpected error in CORE routine");
+    }
+  }
+}
+
+double PatchContrastEdge(CPatch& patch, ITable_SquarePLX* edgeContrast, double backgroundFraction,
+                         const std::vector<std::uint8_t>& background, PatchWorkspace& ws) {
+  if (!edgeContrast)
+    throw plx_exception(L"Model error: ", L"The edge contrast table that contrast-weighted edges need is missing.");
+  const std::vector<double>& weight = ws.ContrastRow(*edgeContrast, patch.classCode);
+  static const int dRow[4] = {-1, 0, 1, 0};
+  static const int dCol[4] = {0, 1, 0, -1};
+  double total = 0, boundary = 0;
+  for (const EdgeCell& e : patch.edgeCells) {
+    for (int k = 0; k < 4; ++k) {
+      const std::int64_t r = static_cast<std::int64_t>(e.row) + dRow[k];
+      const std::int64_t c = static_cast<std::int64_t>(e.col) + dCol[k];
+      if (r < 0 || c < 0 || r >= ws.totalRows || c >= ws.totalCols) {
+        total += 1;
+        boundary += backgroundFraction;
+        continue;
+      }
+      const std::int32_t d = ws.codes[r * ws.stride + c];
+      if (d == patch.classCode) continue;
+      const std::size_t m = static_cast<std::size_t>(std::llabs(static_cast<std::int64_t>(d)));
+      const double w = m < weight.size() ? weight[m] : edgeContrast->Get(patch.classCode, d);
+      total += w;
+      const bool bg = m < background.size() ? background[m] != 0 : false;
+      if (bg || d < 0) boundary += w;
+    }
+  }
+  patch.contrastEdge = total;
+  return boundary;
+}
+
+}  // namespace plx

@@ -1,0 +1,72 @@
+#include "analysis/scan/PatchWorkspace.h"
+
+#include <new>
+#include <stdexcept>
+#include <string>
+
+#include "analysis/scan/CPatch.h"
+#include "core/ILayer_INT32.h"
+#include "files/ITable_SquarePLX.h"
+
+namespace plx {
+
+PatchWorkspace::PatchWorkspace(const ILayer_INT32& layer)
+    : codes(layer.GetCells()),
+      stride(layer.GetTotalCols()),
+      totalRows(layer.GetTotalRows()),
+      totalCols(layer.GetTotalCols()),
+      endIndex(0),
+      mark(static_cast<std::uint64_t>(layer.GetTotalRows()) * static_cast<std::uint64_t>(layer.GetTotalCols())),
+      recorded(static_cast<std::uint64_t>(layer.GetTotalRows()) * static_cast<std::uint64_t>(layer.GetTotalCols())) {
+  auto census = const_cast<ILayer_INT32&>(layer).GetCensus();
+  endIndex = census ? static_cast<std::int32_t>(census->GetEndIndex()) : 0;
+}
+
+void PatchWorkspace::CollectCells(const CPatch& patch, std::int32_t rule, const wchar_t* failureText) {
+  cells.clear();
+  stack.clear();
+  if (patch.edgeCells.empty()) return;
+  const std::int64_t off[8] = {-stride, 1, stride, -1, -stride + 1, stride + 1, stride - 1, -stride - 1};
+  const int n = rule == 4 ? 4 : 8;
+  const std::int32_t d = patch.classCode;
+  try {
+    cells.reserve(static_cast<std::size_t>(patch.area));
+    const std::int64_t seed = patch.edgeCells.front().row * stride + patch.edgeCells.front().col;
+    mark.Set(static_cast<std::uint64_t>(seed));
+    stack.push_back(seed);
+    while (!stack.empty()) {
+      const std::int64_t c = stack.back();
+      stack.pop_back();
+      cells.push_back(c);
+      for (int k = 0; k < n; ++k) {
+        const std::int64_t nb = c + off[k];
+        if (codes[nb] == d && !mark.Test(static_cast<std::uint64_t>(nb))) {
+          mark.Set(static_cast<std::uint64_t>(nb));
+          stack.push_back(nb);
+        }
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    for (std::int64_t c : cells) mark.Clear(static_cast<std::uint64_t>(c));
+    for (std::int64_t c : stack) mark.Clear(static_cast<std::uint64_t>(c));
+    std::string text;
+    for (const wchar_t* p = failureText; *p; ++p) text.push_back(static_cast<char>(*p));
+    throw std::runtime_error(text);
+  }
+}
+
+void PatchWorkspace::ClearMarks() {
+  for (std::int64_t c : cells) mark.Clear(static_cast<std::uint64_t>(c));
+}
+
+const std::vector<double>& PatchWorkspace::ContrastRow(ITable_SquarePLX& table, std::int32_t classCode) {
+  if (contrastTable_ != &table || contrastCode_ != classCode || contrastRow_.empty()) {
+    contrastRow_.assign(static_cast<std::size_t>(endIndex > 3 ? endIndex : 3), 0.0);
+    for (std::int32_t k = 2; k < endIndex; ++k) contrastRow_[static_cast<std::size_t>(k)] = table.Get(classCode, k);
+    contrastTable_ = &table;
+    contrastCode_ = classCode;
+  }
+  return contrastRow_;
+}
+
+}  // namespace plx

@@ -1,0 +1,50 @@
+#pragma once
+// Scratch state shared by the per-patch routines of phase I (gyration, core
+// area, contrast-weighted edge) over one scanned layer: bit grids of the
+// layer's total size and reusable cell lists, so that the work for a patch is
+// proportional to its own size, never to its bounding box or to the map.
+
+#include <cstdint>
+#include <vector>
+
+#include "analysis/scan/LinearBits.h"
+
+namespace plx {
+
+class ILayer_INT32;
+class ITable_SquarePLX;
+class IClassDISTRO;
+class CPatch;
+
+class PatchWorkspace {
+ public:
+  explicit PatchWorkspace(const ILayer_INT32& layer);
+
+  // Flood-fills the patch again from its first edge cell under the rule (same
+  // code, last in first out) and lists its cells (linear indexes) in `cells`;
+  // every listed cell is marked. `routine` names the caller in the error
+  // raised when the fill stack cannot grow.
+  void CollectCells(const CPatch& patch, std::int32_t rule, const wchar_t* failureText);
+  // Clears the marks of the listed cells.
+  void ClearMarks();
+
+  // The contrast weights of one class against every code magnitude.
+  const std::vector<double>& ContrastRow(ITable_SquarePLX& table, std::int32_t classCode);
+
+  const std::int32_t* codes;
+  std::int64_t stride;
+  std::int32_t totalRows;
+  std::int32_t totalCols;
+  std::int32_t endIndex;
+  LinearBits mark;      // cells of the current patch (core grid)
+  LinearBits recorded;  // outside neighbours already recorded
+  std::vector<std::int64_t> cells;
+  std::vector<std::int64_t> stack;
+
+ private:
+  ITable_SquarePLX* contrastTable_ = nullptr;
+  std::int32_t contrastCode_ = 0;
+  std::vector<double> contrastRow_;
+};
+
+}  // namespace plx

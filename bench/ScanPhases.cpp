@@ -1,0 +1,188 @@
+// The scan and the three landscape phases with every attribute asked for, on
+// generated class maps of 1, 4, 16 and 64 million cells (8 classes, mean
+// patch size about 40 cells, a few very large patches). Reports the processor
+// time per cell of each phase (thread time, so that other programs on the
+// machine do not inflate it) and the peak resident memory of the process.
+//
+//   build-*/bench/plx_bench_ScanPhases
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <ctime>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analysis/scan/CLandscape.h"
+#include "analysis/scan/CScanner.h"
+#include "core/CLayer_INFO.h"
+#include "core/CLayer_INT32MEM.h"
+#include "files/CTable_ClassDescriptors.h"
+#include "files/CTable_EdgeContrast.h"
+#include "files/CTable_EdgeDepthFIXED.h"
+#include "files/CTable_Similarity.h"
+#include "tests/support/FakeModel.h"
+
+namespace {
+
+constexpr double kCellSize = 30.0;
+
+double PeakMegabytes() {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  return 0;
+}
+
+// Processor time of the calling thread: the figures stay meaningful while
+// other programs share the machine.
+struct ThreadClock {
+  using duration = std::chrono::nanoseconds;
+  using time_point = std::chrono::time_point<ThreadClock, duration>;
+  static time_point now() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return time_point(duration(static_cast<std::int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec));
+  }
+};
+
+struct Landscape {
+  std::int64_t cells = 0;
+  std::shared_ptr<plx::ILayer_INT32> layer;
+  std::shared_ptr<plxtest::FakeModel> model;
+  std::unique_ptr<plx::CTable_EdgeDepthFIXED> depth;
+  std::unique_ptr<plx::CTable_EdgeContrast> contrast;
+  std::unique_ptr<plx::CTable_Similarity> similarity;
+};
+
+// A clumped random map: each cell copies its left or upper neighbour or
+// starts a new class; then a few large discs and a long band of one class.
+std::unique_ptr<Landscape> MakeLandscape(std::int64_t cells) {
+  const int side = static_cast<int>(std::lround(std::sqrt(static_cast<double>(cells))));
+  auto l = std::make_unique<Landscape>();
+  l->cells = static_cast<std::int64_t>(side) * side;
+  std::vector<std::int32_t> v(static_cast<std::size_t>(l->cells));
+  std::uint64_t s = 88172645463325252ull;
+  auto next = [&s]() {
+    s ^= s << 13;
+    s ^= s >> 7;
+    s ^= s << 17;
+    return s;
+  };
+  for (int r = 0; r < side; ++r)
+    for (int c = 0; c < side; ++c) {
+      const std::size_t i = static_cast<std::size_t>(r) * side + c;
+      const std::uint64_t x = next() % 1000;
+      if (x < 470 && c > 0)
+        v[i] = v[i - 1];
+      else if (x < 958 && r > 0)
+        v[i] = v[i - static_cast<std::size_t>(side)];
+      else if (x < 962)
+        v[i] = 999;  // background
+      else
+        v[i] = 1 + static_cast<std::int32_t>(next() % 8);
+    }
+  // Very large patches: four discs and a band.
+  const int radius = side / 12;
+  const int centres[4][2] = {{side / 4, side / 4}, {side / 4, 3 * side / 4}, {3 * side / 4, side / 4},
+                             {3 * side / 4, 3 * side / 4}};
+  for (int k = 0; k < 4; ++k)
+    for (int r = centres[k][0] - radius; r <= centres[k][0] + radius; ++r)
+      for (int c = centres[k][1] - radius; c <= centres[k][1] + radius; ++c) {
+        const int dr = r - centres[k][0], dc = c - centres[k][1];
+        if (dr * dr + dc * dc <= radius * radius) v[static_cast<std::size_t>(r) * side + c] = 1 + k;
+      }
+  for (int r = side / 2 - 3; r <= side / 2 + 3; ++r)
+    for (int c = 0; c < side; ++c) v[static_cast<std::size_t>(r) * side + c] = 5;
+
+  auto info = plx::CopyLayerInfoINT32(nullptr, true);
+  info->SetRowCount(side);
+  info->SetColCount(side);
+  info->SetCellSize(kCellSize);
+  l->layer = plx::CreateLayerINT32MEM(info);
+  for (int r = 0; r < side; ++r) l->layer->SetRow(1 + r, v.data() + static_cast<std::size_t>(r) * side);
+
+  const std::int32_t end = static_cast<std::int32_t>(l->layer->GetCensus()->GetEndIndex());
+  l->model = std::make_shared<plxtest::FakeModel>();
+  l->model->NeedEverything();
+  l->model->numerics[30010] = 8;
+  l->model->numerics[30003] = 5 * kCellSize;  // search radius: 5 cells
+  l->model->numerics[30006] = 3 * kCellSize;  // CONNECT threshold: 3 cells
+  l->model->numerics[30000] = 50;
+  l->model->descriptors = std::make_shared<plx::CTable_ClassDescriptors>(l->layer->GetCensus(), l->layer->GetInfo());
+  l->depth = std::make_unique<plx::CTable_EdgeDepthFIXED>(2, end);
+  l->depth->Set(0, 0, 2 * kCellSize);
+  l->contrast = std::make_unique<plx::CTable_EdgeContrast>(2, end);
+  l->similarity = std::make_unique<plx::CTable_Similarity>(2, end);
+  for (int i = 2; i < end; ++i)
+    for (int j = 2; j < end; ++j) {
+      l->contrast->Set(i, j, i == j ? 0 : 0.25 * ((i + j) % 4));
+      if (i != j) l->similarity->Set(i, j, 0.1 * ((i * j) % 10));
+    }
+  l->model->edgeDepth = l->depth.get();
+  l->model->edgeContrast = l->contrast.get();
+  l->model->similarity = l->similarity.get();
+  return l;
+}
+
+std::unique_ptr<Landscape> g_current;
+
+Landscape& Get(std::int64_t cells) {
+  if (!g_current || g_current->cells != static_cast<std::int64_t>(std::pow(std::lround(std::sqrt(double(cells))), 2))) {
+    g_current.reset();
+    g_current = MakeLandscape(cells);
+  }
+  return *g_current;
+}
+
+void BM_ScanAndPhases(benchmark::State& state) {
+  Landscape& l = Get(state.range(0));
+  const double n = static_cast<double>(l.cells);
+  double scan = 0, one = 0, two = 0, patches = 0;
+  for (auto _ : state) {
+    using clock = ThreadClock;
+    plx::CScanner scanner(l.model, nullptr);
+    std::shared_ptr<plx::CLandscape> landscape;
+    const auto t0 = clock::now();
+    scanner.Scan(landscape, l.layer, nullptr);
+    const auto t1 = clock::now();
+    landscape->ProcessPatchLevel(l.layer);
+    const auto t2 = clock::now();
+    landscape->ProcessClassAndLandscapeLevels(l.layer);
+    const auto t3 = clock::now();
+    const double s = std::chrono::duration<double>(t1 - t0).count();
+    const double p1 = std::chrono::duration<double>(t2 - t1).count();
+    const double p2 = std::chrono::duration<double>(t3 - t2).count();
+    scan += s;
+    one += p1;
+    two += p2;
+    patches = static_cast<double>(landscape->patches.size());
+    state.SetIterationTime(s + p1 + p2);
+    benchmark::DoNotOptimize(landscape->data.aggregationIndex);
+  }
+  const double it = static_cast<double>(state.iterations());
+  state.counters["scan_ns_per_cell"] = scan / it / n * 1e9;
+  state.counters["phase1_ns_per_cell"] = one / it / n * 1e9;
+  state.counters["phase23_ns_per_cell"] = two / it / n * 1e9;
+  state.counters["patches"] = patches;
+  state.counters["mean_patch_cells"] = n / patches;
+  state.counters["peak_MB"] = PeakMegabytes();
+}
+
+}  // namespace
+
+BENCHMARK(BM_ScanAndPhases)
+    ->Arg(1 << 20)
+    ->Arg(4 << 20)
+    ->Arg(16 << 20)
+    ->Arg(64 << 20)
+    ->Iterations(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

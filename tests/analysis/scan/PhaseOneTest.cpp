@@ -1,0 +1,549 @@
+// Phase I: gyration, core areas, contrast-weighted edge, ENN, PROX and SIMI.
+// Hand-computed fixtures, and random maps against references written from
+// the definitions (every pair of patches, every pair of edge cells) and
+// against scipy's distance transform.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <sstream>
+
+#include "ScanTestUtil.h"
+#include "analysis/scan/AnalysisNeeds.h"
+#include "core/plx_exception.h"
+#include "files/CTable_EdgeContrast.h"
+#include "files/CTable_EdgeDepthFIXED.h"
+#include "files/CTable_EdgeDepthVARIABLE.h"
+#include "files/CTable_Similarity.h"
+#include "support/TempDir.h"
+
+using namespace plxtest;
+
+namespace {
+
+std::int32_t EndIndex(const plx::ILayer_INT32& layer) {
+  return static_cast<std::int32_t>(const_cast<plx::ILayer_INT32&>(layer).GetCensus()->GetEndIndex());
+}
+
+// ---------------------------------------------------------------------------
+// References written from the definitions.
+
+// Radius of gyration over the bounding box, as defined: refill from the first
+// edge cell, column and row counts, interpolated medians, mean distance of
+// the cells (row by row) from the median centre.
+double ReferenceGyration(const plx::ILayer_INT32& layer, const plx::CPatch& p, int rule) {
+  if (p.area < 1.9) return 0.5;
+  const int W = p.maxCol - p.minCol + 1, H = p.maxRow - p.minRow + 1;
+  std::vector<char> in(static_cast<std::size_t>(W) * H, 0);
+  const int dr[8] = {-1, 0, 1, 0, -1, 1, 1, -1}, dc[8] = {0, 1, 0, -1, 1, 1, -1, -1};
+  std::vector<std::pair<int, int>> stack{{p.edgeCells[0].row, p.edgeCells[0].col}};
+  in[static_cast<std::size_t>(p.edgeCells[0].row - p.minRow) * W + p.edgeCells[0].col - p.minCol] = 1;
+  while (!stack.empty()) {
+    auto [r, c] = stack.back();
+    stack.pop_back();
+    for (int k = 0; k < rule; ++k) {
+      const int rr = r + dr[k], cc = c + dc[k];
+      if (rr < p.minRow || rr > p.maxRow || cc < p.minCol || cc > p.maxCol) continue;
+      char& f = in[static_cast<std::size_t>(rr - p.minRow) * W + cc - p.minCol];
+      if (!f && layer.GetCode(rr, cc) == p.classCode) {
+        f = 1;
+        stack.push_back({rr, cc});
+      }
+    }
+  }
+  std::vector<double> colCount(W, 0), rowCount(H, 0);
+  for (int j = 0; j < H; ++j)
+    for (int k = 0; k < W; ++k)
+      if (in[static_cast<std::size_t>(j) * W + k]) colCount[k] += 1, rowCount[j] += 1;
+  auto median = [&](const std::vector<double>& counts) {
+    const double a = p.area / 2;
+    double s = 0;
+    for (std::size_t k = 0; k < counts.size(); ++k) {
+      const double before = s;
+      s += counts[k];
+      if (s >= a) return k + (a - before) / (s - before);
+    }
+    return -1.0;
+  };
+  const double mc = median(colCount), mr = median(rowCount);
+  double sum = 0;
+  for (int j = 0; j < H; ++j)
+    for (int k = 0; k < W; ++k)
+      if (in[static_cast<std::size_t>(j) * W + k]) {
+        const double sq = (k + 0.5 - mc) * (k + 0.5 - mc) + (j + 0.5 - mr) * (j + 0.5 - mr);
+        if (sq >= 0.0001) sum += std::sqrt(sq);
+      }
+  return sum / p.area;
+}
+
+// Core area as defined: the box's core grid, the outside neighbours (eight
+// neighbours of the edge cells with another code, once each), erosion by the
+// disc of each neighbour's edge depth, then the cores found row by row.
+std::vector<double> ReferenceCores(const plx::ILayer_INT32& layer, const plx::CPatch& p, int rule,
+                                   const plx::ITable_SquarePLX& depth) {
+  const int W = p.maxCol - p.minCol + 1, H = p.maxRow - p.minRow + 1;
+  auto at = [&](int r, int c) { return static_cast<std::size_t>(r - p.minRow) * W + c - p.minCol; };
+  std::vector<char> core(static_cast<std::size_t>(W) * H, 0);
+  for (int r = p.minRow; r <= p.maxRow; ++r)
+    for (int c = p.minCol; c <= p.maxCol; ++c) core[at(r, c)] = layer.GetCode(r, c) == p.classCode;
+  // (the box holds no other patch of the class under rule 8 tests; under rule 4
+  // keep only the cells connected to the patch)
+  {
+    std::vector<char> conn(core.size(), 0);
+    const int dr[8] = {-1, 0, 1, 0, -1, 1, 1, -1}, dc[8] = {0, 1, 0, -1, 1, 1, -1, -1};
+    std::vector<std::pair<int, int>> st{{p.seedRow, p.seedCol}};
+    conn[at(p.seedRow, p.seedCol)] = 1;
+    while (!st.empty()) {
+      auto [r, c] = st.back();
+      st.pop_back();
+      for (int k = 0; k < rule; ++k) {
+        const int rr = r + dr[k], cc = c + dc[k];
+        if (rr < p.minRow || rr > p.maxRow || cc < p.minCol || cc > p.maxCol) continue;
+        if (core[at(rr, cc)] && !conn[at(rr, cc)]) conn[at(rr, cc)] = 1, st.push_back({rr, cc});
+      }
+    }
+    core = conn;
+  }
+  std::map<std::pair<int, int>, int> outside;
+  const int dr[8] = {-1, 0, 1, 0, -1, 1, 1, -1}, dc[8] = {0, 1, 0, -1, 1, 1, -1, -1};
+  for (const auto& e : p.edgeCells)
+    for (int k = 0; k < 8; ++k) {
+      const int r = e.row + dr[k], c = e.col + dc[k];
+      if (layer.InBounds(r, c) && layer.GetCode(r, c) != p.classCode) outside[{r, c}] = layer.GetCode(r, c);
+    }
+  const double cs = layer.GetCellSize();
+  for (const auto& [pos, code] : outside) {
+    const double rad = depth.Get(p.classCode, code) / cs;
+    if (rad < 0.4) continue;
+    const int R = static_cast<int>(std::floor(rad));
+    for (int a = -R; a <= R; ++a)
+      for (int b = -R; b <= R; ++b) {
+        if (std::sqrt(static_cast<double>(a * a + b * b)) > rad) continue;
+        const int r = pos.first + a, c = pos.second + b;
+        if (r >= p.minRow && r <= p.maxRow && c >= p.minCol && c <= p.maxCol) core[at(r, c)] = 0;
+      }
+  }
+  std::vector<double> cores;
+  for (int r = p.minRow; r <= p.maxRow; ++r)
+    for (int c = p.minCol; c <= p.maxCol; ++c) {
+      if (!core[at(r, c)]) continue;
+      double n = 0;
+      std::vector<std::pair<int, int>> st{{r, c}};
+      core[at(r, c)] = 0;
+      while (!st.empty()) {
+        auto [rr, cc] = st.back();
+        st.pop_back();
+        n += 1;
+        for (int k = 0; k < rule; ++k) {
+          const int r2 = rr + dr[k], c2 = cc + dc[k];
+          if (r2 < p.minRow || r2 > p.maxRow || c2 < p.minCol || c2 > p.maxCol) continue;
+          if (core[at(r2, c2)]) core[at(r2, c2)] = 0, st.push_back({r2, c2});
+        }
+      }
+      cores.push_back(n);
+    }
+  return cores;
+}
+
+struct PairRef {
+  std::vector<double> enn, prox, simi;
+};
+
+// The pair step as defined: every pair (m before H in the sorted patch list),
+// the search box, all edge cells of H for same-class pairs when ENN is asked
+// for, the smallest integer squared distance with its early stop.
+PairRef ReferencePairs(const plx::CLandscape& l, bool enn, bool prox, bool simi, double R,
+                       const plx::ITable_SquarePLX* sim) {
+  const std::size_t n = l.patches.size();
+  PairRef ref{std::vector<double>(n, -1), std::vector<double>(n, 0), std::vector<double>(n, 0)};
+  const long M = static_cast<long>(std::trunc(R + 1));
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t j = i + 1; j < n; ++j) {
+      const plx::CPatch& m = *l.patches[i];
+      const plx::CPatch& h = *l.patches[j];
+      const bool same = m.classCode == h.classCode;
+      const bool ennPair = enn && same, proxPair = prox && same;
+      if (!ennPair && (h.maxCol < m.minCol - M || h.minCol > m.maxCol + M || h.maxRow < m.minRow - M ||
+                       h.minRow > m.maxRow + M))
+        continue;
+      long best = 2147483646;
+      bool one = false;
+      for (const auto& b : h.edgeCells) {
+        if (!ennPair && (b.col < m.minCol - M || b.col > m.maxCol + M || b.row < m.minRow - M || b.row > m.maxRow + M))
+          continue;
+        for (const auto& a : m.edgeCells) {
+          const long d2 = long(a.row - b.row) * (a.row - b.row) + long(a.col - b.col) * (a.col - b.col);
+          if (d2 < best) best = d2;
+          if (d2 == 1) {
+            one = true;
+            break;
+          }
+        }
+        if (one) break;
+      }
+      const double K = one ? 1.0 : std::sqrt(static_cast<double>(best));
+      if (ennPair) {
+        if (ref.enn[i] < 0 || ref.enn[i] > K) ref.enn[i] = K;
+        if (ref.enn[j] < 0 || ref.enn[j] > K) ref.enn[j] = K;
+      }
+      if (K <= R) {
+        const double K2 = K * K;
+        if (proxPair) ref.prox[i] += h.area / K2, ref.prox[j] += m.area / K2;
+        if (simi) {
+          const double s = sim->Get(m.classCode, h.classCode);
+          ref.simi[i] += h.area * s / K2;
+          ref.simi[j] += m.area * s / K2;
+        }
+      }
+    }
+  return ref;
+}
+
+void ExpectNear(double a, double b, const char* what, std::size_t i) {
+  EXPECT_NEAR(a, b, 1e-9 * std::max(1.0, std::fabs(b))) << what << " of patch " << i;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Gyration
+
+TEST(PhaseOne, GyrationOfSmallPatches) {
+  // A one-cell patch: 0.5. A row of three cells: median column 1.5, median
+  // row 0.5, distances 1, 0 (below the threshold), 1: 2 / 3.
+  auto layer = MakeLayer(3, 5, {1, BG, 2, 2, 2,  //
+                                BG, BG, BG, BG, BG,  //
+                                3, 3, BG, BG, BG});
+  auto model = MakeModel(layer);
+  model->needsGyration = true;
+  auto l = ScanLayer(layer, model);
+  l->ProcessPatchLevel(layer);
+  EXPECT_DOUBLE_EQ(FindPatch(*l, 1, 1)->gyrate, 0.5);
+  EXPECT_DOUBLE_EQ(FindPatch(*l, 1, 3)->gyrate, 2.0 / 3);
+  // Two cells in a row: median column 0 + (1 - 0) / (1 - 0) = 1, median row
+  // 0 + 1 / 2 = 0.5; distances 0.5 and 0.5: (0.5 + 0.5) / 2.
+  EXPECT_DOUBLE_EQ(FindPatch(*l, 3, 1)->gyrate, 0.5);
+}
+
+TEST(PhaseOne, GyrationOfSquareAndLShape) {
+  auto layer = MakeLayer(3, 3, {1, 1, BG,  //
+                                1, 1, BG,  //
+                                BG, BG, BG});
+  auto model = MakeModel(layer);
+  model->needsGyration = true;
+  auto l = ScanLayer(layer, model);
+  l->ProcessPatchLevel(layer);
+  EXPECT_DOUBLE_EQ(l->patches[0]->gyrate, std::sqrt(0.5));
+  // The member function gives the same without a phase.
+  EXPECT_DOUBLE_EQ(l->patches[0]->ComputeGyration(*layer, 8), std::sqrt(0.5));
+}
+
+// ---------------------------------------------------------------------------
+// Core areas
+
+namespace {
+
+struct CoreCase {
+  double depth;      // edge depth in metres (cell size 10)
+  double coreArea;   // of the 5 x 5 patch inside a ring of class 2
+  std::size_t cores;
+};
+
+}  // namespace
+
+TEST(PhaseOne, CoreAreaOfSquareForSeveralDepths) {
+  // A 5 x 5 patch of class 1 in a 7 x 7 map whose outer ring is class 2.
+  std::vector<int> v(49, 2);
+  for (int r = 1; r <= 5; ++r)
+    for (int c = 1; c <= 5; ++c) v[static_cast<std::size_t>(r) * 7 + c] = 1;
+  // depth 5 m = 0.5 cell: the disc is its centre only, nothing erodes;
+  // 10 m = 1 cell: the outer ring of the patch goes (25 - 16 = 9 left);
+  // 15 m = 1.5 cells: the ring, and the inner corners at sqrt(2)... of the
+  //   ring's own neighbours outside: cells within 1.5 of an outside cell are
+  //   the ring only (an inner cell is at least 2 from outside) -> 9;
+  // 20 m = 2 cells: the second ring goes too, the centre cell stays: 1;
+  // 30 m: everything: 0 and no core.
+  const CoreCase cases[] = {{5, 25, 1}, {10, 9, 1}, {15, 9, 1}, {20, 1, 1}, {30, 0, 0}};
+  for (const CoreCase& cc : cases) {
+    auto layer = MakeLayer(7, 7, v, 10.0);
+    auto model = MakeModel(layer);
+    plx::CTable_EdgeDepthFIXED depth(2, EndIndex(*layer));
+    depth.Set(0, 0, cc.depth);
+    model->edgeDepth = &depth;
+    model->needsCoreArea = true;
+    auto l = ScanLayer(layer, model);
+    l->ProcessPatchLevel(layer);
+    const plx::CPatch& p = *FindPatch(*l, 2, 2);
+    EXPECT_EQ(p.coreArea, cc.coreArea) << "depth " << cc.depth;
+    EXPECT_EQ(p.cores.size(), cc.cores) << "depth " << cc.depth;
+  }
+}
+
+TEST(PhaseOne, EdgeDepthOfOneCellKeepsCellsTouchingOnlyAtACorner) {
+  // Class 7 in the corner; depth 1 cell against it, 0 against the border.
+  auto layer = MakeLayer(3, 3, {1, 1, 1, 1, 1, 1, 1, 1, 7});
+  auto model = MakeModel(layer);
+  plx::CTable_EdgeDepthVARIABLE depth(2, EndIndex(*layer));
+  const std::int32_t one = CodeAt(*layer, 0, 0), seven = CodeAt(*layer, 2, 2);
+  depth.Set(one, seven, 1.0);
+  model->edgeDepth = &depth;
+  model->needsCoreArea = true;
+  auto l = ScanLayer(layer, model);
+  l->ProcessPatchLevel(layer);
+  const plx::CPatch& p = *FindPatch(*l, 1, 1);
+  // (2,1) and (1,2) share a side with class 7 and go; (1,1) touches it at a corner and stays.
+  EXPECT_EQ(p.coreArea, 6);
+  ASSERT_EQ(p.cores.size(), 1u);
+  // Depth 2: (0,2) and (2,0) at distance 2 go, and (1,1) at sqrt(2); (0,0), (0,1), (1,0) stay.
+  depth.Set(one, seven, 2.0);
+  auto l2 = ScanLayer(layer, model);
+  l2->ProcessPatchLevel(layer);
+  EXPECT_EQ(FindPatch(*l2, 1, 1)->coreArea, 3);
+}
+
+TEST(PhaseOne, ErosionSplitsAPatchIntoCoresFoundRowByRow) {
+  // Two 3 x 3 blocks of class 1 joined by a one-cell bridge, inside class 2.
+  // Depth 1: each block keeps its centre; the bridge (2,4) goes (class 2
+  // above and below it), while (2,3) beside the left centre touches class 2
+  // only at corners and stays: cores of 2 (left, found first) and 1.
+  const std::vector<int> v = {2, 2, 2, 2, 2, 2, 2, 2, 2,  //
+                              2, 1, 1, 1, 2, 2, 2, 2, 2,  //
+                              2, 1, 1, 1, 1, 1, 1, 1, 2,  //
+                              2, 1, 1, 1, 2, 1, 1, 1, 2,  //
+                              2, 2, 2, 2, 2, 1, 1, 1, 2,  //
+                              2, 2, 2, 2, 2, 2, 2, 2, 2};
+  auto layer = MakeLayer(6, 9, v);
+  auto model = MakeModel(layer);
+  plx::CTable_EdgeDepthFIXED depth(2, EndIndex(*layer));
+  depth.Set(0, 0, 1.0);
+  model->edgeDepth = &depth;
+  model->needsCoreArea = true;
+  auto l = ScanLayer(layer, model);
+  l->ProcessPatchLevel(layer);
+  const plx::CPatch& p = *FindPatch(*l, 2, 2);
+  EXPECT_EQ(p.area, 19);
+  EXPECT_EQ(p.cores, (std::vector<double>{2, 1}));
+  EXPECT_EQ(p.coreArea, 3);
+}
+
+// Random maps: core areas and numbers of cores against the distance transform
+// of each patch (scipy) under rule 8, and against the definition under both rules.
+TEST(PhaseOne, CoreAreasMatchDistanceTransformAndDefinition) {
+  TempDir dir;
+  std::mt19937 rng(11);
+  for (int rule : {8, 4}) {
+    for (double depthCells : {1.0, 1.5, 2.0, 2.9}) {
+      const int rows = 26, cols = 31;
+      auto layer = MakeLayer(rows, cols, RandomValues(rng, rows, cols, 3, 0.1, 0.1), 10.0);
+      auto model = MakeModel(layer, rule);
+      plx::CTable_EdgeDepthFIXED depth(2, EndIndex(*layer));
+      depth.Set(0, 0, depthCells * 10.0);
+      model->edgeDepth = &depth;
+      model->needsCoreArea = true;
+      auto l = ScanLayer(layer, model);
+      l->ProcessPatchLevel(layer);
+      for (std::size_t i = 0; i < l->patches.size(); ++i) {
+        const plx::CPatch& p = *l->patches[i];
+        EXPECT_EQ(p.cores, ReferenceCores(*layer, p, rule, depth)) << "patch " << i;
+      }
+      if (rule != 8) continue;
+      const std::string file = WriteCodes(*layer, (dir.path() / "codes.txt").string());
+      std::string out;
+      ASSERT_EQ(RunPython("analysis/scan/label_reference.py", file + " 8 2 " + std::to_string(depthCells), &out), 0)
+          << out;
+      std::istringstream in(out);
+      std::string tag, rest;
+      std::map<long, std::pair<double, std::size_t>> expected;
+      while (in >> tag) {
+        if (tag == "C") {
+          long seed, cells, n;
+          in >> seed >> cells >> n;
+          expected[seed] = {static_cast<double>(cells), static_cast<std::size_t>(n)};
+        } else {
+          std::getline(in, rest);
+        }
+      }
+      ASSERT_EQ(expected.size(), l->patches.size());
+      for (auto& p : l->patches) {
+        const auto& e = expected[long(p->seedRow) * layer->GetTotalCols() + p->seedCol];
+        EXPECT_EQ(p->coreArea, e.first);
+        EXPECT_EQ(p->cores.size(), e.second);
+      }
+    }
+  }
+}
+
+TEST(PhaseOne, MissingEdgeDepthTableIsAModelError) {
+  auto layer = MakeLayer(1, 1, {1});
+  auto model = MakeModel(layer);
+  model->needsCoreArea = true;
+  auto l = ScanLayer(layer, model);
+  EXPECT_THROW(l->ProcessPatchLevel(layer), plx_exception);
+}
+
+// ---------------------------------------------------------------------------
+// Contrast-weighted edge
+
+TEST(PhaseOne, ContrastWeightedEdgeAndItsBoundaryPart) {
+  // Class 1 | class 2 | background, one row: class 1's cell has the border on
+  // three sides (code -2, weight of (1, background)) and class 2 on one.
+  auto layer = MakeLayer(1, 3, {1, 2, BG});
+  auto model = MakeModel(layer);
+  plx::CTable_EdgeContrast contrast(2, EndIndex(*layer));
+  const std::int32_t one = CodeAt(*layer, 0, 0), two = CodeAt(*layer, 0, 1);
+  contrast.Set(one, two, 0.5);
+  contrast.Set(two, one, 0.25);
+  contrast.Set(one, 2, 0.2);
+  contrast.Set(two, 2, 0.1);
+  contrast.Set(2, 2, 0.7);
+  model->edgeContrast = &contrast;
+  model->needsEdgeContrast = true;
+  auto l = ScanLayer(layer, model);
+  l->ProcessPatchLevel(layer);
+  EXPECT_DOUBLE_EQ(FindPatch(*l, 1, 1)->contrastEdge, 3 * 0.2 + 0.5);
+  // Class 2: border above and below (0.1 each), class 1 (0.25), background inside (0.1).
+  EXPECT_DOUBLE_EQ(FindPatch(*l, 1, 2)->contrastEdge, 0.1 + 0.1 + 0.25 + 0.1);
+  // Boundary part: the sides against negative codes and background.
+  EXPECT_DOUBLE_EQ(l->boundaryContrastEdge, 3 * 0.2 + 3 * 0.1);
+  EXPECT_DOUBLE_EQ(l->data.backgroundEdgeContrast, 0.7);
+}
+
+// ---------------------------------------------------------------------------
+// ENN, PROX, SIMI
+
+TEST(PhaseOne, NearestNeighbourProximityAndSimilarityByHand) {
+  // Row 0: A(1) . . B(1)   row 2: C(2) at column 0. Cell size 1.
+  // A-B: 3 apart; A-C: 2 apart; B-C: sqrt(9 + 4) = sqrt(13).
+  auto layer = MakeLayer(3, 4, {1, BG, BG, 1,  //
+                                BG, BG, BG, BG,  //
+                                2, BG, BG, BG});
+  auto model = MakeModel(layer);
+  plx::CTable_Similarity sim(2, EndIndex(*layer));
+  const std::int32_t one = CodeAt(*layer, 0, 0), two = CodeAt(*layer, 2, 0);
+  sim.Set(one, two, 0.5);
+  sim.Set(two, one, 0.5);
+  model->similarity = &sim;
+  model->needsNearestNeighbour = model->needsProximity = model->needsSimilarity = true;
+  model->numerics[30003] = 3.0;  // search radius 3 cells
+  auto l = ScanLayer(layer, model);
+  l->ProcessPatchLevel(layer);
+  const plx::CPatch& a = *FindPatch(*l, 1, 1);
+  const plx::CPatch& b = *FindPatch(*l, 1, 4);
+  const plx::CPatch& c = *FindPatch(*l, 3, 1);
+  EXPECT_DOUBLE_EQ(a.enn, 3);
+  EXPECT_DOUBLE_EQ(b.enn, 3);
+  EXPECT_DOUBLE_EQ(c.enn, -1);  // no other patch of its class
+  EXPECT_DOUBLE_EQ(a.prox, 1.0 / 9);
+  EXPECT_DOUBLE_EQ(b.prox, 1.0 / 9);
+  // SIMI: A-B (3 <= 3, s = 1) and A-C (2, s = 0.5); B-C beyond the radius.
+  EXPECT_DOUBLE_EQ(a.simi, 1.0 / 9 + 0.5 / 4);
+  EXPECT_DOUBLE_EQ(b.simi, 1.0 / 9);
+  EXPECT_DOUBLE_EQ(c.simi, 0.5 / 4);
+  // Radius 2.5: the same-class pair is out of range, ENN is not.
+  model->numerics[30003] = 2.5;
+  auto l2 = ScanLayer(layer, model);
+  l2->ProcessPatchLevel(layer);
+  EXPECT_DOUBLE_EQ(FindPatch(*l2, 1, 1)->enn, 3);
+  EXPECT_DOUBLE_EQ(FindPatch(*l2, 1, 1)->prox, 0);
+  // The default radius -1: no PROX or SIMI, ENN still found.
+  model->numerics[30003] = -1;
+  auto l3 = ScanLayer(layer, model);
+  l3->ProcessPatchLevel(layer);
+  EXPECT_DOUBLE_EQ(FindPatch(*l3, 1, 1)->enn, 3);
+  EXPECT_DOUBLE_EQ(FindPatch(*l3, 1, 1)->simi, 0);
+}
+
+TEST(PhaseOne, NeighboursSharingASideAreOneApart) {
+  auto layer = MakeLayer(1, 2, {1, 2});
+  auto model = MakeModel(layer);
+  plx::CTable_Similarity sim(2, EndIndex(*layer));
+  sim.Set(CodeAt(*layer, 0, 0), CodeAt(*layer, 0, 1), 0.3);
+  model->similarity = &sim;
+  model->needsSimilarity = true;
+  model->numerics[30003] = 1.0;
+  auto l = ScanLayer(layer, model);
+  l->ProcessPatchLevel(layer);
+  EXPECT_DOUBLE_EQ(FindPatch(*l, 1, 1)->simi, 1 * 0.3);
+  EXPECT_DOUBLE_EQ(FindPatch(*l, 1, 2)->simi, 1 * 0.3);
+}
+
+// Random maps of both rules, several class counts, background and outside
+// cells: every phase I attribute equals the references.
+TEST(PhaseOne, RandomMapsMatchTheDefinitions) {
+  std::mt19937 rng(3);
+  int checked = 0;
+  for (int rule : {4, 8}) {
+    for (int classes : {1, 2, 5}) {
+      for (double radius : {1.0, 2.5, 6.0, 12.0}) {
+        const int rows = 20 + classes * 3, cols = 24;
+        auto layer = MakeLayer(rows, cols, RandomValues(rng, rows, cols, classes, 0.2, classes == 2 ? 0.15 : 0.0),
+                               30.0);
+        auto model = MakeModel(layer, rule);
+        plx::CTable_Similarity sim(2, EndIndex(*layer));
+        std::uniform_real_distribution<double> u(0, 1);
+        for (int i = 3; i < EndIndex(*layer); ++i)
+          for (int j = 3; j < EndIndex(*layer); ++j)
+            if (i != j) sim.Set(i, j, std::round(u(rng) * 100) / 100);  // not symmetric on purpose
+        model->similarity = &sim;
+        model->needsNearestNeighbour = model->needsProximity = model->needsSimilarity = model->needsGyration = true;
+        model->numerics[30003] = radius * 30.0;
+        auto l = ScanLayer(layer, model);
+        ASSERT_TRUE(l);
+        l->ProcessPatchLevel(layer);
+        const PairRef ref = ReferencePairs(*l, true, true, true, radius, &sim);
+        for (std::size_t i = 0; i < l->patches.size(); ++i) {
+          const plx::CPatch& p = *l->patches[i];
+          EXPECT_EQ(p.enn, ref.enn[i]) << "patch " << i;
+          ExpectNear(p.prox, ref.prox[i], "prox", i);
+          ExpectNear(p.simi, ref.simi[i], "simi", i);
+          ExpectNear(p.gyrate, ReferenceGyration(*layer, p, rule), "gyrate", i);
+        }
+        // PROX alone (no similarity) goes through the per-class index.
+        model->needsSimilarity = false;
+        auto l2 = ScanLayer(layer, model);
+        l2->ProcessPatchLevel(layer);
+        for (std::size_t i = 0; i < l2->patches.size(); ++i) {
+          ExpectNear(l2->patches[i]->prox, ref.prox[i], "prox alone", i);
+          EXPECT_EQ(l2->patches[i]->simi, 0);
+        }
+        ++checked;
+      }
+    }
+  }
+  EXPECT_EQ(checked, 24);
+}
+
+// ---------------------------------------------------------------------------
+// Needs
+
+TEST(AnalysisNeeds, LevelFlagsFollowTheAnalysisTypesOptions) {
+  FakeModel model;
+  model.analysisType = 1;
+  model.options[50020] = true;  // patch level of NSTD
+  model.options[50022] = true;  // landscape level of NSTD
+  model.needsCoreArea = true;
+  plx::AnalysisNeeds n = plx::GetAnalysisNeeds(model);
+  EXPECT_FALSE(n.cellLevel);
+  EXPECT_TRUE(n.patchLevel);
+  EXPECT_FALSE(n.classLevel);
+  EXPECT_TRUE(n.landscapeLevel);
+  EXPECT_TRUE(n.needsCoreArea);
+  EXPECT_TRUE(model.lastPatch && !model.lastClass && model.lastLandscape);
+  // Moving window: no cell or patch level whatever the options say.
+  model.analysisType = 2;
+  model.options[50032] = true;
+  n = plx::GetAnalysisNeeds(model);
+  EXPECT_FALSE(n.patchLevel);
+  EXPECT_TRUE(n.classLevel);
+  EXPECT_FALSE(n.landscapeLevel);
+  // Cell-level kernel types: only the cell level.
+  model.analysisType = 9;
+  model.options[50054] = true;
+  n = plx::GetAnalysisNeeds(std::make_shared<FakeModel>(model));
+  EXPECT_TRUE(n.cellLevel);
+  EXPECT_FALSE(n.patchLevel || n.classLevel || n.landscapeLevel);
+  model.analysisType = 12;
+  n = plx::GetAnalysisNeeds(model);
+  EXPECT_FALSE(n.cellLevel || n.patchLevel || n.classLevel || n.landscapeLevel);
+}

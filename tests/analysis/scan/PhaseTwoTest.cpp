@@ -1,0 +1,225 @@
+// Phases II and III: CIRCLE, CONNECT joins, CONTAG and IJI inputs, the
+// aggregation index and the class and landscape sums.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "ScanTestUtil.h"
+#include "analysis/scan/PatchCircle.h"
+#include "core/IProgressReporter.h"
+#include "core/plx_exception.h"
+
+using namespace plxtest;
+
+namespace {
+
+std::shared_ptr<plx::CLandscape> RunPhases(const std::shared_ptr<plx::ILayer_INT32>& layer,
+                                           const std::shared_ptr<FakeModel>& model) {
+  auto l = ScanLayer(layer, model);
+  l->ProcessPatchLevel(layer);
+  l->ProcessClassAndLandscapeLevels(layer);
+  return l;
+}
+
+// CIRCLE as defined: the largest (|dr| + 1)^2 + (|dc| + 1)^2 over all pairs of edge cells.
+double ReferenceCircle(const plx::CPatch& p) {
+  long D = 0;
+  for (std::size_t i = 0; i < p.edgeCells.size(); ++i)
+    for (std::size_t j = i + 1; j < p.edgeCells.size(); ++j) {
+      const long dr = std::labs(long(p.edgeCells[i].row) - p.edgeCells[j].row) + 1;
+      const long dc = std::labs(long(p.edgeCells[i].col) - p.edgeCells[j].col) + 1;
+      D = std::max(D, dr * dr + dc * dc);
+    }
+  return D != 0 ? 1 - p.area * 4 / (D * 3.1415) : 0;
+}
+
+// CONNECT joins as defined: windows widened by t (truncated), boxes that meet,
+// then edge cells within t.
+double ReferenceJoins(const plx::CClass& c, double t) {
+  double joins = 0;
+  for (std::size_t i = 0; i < c.patches.size(); ++i)
+    for (std::size_t j = i + 1; j < c.patches.size(); ++j) {
+      const plx::CPatch& a = *c.patches[i];
+      const plx::CPatch& b = *c.patches[j];
+      const long c0 = long(std::trunc(a.minCol - t)), c1 = long(std::trunc(a.maxCol + t));
+      const long r0 = long(std::trunc(a.minRow - t)), r1 = long(std::trunc(a.maxRow + t));
+      if (b.maxCol < c0 || b.minCol > c1 || b.maxRow < r0 || b.minRow > r1) continue;
+      bool joined = false;
+      for (const auto& x : a.edgeCells) {
+        for (const auto& y : b.edgeCells) {
+          const double d2 = double(x.row - y.row) * (x.row - y.row) + double(x.col - y.col) * (x.col - y.col);
+          if (d2 <= t * t) {
+            joined = true;
+            break;
+          }
+        }
+        if (joined) break;
+      }
+      joins += joined;
+    }
+  return joins;
+}
+
+}  // namespace
+
+TEST(PhaseTwo, CircleOfSmallPatches) {
+  auto layer = MakeLayer(3, 4, {1, BG, 2, 2,  //
+                                BG, BG, BG, BG,  //
+                                3, 3, 3, BG});
+  auto model = MakeModel(layer);
+  model->selectedMetrics.insert(10039);  // pCIRCLE
+  auto l = RunPhases(layer, model);
+  EXPECT_DOUBLE_EQ(FindPatch(*l, 1, 1)->circle, 0.0);  // one edge cell
+  EXPECT_DOUBLE_EQ(FindPatch(*l, 1, 3)->circle, 1 - 2 * 4 / (5 * 3.1415));
+  // 1 x 3: D = 1 + 9 = 10.
+  EXPECT_DOUBLE_EQ(FindPatch(*l, 3, 1)->circle, 1 - 3 * 4 / (10 * 3.1415));
+  // Without the metrics selected CIRCLE is not computed.
+  auto l2 = RunPhases(layer, MakeModel(layer));
+  EXPECT_DOUBLE_EQ(FindPatch(*l2, 1, 3)->circle, 0.0);
+}
+
+TEST(PhaseTwo, CircleOnTheHullEqualsAllPairsOfEdgeCells) {
+  std::mt19937 rng(5);
+  int patches = 0;
+  for (int rule : {4, 8})
+    for (int k = 0; k < 6; ++k) {
+      auto layer = MakeLayer(25, 30, RandomValues(rng, 25, 30, 1 + k % 3, 0.3, 0.1));
+      auto model = MakeModel(layer, rule);
+      model->selectedMetrics.insert(10145);
+      auto l = RunPhases(layer, model);
+      for (auto& p : l->patches) {
+        EXPECT_DOUBLE_EQ(p->circle, ReferenceCircle(*p));
+        ++patches;
+      }
+    }
+  EXPECT_GT(patches, 200);
+}
+
+TEST(PhaseTwo, JoinsThroughTheIndexEqualThePairwiseDefinition) {
+  std::mt19937 rng(9);
+  for (int rule : {4, 8})
+    for (double t : {0.0, 1.0, 1.5, 2.0, 3.7, 8.0, 12.5}) {
+      auto layer = MakeLayer(22, 26, RandomValues(rng, 22, 26, 3, 0.35, 0.05), 25.0);
+      auto model = MakeModel(layer, rule);
+      model->selectedMetrics.insert(10359);  // lCONNECT
+      model->numerics[30006] = t * 25.0;
+      auto l = RunPhases(layer, model);
+      double joins = 0, pairs = 0;
+      for (auto& c : l->classes) {
+        EXPECT_EQ(c->data.joins, ReferenceJoins(*c, t)) << "t " << t;
+        joins += c->data.joins;
+        pairs += c->data.patchCount * (c->data.patchCount - 1) / 2;
+      }
+      EXPECT_DOUBLE_EQ(l->data.connectance, pairs ? joins / pairs * 100 : 0);
+    }
+}
+
+TEST(PhaseTwo, PatchesExactlyTheThresholdApartAreJoined) {
+  // Three patches of class 1 in one row: columns 0, 3 and 7 (3 and 4 apart).
+  auto layer = MakeLayer(1, 8, {1, BG, BG, 1, BG, BG, BG, 1}, 10.0);
+  auto model = MakeModel(layer);
+  model->selectedMetrics.insert(10227);
+  model->selectedMetrics.insert(10359);
+  model->numerics[30006] = 30.0;  // 3 cells
+  auto l = RunPhases(layer, model);
+  const plx::CClass& c = *l->classByCode.at(CodeAt(*layer, 0, 0));
+  EXPECT_EQ(c.data.joins, 1);
+  EXPECT_DOUBLE_EQ(l->data.connectance, 1.0 / 3 * 100);
+  // A class with one patch only: connectance 0.
+  auto single = MakeLayer(1, 2, {1, 2});
+  auto m2 = MakeModel(single);
+  m2->selectedMetrics.insert(10359);
+  m2->numerics[30006] = 100.0;
+  EXPECT_DOUBLE_EQ(RunPhases(single, m2)->data.connectance, 0.0);
+}
+
+TEST(PhaseTwo, ContagionAndInterspersionInputs) {
+  // Class 1 | class 2 | class 3 outside the landscape.
+  auto layer = MakeLayer(1, 3, {1, 2, -3});
+  auto model = MakeModel(layer);
+  for (int id : {10356, 10358, 10368, 10369}) model->selectedMetrics.insert(id);
+  auto l = RunPhases(layer, model);
+  const std::int32_t one = CodeAt(*layer, 0, 0), two = CodeAt(*layer, 0, 1), three = -CodeAt(*layer, 0, 2);
+  const plx::CClass& c1 = *l->classByCode.at(one);
+  const plx::CClass& c2 = *l->classByCode.at(two);
+  EXPECT_EQ(c1.data.adjacency[static_cast<std::size_t>(two)].inside, 1);
+  EXPECT_EQ(c2.data.adjacency[static_cast<std::size_t>(one)].inside, 1);
+  EXPECT_EQ(c2.data.adjacency[static_cast<std::size_t>(three)].outside, 1);
+  EXPECT_EQ(c1.data.adjacency[2].inside + c1.data.adjacency[2].outside, 0);  // background is not counted
+  // P = 0.5 for both classes. CONTAG: class 1, E = 1: its entry for class 2
+  // gives x = 1 / 1 x 0.5; class 2, E = 2 (one inside, one outside side):
+  // x = 1 / 2 x 0.5 for class 1 and for class 3.
+  EXPECT_DOUBLE_EQ(l->data.contagionSum, 0.5 * std::log(0.5) + 2 * 0.25 * std::log(0.25));
+  // IJI: T = 2 x 0.5 + 1 = 2; pairs (1, 2): e = 1; (1, 3): 0; (2, 3): 1.
+  EXPECT_DOUBLE_EQ(l->data.interspersionSum, 2 * 0.5 * std::log(0.5));
+  EXPECT_DOUBLE_EQ(l->data.sumEdgeOtherInside, 1.0);  // halved
+  EXPECT_DOUBLE_EQ(l->data.shannonSum, 2 * 0.5 * std::log(0.5));
+  EXPECT_DOUBLE_EQ(l->data.simpsonSum, 0.5);
+}
+
+TEST(PhaseTwo, AggregationIndexUsesTheLargestPossibleSharedEdges) {
+  // Class 1: a 3 x 3 block (9 cells: n 3, m 0, minimum perimeter 12, G 12);
+  // class 2: a 3 x 3 block with one cell more (10: n 3, m 1, minimum
+  // perimeter 14, G 13); class 3: a single cell (minimum perimeter 4, no AI).
+  const std::vector<int> v = {1, 1, 1, BG, 2, 2, 2, BG, 3,  //
+                              1, 1, 1, BG, 2, 2, 2, 2, BG,  //
+                              1, 1, 1, BG, 2, 2, 2, BG, BG};
+  auto layer = MakeLayer(3, 9, v);
+  auto model = MakeModel(layer);
+  model->selectedMetrics.insert(10375);
+  auto l = RunPhases(layer, model);
+  const plx::CClass& c1 = *l->classByCode.at(CodeAt(*layer, 0, 0));
+  const plx::CClass& c2 = *l->classByCode.at(CodeAt(*layer, 0, 4));
+  const plx::CClass& c3 = *l->classByCode.at(CodeAt(*layer, 0, 8));
+  EXPECT_EQ(c1.data.minPerimeter, 12);
+  EXPECT_EQ(c2.data.minPerimeter, 14);
+  EXPECT_EQ(c3.data.minPerimeter, 4);
+  // Like adjacencies count each inner side twice: 24 and 26.
+  EXPECT_DOUBLE_EQ(c1.data.aggregationIndex, 24 * 0.5 / 12 * 100);
+  EXPECT_DOUBLE_EQ(c2.data.aggregationIndex, 26 * 0.5 / 13 * 100);
+  EXPECT_DOUBLE_EQ(c3.data.aggregationIndex, 0);
+  EXPECT_DOUBLE_EQ(l->data.aggregationIndex, 9.0 / 20 * 100 + 10.0 / 20 * 100);
+}
+
+TEST(PhaseTwo, ClassAndLandscapeSums) {
+  // Two patches of class 1 (areas 1 and 3) and one of class 2 (area 2); cell size 100 (1 ha).
+  auto layer = MakeLayer(2, 5, {1, BG, 1, 1, 1,  //
+                                2, 2, BG, BG, BG},
+                         100.0);
+  auto model = MakeModel(layer);
+  model->needsNearestNeighbour = true;
+  auto l = RunPhases(layer, model);
+  const plx::CLandscapeDATA& d = l->data;
+  EXPECT_EQ(d.patchCount, 3);
+  EXPECT_DOUBLE_EQ(d.hectaresPerCell, 1.0);
+  EXPECT_DOUBLE_EQ(d.meanPatchArea, 6.0 / 3);
+  EXPECT_DOUBLE_EQ(d.sumAreaDevSq, 1.0 + 1.0 + 0.0);
+  EXPECT_DOUBLE_EQ(d.largestPatchArea, 3);
+  EXPECT_DOUBLE_EQ(d.sumAreaSq, 1 + 9 + 4);
+  const plx::CClass& c1 = *l->classByCode.at(CodeAt(*layer, 0, 0));
+  EXPECT_DOUBLE_EQ(c1.data.sumArea, 4);
+  EXPECT_DOUBLE_EQ(c1.data.patchCount, 2);
+  // ENN of the class 1 patches: 2 cells apart (columns 0 and 2): enn 2 each,
+  // 200 m; class 2 has one patch (-1, not counted).
+  EXPECT_DOUBLE_EQ(d.ennPatchCount, 2);
+  EXPECT_DOUBLE_EQ(d.meanEnn, 2 * 100.0);
+  EXPECT_DOUBLE_EQ(c1.data.sumEnn, 4);
+  EXPECT_DOUBLE_EQ(l->classByCode.at(CodeAt(*layer, 1, 0))->data.sumEnn, -1);
+  EXPECT_DOUBLE_EQ(d.sumEnnDevSq, 0);
+  // Edge sums: class 1: 4 + 8 sides, class 2: 6.
+  EXPECT_DOUBLE_EQ(d.sumEdgeCount, 18);
+}
+
+TEST(PhaseTwo, StopRequestSurfacesInEveryPhase) {
+  auto layer = MakeLayer(2, 3, {1, 2, 1, 2, 1, 2});
+  auto model = MakeModel(layer);
+  auto progress = plx::CreateProgressReporter(false);
+  plx::CScanner scanner(model, progress);
+  std::shared_ptr<plx::CLandscape> l;
+  scanner.Scan(l, layer, nullptr);
+  ASSERT_TRUE(l);
+  progress->SetState(plx::PROGRESS_CANCEL_REQUESTED);
+  EXPECT_THROW(l->ProcessPatchLevel(layer), user_interruption);
+  EXPECT_THROW(l->ProcessClassAndLandscapeLevels(layer), user_interruption);
+}

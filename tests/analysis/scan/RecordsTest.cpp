@@ -1,0 +1,134 @@
+// Landscape, class and patch records, the class distribution and the class
+// adjacency table.
+
+#include <gtest/gtest.h>
+
+#include "ScanTestUtil.h"
+#include "analysis/engines/IAdjMatrix.h"
+#include "analysis/scan/CClassDISTRO.h"
+#include "files/IClassDescriptor.h"
+
+using namespace plxtest;
+
+TEST(Records, RegisteringACodeTwiceKeepsOneRecordCountedOnce) {
+  plx::CLandscape l(nullptr, nullptr, nullptr);
+  l.RegisterClass(2, false);
+  l.RegisterClass(5, false);
+  l.RegisterClass(5, true);
+  l.RegisterClass(5, true);
+  ASSERT_EQ(l.classes.size(), 2u);
+  EXPECT_TRUE(l.classByCode.at(5)->hasPatches);
+  EXPECT_EQ(l.classesWithPatches, 1);
+  EXPECT_EQ(l.GetClassCount(true), 2);
+  EXPECT_EQ(l.GetClassCount(false), 1);
+  EXPECT_EQ(l.GetClassWithPatchesCount(), 1);
+}
+
+TEST(Records, ClassPatchAreaRangeStartsWithTheFirstPatch) {
+  plx::CLandscape l(nullptr, nullptr, nullptr);
+  l.RegisterClass(3, true);
+  int expectedCount = 0;
+  for (double a : {5.0, 2.0, 9.0}) {
+    auto p = std::make_shared<plx::CPatch>(3, 1, 1, 1);
+    p->area = a;
+    EXPECT_EQ(l.AddPatch(p), ++expectedCount);
+  }
+  const plx::CClass& c = *l.classByCode.at(3);
+  EXPECT_EQ(c.minPatchArea, 2);
+  EXPECT_EQ(c.maxPatchArea, 9);
+  EXPECT_EQ(c.patches.size(), 3u);
+}
+
+TEST(Records, NewPatchAndDeviateSlots) {
+  plx::CPatch p(4, 7, 12, 34);
+  EXPECT_EQ(p.minRow, 12);
+  EXPECT_EQ(p.maxRow, 12);
+  EXPECT_EQ(p.minCol, 34);
+  EXPECT_EQ(p.maxCol, 34);
+  EXPECT_EQ(p.enn, -1);
+  EXPECT_EQ(p.deviates.size(), 76u);
+  EXPECT_EQ(p.deviates[75], 0);
+  p.deviates.Set(75, 2.5);
+  EXPECT_EQ(p.deviates[75], 2.5);
+  EXPECT_EQ(p.deviates[0], 0);
+  p.AddCell(11, 40, true);
+  p.AddCell(13, 30, false);
+  EXPECT_EQ(p.minRow, 11);
+  EXPECT_EQ(p.maxRow, 13);
+  EXPECT_EQ(p.minCol, 30);
+  EXPECT_EQ(p.maxCol, 40);
+  EXPECT_EQ(p.area, 2);
+  EXPECT_EQ(p.edgeCells.size(), 1u);
+}
+
+TEST(Records, ResetKeepsTheScanAndPhaseOneSums) {
+  plx::CLandscapeDATA d;
+  d.backgroundBoundaryEdges = 3;
+  d.backgroundEdgeContrast = 0.5;
+  d.boundaryClassCells = 7;
+  d.sumAreaSq = 9;
+  d.Reset(false);
+  EXPECT_EQ(d.sumAreaSq, 0);
+  EXPECT_EQ(d.backgroundBoundaryEdges, 3);
+  EXPECT_EQ(d.backgroundEdgeContrast, 0.5);
+  EXPECT_EQ(d.boundaryClassCells, 7);
+  d.Reset(true);
+  EXPECT_EQ(d.boundaryClassCells, 0);
+}
+
+TEST(ClassDistribution, CountsAndCodeTests) {
+  // Classes 1 and 3, background inside and nodata.
+  auto layer = MakeLayer(2, 3, {1, 1, 3, BG, ND, 3});
+  auto model = MakeModel(layer);
+  const std::int32_t one = CodeAt(*layer, 0, 0), three = CodeAt(*layer, 0, 2);
+  auto d = plx::MakeClassDISTRO(layer->GetCensus(), model->descriptors);
+  EXPECT_EQ(d->GetTotalCells(), 5);
+  EXPECT_EQ(d->GetLandscapeCells(), 4);
+  EXPECT_EQ(d->GetClassCount(), 3);
+  EXPECT_EQ(d->GetNonBackgroundClassCount(), 2);
+  EXPECT_EQ(d->GetFirstIndex(), 2);
+  EXPECT_EQ(d->GetEndIndex(), 5);
+  EXPECT_FALSE(d->IsInside(1));
+  EXPECT_FALSE(d->IsInside(-one));
+  EXPECT_TRUE(d->IsInside(2));
+  EXPECT_TRUE(d->IsOutsideOrNoData(1));
+  EXPECT_TRUE(d->IsOutsideOrNoData(-one));
+  EXPECT_FALSE(d->IsPatchClass(2));
+  EXPECT_TRUE(d->IsPatchClass(-three));
+  EXPECT_TRUE(d->IsBackground(2));
+  EXPECT_EQ(d->GetClassId(-three), 3);
+  EXPECT_EQ(d->GetClassName(one), L"cls_1");
+  // A class the user marks background leaves the landscape count.
+  model->descriptors->FindById(3)->SetBackground(true);
+  auto d2 = plx::MakeClassDISTRO(layer->GetCensus(), model->descriptors);
+  EXPECT_EQ(d2->GetLandscapeCells(), 2);
+  EXPECT_FALSE(d2->IsPatchClass(three));
+  model->descriptors->FindById(1)->SetBackground(true);
+  EXPECT_EQ(plx::MakeClassDISTRO(layer->GetCensus(), model->descriptors)->GetLandscapeCells(), 0);
+}
+
+TEST(AdjacencyTable, TextOfTwoClasses) {
+  // Classes 10 and 20 side by side, with background: 10 | 10 | 20 | bg.
+  auto layer = MakeLayer(1, 4, {10, 10, 20, BG});
+  auto model = MakeModel(layer);
+  auto l = ScanLayer(layer, model);
+  l->ProcessPatchLevel(layer);
+  l->ProcessClassAndLandscapeLevels(layer);
+  std::shared_ptr<plx::IAdjMatrix> table;
+  l->MakeAdjacencyTable(table, L"map", 4);
+  ASSERT_TRUE(table);
+  EXPECT_EQ(table->GetId(), 4);
+  // Class 10: like adjacencies 2 (one inner side, both cells), one side
+  // against 20, five against the border (background outside).
+  // Class 20: one side against 10, background inside 1 and border 2.
+  EXPECT_EQ(table->GetText(),
+            L"map \nClass ID / ID, 10, 20, background\n"
+            L", 10,      2, 1,      5\n"
+            L", 20, 1,      0,      3\n");
+}
+
+TEST(AdjacencyTable, AllBackgroundGivesEmptyText) {
+  plx::CLandscape l(nullptr, nullptr, nullptr);
+  l.RegisterClass(2, false);
+  EXPECT_EQ(l.MakeAdjacencyText(L"x"), L"");
+}
