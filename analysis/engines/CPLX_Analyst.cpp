@@ -1,0 +1,112 @@
+#include "analysis/engines/CPLX_Analyst.h"
+
+#include <cmath>
+
+#include "analysis/engines/IResultSink.h"
+#include "analysis/scan/CClass.h"
+#include "analysis/scan/CLandscape.h"
+#include "analysis/scan/CPatch.h"
+#include "files/IClassDescriptor.h"
+#include "files/ITable_ClassDescriptors.h"
+#include "model/IModel_CAT.h"
+
+namespace plx {
+
+namespace {
+
+constexpr int kPatchLevel = 2;
+
+// The _CSD id of each of the fifteen attributes with derived patch metrics, in
+// slot order; _CPS, _LSD and _LPS follow each at +1, +2 and +3.
+constexpr int kDerivedBase[15] = {10005, 10010, 10015, 10020, 10025, 10030, 10040, 10045,
+                                  10050, 10055, 10060, 10075, 10080, 10085, 10095};
+
+}  // namespace
+
+namespace metric {
+
+void PutRealOrNone(IResultSink& sink, int scope, int record, int id, double value) {
+  if (!std::isfinite(value))
+    sink.PutNoValue(scope, record, id);
+  else
+    sink.PutReal(scope, record, id, value == 0 ? 0.0 : value);
+}
+
+}  // namespace metric
+
+CPLX_Analyst::CPLX_Analyst(const std::wstring& name, ILayer_INT32* layer, IResultSink* sink, IModel_CAT* model,
+                           CLandscape* landscape)
+    : name_(name), layer_(layer), sink_(sink), model_(model), landscape_(landscape) {}
+
+std::shared_ptr<IPLX_Analyst> MakeAnalyst(const std::wstring& name, std::shared_ptr<ILayer_INT32> layer,
+                                          std::shared_ptr<IResultSink> sink, std::shared_ptr<IModel_CAT> model,
+                                          std::shared_ptr<CLandscape> landscape) {
+  return std::make_shared<CPLX_Analyst>(name, layer.get(), sink.get(), model.get(), landscape.get());
+}
+
+int CPLX_Analyst::Analyse(bool patchLevel, bool classLevel, bool landscapeLevel) {
+  const int layerCode = sink_->AddString(name_);
+  if (patchLevel) AnalysePatches(layerCode);
+  if (classLevel) AnalyseClasses(layerCode);
+  if (landscapeLevel) AnalyseLandscape(layerCode);
+  return 1;
+}
+
+void CPLX_Analyst::Rebind(const std::wstring& name, std::shared_ptr<ILayer_INT32> layer,
+                          std::shared_ptr<IResultSink> sink, std::shared_ptr<IModel_CAT> model,
+                          std::shared_ptr<CLandscape> landscape) {
+  if (&name != &name_) name_ = name;
+  layer_ = layer.get();
+  sink_ = sink.get();
+  model_ = model.get();
+  landscape_ = landscape.get();
+}
+
+bool CPLX_Analyst::IsEnabled(const CClass& cls) { return cls.descriptor && cls.descriptor->IsEnabled(); }
+
+bool CPLX_Analyst::IsCodeEnabled(int classCode) const {
+  const auto table = model_->GetClassDescriptors();
+  if (!table) return false;
+  const auto descriptor = table->At(classCode);
+  return descriptor && descriptor->IsEnabled();
+}
+
+int CPLX_Analyst::RegisterClassName(int classCode) {
+  std::wstring name;
+  if (const auto table = model_->GetClassDescriptors())
+    if (const auto descriptor = table->At(classCode)) name = descriptor->GetName();
+  return sink_->AddString(name);
+}
+
+void CPLX_Analyst::AnalysePatches(int layerCode) {
+  // Derived values go into the patch records before any patch value is written.
+  for (const auto& cls : landscape_->classes) {
+    if (!IsEnabled(*cls) || !cls->hasPatches) continue;
+    for (int base : kDerivedBase) {
+      if (model_->IsMetricSelected(base, kPatchLevel)) cls->ComputeDeviates(base);
+      if (model_->IsMetricSelected(base + 1, kPatchLevel)) cls->ComputePercentiles(base + 1);
+    }
+  }
+  for (int base : kDerivedBase) {
+    if (model_->IsMetricSelected(base + 2, kPatchLevel)) landscape_->ComputeDeviates(base + 2);
+    if (model_->IsMetricSelected(base + 3, kPatchLevel)) landscape_->ComputePercentiles(base + 3);
+  }
+  for (const auto& cls : landscape_->classes) {
+    if (!IsEnabled(*cls) || !cls->hasPatches) continue;
+    const int nameCode = RegisterClassName(cls->classCode);
+    const bool enabled = IsCodeEnabled(cls->classCode);
+    if (!enabled) continue;
+    for (const CPatch* p : cls->patches) WritePatchMetrics(*p, layerCode, nameCode);
+  }
+}
+
+void CPLX_Analyst::AnalyseClasses(int layerCode) {
+  for (const auto& cls : landscape_->classes) {
+    const int nameCode = RegisterClassName(cls->classCode);
+    if (IsEnabled(*cls) && cls->hasPatches) WriteClassMetrics(cls, layerCode, nameCode);
+  }
+}
+
+void CPLX_Analyst::AnalyseLandscape(int layerCode) { WriteLandscapeMetrics(layerCode); }
+
+}  // namespace plx

@@ -1,0 +1,61 @@
+#pragma once
+// The metric analyst: writes the selected patch, class and landscape metrics
+// of one landscape into a result sink. The formulas of each level live in
+// their own source file (PatchMetrics.cpp, ClassMetrics.cpp,
+// LandscapeMetrics.cpp).
+//
+// A metric whose value is undefined for the data at hand (a 0/0, a logarithm
+// of 0, too few patches) is written as a value of type no value, never as a
+// NaN or an infinity.
+
+#include <memory>
+#include <string>
+
+#include "analysis/engines/IPLX_Analyst.h"
+
+namespace plx {
+
+class CClass;
+class CPatch;
+
+class CPLX_Analyst : public IPLX_Analyst {
+ public:
+  CPLX_Analyst(const std::wstring& name, ILayer_INT32* layer, IResultSink* sink, IModel_CAT* model,
+               CLandscape* landscape);
+
+  int Analyse(bool patchLevel, bool classLevel, bool landscapeLevel) override;
+  void Rebind(const std::wstring& name, std::shared_ptr<ILayer_INT32> layer, std::shared_ptr<IResultSink> sink,
+              std::shared_ptr<IModel_CAT> model, std::shared_ptr<CLandscape> landscape) override;
+
+  virtual void AnalysePatches(int layerCode);
+  virtual void AnalyseClasses(int layerCode);
+  virtual void AnalyseLandscape(int layerCode);
+  virtual void WritePatchMetrics(const CPatch& patch, int layerCode, int classNameCode);
+  virtual void WriteClassMetrics(const std::shared_ptr<CClass>& cls, int layerCode, int classNameCode);
+  virtual void WriteLandscapeMetrics(int layerCode);
+
+ private:
+  // Registers the name of a class code (empty when the model's descriptor
+  // table has none) and returns its code.
+  int RegisterClassName(int classCode);
+  // Whether the class's own descriptor is enabled.
+  static bool IsEnabled(const CClass& cls);
+  // Whether the descriptor of a class code in the model's table is enabled.
+  bool IsCodeEnabled(int classCode) const;
+
+  std::wstring name_;
+  ILayer_INT32* layer_;
+  IResultSink* sink_;
+  IModel_CAT* model_;
+  CLandscape* landscape_;
+};
+
+namespace metric {
+
+// Writes a real value, or a value of type no value when it is not finite;
+// a negative zero is written as 0.
+void PutRealOrNone(IResultSink& sink, int scope, int record, int id, double value);
+
+}  // namespace metric
+
+}  // namespace plx

@@ -1,0 +1,35 @@
+#pragma once
+// The stored value of the standard result set: immutable but for the cached
+// text of its last formatting.
+
+#include <memory>
+#include <string>
+
+#include "analysis/engines/IResult.h"
+
+namespace plx {
+
+class CResult : public IResult {
+ public:
+  CResult(int runId, int type, double numeric, int code);
+
+  int GetRunId() const override { return run_id_; }
+  int GetType() const override { return type_; }
+  double GetNumeric() const override;
+  std::wstring Format(const StringDecoder& decoder, int width) const override;
+  // The string-table code of a code value, 0 for the other types.
+  int GetCode() const { return code_; }
+
+ private:
+  int run_id_;
+  int type_;
+  double numeric_;
+  int code_;
+  mutable bool formatted_ = false;
+  mutable std::wstring formatted_text_;
+};
+
+// A new value held by a shared pointer.
+std::shared_ptr<IResult> MakeResult(int runId, int type, double numeric, int code);
+
+}  // namespace plx

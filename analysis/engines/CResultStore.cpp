@@ -1,0 +1,204 @@
+#include "analysis/engines/CResultStore.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+#include "analysis/engines/CResultStreamSet.h"
+#include "analysis/engines/IResultsetSTD.h"
+#include "core/IActiveModel.h"
+#include "core/ILog.h"
+#include "core/ISession.h"
+#include "files/COutputFileSet.h"
+#include "files/CPathMaker.h"
+#include "files/TextUtil.h"
+#include "model/IModel_CAT.h"
+
+namespace fs = std::filesystem;
+
+namespace plx {
+
+namespace {
+
+constexpr int kNeighborhoodRuleId = 30010;
+const wchar_t* const kWriteError = L"Error writing output files on disk";
+
+void Log(std::uint32_t level, const std::wstring& text) {
+  if (auto log = GetLog()) log->Add(level, text);
+}
+
+fs::path ToPath(const std::wstring& text) { return fs::path(NarrowString(text)); }
+
+// The neighbourhood rule of the active model, or 0 when there is none.
+int ModelNeighbourRule() {
+  auto session = GetSession();
+  if (!session) return 0;
+  auto model = session->GetActiveModel().GetModel();
+  if (!model) return 0;
+  return model->GetNumericIntValue(kNeighborhoodRuleId, 0);
+}
+
+}  // namespace
+
+std::shared_ptr<IResultStore> CreateResultStore() { return std::make_shared<CResultStore>(); }
+
+void CResultStore::AddAll(const std::vector<std::shared_ptr<IResultsetSTD>>& sets) {
+  for (const auto& set : sets) {
+    if (set) Add(set);
+  }
+}
+
+void CResultStore::Add(std::shared_ptr<IResultsetSTD> set) { sets_.push_back(std::move(set)); }
+
+std::vector<int> CResultStore::GetRunIds() const {
+  std::set<int> ids;
+  for (const auto& set : sets_) {
+    if (set) ids.insert(set->GetRunId());
+  }
+  return std::vector<int>(ids.begin(), ids.end());
+}
+
+std::vector<std::shared_ptr<IResultsetSTD>> CResultStore::GetByRun(int runId) const {
+  std::vector<std::shared_ptr<IResultsetSTD>> out;
+  for (const auto& set : sets_) {
+    if (set && set->GetRunId() == runId) out.push_back(set);
+  }
+  return out;
+}
+
+bool CResultStore::HasAdjacency(int runId) const {
+  for (const auto& set : sets_) {
+    if (set && set->GetRunId() == runId && set->GetAdjacency()) return true;
+  }
+  return false;
+}
+
+void CResultStore::RemoveRun(int runId) {
+  sets_.erase(std::remove_if(sets_.begin(), sets_.end(),
+                             [runId](const std::shared_ptr<IResultsetSTD>& s) {
+                               return s && s->GetRunId() == runId;
+                             }),
+              sets_.end());
+}
+
+bool WriteResultSets(const std::vector<IResultsetSTD*>& sets, CResultStreamSet& streams, bool adjacency) {
+  std::wofstream unopened;
+  std::wofstream& patch = streams.patch ? *streams.patch : unopened;
+  std::wofstream& cls = streams.classes ? *streams.classes : unopened;
+  std::wofstream& land = streams.landscape ? *streams.landscape : unopened;
+  // A level's header comes from the first set that holds the level, so a
+  // first set without class values does not leave the class file headless.
+  bool headed[3] = {false, false, false};
+  std::wostream* headerStreams[3] = {&patch, &cls, &land};
+  bool sound = true;
+  for (IResultsetSTD* set : sets) {
+    if (!set) continue;
+    for (int i = 0; i < 3; ++i) {
+      if (!headed[i]) headed[i] = set->WriteHeader(*headerStreams[i], i + 2);
+    }
+    std::wofstream& adj =
+        (adjacency && set->GetAdjacency() && streams.adjacency) ? *streams.adjacency : unopened;
+    sound = set->WriteRows(adj, patch, cls, land) && sound;
+  }
+  return sound;
+}
+
+bool CResultStore::WriteAll(CResultStreamSet& streams, int runId) {
+  std::vector<IResultsetSTD*> sets;
+  for (const auto& set : GetByRun(runId)) sets.push_back(set.get());
+  const bool sound = WriteResultSets(sets, streams, streams.adjacencyRequested);
+  if (!sound) Log(LOG_ERROR, kWriteError);
+  return sound;
+}
+
+void CResultStore::ExportPatchIdFiles(const CPathMaker& maker) {
+  try {
+    const std::vector<CPathMaker::Item> items = maker.GetItems();
+    const std::wstring base = maker.GetFreeBasePath();
+    if (base.empty()) {
+      Log(LOG_ERROR, kWriteError);
+      return;
+    }
+
+    // Text files.
+    CResultStreamSet files;
+    files.adjacency = OpenResultFile(ReplaceExtensionText(base, L"adj"));
+    files.patch = OpenResultFile(ReplaceExtensionText(base, L"patch"));
+    files.classes = OpenResultFile(ReplaceExtensionText(base, L"class"));
+    files.landscape = OpenResultFile(ReplaceExtensionText(base, L"land"));
+    files.cell = std::make_shared<std::wofstream>();
+    files.adjacencyRequested = maker.GetSaveAdjacency();
+    const std::pair<std::shared_ptr<std::wofstream>*, const wchar_t*> opened[] = {
+        {&files.adjacency, L"adj"}, {&files.patch, L"patch"}, {&files.classes, L"class"},
+        {&files.landscape, L"land"}};
+    bool allOpen = true;
+    for (const auto& o : opened) {
+      if (!(*o.first)->is_open()) {
+        Log(LOG_ERROR, L"Cannot create file: " + ReplaceExtensionText(base, o.second));
+        allOpen = false;
+      }
+    }
+    if (!allOpen) {
+      Log(LOG_ERROR, kWriteError);
+      return;
+    }
+    std::vector<IResultsetSTD*> sets;
+    for (const auto& item : items) sets.push_back(item.set);
+    bool sound = WriteResultSets(sets, files, maker.GetSaveAdjacency());
+    for (const auto& o : opened) {
+      (*o.first)->close();
+      if ((*o.first)->fail()) sound = false;
+    }
+    if (!sound) {
+      Log(LOG_ERROR, kWriteError);
+      return;
+    }
+
+    if (!maker.GetSavePatchIds()) return;
+
+    // Patch-ID grids.
+    const std::wstring folder = maker.GetPidPath();
+    std::error_code ec;
+    const bool created = fs::create_directory(ToPath(folder), ec);
+    if (ec || !created) {
+      Log(LOG_ERROR,
+          L"PID output folder cannot be created. Verify that the parent folder exists and you have "
+          L"permission to write in it: " +
+              folder);
+      return;
+    }
+    for (const auto& item : items) {
+      if (!item.set) continue;
+      const auto info = item.set->GetPatchIdInfo();
+      if (!info) {
+        Log(LOG_WARNING, L"No patch ID grid to save for: " + item.name);
+        continue;
+      }
+      // The rule of the run that found the patches names the grid; the model's
+      // rule may have changed since.
+      int rule = item.set->GetNeighbourRule();
+      if (rule <= 0) rule = ModelNeighbourRule();
+      if (rule <= 0) {
+        Log(LOG_ERROR, L"No neighbour rule known for the patch ID grid of: " + item.name);
+        continue;
+      }
+      const std::wstring target = JoinPathText(folder, MakePidFileName(item.name, rule));
+      if (PathExists(target)) {
+        Log(LOG_ERROR, L"A file with this name already exists: " + target);
+        continue;
+      }
+      fs::copy_file(ToPath(info->GetNameExternal()), ToPath(target));
+    }
+  } catch (const std::exception&) {
+    Log(LOG_ERROR, kWriteError);
+  }
+}
+
+}  // namespace plx
+
+std::wstring MakePidFileName(const std::wstring& name, int rule) {
+  const std::wstring file = FileNameText(name);
+  const std::wstring ext = ExtensionText(file);
+  const std::wstring stem = file.substr(0, file.size() - ext.size());
+  return stem + L"_pid" + std::to_wstring(rule) + ext;
+}

@@ -1,0 +1,383 @@
+#include "analysis/engines/CResultsetSTD.h"
+
+#include <filesystem>
+#include <ostream>
+#include <system_error>
+
+#include "analysis/engines/CResult.h"
+#include "analysis/engines/CResultStreamSet.h"
+#include "analysis/engines/IAdjMatrix.h"
+#include "analysis/engines/StringDecoder.h"
+#include "core/CLayer_INFO.h"
+#include "core/ILayer_INT32.h"
+#include "core/ILog.h"
+#include "files/CPathMaker.h"
+#include "files/COutputFileSet.h"
+#include "files/TextUtil.h"
+#include "model/MetricAcronyms.h"
+
+namespace plx {
+
+namespace {
+
+constexpr int kPatchLidId = 10001;
+constexpr int kClassLidId = 10099;
+const wchar_t* const kSeparator = L" , ";
+const wchar_t* const kLineEnd = L"\r\n";
+
+// Decodes codes through the string table of one set while one value is
+// formatted; an unknown code reads as an empty text.
+class ResultStringDecoder : public StringDecoder {
+ public:
+  explicit ResultStringDecoder(const std::map<int, std::wstring>& table) : table_(table) {}
+  std::wstring Decode(int code) const override {
+    const auto it = table_.find(code);
+    return it == table_.end() ? std::wstring() : it->second;
+  }
+  std::wstring Decode(const std::wstring&) const override { return L"OOPS"; }
+
+ private:
+  const std::map<int, std::wstring>& table_;
+};
+
+bool IsPatchRecord(int scope, int record) { return scope != -1 && record != -1; }
+bool IsClassRecord(int scope, int record) { return scope != -1 && record == -1; }
+bool IsLandRecord(int scope, int record) { return scope == -1 && record == -1; }
+
+void LogError(const std::wstring& text) {
+  if (auto log = GetLog()) log->Add(LOG_ERROR, text);
+}
+
+// Flushes a stream that was ready and tells whether it is still sound.
+bool StillSound(std::wostream& stream, bool wasReady) {
+  if (!wasReady) return true;
+  stream.flush();
+  return !stream.fail();
+}
+
+}  // namespace
+
+bool IsStreamReady(std::wostream& stream) {
+  if (!stream.good()) return false;
+  if (auto* file = dynamic_cast<std::wfilebuf*>(stream.rdbuf())) return file->is_open();
+  return stream.rdbuf() != nullptr;
+}
+
+std::shared_ptr<IResultsetSTD> MakeResultsetSTD(int runId, const std::wstring& name,
+                                                int neighbourRule) {
+  return std::make_shared<CResultsetSTD>(runId, name, neighbourRule);
+}
+
+CResultsetSTD::CResultsetSTD(int runId, const std::wstring& name, int neighbourRule)
+    : run_id_(runId), name_(name), neighbour_rule_(neighbourRule) {}
+
+CResultsetSTD::~CResultsetSTD() {
+  if (patch_id_path_.empty()) return;
+  std::error_code ec;
+  const std::filesystem::path path(NarrowString(patch_id_path_));
+  if (std::filesystem::exists(path, ec) && !ec) std::filesystem::remove(path, ec);
+}
+
+void CResultsetSTD::Store(int scope, int record, int metricId, int type, double numeric, int code) {
+  // Writers put the metrics of one record one after the other; map nodes never
+  // move and nothing is erased, so the last record's map can be kept.
+  if (!last_record_ || scope != last_scope_ || record != last_record_key_) {
+    last_record_ = &values_[scope][record];
+    last_scope_ = scope;
+    last_record_key_ = record;
+  }
+  last_record_->insert_or_assign(metricId, CResult(run_id_, type, numeric, code));
+  if (scope > 0 && record > 0) has_patch_ = true;
+  if (scope > 0 && record < 0) has_class_ = true;
+  if (scope < 0 && record < 0) has_land_ = true;
+}
+
+void CResultsetSTD::PutNoValue(int scope, int record, int metricId) {
+  Store(scope, record, metricId, RESULT_NO_VALUE, 0.0, 0);
+}
+
+void CResultsetSTD::PutCode(int scope, int record, int metricId, int code) {
+  Store(scope, record, metricId, RESULT_CODE, 0.0, code);
+}
+
+void CResultsetSTD::PutText(int scope, int record, int metricId, std::wstring text) {
+  // No writer calls this today; registering the text keeps it printable as
+  // itself rather than as whatever text code 0 happens to hold.
+  const int code = AddString(std::move(text));
+  Store(scope, record, metricId, RESULT_CODE, 0.0, code);
+}
+
+void CResultsetSTD::PutReal(int scope, int record, int metricId, double value) {
+  Store(scope, record, metricId, RESULT_REAL, value, 0);
+}
+
+void CResultsetSTD::PutCount(int scope, int record, int metricId, int value) {
+  Store(scope, record, metricId, RESULT_COUNT, static_cast<double>(value), 0);
+}
+
+int CResultsetSTD::AddString(std::wstring text) {
+  const int code = static_cast<int>(strings_.size());
+  strings_[code] = std::move(text);
+  return code;
+}
+
+std::vector<int> CResultsetSTD::GetScopes() const {
+  std::vector<int> scopes;
+  for (const auto& s : values_) {
+    if (s.first > 0) scopes.push_back(s.first);
+  }
+  return scopes;
+}
+
+std::vector<int> CResultsetSTD::GetRecords(int scope) const {
+  std::vector<int> records;
+  const auto it = values_.find(scope);
+  if (it == values_.end()) return records;
+  for (const auto& r : it->second) records.push_back(r.first);
+  return records;
+}
+
+std::map<int, int> CResultsetSTD::GetPatchClassMap() const {
+  std::map<int, int> map;
+  for (int scope : GetScopes()) {
+    for (int record : GetRecords(scope)) map[record] = scope;
+  }
+  return map;
+}
+
+std::vector<int> CResultsetSTD::GetMetricIds(int scope, int record) const {
+  std::vector<int> ids;
+  const auto s = values_.find(scope);
+  if (s == values_.end()) return ids;
+  const auto r = s->second.find(record);
+  if (r == s->second.end()) return ids;
+  for (const auto& m : r->second) ids.push_back(m.first);
+  return ids;
+}
+
+std::wstring CResultsetSTD::FormatValue(int scope, int record, int metricId) const {
+  try {
+    const auto s = values_.find(scope);
+    if (s == values_.end()) return L"R_ERR";
+    const auto r = s->second.find(record);
+    if (r == s->second.end()) return L"R_ERR";
+    const auto m = r->second.find(metricId);
+    if (m == r->second.end()) return L"R_ERR";
+    const ResultStringDecoder decoder(strings_);
+    return m->second.Format(decoder, -1);
+  } catch (...) {
+    return L"ERR";
+  }
+}
+
+std::map<int, double> CResultsetSTD::GetMetricValues(bool classFlag, int metricId) const {
+  std::map<int, double> result;
+  if (!classFlag) {
+    for (const auto& s : values_) {
+      for (const auto& r : s.second) {
+        const auto m = r.second.find(metricId);
+        if (m != r.second.end()) result.emplace(r.first, m->second.GetNumeric());
+      }
+    }
+    return result;
+  }
+  std::map<int, double> classValues;
+  for (const auto& s : values_) {
+    const auto r = s.second.find(-1);
+    if (r == s.second.end()) continue;
+    const auto m = r->second.find(metricId);
+    if (m != r->second.end()) classValues[s.first] = m->second.GetNumeric();
+  }
+  for (const auto& s : values_) {
+    const auto c = classValues.find(s.first);
+    const double value = c == classValues.end() ? 0.0 : c->second;
+    for (const auto& r : s.second) result[r.first] = value;
+  }
+  return result;
+}
+
+std::vector<ResultItem> CResultsetSTD::ItemsOf(int scope, int record, int skippedMetricId) const {
+  std::vector<ResultItem> items;
+  for (int id : GetMetricIds(scope, record)) {
+    if (id == skippedMetricId) continue;
+    items.push_back({id, FormatValue(scope, record, id), GetMetricAcronym(id)});
+  }
+  return items;
+}
+
+std::vector<ResultItem> CResultsetSTD::GetPatchItems(int patchId) const {
+  for (const auto& s : values_) {
+    if (s.second.count(patchId)) return ItemsOf(s.first, patchId, kPatchLidId);
+  }
+  return {{-1, L"NO VALUE", L"NO METRIC"}};
+}
+
+std::vector<ResultItem> CResultsetSTD::GetClassItems(int classCode) const {
+  const auto s = values_.find(classCode);
+  if (s == values_.end() || !s->second.count(-1)) return {{-1, L"NO VALUE", L"NO METRIC"}};
+  return ItemsOf(classCode, -1, kClassLidId);
+}
+
+void CResultsetSTD::SetPatchIdFile(const std::wstring& path, std::shared_ptr<ILayer_INT32> layer) {
+  patch_id_path_ = path;
+  auto info = CopyLayerInfoINT32(layer ? layer->GetInfo() : nullptr, true);
+  info->SetNameExternal(path.c_str());
+  patch_id_info_ = info;
+}
+
+bool CResultsetSTD::HasLevel(int level) const {
+  switch (level) {
+    case 2:
+      return has_patch_;
+    case 3:
+      return has_class_;
+    case 4:
+      return has_land_;
+    default:
+      return false;
+  }
+}
+
+bool CResultsetSTD::WriteHeader(std::wostream& stream, int level) const {
+  if (!IsStreamReady(stream)) return false;
+  bool (*wanted)(int, int) = nullptr;
+  switch (level) {
+    case 2:
+      wanted = IsPatchRecord;
+      break;
+    case 3:
+      wanted = IsClassRecord;
+      break;
+    case 4:
+      wanted = IsLandRecord;
+      break;
+    default:
+      return false;
+  }
+  for (const auto& s : values_) {
+    for (const auto& r : s.second) {
+      if (!wanted(s.first, r.first) || r.second.empty()) continue;
+      bool first = true;
+      for (const auto& m : r.second) {
+        if (!first) stream << kSeparator;
+        stream << GetMetricAcronym(m.first);
+        first = false;
+      }
+      stream << kLineEnd;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool CResultsetSTD::WriteRows(std::wostream& adjacency, std::wostream& patch, std::wostream& cls,
+                              std::wostream& land) const {
+  const bool adjReady = IsStreamReady(adjacency);
+  if (adjReady && adjacency_) adjacency << adjacency_->GetText();
+
+  const bool patchReady = IsStreamReady(patch);
+  const bool classReady = IsStreamReady(cls);
+  const bool landReady = IsStreamReady(land);
+
+  for (const auto& s : values_) {
+    const int scope = s.first;
+    bool classStarted = false;
+    bool landStarted = false;
+    for (const auto& r : s.second) {
+      const int record = r.first;
+      bool patchStarted = false;
+      for (const auto& m : r.second) {
+        std::wostream* target;
+        bool ready;
+        bool* started;
+        if (record == -1 && scope == -1) {
+          target = &land;
+          ready = landReady;
+          started = &landStarted;
+        } else if (record == -1) {
+          target = &cls;
+          ready = classReady;
+          started = &classStarted;
+        } else {
+          target = &patch;
+          ready = patchReady;
+          started = &patchStarted;
+        }
+        if (!ready) continue;
+        if (*started) *target << kSeparator;
+        *target << FormatValue(scope, record, m.first);
+        *started = true;
+      }
+      if (landStarted) {
+        land << kLineEnd;
+        landStarted = false;
+      }
+      if (classStarted) {
+        cls << kLineEnd;
+        classStarted = false;
+      }
+      if (patchStarted) patch << kLineEnd;
+    }
+  }
+
+  bool sound = StillSound(adjacency, adjReady);
+  sound = StillSound(patch, patchReady) && sound;
+  sound = StillSound(cls, classReady) && sound;
+  sound = StillSound(land, landReady) && sound;
+  return sound;
+}
+
+bool CResultsetSTD::WriteToStreams(CResultStreamSet& streams, bool adjacency, bool header) {
+  std::wofstream unopened;
+  std::wofstream& patch = streams.patch ? *streams.patch : unopened;
+  std::wofstream& cls = streams.classes ? *streams.classes : unopened;
+  std::wofstream& land = streams.landscape ? *streams.landscape : unopened;
+  if (header) {
+    WriteHeader(patch, 2);
+    WriteHeader(cls, 3);
+    WriteHeader(land, 4);
+  }
+  std::wofstream& adj = (adjacency && adjacency_ && streams.adjacency) ? *streams.adjacency : unopened;
+  return WriteRows(adj, patch, cls, land);
+}
+
+bool CResultsetSTD::WriteTextFiles(const CPathMaker& maker, bool adjacency, bool header) {
+  const std::wstring base = maker.GetFreeBasePath();
+  if (base.empty()) {
+    LogError(L"Error writing output files on disk");
+    return false;
+  }
+  const std::wstring names[4] = {ReplaceExtensionText(base, L"adj"), ReplaceExtensionText(base, L"patch"),
+                                 ReplaceExtensionText(base, L"class"), ReplaceExtensionText(base, L"land")};
+  bool existed[4];
+  CResultStreamSet files;
+  std::shared_ptr<std::wofstream>* slots[4] = {&files.adjacency, &files.patch, &files.classes,
+                                               &files.landscape};
+  bool opened = true;
+  for (int i = 0; i < 4; ++i) {
+    existed[i] = PathExists(names[i]);
+    *slots[i] = OpenResultFile(names[i]);
+    if (!(*slots[i])->is_open() || (*slots[i])->fail()) {
+      LogError(L"Cannot create file: " + names[i]);
+      opened = false;
+    }
+  }
+  if (!opened) {
+    // Leave no half set of new files behind.
+    for (int i = 0; i < 4; ++i) {
+      (*slots[i])->close();
+      std::error_code ec;
+      if (!existed[i]) std::filesystem::remove(std::filesystem::path(NarrowString(names[i])), ec);
+    }
+    return false;
+  }
+  bool sound = WriteToStreams(files, adjacency, header);
+  for (int i = 0; i < 4; ++i) {
+    (*slots[i])->close();
+    if ((*slots[i])->fail()) sound = false;
+  }
+  if (!sound) LogError(L"Error writing output files on disk");
+  return sound;
+}
+
+}  // namespace plx

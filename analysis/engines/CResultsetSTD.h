@@ -1,0 +1,85 @@
+#pragma once
+// The standard result set: every value of one analysed landscape or sample in
+// memory, keyed scope -> record -> metric id, each level ascending.
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "analysis/engines/CResult.h"
+#include "analysis/engines/IResultsetSTD.h"
+
+namespace plx {
+
+class CResultsetSTD : public IResultsetSTD {
+ public:
+  CResultsetSTD(int runId, const std::wstring& name, int neighbourRule);
+  // Removes the set's patch-ID file, if it still exists; errors are ignored.
+  ~CResultsetSTD() override;
+  CResultsetSTD(const CResultsetSTD&) = delete;
+  CResultsetSTD& operator=(const CResultsetSTD&) = delete;
+
+  void PutNoValue(int scope, int record, int metricId) override;
+  void PutCode(int scope, int record, int metricId, int code) override;
+  // Keeps the text: it is registered in the string table and stored as a code.
+  void PutText(int scope, int record, int metricId, std::wstring text) override;
+  void PutReal(int scope, int record, int metricId, double value) override;
+  void PutCount(int scope, int record, int metricId, int value) override;
+  int AddString(std::wstring text) override;
+
+  int GetRunId() const override { return run_id_; }
+  std::wstring GetName() const override { return name_; }
+  std::shared_ptr<IAdjMatrix> GetAdjacency() const override { return adjacency_; }
+  void SetAdjacency(std::shared_ptr<IAdjMatrix> table) override { adjacency_ = std::move(table); }
+
+  bool WriteTextFiles(const CPathMaker& maker, bool adjacency, bool header) override;
+  bool WriteToStreams(CResultStreamSet& streams, bool adjacency, bool header) override;
+
+  std::vector<int> GetScopes() const override;
+  std::vector<int> GetRecords(int scope) const override;
+  std::map<int, int> GetPatchClassMap() const override;
+  std::vector<int> GetMetricIds(int scope, int record) const override;
+  std::wstring FormatValue(int scope, int record, int metricId) const override;
+  std::map<int, double> GetMetricValues(bool classFlag, int metricId) const override;
+  std::vector<ResultItem> GetPatchItems(int patchId) const override;
+  std::vector<ResultItem> GetClassItems(int classCode) const override;
+  std::shared_ptr<ILayer_INFO<int>> GetPatchIdInfo() const override { return patch_id_info_; }
+  void SetPatchIdFile(const std::wstring& path, std::shared_ptr<ILayer_INT32> layer) override;
+  bool HasLevel(int level) const override;
+  bool WriteRows(std::wostream& adjacency, std::wostream& patch, std::wostream& cls,
+                 std::wostream& land) const override;
+  bool WriteHeader(std::wostream& stream, int level) const override;
+  int GetNeighbourRule() const override { return neighbour_rule_; }
+
+  // One header line each; nothing when the stream is not ready or the set has
+  // no record of the level.
+  void WritePatchHeader(std::wostream& stream) const { WriteHeader(stream, 2); }
+  void WriteClassHeader(std::wostream& stream) const { WriteHeader(stream, 3); }
+  void WriteLandHeader(std::wostream& stream) const { WriteHeader(stream, 4); }
+
+ private:
+  // Values are held in the map nodes themselves: one allocation per value.
+  using MetricMap = std::map<int, CResult>;
+  using RecordMap = std::map<int, MetricMap>;
+  using ScopeMap = std::map<int, RecordMap>;
+
+  void Store(int scope, int record, int metricId, int type, double numeric, int code);
+  std::vector<ResultItem> ItemsOf(int scope, int record, int skippedMetricId) const;
+
+  std::wstring patch_id_path_;
+  std::shared_ptr<ILayer_INFO<int>> patch_id_info_;
+  ScopeMap values_;
+  std::shared_ptr<IAdjMatrix> adjacency_;
+  int run_id_;
+  std::wstring name_;
+  std::map<int, std::wstring> strings_;
+  bool has_patch_ = false;
+  bool has_class_ = false;
+  bool has_land_ = false;
+  int neighbour_rule_;
+  MetricMap* last_record_ = nullptr;
+  int last_scope_ = 0;
+  int last_record_key_ = 0;
+};
+
+}  // namespace plx

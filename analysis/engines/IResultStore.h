@@ -1,0 +1,51 @@
+#pragma once
+// The document's list of the standard result sets of all its runs, in the
+// order they were added.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct CResultStreamSet;
+
+namespace plx {
+
+class IResultsetSTD;
+class CPathMaker;
+
+class IResultStore {
+ public:
+  virtual int GetFirstIndex() const = 0;
+  virtual int Count() const = 0;
+  // The caller keeps the index within 0 .. Count() - 1.
+  virtual std::shared_ptr<const IResultsetSTD> At(int index) const = 0;
+  virtual std::shared_ptr<IResultsetSTD> At(int index) = 0;
+  // Appends every non-null set, in order.
+  virtual void AddAll(const std::vector<std::shared_ptr<IResultsetSTD>>& sets) = 0;
+  virtual void Add(std::shared_ptr<IResultsetSTD> set) = 0;
+  // The distinct run ids, ascending.
+  virtual std::vector<int> GetRunIds() const = 0;
+  // The sets of a run, in store order.
+  virtual std::vector<std::shared_ptr<IResultsetSTD>> GetByRun(int runId) const = 0;
+  // Writes the run's sets into already open streams: each level's header line
+  // from the first set that holds that level, then the rows of every set in
+  // store order. False (logged at level 2) when a stream failed while writing.
+  virtual bool WriteAll(CResultStreamSet& streams, int runId) = 0;
+  // Saves the maker's sets as text files named from its free base path and, when
+  // asked, copies their patch-ID grids into the folder GetPidPath. Failures are
+  // logged at level 2.
+  virtual void ExportPatchIdFiles(const CPathMaker& maker) = 0;
+  // Whether a set of the run has a class adjacency table.
+  virtual bool HasAdjacency(int runId) const = 0;
+  virtual void RemoveRun(int runId) = 0;
+  virtual void Clear() = 0;
+  virtual ~IResultStore() = default;
+};
+
+std::shared_ptr<IResultStore> CreateResultStore();
+
+}  // namespace plx
+
+// The file name of a saved patch-ID grid: the name's stem, "_pid", the
+// neighbour rule and the name's extension (forest.tif, 8 -> forest_pid8.tif).
+std::wstring MakePidFileName(const std::wstring& name, int rule);

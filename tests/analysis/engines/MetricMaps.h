@@ -1,0 +1,58 @@
+#pragma once
+// The hand-computed maps of the class and landscape metric tests.
+
+#include <memory>
+#include <string>
+
+#include "MetricTestSupport.h"
+
+namespace plxtest {
+
+enum class HandMap {
+  // 2 x 3, cell 10 m:  1 1 2 / B 2 1
+  Small,
+  // 3 x 4, cell 1 m:   2 B 1 1 / B B 1 3 / B B 3 3  (class 2 touches only background)
+  OnlyBackground,
+  // 3 x 3, cell 1 m:   1 B 1 / B B B / 1 B 1  (one class of one-cell patches)
+  OneClassCells,
+  // 3 x 4, cell 1 m:   1 B 2 2 / B B B B / 1 B B B  (class 2 has no neighbour)
+  LoneClass,
+  // 1 x 1, cell 1 m:   1
+  SingleCell,
+  // 2 x 3, cell 1 m:   1 1 ND / 2 2 2  (a nodata cell)
+  NoData,
+};
+
+inline std::unique_ptr<MetricCase> MakeHandMap(HandMap map, int rule, double bgPercent) {
+  const int B = MBG, N = MND;
+  MetricSetup s;
+  s.rule = rule;
+  s.bgPercent = bgPercent;
+  s.cellSize = map == HandMap::Small ? 10 : 1;
+  s.edgeDepth = s.cellSize;
+  s.searchRadius = 3 * s.cellSize;
+  s.threshold = 0.5 * s.cellSize;
+  switch (map) {
+    case HandMap::Small: return PrepareCase(2, 3, {1, 1, 2, B, 2, 1}, s);
+    case HandMap::OnlyBackground: return PrepareCase(3, 4, {2, B, 1, 1, B, B, 1, 3, B, B, 3, 3}, s);
+    case HandMap::OneClassCells: return PrepareCase(3, 3, {1, B, 1, B, B, B, 1, B, 1}, s);
+    case HandMap::LoneClass: return PrepareCase(3, 4, {1, B, 2, 2, B, B, B, B, 1, B, B, B}, s);
+    case HandMap::SingleCell: return PrepareCase(1, 1, {1}, s);
+    case HandMap::NoData: return PrepareCase(2, 3, {1, 1, N, 2, 2, 2}, s);
+  }
+  return nullptr;
+}
+
+// One expected value: of a class (classValue > 0) or of the landscape (0).
+struct LevelCase {
+  const char* name;
+  HandMap map;
+  int rule;
+  double bgPercent;
+  int classValue;
+  int id;
+  int type;  // 1 real, 4 no value
+  double value;
+};
+
+}  // namespace plxtest

@@ -1,0 +1,104 @@
+// Every patch, class and landscape metric of random maps against an
+// independent computation (metrics_reference.py, numpy/scipy), which finds
+// the patches again and computes edges, adjacencies, shape indices, deviates,
+// percentiles and all sums from the grid and the formulas. Only the phase-I
+// attributes that need the property tables (gyrate, core areas, contrast
+// edge, ENN, PROX, SIMI) are handed over.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <sstream>
+
+#include "MetricTestSupport.h"
+#include "support/TempDir.h"
+
+using namespace plxtest;
+
+namespace {
+
+struct ReferenceCase {
+  const char* name;
+  unsigned seed;
+  int rows, cols, classes;
+  double backgroundShare, outsideShare;
+  int rule;
+  double cellSize, bgPercent;
+};
+
+// Identity columns and the two landscape metrics that are never written.
+bool IsIdentity(int id) { return id == 10001 || id == 10002 || id == 10003 || id == 10099 || id == 10100 || id == 10233; }
+
+void CheckAgainstReference(const ReferenceCase& rc) {
+  std::mt19937 rng(rc.seed);
+  const std::vector<int> values = RandomMap(rng, rc.rows, rc.cols, rc.classes, rc.backgroundShare, rc.outsideShare);
+  MetricSetup setup;
+  setup.rule = rc.rule;
+  setup.cellSize = rc.cellSize;
+  setup.bgPercent = rc.bgPercent;
+  setup.edgeDepth = rc.cellSize;
+  setup.searchRadius = 3 * rc.cellSize;
+  setup.threshold = 2.5 * rc.cellSize;
+  auto mc = PrepareCase(rc.rows, rc.cols, values, setup);
+  ASSERT_TRUE(mc->landscape);
+  auto sink = Analyse(*mc);
+
+  TempDir dir;
+  const std::string input = WriteReferenceInput(*mc, setup, (dir.path() / "case.txt").string());
+  std::string out;
+  ASSERT_EQ(RunPython("analysis/engines/metrics_reference.py", input, &out), 0) << out;
+
+  std::set<std::tuple<int, int, int>> seen;
+  std::istringstream lines(out);
+  std::string kind;
+  int checked = 0;
+  while (lines >> kind) {
+    int s, r, id;
+    lines >> s >> r >> id;
+    const Recorded got = sink->Get(s, r, id);
+    seen.insert({s, r, id});
+    if (kind == "V") {
+      double want, tol;
+      lines >> want >> tol;
+      ASSERT_EQ(got.type, 1) << "metric " << id << " at (" << s << ", " << r << ") wants " << want;
+      EXPECT_NEAR(got.value, want, tol) << "metric " << id << " at (" << s << ", " << r << ")";
+      ++checked;
+    } else if (kind == "N") {
+      EXPECT_EQ(got.type, 4) << "metric " << id << " at (" << s << ", " << r << ") should have no value, has "
+                             << got.value;
+    } else {
+      EXPECT_NE(got.type, 0) << "metric " << id << " at (" << s << ", " << r << ") missing";
+    }
+  }
+  EXPECT_GT(checked, 1000);
+  // Nothing written beyond what the reference computes, and no NaN anywhere.
+  for (const auto& [key, value] : sink->values) {
+    const int id = std::get<2>(key);
+    if (IsIdentity(id)) continue;
+    EXPECT_TRUE(seen.count(key)) << "unexpected metric " << id << " at (" << std::get<0>(key) << ", "
+                                 << std::get<1>(key) << ")";
+    if (value.type == 1) {
+      EXPECT_TRUE(std::isfinite(value.value)) << "metric " << id;
+    }
+  }
+}
+
+class MetricReference : public ::testing::TestWithParam<ReferenceCase> {};
+
+TEST_P(MetricReference, EveryMetricMatchesTheIndependentComputation) { CheckAgainstReference(GetParam()); }
+
+const ReferenceCase kCases[] = {
+    // name, seed, rows, cols, classes, background, outside, rule, cell size, bg %
+    {"Rule8Plain", 11, 24, 30, 4, 0.10, 0.00, 8, 1.0, 0},
+    {"Rule4Plain", 11, 24, 30, 4, 0.10, 0.00, 4, 1.0, 0},
+    {"Rule8BackgroundEdgeOutside", 23, 30, 26, 5, 0.15, 0.08, 8, 10.0, 35},
+    {"Rule4BackgroundEdgeOutside", 23, 30, 26, 5, 0.15, 0.08, 4, 30.0, 100},
+    {"ManyClassesSmallCells", 5, 20, 20, 7, 0.05, 0.05, 8, 0.5, 50},
+    {"TwoClassesNoBackground", 41, 18, 22, 2, 0.0, 0.0, 4, 2.0, 20},
+};
+
+INSTANTIATE_TEST_SUITE_P(RandomMaps, MetricReference, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<ReferenceCase>& info) { return info.param.name; });
+
+}  // namespace

@@ -1,0 +1,61 @@
+#pragma once
+// Small hand-made result sets shared by the result tests.
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "analysis/engines/IResultsetSTD.h"
+#include "files/TextUtil.h"
+#include "model/CMetrics.h"
+
+namespace resulttest {
+
+// Building a metric set fills the process-wide acronym map.
+inline void EnsureCatalogue() {
+  static plx::CMetrics metrics;
+  (void)metrics;
+}
+
+// Layer "map.tif": landscape, class 3 "forest" with patches 1 and 2, class 5
+// "water" with patch 4. Reals, counts, codes and one no-value.
+inline std::shared_ptr<plx::IResultsetSTD> MakeSampleSet(int run, const std::wstring& layer,
+                                                         int firstPatch = 1, int rule = 8) {
+  EnsureCatalogue();
+  auto set = plx::MakeResultsetSTD(run, layer, rule);
+  const int name = set->AddString(layer);
+  const int forest = set->AddString(L"forest");
+  const int water = set->AddString(L"water");
+  set->PutCode(-1, -1, 10233, name);
+  set->PutReal(-1, -1, 10234, 1.5);
+  set->PutCount(-1, -1, 10235, 3);
+  set->PutCode(3, -1, 10099, name);
+  set->PutCode(3, -1, 10100, forest);
+  set->PutReal(3, -1, 10101, 0.04);
+  set->PutNoValue(3, -1, 10102);
+  set->PutCode(5, -1, 10099, name);
+  set->PutCode(5, -1, 10100, water);
+  set->PutReal(5, -1, 10101, 0.02);
+  set->PutReal(5, -1, 10102, 100.0 / 3.0);
+  const int patches[3][2] = {{3, firstPatch}, {3, firstPatch + 1}, {5, firstPatch + 3}};
+  const double areas[3] = {0.03, 0.01, 0.02};
+  for (int i = 0; i < 3; ++i) {
+    const int scope = patches[i][0];
+    const int pid = patches[i][1];
+    set->PutCode(scope, pid, 10001, name);
+    set->PutCount(scope, pid, 10002, pid);
+    set->PutCode(scope, pid, 10003, scope == 3 ? forest : water);
+    set->PutReal(scope, pid, 10004, areas[i]);
+    set->PutReal(scope, pid, 10009, 40.0 * (i + 1));
+  }
+  return set;
+}
+
+// The raw bytes of a file.
+inline std::string ReadBytes(const std::wstring& path) {
+  std::ifstream in(NarrowString(path), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace resulttest

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "analysis/engines/IAdjMatrix.h"
+#include "analysis/engines/IResultsetSTD.h"
+#include "core/CLayer_INFO.h"
+#include "core/CLayer_INT32MEM.h"
+#include "files/TextUtil.h"
+#include "ResultTestSets.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using resulttest::MakeSampleSet;
+
+TEST(Resultset, StoresByKeyAndListsScopesRecordsAndMetrics) {
+  auto set = MakeSampleSet(4, L"map.tif");
+  EXPECT_EQ(set->GetRunId(), 4);
+  EXPECT_EQ(set->GetName(), L"map.tif");
+  EXPECT_EQ(set->GetNeighbourRule(), 8);
+  EXPECT_EQ(set->GetScopes(), (std::vector<int>{3, 5}));  // -1 is never listed
+  EXPECT_EQ(set->GetRecords(3), (std::vector<int>{-1, 1, 2}));
+  EXPECT_EQ(set->GetRecords(-1), (std::vector<int>{-1}));
+  EXPECT_TRUE(set->GetRecords(4).empty());
+  EXPECT_EQ(set->GetMetricIds(5, 4), (std::vector<int>{10001, 10002, 10003, 10004, 10009}));
+  EXPECT_TRUE(set->GetMetricIds(5, 9).empty());
+  EXPECT_EQ(set->GetPatchClassMap(), (std::map<int, int>{{-1, 5}, {1, 3}, {2, 3}, {4, 5}}));
+}
+
+TEST(Resultset, FormatsStoredValuesAndReportsMissingOnes) {
+  auto set = MakeSampleSet(1, L"map.tif");
+  EXPECT_EQ(set->FormatValue(3, 1, 10001), L"map.tif");
+  EXPECT_EQ(set->FormatValue(3, 1, 10003), L"forest");
+  EXPECT_EQ(set->FormatValue(3, 1, 10002), L"           1");
+  EXPECT_EQ(set->FormatValue(-1, -1, 10234), L"      1.5000");
+  EXPECT_EQ(set->FormatValue(3, -1, 10102), L"N/A");
+  EXPECT_EQ(set->FormatValue(3, 1, 10102), L"R_ERR");
+  EXPECT_EQ(set->FormatValue(9, 1, 10004), L"R_ERR");
+  EXPECT_EQ(set->FormatValue(3, 7, 10004), L"R_ERR");
+  // The lookup added nothing.
+  EXPECT_EQ(set->GetMetricIds(3, 1), (std::vector<int>{10001, 10002, 10003, 10004, 10009}));
+  EXPECT_TRUE(set->GetRecords(9).empty());
+  // A code without a string-table entry prints as an empty text.
+  set->PutCode(3, 1, 10010, 99);
+  EXPECT_EQ(set->FormatValue(3, 1, 10010), L"");
+}
+
+TEST(Resultset, ReplacesValuesUnderOneKeyAndKeepsLevelFlags) {
+  auto set = plx::MakeResultsetSTD(1, L"x");
+  for (int level = 1; level <= 5; ++level) EXPECT_FALSE(set->HasLevel(level));
+  set->PutReal(3, -1, 10101, 1.0);
+  set->PutCount(3, -1, 10101, 2);
+  EXPECT_EQ(set->FormatValue(3, -1, 10101), L"           2");
+  EXPECT_FALSE(set->HasLevel(1));
+  EXPECT_FALSE(set->HasLevel(2));
+  EXPECT_TRUE(set->HasLevel(3));
+  EXPECT_FALSE(set->HasLevel(4));
+  set->PutNoValue(-1, -1, 10234);
+  set->PutReal(7, 12, 10004, 1.0);
+  EXPECT_TRUE(set->HasLevel(2));
+  EXPECT_TRUE(set->HasLevel(4));
+  EXPECT_FALSE(set->HasLevel(1));
+}
+
+TEST(Resultset, OddKeysSetNoFlag) {
+  auto set = plx::MakeResultsetSTD(1, L"x");
+  set->PutReal(0, 5, 10004, 1.0);
+  set->PutReal(-1, 0, 10004, 1.0);
+  set->PutReal(-3, 2, 10004, 1.0);
+  for (int level = 2; level <= 4; ++level) EXPECT_FALSE(set->HasLevel(level));
+  EXPECT_TRUE(set->GetScopes().empty());
+  EXPECT_EQ(set->GetRecords(0), (std::vector<int>{5}));
+  EXPECT_EQ(set->GetMetricIds(0, 5), (std::vector<int>{10004}));
+}
+
+TEST(Resultset, StringCodesCountFromZeroAndTextsAreKept) {
+  auto set = plx::MakeResultsetSTD(1, L"x");
+  EXPECT_EQ(set->AddString(L"layer"), 0);
+  EXPECT_EQ(set->AddString(L"a"), 1);
+  EXPECT_EQ(set->AddString(L"a"), 2);
+  set->PutText(3, -1, 10100, L"typed text");
+  EXPECT_EQ(set->FormatValue(3, -1, 10100), L"typed text");
+  EXPECT_TRUE(set->HasLevel(3));
+}
+
+TEST(Resultset, ItemListsSkipTheLayerIdAndReportAbsentRecords) {
+  auto set = MakeSampleSet(1, L"map.tif");
+  const auto items = set->GetPatchItems(4);
+  ASSERT_EQ(items.size(), 4u);
+  EXPECT_EQ(items[0].metricId, 10002);
+  EXPECT_EQ(items[0].acronym, L"PID");
+  EXPECT_EQ(items[0].value, L"           4");
+  EXPECT_EQ(items[1].value, L"water");
+  EXPECT_EQ(items[2].acronym, L"AREA");
+  EXPECT_EQ(items[2].value, L"      0.0200");
+
+  const auto cls = set->GetClassItems(3);
+  ASSERT_EQ(cls.size(), 3u);
+  EXPECT_EQ(cls[0].metricId, 10100);
+  EXPECT_EQ(cls[0].acronym, L"TYPE");
+  EXPECT_EQ(cls[2].acronym, L"PLAND");
+  EXPECT_EQ(cls[2].value, L"N/A");
+
+  for (const auto& none : {set->GetPatchItems(8), set->GetClassItems(4)}) {
+    ASSERT_EQ(none.size(), 1u);
+    EXPECT_EQ(none[0].metricId, -1);
+    EXPECT_EQ(none[0].value, L"NO VALUE");
+    EXPECT_EQ(none[0].acronym, L"NO METRIC");
+  }
+  // A patch holding only its layer id has an empty list, not the NO VALUE item.
+  set->PutCode(3, 6, 10001, 0);
+  EXPECT_TRUE(set->GetPatchItems(6).empty());
+  // A class scope without its class record.
+  auto onlyPatches = plx::MakeResultsetSTD(1, L"y");
+  onlyPatches->PutReal(3, 1, 10004, 1.0);
+  EXPECT_EQ(onlyPatches->GetClassItems(3)[0].value, L"NO VALUE");
+}
+
+TEST(Resultset, MetricValuesOfPatchAndClassMetrics) {
+  auto set = MakeSampleSet(1, L"map.tif");
+  EXPECT_EQ(set->GetMetricValues(false, 10004), (std::map<int, double>{{1, 0.03}, {2, 0.01}, {4, 0.02}}));
+  // Codes give -999 as their number.
+  EXPECT_EQ(set->GetMetricValues(false, 10003), (std::map<int, double>{{1, -999}, {2, -999}, {4, -999}}));
+  // A class metric spreads over its patches; the class record -1 ends with the
+  // value of the largest class.
+  set->PutReal(7, -1, 10099, 0.0);  // class 7 has no CA value
+  set->PutReal(7, 9, 10004, 0.5);
+  const auto values = set->GetMetricValues(true, 10101);
+  EXPECT_EQ(values, (std::map<int, double>{{-1, 0.0}, {1, 0.04}, {2, 0.04}, {4, 0.02}, {9, 0.0}}));
+}
+
+TEST(Resultset, AdjacencyTableIsKept) {
+  auto set = plx::MakeResultsetSTD(1, L"x");
+  EXPECT_EQ(set->GetAdjacency(), nullptr);
+  set->SetAdjacency(plx::MakeAdjMatrix(3, L"table"));
+  ASSERT_NE(set->GetAdjacency(), nullptr);
+  EXPECT_EQ(set->GetAdjacency()->GetId(), 3);
+  EXPECT_EQ(set->GetAdjacency()->GetText(), L"table");
+}
+
+TEST(Resultset, PatchIdFileDescribesTheGridAndGoesWithTheSet) {
+  plxtest::TempDir dir;
+  const std::wstring grid = dir.File(L"~pid_tmp1v");
+  { std::ofstream(NarrowString(grid)) << "1 2\n"; }
+  auto info = plx::CreateLayerInfoINT32(L"ASCII", L"text grid");
+  info->SetNameExternal(dir.File(L"input.asc").c_str());
+  info->SetRowCount(2);
+  info->SetColCount(3);
+  info->SetCellSize(25.0);
+  auto layer = std::make_shared<plx::CLayer_INT32MEM>(info, 1, 0);
+  {
+    auto set = plx::MakeResultsetSTD(1, L"x");
+    EXPECT_EQ(set->GetPatchIdInfo(), nullptr);
+    set->SetPatchIdFile(grid, layer);
+    auto pid = set->GetPatchIdInfo();
+    ASSERT_NE(pid, nullptr);
+    EXPECT_EQ(std::wstring(pid->GetNameExternal()), grid);
+    EXPECT_EQ(pid->GetRowCount(), 2);
+    EXPECT_EQ(pid->GetColCount(), 3);
+    EXPECT_EQ(pid->GetCellSize(), 25.0);
+    EXPECT_EQ(std::wstring(pid->GetDriverId()), L"ASCII");
+    // The layer's own description keeps its path.
+    EXPECT_EQ(std::wstring(layer->GetInfo()->GetNameExternal()), dir.File(L"input.asc"));
+    EXPECT_TRUE(std::filesystem::exists(NarrowString(grid)));
+  }
+  EXPECT_FALSE(std::filesystem::exists(NarrowString(grid)));
+  // A grid already removed by someone else: nothing happens.
+  auto set = plx::MakeResultsetSTD(1, L"x");
+  set->SetPatchIdFile(dir.File(L"gone"), layer);
+  set.reset();
+}
+
+}  // namespace

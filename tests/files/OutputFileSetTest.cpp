@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "files/COutputFileSet.h"
+#include "files/TextUtil.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void Write(const fs::path& p, const std::string& text) { std::ofstream(p.string(), std::ios::binary) << text; }
+
+std::string Read(const fs::path& p) {
+  std::ifstream in(p.string(), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(OutputFileSet, StripResultExtension) {
+  const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+      {L"run.patch", L"run"},         {L"run.adj.cell", L"run"},     {L"run.cell.adj", L"run.cell"},
+      {L"run.PATCH", L"run.PATCH"},   {L"run.pid", L"run.pid"},      {L"run.land.class", L"run"},
+      {L"dir/run.class", L"dir/run"}, {L"run.patch.patch", L"run.patch"}, {L".adj", L""},
+      {L"runpatch", L"runpatch"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(StripResultExtension(c.first), c.second) << c.first;
+}
+
+TEST(OutputFileSet, PathTextRules) {
+  EXPECT_EQ(ParentPathText(L"/out/run"), L"/out");
+  EXPECT_EQ(ParentPathText(L"out//run"), L"out");
+  EXPECT_EQ(ParentPathText(L"C:\\out\\run"), L"C:\\out");
+  EXPECT_EQ(ParentPathText(L"/run"), L"/");
+  EXPECT_EQ(ParentPathText(L"run"), L"");
+  EXPECT_EQ(FileNameText(L"a\\b/c.tif"), L"c.tif");
+  EXPECT_EQ(ReplaceExtensionText(L"out/res.old", L"cell"), L"out/res.cell");
+  EXPECT_EQ(ReplaceExtensionText(L"dir.x/res", L"adj"), L"dir.x/res.adj");
+  EXPECT_EQ(ReplaceExtensionText(L"dir/.hidden", L"adj"), L"dir/.hidden.adj");
+  EXPECT_EQ(ReplaceExtensionText(L"dir/..", L"adj"), L"dir/...adj");
+  EXPECT_EQ(ExtensionText(L"a/b.c.tif"), L".tif");
+  EXPECT_EQ(ExtensionText(L"a.b/c"), L"");
+}
+
+TEST(OutputFileSet, NamesEveryResultFileFromTheBase) {
+  plxtest::TempDir dir;
+  const std::wstring base = dir.path().wstring();
+  COutputFileSet set(base + L"/run");
+  EXPECT_TRUE(set.GetErrors().empty());
+  EXPECT_EQ(set.GetCellFile(), base + L"/run.cell");
+  EXPECT_EQ(set.GetPatchFile(), base + L"/run.patch");
+  EXPECT_EQ(set.GetClassFile(), base + L"/run.class");
+  EXPECT_EQ(set.GetLandFile(), base + L"/run.land");
+  EXPECT_EQ(set.GetAdjFile(), base + L"/run.adj");
+  // A result extension is stripped; another extension is replaced.
+  EXPECT_EQ(COutputFileSet(base + L"/res.old.patch").GetPatchFile(), base + L"/res.patch");
+  EXPECT_EQ(COutputFileSet(base + L"/res.old.patch").GetCellFile(), base + L"/res.cell");
+  // Backslashes from a model written elsewhere separate like slashes.
+  fs::create_directory(dir.path() / "sub");
+  EXPECT_EQ(COutputFileSet(base + L"\\sub\\run").GetLandFile(), base + L"/sub/run.land");
+}
+
+TEST(OutputFileSet, MissingFolderLeavesNamesEmptyAndTouchesNothing) {
+  plxtest::TempDir dir;
+  const std::wstring folder = dir.File(L"nope");
+  COutputFileSet set(folder + L"/run.patch");
+  EXPECT_EQ(set.GetErrors(), (std::vector<std::wstring>{L"'" + folder + L"' must be an existing folder."}));
+  EXPECT_EQ(set.GetPatchFile(), L"");
+  EXPECT_FALSE(set.BackupExisting());
+  EXPECT_EQ(set.GetErrors().size(), 1u);
+
+  COutputFileSet bare(L"run");
+  EXPECT_EQ(bare.GetErrors(), (std::vector<std::wstring>{L"'' must be an existing folder."}));
+}
+
+TEST(OutputFileSet, BackupMovesExistingFilesToTheFirstFreeNumber) {
+  plxtest::TempDir dir;
+  const fs::path d = dir.path();
+  Write(d / "res.patch", "new-old");
+  Write(d / "res.patch_bk1", "oldest");
+  Write(d / "res.land", "land");
+  Write(d / "res.cell", "cell");
+  fs::create_directory(d / "res.pid");  // the patch-ID folder of a saved run
+  Write(d / "res.pid" / "grid", "g");
+  Write(d / "res.other", "keep");
+  COutputFileSet set(dir.File(L"res"));
+  ASSERT_TRUE(set.BackupExisting());
+  EXPECT_TRUE(set.GetErrors().empty());
+  EXPECT_EQ(Read(d / "res.patch_bk2"), "new-old");
+  EXPECT_EQ(Read(d / "res.patch_bk1"), "oldest");
+  EXPECT_EQ(Read(d / "res.land_bk1"), "land");
+  EXPECT_EQ(Read(d / "res.cell_bk1"), "cell");
+  EXPECT_EQ(Read(d / "res.pid_bk1" / "grid"), "g");
+  EXPECT_EQ(set.GetBackupName(COutputFileSet::PATCH), dir.File(L"res.patch_bk2"));
+  EXPECT_EQ(set.GetBackupName(COutputFileSet::CLASS), L"");
+  for (const char* gone : {"res.patch", "res.land", "res.cell", "res.pid"}) EXPECT_FALSE(fs::exists(d / gone));
+  EXPECT_EQ(Read(d / "res.other"), "keep");
+  // Nothing left to move: a second backup succeeds without moving anything.
+  COutputFileSet again(dir.File(L"res"));
+  EXPECT_TRUE(again.BackupExisting());
+  EXPECT_FALSE(fs::exists(d / "res.patch_bk3"));
+}
+
+TEST(OutputFileSet, AllBackupNumbersTakenUndoesEarlierMoves) {
+  plxtest::TempDir dir;
+  const fs::path d = dir.path();
+  Write(d / "res.cell", "cell");
+  Write(d / "res.patch", "patch");
+  Write(d / "res.class", "class");
+  for (int n = 1; n <= 1000; ++n) Write(d / ("res.class_bk" + std::to_string(n)), "");
+  COutputFileSet set(dir.File(L"res"));
+  EXPECT_FALSE(set.BackupExisting());
+  EXPECT_EQ(set.GetErrors(),
+            (std::vector<std::wstring>{L"Too many backups for file '" + dir.File(L"res.class") + L"'"}));
+  EXPECT_EQ(Read(d / "res.cell"), "cell");
+  EXPECT_EQ(Read(d / "res.patch"), "patch");
+  EXPECT_EQ(Read(d / "res.class"), "class");
+  EXPECT_FALSE(fs::exists(d / "res.cell_bk1"));
+  EXPECT_FALSE(fs::exists(d / "res.patch_bk1"));
+  EXPECT_FALSE(fs::exists(d / "res.class_bk1001"));
+  EXPECT_EQ(set.GetBackupName(COutputFileSet::CELL), L"");
+}
+
+TEST(OutputFileSet, RevertNeverOverwritesAFileMadeMeanwhile) {
+  plxtest::TempDir dir;
+  const fs::path d = dir.path();
+  Write(d / "res.patch", "old");
+  COutputFileSet set(dir.File(L"res"));
+  ASSERT_TRUE(set.BackupExisting());
+  Write(d / "res.patch", "new");
+  set.RevertBackups();
+  EXPECT_EQ(set.GetErrors(), (std::vector<std::wstring>{L"Unexpected error while reverting file backup '" +
+                                                        dir.File(L"res.patch_bk1") + L"' -> " +
+                                                        dir.File(L"res.patch") +
+                                                        L". Please check folder permissions."}));
+  EXPECT_EQ(Read(d / "res.patch"), "new");
+  EXPECT_EQ(Read(d / "res.patch_bk1"), "old");
+}
+
+TEST(OutputFileSet, BackupThatCannotBeMadeIsReportedAndUndone) {
+  plxtest::TempDir dir;
+  const fs::path d = dir.path();
+  // The cell file can be moved aside; the patch file's backup name would be
+  // 256 characters long, more than a file name may hold.
+  const std::string stem(246, 'x');
+  Write(d / (stem + ".cell"), "cell");
+  Write(d / (stem + ".patch"), "patch");
+  COutputFileSet set(dir.File(WidenString(stem)));
+  EXPECT_FALSE(set.BackupExisting());
+  const std::wstring patch = dir.File(WidenString(stem + ".patch"));
+  EXPECT_EQ(set.GetErrors(), (std::vector<std::wstring>{L"Cannot create backup for file '" + patch + L"' -> " +
+                                                        patch + L"_bk1. Please check folder permissions."}));
+  EXPECT_EQ(Read(d / (stem + ".cell")), "cell");
+  EXPECT_EQ(Read(d / (stem + ".patch")), "patch");
+  EXPECT_FALSE(fs::exists(d / (stem + ".cell_bk1")));
+}
+
+TEST(TextUtil, EndsWithForResultNames) {
+  EXPECT_FALSE(EndsWith(L"layer.TIF", L".tif"));
+  EXPECT_TRUE(EndsWith(L"run.patch", L".patch"));
+  EXPECT_FALSE(EndsWith(L"h", L".patch"));
+}
+
+}  // namespace
