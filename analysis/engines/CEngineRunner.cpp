@@ -1,0 +1,37 @@
+#include "analysis/engines/CEngineRunner.h"
+
+#include <exception>
+#include <string>
+
+#include "analysis/engines/IPLX_Engine.h"
+#include "analysis/engines/IResultsetSTD.h"
+#include "core/CCheckPointHistory.h"
+#include "core/ILog.h"
+#include "core/PlxConstants.h"
+
+namespace plx {
+
+CEngineRunner::CEngineRunner(std::shared_ptr<IPLX_Engine> e, std::vector<std::shared_ptr<IResultsetSTD>>* d)
+    : wxThread(wxTHREAD_JOINABLE), engine(std::move(e)), destination(d) {}
+
+CEngineRunner::~CEngineRunner() { engine.reset(); }
+
+wxThread::ExitCode CEngineRunner::Entry() {
+  try {
+    std::vector<std::shared_ptr<IResultsetSTD>> result;
+    if (engine) result = engine->Run();
+    if (destination) *destination = std::move(result);
+  } catch (const std::exception& e) {
+    // Only what escapes the engine's own handlers arrives here.
+    const std::string text = std::string(e.what()) + "CPH: " + GetCheckPointHistory().FormatNarrow(100);
+    std::wstring wide;
+    for (char c : text) wide.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
+    if (auto log = GetLog()) log->Add(LOG_ERROR, wide);
+  } catch (...) {
+    // A thread must not let anything escape; the vector keeps its contents.
+    if (auto log = GetLog()) log->Add(LOG_ERROR, L"Unknown error encountered. Model execution halted.");
+  }
+  return static_cast<ExitCode>(0);
+}
+
+}  // namespace plx

@@ -1,0 +1,130 @@
+#include "analysis/engines/CEngine_BASE.h"
+
+#include <new>
+#include <string>
+
+#include "analysis/engines/IResultsetSTD.h"
+#include "core/IIO_Services.h"
+#include "core/ILayer_INT32.h"
+#include "core/ILog.h"
+#include "core/IProgressReporter.h"
+#include "core/ISession.h"
+#include "core/Format.h"
+#include "core/MessageText.h"
+#include "core/PlxConstants.h"
+#include "core/plx_exception.h"
+#include "files/IGrd_Batch.h"
+#include "model/IModel_CAT.h"
+
+namespace plx {
+
+namespace {
+
+void Log(std::uint32_t level, const std::wstring& text) {
+  if (auto log = GetLog()) log->Add(level, text);
+}
+
+// Each byte of a narrow text becomes one wide character.
+std::wstring WidenBytes(const char* text) {
+  std::wstring out;
+  for (const char* p = text ? text : ""; *p; ++p) out.push_back(static_cast<wchar_t>(static_cast<unsigned char>(*p)));
+  return out;
+}
+
+}  // namespace
+
+CEngine_BASE::CEngine_BASE(std::shared_ptr<IModel_CAT> m, std::int32_t* counter)
+    : runCounter(counter ? counter : &ownCounter_), model(std::move(m)) {}
+
+CEngine_BASE::~CEngine_BASE() {
+  if (model) model->ReleaseDataset();
+  results.clear();
+  progress.reset();
+  model.reset();
+}
+
+bool CEngine_BASE::IsLevel(std::int32_t option, std::int32_t level) {
+  if (!model) return false;
+  // The option first: the metrics are counted only for a level that is on.
+  if (!model->IsOptionSet(option, 0)) return false;
+  return model->CountSelectedMetrics(level, true) != 0;
+}
+
+bool CEngine_BASE::IsCellLevel() { return IsLevel(GetCellOption(), LEVEL_CELL); }
+bool CEngine_BASE::IsPatchLevel() { return IsLevel(GetPatchOption(), LEVEL_PATCH); }
+bool CEngine_BASE::IsClassLevel() { return IsLevel(GetClassOption(), LEVEL_CLASS); }
+bool CEngine_BASE::IsLandscapeLevel() { return IsLevel(GetLandscapeOption(), LEVEL_LANDSCAPE); }
+
+std::int32_t CEngine_BASE::GetRunId() const { return *runCounter; }
+
+std::vector<std::shared_ptr<IResultsetSTD>> CEngine_BASE::Run() {
+  if (progress) progress->SetState(PROGRESS_RUNNING);
+  ++*runCounter;
+  try {
+    RunBatch();
+  } catch (const user_interruption&) {
+    Log(LOG_INFO, L"Model execution cancelled by user.");
+  } catch (const plx_exception& e) {
+    Log(LOG_ERROR, FormatText(L"[%s]. Model execution halted.", e.wtext()));
+  } catch (const std::bad_alloc&) {
+    Log(LOG_ERROR, L"Patchlens cannot allocate memory for analysis. Model execution halted.");
+  } catch (const std::exception& e) {
+    Log(LOG_ERROR, FormatText(L"Unexpected error encountered: [%s]. Model execution halted.", WidenBytes(e.what())));
+  } catch (...) {
+    Log(LOG_ERROR, L"Unknown error encountered. Model execution halted.");
+  }
+  if (progress) progress->SetState(PROGRESS_FINISHED);
+  return results;
+}
+
+void CEngine_BASE::RunBatch() {
+  Log(LOG_INFO, FormatText(GetMessageText(29), GetRunId()));
+  std::shared_ptr<IGrd_Batch> batch = model ? model->GetBatch() : nullptr;
+  if (batch) {
+    for (std::int32_t i = batch->FirstIndex(); i < batch->Count(); ++i) {
+      std::shared_ptr<ILayer_INFO<int>> info = batch->At(i);
+      if (!info) continue;
+      const std::wstring path = info->GetNameExternal();
+      // A stop requested between two entries surfaces here.
+      if (progress) progress->SetSubText(path.c_str());
+      struct RestorePath {
+        ILayer_INFO<int>& info;
+        const std::wstring& path;
+        ~RestorePath() { info.SetNameExternal(path.c_str()); }
+      } restore{*info, path};
+      AnalyseBatchEntry(info);
+    }
+  }
+  Log(LOG_INFO, FormatText(GetMessageText(30), GetRunId()));
+}
+
+void CEngine_BASE::AnalyseBatchEntry(std::shared_ptr<ILayer_INFO<int>> info) {
+  const std::wstring path = info->GetNameExternal();
+  Log(LOG_INFO, FormatText(L"Analyzing file: %s", path));
+  if (progress) {
+    progress->SetText(L"Loading dataset.");
+    progress->SetRange(0, 100);
+    progress->SetPos(-1);  // an undetermined gauge while loading
+  }
+  // From the load on, the model's dataset is released however the entry ends.
+  struct Release {
+    IModel_CAT* model;
+    ~Release() {
+      if (model) model->ReleaseDataset();
+    }
+  } release{model.get()};
+
+  std::shared_ptr<ISession> session = GetSession();
+  if (!session) throw plx_exception(L"Model error: ", L"no session to load the dataset through");
+  std::shared_ptr<ILayer_INT32> layer = session->GetIOServices().LoadLayer(info);
+  if (progress) progress->SetText(L"Preparing dataset.");
+
+  std::int32_t status = STATUS_FAILED;
+  if (layer && model && model->PrepareDataset(layer)) {
+    if (progress) progress->SetText(L"Analysing dataset.");
+    status = AnalyseDataset(layer);
+  }
+  if (status != STATUS_OK) Log(LOG_INFO, FormatText(L"Analysis failed for file: %s", path));
+}
+
+}  // namespace plx

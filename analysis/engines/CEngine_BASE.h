@@ -1,0 +1,61 @@
+#pragma once
+// What the analysis engines share: the level queries, the run with its error
+// handling, the loop over the batch list and the handling of one batch entry.
+// A derived engine gives the option ids of its levels and the analysis of one
+// loaded and prepared dataset.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "analysis/engines/IPLX_Engine.h"
+#include "core/ILayer_INFO.h"
+
+namespace plx {
+
+class IModel_CAT;
+class ILayer_INT32;
+
+class CEngine_BASE : public IPLX_Engine {
+ public:
+  // The run counter belongs to the session and is shared by its engines.
+  CEngine_BASE(std::shared_ptr<IModel_CAT> model, std::int32_t* runCounter);
+  // Releases the model's dataset, then the result sets, reporter and model.
+  ~CEngine_BASE() override;
+  CEngine_BASE(const CEngine_BASE&) = delete;
+  CEngine_BASE& operator=(const CEngine_BASE&) = delete;
+
+  bool IsCellLevel() override;
+  bool IsPatchLevel() override;
+  bool IsClassLevel() override;
+  bool IsLandscapeLevel() override;
+  std::shared_ptr<IProgressReporter> GetProgressReporter() override { return progress; }
+  std::vector<std::shared_ptr<IResultsetSTD>> Run() override;
+
+  // The option ids that switch the four levels of this engine on.
+  virtual std::int32_t GetCellOption() = 0;
+  virtual std::int32_t GetPatchOption() = 0;
+  virtual std::int32_t GetClassOption() = 0;
+  virtual std::int32_t GetLandscapeOption() = 0;
+  // Analyses one dataset that the model has prepared: 1 analysed (its result
+  // sets appended to `results`), 10 not analysed. May throw.
+  virtual std::int32_t AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) = 0;
+  virtual void RunBatch();
+  virtual void AnalyseBatchEntry(std::shared_ptr<ILayer_INFO<int>> info);
+
+  // The run counter's current value: this run's id once Run has started.
+  std::int32_t GetRunId() const;
+
+ protected:
+  std::int32_t* runCounter;
+  std::shared_ptr<IModel_CAT> model;
+  std::shared_ptr<IProgressReporter> progress;
+  std::vector<std::shared_ptr<IResultsetSTD>> results;
+
+ private:
+  bool IsLevel(std::int32_t option, std::int32_t level);
+  // Used when no counter was given, so that a run still has an id.
+  std::int32_t ownCounter_ = 0;
+};
+
+}  // namespace plx

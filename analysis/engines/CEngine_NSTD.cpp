@@ -1,0 +1,131 @@
+#include "analysis/engines/CEngine_NSTD.h"
+
+#include <filesystem>
+
+#include "analysis/engines/IAdjMatrix.h"
+#include "analysis/engines/IPLX_Analyst.h"
+#include "analysis/engines/IResultsetSTD.h"
+#include "analysis/scan/CLandscape.h"
+#include "analysis/scan/CScanner.h"
+#include "core/CLayer_PIDMEM.h"
+#include "core/Format.h"
+#include "core/IIO_Services.h"
+#include "core/ILayer_INT32.h"
+#include "core/ILog.h"
+#include "core/IProgressReporter.h"
+#include "core/ISession.h"
+#include "core/PlxConstants.h"
+#include "core/plx_exception.h"
+#include "files/TextUtil.h"
+#include "model/IModel_CAT.h"
+
+namespace plx {
+
+namespace {
+
+constexpr std::int32_t kNeighbourhoodRule = 30010;
+constexpr std::int32_t kGeneratePatchIdFile = 50018;
+
+void Log(std::uint32_t level, const std::wstring& text) {
+  if (auto log = GetLog()) log->Add(level, text);
+}
+
+IIO_Services& IOServices() {
+  std::shared_ptr<ISession> session = GetSession();
+  if (!session) throw plx_exception(L"Model error: ", L"no session to write the patch-ID grid through");
+  return session->GetIOServices();
+}
+
+}  // namespace
+
+CEngine_NSTD::CEngine_NSTD(std::shared_ptr<IModel_CAT> m, std::int32_t* counter)
+    : CEngine_BASE(std::move(m), counter) {
+  progress = CreateProgressReporter(false);
+}
+
+std::wstring CEngine_NSTD::MakePatchIdPath(const std::wstring& source, std::int32_t rule) {
+  const std::wstring suffix = FormatText(L"_id%d", rule);
+  const std::size_t nameStart = source.find_last_of(L"/\\:");
+  const std::wstring name = nameStart == std::wstring::npos ? source : source.substr(nameStart + 1);
+  const std::size_t dot = source.rfind(L'.');
+  const bool hasExtension = name != L"." && name != L".." && name.find(L'.') != std::wstring::npos;
+  if (!hasExtension) return source + suffix;
+  return source.substr(0, dot) + suffix + source.substr(dot);
+}
+
+std::shared_ptr<ILayer_INT32> CEngine_NSTD::MakePatchIdLayer(const ILayer_INFO<int>& info) {
+  std::shared_ptr<ILayer_INFO<int>> copy(info.CloneINT32());
+  copy->SetReferencePath(info.GetNameExternal());
+  const std::int32_t rule = model->GetNumericIntValue(kNeighbourhoodRule, 0);
+  copy->SetNameExternal(MakePatchIdPath(info.GetNameExternal(), rule).c_str());
+  return CreateLayerPIDMEM(copy);
+}
+
+void CEngine_NSTD::SavePatchIdFile(std::shared_ptr<ILayer_INT32> pidLayer) {
+  if (!model->IsOptionSet(kGeneratePatchIdFile, 0)) return;
+  const std::wstring path = pidLayer->GetInfo()->GetNameExternal();
+  const int status = IOServices().SaveLayerINT32(pidLayer, std::wstring());
+  if (status == STATUS_OK)
+    Log(LOG_INFO, FormatText(L"Patch ID file saved as: %s", path));
+  else
+    Log(LOG_INFO, FormatText(L"Failed to save Patch ID file as: %s", path));
+}
+
+std::wstring CEngine_NSTD::SaveTempPatchIdFile(std::shared_ptr<ILayer_INT32> pidLayer) {
+  // Throws when the system has no temporary folder; that ends the run.
+  const std::wstring folder = WidenString(std::filesystem::temp_directory_path().u8string());
+  IIO_Services& io = IOServices();
+  std::wstring path = io.MakeUniqueFileName(folder, L"~pid_tmp%dv", pidLayer->GetInfo().get());
+  if (io.SaveLayerINT32(pidLayer, path) == STATUS_OK) {
+    Log(LOG_INFO, FormatText(L"temp pid file saved as: %s", path));
+  } else {
+    Log(LOG_INFO, FormatText(L"Failed to write temp pid file as: %s", path));
+    path.clear();
+  }
+  return path;
+}
+
+std::int32_t CEngine_NSTD::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
+  std::shared_ptr<ILayer_INFO<int>> info = layer->GetInfo();
+  std::shared_ptr<ILayer_INT32> pidLayer = MakePatchIdLayer(*info);
+
+  // The scanner and the phases report to the engine's own reporter, so a stop
+  // request interrupts them.
+  std::shared_ptr<CScanner> scanner = MakeScanner(model, progress);
+  std::shared_ptr<CLandscape> landscape;
+  scanner->Scan(landscape, layer, pidLayer);
+  scanner.reset();  // its work arrays go before the phases start
+
+  const std::wstring name = info->GetNameExternal();
+  const std::int32_t rule = model->GetNumericIntValue(kNeighbourhoodRule, 0);
+  std::shared_ptr<IResultsetSTD> resultSet = MakeResultsetSTD(GetRunId(), name, rule);
+
+  SavePatchIdFile(pidLayer);
+  const std::wstring tempPath = SaveTempPatchIdFile(pidLayer);
+  // An empty path leaves the set without a patch-ID grid.
+  if (!tempPath.empty()) resultSet->SetPatchIdFile(tempPath, pidLayer);
+  pidLayer.reset();  // the grid is on disk now; the set keeps its description only
+
+  if (!landscape) {
+    Log(LOG_ERROR, L"This dataset does not contain a landscape, please review the file content.");
+    return STATUS_FAILED;  // dropping the set removes its temporary file again
+  }
+
+  landscape->ProcessPatchLevel(layer);
+  landscape->ProcessClassAndLandscapeLevels(layer);
+
+  std::shared_ptr<IAdjMatrix> adjacency;
+  landscape->MakeAdjacencyTable(adjacency, name, GetRunId());
+  resultSet->SetAdjacency(adjacency);
+
+  const bool patchLevel = IsPatchLevel();
+  const bool classLevel = IsClassLevel();
+  const bool landscapeLevel = IsLandscapeLevel();
+  std::shared_ptr<IPLX_Analyst> analyst = MakeAnalyst(name, layer, resultSet, model, landscape);
+  analyst->Analyse(patchLevel, classLevel, landscapeLevel);
+
+  results.push_back(resultSet);
+  return STATUS_OK;
+}
+
+}  // namespace plx

@@ -1,0 +1,39 @@
+#pragma once
+// The whole-landscape engine (analysis type 1): every raster of the batch list
+// is analysed as one landscape. Besides the metrics it yields the class
+// adjacency table and the grid of patch ids, kept as a temporary file that the
+// result set owns and, when asked for, as a permanent file next to the input.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "analysis/engines/CEngine_BASE.h"
+
+namespace plx {
+
+class CEngine_NSTD : public CEngine_BASE {
+ public:
+  CEngine_NSTD(std::shared_ptr<IModel_CAT> model, std::int32_t* runCounter);
+
+  std::int32_t GetCellOption() override { return 50019; }       // DO_NSTD_CELL_LEVEL_STATS
+  std::int32_t GetPatchOption() override { return 50020; }      // DO_NSTD_PATCH_LEVEL_STATS
+  std::int32_t GetClassOption() override { return 50021; }      // DO_NSTD_CLASS_LEVEL_STATS
+  std::int32_t GetLandscapeOption() override { return 50022; }  // DO_NSTD_LANDS_LEVEL_STATS
+  // 1 analysed, 10 when the layer holds no landscape.
+  std::int32_t AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) override;
+
+  // An empty patch-ID grid of the input's geometry, described like the input
+  // but named MakePatchIdPath and referring to the input for georeferencing.
+  std::shared_ptr<ILayer_INT32> MakePatchIdLayer(const ILayer_INFO<int>& info);
+  // Writes the permanent patch-ID file when GENERATE_PATCH_ID_FILE is set.
+  void SavePatchIdFile(std::shared_ptr<ILayer_INT32> pidLayer);
+  // Writes the grid to a new file in the temporary folder; its path, or empty
+  // when writing failed.
+  std::wstring SaveTempPatchIdFile(std::shared_ptr<ILayer_INT32> pidLayer);
+  // The source path with "_id<rule>" before its extension (appended when the
+  // file name has none).
+  static std::wstring MakePatchIdPath(const std::wstring& source, std::int32_t rule);
+};
+
+}  // namespace plx

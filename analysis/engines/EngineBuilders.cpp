@@ -1,0 +1,21 @@
+#include "analysis/engines/EngineBuilders.h"
+
+#include "analysis/engines/CEngine_NSTD.h"
+#include "core/PlxConstants.h"
+
+std::shared_ptr<plx::IPLX_Engine> CEngineBuilder_NSTD::Build(std::int32_t analysisType,
+                                                            std::shared_ptr<plx::IModel_CAT> model,
+                                                            std::int32_t* runCounter) {
+  if (analysisType != typeId_) return nullptr;
+  return std::make_shared<plx::CEngine_NSTD>(std::move(model), runCounter);
+}
+
+namespace plx {
+
+// The builders of the other analysis types join the list, in type order, as
+// their engines are added.
+void RegisterEngineBuilders(EngineBuilderList& builders) {
+  builders.push_back(std::make_shared<CEngineBuilder_NSTD>(ANALYSIS_NSTD));
+}
+
+}  // namespace plx

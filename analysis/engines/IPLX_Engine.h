@@ -1,0 +1,26 @@
+#pragma once
+// One analysis run of one analysis type over the model's batch list.
+
+#include <memory>
+#include <vector>
+
+namespace plx {
+
+class IProgressReporter;
+class IResultsetSTD;
+
+class IPLX_Engine {
+ public:
+  virtual bool IsCellLevel() = 0;
+  virtual bool IsPatchLevel() = 0;
+  virtual bool IsClassLevel() = 0;
+  virtual bool IsLandscapeLevel() = 0;
+  // The reporter the run dialog polls.
+  virtual std::shared_ptr<IProgressReporter> GetProgressReporter() = 0;
+  // The whole run; the result sets finished before it ended, also after a stop
+  // request or an error.
+  virtual std::vector<std::shared_ptr<IResultsetSTD>> Run() = 0;
+  virtual ~IPLX_Engine() = default;
+};
+
+}  // namespace plx

@@ -1,0 +1,406 @@
+// The engine frame (run loop, log lines, error handling, level queries), the
+// worker-thread runner and the whole-landscape engine, run in-process with a
+// real session, real model and small text grids.
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <new>
+#include <sstream>
+#include <stdexcept>
+#include <iostream>
+
+#include <gtest/gtest.h>
+#include <wx/init.h>
+
+#include "analysis/engines/CEngineRunner.h"
+#include "analysis/engines/CEngine_BASE.h"
+#include "analysis/engines/CEngine_NSTD.h"
+#include "analysis/engines/IAdjMatrix.h"
+#include "analysis/engines/IResultsetSTD.h"
+#include "core/CIO_ServicesDISK.h"
+#include "core/CSession.h"
+#include "core/ILayer_INT32.h"
+#include "core/IProgressReporter.h"
+#include "core/plx_exception.h"
+#include "files/IGrd_Batch.h"
+#include "model/CModel_CAT.h"
+#include "model/IModel_CAT.h"
+#include "support/FakeUI.h"
+#include "support/RecordingLog.h"
+#include "support/TempDir.h"
+
+namespace fs = std::filesystem;
+using plxtest::LogRecord;
+
+namespace {
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+// A real session and model, a temporary folder for inputs and for the
+// system's temporary files (TMPDIR), restored afterwards.
+class EngineFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* tmp = std::getenv("TMPDIR");
+    hadTmp_ = tmp != nullptr;
+    if (tmp) oldTmp_ = tmp;
+    fs::create_directory(dir_.path() / "tmp");
+    setenv("TMPDIR", (dir_.path() / "tmp").c_str(), 1);
+    session_ = plx::CreateSession(std::make_shared<plxtest::FakeUI>(), plx::CreateIOServicesDISK());
+    previous_ = plx::SetSession(session_);
+    model_ = plx::CreateModel(1);
+    session_->SetModel(model_);
+    counter_ = 0;
+  }
+  void TearDown() override {
+    plx::SetSession(previous_);
+    if (hadTmp_) setenv("TMPDIR", oldTmp_.c_str(), 1);
+    else unsetenv("TMPDIR");
+  }
+
+  // Writes a text grid into the folder and lists it in the batch.
+  std::wstring AddGrid(const std::string& name, const std::string& rows, int nrows, int ncols) {
+    const fs::path path = dir_.path() / name;
+    WriteFile(path, rows);
+    return AddEntry(path.wstring(), nrows, ncols);
+  }
+  std::wstring AddEntry(const std::wstring& path, int nrows, int ncols) {
+    std::wstringstream line;
+    line << path << L", 10.0000, 999, " << nrows << L", " << ncols << L", 1, 9999, IDF_ASCII";
+    EXPECT_EQ(model_->GetBatch()->AddLine(line.str(), true), plx::STATUS_OK);
+    return path;
+  }
+  std::vector<fs::path> TempFiles() const {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::directory_iterator(dir_.path() / "tmp")) out.push_back(e.path());
+    return out;
+  }
+
+  plxtest::TempDir dir_;
+  std::shared_ptr<plx::CSession> session_;
+  std::shared_ptr<plx::ISession> previous_;
+  std::shared_ptr<plx::IModel_CAT> model_;
+  std::int32_t counter_ = 0;
+  bool hadTmp_ = false;
+  std::string oldTmp_;
+};
+
+// An engine whose dataset analysis is a scripted step.
+class ScriptedEngine : public plx::CEngine_BASE {
+ public:
+  using Step = std::function<std::int32_t(ScriptedEngine&, std::shared_ptr<plx::ILayer_INT32>)>;
+  ScriptedEngine(std::shared_ptr<plx::IModel_CAT> m, std::int32_t* counter, Step step)
+      : CEngine_BASE(std::move(m), counter), step_(std::move(step)) {
+    progress = plx::CreateProgressReporter(false);
+  }
+  std::int32_t GetCellOption() override { return 50019; }
+  std::int32_t GetPatchOption() override { return 50020; }
+  std::int32_t GetClassOption() override { return 50021; }
+  std::int32_t GetLandscapeOption() override { return 50022; }
+  std::int32_t AnalyseDataset(std::shared_ptr<plx::ILayer_INT32> layer) override {
+    ++calls;
+    return step_ ? step_(*this, layer) : plx::STATUS_OK;
+  }
+  // Appends a set named after the layer, as an engine does.
+  void AddSet(const std::shared_ptr<plx::ILayer_INT32>& layer) {
+    results.push_back(plx::MakeResultsetSTD(GetRunId(), layer->GetInfo()->GetNameExternal(), 8));
+  }
+  plx::IModel_CAT& Model() { return *model; }
+  int calls = 0;
+
+ private:
+  Step step_;
+};
+
+const std::string kGrid = "1 1 2\n1 2 2\n3 3 2\n";
+
+std::vector<LogRecord> Info(const std::vector<std::wstring>& texts) {
+  std::vector<LogRecord> out;
+  for (const auto& t : texts) out.push_back({4, t});
+  return out;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- run loop
+
+TEST_F(EngineFixture, EmptyBatchLogsStartAndEndAndFinishes) {
+  ScriptedEngine engine(model_, &counter_, nullptr);
+  EXPECT_TRUE(engine.Run().empty());
+  EXPECT_EQ(plxtest::TestLog().Records(), Info({L"Starting run 1.", L"Run 1 ended."}));
+  EXPECT_EQ(engine.GetProgressReporter()->GetState(), plx::PROGRESS_FINISHED);
+
+  // A second engine of the same session takes the next id.
+  plxtest::TestLog().Clear();
+  ScriptedEngine second(model_, &counter_, nullptr);
+  second.Run();
+  EXPECT_EQ(plxtest::TestLog().Records(), Info({L"Starting run 2.", L"Run 2 ended."}));
+  EXPECT_EQ(counter_, 2);
+}
+
+TEST_F(EngineFixture, RasterThatFailsToLoadIsLoggedAndTheOthersRun) {
+  const std::wstring a = AddGrid("a.asc", kGrid, 3, 3);
+  const std::wstring missing = AddEntry((dir_.path() / "missing.asc").wstring(), 3, 3);
+  const std::wstring c = AddGrid("c.asc", kGrid, 3, 3);
+  ScriptedEngine engine(model_, &counter_, [](ScriptedEngine& e, std::shared_ptr<plx::ILayer_INT32> layer) {
+    e.AddSet(layer);
+    return plx::STATUS_OK;
+  });
+  const auto sets = engine.Run();
+  for (auto& r : plxtest::TestLog().Records()) std::wcerr << r.level << L" " << r.text << std::endl;
+  ASSERT_EQ(sets.size(), 2u);
+  EXPECT_EQ(sets[0]->GetName(), a);
+  EXPECT_EQ(sets[1]->GetName(), c);
+  EXPECT_EQ(sets[0]->GetRunId(), 1);
+  EXPECT_EQ(engine.calls, 2);
+  const auto info = plxtest::TestLog().Texts(4);
+  EXPECT_EQ(info, (std::vector<std::wstring>{L"Starting run 1.", L"Analyzing file: " + a,
+                                             L"Analyzing file: " + missing, L"Analysis failed for file: " + missing,
+                                             L"Analyzing file: " + c, L"Run 1 ended."}));
+  EXPECT_EQ(plxtest::TestLog().Texts(2), (std::vector<std::wstring>{L"File does not exist: " + missing}));
+}
+
+TEST_F(EngineFixture, DatasetNotAnalysedIsReportedAndTheLoopGoesOn) {
+  const std::wstring a = AddGrid("a.asc", kGrid, 3, 3);
+  const std::wstring b = AddGrid("b.asc", kGrid, 3, 3);
+  ScriptedEngine engine(model_, &counter_, [](ScriptedEngine& e, std::shared_ptr<plx::ILayer_INT32>) {
+    return e.calls == 1 ? plx::STATUS_FAILED : plx::STATUS_OK;
+  });
+  engine.Run();
+  EXPECT_EQ(engine.calls, 2);
+  EXPECT_TRUE(plxtest::TestLog().Contains(L"Analysis failed for file: " + a));
+  EXPECT_FALSE(plxtest::TestLog().Contains(L"Analysis failed for file: " + b));
+  EXPECT_TRUE(plxtest::TestLog().Contains(L"Run 1 ended."));
+}
+
+struct ThrowCase {
+  const char* label;
+  std::function<void()> thrower;
+  LogRecord expected;
+};
+
+class EngineThrows : public EngineFixture, public ::testing::WithParamInterface<ThrowCase> {};
+
+// The first entry yields a set, the second throws: the run ends there, logs one
+// line for the failure, keeps the first set, restores the entry's path,
+// releases the dataset and finishes its reporter.
+TEST_P(EngineThrows, EndsTheRunWithOneLineAndKeepsFinishedSets) {
+  AddGrid("a.asc", kGrid, 3, 3);
+  const std::wstring b = AddGrid("b.asc", kGrid, 3, 3);
+  const std::wstring c = AddGrid("c.asc", kGrid, 3, 3);
+  auto info = model_->GetBatch()->At(1);
+  ScriptedEngine engine(model_, &counter_, [&](ScriptedEngine& e, std::shared_ptr<plx::ILayer_INT32> layer) {
+    if (e.calls == 1) {
+      e.AddSet(layer);
+      return plx::STATUS_OK;
+    }
+    info->SetNameExternal(L"renamed by the engine");
+    GetParam().thrower();
+    return plx::STATUS_OK;
+  });
+  const auto sets = engine.Run();
+  ASSERT_EQ(sets.size(), 1u);
+  EXPECT_EQ(engine.calls, 2);
+  const auto records = plxtest::TestLog().Records();
+  ASSERT_FALSE(records.empty());
+  EXPECT_EQ(records.back(), GetParam().expected);
+  EXPECT_FALSE(plxtest::TestLog().Contains(L"Run 1 ended."));
+  EXPECT_FALSE(plxtest::TestLog().Contains(L"Analyzing file: " + c));
+  EXPECT_EQ(std::wstring(info->GetNameExternal()), b);
+  std::shared_ptr<plx::ILayer_INT32> dataset;
+  model_->GetDataset(dataset);
+  EXPECT_FALSE(dataset);
+  EXPECT_EQ(engine.GetProgressReporter()->GetState(), plx::PROGRESS_FINISHED);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Handlers, EngineThrows,
+    ::testing::Values(
+        ThrowCase{"interruption", [] { throw user_interruption(); }, {4, L"Model execution cancelled by user."}},
+        ThrowCase{"plx_exception", [] { throw plx_exception(L"Model error: ", L"no table"); },
+                  {2, L"[Model error: no table]. Model execution halted."}},
+        ThrowCase{"bad_alloc", [] { throw std::bad_alloc(); },
+                  {2, L"Patchlens cannot allocate memory for analysis. Model execution halted."}},
+        ThrowCase{"std_exception", [] { throw std::runtime_error("disk \xe9"); },
+                  {2, L"Unexpected error encountered: [disk \u00e9]. Model execution halted."}},
+        ThrowCase{"other", [] { throw 42; }, {2, L"Unknown error encountered. Model execution halted."}}),
+    [](const ::testing::TestParamInfo<ThrowCase>& info) { return std::string(info.param.label); });
+
+TEST_F(EngineFixture, StopRequestedDuringAnEntrySkipsTheRest) {
+  const std::wstring a = AddGrid("a.asc", kGrid, 3, 3);
+  AddGrid("b.asc", kGrid, 3, 3);
+  ScriptedEngine engine(model_, &counter_, [](ScriptedEngine& e, std::shared_ptr<plx::ILayer_INT32> layer) {
+    e.AddSet(layer);
+    // As the run dialog does; the next progress call of the loop throws.
+    e.GetProgressReporter()->SetState(plx::PROGRESS_CANCEL_REQUESTED);
+    return plx::STATUS_OK;
+  });
+  const auto sets = engine.Run();
+  ASSERT_EQ(sets.size(), 1u);
+  EXPECT_EQ(sets[0]->GetName(), a);
+  EXPECT_EQ(engine.calls, 1);
+  EXPECT_EQ(plxtest::TestLog().Texts(4),
+            (std::vector<std::wstring>{L"Starting run 1.", L"Analyzing file: " + a,
+                                       L"Model execution cancelled by user."}));
+  EXPECT_EQ(engine.GetProgressReporter()->GetState(), plx::PROGRESS_FINISHED);
+}
+
+TEST_F(EngineFixture, LevelNeedsItsOptionAndASelectedMetric) {
+  ScriptedEngine engine(model_, &counter_, nullptr);
+  model_->SetMetricSelected(10005 + 0, false);
+  // Nothing selected, nothing switched on.
+  EXPECT_FALSE(engine.IsPatchLevel());
+  model_->SetOption(50020, true);
+  EXPECT_FALSE(engine.IsPatchLevel());  // option on, no patch metric
+  auto metrics = model_->GetCurrentScenario();
+  ASSERT_TRUE(metrics);
+  const std::int32_t pArea = 10004;  // pAREA
+  ASSERT_EQ(model_->SetMetricSelected(pArea, true), plx::STATUS_OK);
+  EXPECT_TRUE(engine.IsPatchLevel());
+  EXPECT_FALSE(engine.IsClassLevel());  // a patch metric does not switch the class level
+  model_->SetOption(50020, false);
+  EXPECT_FALSE(engine.IsPatchLevel());  // metric, option off
+}
+
+TEST_F(EngineFixture, RunnerHandsTheSetsToTheCallersVector) {
+  wxInitializer init;
+  ASSERT_TRUE(init.IsOk());
+  AddGrid("a.asc", kGrid, 3, 3);
+  auto engine = std::make_shared<ScriptedEngine>(model_, &counter_,
+                                                 [](ScriptedEngine& e, std::shared_ptr<plx::ILayer_INT32> layer) {
+                                                   e.AddSet(layer);
+                                                   return plx::STATUS_OK;
+                                                 });
+  std::vector<std::shared_ptr<plx::IResultsetSTD>> destination{plx::MakeResultsetSTD(9, L"old", 8)};
+  plx::CEngineRunner runner(engine, &destination);
+  ASSERT_EQ(runner.Create(), wxTHREAD_NO_ERROR);
+  ASSERT_EQ(runner.Run(), wxTHREAD_NO_ERROR);
+  EXPECT_EQ(runner.Wait(), static_cast<wxThread::ExitCode>(0));
+  ASSERT_EQ(destination.size(), 1u);  // replaced, not appended
+  EXPECT_EQ(destination[0]->GetRunId(), 1);
+  EXPECT_EQ(engine->GetProgressReporter()->GetState(), plx::PROGRESS_FINISHED);
+}
+
+// ------------------------------------------------------- whole-landscape engine
+
+TEST(EngineNSTDPaths, PatchIdPathPutsTheRuleBeforeTheExtension) {
+  struct Case {
+    const wchar_t* source;
+    int rule;
+    const wchar_t* expected;
+  } cases[] = {
+      {L"D:\\maps\\forest.tif", 8, L"D:\\maps\\forest_id8.tif"},
+      {L"D:\\maps\\forest", 8, L"D:\\maps\\forest_id8"},
+      {L"/in/map.asc", 4, L"/in/map_id4.asc"},
+      {L"/in/a.b.tif", 8, L"/in/a.b_id8.tif"},
+      {L"/in.dir/map", 4, L"/in.dir/map_id4"},  // a dot of the folder is no extension
+      {L"C:map.x", 4, L"C:map_id4.x"},
+      {L"/in/..", 8, L"/in/.._id8"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(plx::CEngine_NSTD::MakePatchIdPath(c.source, c.rule), c.expected) << c.source;
+}
+
+class EngineNSTD : public EngineFixture {
+ protected:
+  void Select(std::initializer_list<std::int32_t> ids) {
+    for (auto id : ids) ASSERT_EQ(model_->SetMetricSelected(id, true), plx::STATUS_OK);
+  }
+};
+
+TEST_F(EngineNSTD, WritesPatchIdFileAndTemporaryGridOwnedByTheSet) {
+  model_->SetNumeric(30010, 4);
+  model_->SetOption(50018, true);
+  model_->SetOption(50020, true);
+  Select({10004});  // pAREA
+  // Class 2 is one patch under rule 8 but two under rule 4.
+  const std::wstring input = AddGrid("map.asc", "1 2 1\n2 1 1\n3 3 3\n", 3, 3);
+  const fs::path pid = dir_.path() / "map_id4.asc";
+  const fs::path temp = dir_.path() / "tmp" / "~pid_tmp1v.asc";
+  {
+    plx::CEngine_NSTD engine(model_, &counter_);
+    auto sets = engine.Run();
+    ASSERT_EQ(sets.size(), 1u);
+    // Ids in scan order, row by row; the 1 at (0,0) is alone under rule 4.
+    EXPECT_EQ(ReadFile(pid), "1 2 3 \n4 3 3 \n5 5 5 \n");
+    EXPECT_TRUE(plxtest::TestLog().Contains(L"Patch ID file saved as: " + pid.wstring()));
+    EXPECT_TRUE(plxtest::TestLog().Contains(L"temp pid file saved as: " + temp.wstring()));
+    EXPECT_EQ(ReadFile(temp), ReadFile(pid));
+    ASSERT_TRUE(sets[0]->GetPatchIdInfo());
+    EXPECT_EQ(std::wstring(sets[0]->GetPatchIdInfo()->GetNameExternal()), temp.wstring());
+    EXPECT_EQ(sets[0]->GetNeighbourRule(), 4);
+    EXPECT_EQ(sets[0]->GetName(), input);
+    ASSERT_TRUE(sets[0]->GetAdjacency());
+    EXPECT_EQ(sets[0]->GetAdjacency()->GetId(), 1);
+    // Patch 4 is the single cell of class 2 at (1,0): 10 m x 10 m = 0.01 ha.
+    EXPECT_EQ(sets[0]->FormatValue(2, 4, 10004), L"      0.0100");
+    // Patch 3: the four cells of class 1 joined through sides (0,2),(1,1),(1,2).
+    EXPECT_EQ(sets[0]->FormatValue(1, 3, 10004), L"      0.0300");
+    EXPECT_TRUE(sets[0]->HasLevel(2));
+    EXPECT_FALSE(sets[0]->HasLevel(3));
+    EXPECT_FALSE(sets[0]->HasLevel(4));
+  }
+  // The temporary grid goes with the last holder of the set; the user's stays.
+  EXPECT_FALSE(fs::exists(temp));
+  EXPECT_TRUE(fs::exists(pid));
+}
+
+TEST_F(EngineNSTD, WithoutPatchIdOptionOnlyTheTemporaryGridIsWritten) {
+  model_->SetOption(50020, true);
+  Select({10004});
+  AddGrid("map.asc", kGrid, 3, 3);
+  plx::CEngine_NSTD engine(model_, &counter_);
+  auto sets = engine.Run();
+  ASSERT_EQ(sets.size(), 1u);
+  EXPECT_FALSE(fs::exists(dir_.path() / "map_id8.asc"));
+  for (const auto& t : plxtest::TestLog().Texts()) EXPECT_EQ(t.find(L"Patch ID file"), std::wstring::npos) << t;
+  ASSERT_TRUE(sets[0]->GetPatchIdInfo());
+  EXPECT_TRUE(fs::exists(fs::path(sets[0]->GetPatchIdInfo()->GetNameExternal())));
+  EXPECT_EQ(sets[0]->GetNeighbourRule(), 8);
+  // Rule 8: the 1s form one patch, the 2s another, the 3s a third.
+  EXPECT_EQ(ReadFile(sets[0]->GetPatchIdInfo()->GetNameExternal()), "1 1 2 \n1 2 2 \n3 3 2 \n");
+}
+
+TEST_F(EngineNSTD, DatasetWithoutLandscapeYieldsNoSetAndLeavesNoTemporaryFile) {
+  model_->SetOption(50018, true);
+  model_->SetOption(50020, true);
+  Select({10004});
+  const std::wstring empty = AddGrid("empty.asc", "999 999\n9999 999\n", 2, 2);
+  const std::wstring good = AddGrid("good.asc", kGrid, 3, 3);
+  plx::CEngine_NSTD engine(model_, &counter_);
+  auto sets = engine.Run();
+  ASSERT_EQ(sets.size(), 1u);
+  EXPECT_EQ(sets[0]->GetName(), good);
+  EXPECT_EQ(plxtest::TestLog().Texts(2),
+            (std::vector<std::wstring>{L"This dataset does not contain a landscape, please review the file content."}));
+  EXPECT_TRUE(plxtest::TestLog().Contains(L"Analysis failed for file: " + empty));
+  // The user's patch-ID file is still written (no ids in it); the temporary
+  // grid of the dropped set is gone, only the good raster's remains.
+  EXPECT_TRUE(fs::exists(dir_.path() / "empty_id8.asc"));
+  const auto temps = TempFiles();
+  ASSERT_EQ(temps.size(), 1u);
+  EXPECT_EQ(temps[0].wstring(), std::wstring(sets[0]->GetPatchIdInfo()->GetNameExternal()));
+}
+
+TEST_F(EngineNSTD, AllLevelsOffStillMakesTheSetWithAdjacencyAndGrid) {
+  AddGrid("map.asc", kGrid, 3, 3);
+  plx::CEngine_NSTD engine(model_, &counter_);
+  EXPECT_FALSE(engine.IsPatchLevel() || engine.IsClassLevel() || engine.IsLandscapeLevel() || engine.IsCellLevel());
+  auto sets = engine.Run();
+  ASSERT_EQ(sets.size(), 1u);
+  EXPECT_TRUE(sets[0]->GetAdjacency());
+  EXPECT_TRUE(sets[0]->GetPatchIdInfo());
+  for (int level = 1; level <= 4; ++level) EXPECT_FALSE(sets[0]->HasLevel(level)) << level;
+}

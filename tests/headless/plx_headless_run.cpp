@@ -1,0 +1,315 @@
+// plx_headless_run: runs a whole analysis without a window front end, the way
+// the document's Run command does, for the project's end-to-end tests.
+//
+//   plx_headless_run [--model FILE.kca] [--batch FILE.kbt] [--type N]
+//                    [--metrics NAME,...] [--set NAME=VALUE]... [--out BASE]
+//                    [--stop-in-entry N]
+//
+// It starts from a new model or the model file, applies the batch file, the
+// analysis type, the selected metrics (internal names such as pAREA) and the
+// named options, numerics and texts; switches on the levels that have selected
+// metrics; runs the consistency check; runs the engine of the session's
+// factory on the worker thread; and writes the result files under BASE as
+// automatic saving does. --stop-in-entry N requests a stop while the scanner
+// works on the N-th raster of the batch list (for the tests of stopping).
+// The log goes to standard error as "[level] text", one line per message.
+//
+// Exit status: 0 the run completed; 1 bad arguments or inputs; 2 the model
+// failed its consistency check; 3 the run was stopped or halted; 4 the result
+// files could not be written; 5 a requested stop was never made.
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <wx/init.h>
+
+#include "analysis/engines/CEngineRunner.h"
+#include "analysis/engines/CEngine_BASE.h"
+#include "analysis/engines/CResultStreamSet.h"
+#include "analysis/engines/IPLX_Engine.h"
+#include "analysis/engines/IResultStore.h"
+#include "analysis/engines/IResultsetSTD.h"
+#include "core/CIO_ServicesDISK.h"
+#include "core/CSession.h"
+#include "core/Format.h"
+#include "core/ILog.h"
+#include "core/IProgressReporter.h"
+#include "core/IUI.h"
+#include "core/MessageText.h"
+#include "core/PlxConstants.h"
+#include "files/CDB_SQLite3.h"
+#include "files/COutputFileSet.h"
+#include "files/IGrd_Batch.h"
+#include "files/TextUtil.h"
+#include "model/IMetrics.h"
+#include "model/CModel_CAT.h"
+#include "model/IModel_CAT.h"
+#include "model/INumerics.h"
+#include "model/IOptions.h"
+#include "model/IScenario.h"
+#include "model/IStrings.h"
+
+namespace {
+
+class StderrLog : public plx::ILog {
+ public:
+  void Add(std::uint32_t level, std::wstring text) override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::fprintf(stderr, "[%u] %s\n", level, NarrowString(text).c_str());
+    std::fflush(stderr);
+    texts_.push_back(text);
+  }
+  bool Contains(const std::wstring& text) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const auto& t : texts_)
+      if (t == text) return true;
+    return false;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::wstring> texts_;
+};
+
+// Nobody answers: picks cancel, messages go to the log.
+class HeadlessUI : public plx::IUI {
+ public:
+  std::wstring PickFolder(const std::wstring&, const std::wstring&) override { return {}; }
+  std::wstring PickFile(const std::wstring&, const std::wstring&, const std::wstring&, const std::wstring&,
+                        const std::wstring&, long) override {
+    return {};
+  }
+  int ShowMessage(const std::wstring& message, const std::wstring& caption, long) override {
+    plx::GetLog()->Add(plx::LOG_WARNING, caption + L": " + message);
+    return 0;
+  }
+};
+
+struct Options {
+  std::wstring model, batch, out;
+  int type = 0;
+  std::vector<std::wstring> metrics;
+  std::vector<std::pair<std::wstring, std::wstring>> sets;
+  int stopInEntry = 0;
+};
+
+int Fail(const std::wstring& text) {
+  plx::GetLog()->Add(plx::LOG_ERROR, text);
+  return 1;
+}
+
+bool ParseInt(const std::wstring& text, int& value) {
+  try {
+    std::size_t used = 0;
+    value = std::stoi(text, &used);
+    return used == text.size();
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+std::vector<std::wstring> SplitCommas(const std::wstring& text) {
+  std::vector<std::wstring> parts;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = text.find(L',', start);
+    const std::wstring part = text.substr(start, comma == std::wstring::npos ? std::wstring::npos : comma - start);
+    if (!part.empty()) parts.push_back(part);
+    if (comma == std::wstring::npos) return parts;
+    start = comma + 1;
+  }
+}
+
+// 0 parsed; otherwise the exit status.
+int ParseArguments(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (i + 1 >= argc) return Fail(L"Missing value after " + WidenString(arg));
+    const std::wstring value = WidenString(argv[++i]);
+    if (arg == "--model") {
+      o.model = value;
+    } else if (arg == "--batch") {
+      o.batch = value;
+    } else if (arg == "--out") {
+      o.out = value;
+    } else if (arg == "--type") {
+      if (!ParseInt(value, o.type)) return Fail(L"Bad analysis type: " + value);
+    } else if (arg == "--metrics") {
+      for (const auto& m : SplitCommas(value)) o.metrics.push_back(m);
+    } else if (arg == "--set") {
+      const std::size_t eq = value.find(L'=');
+      if (eq == std::wstring::npos || eq == 0) return Fail(L"Expected NAME=VALUE after --set: " + value);
+      o.sets.emplace_back(value.substr(0, eq), value.substr(eq + 1));
+    } else if (arg == "--stop-in-entry") {
+      if (!ParseInt(value, o.stopInEntry) || o.stopInEntry < 1) return Fail(L"Bad entry number: " + value);
+    } else {
+      return Fail(L"Unknown argument: " + WidenString(arg));
+    }
+  }
+  return 0;
+}
+
+bool ParseBool(const std::wstring& text, bool& value) {
+  if (text == L"1" || text == L"true") return value = true, true;
+  if (text == L"0" || text == L"false") return value = false, true;
+  return false;
+}
+
+// A boolean option, numeric or text parameter by its fixed name.
+int ApplySetting(plx::IModel_CAT& model, const std::wstring& name, const std::wstring& value) {
+  std::shared_ptr<plx::IScenario> scenario = model.GetCurrentScenario();
+  for (std::int32_t id : scenario->GetOptions()->GetIds()) {
+    if (scenario->GetOptions()->NameById(id) != name) continue;
+    bool flag = false;
+    if (!ParseBool(value, flag)) return Fail(L"Bad boolean value for " + name + L": " + value);
+    return model.SetOption(id, flag) == plx::STATUS_OK ? 0 : Fail(L"Cannot set " + name);
+  }
+  for (std::int32_t id : scenario->GetNumerics()->GetIds()) {
+    if (scenario->GetNumerics()->NameById(id) != name) continue;
+    double number = 0;
+    try {
+      std::size_t used = 0;
+      number = std::stod(value, &used);
+      if (used != value.size()) throw std::invalid_argument("trailing text");
+    } catch (const std::exception&) {
+      return Fail(L"Bad numeric value for " + name + L": " + value);
+    }
+    return model.SetNumeric(id, number) == plx::STATUS_OK ? 0 : Fail(L"Cannot set " + name);
+  }
+  for (std::int32_t id : scenario->GetStrings()->GetIds()) {
+    if (scenario->GetStrings()->NameById(id) != name) continue;
+    return model.SetString(id, value) == plx::STATUS_OK ? 0 : Fail(L"Cannot set " + name);
+  }
+  return Fail(L"No option, numeric or text parameter named " + name);
+}
+
+// Writes the run's result files under the base name as the automatic saving
+// of the document does; false when nothing could be written.
+bool SaveResults(plx::IResultStore& store, plx::IPLX_Engine& engine, int runId, const std::wstring& base) {
+  auto log = plx::GetLog();
+  COutputFileSet files(base);
+  if (!files.BackupExisting()) {
+    log->AddList(plx::LOG_ERROR, files.GetErrors());
+    return false;
+  }
+  const bool adjacency = store.HasAdjacency(runId);
+  const bool land = engine.IsLandscapeLevel();
+  const bool cls = engine.IsClassLevel();
+  const bool patch = engine.IsPatchLevel();
+  const bool cell = engine.IsCellLevel();
+  CResultStreamSet streams = OpenResultStreams(files, cell, patch, cls, land, adjacency);
+  if (streams.AnyFailed()) {
+    log->Add(plx::LOG_ERROR, L"Error(s) encountered while trying to create output files.");
+    return false;
+  }
+  if (!store.WriteAll(streams, runId)) return false;
+  for (auto* s : {&streams.adjacency, &streams.cell, &streams.patch, &streams.classes, &streams.landscape}) {
+    if ((*s)->is_open()) (*s)->close();
+    if ((*s)->fail()) {
+      log->Add(plx::LOG_ERROR, L"Error(s) encountered while trying to create output files.");
+      return false;
+    }
+  }
+  log->Add(plx::LOG_INFO, plx::FormatText(L"Results saved using base file name: %s.", base));
+  return true;
+}
+
+int Main(int argc, char** argv, StderrLog& log) {
+  Options o;
+  if (int status = ParseArguments(argc, argv, o)) return status;
+
+  auto session = plx::CreateSession(std::make_shared<HeadlessUI>(), plx::CreateIOServicesDISK());
+  plx::SetSession(session);
+  session->SetRunCounter(0);
+
+  std::shared_ptr<plx::IModel_CAT> model = plx::CreateModel(1);
+  session->SetModel(model);
+  if (!o.model.empty()) {
+    plx::CDB_SQLite3 store;
+    if (store.Open(model, o.model) != plx::STATUS_OK) return Fail(L"Cannot open model file: " + o.model);
+  }
+  if (!o.batch.empty() && model->GetBatch()->LoadFile(o.batch, false) != plx::STATUS_OK)
+    return Fail(L"Cannot read batch file: " + o.batch);
+  if (o.type != 0 && model->SetAnalysisType(o.type) != plx::STATUS_OK)
+    return Fail(plx::FormatText(L"Bad analysis type: %d", o.type));
+  auto metrics = model->GetCurrentScenario()->GetMetrics();
+  for (const auto& name : o.metrics) {
+    const std::int32_t id = metrics->IdByName(name);
+    if (id < 0 || model->SetMetricSelected(id, true) != plx::STATUS_OK) return Fail(L"Unknown metric: " + name);
+  }
+  for (const auto& [name, value] : o.sets)
+    if (int status = ApplySetting(*model, name, value)) return status;
+
+  std::shared_ptr<plx::IPLX_Engine> engine = session->GetEngineFactory().CreateEngine();
+  auto* base = dynamic_cast<plx::CEngine_BASE*>(engine.get());
+  if (!base) return Fail(plx::FormatText(L"No engine for analysis type %d.", model->GetAnalysisType()));
+  // The levels that have selected metrics are switched on.
+  const std::int32_t levelOptions[4] = {base->GetCellOption(), base->GetPatchOption(), base->GetClassOption(),
+                                        base->GetLandscapeOption()};
+  for (int level = plx::LEVEL_CELL; level <= plx::LEVEL_LANDSCAPE; ++level)
+    if (model->CountSelectedMetrics(level, true) > 0) model->SetOption(levelOptions[level - 1], true);
+
+  if (!model->CheckConsistency()) {
+    plx::GetLog()->Add(plx::LOG_ERROR,
+                       L"Model cannot run in its current state, please review log messages for details.");
+    return 2;
+  }
+
+  std::vector<std::shared_ptr<plx::IResultsetSTD>> results;
+  auto runner = std::make_unique<plx::CEngineRunner>(engine, &results);
+  if (runner->Create() != wxTHREAD_NO_ERROR || runner->Run() != wxTHREAD_NO_ERROR)
+    return Fail(L"Cannot start the run thread.");
+  std::shared_ptr<plx::IProgressReporter> progress = engine->GetProgressReporter();
+  bool stopRequested = false;
+  std::wstring stopPath;
+  if (o.stopInEntry > 0 && o.stopInEntry <= model->GetBatch()->Count())
+    stopPath = model->GetBatch()->At(o.stopInEntry - 1)->GetNameExternal();
+  while (progress->GetState() != plx::PROGRESS_FINISHED) {
+    if (!stopPath.empty() && !stopRequested && progress->GetSubText() == stopPath &&
+        progress->GetText() == L"Scanning landscape for patches.") {
+      progress->SetState(plx::PROGRESS_CANCEL_REQUESTED);
+      stopRequested = true;
+    }
+    if (stopPath.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    else std::this_thread::yield();
+  }
+  runner->Wait();
+  runner.reset();
+
+  const int runId = base->GetRunId();
+  const bool completed = log.Contains(plx::FormatText(plx::GetMessageText(30), runId));
+  auto resultStore = plx::CreateResultStore();
+  resultStore->AddAll(results);
+  bool saved = true;
+  if (!o.out.empty() && !results.empty()) saved = SaveResults(*resultStore, *engine, results.front()->GetRunId(), o.out);
+  if (o.stopInEntry > 0 && !stopRequested) return 5;
+  if (!completed) return 3;
+  return saved ? 0 : 4;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  auto log = std::make_shared<StderrLog>();
+  plx::SetLog(log);
+  wxInitializer init;
+  if (!init.IsOk()) {
+    log->Add(plx::LOG_ERROR, L"Cannot initialise the thread library.");
+    return 1;
+  }
+  int status = 1;
+  try {
+    status = Main(argc, argv, *log);
+  } catch (const std::exception& e) {
+    log->Add(plx::LOG_ERROR, L"Unexpected error: " + WidenString(e.what()));
+  }
+  // The session's engines and model go before the libraries close.
+  plx::SetSession(nullptr);
+  return status;
+}
