@@ -1,0 +1,117 @@
+#include "plx_gui/CPLX_App.h"
+
+#include <wx/cmdline.h>
+#include <wx/docview.h>
+#include <wx/filename.h>
+#include <wx/helpbase.h>
+#include <wx/iconbndl.h>
+#include <wx/image.h>
+#include <wx/splash.h>
+
+#include "core/CIO_ServicesDISK.h"
+#include "core/CSession.h"
+#include "core/ILog.h"
+#include "core/ISession.h"
+#include "plx_gui/CGUI.h"
+#include "plx_gui/CPLX_DocCategorical.h"
+#include "plx_gui/CPLX_MainFrame.h"
+#include "plx_gui/CPLX_ViewCategorical.h"
+#include "plx_gui/Log_WXGUI.h"
+#include "plx_gui/PLX_Ids.h"
+
+#include "plx_gui/images/app16.xpm"
+#include "plx_gui/images/app32.xpm"
+#include "plx_gui/images/app48.xpm"
+#include "plx_gui/images/splash.xpm"
+
+const wchar_t* const MODEL_FILE_FILTER = L"*.kca";
+const wchar_t* const MODEL_FILE_EXTENSION = L"kca";
+
+wxIMPLEMENT_DYNAMIC_CLASS(CPLX_App, wxApp);
+
+wxBEGIN_EVENT_TABLE(CPLX_App, wxApp)
+wxEND_EVENT_TABLE()
+
+CPLX_App& GetPLXApp() { return *static_cast<CPLX_App*>(wxApp::GetInstance()); }
+
+CPLX_App::CPLX_App() : CPLX_App(SessionMaker(&plx::CreateSession)) {}
+
+CPLX_App::CPLX_App(const SessionMaker& makeSession) { SetupSessionServices(makeSession); }
+
+CPLX_App::~CPLX_App() = default;
+
+void CPLX_App::SetupSessionServices(const SessionMaker& makeSession) {
+  plx::SetLog(std::make_shared<plx::CLog_WXGUI>());
+  std::shared_ptr<plx::IIO_Services> io = plx::CreateIOServicesDISK();
+  std::shared_ptr<plx::IUI> ui(new plx::CGUI);
+  plx::SetSession(makeSession(ui, io));
+  session_ = plx::GetSession();
+}
+
+bool CPLX_App::OnInit() {
+  SetAppName("Patchlens");
+  SetVendorName("patchlens.org");
+  CreateDocManager();
+  ShowSplashScreen();
+  CreateMainFrame();
+  OpenFromCommandLine(argc, argv);
+  help_ = CreateHelpController();
+  return true;
+}
+
+void CPLX_App::CreateDocManager() {
+  doc_manager_ = new wxDocManager(0, true);
+  // "kca", the filter's extension: a Save As without a typed extension must
+  // write a file that Open lists.
+  new wxDocTemplate(doc_manager_, "Patchlens Categorical Model", MODEL_FILE_FILTER, wxEmptyString,
+                    MODEL_FILE_EXTENSION, "Patchlens Document", "Patchlens Categorical Model View",
+                    CLASSINFO(CPLX_DocCategorical), CLASSINFO(CPLX_ViewCategorical), wxTEMPLATE_VISIBLE);
+  doc_manager_->SetMaxDocsOpen(1);
+  if (wxImage::FindHandler(wxBITMAP_TYPE_XPM) == nullptr) wxImage::AddHandler(new wxXPMHandler);
+}
+
+void CPLX_App::ShowSplashScreen() {
+  wxBitmap picture(splash_xpm);
+  new wxSplashScreen(picture, wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT, 2500, nullptr, wxID_ANY,
+                     wxDefaultPosition, wxDefaultSize, wxSIMPLE_BORDER | wxFRAME_NO_TASKBAR | wxSTAY_ON_TOP);
+  wxYield();
+}
+
+void CPLX_App::CreateMainFrame() {
+  main_frame_ = new CPLX_MainFrame(doc_manager_, nullptr, plx_ids::ID_MAINFRAME, plx::MAIN_FRAME_TITLE,
+                                   wxDefaultPosition, wxSize(640, 480),
+                                   (wxDEFAULT_FRAME_STYLE & ~wxCLIP_CHILDREN) | wxMAXIMIZE);
+  wxIconBundle icons;
+  icons.AddIcon(wxIcon(app16_xpm));
+  icons.AddIcon(wxIcon(app32_xpm));
+  icons.AddIcon(wxIcon(app48_xpm));
+  main_frame_->SetIcons(icons);
+  SetTopWindow(main_frame_);
+  main_frame_->Show(true);
+}
+
+void CPLX_App::OpenFromCommandLine(int count, wxChar** args) {
+  if (count < 1 || doc_manager_ == nullptr) return;
+  wxCmdLineParser parser(count, args);
+  parser.AddParam("input file", wxCMD_LINE_VAL_STRING, wxCMD_LINE_PARAM_OPTIONAL);
+  parser.Parse(false);
+  if (parser.GetParamCount() < 1) return;
+  wxFileName name(parser.GetParam(0));
+  name.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_TILDE | wxPATH_NORM_ABSOLUTE | wxPATH_NORM_LONG, wxEmptyString);
+  doc_manager_->CreateDocument(name.GetFullPath(), wxDOC_SILENT);
+}
+
+wxHelpControllerBase* CPLX_App::CreateHelpController() { return nullptr; }
+
+void CPLX_App::ReleaseShell() {
+  delete help_;
+  help_ = nullptr;
+  delete doc_manager_;
+  doc_manager_ = nullptr;
+  main_frame_ = nullptr;
+}
+
+int CPLX_App::OnExit() {
+  ReleaseShell();
+  return wxApp::OnExit();
+}

@@ -1,0 +1,76 @@
+#pragma once
+// The application object of plx_gui. It builds the core services while it is
+// constructed (logger first, then the I/O services, the user-interface bridge
+// and the session), so that everything made later finds them; its start-up
+// handler builds the document machinery, the splash screen and the main frame
+// and opens a model file named on the command line.
+
+#include <functional>
+#include <memory>
+
+#include <wx/app.h>
+#include <wx/weakref.h>
+
+#include "plx_gui/CPLX_MainFrame.h"
+
+class wxDocManager;
+class wxHelpControllerBase;
+
+namespace plx {
+class IIO_Services;
+class ISession;
+class IUI;
+}  // namespace plx
+
+class CPLX_App : public wxApp {
+  wxDECLARE_DYNAMIC_CLASS(CPLX_App);
+  wxDECLARE_EVENT_TABLE();
+
+ public:
+  using SessionMaker =
+      std::function<std::shared_ptr<plx::ISession>(std::shared_ptr<plx::IUI>, std::shared_ptr<plx::IIO_Services>)>;
+
+  CPLX_App();
+  ~CPLX_App() override;
+
+  bool OnInit() override;
+  int OnExit() override;
+
+  // Start-up steps after the application's names: the document manager with
+  // its one template, the splash screen, the shown main frame.
+  void CreateDocManager();
+  void ShowSplashScreen();
+  void CreateMainFrame();
+  // Opens the model file named by the first parameter, made absolute against
+  // the working folder; nothing happens without one.
+  void OpenFromCommandLine(int argc, wxChar** argv);
+  // No compiled-help viewer on this platform: there is no controller to make.
+  wxHelpControllerBase* CreateHelpController();
+  // What the exit handler deletes: the help controller and the document
+  // manager (with its template and recent-file history).
+  void ReleaseShell();
+
+  wxDocManager* GetDocManager() const { return doc_manager_; }
+  // Null once the frame is gone.
+  CPLX_MainFrame* GetMainFrame() const { return main_frame_.get(); }
+  std::shared_ptr<plx::ISession> GetSession() const { return session_; }
+
+ protected:
+  // Lets a test watch the session being made; the program uses plx::CreateSession.
+  explicit CPLX_App(const SessionMaker& makeSession);
+
+ private:
+  void SetupSessionServices(const SessionMaker& makeSession);
+
+  wxDocManager* doc_manager_ = nullptr;
+  wxWeakRef<CPLX_MainFrame> main_frame_;
+  std::shared_ptr<plx::ISession> session_;
+  wxHelpControllerBase* help_ = nullptr;
+};
+
+// The one application object (the categorical view reaches the main frame through it).
+CPLX_App& GetPLXApp();
+
+// The template's file filter and default extension: model files are *.kca.
+extern const wchar_t* const MODEL_FILE_FILTER;
+extern const wchar_t* const MODEL_FILE_EXTENSION;

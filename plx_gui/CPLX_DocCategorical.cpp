@@ -1,0 +1,133 @@
+#include "plx_gui/CPLX_DocCategorical.h"
+
+#include <wx/filedlg.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/msgdlg.h>
+#include <wx/utils.h>
+
+#include "analysis/engines/IPLX_Engine.h"
+#include "analysis/engines/IResultStore.h"
+#include "core/IActiveModel.h"
+#include "core/ISession.h"
+#include "files/IDB_Proxy.h"
+#include "model/CModel_CAT.h"
+#include "plx_gui/CChangeTracker_Doc.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(CPLX_DocCategorical, wxDocument);
+
+namespace {
+
+// Cell metric xTRAVERSABILITY: every new or opened document starts without it.
+constexpr std::int32_t METRIC_XTRAVERSABILITY = 10377;
+
+}  // namespace
+
+wxString WithDefaultExtension(const wxString& path, const wxString& extension) {
+  if (path.empty() || extension.empty()) return path;
+  const wxFileName name(path);
+  if (name.HasExt() && !name.GetExt().empty()) return path;
+  return path + "." + extension;
+}
+
+CPLX_DocCategorical::CPLX_DocCategorical() : wxDocument(nullptr) {
+  tracker_ = std::make_shared<plx::CChangeTracker_Doc>(this);
+  plx::SetChangeTracker(tracker_);
+  model_ = plx::CreateModel(1);
+  results_ = plx::CreateResultStore();
+  MakeActive();
+  if (auto session = plx::GetSession()) session->SetRunCounter(0);
+  model_->SetMetricSelected(METRIC_XTRAVERSABILITY, false);
+  UpdateAllViews(nullptr, nullptr);
+}
+
+CPLX_DocCategorical::~CPLX_DocCategorical() {
+  // No model change may reach this document once it is gone: put the
+  // do-nothing tracker back when the process-wide one is still ours.
+  tracker_->Detach();
+  if (plx::GetChangeTracker() == tracker_) plx::SetChangeTracker(std::make_shared<CChangeTracker_NULL>());
+  results_.reset();
+  engine_.reset();
+  model_.reset();
+}
+
+void CPLX_DocCategorical::MakeActive() {
+  if (auto session = plx::GetSession()) session->GetActiveModel().SetModel(model_);
+}
+
+wxSTD ostream& CPLX_DocCategorical::SaveObject(wxSTD ostream& stream) { return stream; }
+
+wxSTD istream& CPLX_DocCategorical::LoadObject(wxSTD istream& stream) { return stream; }
+
+bool CPLX_DocCategorical::OnNewDocument() {
+  Modify(false);
+  return wxDocument::OnNewDocument();
+}
+
+bool CPLX_DocCategorical::OnOpenDocument(const wxString& path) {
+  wxBusyCursor busy;
+  auto model = plx::CreateModel(1);
+  auto store = plx::CreateDB_SQLite3();
+  Modify(false);
+  if (store->Open(model, path.ToStdWstring()) == plx::STATUS_FAILED) {
+    // The partly read model is dropped; its writes must not leave the
+    // document marked modified, or discarding it would ask to save.
+    Modify(false);
+    wxMessageBox("Model file cannot be loaded, please check that it exists and is a Patchlens 4 model file.",
+                 "Error", wxOK | wxCENTRE, nullptr);
+    return false;
+  }
+  model_ = model;
+  MakeActive();
+  model_->SetMetricSelected(METRIC_XTRAVERSABILITY, false);
+  Modify(false);
+  SetFilename(path, true);
+  SetDocumentSaved(true);
+  UpdateAllViews(nullptr, nullptr);
+  return true;
+}
+
+bool CPLX_DocCategorical::OnSaveDocument(const wxString& path) {
+  wxBusyCursor busy;
+  auto store = plx::CreateDB_SQLite3();
+  if (store->SaveAs(model_, path.ToStdWstring()) == plx::STATUS_FAILED) return false;
+  MakeActive();
+  Modify(false);
+  SetFilename(path, false);
+  SetDocumentSaved(true);
+  return true;
+}
+
+bool CPLX_DocCategorical::SaveAs() {
+  // The library's Save As, except that the chosen name is completed with the
+  // template's extension: the native dialog on this platform adds none, and a
+  // file without it is hidden by Open's "*.kca" filter and left out of the
+  // recent-file list.
+  wxDocTemplate* docTemplate = GetDocumentTemplate();
+  if (docTemplate == nullptr) return false;
+  const wxString filter = docTemplate->GetDescription() + " (" + docTemplate->GetFileFilter() + ")|" +
+                          docTemplate->GetFileFilter();
+  wxString defaultDir = docTemplate->GetDirectory();
+  if (defaultDir.empty()) {
+    defaultDir = wxPathOnly(GetFilename());
+    if (defaultDir.empty() && GetDocumentManager() != nullptr) defaultDir = GetDocumentManager()->GetLastDirectory();
+  }
+  wxString fileName = wxFileSelector(_("Save As"), defaultDir, wxFileNameFromPath(GetFilename()),
+                                     docTemplate->GetDefaultExtension(), filter, wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
+                                     GetDocumentWindow());
+  if (fileName.empty()) return false;
+  const wxString chosen = fileName;
+  fileName = WithDefaultExtension(fileName, docTemplate->GetDefaultExtension());
+  // The dialog asked about overwriting the name as typed; the completed name
+  // is another file, which must not be replaced without asking.
+  if (fileName != chosen && wxFileExists(fileName) &&
+      wxMessageBox(wxString::Format(_("%s already exists.\nDo you want to replace it?"), fileName),
+                   _("Confirm Save As"), wxYES_NO | wxICON_QUESTION | wxCENTRE, GetDocumentWindow()) != wxYES)
+    return false;
+  if (!OnSaveDocument(fileName)) return false;
+  SetTitle(wxFileNameFromPath(fileName));
+  SetFilename(fileName, true);
+  if (docTemplate->FileMatchesTemplate(fileName) && GetDocumentManager() != nullptr)
+    GetDocumentManager()->AddFileToHistory(fileName);
+  return true;
+}

@@ -1,0 +1,258 @@
+#include "plx_gui/CPLX_MainFrame.h"
+
+#include <wx/config.h>
+#include <wx/fileconf.h>
+#include <wx/filehistory.h>
+#include <wx/intl.h>
+#include <wx/menu.h>
+#include <wx/sizer.h>
+#include <wx/statbmp.h>
+#include <wx/statusbr.h>
+#include <wx/toolbar.h>
+#include <wx/utils.h>
+
+#include "plx_gui/CDLG_About.h"
+#include "plx_gui/PLX_Ids.h"
+
+#include "plx_gui/images/classmetrics_n16.xpm"
+#include "plx_gui/images/close_n16.xpm"
+#include "plx_gui/images/document_n16.xpm"
+#include "plx_gui/images/document_n24.xpm"
+#include "plx_gui/images/go_d24.xpm"
+#include "plx_gui/images/go_n16.xpm"
+#include "plx_gui/images/go_n24.xpm"
+#include "plx_gui/images/helpbook_n16.xpm"
+#include "plx_gui/images/info_n16.xpm"
+#include "plx_gui/images/internet_n16.xpm"
+#include "plx_gui/images/landscapemetrics_n16.xpm"
+#include "plx_gui/images/logo32.xpm"
+#include "plx_gui/images/open_d24.xpm"
+#include "plx_gui/images/open_n16.xpm"
+#include "plx_gui/images/open_n24.xpm"
+#include "plx_gui/images/patchmetrics_n16.xpm"
+#include "plx_gui/images/reports_n16.xpm"
+#include "plx_gui/images/save_d24.xpm"
+#include "plx_gui/images/save_n16.xpm"
+#include "plx_gui/images/save_n24.xpm"
+#include "plx_gui/images/saveas_d24.xpm"
+#include "plx_gui/images/saveas_n16.xpm"
+#include "plx_gui/images/saveas_n24.xpm"
+#include "plx_gui/images/turnoff_n16.xpm"
+
+using namespace plx_ids;
+
+wxIMPLEMENT_CLASS(CPLX_MainFrame, wxDocParentFrame);
+
+wxBEGIN_EVENT_TABLE(CPLX_MainFrame, wxDocParentFrame)
+  EVT_MENU_RANGE(wxID_FILE1, wxID_FILE9, CPLX_MainFrame::OnOpenRecentFile)
+  EVT_MENU(ID_MENU_WEB_SITE, CPLX_MainFrame::OnWebSite)
+  EVT_MENU(wxID_HELP_CONTENTS, CPLX_MainFrame::OnOnlineDocumentation)
+  EVT_MENU(wxID_ABOUT, CPLX_MainFrame::OnAbout)
+wxEND_EVENT_TABLE()
+
+namespace {
+
+struct NamedImage {
+  const char* name;
+  const char* const* xpm;
+};
+
+const NamedImage kImages[] = {
+    {"Document - N16.xpm", document_n16_xpm},
+    {"Open - N16.xpm", open_n16_xpm},
+    {"Close - N16.xpm", close_n16_xpm},
+    {"Save - N16.xpm", save_n16_xpm},
+    {"Save as - N16.xpm", saveas_n16_xpm},
+    {"Turn off - N16.xpm", turnoff_n16_xpm},
+    {"Go - N16.xpm", go_n16_xpm},
+    {"Reports - N16.xpm", reports_n16_xpm},
+    {"Internet access - N16.xpm", internet_n16_xpm},
+    {"Help book - N16.xpm", helpbook_n16_xpm},
+    {"Info - N16.xpm", info_n16_xpm},
+    {"Document - N24.xpm", document_n24_xpm},
+    {"Open - N24.xpm", open_n24_xpm},
+    {"Open - D24.xpm", open_d24_xpm},
+    {"Save - N24.xpm", save_n24_xpm},
+    {"Save - D24.xpm", save_d24_xpm},
+    {"Save as - N24.xpm", saveas_n24_xpm},
+    {"Save as - D24.xpm", saveas_d24_xpm},
+    {"Go - N24.xpm", go_n24_xpm},
+    {"Go - D24.xpm", go_d24_xpm},
+};
+
+wxMenuItem* MakeItem(wxMenu* menu, int id, const char* label, const char* help, const wxBitmap& image) {
+  auto* item = new wxMenuItem(menu, id, wxGetTranslation(label), wxGetTranslation(help), wxITEM_NORMAL);
+  if (image.IsOk()) item->SetBitmap(image);
+  return item;
+}
+
+}  // namespace
+
+CPLX_MainFrame::CPLX_MainFrame(wxDocManager* manager, wxFrame* parent, wxWindowID id, const wxString& title,
+                               const wxPoint& pos, const wxSize& size, long style)
+    : wxDocParentFrame(manager, parent, id, title, pos, size, style, wxFrameNameStr) {
+  central_ = nullptr;
+  LoadFileHistory();
+  CreateMenuBar();
+  CreateMainToolBar();
+  status_bar_ = CreateStatusBar(2, wxST_SIZEGRIP | wxNO_BORDER, ID_STATUSBAR_MAIN, "ID_STATUSBAR_MAIN");
+  manager->FileHistoryUseMenu(file_menu_);
+  ShowStartPanel();
+  Maximize();
+  Centre(wxBOTH);
+}
+
+CPLX_MainFrame::~CPLX_MainFrame() {
+  SaveFileHistory();
+  // The history outlives this frame (the document manager owns it); it must
+  // not keep a pointer to the File menu that goes with the frame.
+  if (wxDocManager* manager = GetDocumentManager()) {
+    if (file_menu_ != nullptr && manager->GetFileHistory() != nullptr) manager->FileHistoryRemoveMenu(file_menu_);
+  }
+}
+
+std::unique_ptr<wxConfigBase> CPLX_MainFrame::OpenSettings() {
+  return std::make_unique<wxFileConfig>("PATCHLENS", "PLX4", wxEmptyString, wxEmptyString,
+                                        wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE);
+}
+
+void CPLX_MainFrame::LoadFileHistory() {
+  wxDocManager* manager = GetDocumentManager();
+  if (manager == nullptr || manager->GetFileHistory() == nullptr) return;
+  auto config = OpenSettings();
+  config->SetPath("FileHistory");
+  manager->FileHistoryLoad(*config);
+  config->SetPath("/");
+}
+
+void CPLX_MainFrame::SaveFileHistory() {
+  wxDocManager* manager = GetDocumentManager();
+  if (manager == nullptr || manager->GetFileHistory() == nullptr) return;
+  auto config = OpenSettings();
+  config->SetPath("FileHistory");
+  manager->FileHistorySave(*config);
+  config->SetPath("/");
+  config->Flush();
+}
+
+void CPLX_MainFrame::CreateMenuBar() {
+  auto* bar = new wxMenuBar;
+  file_menu_ = new wxMenu;
+  analysis_menu_ = new wxMenu;
+  help_menu_ = new wxMenu;
+
+  file_menu_->Append(MakeItem(file_menu_, wxID_NEW, "&New", "Creates a new Patchlens analysis",
+                              GetBitmapResource("Document - N16.xpm")));
+  file_menu_->AppendSeparator();
+  file_menu_->Append(MakeItem(file_menu_, wxID_OPEN, "&Open", "Opens a Patchlens analysis",
+                              GetBitmapResource("Open - N16.xpm")));
+  file_menu_->Append(MakeItem(file_menu_, wxID_CLOSE, "&Close", "Close the current analysis",
+                              GetBitmapResource("Close - N16.xpm")));
+  file_menu_->AppendSeparator();
+  file_menu_->Append(MakeItem(file_menu_, wxID_SAVE, "&Save", "Save the current analysis parameters",
+                              GetBitmapResource("Save - N16.xpm")));
+  file_menu_->Append(MakeItem(file_menu_, wxID_SAVEAS, "Save &As",
+                              "Save the currently open analysis under a different name",
+                              GetBitmapResource("Save as - N16.xpm")));
+  file_menu_->AppendSeparator();
+  file_menu_->Append(MakeItem(file_menu_, wxID_EXIT, "E&xit", "Exit Patchlens", GetBitmapResource("Turn off - N16.xpm")));
+  if (wxDocManager* manager = GetDocumentManager()) {
+    if (manager->GetFileHistory() != nullptr) {
+      manager->FileHistoryUseMenu(file_menu_);
+      manager->FileHistoryAddFilesToMenu(file_menu_);
+    }
+  }
+
+  analysis_menu_->Append(MakeItem(analysis_menu_, ID_MENU_PATCH_METRICS, "Choose patch metrics", "",
+                                  wxBitmap(patchmetrics_n16_xpm)));
+  analysis_menu_->Append(MakeItem(analysis_menu_, ID_MENU_CLASS_METRICS, "Choose class metrics", "",
+                                  wxBitmap(classmetrics_n16_xpm)));
+  analysis_menu_->Append(MakeItem(analysis_menu_, ID_MENU_LANDSCAPE_METRICS, "Choose landscape metrics", "",
+                                  wxBitmap(landscapemetrics_n16_xpm)));
+  analysis_menu_->AppendSeparator();
+  analysis_menu_->Append(MakeItem(analysis_menu_, ID_MENU_RUN, "&Run", "Run analysis with the current parameters",
+                                  GetBitmapResource("Go - N16.xpm")));
+  analysis_menu_->AppendSeparator();
+  analysis_menu_->Append(
+      MakeItem(analysis_menu_, ID_MENU_VIEW_RESULTS, "View results", "View results", GetBitmapResource("Reports - N16.xpm")));
+
+  help_menu_->Append(MakeItem(help_menu_, ID_MENU_WEB_SITE, "&Patchlens Web Site",
+                              "Shows the Patchlens website in your favorite browser",
+                              GetBitmapResource("Internet access - N16.xpm")));
+  help_menu_->Append(MakeItem(help_menu_, wxID_HELP_CONTENTS, "Online &documentation", "Shows the help online contents",
+                              GetBitmapResource("Help book - N16.xpm")));
+  help_menu_->AppendSeparator();
+  help_menu_->Append(MakeItem(help_menu_, wxID_ABOUT, "&About", "Shows version and copyright information",
+                              GetBitmapResource("Info - N16.xpm")));
+
+  bar->Append(file_menu_, wxGetTranslation("&File"));
+  bar->Append(analysis_menu_, wxGetTranslation("&Analysis"));
+  bar->Append(help_menu_, wxGetTranslation("&Help"));
+  SetMenuBar(bar);
+}
+
+void CPLX_MainFrame::CreateMainToolBar() {
+  wxToolBar* tools = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT | wxTB_TEXT, ID_TOOLBAR_MAIN);
+  tools->SetName("ID_TOOLBAR_MAIN");
+  tools->SetToolBitmapSize(wxSize(24, 24));
+  tools->AddTool(wxID_NEW, "New", GetBitmapResource("Document - N24.xpm"), wxNullBitmap, wxITEM_NORMAL, "New file",
+                 "Create a new file");
+  tools->AddTool(wxID_OPEN, "Open", GetBitmapResource("Open - N24.xpm"), GetBitmapResource("Open - D24.xpm"),
+                 wxITEM_NORMAL, "Open file", "Open an existing file");
+  tools->AddTool(wxID_SAVE, "Save", GetBitmapResource("Save - N24.xpm"), GetBitmapResource("Save - D24.xpm"),
+                 wxITEM_NORMAL, "Save file", "Save the current file");
+  tools->AddTool(wxID_SAVEAS, "Save as", GetBitmapResource("Save as - N24.xpm"), GetBitmapResource("Save as - D24.xpm"),
+                 wxITEM_NORMAL, "Save file as", "Save current file under a new name");
+  tools->AddTool(ID_MENU_RUN, "Run", GetBitmapResource("Go - N24.xpm"), GetBitmapResource("Go - D24.xpm"), wxITEM_NORMAL,
+                 "Run analysis", "Run the currently loaded analysis");
+  tools->Realize();
+}
+
+wxBitmap CPLX_MainFrame::GetBitmapResource(const wxString& name) {
+  for (const NamedImage& image : kImages) {
+    if (name == image.name) return wxBitmap(image.xpm);
+  }
+  return wxNullBitmap;
+}
+
+void CPLX_MainFrame::ShowStartPanel() {
+  if (central_ != nullptr) {
+    central_->Destroy();
+    central_ = nullptr;
+  }
+  auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+  SetSizer(sizer, true);
+  sizer->Add(5, 5, 1, wxALIGN_CENTER | wxALL, 0);
+  auto* logo = new wxStaticBitmap(this, wxID_STATIC, wxBitmap(logo32_xpm), wxDefaultPosition, wxSize(32, 32), 0,
+                                  wxStaticBitmapNameStr);
+  sizer->Add(logo, 0, wxALIGN_BOTTOM | wxALL, 0);
+  sizer->Add(10, 5, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  central_ = logo;
+  central_->Refresh(true);
+  Layout();
+}
+
+void CPLX_MainFrame::SetCentralWindow(wxWindow* window) {
+  if (central_ != nullptr && central_ != window) central_->Destroy();
+  central_ = window;
+  Layout();
+}
+
+void CPLX_MainFrame::OnOpenRecentFile(wxCommandEvent& event) {
+  wxDocManager* manager = GetDocumentManager();
+  wxFileHistory* history = manager != nullptr ? manager->GetFileHistory() : nullptr;
+  if (history == nullptr) return;
+  const size_t index = static_cast<size_t>(event.GetId() - wxID_FILE1);
+  if (index >= history->GetCount()) return;
+  const wxString path = history->GetHistoryFile(index);
+  if (!path.empty()) manager->CreateDocument(path, wxDOC_SILENT);
+}
+
+void CPLX_MainFrame::OnWebSite(wxCommandEvent&) { wxLaunchDefaultBrowser(plx::WEB_SITE_URL, 0); }
+
+void CPLX_MainFrame::OnOnlineDocumentation(wxCommandEvent&) { wxLaunchDefaultBrowser(plx::DOCUMENTATION_URL, 0); }
+
+void CPLX_MainFrame::OnAbout(wxCommandEvent&) {
+  plx::CDLG_About dialog(this);
+  dialog.ShowModal();
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The one top-level window of plx_gui: menus, toolbar, status bar, the list of
+// recently used model files and the central window (the start panel's logo
+// while no document is open, the view's windows while one is).
+
+#include <memory>
+
+#include <wx/bitmap.h>
+#include <wx/docview.h>
+
+class wxConfigBase;
+class wxMenu;
+class wxStatusBar;
+
+class CPLX_MainFrame : public wxDocParentFrame {
+  wxDECLARE_CLASS(CPLX_MainFrame);
+  wxDECLARE_EVENT_TABLE();
+
+ public:
+  CPLX_MainFrame(wxDocManager* manager, wxFrame* parent, wxWindowID id, const wxString& title,
+                 const wxPoint& pos, const wxSize& size, long style);
+  // Saves the recent-file list.
+  ~CPLX_MainFrame() override;
+
+  // Makes a child that the caller created with this frame as parent the
+  // central window, destroying the previous one. The caller's sizer places it.
+  void SetCentralWindow(wxWindow* window);
+  // Destroys the central window and shows the logo at the lower right.
+  void ShowStartPanel();
+  wxWindow* GetCentralWindow() const { return central_; }
+
+  // The compiled-in image of that exact name; an invalid bitmap otherwise.
+  static wxBitmap GetBitmapResource(const wxString& name);
+
+  // The configuration that keeps the recent-file list: application
+  // "PATCHLENS", vendor "PLX4", a file in the user's home folder.
+  static std::unique_ptr<wxConfigBase> OpenSettings();
+
+  void LoadFileHistory();
+  void CreateMenuBar();
+  void CreateMainToolBar();
+
+  void OnOpenRecentFile(wxCommandEvent& event);
+  virtual void OnWebSite(wxCommandEvent& event);
+  virtual void OnOnlineDocumentation(wxCommandEvent& event);
+  virtual void OnAbout(wxCommandEvent& event);
+
+ private:
+  void SaveFileHistory();
+
+  wxWindow* central_ = nullptr;
+  wxMenu* file_menu_ = nullptr;
+  wxMenu* analysis_menu_ = nullptr;
+  wxMenu* help_menu_ = nullptr;
+  wxStatusBar* status_bar_ = nullptr;
+};

@@ -1,0 +1,128 @@
+#include "plx_gui/CPLX_ViewCategorical.h"
+
+#include <wx/imaglist.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/notebook.h>
+#include <wx/sizer.h>
+#include <wx/splitter.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include "core/ILog.h"
+#include "core/PlxConstants.h"
+#include "plx_gui/CPLX_App.h"
+#include "plx_gui/CPLX_DocCategorical.h"
+#include "plx_gui/CPLX_MainFrame.h"
+#include "plx_gui/PLX_Ids.h"
+
+#include "plx_gui/images/logsheet_n16.xpm"
+
+using namespace plx_ids;
+
+wxIMPLEMENT_DYNAMIC_CLASS(CPLX_ViewCategorical, wxView);
+
+wxBEGIN_EVENT_TABLE(CPLX_ViewCategorical, wxView)
+wxEND_EVENT_TABLE()
+
+CPLX_ViewCategorical::CPLX_ViewCategorical() = default;
+
+CPLX_ViewCategorical::~CPLX_ViewCategorical() { RetireLogTarget(); }
+
+void CPLX_ViewCategorical::RetireLogTarget() {
+  if (!log_installed_) return;
+  log_installed_ = false;
+  wxLog::SetActiveTarget(previous_target_);
+  delete log_target_;
+  log_target_ = nullptr;
+  previous_target_ = nullptr;
+}
+
+void CPLX_ViewCategorical::OnDraw(wxDC*) {}
+
+bool CPLX_ViewCategorical::OnCreate(wxDocument* doc, long) {
+  wxBusyCursor busy;
+  main_frame_ = GetPLXApp().GetMainFrame();
+  document_ = wxDynamicCast(doc, CPLX_DocCategorical);
+  if (main_frame_ == nullptr) return true;
+  main_frame_->Freeze();
+  SetFrame(main_frame_);
+
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  main_frame_->SetSizer(sizer, true);
+
+  outer_splitter_ = new wxSplitterWindow(main_frame_, ID_SPLITTER_OUTER, wxPoint(0, 0), main_frame_->GetClientSize(),
+                                         wxSP_3DSASH, "ID_SPLITTER_WINDOW");
+  outer_splitter_->SetSashGravity(0.0);
+  outer_splitter_->SetMinimumPaneSize(150);
+  inner_splitter_ = new wxSplitterWindow(outer_splitter_, ID_SPLITTER_INNER, wxPoint(0, 0), wxSize(400, 400),
+                                         wxSP_3DSASH, "ID_SPLITTER_WINDOW");
+  inner_splitter_->SetSashGravity(0.0);
+  inner_splitter_->SetMinimumPaneSize(150);
+  main_frame_->SetCentralWindow(outer_splitter_);
+
+  // The options notebook and the metrics toolbook join the splitters with the
+  // settings panels; until then the outputs notebook fills the frame.
+  outputs_ = CreateOutputsNotebook(inner_splitter_);
+  inner_splitter_->Initialize(outputs_);
+  outer_splitter_->Initialize(inner_splitter_);
+
+  sizer->Add(outer_splitter_, 1, wxEXPAND, 0);
+  Activate(true);
+  main_frame_->Layout();
+  main_frame_->Thaw();
+  return true;
+}
+
+wxNotebook* CPLX_ViewCategorical::CreateOutputsNotebook(wxWindow* parent) {
+  auto* notebook = new wxNotebook(parent, ID_NOTEBOOK_OUTPUTS, wxDefaultPosition, wxDefaultSize, 0, "notebook");
+  auto* images = new wxImageList(16, 16, true, 1);
+  images->Add(wxBitmap(logsheet_n16_xpm));
+  notebook->AssignImageList(images);
+  notebook->SetName("ID_NOTEBOOK_OUTPUTS");
+
+  activity_log_ = new wxTextCtrl(notebook, ID_TEXTCTRL_LOGGER, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                 wxTE_MULTILINE, wxDefaultValidator, "ID_TEXTCTRL_LOGGER");
+  activity_log_->SetEditable(false);
+  notebook->AddPage(activity_log_, wxGetTranslation("Activity log"), false, 0);
+
+  log_target_ = new wxLogTextCtrl(activity_log_);
+  previous_target_ = wxLog::SetActiveTarget(log_target_);
+  log_installed_ = true;
+  wxLog::SetTimestamp("%c");
+
+  activity_log_->SetValue(wxGetTranslation("Welcome to ") + wxString(plx::MAIN_FRAME_TITLE) + wxGetTranslation(" !") +
+                          "\n");
+  if (auto log = plx::GetLog()) log->Add(plx::LOG_INFO, L"Categorical analysis session started.");
+  return notebook;
+}
+
+void CPLX_ViewCategorical::OnUpdate(wxView*, wxObject*) {
+  if (document_ == nullptr) return;
+  SetModel(document_->GetModel());
+  UpdateFromModel(nullptr, plx::UPDATE_HINT_ALL);
+}
+
+bool CPLX_ViewCategorical::OnClose(bool) {
+  // The Activity log goes with the window tree: hand the log back first so
+  // nothing is written to a destroyed control.
+  RetireLogTarget();
+  if (main_frame_ != nullptr) main_frame_->ShowStartPanel();
+  outer_splitter_ = nullptr;
+  inner_splitter_ = nullptr;
+  outputs_ = nullptr;
+  activity_log_ = nullptr;
+  return true;
+}
+
+void CPLX_ViewCategorical::UpdateFromModel(plx::IUpdateableWND*, std::int32_t hint) {
+  for (plx::IUpdateableWND* child : children_) child->UpdateFromModel(this, hint);
+}
+
+void CPLX_ViewCategorical::WriteToModel() {
+  for (plx::IUpdateableWND* child : children_) child->WriteToModel();
+}
+
+void CPLX_ViewCategorical::SetModel(std::shared_ptr<plx::IModel_CAT> model) {
+  for (plx::IUpdateableWND* child : children_) child->SetModel(model);
+}

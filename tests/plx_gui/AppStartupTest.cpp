@@ -1,0 +1,158 @@
+// Start-up of the application object: the order in which the core services
+// come to life, what the start-up handler leaves on screen and the command
+// line.
+
+#include <filesystem>
+#include <memory>
+
+#include <gtest/gtest.h>
+#include <wx/docview.h>
+#include <wx/statbmp.h>
+
+#include "GuiTestSupport.h"
+#include "StartupProbe.h"
+#include "core/CSession.h"
+#include "core/IActiveModel.h"
+#include "core/ILog.h"
+#include "core/ISession.h"
+#include "model/CModel_CAT.h"
+#include "plx_gui/CGUI.h"
+#include "plx_gui/CPLX_App.h"
+#include "plx_gui/CPLX_DocCategorical.h"
+#include "plx_gui/CPLX_MainFrame.h"
+#include "plx_gui/CPLX_ViewCategorical.h"
+#include "plx_gui/Log_WXGUI.h"
+
+using namespace guitest;
+
+namespace {
+
+constexpr std::int32_t OPTION_AUTO_SAVE_RESULTS = 50017;
+
+class AppStartup : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (Frame() == nullptr) RestartShell();
+    CloseAllDocuments();
+    Dialogs().handler = nullptr;
+    Dialogs().seen.clear();
+    WxLog().entries.clear();
+  }
+  void TearDown() override {
+    Dialogs().handler = [](wxDialog*) { return wxID_NO; };
+    CloseAllDocuments();
+    Dialogs().handler = nullptr;
+  }
+};
+
+// Runs the command-line step with these arguments (the program path first).
+void OpenWithArguments(std::vector<wxString> args) {
+  std::vector<wxChar*> argv;
+  std::vector<wxWCharBuffer> storage;
+  for (const wxString& a : args) storage.push_back(a.wc_str());
+  for (auto& b : storage) argv.push_back(b.data());
+  argv.push_back(nullptr);
+  App().OpenFromCommandLine(static_cast<int>(args.size()), argv.data());
+  Pump(50);
+}
+
+}  // namespace
+
+TEST_F(AppStartup, CoreServicesExistBeforeStartUpInOrder) {
+  const StartupProbe& probe = Probe();
+  EXPECT_EQ(nullptr, probe.logger_before_app);
+  EXPECT_EQ(nullptr, probe.session_before_app);
+  // The logger was installed before the session was made, and no session before it.
+  ASSERT_NE(nullptr, probe.logger_at_session);
+  EXPECT_NE(nullptr, std::dynamic_pointer_cast<plx::CLog_WXGUI>(probe.logger_at_session));
+  EXPECT_EQ(nullptr, probe.session_before);
+  EXPECT_NE(nullptr, std::dynamic_pointer_cast<plx::CGUI>(probe.ui_given));
+
+  EXPECT_EQ(probe.logger_at_session, plx::GetLog());
+  auto session = std::dynamic_pointer_cast<plx::CSession>(plx::GetSession());
+  ASSERT_NE(nullptr, session);
+  EXPECT_EQ(plx::GetSession(), App().GetSession());
+  EXPECT_EQ(probe.ui_given, session->GetUI());
+  EXPECT_TRUE(probe.on_init_result);
+}
+
+TEST_F(AppStartup, TemplateIsTheOneCategoricalModelTypeWithKcaFiles) {
+  wxDocManager* manager = App().GetDocManager();
+  ASSERT_NE(nullptr, manager);
+  ASSERT_EQ(1u, manager->GetTemplatesVector().size());
+  wxDocTemplate* t = manager->GetTemplatesVector().front();
+  EXPECT_EQ("Patchlens Categorical Model", t->GetDescription());
+  EXPECT_EQ("*.kca", t->GetFileFilter());
+  // The default extension matches the filter, so a file saved without a typed
+  // extension is one that Open lists.
+  EXPECT_EQ("kca", t->GetDefaultExtension());
+  EXPECT_EQ("Patchlens Document", t->GetDocumentName());
+  EXPECT_EQ("Patchlens Categorical Model View", t->GetViewName());
+  EXPECT_TRUE(t->IsVisible());
+  EXPECT_EQ(1, manager->GetMaxDocsOpen());
+  EXPECT_EQ(9u, manager->GetFileHistory()->GetMaxFiles());
+}
+
+TEST_F(AppStartup, WithoutArgumentTheFrameShowsTheStartPanel) {
+  OpenWithArguments({"plx_gui"});
+  EXPECT_EQ(nullptr, CurrentDoc());
+  CPLX_MainFrame* frame = Frame();
+  ASSERT_NE(nullptr, frame);
+  EXPECT_EQ(frame, wxTheApp->GetTopWindow());
+  EXPECT_TRUE(frame->IsShown());
+  auto* logo = dynamic_cast<wxStaticBitmap*>(frame->GetCentralWindow());
+  ASSERT_NE(nullptr, logo);
+  EXPECT_EQ(wxSize(32, 32), logo->GetBitmap().GetSize());
+  EXPECT_EQ(nullptr, wxWindow::FindWindowByName("ID_TEXTCTRL_LOGGER", frame));
+}
+
+TEST_F(AppStartup, RelativePathArgumentIsOpenedAsAbsolutePath) {
+  const auto root = FreshDir("cmdline");
+  std::filesystem::create_directories(root / "models");
+  std::filesystem::create_directories(root / "elsewhere" / "deeper");
+  const auto file = root / "models" / "site.kca";
+  WriteModelFile(file, [](plx::IModel_CAT& m) { m.SetOption(OPTION_AUTO_SAVE_RESULTS, true); });
+
+  const auto cwd = std::filesystem::current_path();
+  std::filesystem::current_path(root / "elsewhere" / "deeper");
+  OpenWithArguments({"plx_gui", "../../elsewhere/../models/./site.kca"});
+  std::filesystem::current_path(cwd);
+
+  CPLX_DocCategorical* doc = CurrentDoc();
+  ASSERT_NE(nullptr, doc);
+  EXPECT_EQ(wxString(file.string()), doc->GetFilename());
+  EXPECT_FALSE(doc->IsModified());
+  EXPECT_TRUE(doc->GetModel()->IsOptionSet(OPTION_AUTO_SAVE_RESULTS, 0));
+  EXPECT_EQ(doc->GetModel(), plx::GetSession()->GetActiveModel().GetModel());
+  EXPECT_EQ("site.kca", Frame()->GetTitle());
+  EXPECT_EQ(wxString(file.string()), App().GetDocManager()->GetFileHistory()->GetHistoryFile(0));
+  EXPECT_TRUE(Dialogs().seen.empty());
+}
+
+TEST_F(AppStartup, SecondModelWaitsForTheSavePromptOfTheFirst) {
+  const auto root = FreshDir("second");
+  WriteModelFile(root / "a.kca");
+  WriteModelFile(root / "b.kca");
+  OpenWithArguments({"plx_gui", wxString((root / "a.kca").string())});
+  CPLX_DocCategorical* first = CurrentDoc();
+  ASSERT_NE(nullptr, first);
+  first->GetModel()->SetOption(OPTION_AUTO_SAVE_RESULTS, true);
+  ASSERT_TRUE(first->IsModified());
+
+  // Cancel in the save prompt: the first stays open, the second is not opened.
+  Dialogs().handler = [](wxDialog*) { return wxID_CANCEL; };
+  OpenWithArguments({"plx_gui", wxString((root / "b.kca").string())});
+  ASSERT_EQ(1u, Dialogs().seen.size());
+  EXPECT_EQ(first, CurrentDoc());
+  EXPECT_TRUE(first->IsModified());
+
+  // Discard the changes: the first closes unsaved, the second opens with a
+  // fresh run counter.
+  Dialogs().handler = [](wxDialog*) { return wxID_NO; };
+  std::static_pointer_cast<plx::CSession>(plx::GetSession())->SetRunCounter(7);
+  OpenWithArguments({"plx_gui", wxString((root / "b.kca").string())});
+  ASSERT_NE(nullptr, CurrentDoc());
+  EXPECT_EQ(wxString((root / "b.kca").string()), CurrentDoc()->GetFilename());
+  EXPECT_EQ(0, std::static_pointer_cast<plx::CSession>(plx::GetSession())->GetRunCounter());
+  EXPECT_FALSE(ReadModelFile(root / "a.kca")->IsOptionSet(OPTION_AUTO_SAVE_RESULTS, 0));
+}

@@ -1,0 +1,281 @@
+// The categorical document driven through the main frame's commands: new,
+// modify ("*" in the title), save and Save As with the file checked
+// afterwards, a bad model file, and the change tracker's rules.
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <thread>
+
+#include <gtest/gtest.h>
+#include <wx/docview.h>
+#include <wx/filedlg.h>
+#include <wx/statbmp.h>
+#include <wx/textctrl.h>
+#include <wx/tokenzr.h>
+
+#include "GuiTestSupport.h"
+#include "analysis/engines/IResultStore.h"
+#include "core/CSession.h"
+#include "core/IActiveModel.h"
+#include "core/IChangeTracker.h"
+#include "core/ILog.h"
+#include "model/CModel_CAT.h"
+#include "plx_gui/CChangeTracker_Doc.h"
+#include "plx_gui/CPLX_App.h"
+#include "plx_gui/CPLX_DocCategorical.h"
+#include "plx_gui/CPLX_MainFrame.h"
+
+using namespace guitest;
+
+namespace {
+
+constexpr std::int32_t OPTION_AUTO_SAVE_RESULTS = 50017;
+constexpr std::int32_t METRIC_XTRAVERSABILITY = 10377;
+
+class Document : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (Frame() == nullptr) RestartShell();
+    CloseAllDocuments();
+    Dialogs().handler = nullptr;
+    Dialogs().seen.clear();
+    WxLog().entries.clear();
+  }
+  void TearDown() override {
+    CloseAllDocuments();
+    Dialogs().handler = nullptr;
+  }
+
+  CPLX_DocCategorical* NewDocument() {
+    SendMenu(wxID_NEW);
+    Pump(30);
+    return CurrentDoc();
+  }
+
+  // Answers the Save As file dialog with this path.
+  static void AnswerSaveAs(const std::filesystem::path& path) {
+    Dialogs().handler = [path](wxDialog* dialog) {
+      auto* files = dynamic_cast<wxFileDialog*>(dialog);
+      if (files == nullptr) return static_cast<int>(wxID_CANCEL);
+      files->SetPath(wxString(path.string()));
+      return static_cast<int>(wxID_OK);
+    };
+  }
+};
+
+std::vector<wxString> Lines(const wxString& text) {
+  std::vector<wxString> out;
+  wxStringTokenizer lines(text, "\n");
+  while (lines.HasMoreTokens()) out.push_back(lines.GetNextToken());
+  return out;
+}
+
+}  // namespace
+
+TEST_F(Document, NewDocumentFillsTheFrameAndStartsTheActivityLog) {
+  auto session = std::static_pointer_cast<plx::CSession>(plx::GetSession());
+  session->SetRunCounter(5);
+  CPLX_DocCategorical* doc = NewDocument();
+  ASSERT_NE(nullptr, doc);
+  EXPECT_FALSE(doc->IsModified());
+  EXPECT_EQ(0, session->GetRunCounter());
+  EXPECT_EQ(doc->GetModel(), session->GetActiveModel().GetModel());
+  EXPECT_FALSE(doc->GetModel()->IsMetricSelected(METRIC_XTRAVERSABILITY, 0));
+  ASSERT_NE(nullptr, doc->GetResultStore());
+  EXPECT_TRUE(doc->GetResultStore()->GetRunIds().empty());
+  EXPECT_EQ(nullptr, doc->GetEngine());
+  EXPECT_EQ(std::static_pointer_cast<plx::IChangeTracker>(doc->GetChangeTracker()), plx::GetChangeTracker());
+  EXPECT_EQ(doc->GetUserReadableName(), Frame()->GetTitle());
+
+  // The view's windows replace the logo.
+  EXPECT_EQ(nullptr, dynamic_cast<wxStaticBitmap*>(Frame()->GetCentralWindow()));
+  EXPECT_EQ(wxWindow::FindWindowByName("ID_SPLITTER_WINDOW", Frame()), Frame()->GetCentralWindow());
+  EXPECT_NE(nullptr, wxWindow::FindWindowByName("ID_NOTEBOOK_OUTPUTS", Frame()));
+  auto* log = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowByName("ID_TEXTCTRL_LOGGER", Frame()));
+  ASSERT_NE(nullptr, log);
+  EXPECT_FALSE(log->IsEditable());
+  auto lines = Lines(log->GetValue());
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ("Welcome to Patchlens 6.0.934[x64] !", lines[0]);
+  EXPECT_TRUE(lines[1].EndsWith(": Categorical analysis session started.")) << lines[1];
+
+  // A warning while the document is open goes to the Activity log, not to
+  // the library's default target.
+  plx::GetLog()->Add(plx::LOG_WARNING, L"edge depth table missing");
+  lines = Lines(log->GetValue());
+  EXPECT_TRUE(lines.back().EndsWith(": Warning: edge depth table missing")) << lines.back();
+  EXPECT_TRUE(WxLog().Texts(wxLOG_Warning).empty());
+}
+
+TEST_F(Document, ModifyMarksTitleAndSaveAsWritesKcaFile) {
+  const auto dir = FreshDir("saveas");
+  CPLX_DocCategorical* doc = NewDocument();
+  ASSERT_NE(nullptr, doc);
+  const wxString untitled = Frame()->GetTitle();
+  EXPECT_FALSE(untitled.EndsWith("*"));
+
+  doc->GetModel()->SetOption(OPTION_AUTO_SAVE_RESULTS, true);
+  EXPECT_TRUE(doc->IsModified());
+  EXPECT_EQ(untitled + "*", Frame()->GetTitle());
+  EXPECT_TRUE(IsCommandEnabled(wxID_SAVE));
+
+  // Save As with a name typed without extension writes "<name>.kca".
+  AnswerSaveAs(dir / "wetlands");
+  SendMenu(wxID_SAVEAS);
+  ASSERT_EQ(1u, Dialogs().seen.size());
+  EXPECT_EQ("wxFileDialog", Dialogs().seen[0].className);
+  const auto file = dir / "wetlands.kca";
+  ASSERT_TRUE(std::filesystem::exists(file));
+  EXPECT_FALSE(std::filesystem::exists(dir / "wetlands"));
+  EXPECT_FALSE(doc->IsModified());
+  EXPECT_EQ(wxString(file.string()), doc->GetFilename());
+  EXPECT_EQ("wetlands.kca", Frame()->GetTitle());
+  EXPECT_EQ(wxString(file.string()), App().GetDocManager()->GetFileHistory()->GetHistoryFile(0));
+  EXPECT_FALSE(IsCommandEnabled(wxID_SAVE));
+  auto stored = ReadModelFile(file);
+  ASSERT_NE(nullptr, stored);
+  EXPECT_TRUE(stored->IsOptionSet(OPTION_AUTO_SAVE_RESULTS, 0));
+
+  // A further change and File > Save rewrite the same file without a dialog.
+  doc->GetModel()->SetOption(OPTION_AUTO_SAVE_RESULTS, false);
+  EXPECT_EQ("wetlands.kca*", Frame()->GetTitle());
+  Dialogs().handler = nullptr;
+  SendMenu(wxID_SAVE);
+  EXPECT_EQ(1u, Dialogs().seen.size());
+  EXPECT_EQ("wetlands.kca", Frame()->GetTitle());
+  EXPECT_FALSE(ReadModelFile(file)->IsOptionSet(OPTION_AUTO_SAVE_RESULTS, 0));
+}
+
+TEST_F(Document, SaveAsNeverReplacesTheCompletedNameWithoutAsking) {
+  const auto dir = FreshDir("complete");
+  const auto existing = dir / "plots.kca";
+  WriteModelFile(existing, [](plx::IModel_CAT& m) { m.SetOption(OPTION_AUTO_SAVE_RESULTS, true); });
+  const std::string before = ReadFile(existing);
+  CPLX_DocCategorical* doc = NewDocument();
+  ASSERT_NE(nullptr, doc);
+  int dialogs = 0;
+  Dialogs().handler = [&](wxDialog* dialog) {
+    ++dialogs;
+    if (auto* files = dynamic_cast<wxFileDialog*>(dialog)) {
+      files->SetPath(wxString((dir / "plots").string()));
+      return static_cast<int>(wxID_OK);
+    }
+    return static_cast<int>(wxID_NO);  // do not replace plots.kca
+  };
+  SendMenu(wxID_SAVEAS);
+  EXPECT_EQ(2, dialogs);
+  EXPECT_EQ(before, ReadFile(existing));
+  EXPECT_NE(wxString(existing.string()), doc->GetFilename());
+}
+
+TEST_F(Document, FailedSaveKeepsTheDocumentModified) {
+  const auto dir = FreshDir("failsave");
+  CPLX_DocCategorical* doc = NewDocument();
+  ASSERT_NE(nullptr, doc);
+  doc->GetModel()->SetOption(OPTION_AUTO_SAVE_RESULTS, true);
+  AnswerSaveAs(dir / "no_such_folder" / "model.kca");
+  SendMenu(wxID_SAVEAS);
+  EXPECT_TRUE(doc->IsModified());
+  EXPECT_TRUE(Frame()->GetTitle().EndsWith("*"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "no_such_folder"));
+  // The store's reason reached the Activity log as an error line.
+  auto* log = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowByName("ID_TEXTCTRL_LOGGER", Frame()));
+  ASSERT_NE(nullptr, log);
+  EXPECT_TRUE(log->GetValue().Contains(": Error: ")) << log->GetValue();
+}
+
+TEST_F(Document, BadModelFileShowsTheErrorAndLeavesNoDocument) {
+  const auto dir = FreshDir("bad");
+  const auto file = dir / "broken.kca";
+  { std::ofstream(file, std::ios::binary) << "this is no model file\n"; }
+  const std::string before = ReadFile(file);
+  Dialogs().handler = [](wxDialog*) { return static_cast<int>(wxID_OK); };
+  App().GetDocManager()->CreateDocument(wxString(file.string()), wxDOC_SILENT);
+  Pump(30);
+  ASSERT_EQ(1u, Dialogs().seen.size());
+  EXPECT_EQ("Model file cannot be loaded, please check that it exists and is a Patchlens 4 model file.",
+            Dialogs().seen[0].message);
+  EXPECT_EQ("Error", Dialogs().seen[0].title);
+  EXPECT_TRUE(Dialogs().seen[0].style & wxOK);
+  EXPECT_EQ(nullptr, CurrentDoc());
+  EXPECT_NE(nullptr, dynamic_cast<wxStaticBitmap*>(Frame()->GetCentralWindow()));
+  EXPECT_FALSE(WxLog().Texts(wxLOG_Error).empty());
+  EXPECT_EQ(before, ReadFile(file));
+  EXPECT_NE(wxString(file.string()), App().GetDocManager()->GetFileHistory()->GetCount() > 0
+                                         ? App().GetDocManager()->GetFileHistory()->GetHistoryFile(0)
+                                         : wxString());
+}
+
+TEST_F(Document, FalseNotificationNeverClearsARealEdit) {
+  CPLX_DocCategorical* doc = NewDocument();
+  ASSERT_NE(nullptr, doc);
+  auto model = doc->GetModel();
+  model->SetName(L"Marsh survey");
+  ASSERT_TRUE(doc->IsModified());
+  // Setting the same name again reports "nothing changed".
+  model->SetName(L"Marsh survey");
+  plx::GetChangeTracker()->NotifyChanged(false);
+  EXPECT_TRUE(doc->IsModified());
+  EXPECT_TRUE(Frame()->GetTitle().EndsWith("*"));
+
+  // Closing still asks to save the edit.
+  Dialogs().handler = [](wxDialog*) { return static_cast<int>(wxID_CANCEL); };
+  SendMenu(wxID_CLOSE);
+  EXPECT_EQ(1u, Dialogs().seen.size());
+  EXPECT_EQ(doc, CurrentDoc());
+}
+
+TEST_F(Document, NotificationFromAWorkerThreadIsIgnored) {
+  CPLX_DocCategorical* doc = NewDocument();
+  ASSERT_NE(nullptr, doc);
+  auto tracker = plx::GetChangeTracker();
+  std::thread worker([tracker] { tracker->NotifyChanged(true); });
+  worker.join();
+  Pump(30);
+  EXPECT_FALSE(doc->IsModified());
+  tracker->NotifyChanged(true);
+  EXPECT_TRUE(doc->IsModified());
+}
+
+TEST_F(Document, DisabledTrackerChangesNothing) {
+  CPLX_DocCategorical* doc = NewDocument();
+  ASSERT_NE(nullptr, doc);
+  plx::GetChangeTracker()->Disable();
+  doc->GetModel()->SetOption(OPTION_AUTO_SAVE_RESULTS, true);
+  EXPECT_FALSE(doc->IsModified());
+  plx::GetChangeTracker()->Enable();
+  doc->GetModel()->SetOption(OPTION_AUTO_SAVE_RESULTS, false);
+  EXPECT_TRUE(doc->IsModified());
+}
+
+TEST_F(Document, ClosedDocumentLeavesNoTrackerPointingAtIt) {
+  CPLX_DocCategorical* doc = NewDocument();
+  ASSERT_NE(nullptr, doc);
+  auto tracker = doc->GetChangeTracker();
+  auto model = doc->GetModel();
+  SendMenu(wxID_CLOSE);
+  Pump(30);
+  ASSERT_EQ(nullptr, CurrentDoc());
+  EXPECT_NE(std::static_pointer_cast<plx::IChangeTracker>(tracker), plx::GetChangeTracker());
+  EXPECT_NE(nullptr, std::dynamic_pointer_cast<CChangeTracker_NULL>(plx::GetChangeTracker()));
+  EXPECT_EQ(nullptr, tracker->GetDocument());
+  // A change of a model that outlived its document reaches nothing.
+  model->SetOption(OPTION_AUTO_SAVE_RESULTS, true);
+  tracker->NotifyChanged(true);
+  EXPECT_NE(nullptr, dynamic_cast<wxStaticBitmap*>(Frame()->GetCentralWindow()));
+}
+
+TEST_F(Document, SaveAsDefaultsAddTheExtensionOnlyWhenMissing) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"/data/model", "/data/model.kca"},
+      {"/data/model.kca", "/data/model.kca"},
+      {"/data/model.v2", "/data/model.v2"},
+      {"/data/dotted.dir/model", "/data/dotted.dir/model.kca"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.out, WithDefaultExtension(c.in, "kca")) << c.in;
+}

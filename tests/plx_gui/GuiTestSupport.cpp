@@ -1,0 +1,181 @@
+#include "GuiTestSupport.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/dirdlg.h>
+#include <wx/filedlg.h>
+#include <wx/msgdlg.h>
+#include <wx/utils.h>
+
+#include "plx_gui/CPLX_App.h"
+#include "plx_gui/CPLX_DocCategorical.h"
+#include "plx_gui/CPLX_MainFrame.h"
+
+namespace guitest {
+
+void RecordingWxLog::DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) {
+  entries.push_back({level, msg});
+}
+
+bool RecordingWxLog::Contains(wxLogLevel level, const wxString& text) const {
+  for (const auto& e : entries)
+    if (e.level == level && e.text == text) return true;
+  return false;
+}
+
+std::vector<wxString> RecordingWxLog::Texts(wxLogLevel level) const {
+  std::vector<wxString> out;
+  for (const auto& e : entries)
+    if (e.level == level) out.push_back(e.text);
+  return out;
+}
+
+int DialogScript::Enter(wxDialog* dialog) {
+  SeenDialog s;
+  s.className = dialog->GetClassInfo()->GetClassName();
+  s.title = dialog->GetTitle();
+  s.style = dialog->GetWindowStyleFlag();
+  if (auto* files = dynamic_cast<wxFileDialogBase*>(dialog)) s.title = files->GetMessage();
+  if (auto* folders = dynamic_cast<wxDirDialogBase*>(dialog)) s.title = folders->GetMessage();
+  if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
+    s.message = box->GetMessage();
+    s.style = box->GetMessageDialogStyle();
+  }
+  seen.push_back(s);
+  if (!handler) {
+    ADD_FAILURE() << "unexpected modal dialog '" << s.title.utf8_string() << "': " << s.message.utf8_string();
+    return wxID_CANCEL;
+  }
+  return handler(dialog);
+}
+
+void Pump(int ms) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  do {
+    wxTheApp->ProcessPendingEvents();
+    wxYield();
+    wxTheApp->ProcessIdle();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  } while (std::chrono::steady_clock::now() < end);
+}
+
+bool PumpUntil(const std::function<bool()>& cond, int ms) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (!cond()) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    Pump(10);
+  }
+  return true;
+}
+
+CPLX_App& App() { return GetPLXApp(); }
+
+CPLX_MainFrame* Frame() { return App().GetMainFrame(); }
+
+CPLX_DocCategorical* CurrentDoc() {
+  wxDocManager* manager = App().GetDocManager();
+  if (manager == nullptr || manager->GetDocumentsVector().empty()) return nullptr;
+  return wxDynamicCast(manager->GetDocumentsVector().front(), CPLX_DocCategorical);
+}
+
+void SendMenu(int id) {
+  wxCommandEvent event(wxEVT_MENU, id);
+  event.SetEventObject(Frame());
+  Frame()->ProcessWindowEvent(event);
+}
+
+bool IsCommandEnabled(int id) {
+  wxUpdateUIEvent event(id);
+  event.SetEventObject(Frame());
+  Frame()->ProcessWindowEvent(event);
+  return !event.GetSetEnabled() || event.GetEnabled();
+}
+
+std::filesystem::path HomeDir() { return std::filesystem::path(std::getenv("HOME")); }
+
+std::filesystem::path FreshDir(const std::string& name) {
+  static int counter = 0;
+  auto dir = HomeDir() / "work" / (name + "_" + std::to_string(++counter));
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+bool TakeScreenshot(const std::string& fileName) {
+  Pump(300);
+  const std::string path = std::string(PLX_GUI_SHOT_DIR) + "/" + fileName;
+  const std::string command = "import -window root '" + path + "' 2>/dev/null";
+  return std::system(command.c_str()) == 0 && std::filesystem::exists(path);
+}
+
+}  // namespace guitest
+
+#include <fstream>
+#include <sstream>
+
+#include <wx/weakref.h>
+
+#include "core/IChangeTracker.h"
+#include "core/PlxConstants.h"
+#include "files/IDB_Proxy.h"
+#include "model/CModel_CAT.h"
+
+namespace guitest {
+
+void CloseAllDocuments() {
+  wxDocManager* manager = App().GetDocManager();
+  if (manager == nullptr) return;
+  for (wxDocument* doc : manager->GetDocumentsVector()) doc->Modify(false);
+  manager->CloseDocuments(true);
+  Pump(20);
+}
+
+void StopShell() {
+  if (CPLX_MainFrame* frame = Frame()) {
+    wxWeakRef<CPLX_MainFrame> alive(frame);
+    SendMenu(wxID_EXIT);
+    PumpUntil([&] { return !alive; });
+  }
+  App().ReleaseShell();
+}
+
+void StartShell() {
+  App().CreateDocManager();
+  App().CreateMainFrame();
+  Pump(50);
+}
+
+void RestartShell() {
+  StopShell();
+  StartShell();
+}
+
+void WriteModelFile(const std::filesystem::path& path, const std::function<void(plx::IModel_CAT&)>& configure) {
+  // The fixture's own model must not mark an open document modified.
+  auto previous = plx::SetChangeTracker(std::make_shared<CChangeTracker_NULL>());
+  auto model = plx::CreateModel(1);
+  if (configure) configure(*model);
+  const int status = plx::CreateDB_SQLite3()->SaveAs(model, path.wstring());
+  plx::SetChangeTracker(previous);
+  ASSERT_EQ(plx::STATUS_OK, status);
+}
+
+std::shared_ptr<plx::IModel_CAT> ReadModelFile(const std::filesystem::path& path) {
+  auto previous = plx::SetChangeTracker(std::make_shared<CChangeTracker_NULL>());
+  auto model = plx::CreateModel(1);
+  const int status = plx::CreateDB_SQLite3()->Open(model, path.wstring());
+  plx::SetChangeTracker(previous);
+  return status == plx::STATUS_OK ? model : nullptr;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+}  // namespace guitest

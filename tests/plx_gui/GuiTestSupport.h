@@ -1,0 +1,109 @@
+#pragma once
+// Shared helpers of the plx_gui tests: a recording target for the GUI
+// library's log, a scripted modal-dialog hook, event pumping, window lookup
+// and temporary folders.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/dialog.h>
+#include <wx/log.h>
+#include <wx/modalhook.h>
+
+class CPLX_App;
+class CPLX_MainFrame;
+class CPLX_DocCategorical;
+
+namespace plx {
+class IModel_CAT;
+}
+
+namespace guitest {
+
+struct LogEntry {
+  wxLogLevel level;
+  wxString text;
+};
+
+// Records every record the GUI library's log lets through.
+class RecordingWxLog : public wxLog {
+ public:
+  std::vector<LogEntry> entries;
+  bool Contains(wxLogLevel level, const wxString& text) const;
+  std::vector<wxString> Texts(wxLogLevel level) const;
+
+ protected:
+  void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo& info) override;
+};
+
+// The recorder installed by the test main (the active target whenever no
+// view shows the Activity log).
+RecordingWxLog& WxLog();
+
+// One modal dialog seen by the hook.
+struct SeenDialog {
+  wxString className;
+  wxString title;
+  wxString message;  // message dialogs only
+  long style = 0;
+};
+
+// Answers modal dialogs: the handler returns the id the dialog "returns"
+// (wxID_NONE lets it show for real). Without a handler every dialog is an
+// unexpected failure answered with wxID_CANCEL.
+class DialogScript : public wxModalDialogHook {
+ public:
+  std::function<int(wxDialog*)> handler;
+  std::vector<SeenDialog> seen;
+
+ protected:
+  int Enter(wxDialog* dialog) override;
+  void Exit(wxDialog*) override {}
+};
+
+DialogScript& Dialogs();
+
+// Processes pending events for about ms milliseconds.
+void Pump(int ms = 50);
+// Pumps until cond holds or ms have passed; returns cond().
+bool PumpUntil(const std::function<bool()>& cond, int ms = 3000);
+
+CPLX_App& App();
+CPLX_MainFrame* Frame();
+CPLX_DocCategorical* CurrentDoc();
+// Sends a menu command to the main frame as its menu or toolbar would.
+void SendMenu(int id);
+// Whether the document manager's update handler enables the command.
+bool IsCommandEnabled(int id);
+
+// A fresh folder under the test's temporary root.
+std::filesystem::path FreshDir(const std::string& name);
+// The HOME folder of this test run (holds the recent-file configuration).
+std::filesystem::path HomeDir();
+// Writes the whole screen to a PNG beside the test program's build folder.
+bool TakeScreenshot(const std::string& fileName);
+
+}  // namespace guitest
+
+namespace guitest {
+
+// Closes every open document without a save prompt.
+void CloseAllDocuments();
+// Closes the main frame as File > Exit does, then starts the shell again as
+// the program's start-up does (document manager, template, main frame).
+void RestartShell();
+// The two halves of a restart: the frame closed and the exit handler's
+// deletions; the start-up's document manager and main frame.
+void StopShell();
+void StartShell();
+// Writes a model file; configure may change the model first. Call it while
+// no document is open (model changes reach the process-wide tracker).
+void WriteModelFile(const std::filesystem::path& path, const std::function<void(plx::IModel_CAT&)>& configure = {});
+// Reads a model file back into a fresh model; null when it cannot be read.
+std::shared_ptr<plx::IModel_CAT> ReadModelFile(const std::filesystem::path& path);
+std::string ReadFile(const std::filesystem::path& path);
+
+}  // namespace guitest

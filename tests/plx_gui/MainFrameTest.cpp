@@ -1,0 +1,300 @@
+// The main frame as the user sees it: menus, toolbar, status bar, the start
+// panel, the recent-file list across a restart and closing with a modified
+// model. A screenshot of the frame is written beside the test program.
+
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+#include <wx/docview.h>
+#include <wx/filehistory.h>
+#include <wx/menu.h>
+#include <wx/statbmp.h>
+#include <wx/statusbr.h>
+#include <wx/toolbar.h>
+#include <wx/weakref.h>
+
+#include "GuiTestSupport.h"
+#include "model/CModel_CAT.h"
+#include "plx_gui/CPLX_App.h"
+#include "plx_gui/CPLX_DocCategorical.h"
+#include "plx_gui/CPLX_MainFrame.h"
+#include "plx_gui/PLX_Ids.h"
+
+using namespace guitest;
+
+namespace {
+
+class MainFrame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (Frame() == nullptr) RestartShell();
+    CloseAllDocuments();
+    Dialogs().handler = nullptr;
+    Dialogs().seen.clear();
+    WxLog().entries.clear();
+  }
+  void TearDown() override {
+    CloseAllDocuments();
+    Dialogs().handler = nullptr;
+  }
+};
+
+struct MenuEntry {
+  int menu;
+  int id;
+  const char* label;
+  const char* help;
+};
+
+// Labels of the File menu entries from its first recent-file entry on.
+std::vector<wxString> RecentEntries(wxMenu* file) {
+  std::vector<wxString> out;
+  for (wxMenuItem* item : file->GetMenuItems())
+    if (item->GetId() >= wxID_FILE1 && item->GetId() <= wxID_FILE9) out.push_back(item->GetItemLabelText());
+  return out;
+}
+
+std::filesystem::path ConfigFile() { return HomeDir() / ".PATCHLENS"; }
+
+}  // namespace
+
+TEST_F(MainFrame, MenusCarryTheirLabelsHelpStringsAndImages) {
+  wxMenuBar* bar = Frame()->GetMenuBar();
+  ASSERT_NE(nullptr, bar);
+  ASSERT_EQ(3u, bar->GetMenuCount());
+  EXPECT_EQ("&File", bar->GetMenuLabel(0));
+  EXPECT_EQ("&Analysis", bar->GetMenuLabel(1));
+  EXPECT_EQ("&Help", bar->GetMenuLabel(2));
+  using namespace plx_ids;
+  const MenuEntry entries[] = {
+      {0, wxID_NEW, "&New", "Creates a new Patchlens analysis"},
+      {0, wxID_OPEN, "&Open", "Opens a Patchlens analysis"},
+      {0, wxID_CLOSE, "&Close", "Close the current analysis"},
+      {0, wxID_SAVE, "&Save", "Save the current analysis parameters"},
+      {0, wxID_SAVEAS, "Save &As", "Save the currently open analysis under a different name"},
+      {0, wxID_EXIT, "E&xit", "Exit Patchlens"},
+      {1, ID_MENU_PATCH_METRICS, "Choose patch metrics", ""},
+      {1, ID_MENU_CLASS_METRICS, "Choose class metrics", ""},
+      {1, ID_MENU_LANDSCAPE_METRICS, "Choose landscape metrics", ""},
+      {1, ID_MENU_RUN, "&Run", "Run analysis with the current parameters"},
+      {1, ID_MENU_VIEW_RESULTS, "View results", "View results"},
+      {2, ID_MENU_WEB_SITE, "&Patchlens Web Site", "Shows the Patchlens website in your favorite browser"},
+      {2, wxID_HELP_CONTENTS, "Online &documentation", "Shows the help online contents"},
+      {2, wxID_ABOUT, "&About", "Shows version and copyright information"},
+  };
+  for (const MenuEntry& e : entries) {
+    wxMenuItem* item = bar->GetMenu(e.menu)->FindChildItem(e.id);
+    ASSERT_NE(nullptr, item) << e.label;
+    EXPECT_EQ(e.label, item->GetItemLabel()) << e.id;
+    EXPECT_EQ(e.help, item->GetHelp()) << e.label;
+    EXPECT_EQ(wxITEM_NORMAL, item->GetKind()) << e.label;
+    EXPECT_TRUE(item->GetBitmap().IsOk()) << e.label;
+    EXPECT_EQ(nullptr, item->GetAccel()) << e.label;
+  }
+  // Entries and separators in order.
+  auto kinds = [](wxMenu* menu) {
+    std::vector<int> ids;
+    for (wxMenuItem* item : menu->GetMenuItems()) ids.push_back(item->IsSeparator() ? 0 : item->GetId());
+    return ids;
+  };
+  const std::vector<int> analysis = {ID_MENU_PATCH_METRICS, ID_MENU_CLASS_METRICS, ID_MENU_LANDSCAPE_METRICS, 0,
+                                     ID_MENU_RUN, 0, ID_MENU_VIEW_RESULTS};
+  EXPECT_EQ(analysis, kinds(bar->GetMenu(1)));
+  const std::vector<int> help = {ID_MENU_WEB_SITE, wxID_HELP_CONTENTS, 0, wxID_ABOUT};
+  EXPECT_EQ(help, kinds(bar->GetMenu(2)));
+  std::vector<int> file = kinds(bar->GetMenu(0));
+  file.resize(std::min<size_t>(file.size(), 8));
+  const std::vector<int> file_head = {wxID_NEW, 0, wxID_OPEN, wxID_CLOSE, 0, wxID_SAVE, wxID_SAVEAS, 0};
+  EXPECT_EQ(file_head, file);
+}
+
+TEST_F(MainFrame, ToolbarStatusBarAndTitleAreAsCreated) {
+  EXPECT_EQ(plx_ids::ID_MAINFRAME, Frame()->GetId());
+  EXPECT_EQ("frame", Frame()->GetName());
+  wxToolBar* tools = Frame()->GetToolBar();
+  ASSERT_NE(nullptr, tools);
+  EXPECT_EQ("ID_TOOLBAR_MAIN", tools->GetName());
+  EXPECT_EQ(plx_ids::ID_TOOLBAR_MAIN, tools->GetId());
+  EXPECT_TRUE(tools->HasFlag(wxTB_TEXT));
+  EXPECT_TRUE(tools->HasFlag(wxTB_FLAT));
+  struct Tool {
+    int id;
+    const char* label;
+    const char* short_help;
+    const char* long_help;
+    bool disabled_image;
+  } expected[] = {
+      {wxID_NEW, "New", "New file", "Create a new file", false},
+      {wxID_OPEN, "Open", "Open file", "Open an existing file", true},
+      {wxID_SAVE, "Save", "Save file", "Save the current file", true},
+      {wxID_SAVEAS, "Save as", "Save file as", "Save current file under a new name", true},
+      {plx_ids::ID_MENU_RUN, "Run", "Run analysis", "Run the currently loaded analysis", true},
+  };
+  ASSERT_EQ(5u, tools->GetToolsCount());
+  for (size_t i = 0; i < 5; ++i) {
+    const wxToolBarToolBase* tool = tools->GetToolByPos(static_cast<int>(i));
+    ASSERT_NE(nullptr, tool);
+    EXPECT_EQ(expected[i].id, tool->GetId());
+    EXPECT_EQ(expected[i].label, tool->GetLabel());
+    EXPECT_EQ(expected[i].short_help, tool->GetShortHelp());
+    EXPECT_EQ(expected[i].long_help, tool->GetLongHelp());
+    EXPECT_EQ(wxSize(24, 24), tool->GetNormalBitmap().GetSize()) << tool->GetLabel();
+    EXPECT_EQ(expected[i].disabled_image, tool->GetDisabledBitmap().IsOk()) << tool->GetLabel();
+  }
+  wxStatusBar* status = Frame()->GetStatusBar();
+  ASSERT_NE(nullptr, status);
+  EXPECT_EQ("ID_STATUSBAR_MAIN", status->GetName());
+  EXPECT_EQ(plx_ids::ID_STATUSBAR_MAIN, status->GetId());
+  EXPECT_EQ(2, status->GetFieldsCount());
+
+  // Without a document only New and Open work; Save, Save As and Close wait for one.
+  EXPECT_TRUE(IsCommandEnabled(wxID_NEW));
+  EXPECT_TRUE(IsCommandEnabled(wxID_OPEN));
+  EXPECT_FALSE(IsCommandEnabled(wxID_SAVE));
+  EXPECT_FALSE(IsCommandEnabled(wxID_SAVEAS));
+  EXPECT_FALSE(IsCommandEnabled(wxID_CLOSE));
+}
+
+TEST_F(MainFrame, ImagesAreFoundByTheirExactNames) {
+  const std::pair<const char*, int> images[] = {
+      {"Document - N16.xpm", 16}, {"Open - N16.xpm", 16},   {"Close - N16.xpm", 16},
+      {"Save - N16.xpm", 16},     {"Save as - N16.xpm", 16}, {"Turn off - N16.xpm", 16},
+      {"Go - N16.xpm", 16},       {"Reports - N16.xpm", 16}, {"Internet access - N16.xpm", 16},
+      {"Help book - N16.xpm", 16}, {"Info - N16.xpm", 16},   {"Document - N24.xpm", 24},
+      {"Open - N24.xpm", 24},     {"Open - D24.xpm", 24},    {"Save - N24.xpm", 24},
+      {"Save - D24.xpm", 24},     {"Save as - N24.xpm", 24}, {"Save as - D24.xpm", 24},
+      {"Go - N24.xpm", 24},       {"Go - D24.xpm", 24},
+  };
+  for (const auto& [name, size] : images) {
+    wxBitmap bitmap = CPLX_MainFrame::GetBitmapResource(name);
+    ASSERT_TRUE(bitmap.IsOk()) << name;
+    EXPECT_EQ(wxSize(size, size), bitmap.GetSize()) << name;
+  }
+  EXPECT_FALSE(CPLX_MainFrame::GetBitmapResource("open - N16.xpm").IsOk());
+  EXPECT_FALSE(CPLX_MainFrame::GetBitmapResource("Open - N16").IsOk());
+}
+
+TEST_F(MainFrame, CloseAndNewSwapTheLogoAndTheViewWindows) {
+  SendMenu(wxID_NEW);
+  ASSERT_NE(nullptr, CurrentDoc());
+  EXPECT_NE(nullptr, wxWindow::FindWindowByName("ID_TEXTCTRL_LOGGER", Frame()));
+  EXPECT_TRUE(IsCommandEnabled(wxID_CLOSE));
+  EXPECT_TRUE(IsCommandEnabled(wxID_SAVEAS));
+  EXPECT_TRUE(TakeScreenshot("plx_gui_frame_document.png"));
+
+  SendMenu(wxID_CLOSE);
+  Pump(30);
+  EXPECT_EQ(nullptr, CurrentDoc());
+  EXPECT_EQ(nullptr, wxWindow::FindWindowByName("ID_TEXTCTRL_LOGGER", Frame()));
+  auto* logo = dynamic_cast<wxStaticBitmap*>(Frame()->GetCentralWindow());
+  ASSERT_NE(nullptr, logo);
+  // Lower right corner: 20 pixels from the right edge, at the bottom.
+  const wxSize client = Frame()->GetClientSize();
+  EXPECT_EQ(client.x - 20 - 32, logo->GetPosition().x);
+  EXPECT_EQ(client.y - 32, logo->GetPosition().y);
+  EXPECT_TRUE(TakeScreenshot("plx_gui_frame_start.png"));
+
+  // Analysis commands without a document reach nothing and do nothing.
+  SendMenu(plx_ids::ID_MENU_RUN);
+  SendMenu(plx_ids::ID_MENU_PATCH_METRICS);
+  EXPECT_EQ(nullptr, CurrentDoc());
+  EXPECT_TRUE(Dialogs().seen.empty());
+
+  SendMenu(wxID_NEW);
+  EXPECT_NE(nullptr, CurrentDoc());
+  EXPECT_NE(nullptr, wxWindow::FindWindowByName("ID_TEXTCTRL_LOGGER", Frame()));
+}
+
+TEST_F(MainFrame, CancelledSavePromptKeepsFrameOpenAndWritesNoList) {
+  std::filesystem::remove(ConfigFile());
+  SendMenu(wxID_NEW);
+  CPLX_DocCategorical* doc = CurrentDoc();
+  ASSERT_NE(nullptr, doc);
+  doc->GetModel()->SetName(L"changed");
+  wxWeakRef<CPLX_MainFrame> frame(Frame());
+  Dialogs().handler = [](wxDialog*) { return static_cast<int>(wxID_CANCEL); };
+  SendMenu(wxID_EXIT);
+  Pump(50);
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(1u, Dialogs().seen.size());
+  EXPECT_EQ(doc, CurrentDoc());
+  EXPECT_TRUE(doc->IsModified());
+  EXPECT_FALSE(std::filesystem::exists(ConfigFile()));
+}
+
+TEST_F(MainFrame, RecentFileListKeepsNineAcrossARestart) {
+  // First start without a configuration: nothing below Exit.
+  StopShell();
+  std::filesystem::remove(ConfigFile());
+  StartShell();
+  EXPECT_EQ("Patchlens 6.0.934[x64]", Frame()->GetTitle());
+  EXPECT_TRUE(App().GetDocManager()->GetFileHistory()->GetCount() == 0);
+  wxMenu* file = Frame()->GetMenuBar()->GetMenu(0);
+  ASSERT_FALSE(file->GetMenuItems().empty());
+  EXPECT_EQ(wxID_EXIT, file->GetMenuItems().back()->GetId());
+
+  const auto dir = FreshDir("recent");
+  std::vector<std::filesystem::path> files;
+  for (int i = 1; i <= 10; ++i) {
+    files.push_back(dir / ("model" + std::to_string(i) + ".kca"));
+    WriteModelFile(files.back());
+  }
+  for (const auto& f : files) {
+    App().GetDocManager()->CreateDocument(wxString(f.string()), wxDOC_SILENT);
+    Pump(10);
+    ASSERT_NE(nullptr, CurrentDoc());
+  }
+  wxFileHistory* history = App().GetDocManager()->GetFileHistory();
+  ASSERT_EQ(9u, history->GetCount());
+  for (size_t i = 0; i < 9; ++i) EXPECT_EQ(wxString(files[9 - i].string()), history->GetHistoryFile(i));
+  const std::vector<wxString> before = RecentEntries(file);
+  ASSERT_EQ(9u, before.size());
+
+  RestartShell();
+  // The configuration file holds the nine paths, most recent first.
+  const std::string config = ReadFile(ConfigFile());
+  EXPECT_NE(std::string::npos, config.find("[FileHistory]"));
+  for (int n = 1; n <= 9; ++n) {
+    const std::string line = "file" + std::to_string(n) + "=" + files[10 - n].string();
+    EXPECT_NE(std::string::npos, config.find(line)) << line;
+  }
+  EXPECT_EQ(std::string::npos, config.find(files[0].string()));
+
+  history = App().GetDocManager()->GetFileHistory();
+  ASSERT_EQ(9u, history->GetCount());
+  for (size_t i = 0; i < 9; ++i) EXPECT_EQ(wxString(files[9 - i].string()), history->GetHistoryFile(i));
+  // The File menu lists the same nine in the same order.
+  file = Frame()->GetMenuBar()->GetMenu(0);
+  const std::vector<wxString> after = RecentEntries(file);
+  ASSERT_EQ(9u, after.size());
+  for (size_t i = 0; i < 9; ++i) {
+    const wxString expected = wxString::Format("%d ", static_cast<int>(i + 1));
+    EXPECT_TRUE(after[i].StartsWith(expected)) << after[i];
+    EXPECT_TRUE(after[i].EndsWith(wxString(files[9 - i].filename().string()))) << after[i];
+  }
+
+  // A recent-file entry opens its model.
+  SendMenu(wxID_FILE1 + 2);
+  ASSERT_NE(nullptr, CurrentDoc());
+  EXPECT_EQ(wxString(files[7].string()), CurrentDoc()->GetFilename());
+}
+
+TEST_F(MainFrame, TwoStartsWithoutOpeningWriteTheListBackUnchanged) {
+  StopShell();
+  std::filesystem::remove(ConfigFile());
+  StartShell();
+  const auto dir = FreshDir("unchanged");
+  WriteModelFile(dir / "one.kca");
+  WriteModelFile(dir / "two.kca");
+  App().GetDocManager()->CreateDocument(wxString((dir / "one.kca").string()), wxDOC_SILENT);
+  App().GetDocManager()->CreateDocument(wxString((dir / "two.kca").string()), wxDOC_SILENT);
+  RestartShell();
+  const std::string first = ReadFile(ConfigFile());
+  RestartShell();
+  EXPECT_EQ(first, ReadFile(ConfigFile()));
+  EXPECT_NE(std::string::npos, first.find("file1=" + (dir / "two.kca").string()));
+  EXPECT_NE(std::string::npos, first.find("file2=" + (dir / "one.kca").string()));
+  EXPECT_NE(std::string::npos, first.find("file3=\n"));
+  EXPECT_NE(std::string::npos, first.find("file9=\n"));
+}
