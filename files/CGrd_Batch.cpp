@@ -11,14 +11,14 @@
 #include "core/ISession.h"
 #include "files/CBatchEntry.h"
 #include "files/TextUtil.h"
+#include "core/io/FilePath.h"
 
 namespace plx {
 
 namespace fs = std::filesystem;
+using plx_io::FsPath;
 
 namespace {
-
-fs::path FsPath(const std::wstring& path) { return fs::u8path(NarrowString(path)); }
 
 std::wstring Trim(const std::wstring& s) {
   std::size_t b = 0, e = s.size();
@@ -85,9 +85,14 @@ void CGrd_Batch::ReplaceAt(std::int32_t index, std::shared_ptr<ILayer_INFO<int>>
 
 std::int32_t CGrd_Batch::SaveFile(const std::wstring& path) {
   IBatchLiner& liner = GetSession()->GetBatchLiner();
+  // The list is written beside the target and moved over it only when every
+  // line went out, so a full disk or a lost share never empties the old file.
+  const fs::path target = FsPath(path);
+  fs::path fresh = target;
+  fresh += ".saving";
   std::error_code ec;
   std::ofstream out;
-  if (!fs::is_directory(FsPath(path), ec)) out.open(FsPath(path), std::ios::out | std::ios::binary | std::ios::trunc);
+  if (!fs::is_directory(target, ec)) out.open(fresh, std::ios::out | std::ios::binary | std::ios::trunc);
   bool ok = out.is_open();
   for (std::int32_t i = FirstIndex(); ok && i < Count(); ++i) {
     const std::wstring line = liner.LineFromLayerInfo(entries_[i]);
@@ -100,8 +105,15 @@ std::int32_t CGrd_Batch::SaveFile(const std::wstring& path) {
     out << NarrowString(line) << '\n';
     ok = out.good();
   }
-  if (out.is_open()) out.close();
-  if (!ok || out.fail()) {
+  const bool opened = out.is_open();
+  if (opened) out.close();
+  ok = ok && !out.fail();
+  if (ok) {
+    fs::rename(fresh, target, ec);
+    ok = !ec;
+  }
+  if (!ok) {
+    if (opened) fs::remove(fresh, ec);
     GetLog()->Add(LOG_ERROR, FormatText(L"Cannot create batch file: %s", path));
     return STATUS_FAILED;
   }
@@ -124,7 +136,12 @@ std::int32_t CGrd_Batch::LoadFile(const std::wstring& path, bool append) {
     const std::wstring line = CleanLine(WidenString(raw));
     if (line.empty()) continue;
     const CBatchEntry entry(line.c_str());
-    if (!entry.valid) continue;
+    if (!entry.valid) {
+      // Skipping it without a word would let a typo drop an input unnoticed
+      // while the load reports success.
+      GetLog()->Add(LOG_WARNING, L"Invalid batch line skipped: " + line);
+      continue;
+    }
     auto info = liner.LayerInfoFromLine(entry);
     if (!info) {
       LogUnsupported(line);

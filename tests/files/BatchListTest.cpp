@@ -4,6 +4,7 @@
 
 #include "core/CLayer_INFO.h"
 #include "core/IChangeTracker.h"
+#include "core/io/FilePath.h"
 #include "core/io/RasterTestUtil.h"
 #include "files/CGrd_Batch.h"
 #include "support/RecordingChangeTracker.h"
@@ -141,6 +142,10 @@ TEST_F(BatchListTest, CommentsBlanksAndGdalPrefixes) {
   EXPECT_STREQ(kTiff, list->At(0)->GetDriverId());
   EXPECT_EQ(std::vector<std::wstring>{L"Unsupported input grid type in line: /a/u.asc, 30, 999, 10, 10, IDF_UNKNOWN"},
             TestLog().Texts(2));
+  // The lines that do not parse are named, so a typo cannot drop an input unseen.
+  EXPECT_EQ((std::vector<std::wstring>{L"Invalid batch line skipped: /a/bad.asc, 30, x, 10, 10, IDF_ASCII",
+                                       L"Invalid batch line skipped: /a/five.asc, 30, 999, 10, IDF_ASCII"}),
+            TestLog().Texts(3));
 }
 
 TEST_F(BatchListTest, UnreadableFilesKeepTheList) {
@@ -153,8 +158,10 @@ TEST_F(BatchListTest, UnreadableFilesKeepTheList) {
   }
   // A readable file of only invalid lines empties the list.
   plxtest::WriteText(dir.File(L"bad.kbt"), "not, a, line\n,,,,,,\n/a, 1, 2, 3, 4, 5, 6, 7, 8\n");
+  TestLog().Clear();
   EXPECT_EQ(1, list->LoadFile(dir.File(L"bad.kbt"), false));
   EXPECT_EQ(0, list->Count());
+  EXPECT_EQ(3u, TestLog().Texts(3).size());
 }
 
 TEST_F(BatchListTest, AddLine) {
@@ -190,6 +197,22 @@ TEST_F(BatchListTest, SavingWarnsOfCommasAndReportsFailures) {
   auto empty = plx::CreateGrd_Batch();
   EXPECT_EQ(1, empty->SaveFile(file));
   EXPECT_EQ("", plxtest::ReadText(file));
+}
+
+TEST_F(BatchListTest, FailedSaveLeavesTheOldBatchFileWhole) {
+  list->Add(Entry(L"/data/a.asc"));
+  const std::wstring file = dir.File(L"keep.kbt");
+  ASSERT_EQ(1, list->SaveFile(file));
+  const std::string before = plxtest::ReadText(file);
+  EXPECT_FALSE(std::filesystem::exists(plx_io::FsPath(file + L".saving")));
+
+  // Nothing can be written beside the target: the old list must survive.
+  std::filesystem::create_directory(plx_io::FsPath(file + L".saving"));
+  list->Add(Entry(L"/data/b.asc"));
+  TestLog().Clear();
+  EXPECT_EQ(10, list->SaveFile(file));
+  EXPECT_EQ(std::vector<std::wstring>{L"Cannot create batch file: " + file}, TestLog().Texts(2));
+  EXPECT_EQ(before, plxtest::ReadText(file));
 }
 
 }  // namespace
