@@ -36,6 +36,27 @@ IIO_Services& IOServices() {
   return session->GetIOServices();
 }
 
+// Saves a patch-ID grid through the session's services. A writer that throws
+// (a raw 8- or 16-bit format cannot hold every patch id, for instance) counts
+// as a failed save: a grid that cannot be written must not end the analysis.
+int SaveGrid(IIO_Services& io, const std::shared_ptr<ILayer_INT32>& pidLayer, const std::wstring& path,
+             std::wstring& reason) {
+  try {
+    return io.SaveLayerINT32(pidLayer, path);
+  } catch (const user_interruption&) {
+    throw;
+  } catch (const plx_exception& e) {
+    reason = e.wtext();
+  } catch (const std::exception& e) {
+    reason = WidenString(e.what());
+  }
+  return STATUS_FAILED;
+}
+
+void LogReason(const std::wstring& reason) {
+  if (!reason.empty()) Log(LOG_INFO, reason);
+}
+
 }  // namespace
 
 CEngine_NSTD::CEngine_NSTD(std::shared_ptr<IModel_CAT> m, std::int32_t* counter)
@@ -64,11 +85,14 @@ std::shared_ptr<ILayer_INT32> CEngine_NSTD::MakePatchIdLayer(const ILayer_INFO<i
 void CEngine_NSTD::SavePatchIdFile(std::shared_ptr<ILayer_INT32> pidLayer) {
   if (!model->IsOptionSet(kGeneratePatchIdFile, 0)) return;
   const std::wstring path = pidLayer->GetInfo()->GetNameExternal();
-  const int status = IOServices().SaveLayerINT32(pidLayer, std::wstring());
-  if (status == STATUS_OK)
+  std::wstring reason;
+  const int status = SaveGrid(IOServices(), pidLayer, std::wstring(), reason);
+  if (status == STATUS_OK) {
     Log(LOG_INFO, FormatText(L"Patch ID file saved as: %s", path));
-  else
+  } else {
     Log(LOG_INFO, FormatText(L"Failed to save Patch ID file as: %s", path));
+    LogReason(reason);
+  }
 }
 
 std::wstring CEngine_NSTD::SaveTempPatchIdFile(std::shared_ptr<ILayer_INT32> pidLayer) {
@@ -76,10 +100,16 @@ std::wstring CEngine_NSTD::SaveTempPatchIdFile(std::shared_ptr<ILayer_INT32> pid
   const std::wstring folder = WidenString(std::filesystem::temp_directory_path().u8string());
   IIO_Services& io = IOServices();
   std::wstring path = io.MakeUniqueFileName(folder, L"~pid_tmp%dv", pidLayer->GetInfo().get());
-  if (io.SaveLayerINT32(pidLayer, path) == STATUS_OK) {
+  std::wstring reason;
+  if (SaveGrid(io, pidLayer, path, reason) == STATUS_OK) {
     Log(LOG_INFO, FormatText(L"temp pid file saved as: %s", path));
   } else {
     Log(LOG_INFO, FormatText(L"Failed to write temp pid file as: %s", path));
+    LogReason(reason);
+    // The name was free before, so whatever is there now is a broken grid of
+    // ours that no set will delete.
+    std::error_code ec;
+    std::filesystem::remove(std::filesystem::path(NarrowString(path)), ec);
     path.clear();
   }
   return path;

@@ -17,6 +17,7 @@
 #include "analysis/engines/CEngineRunner.h"
 #include "analysis/engines/CEngine_BASE.h"
 #include "analysis/engines/CEngine_NSTD.h"
+#include "analysis/engines/EngineBuilders.h"
 #include "analysis/engines/IAdjMatrix.h"
 #include "analysis/engines/IResultsetSTD.h"
 #include "core/CIO_ServicesDISK.h"
@@ -81,6 +82,12 @@ class EngineFixture : public ::testing::Test {
     line << path << L", 10.0000, 999, " << nrows << L", " << ncols << L", 1, 9999, IDF_ASCII";
     EXPECT_EQ(model_->GetBatch()->AddLine(line.str(), true), plx::STATUS_OK);
     return path;
+  }
+  // Dataset preparation refuses a model without a level that has a selected
+  // metric, so the run-loop tests switch the patch level on with pAREA.
+  void EnablePatchLevel() {
+    model_->SetOption(50020, true);
+    ASSERT_EQ(model_->SetMetricSelected(10004, true), plx::STATUS_OK);
   }
   std::vector<fs::path> TempFiles() const {
     std::vector<fs::path> out;
@@ -151,6 +158,7 @@ TEST_F(EngineFixture, EmptyBatchLogsStartAndEndAndFinishes) {
 }
 
 TEST_F(EngineFixture, RasterThatFailsToLoadIsLoggedAndTheOthersRun) {
+  EnablePatchLevel();
   const std::wstring a = AddGrid("a.asc", kGrid, 3, 3);
   const std::wstring missing = AddEntry((dir_.path() / "missing.asc").wstring(), 3, 3);
   const std::wstring c = AddGrid("c.asc", kGrid, 3, 3);
@@ -159,7 +167,6 @@ TEST_F(EngineFixture, RasterThatFailsToLoadIsLoggedAndTheOthersRun) {
     return plx::STATUS_OK;
   });
   const auto sets = engine.Run();
-  for (auto& r : plxtest::TestLog().Records()) std::wcerr << r.level << L" " << r.text << std::endl;
   ASSERT_EQ(sets.size(), 2u);
   EXPECT_EQ(sets[0]->GetName(), a);
   EXPECT_EQ(sets[1]->GetName(), c);
@@ -173,6 +180,7 @@ TEST_F(EngineFixture, RasterThatFailsToLoadIsLoggedAndTheOthersRun) {
 }
 
 TEST_F(EngineFixture, DatasetNotAnalysedIsReportedAndTheLoopGoesOn) {
+  EnablePatchLevel();
   const std::wstring a = AddGrid("a.asc", kGrid, 3, 3);
   const std::wstring b = AddGrid("b.asc", kGrid, 3, 3);
   ScriptedEngine engine(model_, &counter_, [](ScriptedEngine& e, std::shared_ptr<plx::ILayer_INT32>) {
@@ -197,6 +205,7 @@ class EngineThrows : public EngineFixture, public ::testing::WithParamInterface<
 // line for the failure, keeps the first set, restores the entry's path,
 // releases the dataset and finishes its reporter.
 TEST_P(EngineThrows, EndsTheRunWithOneLineAndKeepsFinishedSets) {
+  EnablePatchLevel();
   AddGrid("a.asc", kGrid, 3, 3);
   const std::wstring b = AddGrid("b.asc", kGrid, 3, 3);
   const std::wstring c = AddGrid("c.asc", kGrid, 3, 3);
@@ -239,6 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ThrowCase>& info) { return std::string(info.param.label); });
 
 TEST_F(EngineFixture, StopRequestedDuringAnEntrySkipsTheRest) {
+  EnablePatchLevel();
   const std::wstring a = AddGrid("a.asc", kGrid, 3, 3);
   AddGrid("b.asc", kGrid, 3, 3);
   ScriptedEngine engine(model_, &counter_, [](ScriptedEngine& e, std::shared_ptr<plx::ILayer_INT32> layer) {
@@ -277,6 +287,7 @@ TEST_F(EngineFixture, LevelNeedsItsOptionAndASelectedMetric) {
 TEST_F(EngineFixture, RunnerHandsTheSetsToTheCallersVector) {
   wxInitializer init;
   ASSERT_TRUE(init.IsOk());
+  EnablePatchLevel();
   AddGrid("a.asc", kGrid, 3, 3);
   auto engine = std::make_shared<ScriptedEngine>(model_, &counter_,
                                                  [](ScriptedEngine& e, std::shared_ptr<plx::ILayer_INT32> layer) {
@@ -344,10 +355,12 @@ TEST_F(EngineNSTD, WritesPatchIdFileAndTemporaryGridOwnedByTheSet) {
     EXPECT_EQ(sets[0]->GetName(), input);
     ASSERT_TRUE(sets[0]->GetAdjacency());
     EXPECT_EQ(sets[0]->GetAdjacency()->GetId(), 1);
+    // Scopes are census codes: class values get 3, 4, 5 in the order first
+    // met, so class 1 is scope 3 and class 2 scope 4.
     // Patch 4 is the single cell of class 2 at (1,0): 10 m x 10 m = 0.01 ha.
-    EXPECT_EQ(sets[0]->FormatValue(2, 4, 10004), L"      0.0100");
-    // Patch 3: the four cells of class 1 joined through sides (0,2),(1,1),(1,2).
-    EXPECT_EQ(sets[0]->FormatValue(1, 3, 10004), L"      0.0300");
+    EXPECT_EQ(sets[0]->FormatValue(4, 4, 10004), L"      0.0100");
+    // Patch 3: the three cells of class 1 joined through sides (0,2),(1,2),(1,1).
+    EXPECT_EQ(sets[0]->FormatValue(3, 3, 10004), L"      0.0300");
     EXPECT_TRUE(sets[0]->HasLevel(2));
     EXPECT_FALSE(sets[0]->HasLevel(3));
     EXPECT_FALSE(sets[0]->HasLevel(4));
@@ -377,7 +390,10 @@ TEST_F(EngineNSTD, DatasetWithoutLandscapeYieldsNoSetAndLeavesNoTemporaryFile) {
   model_->SetOption(50018, true);
   model_->SetOption(50020, true);
   Select({10004});
-  const std::wstring empty = AddGrid("empty.asc", "999 999\n9999 999\n", 2, 2);
+  // A raster of background and nodata only has no enabled class, which the
+  // model's preparation refuses; a class that lies wholly outside the
+  // landscape (negative values) passes it and still leaves no landscape.
+  const std::wstring empty = AddGrid("empty.asc", "-1 -1\n9999 -1\n", 2, 2);
   const std::wstring good = AddGrid("good.asc", kGrid, 3, 3);
   plx::CEngine_NSTD engine(model_, &counter_);
   auto sets = engine.Run();
@@ -395,12 +411,150 @@ TEST_F(EngineNSTD, DatasetWithoutLandscapeYieldsNoSetAndLeavesNoTemporaryFile) {
 }
 
 TEST_F(EngineNSTD, AllLevelsOffStillMakesTheSetWithAdjacencyAndGrid) {
+  // Only the cell level is on (the preparation needs one level); this engine
+  // does not analyse cells, so no level is written.
+  model_->SetOption(50019, true);
+  Select({10377});  // TRAVERSABILITY
   AddGrid("map.asc", kGrid, 3, 3);
   plx::CEngine_NSTD engine(model_, &counter_);
-  EXPECT_FALSE(engine.IsPatchLevel() || engine.IsClassLevel() || engine.IsLandscapeLevel() || engine.IsCellLevel());
+  EXPECT_TRUE(engine.IsCellLevel());
+  EXPECT_FALSE(engine.IsPatchLevel() || engine.IsClassLevel() || engine.IsLandscapeLevel());
   auto sets = engine.Run();
   ASSERT_EQ(sets.size(), 1u);
   EXPECT_TRUE(sets[0]->GetAdjacency());
   EXPECT_TRUE(sets[0]->GetPatchIdInfo());
   for (int level = 1; level <= 4; ++level) EXPECT_FALSE(sets[0]->HasLevel(level)) << level;
+}
+
+namespace {
+
+// Forwards to a real reporter; while the scanner reports its first row of the
+// raster named `target`, it requests a stop as the run dialog would, so the
+// stop arrives in the middle of that raster's scan.
+class StopInScanReporter : public plx::IProgressReporter {
+ public:
+  explicit StopInScanReporter(std::wstring target) : target_(std::move(target)) {}
+  bool SetState(std::int32_t s) override { return inner_->SetState(s); }
+  bool SetRange(std::int32_t a, std::int32_t b) override { return inner_->SetRange(a, b); }
+  bool SetPos(std::int32_t p) override {
+    if (inner_->GetSubText() == target_ && inner_->GetText() == L"Scanning landscape for patches." && p > 1) {
+      inner_->SetState(plx::PROGRESS_CANCEL_REQUESTED);
+      stopRow = p;
+    }
+    return inner_->SetPos(p);
+  }
+  bool SetText(const wchar_t* t) override { return inner_->SetText(t); }
+  bool SetSubText(const wchar_t* t) override { return inner_->SetSubText(t); }
+  std::int32_t GetRange() override { return inner_->GetRange(); }
+  std::int32_t GetPos() override { return inner_->GetPos(); }
+  std::wstring GetText() override { return inner_->GetText(); }
+  std::wstring GetSubText() override { return inner_->GetSubText(); }
+  std::int32_t GetState() override { return inner_->GetState(); }
+  bool IsChanged() override { return inner_->IsChanged(); }
+  int stopRow = 0;
+
+ private:
+  std::wstring target_;
+  std::shared_ptr<plx::IProgressReporter> inner_ = plx::CreateProgressReporter(false);
+};
+
+class StoppableNSTD : public plx::CEngine_NSTD {
+ public:
+  StoppableNSTD(std::shared_ptr<plx::IModel_CAT> m, std::int32_t* counter, std::shared_ptr<StopInScanReporter> r)
+      : CEngine_NSTD(std::move(m), counter) {
+    progress = std::move(r);
+  }
+};
+
+}  // namespace
+
+TEST_F(EngineNSTD, StopDuringTheScanOfTheSecondRasterReturnsTheFirstRastersSet) {
+  EnablePatchLevel();
+  std::string rows;
+  for (int r = 0; r < 20; ++r) rows += r % 2 ? "1 2 1 2 1\n" : "2 2 1 1 3\n";
+  const std::wstring first = AddGrid("first.asc", rows, 20, 5);
+  const std::wstring second = AddGrid("second.asc", rows, 20, 5);
+  const std::wstring third = AddGrid("third.asc", rows, 20, 5);
+  auto reporter = std::make_shared<StopInScanReporter>(second);
+  StoppableNSTD engine(model_, &counter_, reporter);
+  const auto sets = engine.Run();
+  ASSERT_EQ(sets.size(), 1u);
+  EXPECT_EQ(sets[0]->GetName(), first);
+  EXPECT_GT(reporter->stopRow, 1);  // the scan had begun
+  const auto temp = (dir_.path() / "tmp" / "~pid_tmp1v.asc").wstring();
+  EXPECT_EQ(plxtest::TestLog().Texts(4),
+            (std::vector<std::wstring>{L"Starting run 1.", L"Analyzing file: " + first, L"temp pid file saved as: " + temp,
+                                       L"Analyzing file: " + second, L"Model execution cancelled by user."}));
+  EXPECT_TRUE(plxtest::TestLog().Texts(2).empty());
+  EXPECT_EQ(engine.GetProgressReporter()->GetState(), plx::PROGRESS_FINISHED);
+  // Only the first raster's temporary grid exists, held by its set.
+  ASSERT_EQ(TempFiles().size(), 1u);
+  EXPECT_EQ(TempFiles()[0].wstring(), temp);
+  std::shared_ptr<plx::ILayer_INT32> dataset;
+  model_->GetDataset(dataset);
+  EXPECT_FALSE(dataset);
+}
+
+// A raw 8-bit input cannot hold patch ids beyond 127: the grid that cannot be
+// written is logged as not saved, the set has no patch-ID grid, no broken
+// temporary file stays, and the run goes on with the next raster.
+TEST_F(EngineNSTD, PatchIdGridTheInputFormatCannotHoldDoesNotStopTheRun) {
+  model_->SetNumeric(30010, 4);
+  model_->SetOption(50018, true);
+  EnablePatchLevel();
+  std::string board;  // a 16 x 16 checkerboard: 256 single-cell patches under rule 4
+  for (int r = 0; r < 16; ++r)
+    for (int c = 0; c < 16; ++c) board.push_back(static_cast<char>((r + c) % 2 + 1));
+  const fs::path raw = dir_.path() / "board.raw";
+  WriteFile(raw, board);
+  std::wstringstream line;
+  line << raw.wstring() << L", 10.0000, 999, 16, 16, 1, 99, IDF_8BIT";
+  ASSERT_EQ(model_->GetBatch()->AddLine(line.str(), true), plx::STATUS_OK);
+  const std::wstring good = AddGrid("good.asc", kGrid, 3, 3);
+
+  plx::CEngine_NSTD engine(model_, &counter_);
+  const auto sets = engine.Run();
+  ASSERT_EQ(sets.size(), 2u);
+  EXPECT_EQ(sets[0]->GetName(), raw.wstring());
+  EXPECT_FALSE(sets[0]->GetPatchIdInfo());
+  // The last patch, at (15,15), is of class 1 (census code 3) and still measured.
+  EXPECT_EQ(sets[0]->FormatValue(3, 256, 10004), L"      0.0100");
+  EXPECT_TRUE(sets[1]->GetPatchIdInfo());
+  const auto temp = (dir_.path() / "tmp" / "~pid_tmp1v.raw").wstring();
+  EXPECT_TRUE(plxtest::TestLog().Contains(L"Failed to save Patch ID file as: " + (dir_.path() / "board_id4.raw").wstring()));
+  EXPECT_TRUE(plxtest::TestLog().Contains(L"Failed to write temp pid file as: " + temp));
+  EXPECT_TRUE(plxtest::TestLog().Contains(L"Run 1 ended."));
+  EXPECT_FALSE(fs::exists(temp));
+  ASSERT_EQ(TempFiles().size(), 1u);  // the good raster's grid only
+}
+
+// ------------------------------------------------------------------ builders
+
+TEST(EngineBuilders, NstdBuilderAnswersOnlyItsTypeAndSharesTheCounter) {
+  CEngineBuilder_NSTD builder(1);
+  auto model = plx::CreateModel(1);
+  std::int32_t counter = 0;
+  EXPECT_FALSE(builder.Build(3, model, &counter));
+  EXPECT_FALSE(builder.Build(10, model, &counter));
+  auto first = builder.Build(1, model, &counter);
+  auto second = builder.Build(1, model, &counter);
+  ASSERT_TRUE(first && second);
+  EXPECT_NE(first, second);
+  EXPECT_TRUE(dynamic_cast<plx::CEngine_NSTD*>(first.get()));
+  first->Run();
+  second->Run();
+  EXPECT_EQ(counter, 2);  // one counter, two runs
+  EXPECT_EQ(static_cast<plx::CEngine_BASE*>(second.get())->GetRunId(), 2);
+}
+
+TEST_F(EngineFixture, SessionFactoryGivesTheEngineOfTheModelsTypeOrNone) {
+  const auto& builders = session_->GetEngineBuilders();
+  ASSERT_FALSE(builders.empty());
+  EXPECT_TRUE(dynamic_cast<CEngineBuilder_NSTD*>(builders.front().get()));
+  EXPECT_TRUE(dynamic_cast<plx::CEngine_NSTD*>(session_->GetEngineFactory().CreateEngine().get()));
+  // Types without an engine yet, and the parameter's upper limit 10, get none.
+  for (int type : {2, 9, 10}) {
+    ASSERT_EQ(model_->SetAnalysisType(type), plx::STATUS_OK) << type;
+    EXPECT_FALSE(session_->GetEngineFactory().CreateEngine()) << type;
+  }
 }

@@ -1,0 +1,367 @@
+// Whole runs through plx_headless_run: batch lists of text, raw and GeoTIFF
+// rasters, the result files byte for byte, the patch-ID grids against an
+// independent labelling (scipy), backups of earlier files, the exact run log
+// and a raster that fails to load.
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/PlxConstants.h"
+#include "files/CDB_SQLite3.h"
+#include "model/CModel_CAT.h"
+#include "model/IModel_CAT.h"
+#include "support/TempDir.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+struct DriverRun {
+  int status = -1;
+  std::vector<std::string> log;  // the driver's "[level] text" lines, in order
+};
+
+// Runs the driver with TMPDIR pointing at `tmp`, so the temporary patch-ID
+// grids have predictable names. What GDAL prints itself is left out of `log`.
+DriverRun RunDriver(const std::vector<std::string>& args, const fs::path& tmp, const fs::path& errFile) {
+  std::vector<std::string> argStore{PLX_HEADLESS_RUN};
+  argStore.insert(argStore.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : argStore) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  std::vector<std::string> envStore{"TMPDIR=" + tmp.string()};
+  for (char** e = environ; *e; ++e)
+    if (std::strncmp(*e, "TMPDIR=", 7) != 0) envStore.emplace_back(*e);
+  std::vector<char*> envp;
+  for (auto& e : envStore) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = 0;
+  DriverRun run;
+  const int spawned = posix_spawn(&pid, argStore[0].c_str(), &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return run;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::istringstream err(ReadBytes(errFile));
+  for (std::string line; std::getline(err, line);)
+    if (line.size() > 2 && line[0] == '[') run.log.push_back(line);
+  return run;
+}
+
+std::string Python(const std::string& args) {
+  std::string output;
+  const int status = plxtest::RunPython("headless/e2e_grids.py", args, &output);
+  EXPECT_EQ(status, 0) << output;
+  return output;
+}
+
+// The hand map of the byte-for-byte tests, 3 rows by 4 columns of 10 m cells
+// (999 is the background value):
+//   1   1   2   2
+//   1   3   3   2
+//   999 3   1   1
+const std::vector<int> kHandMap = {1, 1, 2, 2, 1, 3, 3, 2, 999, 3, 1, 1};
+
+class HeadlessRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directory(tmp());
+    fs::create_directory(in());
+  }
+  fs::path tmp() const { return dir_.path() / "tmp"; }
+  fs::path in() const { return dir_.path() / "in"; }
+  std::string P(const fs::path& p) const { return p.string(); }
+
+  std::string WriteAscii(const std::string& name, const std::vector<int>& values, int cols) {
+    std::ostringstream text;
+    for (std::size_t i = 0; i < values.size(); ++i) text << values[i] << ((i + 1) % cols ? " " : "\n");
+    WriteBytes(in() / name, text.str());
+    return P(in() / name);
+  }
+  std::string WriteRaw16(const std::string& name, const std::vector<int>& values) {
+    std::string bytes;
+    for (int v : values) {
+      const auto u = static_cast<std::uint16_t>(static_cast<std::int16_t>(v));
+      bytes.push_back(static_cast<char>(u & 0xff));
+      bytes.push_back(static_cast<char>(u >> 8));
+    }
+    WriteBytes(in() / name, bytes);
+    return P(in() / name);
+  }
+  std::string WriteTif(const std::string& name, const std::vector<int>& values, int rows, int cols) {
+    std::ostringstream args;
+    args << "make-tif " << P(in() / name) << " " << rows << " " << cols;
+    for (int v : values) args << " " << v;
+    Python(args.str());
+    return P(in() / name);
+  }
+  // A batch file of lines "path, cell size, background, rows, cols, band, nodata, format".
+  std::string WriteBatch(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& l : lines) text += l + "\r\n";
+    WriteBytes(dir_.path() / "batch.kbt", text);
+    return P(dir_.path() / "batch.kbt");
+  }
+  static std::string Line(const std::string& path, int rows, int cols, const std::string& format) {
+    return path + ", 10.0000, 999, " + std::to_string(rows) + ", " + std::to_string(cols) + ", 1, 9999, " + format;
+  }
+  DriverRun Run(std::vector<std::string> args) { return RunDriver(args, tmp(), dir_.path() / "stderr.txt"); }
+  bool TmpIsEmpty() const { return fs::is_empty(tmp()); }
+
+  plxtest::TempDir dir_;
+};
+
+// The rows of the hand map, for a layer name. Arithmetic (cells of 10 m, so
+// 0.01 ha a cell; rule 8):
+//   patch 1 class 1 {(0,0),(0,1),(1,0)}: 3 cells, 0.03 ha; perimeter 3x4 - 2x2 shared = 8 sides = 80 m
+//   patch 2 class 2 {(0,2),(0,3),(1,3)}: 3 cells, 0.03 ha, an L: 8 sides = 80 m
+//   patch 3 class 3 {(1,1),(1,2),(2,1)}: 3 cells, 0.03 ha, an L: 80 m
+//   patch 4 class 1 {(2,2),(2,3)}: 2 cells, 0.02 ha; 2x4 - 2 = 6 sides = 60 m
+// Total area 12 cells with the background cell (TA 0.12 ha), 11 without.
+//   class 1: CA 5 cells = 0.05 ha, PLAND 5/12 = 41.6667 %, NP 2
+//   class 2: 0.03 ha, 3/12 = 25 %, NP 1; class 3 likewise
+//   SHDI over the non-background cells: -(5/11 ln 5/11 + 2 x 3/11 ln 3/11)
+//        = 0.358390 + 2 x 0.354325 = 1.067041
+// Classes are written in census order (1, 2, 3 as first met), patches by id.
+std::string HandPatchRows(const std::string& name) {
+  return name + " ,            1 , cls_1 ,       0.0300 ,      80.0000\r\n" +
+         name + " ,            4 , cls_1 ,       0.0200 ,      60.0000\r\n" +
+         name + " ,            2 , cls_2 ,       0.0300 ,      80.0000\r\n" +
+         name + " ,            3 , cls_3 ,       0.0300 ,      80.0000\r\n";
+}
+std::string HandClassRows(const std::string& name) {
+  return name + " , cls_1 ,       0.0500 ,      41.6667 ,       2.0000\r\n" +
+         name + " , cls_2 ,       0.0300 ,      25.0000 ,       1.0000\r\n" +
+         name + " , cls_3 ,       0.0300 ,      25.0000 ,       1.0000\r\n";
+}
+std::string HandLandRow(const std::string& name) {
+  return name + " ,       0.1200 ,       4.0000 ,       1.0671\r\n";
+}
+// Adjacency (sides; inner sides count from both cells; the grid's edge and the
+// background count in the last column):
+//   1-1: (0,0)-(0,1), (0,0)-(1,0), (2,2)-(2,3) = 3 sides x 2 = 6
+//   1-2: (0,1)-(0,2), (2,3)-(1,3) = 2;  1-3: (0,1)-(1,1), (1,0)-(1,1), (2,2)-(1,2), (2,2)-(2,1) = 4
+//   1-background: (1,0)-(2,0) + edge sides 2+1+1+1+2 = 8
+//   2-2: (0,2)-(0,3), (0,3)-(1,3) = 4;  2-3: (0,2)-(1,2), (1,3)-(1,2) = 2;  2-background: edge 1+2+1 = 4
+//   3-3: (1,1)-(1,2), (1,1)-(2,1) = 4;  3-background: (2,1)-(2,0) + bottom edge (2,1) = 2
+std::string HandAdjacency(const std::string& name) {
+  return name + " \nClass ID / ID, 1, 2, 3, background\n"
+                ", 1,      6, 2, 4,      8\n"
+                ", 2, 2,      4, 2,      4\n"
+                ", 3, 4, 2,      4,      2\n";
+}
+
+TEST_F(HeadlessRun, TextRawAndGeoTiffRastersGiveTheHandComputedFiles) {
+  const std::string asc = WriteAscii("hand.asc", kHandMap, 4);
+  const std::string raw = WriteRaw16("hand16.raw", kHandMap);
+  const std::string tif = WriteTif("hand.tif", kHandMap, 3, 4);
+  const std::string batch = WriteBatch({Line(asc, 3, 4, "IDF_ASCII"), Line(raw, 3, 4, "IDF_16BIT"),
+                                        tif + ", x, 999, x, x, 1, x, IDF_GeoTIFF"});
+  const fs::path out = dir_.path() / "res";
+  const DriverRun run = Run({"--batch", batch, "--metrics", "pAREA,pPERIM,cCA,cPLAND,cNP,lTA,lNP,lSHDI", "--out",
+                             P(out)});
+  ASSERT_EQ(run.status, 0);
+
+  EXPECT_EQ(ReadBytes(dir_.path() / "res.patch"), "LID , PID , TYPE , AREA , PERIM\r\n" + HandPatchRows(asc) +
+                                                      HandPatchRows(raw) + HandPatchRows(tif));
+  EXPECT_EQ(ReadBytes(dir_.path() / "res.class"), "LID , TYPE , CA , PLAND , NP\r\n" + HandClassRows(asc) +
+                                                      HandClassRows(raw) + HandClassRows(tif));
+  EXPECT_EQ(ReadBytes(dir_.path() / "res.land"),
+            "LID , TA , NP , SHDI\r\n" + HandLandRow(asc) + HandLandRow(raw) + HandLandRow(tif));
+  EXPECT_EQ(ReadBytes(dir_.path() / "res.adj"), HandAdjacency(asc) + HandAdjacency(raw) + HandAdjacency(tif));
+  // No cell level was computed, so no cell file; no permanent patch-ID file
+  // was asked for; the temporary grids went with their sets.
+  EXPECT_FALSE(fs::exists(dir_.path() / "res.cell"));
+  EXPECT_FALSE(fs::exists(in() / "hand_id8.asc"));
+  EXPECT_TRUE(TmpIsEmpty());
+}
+
+class HeadlessPatchIds : public HeadlessRun, public ::testing::WithParamInterface<int> {};
+
+// A clumpy random map with background, nodata and a strip outside the
+// landscape, in four formats; every patch-ID grid equals the connected
+// components that scipy finds, numbered in scan order.
+TEST_P(HeadlessPatchIds, GridsMatchTheConnectedComponentsOfTheInput) {
+  const int rule = GetParam();
+  const int rows = 60, cols = 70;
+  Python("make-random " + P(in()) + " m " + std::to_string(rows) + " " + std::to_string(cols) + " 7");
+  const std::string batch =
+      WriteBatch({Line(P(in() / "m.asc"), rows, cols, "IDF_ASCII"), Line(P(in() / "m16.raw"), rows, cols, "IDF_16BIT"),
+                  Line(P(in() / "m32.raw"), rows, cols, "IDF_32BIT"), P(in() / "m.tif") + ", x, 999, x, x, 1, 9999, IDF_GeoTIFF"});
+  const DriverRun run = Run({"--batch", batch, "--metrics", "pAREA", "--set", "GENERATE_PATCH_ID_FILE=1", "--set",
+                             "NEIGHBORHOOD_RULE=" + std::to_string(rule), "--out", P(dir_.path() / "res")});
+  ASSERT_EQ(run.status, 0);
+
+  const std::string id = "_id" + std::to_string(rule);
+  const std::string dims = " " + std::to_string(rows) + " " + std::to_string(cols) + " " + std::to_string(rule) +
+                           " 999 9999";
+  struct Grid {
+    std::string input, format, pid;
+  } grids[] = {{"m.asc", "asc", "m" + id + ".asc"},
+               {"m16.raw", "raw16", "m16" + id + ".raw"},
+               {"m32.raw", "raw32", "m32" + id + ".raw"},
+               {"m.tif", "tif", "m" + id + ".tif"}};
+  std::string firstCount;
+  for (const auto& g : grids) {
+    const std::string result = Python("check-pid " + P(in() / g.input) + " " + g.format + " " + P(in() / g.pid) + " " +
+                                      g.format + dims);
+    ASSERT_EQ(result.rfind("OK ", 0), 0u) << g.pid << ": " << result;
+    if (firstCount.empty()) firstCount = result;
+    EXPECT_EQ(result, firstCount) << g.pid;
+  }
+  // One patch row per component, for each of the four rasters.
+  const int patches = std::stoi(firstCount.substr(3));
+  const std::string text = ReadBytes(dir_.path() / "res.patch");
+  EXPECT_EQ(static_cast<int>(std::count(text.begin(), text.end(), '\n')), 1 + 4 * patches);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, HeadlessPatchIds, ::testing::Values(4, 8),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Rule" + std::to_string(info.param); });
+
+TEST_F(HeadlessRun, EarlierResultFilesAreMovedAsideToTheFirstFreeBackup) {
+  const std::string asc = WriteAscii("hand.asc", kHandMap, 4);
+  const std::string batch = WriteBatch({Line(asc, 3, 4, "IDF_ASCII")});
+  const std::string out = P(dir_.path() / "res");
+  const fs::path patch = dir_.path() / "res.patch";
+  const fs::path cls = dir_.path() / "res.class";
+
+  ASSERT_EQ(Run({"--batch", batch, "--metrics", "pAREA,cCA", "--out", out}).status, 0);
+  const std::string firstPatch = ReadBytes(patch);
+  const std::string firstClass = ReadBytes(cls);
+  const std::string firstAdj = ReadBytes(dir_.path() / "res.adj");
+
+  // Second run: patch level only. Every earlier result file moves aside,
+  // also the class file that this run does not write again.
+  ASSERT_EQ(Run({"--batch", batch, "--metrics", "pPERIM", "--out", out}).status, 0);
+  EXPECT_EQ(ReadBytes(dir_.path() / "res.patch_bk1"), firstPatch);
+  EXPECT_EQ(ReadBytes(dir_.path() / "res.class_bk1"), firstClass);
+  EXPECT_EQ(ReadBytes(dir_.path() / "res.adj_bk1"), firstAdj);
+  EXPECT_FALSE(fs::exists(cls));
+  const std::string secondPatch = ReadBytes(patch);
+  EXPECT_EQ(secondPatch, "LID , PID , TYPE , PERIM\r\n" + asc + " ,            1 , cls_1 ,      80.0000\r\n" + asc +
+                             " ,            4 , cls_1 ,      60.0000\r\n" + asc + " ,            2 , cls_2 ,      80.0000\r\n" +
+                             asc + " ,            3 , cls_3 ,      80.0000\r\n");
+
+  // Third run: the next free number; the first backup stays as it was.
+  ASSERT_EQ(Run({"--batch", batch, "--metrics", "pAREA", "--out", out}).status, 0);
+  EXPECT_EQ(ReadBytes(dir_.path() / "res.patch_bk1"), firstPatch);
+  EXPECT_EQ(ReadBytes(dir_.path() / "res.patch_bk2"), secondPatch);
+  EXPECT_FALSE(fs::exists(dir_.path() / "res.class_bk2"));
+}
+
+TEST_F(HeadlessRun, MissingOutputFolderIsReportedAndNothingIsWritten) {
+  const std::string asc = WriteAscii("hand.asc", kHandMap, 4);
+  const std::string batch = WriteBatch({Line(asc, 3, 4, "IDF_ASCII")});
+  const fs::path folder = dir_.path() / "nowhere";
+  const DriverRun run = Run({"--batch", batch, "--metrics", "pAREA", "--out", P(folder / "res")});
+  EXPECT_EQ(run.status, 4);
+  EXPECT_EQ(run.log.back(), "[2] '" + P(folder) + "' must be an existing folder.");
+  EXPECT_FALSE(fs::exists(folder));
+  EXPECT_EQ(ReadBytes(asc), "1 1 2 2\n1 3 3 2\n999 3 1 1\n");
+}
+
+// The whole log of a run of three rasters whose second cannot be read: the
+// check, the start, one block per raster, the end and the save.
+TEST_F(HeadlessRun, RunLogHasStartPerRasterAndEndLinesAndAFailedRasterDoesNotStopTheRun) {
+  const std::string a = WriteAscii("a.asc", kHandMap, 4);
+  WriteBytes(in() / "bad.asc", "1 2 q\n1 1 1\n");  // a word where a class should be
+  const std::string bad = P(in() / "bad.asc");
+  const std::string c = WriteRaw16("c16.raw", kHandMap);
+  const std::string batch =
+      WriteBatch({Line(a, 3, 4, "IDF_ASCII"), Line(bad, 2, 3, "IDF_ASCII"), Line(c, 3, 4, "IDF_16BIT")});
+  const std::string out = P(dir_.path() / "res");
+  const DriverRun run = Run({"--batch", batch, "--metrics", "lTA", "--set", "GENERATE_PATCH_ID_FILE=1", "--out", out});
+  EXPECT_EQ(run.status, 0);
+  const std::vector<std::string> expected = {
+      "[4] Checking model consistency",
+      "[4] Model consistency check: OK",
+      "[4] Starting run 1.",
+      "[4] Analyzing file: " + a,
+      "[4] Patch ID file saved as: " + P(in() / "a_id8.asc"),
+      "[4] temp pid file saved as: " + P(tmp() / "~pid_tmp1v.asc"),
+      "[4] Analyzing file: " + bad,
+      "[2] Size mismatch, expecting 6 elements, found 2.",
+      "[4] Analysis failed for file: " + bad,
+      "[4] Analyzing file: " + c,
+      "[4] Patch ID file saved as: " + P(in() / "c16_id8.raw"),
+      "[4] temp pid file saved as: " + P(tmp() / "~pid_tmp1v.raw"),
+      "[4] Run 1 ended.",
+      "[4] Results saved using base file name: " + out + ".",
+  };
+  EXPECT_EQ(run.log, expected);
+  EXPECT_EQ(ReadBytes(dir_.path() / "res.land"), "LID , TA\r\n" + a + " ,       0.1200\r\n" + c + " ,       0.1200\r\n");
+  EXPECT_FALSE(fs::exists(in() / "bad_id8.asc"));
+  EXPECT_TRUE(TmpIsEmpty());
+}
+
+TEST_F(HeadlessRun, InconsistentModelExitsWithTwoAndRunsNothing) {
+  const std::string asc = WriteAscii("hand.asc", kHandMap, 4);
+  const std::string batch = WriteBatch({Line(asc, 3, 4, "IDF_ASCII")});
+  const DriverRun run = Run({"--batch", batch, "--out", P(dir_.path() / "res")});  // no metric, no level
+  EXPECT_EQ(run.status, 2);
+  const std::vector<std::string> expected = {
+      "[4] Checking model consistency",
+      "[2] No level selected for the analysis, please select at least one level.",
+      "[4] Model cannot run in current configuration.",
+      "[2] Model cannot run in its current state, please review log messages for details.",
+  };
+  EXPECT_EQ(run.log, expected);
+  EXPECT_FALSE(fs::exists(dir_.path() / "res.adj"));
+}
+
+// The driver starts from a model file when given one: its rule, metrics and
+// patch-ID switch are those of the run.
+TEST_F(HeadlessRun, StartsFromAModelFile) {
+  const std::string asc = WriteAscii("hand.asc", kHandMap, 4);
+  const std::string batch = WriteBatch({Line(asc, 3, 4, "IDF_ASCII")});
+  {
+    std::shared_ptr<plx::IModel_CAT> model = plx::CreateModel(1);
+    ASSERT_EQ(model->SetNumeric(30010, 4), plx::STATUS_OK);  // NEIGHBORHOOD_RULE
+    ASSERT_EQ(model->SetOption(50018, true), plx::STATUS_OK);  // GENERATE_PATCH_ID_FILE
+    ASSERT_EQ(model->SetMetricSelected(10102, true), plx::STATUS_OK);  // cPLAND
+    plx::CDB_SQLite3 store;
+    ASSERT_EQ(store.SaveAs(model, (dir_.path() / "m.kca").wstring()), plx::STATUS_OK);
+  }
+  const DriverRun run = Run({"--model", P(dir_.path() / "m.kca"), "--batch", batch, "--out", P(dir_.path() / "res")});
+  ASSERT_EQ(run.status, 0);
+  // Rule 4 splits nothing of the hand map's patches but names the grid _id4.
+  EXPECT_EQ(ReadBytes(in() / "hand_id4.asc"), "1 1 2 2 \n1 3 3 2 \n-999 3 4 4 \n");
+  EXPECT_EQ(ReadBytes(dir_.path() / "res.class"), "LID , TYPE , PLAND\r\n" + asc + " , cls_1 ,      41.6667\r\n" +
+                                                      asc + " , cls_2 ,      25.0000\r\n" + asc +
+                                                      " , cls_3 ,      25.0000\r\n");
+}
+
+}  // namespace
