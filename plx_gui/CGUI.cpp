@@ -2,6 +2,7 @@
 
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/msgdlg.h>
 
 #include "core/ILog.h"
@@ -35,8 +36,11 @@ std::wstring CGUI::PickFile(const std::wstring& message, const std::wstring& def
     if (auto log = GetLog()) log->Add(LOG_INFO, cancelMessage);
     return std::wstring();
   }
-  last_folder_ = dialog.GetDirectory().ToStdWstring();
-  return dialog.GetPath().ToStdWstring();
+  const wxString path = dialog.GetPath();
+  // The folder of the chosen file: the chooser's current folder may differ
+  // when a folder was typed together with the name.
+  if (!path.empty()) last_folder_ = wxFileName(path).GetPath().ToStdWstring();
+  return path.ToStdWstring();
 }
 
 int CGUI::ShowMessage(const std::wstring& message, const std::wstring& caption, long style) {

@@ -52,8 +52,11 @@ bool CPLX_App::OnInit() {
   SetAppName("Patchlens");
   SetVendorName("patchlens.org");
   CreateDocManager();
-  ShowSplashScreen();
+  wxWeakRef<wxSplashScreen> splash(ShowSplashScreen());
   CreateMainFrame();
+  // Without a window manager that honours "stay on top" the frame, shown
+  // later, would hide the picture for the rest of its time.
+  if (splash) splash->Raise();
   OpenFromCommandLine(argc, argv);
   help_ = CreateHelpController();
   return true;
@@ -70,11 +73,12 @@ void CPLX_App::CreateDocManager() {
   if (wxImage::FindHandler(wxBITMAP_TYPE_XPM) == nullptr) wxImage::AddHandler(new wxXPMHandler);
 }
 
-void CPLX_App::ShowSplashScreen() {
+wxSplashScreen* CPLX_App::ShowSplashScreen() {
   wxBitmap picture(splash_xpm);
-  new wxSplashScreen(picture, wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT, 2500, nullptr, wxID_ANY,
+  auto* splash = new wxSplashScreen(picture, wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT, 2500, nullptr, wxID_ANY,
                      wxDefaultPosition, wxDefaultSize, wxSIMPLE_BORDER | wxFRAME_NO_TASKBAR | wxSTAY_ON_TOP);
   wxYield();
+  return splash;
 }
 
 void CPLX_App::CreateMainFrame() {
@@ -104,6 +108,7 @@ void CPLX_App::OpenFromCommandLine(int count, wxChar** args) {
 wxHelpControllerBase* CPLX_App::CreateHelpController() { return nullptr; }
 
 void CPLX_App::ReleaseShell() {
+  if (main_frame_) main_frame_->ReleaseDocManager();
   delete help_;
   help_ = nullptr;
   delete doc_manager_;

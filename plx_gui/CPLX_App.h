@@ -15,6 +15,7 @@
 
 class wxDocManager;
 class wxHelpControllerBase;
+class wxSplashScreen;
 
 namespace plx {
 class IIO_Services;
@@ -39,7 +40,8 @@ class CPLX_App : public wxApp {
   // Start-up steps after the application's names: the document manager with
   // its one template, the splash screen, the shown main frame.
   void CreateDocManager();
-  void ShowSplashScreen();
+  // Returns the splash screen, which destroys itself when its time is up.
+  wxSplashScreen* ShowSplashScreen();
   void CreateMainFrame();
   // Opens the model file named by the first parameter, made absolute against
   // the working folder; nothing happens without one.

@@ -1,5 +1,9 @@
 #include "plx_gui/CPLX_DocCategorical.h"
 
+#include <utility>
+#include <vector>
+
+#include <wx/app.h>
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -9,6 +13,7 @@
 #include "analysis/engines/IPLX_Engine.h"
 #include "analysis/engines/IResultStore.h"
 #include "core/IActiveModel.h"
+#include "core/ILog.h"
 #include "core/ISession.h"
 #include "files/IDB_Proxy.h"
 #include "model/CModel_CAT.h"
@@ -20,6 +25,52 @@ namespace {
 
 // Cell metric xTRAVERSABILITY: every new or opened document starts without it.
 constexpr std::int32_t METRIC_XTRAVERSABILITY = 10377;
+
+// While a model file is read, the view of the new document already shows the
+// log. When the read fails, the document manager destroys that view together
+// with every line the store wrote there, and the user would see only the
+// message box. This logger passes every message on and keeps a copy, so the
+// reasons can be posted again once the view is gone.
+class KeepingLog : public plx::ILog {
+ public:
+  explicit KeepingLog(std::shared_ptr<plx::ILog> next) : next_(std::move(next)) {}
+  void Add(std::uint32_t level, std::wstring text) override {
+    kept_.emplace_back(level, text);
+    if (next_) next_->Add(level, std::move(text));
+  }
+  std::vector<std::pair<std::uint32_t, std::wstring>> Take() { return std::move(kept_); }
+
+ private:
+  std::shared_ptr<plx::ILog> next_;
+  std::vector<std::pair<std::uint32_t, std::wstring>> kept_;
+};
+
+// Installs a KeepingLog as the process-wide logger for its lifetime.
+class KeepLogWhileReading {
+ public:
+  KeepLogWhileReading() : previous_(plx::GetLog()), keeper_(std::make_shared<KeepingLog>(previous_)) {
+    plx::SetLog(keeper_);
+  }
+  ~KeepLogWhileReading() { plx::SetLog(previous_); }
+  KeepLogWhileReading(const KeepLogWhileReading&) = delete;
+  KeepLogWhileReading& operator=(const KeepLogWhileReading&) = delete;
+
+  // Posts the kept messages again as soon as the event loop is back, that is
+  // after the failed document and its view are gone: the log target in force
+  // then shows them.
+  void RepostLater() {
+    auto kept = keeper_->Take();
+    if (kept.empty() || wxTheApp == nullptr) return;
+    wxTheApp->CallAfter([kept] {
+      if (auto log = plx::GetLog())
+        for (const auto& [level, text] : kept) log->Add(level, text);
+    });
+  }
+
+ private:
+  std::shared_ptr<plx::ILog> previous_;
+  std::shared_ptr<KeepingLog> keeper_;
+};
 
 }  // namespace
 
@@ -69,12 +120,16 @@ bool CPLX_DocCategorical::OnOpenDocument(const wxString& path) {
   auto model = plx::CreateModel(1);
   auto store = plx::CreateDB_SQLite3();
   Modify(false);
+  KeepLogWhileReading keep;
   if (store->Open(model, path.ToStdWstring()) == plx::STATUS_FAILED) {
     // The partly read model is dropped; its writes must not leave the
     // document marked modified, or discarding it would ask to save.
     Modify(false);
     wxMessageBox("Model file cannot be loaded, please check that it exists and is a Patchlens 4 model file.",
                  "Error", wxOK | wxCENTRE, nullptr);
+    // Queued only now: the message box's own event loop must not post them
+    // while the doomed view still shows the log.
+    keep.RepostLater();
     return false;
   }
   model_ = model;

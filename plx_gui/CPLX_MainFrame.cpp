@@ -102,13 +102,16 @@ CPLX_MainFrame::CPLX_MainFrame(wxDocManager* manager, wxFrame* parent, wxWindowI
   Centre(wxBOTH);
 }
 
-CPLX_MainFrame::~CPLX_MainFrame() {
+CPLX_MainFrame::~CPLX_MainFrame() { ReleaseDocManager(); }
+
+void CPLX_MainFrame::ReleaseDocManager() {
   SaveFileHistory();
   // The history outlives this frame (the document manager owns it); it must
   // not keep a pointer to the File menu that goes with the frame.
   if (wxDocManager* manager = GetDocumentManager()) {
     if (file_menu_ != nullptr && manager->GetFileHistory() != nullptr) manager->FileHistoryRemoveMenu(file_menu_);
   }
+  m_docManager = nullptr;
 }
 
 std::unique_ptr<wxConfigBase> CPLX_MainFrame::OpenSettings() {

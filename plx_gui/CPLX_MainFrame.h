@@ -36,6 +36,11 @@ class CPLX_MainFrame : public wxDocParentFrame {
   // "PATCHLENS", vendor "PLX4", a file in the user's home folder.
   static std::unique_ptr<wxConfigBase> OpenSettings();
 
+  // For an exit that comes while this frame still exists (the frame is
+  // destroyed after the document manager then): saves the recent-file list
+  // now and forgets the manager, so nothing reaches it once it is deleted.
+  void ReleaseDocManager();
+
   void LoadFileHistory();
   void CreateMenuBar();
   void CreateMainToolBar();

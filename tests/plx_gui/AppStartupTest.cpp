@@ -6,7 +6,12 @@
 #include <memory>
 
 #include <gtest/gtest.h>
+#include <chrono>
+
+#include <wx/display.h>
 #include <wx/docview.h>
+#include <wx/splash.h>
+#include <wx/weakref.h>
 #include <wx/statbmp.h>
 
 #include "GuiTestSupport.h"
@@ -155,4 +160,65 @@ TEST_F(AppStartup, SecondModelWaitsForTheSavePromptOfTheFirst) {
   EXPECT_EQ(wxString((root / "b.kca").string()), CurrentDoc()->GetFilename());
   EXPECT_EQ(0, std::static_pointer_cast<plx::CSession>(plx::GetSession())->GetRunCounter());
   EXPECT_FALSE(ReadModelFile(root / "a.kca")->IsOptionSet(OPTION_AUTO_SAVE_RESULTS, 0));
+}
+
+namespace {
+
+wxSplashScreen* FindSplash() {
+  for (wxWindow* window : wxTopLevelWindows)
+    if (auto* splash = dynamic_cast<wxSplashScreen*>(window); splash != nullptr && !splash->IsBeingDeleted())
+      return splash;
+  return nullptr;
+}
+
+}  // namespace
+
+TEST_F(AppStartup, SplashScreenShowsThePictureAndClosesByItselfWhileTheFrameWorks) {
+  // The start-up showed one, which the test program let go by itself.
+  EXPECT_TRUE(Probe().splash_after_init);
+  ASSERT_EQ(nullptr, FindSplash());
+
+  const auto shown_at = std::chrono::steady_clock::now();
+  App().ShowSplashScreen();
+  wxWeakRef<wxSplashScreen> splash(FindSplash());
+  ASSERT_TRUE(splash);
+  EXPECT_TRUE(splash->IsShown());
+  EXPECT_EQ(wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT, splash->GetSplashStyle());
+  EXPECT_EQ(2500, splash->GetTimeout());
+  EXPECT_EQ(nullptr, splash->GetParent());
+  EXPECT_EQ(wxSize(600, 397), splash->GetSplashWindow()->GetBitmap().GetSize());
+  EXPECT_TRUE(splash->HasFlag(wxSTAY_ON_TOP));
+  EXPECT_TRUE(splash->HasFlag(wxFRAME_NO_TASKBAR));
+  EXPECT_TRUE(splash->HasFlag(wxSIMPLE_BORDER));
+  EXPECT_EQ(Frame(), wxTheApp->GetTopWindow());
+  Pump(100);
+  const wxRect screen = wxDisplay(splash.get()).GetGeometry();
+  const wxRect rect = splash->GetScreenRect();
+  EXPECT_NEAR(screen.x + screen.width / 2, rect.x + rect.width / 2, 2);
+  EXPECT_NEAR(screen.y + screen.height / 2, rect.y + rect.height / 2, 2);
+
+  // The frame takes commands while the picture is up.
+  SendMenu(wxID_NEW);
+  EXPECT_NE(nullptr, CurrentDoc());
+  EXPECT_TRUE(splash);
+
+  ASSERT_TRUE(PumpUntil([&] { return !splash || splash->IsBeingDeleted(); }, 4000));
+  const auto lasted = std::chrono::steady_clock::now() - shown_at;
+  EXPECT_GE(lasted, std::chrono::milliseconds(2400));
+  EXPECT_TRUE(PumpUntil([] { return FindSplash() == nullptr; }, 1000));
+}
+
+TEST_F(AppStartup, OpeningTheOpenFileAgainKeepsTheDocumentAndItsEdits) {
+  const auto root = FreshDir("again");
+  WriteModelFile(root / "site.kca");
+  OpenWithArguments({"plx_gui", wxString((root / "site.kca").string())});
+  CPLX_DocCategorical* doc = CurrentDoc();
+  ASSERT_NE(nullptr, doc);
+  auto model = doc->GetModel();
+  model->SetOption(OPTION_AUTO_SAVE_RESULTS, true);
+  OpenWithArguments({"plx_gui", wxString((root / "site.kca").string())});
+  EXPECT_EQ(doc, CurrentDoc());
+  EXPECT_EQ(model, CurrentDoc()->GetModel());
+  EXPECT_TRUE(doc->IsModified());
+  EXPECT_TRUE(Dialogs().seen.empty());
 }

@@ -25,6 +25,7 @@
 #include "plx_gui/CPLX_App.h"
 #include "plx_gui/CPLX_DocCategorical.h"
 #include "plx_gui/CPLX_MainFrame.h"
+#include "tests/support/RecordingChangeTracker.h"
 
 using namespace guitest;
 
@@ -56,10 +57,9 @@ class Document : public ::testing::Test {
   // Answers the Save As file dialog with this path.
   static void AnswerSaveAs(const std::filesystem::path& path) {
     Dialogs().handler = [path](wxDialog* dialog) {
-      auto* files = dynamic_cast<wxFileDialog*>(dialog);
-      if (files == nullptr) return static_cast<int>(wxID_CANCEL);
-      files->SetPath(wxString(path.string()));
-      return static_cast<int>(wxID_OK);
+      const bool chosen = ChoosePath(dialog, path);
+      EXPECT_TRUE(chosen) << path;
+      return static_cast<int>(chosen ? wxID_OK : wxID_CANCEL);
     };
   }
 };
@@ -157,10 +157,8 @@ TEST_F(Document, SaveAsNeverReplacesTheCompletedNameWithoutAsking) {
   int dialogs = 0;
   Dialogs().handler = [&](wxDialog* dialog) {
     ++dialogs;
-    if (auto* files = dynamic_cast<wxFileDialog*>(dialog)) {
-      files->SetPath(wxString((dir / "plots").string()));
-      return static_cast<int>(wxID_OK);
-    }
+    if (dynamic_cast<wxFileDialog*>(dialog) != nullptr)
+      return static_cast<int>(ChoosePath(dialog, dir / "plots") ? wxID_OK : wxID_CANCEL);
     return static_cast<int>(wxID_NO);  // do not replace plots.kca
   };
   SendMenu(wxID_SAVEAS);
@@ -174,11 +172,17 @@ TEST_F(Document, FailedSaveKeepsTheDocumentModified) {
   CPLX_DocCategorical* doc = NewDocument();
   ASSERT_NE(nullptr, doc);
   doc->GetModel()->SetOption(OPTION_AUTO_SAVE_RESULTS, true);
-  AnswerSaveAs(dir / "no_such_folder" / "model.kca");
+  // A folder stands where the file should go: the store cannot write there
+  // (the chooser only picks folders that exist, so this is the reachable case).
+  const auto blocked = dir / "model.kca";
+  std::filesystem::create_directories(blocked / "kept");
+  AnswerSaveAs(blocked);
   SendMenu(wxID_SAVEAS);
   EXPECT_TRUE(doc->IsModified());
   EXPECT_TRUE(Frame()->GetTitle().EndsWith("*"));
-  EXPECT_FALSE(std::filesystem::exists(dir / "no_such_folder"));
+  EXPECT_TRUE(std::filesystem::is_directory(blocked / "kept"));
+  EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()));
+  EXPECT_NE(wxString(blocked.string()), doc->GetFilename());
   // The store's reason reached the Activity log as an error line.
   auto* log = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowByName("ID_TEXTCTRL_LOGGER", Frame()));
   ASSERT_NE(nullptr, log);
@@ -200,7 +204,11 @@ TEST_F(Document, BadModelFileShowsTheErrorAndLeavesNoDocument) {
   EXPECT_TRUE(Dialogs().seen[0].style & wxOK);
   EXPECT_EQ(nullptr, CurrentDoc());
   EXPECT_NE(nullptr, dynamic_cast<wxStaticBitmap*>(Frame()->GetCentralWindow()));
-  EXPECT_FALSE(WxLog().Texts(wxLOG_Error).empty());
+  // The store's reasons outlive the discarded view: they reach the log
+  // target in force once the view is gone.
+  bool reason_shown = false;
+  for (const wxString& text : WxLog().Texts(wxLOG_Error)) reason_shown |= text.Contains(wxString(file.string()));
+  EXPECT_TRUE(reason_shown);
   EXPECT_EQ(before, ReadFile(file));
   EXPECT_NE(wxString(file.string()), App().GetDocManager()->GetFileHistory()->GetCount() > 0
                                          ? App().GetDocManager()->GetFileHistory()->GetHistoryFile(0)
@@ -264,6 +272,18 @@ TEST_F(Document, ClosedDocumentLeavesNoTrackerPointingAtIt) {
   model->SetOption(OPTION_AUTO_SAVE_RESULTS, true);
   tracker->NotifyChanged(true);
   EXPECT_NE(nullptr, dynamic_cast<wxStaticBitmap*>(Frame()->GetCentralWindow()));
+}
+
+TEST_F(Document, ClosingLeavesATrackerThatIsNotItsOwnInPlace) {
+  CPLX_DocCategorical* doc = NewDocument();
+  ASSERT_NE(nullptr, doc);
+  auto other = std::make_shared<plxtest::RecordingChangeTracker>();
+  plx::SetChangeTracker(other);
+  SendMenu(wxID_CLOSE);
+  Pump(30);
+  ASSERT_EQ(nullptr, CurrentDoc());
+  EXPECT_EQ(std::static_pointer_cast<plx::IChangeTracker>(other), plx::GetChangeTracker());
+  plx::SetChangeTracker(std::make_shared<CChangeTracker_NULL>());
 }
 
 TEST_F(Document, SaveAsDefaultsAddTheExtensionOnlyWhenMissing) {

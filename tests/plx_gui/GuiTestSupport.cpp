@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -70,6 +71,35 @@ bool PumpUntil(const std::function<bool()>& cond, int ms) {
     Pump(10);
   }
   return true;
+}
+
+bool ChoosePath(wxDialog* dialog, const std::filesystem::path& path) {
+  auto* files = dynamic_cast<wxFileDialog*>(dialog);
+  if (files == nullptr) return false;
+  const wxString wanted(path.string());
+  files->SetPath(wanted);
+  return PumpUntil([&] { return files->GetPath() == wanted; }, 3000);
+}
+
+wxString ChooserFolder(wxDialog* dialog) {
+  // The GUI library keeps no copy of a GTK chooser's starting folder: ask
+  // the toolkit, which the library has loaded already.
+  using GetFolder = char* (*)(void*);
+  using Free = void (*)(void*);
+  static auto get_folder = reinterpret_cast<GetFolder>(dlsym(RTLD_DEFAULT, "gtk_file_chooser_get_current_folder"));
+  static auto g_free = reinterpret_cast<Free>(dlsym(RTLD_DEFAULT, "g_free"));
+  if (get_folder == nullptr || g_free == nullptr || dialog->GetHandle() == nullptr) return wxString();
+  wxString folder;
+  PumpUntil(
+      [&] {
+        char* text = get_folder(dialog->GetHandle());
+        if (text == nullptr) return false;
+        folder = wxString::FromUTF8(text);
+        g_free(text);
+        return true;
+      },
+      3000);
+  return folder;
 }
 
 CPLX_App& App() { return GetPLXApp(); }

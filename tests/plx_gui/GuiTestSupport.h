@@ -79,6 +79,14 @@ void SendMenu(int id);
 // Whether the document manager's update handler enables the command.
 bool IsCommandEnabled(int id);
 
+// Answers a file dialog as if the user had picked this path. GTK's chooser
+// takes a path asynchronously, so this waits until the dialog reports it;
+// false when it never does (an open dialog only selects existing files).
+bool ChoosePath(wxDialog* fileDialog, const std::filesystem::path& path);
+// The folder a GTK file or folder chooser opens at, once it has settled;
+// empty when it shows none.
+wxString ChooserFolder(wxDialog* dialog);
+
 // A fresh folder under the test's temporary root.
 std::filesystem::path FreshDir(const std::string& name);
 // The HOME folder of this test run (holds the recent-file configuration).

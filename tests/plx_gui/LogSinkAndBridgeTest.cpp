@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <list>
 #include <thread>
 
@@ -137,17 +138,15 @@ TEST_F(Bridge, StyleBitsTranslateToFileDialogFlags) {
 TEST_F(Bridge, AcceptedDialogsRememberTheFolderForTheNextOne) {
   const auto dir = FreshDir("accepted");
   const auto file = dir / "grid.asc";
-  Dialogs().handler = [&](wxDialog* d) {
-    if (auto* f = dynamic_cast<wxFileDialog*>(d)) f->SetPath(wxString(file.string()));
-    return static_cast<int>(wxID_OK);
-  };
+  { std::ofstream(file) << "1 2\n3 4\n"; }
+  Dialogs().handler = [&](wxDialog* d) { return static_cast<int>(ChoosePath(d, file) ? wxID_OK : wxID_CANCEL); };
   EXPECT_EQ(file.wstring(), ui.PickFile(L"Pick", L"", L"", L"*.asc", L"cancelled", plx::PICK_OPEN));
   EXPECT_EQ(dir.wstring(), ui.GetLastFolder());
 
   // An empty default folder opens the folder dialog at the remembered folder.
   wxString start;
   Dialogs().handler = [&](wxDialog* d) {
-    if (auto* f = dynamic_cast<wxDirDialog*>(d)) start = f->GetPath();
+    if (dynamic_cast<wxDirDialog*>(d) != nullptr) start = ChooserFolder(d);
     return static_cast<int>(wxID_CANCEL);
   };
   EXPECT_TRUE(ui.PickFolder(L"Choose the output folder", L"").empty());

@@ -298,3 +298,73 @@ TEST_F(MainFrame, TwoStartsWithoutOpeningWriteTheListBackUnchanged) {
   EXPECT_NE(std::string::npos, first.find("file3=\n"));
   EXPECT_NE(std::string::npos, first.find("file9=\n"));
 }
+
+TEST_F(MainFrame, ExitHandlerBeforeTheFrameIsGoneSavesTheListAndLeavesNoDanglingManager) {
+  // The library may run the exit handler while the frame still exists (the
+  // frame is then destroyed afterwards, with the document manager gone).
+  StopShell();
+  std::filesystem::remove(ConfigFile());
+  StartShell();
+  const auto dir = FreshDir("late_frame");
+  WriteModelFile(dir / "late.kca");
+  App().GetDocManager()->CreateDocument(wxString((dir / "late.kca").string()), wxDOC_SILENT);
+  ASSERT_NE(nullptr, CurrentDoc());
+  wxWeakRef<CPLX_MainFrame> frame(Frame());
+  App().ReleaseShell();
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(nullptr, frame->GetDocumentManager());
+  EXPECT_NE(nullptr, dynamic_cast<wxStaticBitmap*>(frame->GetCentralWindow()));
+  EXPECT_NE(std::string::npos, ReadFile(ConfigFile()).find("file1=" + (dir / "late.kca").string()));
+  // Commands and the frame's own end reach no deleted manager.
+  wxCommandEvent command(wxEVT_MENU, wxID_NEW);
+  frame->ProcessWindowEvent(command);
+  frame->Destroy();
+  EXPECT_TRUE(PumpUntil([&] { return !frame; }));
+  StartShell();
+  EXPECT_EQ(1u, App().GetDocManager()->GetFileHistory()->GetCount());
+}
+
+TEST_F(MainFrame, HelpWebCommandsOpenTheirPagesInTheDefaultBrowser) {
+  // A stand-in browser: the library falls back to xdg-open from PATH when the
+  // toolkit knows no handler, which empty data folders make sure of.
+  const auto bin = FreshDir("browser");
+  const auto calls = bin / "calls.txt";
+  {
+    std::ofstream script(bin / "xdg-open");
+    script << "#!/bin/sh\necho \"$1\" >> '" << calls.string() << "'\n";
+  }
+  std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+  // The environment is put back afterwards: the toolkit finds its icons
+  // through the data folders.
+  struct Env {
+    const char* name;
+    bool had;
+    wxString value;
+  } saved[] = {{"PATH", false, {}}, {"XDG_DATA_DIRS", false, {}}, {"XDG_DATA_HOME", false, {}}};
+  for (Env& e : saved) e.had = wxGetEnv(e.name, &e.value);
+  auto restore = [&] {
+    for (const Env& e : saved) e.had ? wxSetEnv(e.name, e.value) : wxUnsetEnv(e.name);
+  };
+  wxSetEnv("PATH", wxString(bin.string()) + ":" + saved[0].value);
+  wxSetEnv("XDG_DATA_DIRS", wxString(bin.string()));
+  wxSetEnv("XDG_DATA_HOME", wxString(bin.string()));
+
+  auto lines = [&] {
+    std::vector<std::string> out;
+    std::ifstream in(calls);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+  };
+  SendMenu(plx_ids::ID_MENU_WEB_SITE);
+  EXPECT_TRUE(PumpUntil([&] { return lines().size() == 1; }));
+  SendMenu(wxID_NEW);
+  EXPECT_NE(nullptr, CurrentDoc());
+  SendMenu(wxID_HELP_CONTENTS);
+  EXPECT_TRUE(PumpUntil([&] { return lines().size() == 2; }));
+  restore();
+
+  const std::vector<std::string> expected = {wxString(plx::WEB_SITE_URL).utf8_string(),
+                                             wxString(plx::DOCUMENTATION_URL).utf8_string()};
+  EXPECT_EQ(expected, lines());
+  EXPECT_TRUE(Dialogs().seen.empty());
+}

@@ -18,6 +18,7 @@ struct StartupProbe {
   std::shared_ptr<plx::ISession> session_before;
   std::shared_ptr<plx::IUI> ui_given;
   bool on_init_result = false;
+  bool splash_after_init = false;  // a splash screen was up when the start-up handler returned
 };
 
 StartupProbe& Probe();

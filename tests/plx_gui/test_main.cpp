@@ -16,6 +16,7 @@
 #include <wx/evtloop.h>
 #include <wx/init.h>
 #include <wx/log.h>
+#include <wx/splash.h>
 
 #include "GuiTestSupport.h"
 #include "StartupProbe.h"
@@ -99,6 +100,15 @@ int main(int argc, char** argv) {
     wxEventLoop loop;
     wxEventLoopActivator active(&loop);
     guitest::Probe().on_init_result = wxTheApp->CallOnInit();
+    // The start-up's splash screen stays on top for its time: let it go, so
+    // that the tests (and their screenshots) see the frame alone.
+    auto splash_up = [] {
+      for (wxWindow* window : wxTopLevelWindows)
+        if (dynamic_cast<wxSplashScreen*>(window) != nullptr && !window->IsBeingDeleted()) return true;
+      return false;
+    };
+    guitest::Probe().splash_after_init = splash_up();
+    guitest::PumpUntil([&] { return !splash_up(); }, 5000);
     wxTheApp->SetExitOnFrameDelete(false);
     rc = RUN_ALL_TESTS();
   }
