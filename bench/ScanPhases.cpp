@@ -1,13 +1,16 @@
 // The scan and the three landscape phases with every attribute asked for, on
 // generated class maps of 1, 4, 16 and 64 million cells (8 classes, mean
 // patch size about 40 cells, a few very large patches). Reports the processor
-// time per cell of each phase (thread time, so that other programs on the
-// machine do not inflate it) and the peak resident memory of the process.
+// time per cell of each phase (thread time of the fastest of three runs, so
+// that other programs on the machine inflate it as little as possible) and
+// the peak resident memory of the process while that map size ran (the map
+// itself included).
 //
 //   build-*/bench/plx_bench_ScanPhases
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <cmath>
@@ -30,6 +33,13 @@
 namespace {
 
 constexpr double kCellSize = 30.0;
+
+// Restarts the process's peak resident size at its current size, so that the
+// peak read after a run belongs to that run's map size alone.
+void ResetPeak() {
+  std::ofstream out("/proc/self/clear_refs");
+  out << "5";
+}
 
 double PeakMegabytes() {
   std::ifstream in("/proc/self/status");
@@ -143,7 +153,10 @@ Landscape& Get(std::int64_t cells) {
 void BM_ScanAndPhases(benchmark::State& state) {
   Landscape& l = Get(state.range(0));
   const double n = static_cast<double>(l.cells);
-  double scan = 0, one = 0, two = 0, patches = 0;
+  ResetPeak();
+  // Each phase's fastest iteration: the one least disturbed by other
+  // programs sharing the machine's caches and memory bandwidth.
+  double scan = 1e300, one = 1e300, two = 1e300, patches = 0, largest = 0;
   for (auto _ : state) {
     using clock = ThreadClock;
     plx::CScanner scanner(l.model, nullptr);
@@ -158,20 +171,22 @@ void BM_ScanAndPhases(benchmark::State& state) {
     const double s = std::chrono::duration<double>(t1 - t0).count();
     const double p1 = std::chrono::duration<double>(t2 - t1).count();
     const double p2 = std::chrono::duration<double>(t3 - t2).count();
-    scan += s;
-    one += p1;
-    two += p2;
+    scan = std::min(scan, s);
+    one = std::min(one, p1);
+    two = std::min(two, p2);
     patches = static_cast<double>(landscape->patches.size());
+    largest = landscape->data.largestPatchArea;
     state.SetIterationTime(s + p1 + p2);
     benchmark::DoNotOptimize(landscape->data.aggregationIndex);
   }
-  const double it = static_cast<double>(state.iterations());
-  state.counters["scan_ns_per_cell"] = scan / it / n * 1e9;
-  state.counters["phase1_ns_per_cell"] = one / it / n * 1e9;
-  state.counters["phase23_ns_per_cell"] = two / it / n * 1e9;
+  state.counters["scan_ns_per_cell"] = scan / n * 1e9;
+  state.counters["phase1_ns_per_cell"] = one / n * 1e9;
+  state.counters["phase23_ns_per_cell"] = two / n * 1e9;
   state.counters["patches"] = patches;
   state.counters["mean_patch_cells"] = n / patches;
+  state.counters["largest_patch_cells"] = largest;
   state.counters["peak_MB"] = PeakMegabytes();
+  state.counters["map_MB"] = n * sizeof(std::int32_t) / (1024.0 * 1024.0);
 }
 
 }  // namespace
@@ -181,7 +196,7 @@ BENCHMARK(BM_ScanAndPhases)
     ->Arg(4 << 20)
     ->Arg(16 << 20)
     ->Arg(64 << 20)
-    ->Iterations(2)
+    ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -129,24 +129,32 @@ void NearestNeighbours(std::vector<std::shared_ptr<CPatch>>& patches, const ILay
   const EdgeCellGrid grid(layer.GetTotalRows(), layer.GetTotalCols(), patches);
   const std::int32_t* codes = layer.GetCells();
   std::map<std::int32_t, std::vector<std::int32_t>> groups = GroupByClass(patches);
-  std::map<std::int32_t, EdgeCellTree> trees;
+  // The patches are sorted by class: one class's tree at a time is enough.
+  EdgeCellTree tree;
+  std::int32_t treeClass = 0;
+  bool haveTree = false;
   for (std::size_t i = 0; i < patches.size(); ++i) {
     CPatch& m = *patches[i];
     const std::vector<std::int32_t>& members = groups[m.classCode];
     if (members.size() < 2) continue;
     const std::int32_t self = static_cast<std::int32_t>(i);
     // A small disc around every edge cell settles, exactly, every patch whose
-    // partner lies within the disc; the others ask the tree.
+    // partner lies within the disc; the others ask the tree. (Wider discs
+    // were measured slower than the tree.)
     std::int64_t best = EdgeCellTree::kNone;
     for (const EdgeCell& e : m.edgeCells) {
       grid.NearestOther(e.row, e.col, self, m.classCode, codes, kEnnProbeSq, best);
       if (best <= 1) break;
     }
     if (best == EdgeCellTree::kNone) {
-      auto it = trees.find(m.classCode);
-      if (it == trees.end()) it = trees.emplace(m.classCode, BuildTree(patches, members)).first;
+      if (!haveTree || treeClass != m.classCode) {
+        tree = EdgeCellTree();  // free the last class's tree before building the next
+        tree = BuildTree(patches, members);
+        treeClass = m.classCode;
+        haveTree = true;
+      }
       for (const EdgeCell& e : m.edgeCells) {
-        it->second.NearestOther(e.row, e.col, self, best);
+        tree.NearestOther(e.row, e.col, self, best);
         if (best <= 1) break;
       }
     }

@@ -21,9 +21,6 @@ class EdgeCellGrid {
 
   EdgeCellGrid(std::int32_t totalRows, std::int32_t totalCols, const std::vector<std::shared_ptr<CPatch>>& patches);
 
-  // Calls f(pos, squared distance, linear cell index) for every edge cell of a
-  // patch at a position greater than `after` whose squared distance from
-  // (row, col) is at most maxSq.
   // Lowers `best` to the smallest squared distance, at most maxSq, from (row,
   // col) to an edge cell of another patch than `self` whose layer code is
   // `code` (the codes of the scanned layer, total grid).
@@ -50,6 +47,9 @@ class EdgeCellGrid {
     }
   }
 
+  // Calls f(pos, squared distance, linear cell index) for every edge cell of a
+  // patch at a position greater than `after` whose squared distance from
+  // (row, col) is at most maxSq.
   template <typename F>
   void ForEachWithin(std::int32_t row, std::int32_t col, std::int64_t maxSq, std::int32_t after, F&& f) const {
     const std::int64_t reach = Reach(maxSq);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ScanReferences.h"
 #include "ScanTestUtil.h"
 #include "analysis/scan/PatchDeviates.h"
 
@@ -32,21 +33,6 @@ Built Build(const std::vector<std::pair<int, std::vector<double>>>& classes) {
     }
   }
   return b;
-}
-
-// Percentile rank as defined: position r[j] of the first exactly equal value
-// in the sorted list, runs of values each within 0.0001 of the previous
-// sharing the first position; found by scanning every value.
-double ReferencePercentile(std::vector<double> v, double value) {
-  std::sort(v.begin(), v.end());
-  const std::size_t n = v.size();
-  if (n < 1) return -1;
-  if (n == 1) return 0;
-  std::vector<double> r(n, 0);
-  for (std::size_t j = 1; j < n; ++j) r[j] = std::fabs(v[j] - v[j - 1]) < 0.0001 ? r[j - 1] : double(j);
-  for (std::size_t j = 0; j < n; ++j)
-    if (v[j] == value) return r[j] / (n - 1) * 100;
-  return -1;
 }
 
 constexpr std::size_t kClassDev = 0, kClassPct = 19, kLandDev = 38, kLandPct = 57;

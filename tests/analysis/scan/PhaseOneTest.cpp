@@ -9,6 +9,7 @@
 #include <map>
 #include <sstream>
 
+#include "ScanReferences.h"
 #include "ScanTestUtil.h"
 #include "analysis/scan/AnalysisNeeds.h"
 #include "core/plx_exception.h"
@@ -146,60 +147,6 @@ std::vector<double> ReferenceCores(const plx::ILayer_INT32& layer, const plx::CP
   return cores;
 }
 
-struct PairRef {
-  std::vector<double> enn, prox, simi;
-};
-
-// The pair step as defined: every pair (m before H in the sorted patch list),
-// the search box, all edge cells of H for same-class pairs when ENN is asked
-// for, the smallest integer squared distance with its early stop.
-PairRef ReferencePairs(const plx::CLandscape& l, bool enn, bool prox, bool simi, double R,
-                       const plx::ITable_SquarePLX* sim) {
-  const std::size_t n = l.patches.size();
-  PairRef ref{std::vector<double>(n, -1), std::vector<double>(n, 0), std::vector<double>(n, 0)};
-  const long M = static_cast<long>(std::trunc(R + 1));
-  for (std::size_t i = 0; i < n; ++i)
-    for (std::size_t j = i + 1; j < n; ++j) {
-      const plx::CPatch& m = *l.patches[i];
-      const plx::CPatch& h = *l.patches[j];
-      const bool same = m.classCode == h.classCode;
-      const bool ennPair = enn && same, proxPair = prox && same;
-      if (!ennPair && (h.maxCol < m.minCol - M || h.minCol > m.maxCol + M || h.maxRow < m.minRow - M ||
-                       h.minRow > m.maxRow + M))
-        continue;
-      long best = 2147483646;
-      bool one = false;
-      for (const auto& b : h.edgeCells) {
-        if (!ennPair && (b.col < m.minCol - M || b.col > m.maxCol + M || b.row < m.minRow - M || b.row > m.maxRow + M))
-          continue;
-        for (const auto& a : m.edgeCells) {
-          const long d2 = long(a.row - b.row) * (a.row - b.row) + long(a.col - b.col) * (a.col - b.col);
-          if (d2 < best) best = d2;
-          if (d2 == 1) {
-            one = true;
-            break;
-          }
-        }
-        if (one) break;
-      }
-      const double K = one ? 1.0 : std::sqrt(static_cast<double>(best));
-      if (ennPair) {
-        if (ref.enn[i] < 0 || ref.enn[i] > K) ref.enn[i] = K;
-        if (ref.enn[j] < 0 || ref.enn[j] > K) ref.enn[j] = K;
-      }
-      if (K <= R) {
-        const double K2 = K * K;
-        if (proxPair) ref.prox[i] += h.area / K2, ref.prox[j] += m.area / K2;
-        if (simi) {
-          const double s = sim->Get(m.classCode, h.classCode);
-          ref.simi[i] += h.area * s / K2;
-          ref.simi[j] += m.area * s / K2;
-        }
-      }
-    }
-  return ref;
-}
-
 void ExpectNear(double a, double b, const char* what, std::size_t i) {
   EXPECT_NEAR(a, b, 1e-9 * std::max(1.0, std::fabs(b))) << what << " of patch " << i;
 }
@@ -251,6 +198,26 @@ struct CoreCase {
 };
 
 }  // namespace
+
+TEST(PhaseOne, GyrationOfAPatchTallerThanSixteenBits) {
+  // One column of 40000 cells: every row count is 1, so the median row is
+  // 19999 + (20000 - 19999) / 1 = 20000 and the median column 0.5; the
+  // distances |j + 0.5 - 20000| are 0.5, 1.5 ... 19999.5, each twice:
+  // 2 x (19999 x 20000 / 2 + 20000 x 0.5) / 40000 = 10000. Counts held in
+  // 16 bits would wrap past 32767 rows.
+  auto layer = MakeLayer(40000, 1, std::vector<int>(40000, 3));
+  auto model = MakeModel(layer);
+  plx::CTable_EdgeDepthFIXED depth(2, EndIndex(*layer));
+  depth.Set(0, 0, 0.0);
+  model->edgeDepth = &depth;
+  model->needsGyration = model->needsCoreArea = true;
+  auto l = ScanLayer(layer, model);
+  l->ProcessPatchLevel(layer);
+  ASSERT_EQ(l->patches.size(), 1u);
+  EXPECT_DOUBLE_EQ(l->patches[0]->gyrate, 10000);
+  // Depth 0 erodes nothing: one core of all 40000 cells.
+  EXPECT_EQ(l->patches[0]->cores, std::vector<double>{40000});
+}
 
 TEST(PhaseOne, CoreAreaOfSquareForSeveralDepths) {
   // A 5 x 5 patch of class 1 in a 7 x 7 map whose outer ring is class 2.

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "ScanReferences.h"
 #include "ScanTestUtil.h"
 #include "analysis/scan/PatchCircle.h"
 #include "core/IProgressReporter.h"
@@ -20,45 +21,6 @@ std::shared_ptr<plx::CLandscape> RunPhases(const std::shared_ptr<plx::ILayer_INT
   l->ProcessPatchLevel(layer);
   l->ProcessClassAndLandscapeLevels(layer);
   return l;
-}
-
-// CIRCLE as defined: the largest (|dr| + 1)^2 + (|dc| + 1)^2 over all pairs of edge cells.
-double ReferenceCircle(const plx::CPatch& p) {
-  long D = 0;
-  for (std::size_t i = 0; i < p.edgeCells.size(); ++i)
-    for (std::size_t j = i + 1; j < p.edgeCells.size(); ++j) {
-      const long dr = std::labs(long(p.edgeCells[i].row) - p.edgeCells[j].row) + 1;
-      const long dc = std::labs(long(p.edgeCells[i].col) - p.edgeCells[j].col) + 1;
-      D = std::max(D, dr * dr + dc * dc);
-    }
-  return D != 0 ? 1 - p.area * 4 / (D * 3.1415) : 0;
-}
-
-// CONNECT joins as defined: windows widened by t (truncated), boxes that meet,
-// then edge cells within t.
-double ReferenceJoins(const plx::CClass& c, double t) {
-  double joins = 0;
-  for (std::size_t i = 0; i < c.patches.size(); ++i)
-    for (std::size_t j = i + 1; j < c.patches.size(); ++j) {
-      const plx::CPatch& a = *c.patches[i];
-      const plx::CPatch& b = *c.patches[j];
-      const long c0 = long(std::trunc(a.minCol - t)), c1 = long(std::trunc(a.maxCol + t));
-      const long r0 = long(std::trunc(a.minRow - t)), r1 = long(std::trunc(a.maxRow + t));
-      if (b.maxCol < c0 || b.minCol > c1 || b.maxRow < r0 || b.minRow > r1) continue;
-      bool joined = false;
-      for (const auto& x : a.edgeCells) {
-        for (const auto& y : b.edgeCells) {
-          const double d2 = double(x.row - y.row) * (x.row - y.row) + double(x.col - y.col) * (x.col - y.col);
-          if (d2 <= t * t) {
-            joined = true;
-            break;
-          }
-        }
-        if (joined) break;
-      }
-      joins += joined;
-    }
-  return joins;
 }
 
 }  // namespace

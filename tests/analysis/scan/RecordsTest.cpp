@@ -127,6 +127,42 @@ TEST(AdjacencyTable, TextOfTwoClasses) {
             L", 20, 1,      0,      3\n");
 }
 
+TEST(AdjacencyTable, OutsideCellsUserBackgroundAndAClassWithoutPatches) {
+  // 1   1   2  -1  -2       negative: that class outside the landscape
+  // 1  BG   2   2   2       4 is a class the user marks background
+  // -5 ND   3   4   2
+  // Rows and columns follow the order in which the scan registers the
+  // classes: 1, 2, 5 (met only outside), 3; class 4 is background.
+  auto layer = MakeLayer(3, 5, {1, 1, 2, -1, -2,  //
+                                1, BG, 2, 2, 2,   //
+                                -5, ND, 3, 4, 2});
+  auto model = MakeModel(layer);
+  model->descriptors->FindById(4)->SetBackground(true);
+  auto l = ScanLayer(layer, model);
+  l->ProcessPatchLevel(layer);
+  l->ProcessClassAndLandscapeLevels(layer);
+  // Class 1, cells (0,0) (0,1) (1,0): like 4 (two inner sides); against 2
+  // inside 1 ((0,1) E); against 5 outside 1 ((1,0) S); background: inside 2
+  // ((0,1) S, (1,0) E) + border 4 = 6.
+  // Class 2, cells (0,2) (1,2) (1,3) (1,4) (2,4): like 8 (four inner sides)
+  // + same class outside 1 ((1,4) N) = 9; against 1: inside 1 ((0,2) W) +
+  // outside 2 ((0,2) E, (1,3) N) = 3; against 3 inside 1 ((1,2) S);
+  // background: inside BG 1 + class 4 twice ((1,3) S, (2,4) W) + border 4 = 7.
+  // Class 5: no patch, every count 0.
+  // Class 3, cell (2,2): against 2 1; background: class 4 1 + border 1 +
+  // nodata 1 = 3.
+  std::shared_ptr<plx::IAdjMatrix> table;
+  l->MakeAdjacencyTable(table, L"run 1", 2);
+  ASSERT_TRUE(table);
+  EXPECT_EQ(table->GetId(), 2);
+  EXPECT_EQ(table->GetText(),
+            L"run 1 \nClass ID / ID, 1, 2, 5, 3, background\n"
+            L", 1,      4, 1, 1, 0,      6\n"
+            L", 2, 3,      9, 0, 1,      7\n"
+            L", 5, 0, 0,      0, 0,      0\n"
+            L", 3, 0, 1, 0,      0,      3\n");
+}
+
 TEST(AdjacencyTable, AllBackgroundGivesEmptyText) {
   plx::CLandscape l(nullptr, nullptr, nullptr);
   l.RegisterClass(2, false);

@@ -1,0 +1,193 @@
+// The distance-based attributes, CIRCLE, the CONNECT joins and the percentile
+// ranks are computed through spatial indexes, the convex hull and sorting.
+// On a table of small random maps (both neighbour rules, one to eight
+// classes, background, nodata and outside class cells in every map, short
+// and long search radii and thresholds, dense and sparse maps) each of them
+// equals the brute-force reference written from its definition.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <random>
+
+#include "ScanReferences.h"
+#include "ScanTestUtil.h"
+#include "analysis/scan/PatchDeviates.h"
+#include "files/CTable_EdgeContrast.h"
+#include "files/CTable_EdgeDepthFIXED.h"
+#include "files/CTable_Similarity.h"
+
+using namespace plxtest;
+
+namespace {
+
+struct MapCase {
+  const char* name;
+  unsigned seed;
+  int rule;
+  int classes;
+  int rows, cols;
+  double background;  // share of new cells that are background
+  double outside;     // share of the other new cells that are nodata or outside class cells
+  double cellSize;
+  double radius;     // search radius in cells
+  double threshold;  // CONNECT threshold in cells
+  bool similarity;   // SIMI asked for (PROX alone takes the per-class index)
+};
+
+// Radii up to 9.9 cells and thresholds up to 10 cells are searched on the
+// edge-cell grid, longer ones in the k-d tree; sparse maps leave many
+// patches without a partner near by, so their ENN comes from the tree.
+const MapCase kCases[] = {
+    {"rule4_one_class_short", 11, 4, 1, 24, 28, 0.25, 0.10, 1.0, 2.5, 1.5, true},
+    {"rule8_one_class_short", 12, 8, 1, 24, 28, 0.25, 0.10, 1.0, 2.5, 1.5, true},
+    {"rule4_three_classes", 13, 4, 3, 30, 30, 0.30, 0.10, 30.0, 6.0, 3.7, true},
+    {"rule8_three_classes", 14, 8, 3, 30, 30, 0.30, 0.10, 30.0, 6.0, 3.7, true},
+    {"rule4_eight_classes_grid_limit_prox_only", 15, 4, 8, 30, 34, 0.20, 0.15, 25.0, 9.9, 9.95, false},
+    {"rule8_eight_classes_tree", 16, 8, 8, 30, 34, 0.20, 0.15, 25.0, 10.0, 10.0, true},
+    {"rule4_sparse_long", 17, 4, 2, 36, 36, 0.85, 0.05, 1.0, 25.0, 14.5, true},
+    {"rule8_sparse_long_prox_only", 18, 8, 2, 36, 36, 0.85, 0.15, 1.0, 40.0, 30.0, false},
+    {"rule8_five_classes_radius_one", 19, 8, 5, 28, 40, 0.40, 0.20, 10.0, 1.0, 0.0, true},
+    {"rule4_five_classes_much_outside", 20, 4, 5, 26, 26, 0.10, 0.40, 1.0, 3.3, 2.0, true},
+    {"rule8_two_classes_wide", 21, 8, 2, 12, 80, 0.50, 0.10, 1.0, 15.5, 6.5, true},
+    {"rule4_one_class_tall_prox_only", 22, 4, 1, 80, 12, 0.60, 0.10, 1.0, 7.0, 12.5, false},
+    {"rule8_sparse_single_cells", 23, 8, 4, 40, 40, 0.90, 0.60, 5.0, 12.0, 8.0, true},
+};
+
+std::int32_t EndIndex(const plx::ILayer_INT32& layer) {
+  return static_cast<std::int32_t>(const_cast<plx::ILayer_INT32&>(layer).GetCensus()->GetEndIndex());
+}
+
+// The percentile id (_CPS; _LPS is 2 more) and the value compared, as the
+// table of derived metrics gives them.
+struct PercentileAttribute {
+  const char* name;
+  std::int32_t classId;
+  int slot;
+  std::function<double(const plx::CPatch&)> value;
+};
+
+const std::vector<PercentileAttribute>& PercentileAttributes() {
+  static const std::vector<PercentileAttribute> table = {
+      {"AREA", 10006, 0, [](const plx::CPatch& p) { return p.area; }},
+      {"PERIM", 10011, 1, [](const plx::CPatch& p) { return double(p.edgeCount); }},
+      {"GYRATE", 10016, 2, [](const plx::CPatch& p) { return p.gyrate; }},
+      {"PARA", 10021, 3, [](const plx::CPatch& p) { return p.para; }},
+      {"SHAPE", 10026, 4, [](const plx::CPatch& p) { return p.shape; }},
+      {"FRAC", 10031, 5, [](const plx::CPatch& p) { return p.frac; }},
+      {"CIRCLE", 10041, 7, [](const plx::CPatch& p) { return p.circle; }},
+      {"CONTIG", 10046, 8, [](const plx::CPatch& p) { return p.contig; }},
+      {"CORE", 10051, 9, [](const plx::CPatch& p) { return p.coreArea; }},
+      {"NCORE", 10056, 10, [](const plx::CPatch& p) { return double(p.cores.size()); }},
+      {"CAI", 10061, 11, [](const plx::CPatch& p) { return p.coreArea / p.area; }},
+      {"PROX", 10076, 14, [](const plx::CPatch& p) { return p.prox; }},
+      {"SIMI", 10081, 15, [](const plx::CPatch& p) { return p.simi; }},
+      {"ENN", 10086, 16, [](const plx::CPatch& p) { return p.enn; }},
+      {"ECON", 10096, 18, [](const plx::CPatch& p) { return p.contrastEdge / p.edgeCount; }},
+  };
+  return table;
+}
+
+// Cases print by name.
+void PrintTo(const MapCase& k, std::ostream* out) { *out << k.name; }
+
+class IndexedSearch : public ::testing::TestWithParam<MapCase> {};
+
+TEST_P(IndexedSearch, EqualsTheBruteForceDefinitions) {
+  const MapCase& k = GetParam();
+  std::mt19937 rng(k.seed);
+  const std::vector<int> values = RandomValues(rng, k.rows, k.cols, k.classes, k.background, k.outside);
+  // Every map holds background inside, nodata and class cells outside the
+  // landscape.
+  auto holds = [&values](const std::function<bool(int)>& test) { return std::any_of(values.begin(), values.end(), test); };
+  ASSERT_TRUE(holds([](int v) { return v == BG; }));
+  ASSERT_TRUE(holds([](int v) { return v == ND; }));
+  ASSERT_TRUE(holds([](int v) { return v < 0; }));
+  auto layer = MakeLayer(k.rows, k.cols, values, k.cellSize);
+
+  auto model = MakeModel(layer, k.rule);
+  const std::int32_t end = EndIndex(*layer);
+  plx::CTable_Similarity sim(2, end);
+  plx::CTable_EdgeContrast contrast(2, end);
+  plx::CTable_EdgeDepthFIXED depth(2, end);
+  depth.Set(0, 0, 1.5 * k.cellSize);
+  std::uniform_real_distribution<double> u(0, 1);
+  for (int i = 2; i < end; ++i)
+    for (int j = 2; j < end; ++j)
+      if (i != j) {
+        sim.Set(i, j, std::round(u(rng) * 100) / 100);  // not symmetric on purpose
+        contrast.Set(i, j, std::round(u(rng) * 4) / 4);
+      }
+  model->similarity = &sim;
+  model->edgeContrast = &contrast;
+  model->edgeDepth = &depth;
+  model->NeedEverything();
+  model->needsSimilarity = k.similarity;
+  model->numerics[30003] = k.radius * k.cellSize;
+  model->numerics[30006] = k.threshold * k.cellSize;
+  auto l = ScanLayer(layer, model);
+  ASSERT_TRUE(l);
+  l->ProcessPatchLevel(layer);
+  l->ProcessClassAndLandscapeLevels(layer);
+  ASSERT_GE(l->patches.size(), 6u);
+
+  // ENN, PROX, SIMI: every pair of patches.
+  const PairRef ref = ReferencePairs(*l, true, true, k.similarity, k.radius, &sim);
+  if (k.background >= 0.85) {
+    // Sparse maps: some nearest partners lie far away.
+    EXPECT_GT(*std::max_element(ref.enn.begin(), ref.enn.end()), 4.0);
+  }
+  for (std::size_t i = 0; i < l->patches.size(); ++i) {
+    const plx::CPatch& p = *l->patches[i];
+    EXPECT_EQ(p.enn, ref.enn[i]) << "ENN of patch " << i;
+    EXPECT_NEAR(p.prox, ref.prox[i], 1e-12 * std::max(1.0, ref.prox[i])) << "PROX of patch " << i;
+    EXPECT_NEAR(p.simi, ref.simi[i], 1e-12 * std::max(1.0, ref.simi[i])) << "SIMI of patch " << i;
+    // CIRCLE: every pair of edge cells.
+    EXPECT_EQ(p.circle, ReferenceCircle(p)) << "CIRCLE of patch " << i;
+  }
+  // CONNECT joins: every pair of patches of a class.
+  double joins = 0;
+  for (const auto& c : l->classes) {
+    EXPECT_EQ(c->data.joins, ReferenceJoins(*c, k.threshold)) << "joins of class " << c->classCode;
+    joins += c->data.joins;
+  }
+  if (k.threshold >= 2) {
+    EXPECT_GT(joins, 0);
+  }
+
+  // Percentile ranks within the class and within the landscape: each patch's
+  // value looked up by a scan over all values.
+  for (const PercentileAttribute& a : PercentileAttributes()) {
+    const bool enn = a.slot == plx::kEnnSlot;
+    std::vector<double> landscapeValues;
+    for (const auto& c : l->classes) {
+      c->ComputePercentiles(a.classId);
+      if (enn && c->patches.size() <= 1) continue;
+      for (const plx::CPatch* p : c->patches) landscapeValues.push_back(a.value(*p));
+    }
+    l->ComputePercentiles(a.classId + 2);
+    const double landscapeN = enn ? static_cast<double>(static_cast<std::int64_t>(l->data.ennPatchCount))
+                                  : static_cast<double>(l->patches.size());
+    for (const auto& c : l->classes) {
+      std::vector<double> classValues;
+      for (const plx::CPatch* p : c->patches) classValues.push_back(a.value(*p));
+      const bool single = c->patches.size() == 1;
+      for (const plx::CPatch* p : c->patches) {
+        const double v = a.value(*p);
+        const double classRank = enn && single ? -1 : ReferencePercentile(classValues, v);
+        const double landRank = enn && single ? -1 : ReferencePercentile(landscapeValues, v, landscapeN);
+        EXPECT_EQ(p->deviates[static_cast<std::size_t>(19 + a.slot)], classRank)
+            << a.name << " class percentile of patch " << p->id;
+        EXPECT_EQ(p->deviates[static_cast<std::size_t>(57 + a.slot)], landRank)
+            << a.name << " landscape percentile of patch " << p->id;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(RandomMaps, IndexedSearch, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<MapCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
