@@ -25,8 +25,10 @@ void CDLG_About::OnInitDialog(wxInitDialogEvent&) {
     SetMinSize(wxDefaultSize);
     SetSize(wxSize(std::max(needed.x, now.x), std::max(needed.y, now.y)));
     SetMinSize(GetSize());
-    CentreOnParent(wxBOTH);
   }
+  // The toolkit may also have grown the window to its children's real sizes
+  // since the form centred it at creation: centre it for the size it has now.
+  CentreOnParent(wxBOTH);
   Layout();
 }
 
