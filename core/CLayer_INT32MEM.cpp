@@ -12,7 +12,9 @@
 #include "core/IIO_Services.h"
 #include "core/ILog.h"
 #include "core/ISession.h"
+#include "core/io/FilePath.h"
 #include "core/plx_exception.h"
+#include "files/TextUtil.h"
 
 namespace fs = std::filesystem;
 
@@ -30,11 +32,13 @@ std::int64_t Magnitude64(std::int32_t v) { return v < 0 ? -static_cast<std::int6
 // of `dataset` (the path itself when it is a folder or names nothing). The
 // session's I/O services name it; without a session (tools, tests) the same
 // rule is applied here. Errors of the file system other than "not found" throw.
+// Wide paths go to the file system as UTF-8, so a folder named in any script
+// works (a plain wide-to-path conversion refuses every non-ASCII character).
 fs::path FreeSwapFileName(const std::wstring& dataset) {
   if (auto session = GetSession()) {
-    return fs::path(session->GetIOServices().MakeUniqueFileName(dataset, L"~plx_tmp%dB", nullptr));
+    return plx_io::FsPath(session->GetIOServices().MakeUniqueFileName(dataset, L"~plx_tmp%dB", nullptr));
   }
-  fs::path folder(dataset);
+  fs::path folder = plx_io::FsPath(dataset);
   if (!dataset.empty()) {
     std::error_code ec;
     const fs::file_status st = fs::status(folder, ec);
@@ -42,7 +46,7 @@ fs::path FreeSwapFileName(const std::wstring& dataset) {
     if (fs::exists(st) && !fs::is_directory(st)) folder = folder.parent_path();
   }
   for (std::int64_t n = 1;; ++n) {
-    const fs::path candidate = folder / FormatText(L"~plx_tmp%dB", n);
+    const fs::path candidate = folder / plx_io::FsPath(FormatText(L"~plx_tmp%dB", n));
     std::error_code ec;
     const bool taken = fs::exists(candidate, ec);
     if (ec && ec != std::errc::no_such_file_or_directory) throw fs::filesystem_error("exists", candidate, ec);
@@ -203,12 +207,12 @@ void CLayer_INT32MEM::ApplyMask(const CCheckMap& mask, bool clearUnmasked) {
 bool CLayer_INT32MEM::SwapOut() {
   fs::path path;
   try {
-    path = swapPath_.empty() ? FreeSwapFileName(info_->GetNameExternal()) : fs::path(swapPath_);
+    path = swapPath_.empty() ? FreeSwapFileName(info_->GetNameExternal()) : plx_io::FsPath(swapPath_);
     bool written = false;
     {
       std::ofstream out(path, std::ios::binary | std::ios::out | std::ios::trunc);
       if (out.is_open()) {
-        swapPath_ = path.wstring();
+        swapPath_ = WidenString(path.u8string());
         out.write(reinterpret_cast<const char*>(cells_.get()),
                   static_cast<std::streamsize>(geo_.cellCount * static_cast<std::int64_t>(sizeof(std::int32_t))));
         out.close();
@@ -216,7 +220,7 @@ bool CLayer_INT32MEM::SwapOut() {
       }
     }
     if (!written) {
-      LogError(L"Cannot create file: " + path.wstring());
+      LogError(L"Cannot create file: " + WidenString(path.u8string()));
       // A partial copy must never be read back.
       if (!swapPath_.empty()) {
         std::error_code ec;
@@ -227,7 +231,8 @@ bool CLayer_INT32MEM::SwapOut() {
     }
     return true;
   } catch (...) {
-    if (!path.empty()) LogError(L"Cannot create file: " + path.wstring());
+    LogError(L"Cannot create file: " +
+             (path.empty() ? std::wstring(info_->GetNameExternal()) : WidenString(path.u8string())));
     return false;
   }
 }
@@ -237,7 +242,7 @@ bool CLayer_INT32MEM::SwapIn() {
   try {
     const std::uint64_t bytes = static_cast<std::uint64_t>(geo_.cellCount) * sizeof(std::int32_t);
     std::error_code ec;
-    const fs::path path(swapPath_);
+    const fs::path path = plx_io::FsPath(swapPath_);
     if (fs::file_size(path, ec) != bytes || ec) return false;
     std::ifstream in(path, std::ios::binary | std::ios::in);
     if (!in.is_open()) return false;
@@ -250,7 +255,7 @@ bool CLayer_INT32MEM::SwapIn() {
 
 bool CLayer_INT32MEM::RemoveSwapFile() {
   if (swapPath_.empty()) return true;
-  const fs::path path(swapPath_);
+  const fs::path path = plx_io::FsPath(swapPath_);
   swapPath_.clear();
   std::error_code ec;
   return fs::remove(path, ec) && !ec;

@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "core/CLayer_INFO.h"
+#include "core/CIO_ServicesDISK.h"
 #include "core/CLayer_INT32MEM.h"
+#include "core/CSession.h"
 #include "core/ISession.h"
+#include "files/TextUtil.h"
+#include "support/FakeUI.h"
 #include "support/RecordingLog.h"
 #include "support/TempDir.h"
 
@@ -131,4 +135,34 @@ TEST_F(LayerSwap, AFileThatCannotBeWrittenIsAFailureAndIsNeverReadBack) {
   EXPECT_FALSE(fs::is_symlink(swap));
   EXPECT_FALSE(layer->SwapIn());
   EXPECT_TRUE(layer->RemoveSwapFile());
+}
+
+// Folders named in other scripts are common; the swap file must work there,
+// named by the session's I/O services as well as without a session.
+TEST_F(LayerSwap, FoldersWithNonAsciiNamesWork) {
+  const std::wstring folderName = L"Donn\u00e9es_\u5730\u56f3";
+  const std::wstring folder = dir_.File(folderName);
+  fs::create_directory(fs::u8path(NarrowString(folder)));
+  const std::wstring dataset = folder + L"/map.asc";
+  std::ofstream(fs::u8path(NarrowString(dataset))) << "x";
+
+  for (bool withSession : {false, true}) {
+    SCOPED_TRACE(withSession);
+    std::shared_ptr<plx::ISession> session;
+    if (withSession) session = plx::CreateSession(std::make_shared<plxtest::FakeUI>(), plx::CreateIOServicesDISK());
+    plx::SetSession(session);
+    auto layer = Make(dataset);
+    const std::vector<int> before = Cells(*layer);
+    ASSERT_TRUE(layer->SwapOut());
+    EXPECT_EQ(folder + L"/~plx_tmp1B", layer->GetSwapFilePath());
+    const fs::path swap = fs::u8path(NarrowString(layer->GetSwapFilePath()));
+    EXPECT_EQ(fs::file_size(swap), before.size() * sizeof(std::int32_t));
+    layer->SetCode(1, 1, 12345);
+    ASSERT_TRUE(layer->SwapIn());
+    EXPECT_EQ(Cells(*layer), before);
+    EXPECT_TRUE(layer->RemoveSwapFile());
+    EXPECT_FALSE(fs::exists(swap));
+    EXPECT_TRUE(plxtest::TestLog().Texts(plx::LOG_ERROR).empty());
+    plx::SetSession(nullptr);
+  }
 }
