@@ -327,6 +327,97 @@ TEST_F(HeadlessRun, RunLogHasStartPerRasterAndEndLinesAndAFailedRasterDoesNotSto
   EXPECT_TRUE(TmpIsEmpty());
 }
 
+// A stop requested while the second raster is being scanned: the run ends
+// like a finished one with the first raster's set, whose rows are saved; the
+// third raster is never read and the end line is missing.
+TEST_F(HeadlessRun, StopDuringTheSecondRasterKeepsTheFirstRastersSet) {
+  const std::string a = WriteAscii("a.asc", kHandMap, 4);
+  // The second raster is large enough that its scan lasts while the driver
+  // watches for it (2000 by 2000 cells in diagonal bands of three classes).
+  const int side = 2000;
+  std::vector<int> big(static_cast<std::size_t>(side) * side);
+  for (int r = 0; r < side; ++r)
+    for (int c = 0; c < side; ++c) big[static_cast<std::size_t>(r) * side + c] = 1 + (r / 7 + c / 5) % 3;
+  const std::string b = WriteRaw16("big16.raw", big);
+  const std::string c = WriteAscii("c.asc", kHandMap, 4);
+  const std::string batch =
+      WriteBatch({Line(a, 3, 4, "IDF_ASCII"), Line(b, side, side, "IDF_16BIT"), Line(c, 3, 4, "IDF_ASCII")});
+  const std::string out = P(dir_.path() / "res");
+  const DriverRun run = Run({"--batch", batch, "--metrics", "lTA", "--stop-in-entry", "2", "--out", out});
+  EXPECT_EQ(run.status, 3);  // stopped, not completed
+  const std::vector<std::string> expected = {
+      "[4] Checking model consistency",
+      "[4] Model consistency check: OK",
+      "[4] Starting run 1.",
+      "[4] Analyzing file: " + a,
+      "[4] temp pid file saved as: " + P(tmp() / "~pid_tmp1v.asc"),
+      "[4] Analyzing file: " + b,
+      "[4] Model execution cancelled by user.",
+      "[4] Results saved using base file name: " + out + ".",
+  };
+  EXPECT_EQ(run.log, expected);
+  EXPECT_EQ(ReadBytes(dir_.path() / "res.land"), "LID , TA\r\n" + a + " ,       0.1200\r\n");
+  EXPECT_EQ(ReadBytes(dir_.path() / "res.adj"), HandAdjacency(a));
+  EXPECT_TRUE(TmpIsEmpty());
+}
+
+// Command lines the driver cannot carry out: each is reported on one error
+// line, exits with 1, runs nothing and leaves every file as it was, the
+// earlier result files and a model file that is not one included.
+TEST_F(HeadlessRun, BadCommandLinesAreReportedAndTouchNoFile) {
+  const std::string asc = WriteAscii("hand.asc", kHandMap, 4);
+  const std::string batch = WriteBatch({Line(asc, 3, 4, "IDF_ASCII")});
+  const std::string notModel = P(dir_.path() / "notes.kca");
+  WriteBytes(notModel, "not a model\n");
+  const std::string out = P(dir_.path() / "res");
+  WriteBytes(dir_.path() / "res.patch", "earlier\r\n");
+  const std::string missingBatch = P(dir_.path() / "none.kbt");
+  const std::string missingModel = P(dir_.path() / "none.kca");
+  struct Case {
+    std::vector<std::string> args;
+    std::string lastLine;
+  } cases[] = {
+      {{"--bogus", "1"}, "[2] Unknown argument: --bogus"},
+      {{"--batch", batch, "--out"}, "[2] Missing value after --out"},
+      {{"--type", "one"}, "[2] Bad analysis type: one"},
+      {{"--batch", batch, "--type", "2", "--metrics", "pAREA"}, "[2] No engine for analysis type 2."},
+      {{"--batch", batch, "--metrics", "pAREA,pNOPE"}, "[2] Unknown metric: pNOPE"},
+      {{"--batch", batch, "--metrics", "pAREA", "--set", "NEIGHBORHOOD_RULE=eight"},
+       "[2] Bad numeric value for NEIGHBORHOOD_RULE: eight"},
+      {{"--batch", batch, "--metrics", "pAREA", "--set", "GENERATE_PATCH_ID_FILE=yes"},
+       "[2] Bad boolean value for GENERATE_PATCH_ID_FILE: yes"},
+      {{"--batch", batch, "--metrics", "pAREA", "--set", "NO_SUCH_NAME=1"},
+       "[2] No option, numeric or text parameter named NO_SUCH_NAME"},
+      {{"--batch", batch, "--set", "=1"}, "[2] Expected NAME=VALUE after --set: =1"},
+      {{"--batch", missingBatch, "--metrics", "pAREA"}, "[2] Cannot read batch file: " + missingBatch},
+      {{"--model", notModel, "--batch", batch}, "[2] Cannot open model file: " + notModel},
+      {{"--model", missingModel, "--batch", batch}, "[2] Cannot open model file: " + missingModel},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.args;
+    if (args.back() != "--out") {
+      args.push_back("--out");
+      args.push_back(out);
+    }
+    const DriverRun run = Run(args);
+    const std::string label = c.args.size() > 1 ? c.args[0] + " " + c.args[c.args.size() - 1] : c.args[0];
+    EXPECT_EQ(run.status, 1) << label;
+    ASSERT_FALSE(run.log.empty()) << label;
+    EXPECT_EQ(run.log.back(), c.lastLine) << label;
+    for (const auto& line : run.log) EXPECT_EQ(line.find("Starting run"), std::string::npos) << label;
+  }
+  EXPECT_EQ(ReadBytes(notModel), "not a model\n");
+  EXPECT_EQ(ReadBytes(asc), "1 1 2 2\n1 3 3 2\n999 3 1 1\n");
+  EXPECT_FALSE(fs::exists(missingModel));
+  EXPECT_FALSE(fs::exists(missingBatch));
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir_.path())) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"batch.kbt", "in", "notes.kca", "res.patch", "stderr.txt", "tmp"}));
+  EXPECT_EQ(ReadBytes(dir_.path() / "res.patch"), "earlier\r\n");
+  EXPECT_TRUE(TmpIsEmpty());
+}
+
 TEST_F(HeadlessRun, InconsistentModelExitsWithTwoAndRunsNothing) {
   const std::string asc = WriteAscii("hand.asc", kHandMap, 4);
   const std::string batch = WriteBatch({Line(asc, 3, 4, "IDF_ASCII")});
