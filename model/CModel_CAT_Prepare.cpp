@@ -102,6 +102,13 @@ const std::vector<std::int32_t>& SearchRadiusMetrics() {
 
 void Error(const std::wstring& text) { GetLog()->Add(LOG_ERROR, text); }
 
+// A distance or count the user has not given: the defaults are -1, and any
+// negative value means "not set". A NaN (which a damaged model file or a
+// careless caller can store) is no distance either: it would pass a plain
+// "< 0" test and then make every comparison with it false, so the metrics that
+// need it would come out as plausible-looking zeros. It counts as not set.
+bool NotSet(double value) { return !(value >= 0.0); }
+
 }  // namespace
 
 namespace {
@@ -171,19 +178,18 @@ bool CModel_CAT::PrepareDataset(std::shared_ptr<ILayer_INT32> layer) {
   if ((needs.needsSimilarity || IsMetricSelected(kCellSimilarity, 0)) && GetSimilarityTable() == nullptr)
     fail(L"The metric selection require the Similarity table but the table is not loaded.");
 
-  // Negative values mean "not set" (the defaults are -1).
   const double maxClasses = GetNumericValue(kMaxClassNumber, 0);
   const double fixedDepth = GetNumericValue(kEdgeDepthFixedValue, 0);
   const double threshold = GetNumericValue(kThresholdDistance, 0);
   const double searchRadius = GetNumericValue(kSearchRadius, 0);
 
-  if (needs.needsCoreArea && IsOptionSet(kEdgeDepthFixedUse, 0) && fixedDepth < 0)
+  if (needs.needsCoreArea && IsOptionSet(kEdgeDepthFixedUse, 0) && NotSet(fixedDepth))
     fail(L"A fixed edge depth value is required but not set.");
-  if (IsMetricSelected(kLandscapeRPR, 0) && maxClasses < 0)
+  if (IsMetricSelected(kLandscapeRPR, 0) && NotSet(maxClasses))
     fail(L"A maximum number of classes is required but not set.");
-  if ((IsMetricSelected(kClassConnect, 0) || IsMetricSelected(kLandscapeConnect, 0)) && threshold < 0)
+  if ((IsMetricSelected(kClassConnect, 0) || IsMetricSelected(kLandscapeConnect, 0)) && NotSet(threshold))
     fail(L"A threshold value is required but not set.");
-  if (AnySelected(*this, SearchRadiusMetrics()) && searchRadius < 0)
+  if (AnySelected(*this, SearchRadiusMetrics()) && NotSet(searchRadius))
     fail(L"A search_radius is required but not set.");
 
   std::shared_ptr<ITable_ClassDescriptors> descriptors = GetClassDescriptors();

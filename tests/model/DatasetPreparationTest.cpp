@@ -196,6 +196,35 @@ TEST(DatasetPreparationTest, NumericRequirements) {
   }
 }
 
+// A NaN distance or count (a damaged model file can hold one) is not a value
+// the user gave: it is reported like the -1 default instead of passing on to
+// the scanner, where every comparison with it is false.
+TEST(DatasetPreparationTest, NaNCountsAsNotSet) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* name;
+    std::vector<std::wstring> metrics;
+    std::int32_t numeric;
+    std::wstring message;
+  };
+  const std::vector<Case> cases = {
+      {"search radius", {L"pAREA", L"pPROX"}, 30003, kSearchRadius},
+      {"threshold", {L"pAREA", L"cCONNECT"}, 30006, kThreshold},
+      {"maximum class number", {L"pAREA", L"lRPR"}, 30009, kMaxClasses},
+      {"fixed edge depth", {L"pAREA", L"pCORE"}, 30005, kFixedDepth},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto model = Nstd(c.metrics, true, true, true);
+    model->SetMetricSelected(10102, true);  // cPLAND
+    model->SetMetricSelected(10234, true);  // lTA
+    model->SetOption(50009, true);          // pclEDGE_DEPTH_FIXED_USE
+    ASSERT_EQ(1, model->SetNumeric(c.numeric, nan));
+    const Records log = Prepare(*model, plxtest::ThreeClassMap(), false);
+    EXPECT_EQ(Records{Err(c.message)}, log) << plxtest::Show(log);
+  }
+}
+
 // Every test runs, whatever failed before, in a fixed order.
 TEST(DatasetPreparationTest, EveryReasonIsLoggedInOrder) {
   auto model = Nstd({L"pCORE", L"pECON", L"pSIMI", L"lRPR", L"cCONNECT"}, true, true, true);
