@@ -169,7 +169,12 @@ TEST_F(GdalTest, ACorruptGeoTiffIsRefused) {
   info->SetRowCount(64);
   info->SetColCount(64);
   EXPECT_FALSE(Load(info));
-  EXPECT_FALSE(TestLog().Texts(2).empty());
+  // The file opens; its strips cannot be read: the failed read is named, then GDAL's own message.
+  const auto errors = TestLog().Texts(2);
+  ASSERT_EQ(2u, errors.size());
+  EXPECT_EQ(0u, errors[0].find(L"Cannot read rows 0 to "));
+  EXPECT_NE(std::wstring::npos, errors[0].find(path));
+  EXPECT_FALSE(errors[1].empty());
 }
 
 TEST_F(GdalTest, ADatasetWithoutBandsFailsClearly) {
