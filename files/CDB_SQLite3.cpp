@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include "core/CLayer_INFO.h"
 #include "core/Format.h"
@@ -149,17 +150,23 @@ class RowCheck {
   std::wstring problem_;
 };
 
-// A name beside the target for the new file; none of the names in use, nor a
-// journal left by an earlier attempt.
+// The files SQLite may keep beside a database while it is open.
+const char* const kCompanions[] = {"-journal", "-wal", "-shm"};
+
+// A name beside the target for the new file: neither the name nor any of its
+// companion files (left by an earlier attempt) is in use.
 fs::path FreeSiblingName(const fs::path& target) {
   for (int n = 1; n <= 1000; ++n) {
     fs::path candidate = target;
     candidate += ".~plx" + std::to_string(n);
-    fs::path journal = candidate;
-    journal += "-journal";
-    std::error_code ec1, ec2;
-    if (!fs::exists(fs::symlink_status(candidate, ec1)) && !fs::exists(fs::symlink_status(journal, ec2)))
-      return candidate;
+    std::error_code ec;
+    bool taken = fs::exists(fs::symlink_status(candidate, ec));
+    for (const char* suffix : kCompanions) {
+      fs::path companion = candidate;
+      companion += suffix;
+      taken = taken || fs::exists(fs::symlink_status(companion, ec));
+    }
+    if (!taken) return candidate;
   }
   throw std::runtime_error("no free name for a temporary file beside the target");
 }
@@ -168,9 +175,20 @@ void RemoveQuietly(const fs::path& file) {
   if (file.empty()) return;
   std::error_code ec;
   fs::remove(file, ec);
-  fs::path journal = file;
-  journal += "-journal";
-  fs::remove(journal, ec);
+  for (const char* suffix : kCompanions) {
+    fs::path companion = file;
+    companion += suffix;
+    fs::remove(companion, ec);
+  }
+}
+
+// The file a save really replaces: a link to a model file is written through,
+// so the link stays and the file it names gets the new content.
+fs::path SaveTarget(const fs::path& path) {
+  std::error_code ec;
+  if (!fs::is_symlink(fs::symlink_status(path, ec))) return path;
+  const fs::path resolved = fs::weakly_canonical(path, ec);
+  return ec ? path : resolved;
 }
 
 }  // namespace
@@ -457,16 +475,24 @@ std::int32_t CDB_SQLite3::SaveAs(std::shared_ptr<IModel_CAT> model, const std::w
   fs::path fresh;
   try {
     if (!model) throw std::runtime_error("no model to save");
-    const fs::path target = FsPath(path);
+    const fs::path target = SaveTarget(FsPath(path));
+    std::error_code ec;
+    const fs::file_status old = fs::status(target, ec);
+    const bool replacing = fs::exists(old);
+    if (replacing) {
+      // Only a file may be replaced, and only one we may write: the new file
+      // takes its place by a rename, which would pass over a read-only mark.
+      if (!fs::is_regular_file(old)) throw std::runtime_error("the target is not a file");
+      if (::access(target.c_str(), W_OK) != 0) throw std::runtime_error("the file is read-only");
+    }
     fresh = FreeSiblingName(target);
     const std::wstring freshPath = WidenString(fresh.string());
-    std::error_code ec;
-    if (fs::exists(fs::symlink_status(target, ec))) {
+    if (replacing) {
       // Start from a copy of the existing file, so tables of its own that are
       // not among the eleven survive; the file itself is not touched.
-      sqlite3_connection old(path);
-      statement(old, "SELECT count() FROM sqlite_master;").QueryInt();
-      const int rc = old.BackupTo(freshPath);
+      sqlite3_connection current(WidenString(target.string()));
+      statement(current, "SELECT count() FROM sqlite_master;").QueryInt();
+      const int rc = current.BackupTo(freshPath);
       if (rc != SQLITE_OK)
         throw database_error("the existing file could not be copied: " + std::string(sqlite3_errstr(rc)));
     }
@@ -479,21 +505,31 @@ std::int32_t CDB_SQLite3::SaveAs(std::shared_ptr<IModel_CAT> model, const std::w
       tx.Commit();
     }
     connection_.reset();
+    // The replaced file's permissions stay with the name (a private model
+    // stays private).
+    if (replacing) fs::permissions(fresh, old.permissions(), fs::perm_options::replace);
     fs::rename(fresh, target);  // replaces the old file in one step
     fresh.clear();
-    connection_ = std::make_shared<sqlite3_connection>(path);
-    path_ = path;
-    return STATUS_OK;
   } catch (const std::exception& e) {
     connection_.reset();
     RemoveQuietly(fresh);
     LogSaveFailure(path, Reason(e));
+    return STATUS_FAILED;
   } catch (...) {
     connection_.reset();
     RemoveQuietly(fresh);
     LogSaveFailure(path, L"unexpected error");
+    return STATUS_FAILED;
   }
-  return STATUS_FAILED;
+  // The model is saved; a later Save writes into the same file.
+  path_ = path;
+  try {
+    connection_ = std::make_shared<sqlite3_connection>(path);
+  } catch (const std::exception& e) {
+    Log(LOG_WARNING, FormatText(L"The model was saved to %s but the file could not be opened again: %s", path,
+                                Reason(e)));
+  }
+  return STATUS_OK;
 }
 
 std::int32_t CDB_SQLite3::Save(std::shared_ptr<IModel_CAT> model, bool backup) {

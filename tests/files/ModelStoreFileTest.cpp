@@ -5,13 +5,17 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sstream>
 #include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "core/CLayer_INFO.h"
@@ -373,23 +377,110 @@ TEST(ModelStoreFile, AWriteFailingMidwayLeavesTheOldFileIntact) {
   EXPECT_EQ(read->GetBatch()->Count(), 3);
 }
 
+namespace {
+
+struct SaveOutcome {
+  std::int32_t status = 0;
+  std::vector<std::wstring> errors;  // level 2 texts
+};
+
+// Runs a save as a user whom file permissions stop. The tests may run as root,
+// whom they do not stop: then the save runs in a child process as "nobody",
+// after the given paths were handed to that user, and reports back through a
+// pipe.
+SaveOutcome SaveUnprivileged(const std::vector<fs::path>& handOver, const std::function<std::int32_t()>& save) {
+  SaveOutcome out;
+  if (::geteuid() != 0) {
+    TestLog().Clear();
+    out.status = save();
+    out.errors = TestLog().Texts(2);
+    return out;
+  }
+  const uid_t nobody = 65534;
+  for (const auto& p : handOver) EXPECT_EQ(::chown(p.c_str(), nobody, nobody), 0) << p;
+  int fds[2];
+  if (::pipe(fds) != 0) {
+    ADD_FAILURE() << "no pipe";
+    return out;
+  }
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(fds[0]);
+    if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0) ::_exit(3);
+    TestLog().Clear();
+    std::string report = std::to_string(save()) + "\n";
+    for (const auto& e : TestLog().Texts(2)) report += N(e) + "\n";
+    const ssize_t written = ::write(fds[1], report.data(), report.size());
+    ::_exit(written == static_cast<ssize_t>(report.size()) ? 0 : 4);
+  }
+  ::close(fds[1]);
+  std::string report;
+  char buf[4096];
+  ssize_t n;
+  while ((n = ::read(fds[0], buf, sizeof buf)) > 0) report.append(buf, static_cast<std::size_t>(n));
+  ::close(fds[0]);
+  int wstatus = 0;
+  ::waitpid(child, &wstatus, 0);
+  EXPECT_TRUE(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0) << "child status " << wstatus;
+  std::istringstream lines(report);
+  std::string line;
+  if (std::getline(lines, line)) out.status = std::stoi(line);
+  while (std::getline(lines, line)) out.errors.push_back(WidenString(line));
+  return out;
+}
+
+}  // namespace
+
 TEST(ModelStoreFile, SaveAsIntoAReadOnlyFolderLeavesTheOldFileIntact) {
   plxtest::TempDir dir;
   const std::wstring path = In(dir, L"m.kca");
   ASSERT_EQ(SaveAs(ModelWithLayers(), path), 1);
   const std::string before = ReadBytes(path);
-  fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
-  const bool writable = ::access(dir.path().c_str(), W_OK) == 0;  // true for a privileged user
-  if (writable) {
-    fs::permissions(dir.path(), fs::perms::owner_all);
-    GTEST_SKIP() << "the folder stays writable for this user";
-  }
+  fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                  fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
   auto model = std::make_shared<plxtest::StubModel>();
-  EXPECT_EQ(SaveAs(model, path), 10);
+  const SaveOutcome saved = SaveUnprivileged({dir.path(), fs::path(N(path))}, [&] { return SaveAs(model, path); });
   fs::permissions(dir.path(), fs::perms::owner_all);
+  EXPECT_EQ(saved.status, 10);
   EXPECT_EQ(ReadBytes(path), before);
   EXPECT_EQ(FolderEntries(dir), std::vector<std::string>{"m.kca"});
-  EXPECT_EQ(TestLog().Texts(2).size(), 2u);
+  ASSERT_EQ(saved.errors.size(), 2u);
+  EXPECT_EQ(saved.errors[0], L"IDT_CANNOT_SAVE_MODEL_FILE + get_LastCheckpoint()");
+  EXPECT_EQ(saved.errors[1].rfind(L"The model could not be saved to " + path + L": ", 0), 0u) << N(saved.errors[1]);
+}
+
+TEST(ModelStoreFile, SaveAsOverAReadOnlyFileIsRefused) {
+  plxtest::TempDir dir;
+  const std::wstring path = In(dir, L"m.kca");
+  ASSERT_EQ(SaveAs(ModelWithLayers(), path), 1);
+  const std::string before = ReadBytes(path);
+  // The folder is writable: only the file's own mark forbids replacing it.
+  fs::permissions(fs::path(N(path)), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  auto model = std::make_shared<plxtest::StubModel>();
+  const SaveOutcome saved = SaveUnprivileged({dir.path(), fs::path(N(path))}, [&] { return SaveAs(model, path); });
+  EXPECT_EQ(saved.status, 10);
+  EXPECT_EQ(ReadBytes(path), before);
+  EXPECT_EQ(FolderEntries(dir), std::vector<std::string>{"m.kca"});
+  ASSERT_EQ(saved.errors.size(), 2u);
+  EXPECT_EQ(saved.errors[1], L"The model could not be saved to " + path + L": the file is read-only");
+}
+
+TEST(ModelStoreFile, SaveAsThroughALinkWritesTheLinkedFileAndKeepsItsPermissions) {
+  plxtest::TempDir dir;
+  const std::wstring real = In(dir, L"real.kca");
+  const std::wstring link = In(dir, L"link.kca");
+  ASSERT_EQ(SaveAs(ModelWithLayers(), real), 1);
+  const auto privateFile = fs::perms::owner_read | fs::perms::owner_write;
+  fs::permissions(fs::path(N(real)), privateFile);
+  fs::create_symlink("real.kca", fs::path(N(link)));
+
+  auto model = std::make_shared<plxtest::StubModel>();
+  model->GetBatch()->Add(Layer(L"/data/only.tif", L"IDF_GeoTIFF", 1));
+  ASSERT_EQ(SaveAs(model, link), 1);
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(fs::path(N(link)))));
+  EXPECT_EQ(Sqlite3Cli(N(real), "SELECT name_external FROM plx_landscape_layers;"), "/data/only.tif\n");
+  EXPECT_EQ(fs::status(fs::path(N(real))).permissions() & fs::perms::all, privateFile);
+  EXPECT_EQ(FolderEntries(dir), (std::vector<std::string>{"link.kca", "real.kca"}));
 }
 
 TEST(ModelStoreFile, SaveAsOverSomethingThatIsNoDatabaseOrIntoNoFolderFails) {
@@ -408,4 +499,13 @@ TEST(ModelStoreFile, SaveAsOverSomethingThatIsNoDatabaseOrIntoNoFolderFails) {
   EXPECT_EQ(SaveAs(ModelWithLayers(), nowhere), 10);
   EXPECT_EQ(TestLog().Texts(2)[1], L"The model could not be saved to " + nowhere + L": unable to open database");
   EXPECT_EQ(FolderEntries(dir), std::vector<std::string>{"notes.kca"});
+
+  // A folder where the file should be is not replaced.
+  TestLog().Clear();
+  fs::create_directory(dir.path() / "folder.kca");
+  const std::wstring folder = In(dir, L"folder.kca");
+  EXPECT_EQ(SaveAs(ModelWithLayers(), folder), 10);
+  EXPECT_EQ(TestLog().Texts(2)[1], L"The model could not be saved to " + folder + L": the target is not a file");
+  EXPECT_TRUE(fs::is_empty(dir.path() / "folder.kca"));
+  EXPECT_EQ(FolderEntries(dir), (std::vector<std::string>{"folder.kca", "notes.kca"}));
 }
