@@ -100,6 +100,16 @@ class SimilarityCache {
   std::vector<std::uint8_t> known_;
 };
 
+// The pair passes of phase I walk the patches again after the per-patch
+// pass; every so many patches they set the progress position to the patch
+// they have reached, so that a stop request surfaces during those passes too
+// and not only at the next phase.
+constexpr std::size_t kProgressEvery = 1024;
+
+void ReportPatch(IProgressReporter* progress, std::size_t position) {
+  if (progress && position % kProgressEvery == 0) progress->SetPos(static_cast<std::int32_t>(position + 1));
+}
+
 // Patch positions grouped by class code, each group ascending.
 std::map<std::int32_t, std::vector<std::int32_t>> GroupByClass(const std::vector<std::shared_ptr<CPatch>>& patches) {
   std::map<std::int32_t, std::vector<std::int32_t>> groups;
@@ -125,7 +135,8 @@ EdgeCellTree BuildTree(const std::vector<std::shared_ptr<CPatch>>& patches, cons
 // distance falls); a patch with no partner that close asks its class's tree.
 constexpr std::int64_t kEnnProbeSq = 8;
 
-void NearestNeighbours(std::vector<std::shared_ptr<CPatch>>& patches, const ILayer_INT32& layer) {
+void NearestNeighbours(std::vector<std::shared_ptr<CPatch>>& patches, const ILayer_INT32& layer,
+                       IProgressReporter* progress) {
   const EdgeCellGrid grid(layer.GetTotalRows(), layer.GetTotalCols(), patches);
   const std::int32_t* codes = layer.GetCells();
   std::map<std::int32_t, std::vector<std::int32_t>> groups = GroupByClass(patches);
@@ -134,6 +145,7 @@ void NearestNeighbours(std::vector<std::shared_ptr<CPatch>>& patches, const ILay
   std::int32_t treeClass = 0;
   bool haveTree = false;
   for (std::size_t i = 0; i < patches.size(); ++i) {
+    ReportPatch(progress, i);
     CPatch& m = *patches[i];
     const std::vector<std::int32_t>& members = groups[m.classCode];
     if (members.size() < 2) continue;
@@ -170,7 +182,7 @@ void NearestNeighbours(std::vector<std::shared_ptr<CPatch>>& patches, const ILay
 // similarity-weighted sums (any classes). Pairs are applied in the order
 // (m, then H) ascending, so every sum adds its terms in pair order.
 void ProximitySums(std::vector<std::shared_ptr<CPatch>>& patches, const ILayer_INT32& layer, double R,
-                   bool proximity, bool similarity, SimilarityCache* sim) {
+                   bool proximity, bool similarity, SimilarityCache* sim, IProgressReporter* progress) {
   const double r2 = R * R + 1;
   const std::int64_t maxSq = r2 >= 9.0e18 ? std::int64_t{9000000000000000000} : static_cast<std::int64_t>(std::floor(r2));
   std::vector<std::int64_t> minSq(patches.size(), EdgeCellTree::kNone);
@@ -214,6 +226,7 @@ void ProximitySums(std::vector<std::shared_ptr<CPatch>>& patches, const ILayer_I
     // Short radius: look at the disc around every edge cell in the grid.
     const EdgeCellGrid grid(layer.GetTotalRows(), layer.GetTotalCols(), patches);
     for (std::size_t i = 0; i < patches.size(); ++i) {
+      ReportPatch(progress, i);
       const std::int32_t self = static_cast<std::int32_t>(i);
       auto f = visit(patches[i]->classCode);
       for (const EdgeCell& e : patches[i]->edgeCells) grid.ForEachWithin(e.row, e.col, maxSq, self, f);
@@ -233,6 +246,7 @@ void ProximitySums(std::vector<std::shared_ptr<CPatch>>& patches, const ILayer_I
     if (members.size() < 2) continue;
     const EdgeCellTree tree = BuildTree(patches, members);
     for (std::int32_t i : members) {
+      ReportPatch(progress, static_cast<std::size_t>(i));
       auto f = visit(patches[static_cast<std::size_t>(i)]->classCode);
       for (const EdgeCell& e : patches[static_cast<std::size_t>(i)]->edgeCells)
         tree.ForEachWithin(e.row, e.col, maxSq, i, f);
@@ -321,12 +335,12 @@ std::int32_t CLandscape::ProcessPatchLevel(std::shared_ptr<ILayer_INT32> layer) 
       data.backgroundEdgeContrast = contrastTable->Get(2, 2);
     }
   }
-  if (needs.needsNearestNeighbour) NearestNeighbours(patches, *layer);
+  if (needs.needsNearestNeighbour) NearestNeighbours(patches, *layer, progress.get());
   if ((needs.needsProximity || needs.needsSimilarity) && R >= 1) {
     std::unique_ptr<SimilarityCache> sim;
     if (needs.needsSimilarity)
       sim.reset(new SimilarityCache(similarityTable, distribution ? distribution->GetEndIndex() : 0));
-    ProximitySums(patches, *layer, R, needs.needsProximity, needs.needsSimilarity, sim.get());
+    ProximitySums(patches, *layer, R, needs.needsProximity, needs.needsSimilarity, sim.get(), progress.get());
   }
   return 1;
 }

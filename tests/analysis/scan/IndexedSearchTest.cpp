@@ -191,3 +191,50 @@ INSTANTIATE_TEST_SUITE_P(RandomMaps, IndexedSearch, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<MapCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// Rows and columns are held in 32 bits, so two cells of one map may lie more
+// than 46341 cells apart: their squared distance no longer fits in 32 bits.
+// Two single cells of class 1, 50000 columns apart, above a row of class 2
+// 50001 cells long.
+TEST(IndexedSearchLongMaps, DistancesBeyondThirtyTwoBitSquaresAreExact) {
+  const int cols = 50001;
+  std::vector<int> values(2 * cols, BG);
+  values[0] = 1;
+  values[cols - 1] = 1;
+  for (int c = 0; c < cols; ++c) values[static_cast<std::size_t>(cols + c)] = 2;
+  auto layer = MakeLayer(2, cols, values);
+  auto model = MakeModel(layer);
+  const std::int32_t one = CodeAt(*layer, 0, 0), two = CodeAt(*layer, 1, 0);
+  plx::CTable_Similarity sim(2, EndIndex(*layer));
+  sim.Set(one, two, 0.5);
+  sim.Set(two, one, 0.5);
+  model->similarity = &sim;
+  model->needsNearestNeighbour = model->needsProximity = model->needsSimilarity = true;
+  model->numerics[30003] = 60000;  // search radius 60000 cells
+  model->numerics[30006] = 50000;  // CONNECT threshold 50000 cells
+  model->selectedMetrics.insert(10039);  // pCIRCLE
+  model->selectedMetrics.insert(10227);  // cCONNECT
+  auto l = ScanLayer(layer, model);
+  ASSERT_TRUE(l);
+  l->ProcessPatchLevel(layer);
+  l->ProcessClassAndLandscapeLevels(layer);
+  ASSERT_EQ(l->patches.size(), 3u);
+  const plx::CPatch& a = *FindPatch(*l, 1, 1);
+  const plx::CPatch& b = *FindPatch(*l, 1, cols);
+  const plx::CPatch& band = *FindPatch(*l, 2, 1);
+  // ENN: 50000 cell widths (squared 2.5e9, beyond 2^31 - 1).
+  EXPECT_EQ(a.enn, 50000);
+  EXPECT_EQ(b.enn, 50000);
+  EXPECT_EQ(band.enn, -1);
+  // PROX: the other single cell at K^2 = 2.5e9.
+  EXPECT_DOUBLE_EQ(a.prox, 1 / 2.5e9);
+  EXPECT_DOUBLE_EQ(b.prox, 1 / 2.5e9);
+  // SIMI: the other cell of class 1 (similarity 1) and the band one side
+  // away (0.5 x its 50001 cells); the band: both single cells at K = 1.
+  EXPECT_DOUBLE_EQ(a.simi, 1 / 2.5e9 + 0.5 * 50001);
+  EXPECT_DOUBLE_EQ(band.simi, 0.5 + 0.5);
+  // CIRCLE of the band: D = (0 + 1)^2 + (50000 + 1)^2 = 2500100002.
+  EXPECT_DOUBLE_EQ(band.circle, 1 - 50001.0 * 4 / (2500100002.0 * 3.1415));
+  // CONNECT: the two single cells lie exactly the threshold apart.
+  EXPECT_EQ(l->classByCode.at(one)->data.joins, 1);
+}

@@ -12,6 +12,7 @@
 #include "ScanReferences.h"
 #include "ScanTestUtil.h"
 #include "analysis/scan/AnalysisNeeds.h"
+#include "core/IProgressReporter.h"
 #include "core/plx_exception.h"
 #include "files/CTable_EdgeContrast.h"
 #include "files/CTable_EdgeDepthFIXED.h"
@@ -433,6 +434,69 @@ TEST(PhaseOne, NeighboursSharingASideAreOneApart) {
   l->ProcessPatchLevel(layer);
   EXPECT_DOUBLE_EQ(FindPatch(*l, 1, 1)->simi, 1 * 0.3);
   EXPECT_DOUBLE_EQ(FindPatch(*l, 1, 2)->simi, 1 * 0.3);
+}
+
+namespace {
+
+// A reporter that asks to stop as soon as a pass over its range starts again
+// (a position at or below the last one since the range was set), that is in
+// phase I once the per-patch pass has ended and the pair passes run.
+class StopOnSecondPass : public plx::IProgressReporter {
+ public:
+  bool SetState(std::int32_t state) override { return inner_->SetState(state); }
+  bool SetRange(std::int32_t minimum, std::int32_t maximum) override {
+    last_ = minimum - 1;
+    return inner_->SetRange(minimum, maximum);
+  }
+  bool SetPos(std::int32_t position) override {
+    if (position <= last_) inner_->SetState(plx::PROGRESS_CANCEL_REQUESTED);
+    last_ = position;
+    return inner_->SetPos(position);
+  }
+  bool SetText(const wchar_t* text) override { return inner_->SetText(text); }
+  bool SetSubText(const wchar_t* text) override { return inner_->SetSubText(text); }
+  std::int32_t GetRange() override { return inner_->GetRange(); }
+  std::int32_t GetPos() override { return inner_->GetPos(); }
+  std::wstring GetText() override { return inner_->GetText(); }
+  std::wstring GetSubText() override { return inner_->GetSubText(); }
+  std::int32_t GetState() override { return inner_->GetState(); }
+  bool IsChanged() override { return inner_->IsChanged(); }
+
+ private:
+  std::shared_ptr<plx::IProgressReporter> inner_ = plx::CreateProgressReporter(false);
+  std::int32_t last_ = 0;
+};
+
+}  // namespace
+
+// The nearest-neighbour and proximity passes run after the per-patch pass; a
+// stop request made while they run ends phase I there.
+TEST(PhaseOne, StopRequestSurfacesDuringThePairPasses) {
+  // Three patches of class 1 and one of class 2, cell size 1.
+  auto layer = MakeLayer(3, 5, {1, BG, 1, BG, 1,  //
+                                BG, BG, BG, BG, BG,  //
+                                2, 2, BG, BG, BG});
+  struct Case {
+    const char* name;
+    bool enn, prox, simi;
+  };
+  for (const Case& k : {Case{"ENN", true, false, false}, Case{"PROX", false, true, false},
+                        Case{"SIMI", false, false, true}}) {
+    auto model = MakeModel(layer);
+    plx::CTable_Similarity sim(2, EndIndex(*layer));
+    model->similarity = &sim;
+    model->needsNearestNeighbour = k.enn;
+    model->needsProximity = k.prox;
+    model->needsSimilarity = k.simi;
+    model->numerics[30003] = 4.0;
+    auto progress = std::make_shared<StopOnSecondPass>();
+    plx::CScanner scanner(model, progress);
+    std::shared_ptr<plx::CLandscape> l;
+    scanner.Scan(l, layer, nullptr);
+    ASSERT_TRUE(l);
+    ASSERT_EQ(l->patches.size(), 4u);
+    EXPECT_THROW(l->ProcessPatchLevel(layer), user_interruption) << k.name;
+  }
 }
 
 // Random maps of both rules, several class counts, background and outside
