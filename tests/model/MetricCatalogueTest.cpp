@@ -271,3 +271,63 @@ TEST(MetricCatalogue, RowsAreInAscendingIndexOrderWithinTheTable) {
     }
   }
 }
+
+// Every internal name, built from the family rules rather than copied from the
+// catalogue: a patch family is the attribute and its _CSD, _CPS, _LSD and _LPS
+// forms, a class or landscape family the six statistics _MN, _AM, _MD, _RA,
+// _SD and _CV; single metrics follow one another. Any misspelt or shifted row
+// anywhere in the catalogue shows here.
+TEST(MetricCatalogue, EveryNameFollowsTheFamilyRules) {
+  std::map<int, std::wstring> expected;
+  auto singles = [&](int firstId, const std::wstring& prefix, const std::vector<std::wstring>& acronyms) {
+    int id = firstId;
+    for (const auto& a : acronyms) expected[id++] = prefix + a;
+  };
+  auto families = [&](const std::wstring& prefix, const std::vector<std::wstring>& suffixes,
+                      const std::vector<std::pair<int, std::wstring>>& stems) {
+    for (const auto& [firstId, stem] : stems) {
+      int id = firstId;
+      for (const auto& s : suffixes) expected[id++] = prefix + stem + s;
+    }
+  };
+  const std::vector<std::wstring> deviations = {L"", L"_CSD", L"_CPS", L"_LSD", L"_LPS"};
+  const std::vector<std::wstring> statistics = {L"_MN", L"_AM", L"_MD", L"_RA", L"_SD", L"_CV"};
+
+  singles(10001, L"p", {L"LID", L"PID", L"TYPE"});
+  families(L"p", deviations,
+           {{10004, L"AREA"}, {10009, L"PERIM"}, {10014, L"GYRATE"}, {10019, L"PARA"}, {10024, L"SHAPE"},
+            {10029, L"FRAC"}, {10039, L"CIRCLE"}, {10044, L"CONTIG"}, {10049, L"CORE"}, {10054, L"NCORE"},
+            {10059, L"CAI"}, {10074, L"PROX"}, {10079, L"SIMI"}, {10084, L"ENN"}, {10094, L"ECON"}});
+
+  singles(10099, L"c", {L"LID", L"TYPE", L"CA", L"PLAND", L"NP", L"PD", L"LPI", L"TE", L"ED", L"LSI"});
+  families(L"c", statistics,
+           {{10109, L"AREA"}, {10115, L"GYRATE"}, {10121, L"SHAPE"}, {10127, L"FRAC"}, {10133, L"PARA"},
+            {10145, L"CIRCLE"}, {10151, L"CONTIG"}, {10162, L"CORE"}, {10168, L"DCORE"}, {10174, L"CAI"},
+            {10192, L"PROX"}, {10198, L"SIMI"}, {10204, L"ENN"}, {10218, L"ECON"}});
+  singles(10157, L"c", {L"PAFRAC", L"TCA", L"CPLAND", L"NDCA", L"DCAD"});
+  singles(10216, L"c", {L"CWED", L"TECI"});
+  singles(10224, L"c", {L"CLUMPY", L"PLADJ", L"IJI", L"CONNECT", L"COHESION"});
+  singles(10230, L"c", {L"DIVISION", L"MESH", L"SPLIT"});
+  singles(10374, L"c", {L"AI"});
+  singles(10376, L"c", {L"NLSI"});
+
+  singles(10233, L"l", {L"LID", L"TA", L"NP", L"PD", L"LPI", L"TE", L"ED", L"LSI"});
+  families(L"l", statistics,
+           {{10241, L"AREA"}, {10247, L"GYRATE"}, {10253, L"SHAPE"}, {10259, L"FRAC"}, {10265, L"PARA"},
+            {10277, L"CIRCLE"}, {10283, L"CONTIG"}, {10294, L"CORE"}, {10300, L"DCORE"}, {10306, L"CAI"},
+            {10324, L"PROX"}, {10330, L"SIMI"}, {10336, L"ENN"}, {10350, L"ECON"}});
+  singles(10289, L"l", {L"PAFRAC", L"TCA", L"CPLAND", L"NDCA", L"DCAD"});
+  singles(10348, L"l", {L"CWED", L"TECI"});
+  singles(10356, L"l",
+          {L"CONTAG", L"PLADJ", L"IJI", L"CONNECT", L"COHESION", L"CONNECTEDNESS", L"DIVISION", L"MESH", L"SPLIT",
+           L"PR", L"PRD", L"RPR", L"SHDI", L"SIDI", L"MSIDI", L"SHEI", L"SIEI", L"MSIEI"});
+  singles(10375, L"l", {L"AI"});
+
+  singles(10377, L"x", {L"TRAVERSABILITY", L"CONDUCTANCE", L"KSIMI", L"KDIVI", L"KEDI", L"KCWEDI"});
+
+  ASSERT_EQ(expected.size(), 313u);
+  auto metrics = plx::CreateMetrics();
+  std::map<int, std::wstring> found;
+  for (int id : metrics->GetIds()) found[id] = metrics->NameById(id);
+  EXPECT_EQ(found, expected);
+}
