@@ -216,3 +216,25 @@ TEST_F(BatchListTest, FailedSaveLeavesTheOldBatchFileWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// Paths in any script survive a save and a reload, and the reloaded GDAL
+// entry still finds its dataset (the file holds them as UTF-8).
+TEST_F(BatchListTest, NonAsciiPathsRoundTrip) {
+  const std::wstring tif = dir.File(L"\u00e9t\u00e9_\u5730\u56f3.tif");
+  plxtest::MakeRaster("ref", tif);
+  list->Add(Entry(tif, kTiff));
+  list->Add(Entry(L"/donn\u00e9es/\u0441\u0435\u0442\u043a\u0430.asc"));
+  const std::wstring file = dir.File(L"\u00fc.kbt");
+  ASSERT_EQ(1, list->SaveFile(file));
+  auto back = plx::CreateGrd_Batch();
+  ASSERT_EQ(1, back->LoadFile(file, false));
+  ASSERT_EQ(2, back->Count());
+  EXPECT_EQ(tif, std::wstring(back->At(0)->GetNameExternal()));
+  EXPECT_EQ(3, back->At(0)->GetRowCount());  // read from the dataset
+  EXPECT_EQ(L"/donn\u00e9es/\u0441\u0435\u0442\u043a\u0430.asc", std::wstring(back->At(1)->GetNameExternal()));
+  EXPECT_TRUE(TestLog().Texts(2).empty());
+}
+
+}  // namespace
