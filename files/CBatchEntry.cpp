@@ -1,5 +1,6 @@
 #include "files/CBatchEntry.h"
 
+#include <cmath>
 #include <cwctype>
 #include <limits>
 #include <vector>
@@ -36,6 +37,19 @@ bool Magnitude(std::int32_t& v) {
   return true;
 }
 
+// The nodata value made non-negative. -2147483648, a common nodata value, has
+// no 32-bit magnitude; it is kept as it is, the form in which the census and
+// the layers hold it (they compare magnitudes in 64 bits). Refusing it would
+// drop such a raster from a batch file that the program wrote itself.
+std::int32_t NoDataMagnitude(std::int32_t v) {
+  return v < 0 && v != std::numeric_limits<std::int32_t>::min() ? -v : v;
+}
+
+// A cell size must be a number: "nan" and "inf" convert but measure nothing.
+bool ConvertCellSize(const std::wstring& field, double& out) {
+  return Convert(field, out) && std::isfinite(out);
+}
+
 }  // namespace
 
 CBatchEntry::CBatchEntry(const wchar_t* line) {
@@ -59,7 +73,7 @@ CBatchEntry::CBatchEntry(const wchar_t* line) {
 
   bool ok = true;
   if (IsX(fields[1])) cellSize = 0.0;
-  else ok = ok && Convert(fields[1], cellSize);
+  else ok = ConvertCellSize(fields[1], cellSize);
   if (ok) {
     if (IsX(fields[3])) rows = 0;
     else ok = Convert(fields[3], rows);
@@ -71,7 +85,10 @@ CBatchEntry::CBatchEntry(const wchar_t* line) {
   if (ok) ok = Convert(fields[2], background) && Magnitude(background);
   if (ok && n == 8) {
     if (IsX(fields[6])) noData = 0;
-    else ok = Convert(fields[6], noData) && Magnitude(noData);
+    else {
+      ok = Convert(fields[6], noData);
+      noData = NoDataMagnitude(noData);
+    }
   }
   if (ok && n >= 7) ok = Convert(fields[5], band);
   if (!ok) valid = false;

@@ -19,7 +19,7 @@ class CBatchEntry {
   std::int32_t rows = 0;
   std::int32_t background = 0;
   std::int32_t band = 1;
-  std::int32_t noData = 0;
+  std::int32_t noData = 0;  // made non-negative; -2147483648 (no 32-bit magnitude) stays as it is
   std::int32_t fieldCount = 0;
   std::wstring formatId;
   std::wstring path;

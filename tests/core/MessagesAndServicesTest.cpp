@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "core/CIO_ServicesDISK.h"
 #include "core/CPLX_Version.h"
+#include "core/CSession.h"
 #include "core/IChangeTracker.h"
 #include "core/ILog.h"
 #include "core/ISession.h"
 #include "core/MessageText.h"
+#include "support/FakeUI.h"
 #include "support/RecordingChangeTracker.h"
 #include "support/RecordingLog.h"
 
@@ -67,9 +70,18 @@ TEST(ProcessServices, EachSetterReturnsThePreviousValue) {
   EXPECT_EQ(rec->notifications, std::vector<bool>{true});
   EXPECT_EQ(plx::SetChangeTracker(initial), rec);
 
-  // Session: empty until one is installed.
+  // Session: empty until one is installed; each replacement hands back the
+  // session it replaces.
   EXPECT_EQ(plx::GetSession(), nullptr);
-  EXPECT_EQ(plx::SetSession(nullptr), nullptr);
+  auto io = plx::CreateIOServicesDISK();
+  std::shared_ptr<plx::ISession> one = plx::CreateSession(std::make_shared<plxtest::FakeUI>(), io);
+  std::shared_ptr<plx::ISession> two = plx::CreateSession(std::make_shared<plxtest::FakeUI>(), io);
+  EXPECT_EQ(plx::SetSession(one), nullptr);
+  EXPECT_EQ(plx::GetSession(), one);
+  EXPECT_EQ(plx::SetSession(two), one);
+  EXPECT_EQ(plx::GetSession(), two);
+  EXPECT_EQ(plx::SetSession(nullptr), two);
+  EXPECT_EQ(plx::GetSession(), nullptr);
 }
 
 TEST(ProcessServices, VersionObjectIsCreatedOnceWithItsBanner) {

@@ -1,10 +1,13 @@
 // The session: its five faces, texts, palettes, engine factory and the
 // batch-line conversion of all ten drivers.
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "analysis/engines/IPLX_Engine.h"
 #include "core/CLayer_INFO.h"
+#include "core/CLayer_INT32MEM.h"
 #include "core/CSession.h"
 #include "core/io/IInputPallette.h"
 #include "core/io/RasterTestUtil.h"
@@ -130,6 +133,29 @@ TEST_F(BatchLineTest, NumbersAreWrittenPlainly) {
   EXPECT_EQ(9999, back->GetNoDataValue());
   info->SetDriverId(L"");
   EXPECT_EQ(L"", scope.session->LineFromLayerInfo(info));
+}
+
+// The most negative integer is a common nodata value: a line written for it
+// must read back into the same description instead of being dropped.
+TEST_F(BatchLineTest, MostNegativeNodataSurvivesTheLine) {
+  auto info = scope.session->GetRegistry()->GetByIndex(0)->NewLayerInfoINT32();
+  info->SetNameExternal(L"/d/a.asc");
+  info->SetCellSize(10);
+  info->SetRowCount(1);
+  info->SetColCount(3);
+  info->SetNoDataValue(std::numeric_limits<std::int32_t>::min());
+  const std::wstring line = scope.session->LineFromLayerInfo(info);
+  EXPECT_EQ(L"/d/a.asc, 10.0000, 999, 1, 3, 1, -2147483648, IDF_ASCII", line);
+  auto back = FromLine(line);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(std::numeric_limits<std::int32_t>::min(), back->GetNoDataValue());
+  auto layer = plx::CreateLayerINT32MEM(back);
+  ASSERT_TRUE(layer);
+  const std::int32_t row[] = {std::numeric_limits<std::int32_t>::min(), 7, 999};
+  ASSERT_TRUE(layer->SetRow(1, row));
+  EXPECT_EQ(-2, layer->GetCode(1, 1));
+  EXPECT_EQ(3, layer->GetCode(1, 2));
+  EXPECT_EQ(2, layer->GetCode(1, 3));
 }
 
 TEST_F(BatchLineTest, FormatIdsMatchExactly) {

@@ -20,6 +20,10 @@ TEST(BatchEntry, ValidLinesOfSixSevenAndEightFields) {
       {L"/m/b.raw,1e3,5,X,7,1,-9999,IDF_RAW32", L"/m/b.raw", 1000.0, 5, 0, 7, 1, 9999, 8, L"IDF_RAW32"},
       {L"  /m/c d.asc ,   2.5,   0,   3,   4,   IDF_ASCII  ", L"/m/c d.asc", 2.5, 0, 3, 4, 1, 0, 6, L"IDF_ASCII"},
       {L"/m/ü.tif, x, 1, x, x, 1, 2147483647, IDF_GeoTIFF", L"/m/ü.tif", 0.0, 1, 0, 0, 1, 2147483647, 8, L"IDF_GeoTIFF"},
+      // The most negative integer, a common nodata value, has no 32-bit
+      // magnitude; it is kept so that a line the program wrote reads back.
+      {L"/m/r.raw, 10.0000, 999, 4, 5, 1, -2147483648, IDF_RAW32", L"/m/r.raw", 10.0, 999, 4, 5, 1,
+       -2147483647 - 1, 8, L"IDF_RAW32"},
   };
   for (const auto& c : cases) {
     CBatchEntry e(c.line);
@@ -52,7 +56,10 @@ TEST(BatchEntry, InvalidLines) {
       L"a.asc, 30, 999, 100, 200, one, IDF_ASCII",             // band not a number
       L"a.asc, 30, 999, 100, 99999999999, IDF_ASCII",          // columns out of range
       L"a.asc, 30, -2147483648, 100, 200, IDF_ASCII",          // background has no magnitude
-      L"a.asc, 30, 9, 100, 200, 1, -2147483648, IDF_ASCII",    // nodata has no magnitude
+      L"a.asc, 30, 9, 100, 200, 1, -2147483649, IDF_ASCII",    // nodata out of range
+      L"a.asc, nan, 999, 100, 200, IDF_ASCII",                 // cell size not finite
+      L"a.asc, inf, 999, 100, 200, IDF_ASCII",
+      L"a.asc, -infinity, 999, 100, 200, IDF_ASCII",
       L"a.asc, 30 m, 999, 100, 200, IDF_ASCII",                // leftover characters
   };
   for (const wchar_t* line : lines) {

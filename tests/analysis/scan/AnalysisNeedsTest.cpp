@@ -1,0 +1,111 @@
+// The level flags of GetAnalysisNeeds come from each analysis type's own level
+// options. The table below names those options; their ids are looked up in the
+// model's option set, so a wrong id in the code cannot be copied into the test.
+
+#include <array>
+#include <map>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "analysis/scan/AnalysisNeeds.h"
+#include "model/IOptions.h"
+#include "support/FakeModel.h"
+
+namespace {
+
+std::int32_t OptionId(const std::wstring& name) {
+  static const std::map<std::wstring, std::int32_t> ids = [] {
+    std::map<std::wstring, std::int32_t> m;
+    auto options = plx::CreateOptions();
+    for (std::int32_t id : options->GetIds()) m[options->NameById(id)] = id;
+    return m;
+  }();
+  const auto it = ids.find(name);
+  EXPECT_NE(it, ids.end()) << std::string(name.begin(), name.end());
+  return it == ids.end() ? 0 : it->second;
+}
+
+struct TypeLevels {
+  std::int32_t type;
+  // cell, patch, class, landscape; empty: the type never reports that level
+  std::array<const wchar_t*, 4> options;
+};
+
+const TypeLevels kTypes[] = {
+    {1, {L"DO_NSTD_CELL_LEVEL_STATS", L"DO_NSTD_PATCH_LEVEL_STATS", L"DO_NSTD_CLASS_LEVEL_STATS",
+         L"DO_NSTD_LANDS_LEVEL_STATS"}},
+    {2, {L"", L"", L"DO_XMWA_CLASS_LEVEL_STATS", L"DO_XMWA_LANDS_LEVEL_STATS"}},
+    {3, {L"DO_XUPT_CELL_LEVEL_STATS", L"DO_XUPT_PATCH_LEVEL_STATS", L"DO_XUPT_CLASS_LEVEL_STATS",
+         L"DO_XUPT_LANDS_LEVEL_STATS"}},
+    {4, {L"DO_XUNI_CELL_LEVEL_STATS", L"DO_XUNI_PATCH_LEVEL_STATS", L"DO_XUNI_CLASS_LEVEL_STATS",
+         L"DO_XUNI_LANDS_LEVEL_STATS"}},
+    {5, {L"DO_PUPP_CELL_LEVEL_STATS", L"DO_PUPP_PATCH_LEVEL_STATS", L"DO_PUPP_CLASS_LEVEL_STATS",
+         L"DO_PUPP_LANDS_LEVEL_STATS"}},
+    {6, {L"DO_RWOV_CELL_LEVEL_STATS", L"DO_RWOV_PATCH_LEVEL_STATS", L"DO_RWOV_CLASS_LEVEL_STATS",
+         L"DO_RWOV_LANDS_LEVEL_STATS"}},
+    {7, {L"DO_RNOV_CELL_LEVEL_STATS", L"DO_RNOV_PATCH_LEVEL_STATS", L"DO_RNOV_CLASS_LEVEL_STATS",
+         L"DO_RNOV_LANDS_LEVEL_STATS"}},
+    {8, {L"DO_UNIK_CELL_LEVEL_STATS", L"", L"", L""}},
+    {9, {L"DO_XMWK_CELL_LEVEL_STATS", L"", L"", L""}},
+};
+
+std::array<bool, 4> Levels(const plx::AnalysisNeeds& n) {
+  return {n.cellLevel, n.patchLevel, n.classLevel, n.landscapeLevel};
+}
+
+}  // namespace
+
+TEST(AnalysisNeeds, EachLevelFollowsOnlyItsOwnOptionOfTheAnalysisType) {
+  for (const TypeLevels& t : kTypes) {
+    for (int level = 0; level < 4; ++level) {
+      const std::wstring name = t.options[level];
+      if (name.empty()) continue;
+      plxtest::FakeModel model;
+      model.analysisType = t.type;
+      model.options[OptionId(name)] = true;
+      std::array<bool, 4> expected{};
+      expected[level] = true;
+      EXPECT_EQ(Levels(plx::GetAnalysisNeeds(model)), expected)
+          << "type " << t.type << ", " << std::string(name.begin(), name.end());
+    }
+  }
+}
+
+TEST(AnalysisNeeds, LevelsATypeNeverReportsStayOffWithEveryOptionSet) {
+  auto options = plx::CreateOptions();
+  for (const TypeLevels& t : kTypes) {
+    plxtest::FakeModel model;
+    model.analysisType = t.type;
+    for (std::int32_t id : options->GetIds()) model.options[id] = true;
+    std::array<bool, 4> expected{};
+    for (int level = 0; level < 4; ++level) {
+      const std::wstring name = t.options[level];
+      expected[level] = !name.empty();
+    }
+    EXPECT_EQ(Levels(plx::GetAnalysisNeeds(model)), expected) << "type " << t.type;
+  }
+  for (std::int32_t type : {0, 10, -1}) {
+    plxtest::FakeModel model;
+    model.analysisType = type;
+    for (std::int32_t id : options->GetIds()) model.options[id] = true;
+    EXPECT_EQ(Levels(plx::GetAnalysisNeeds(model)), (std::array<bool, 4>{})) << "type " << type;
+  }
+}
+
+TEST(AnalysisNeeds, MetricNeedsAreAskedWithTheLevelFlags) {
+  plxtest::FakeModel model;
+  model.analysisType = 4;
+  model.options[OptionId(L"DO_XUNI_CLASS_LEVEL_STATS")] = true;
+  model.needsSimilarity = true;
+  model.needsNearestNeighbour = true;
+  const plx::AnalysisNeeds n = plx::GetAnalysisNeeds(model);
+  EXPECT_TRUE(n.needsSimilarity);
+  EXPECT_TRUE(n.needsNearestNeighbour);
+  EXPECT_FALSE(n.needsCoreArea || n.needsEdgeContrast || n.needsGyration || n.needsProximity);
+  EXPECT_FALSE(model.lastPatch);
+  EXPECT_TRUE(model.lastClass);
+  EXPECT_FALSE(model.lastLandscape);
+  // No model: nothing is needed.
+  EXPECT_EQ(Levels(plx::GetAnalysisNeeds(std::shared_ptr<plx::IModel_CAT>())), (std::array<bool, 4>{}));
+}
