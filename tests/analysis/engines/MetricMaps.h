@@ -2,6 +2,7 @@
 // The hand-computed maps of the class and landscape metric tests.
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "MetricTestSupport.h"
@@ -54,5 +55,7 @@ struct LevelCase {
   int type;  // 1 real, 4 no value
   double value;
 };
+
+inline void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
 
 }  // namespace plxtest

@@ -1,9 +1,9 @@
 // Every patch, class and landscape metric of random maps against an
-// independent computation (metrics_reference.py, numpy/scipy), which finds
-// the patches again and computes edges, adjacencies, shape indices, deviates,
-// percentiles and all sums from the grid and the formulas. Only the phase-I
-// attributes that need the property tables (gyrate, core areas, contrast
-// edge, ENN, PROX, SIMI) are handed over.
+// independent computation (metrics_reference.py, numpy/scipy), which is given
+// only the grid, the parameters and the property tables, and finds the
+// patches, their edges, adjacencies, radii of gyration, cores, contrast
+// edges, nearest neighbours, proximity and similarity, the deviates,
+// percentiles and all sums again by itself.
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,11 @@ struct ReferenceCase {
   double backgroundShare, outsideShare;
   int rule;
   double cellSize, bgPercent;
+  double depthCells = 1.0;   // edge depth in cell sizes
+  double radiusCells = 3.0;  // search radius in cell sizes; negative: none
 };
+
+void PrintTo(const ReferenceCase& rc, std::ostream* os) { *os << rc.name; }
 
 // Identity columns and the two landscape metrics that are never written.
 bool IsIdentity(int id) { return id == 10001 || id == 10002 || id == 10003 || id == 10099 || id == 10100 || id == 10233; }
@@ -37,8 +41,8 @@ void CheckAgainstReference(const ReferenceCase& rc) {
   setup.rule = rc.rule;
   setup.cellSize = rc.cellSize;
   setup.bgPercent = rc.bgPercent;
-  setup.edgeDepth = rc.cellSize;
-  setup.searchRadius = 3 * rc.cellSize;
+  setup.edgeDepth = rc.depthCells * rc.cellSize;
+  setup.searchRadius = rc.radiusCells < 0 ? -1 : rc.radiusCells * rc.cellSize;
   setup.threshold = 2.5 * rc.cellSize;
   auto mc = PrepareCase(rc.rows, rc.cols, values, setup);
   ASSERT_TRUE(mc->landscape);
@@ -89,13 +93,16 @@ class MetricReference : public ::testing::TestWithParam<ReferenceCase> {};
 TEST_P(MetricReference, EveryMetricMatchesTheIndependentComputation) { CheckAgainstReference(GetParam()); }
 
 const ReferenceCase kCases[] = {
-    // name, seed, rows, cols, classes, background, outside, rule, cell size, bg %
+    // name, seed, rows, cols, classes, background, outside, rule, cell size, bg %[, depth, radius]
     {"Rule8Plain", 11, 24, 30, 4, 0.10, 0.00, 8, 1.0, 0},
     {"Rule4Plain", 11, 24, 30, 4, 0.10, 0.00, 4, 1.0, 0},
     {"Rule8BackgroundEdgeOutside", 23, 30, 26, 5, 0.15, 0.08, 8, 10.0, 35},
     {"Rule4BackgroundEdgeOutside", 23, 30, 26, 5, 0.15, 0.08, 4, 30.0, 100},
     {"ManyClassesSmallCells", 5, 20, 20, 7, 0.05, 0.05, 8, 0.5, 50},
     {"TwoClassesNoBackground", 41, 18, 22, 2, 0.0, 0.0, 4, 2.0, 20},
+    // Deeper edges (diagonal stencil cells), a wider or no search radius.
+    {"Rule8DeepEdgeWideSearch", 7, 26, 26, 3, 0.08, 0.04, 8, 5.0, 25, 1.5, 5.5},
+    {"Rule4DeeperEdgeNoSearch", 13, 26, 26, 3, 0.08, 0.04, 4, 1.0, 0, 2.3, -1},
 };
 
 INSTANTIATE_TEST_SUITE_P(RandomMaps, MetricReference, ::testing::ValuesIn(kCases),

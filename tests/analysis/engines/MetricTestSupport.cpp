@@ -122,18 +122,23 @@ std::string WriteReferenceInput(const MetricCase& mc, const MetricSetup& setup, 
   const plx::ILayer_INT32& layer = *mc.layer;
   out << layer.GetEndRow() - layer.GetFirstRow() << " " << layer.GetEndCol() - layer.GetFirstCol() << " "
       << setup.cellSize << " " << setup.bgPercent << " " << setup.rule << " " << setup.threshold << " "
-      << setup.maxClasses << "\n";
+      << setup.maxClasses << " " << setup.edgeDepth << " " << setup.searchRadius << "\n";
   for (int r = 0; r < layer.GetTotalRows(); ++r) {
     for (int c = 0; c < layer.GetTotalCols(); ++c) out << layer.GetCode(r, c) << " ";
     out << "\n";
   }
-  out << "L " << mc.landscape->boundaryContrastEdge << " " << mc.landscape->data.backgroundEdgeContrast << "\n";
-  for (const plx::CPatch* p : mc.landscape->patchList) {
-    out << "P " << p->id << " " << p->seedRow << " " << p->seedCol << " " << p->gyrate << " " << p->coreArea << " "
-        << p->contrastEdge << " " << p->enn << " " << p->prox << " " << p->simi << " " << p->cores.size();
-    for (double c : p->cores) out << " " << c;
+  // The property tables as the model hands them out, by class index.
+  const auto end = static_cast<std::int32_t>(mc.layer->GetCensus()->GetEndIndex());
+  const std::pair<const char*, plx::ITable_SquarePLX*> tables[] = {{"C", mc.model->edgeContrast},
+                                                                    {"S", mc.model->similarity}};
+  for (const auto& [tag, table] : tables) {
+    out << tag;
+    for (std::int32_t i = 0; i < end; ++i)
+      for (std::int32_t j = 0; j < end; ++j) out << " " << table->Get(i, j);
     out << "\n";
   }
+  // Only the identity of each patch: its id and first cell.
+  for (const plx::CPatch* p : mc.landscape->patchList) out << "P " << p->id << " " << p->seedRow << " " << p->seedCol << "\n";
   return path;
 }
 

@@ -3,17 +3,19 @@
 Usage: metrics_reference.py INPUT
 
 INPUT (text):
-  rows cols cellSize bgPercent rule thresholdMetres maxClasses
+  rows cols cellSize bgPercent rule thresholdMetres maxClasses edgeDepthMetres searchRadiusMetres
   the cell codes of the total grid ((rows + 2) x (cols + 2)), row after row
-  L boundaryContrastEdge backgroundEdgeContrast
-  one line per patch: P id seedRow seedCol gyrate coreArea contrastEdge enn prox simi nCores core...
+  C followed by the edge contrast table, k x k values by class index
+  S followed by the similarity table, k x k values by class index
+  one line per patch: P id seedRow seedCol (the id under which the patch's
+  values are stored, matched here by the patch's first cell)
 
 Codes: +census index inside the landscape, -index outside, 2 background,
-classes from 3, border cells -2. The patches are found again here
-(scipy.ndimage.label); only the attributes that need the edge depth,
-contrast and similarity tables or the search radius (gyrate, core areas,
-contrast-weighted edge, ENN, PROX, SIMI) are taken from the input, matched by
-seed cell. Everything else is computed from the grid and the metric formulas.
+classes from 3, border cells -2. Everything is computed here from the grid,
+the tables and the formulas: the patches (scipy.ndimage.label), edges,
+adjacencies, radius of gyration, core areas, contrast-weighted edges,
+nearest-neighbour distances, proximity and similarity, deviates, percentiles
+and every sum.
 
 Output: one line per value, "V scope record id value", "N scope record id"
 (no value) or "S scope record id" (a deviate of values that differ only by
@@ -59,6 +61,95 @@ def median(vals):
     return max(med, 0.0), v[0], v[-1]
 
 
+def gyration(rr, cc):
+    """Mean distance of the cells from the patch's median centre, in cell widths."""
+    area = len(rr)
+    if area < 1.9:
+        return 0.5
+
+    def interpolated_median(idx):
+        counts = np.bincount(idx - idx.min())
+        half = area / 2
+        before = 0.0
+        for k, c in enumerate(counts):
+            if before + c >= half:
+                return k + (half - before) / c
+            before += c
+        raise SystemExit("no median")
+
+    mc = interpolated_median(cc)
+    mr = interpolated_median(rr)
+    d2 = (cc - cc.min() + 0.5 - mc) ** 2 + (rr - rr.min() + 0.5 - mr) ** 2
+    return float(np.sqrt(d2[d2 >= 0.0001]).sum()) / area
+
+
+def core_sizes(codes, mask, edge_cells, d, radius, structure):
+    """Sizes of the disjunct cores left after clearing, around every cell of
+    another code next to the patch (8 neighbours of its edge cells), the cells
+    within the edge depth."""
+    core = mask.copy()
+    R, C = codes.shape
+    reach = int(math.floor(radius))
+    offsets = [] if radius < 0.4 else [(a, b) for a in range(-reach, reach + 1) for b in range(-reach, reach + 1)
+                                       if math.sqrt(a * a + b * b) <= radius]
+    outside = set()
+    for r, c in edge_cells:
+        for dr in (-1, 0, 1):
+            for dc in (-1, 0, 1):
+                q = (r + dr, c + dc)
+                if 0 <= q[0] < R and 0 <= q[1] < C and codes[q] != d:
+                    outside.add(q)
+    for qr, qc in outside:
+        for a, b in offsets:
+            if 0 <= qr + a < R and 0 <= qc + b < C:
+                core[qr + a, qc + b] = False
+    labels, n = ndimage.label(core, structure=structure)
+    if n == 0:
+        return []
+    # Cores in the order their first cell comes row by row.
+    firsts = ndimage.minimum(np.arange(labels.size).reshape(labels.shape), labels, range(1, n + 1))
+    sizes = ndimage.sum(core, labels, range(1, n + 1))
+    return [float(s) for _, s in sorted(zip(firsts, sizes))]
+
+
+def contrast_edge(codes, edge_cells, d, contrast_table, table):
+    """Contrast-weighted sides of the patch and the part of it against
+    background or outside cells."""
+    total = part = 0.0
+    for r, c in edge_cells:
+        for dr, dc in ((-1, 0), (0, 1), (1, 0), (0, -1)):
+            f = codes[r + dr, c + dc]
+            if f == d:
+                continue
+            w = table(contrast_table, d, f)
+            total += w
+            if f < 0 or abs(f) in (1, 2):
+                part += w
+    return total, part
+
+
+def neighbours(patches, radius, similarity_table, table):
+    """Nearest same-class distance (over any distance) and the proximity and
+    similarity sums of patches whose edge cells come within the radius."""
+    cells = [np.array(p.edge_cells, dtype=np.int64) for p in patches]
+    for i, m in enumerate(patches):
+        for j in range(i + 1, len(patches)):
+            h = patches[j]
+            diff = cells[i][:, None, :] - cells[j][None, :, :]
+            k = math.sqrt(int((diff ** 2).sum(axis=2).min()))
+            if m.code == h.code:
+                m.enn = k if m.enn < 0 else min(m.enn, k)
+                h.enn = k if h.enn < 0 else min(h.enn, k)
+            if k <= radius:
+                k2 = k * k
+                if m.code == h.code:
+                    m.prox += h.area / k2
+                    h.prox += m.area / k2
+                s = table(similarity_table, m.code, h.code)
+                m.simi += h.area * s / k2
+                h.simi += m.area * s / k2
+
+
 class Patch:
     pass
 
@@ -68,24 +159,29 @@ def main():
         head = f.readline().split()
         rows, cols = int(head[0]), int(head[1])
         cs, bg, rule, thr, maxcls = float(head[2]), float(head[3]) / 100, int(head[4]), float(head[5]), float(head[6])
+        depth_m, radius_m = float(head[7]), float(head[8])
         R, C = rows + 2, cols + 2
         vals = []
         while len(vals) < R * C:
             vals.extend(int(x) for x in f.readline().split())
         codes = np.array(vals, dtype=np.int64).reshape(R, C)
-        given = {}
-        boundary_contrast = background_contrast = 0.0
+        ids = {}
+        tables = {}
         for line in f:
             t = line.split()
             if not t:
                 continue
-            if t[0] == "L":
-                boundary_contrast, background_contrast = float(t[1]), float(t[2])
+            if t[0] in ("C", "S"):
+                v = [float(x) for x in t[1:]]
+                k = int(round(math.sqrt(len(v))))
+                tables[t[0]] = np.array(v).reshape(k, k)
             elif t[0] == "P":
-                pid, sr, sc = int(t[1]), int(t[2]), int(t[3])
-                g = [float(x) for x in t[4:10]]
-                nc = int(t[10])
-                given[(sr, sc)] = (pid, g, [float(x) for x in t[11:11 + nc]])
+                ids[(int(t[2]), int(t[3]))] = int(t[1])
+    contrast_table, similarity_table = tables["C"], tables["S"]
+
+    def table(tab, i, j):
+        i, j = abs(int(i)), abs(int(j))
+        return float(tab[i, j]) if i < tab.shape[0] and j < tab.shape[0] else -1.0
 
     def is_bg(code):
         return abs(code) in (1, 2)
@@ -108,6 +204,7 @@ def main():
     orth = [(-1, 0), (0, 1), (1, 0), (0, -1)]
     bbe = 0.0
     boundary_cells = 0.0
+    boundary_contrast = 0.0
     for r in range(1, R - 1):
         for c in range(1, C - 1):
             k = codes[r, c]
@@ -174,16 +271,24 @@ def main():
                     dc = np.abs(e[i + 1:, 1] - e[i, 1]) + 1
                     D = max(D, int(np.max(dr * dr + dc * dc)))
             p.circle = 1 - p.area * 4 / (D * PI_) if D != 0 else 0.0
-            pid, g, cores = given[p.seed]
-            p.id = pid
-            p.gyrate, p.core, p.contrast, p.enn, p.prox, p.simi = g
-            p.cores = cores
+            if p.seed not in ids:
+                raise SystemExit("no patch given at %s" % (p.seed,))
+            p.id = ids[p.seed]
+            p.gyrate = gyration(rr, cc)
+            p.cores = core_sizes(codes, labels == lab, p.edge_cells, d, depth_m / cs, structure)
+            p.core = float(sum(p.cores))
+            p.contrast, part = contrast_edge(codes, p.edge_cells, d, contrast_table, table)
+            boundary_contrast += part
+            p.enn = -1.0
+            p.prox = p.simi = 0.0
             by_class[d].append(p)
     for d in by_class:
         by_class[d].sort(key=lambda q: q.seed)  # scan order
     all_patches = [p for d in order for p in by_class[d]]
-    if len(all_patches) != len(given):
-        raise SystemExit("patch count differs: %d here, %d given" % (len(all_patches), len(given)))
+    if len(all_patches) != len(ids):
+        raise SystemExit("patch count differs: %d here, %d given" % (len(all_patches), len(ids)))
+    background_contrast = table(contrast_table, 2, 2)
+    neighbours(all_patches, radius_m / cs, similarity_table, table)
     n_land = float(len(all_patches))
 
     # ---------------------------------------------------------------- patches
