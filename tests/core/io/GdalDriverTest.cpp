@@ -8,6 +8,7 @@
 #include "core/CCheckPointHistory.h"
 #include "core/Format.h"
 #include "core/io/CIODrv_GDAL.h"
+#include "core/io/FilePath.h"
 #include "core/io/IIODrv_Registry.h"
 #include "core/io/RasterTestUtil.h"
 #include "support/RecordingLog.h"
@@ -268,6 +269,28 @@ TEST_F(GdalTest, WriteFailuresAreReported) {
   TestLog().Clear();
   EXPECT_FALSE(Driver(4)->SaveINT32(layer, L"", 0));  // no path anywhere
   EXPECT_EQ(1u, TestLog().Texts(2).size());
+}
+
+// A target that can be created but not written (a full disk): the failure
+// shows only when GDAL flushes and closes the copy, and must not pass as success.
+TEST_F(GdalTest, AFullDiskFailsTheWrite) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  const std::wstring ref = dir.File(L"ref.tif");
+  plxtest::MakeRaster("ref", ref);
+  auto info = Driver(4)->NewLayerInfoINT32();
+  info->SetReferencePath(ref.c_str());
+  std::vector<std::int32_t> row(300);
+  for (std::size_t i = 0; i < row.size(); ++i) row[i] = static_cast<std::int32_t>(i * 7919 % 1000);
+  auto layer = plxtest::MakeLayer(info, std::vector<std::vector<std::int32_t>>(300, row));
+  for (int d : {4, 7}) {
+    SCOPED_TRACE(d);
+    TestLog().Clear();
+    const std::wstring target = dir.File(L"full" + std::to_wstring(d)) + Driver(d)->GetExtension();
+    std::filesystem::create_symlink("/dev/full", plx_io::FsPath(target));
+    EXPECT_FALSE(Driver(d)->SaveINT32(layer, target, 0));
+    EXPECT_TRUE(TestLog().Contains(L"Cannot create file: " + target));
+    EXPECT_TRUE(std::filesystem::exists("/dev/full"));
+  }
 }
 
 TEST_F(GdalTest, NonAsciiPathsReachGdalWhole) {
