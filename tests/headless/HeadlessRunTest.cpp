@@ -324,6 +324,7 @@ TEST_F(HeadlessRun, RunLogHasStartPerRasterAndEndLinesAndAFailedRasterDoesNotSto
   EXPECT_EQ(run.log, expected);
   EXPECT_EQ(ReadBytes(dir_.path() / "res.land"), "LID , TA\r\n" + a + " ,       0.1200\r\n" + c + " ,       0.1200\r\n");
   EXPECT_FALSE(fs::exists(in() / "bad_id8.asc"));
+  EXPECT_EQ(ReadBytes(bad), "1 2 q\n1 1 1\n");  // the malformed input is left as it was
   EXPECT_TRUE(TmpIsEmpty());
 }
 
@@ -446,8 +447,10 @@ TEST_F(HeadlessRun, StartsFromAModelFile) {
     plx::CDB_SQLite3 store;
     ASSERT_EQ(store.SaveAs(model, (dir_.path() / "m.kca").wstring()), plx::STATUS_OK);
   }
+  const std::string modelBytes = ReadBytes(dir_.path() / "m.kca");
   const DriverRun run = Run({"--model", P(dir_.path() / "m.kca"), "--batch", batch, "--out", P(dir_.path() / "res")});
   ASSERT_EQ(run.status, 0);
+  EXPECT_EQ(ReadBytes(dir_.path() / "m.kca"), modelBytes);  // the run only reads the model file
   // Rule 4 splits nothing of the hand map's patches but names the grid _id4.
   EXPECT_EQ(ReadBytes(in() / "hand_id4.asc"), "1 1 2 2 \n1 3 3 2 \n-999 3 4 4 \n");
   EXPECT_EQ(ReadBytes(dir_.path() / "res.class"), "LID , TYPE , PLAND\r\n" + asc + " , cls_1 ,      41.6667\r\n" +
