@@ -377,6 +377,35 @@ TEST(ModelStoreFile, AWriteFailingMidwayLeavesTheOldFileIntact) {
   EXPECT_EQ(read->GetBatch()->Count(), 3);
 }
 
+TEST(ModelStoreFile, ASaveIntoTheOpenedFileFailingMidwayRollsBack) {
+  plxtest::TempDir dir;
+  const std::wstring path = In(dir, L"m.kca");
+  ASSERT_EQ(SaveAs(ModelWithLayers(), path), 1);
+  auto store = plx::CreateDB_SQLite3();
+  auto opened = std::make_shared<plxtest::StubModel>();
+  ASSERT_EQ(store->Open(opened, path), 1);
+  const std::string before = ReadBytes(path);
+  for (int i = 0; i < 400; ++i) {
+    auto info = Layer(L"/data/many/map" + std::to_wstring(i) + L".tif", L"IDF_GeoTIFF", 1);
+    info->SetDescription(std::wstring(400, L'd').c_str());
+    opened->GetBatch()->Add(info);
+  }
+  TestLog().Clear();
+  std::int32_t status = 0;
+  {
+    FileSizeLimit limit(before.size() + 64 * 1024);
+    status = store->Save(opened, false);
+  }
+  EXPECT_EQ(status, 10);
+  EXPECT_EQ(TestLog().Texts(2).at(0), L"IDT_CANNOT_SAVE_MODEL_FILE + get_LastCheckpoint()");
+  store.reset();  // closes the database
+  EXPECT_EQ(ReadBytes(path), before);
+  EXPECT_EQ(FolderEntries(dir), std::vector<std::string>{"m.kca"});
+  auto read = std::make_shared<plxtest::StubModel>();
+  EXPECT_EQ(Open(read, path), 1);
+  EXPECT_EQ(read->GetBatch()->Count(), 3);
+}
+
 namespace {
 
 struct SaveOutcome {

@@ -4,6 +4,8 @@
 // reported and skipped.
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -227,4 +229,37 @@ TEST(ModelStore, UntrustedParameterRowsAreReportedAndSkipped) {
   EXPECT_EQ(read->GetNumericValue(30003, 0), 123.5);
   EXPECT_EQ(read->GetStringValue(60006, 0), L"/out/résultat 日本");
   EXPECT_TRUE(read->IsMetricSelected(10050, 0));
+}
+
+TEST(ModelStore, AFileThatCannotBeReadThroughFailsTheOpenAndStaysAsItWas) {
+  plxtest::TempDir dir;
+  const std::wstring good = In(dir, L"good.kca");
+  ASSERT_EQ(plx::CreateDB_SQLite3()->SaveAs(RichModel(), good), 1);
+  auto bytesOf = [](const std::wstring& p) {
+    std::ifstream in(fs::path(N(p)), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const struct {
+    const char* name;
+    const char* sql;
+    std::vector<std::wstring> errors;
+  } cases[] = {
+      {"column.kca", "ALTER TABLE plx_table_options RENAME COLUMN option_idx TO oid;",
+       {L"IDT_ERRORS_ENCOUNTERED_WHILE_TRYING_TO_READ_FROM_MODEL", L"no such column: option_idx"}},
+      {"renamed.kca", "UPDATE plx_models SET name = 'other';",
+       {L"The model file holds no model named \"default\"."}},
+      {"blob.kca", "UPDATE plx_models SET description = X'41';",
+       {L"Model file: a row of plx_models was skipped: the description column does not hold a text.",
+        L"The model file holds no model named \"default\"."}},
+  };
+  for (const auto& c : cases) {
+    const std::wstring path = In(dir, WidenString(c.name));
+    fs::copy_file(fs::path(N(good)), fs::path(N(path)));
+    ASSERT_EQ(Sqlite3Cli(N(path), std::string("PRAGMA foreign_keys = OFF;") + c.sql), "") << c.name;
+    const std::string before = bytesOf(path);
+    TestLog().Clear();
+    EXPECT_EQ(plx::CreateDB_SQLite3()->Open(plx::CreateModel(1), path), 10) << c.name;
+    EXPECT_EQ(TestLog().Texts(2), c.errors) << c.name;
+    EXPECT_EQ(bytesOf(path), before) << c.name;
+  }
 }
