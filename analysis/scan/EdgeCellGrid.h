@@ -14,6 +14,22 @@ namespace plx {
 
 class CPatch;
 
+namespace edgegrid {
+// Integer square roots of 0 .. kRootCount - 1.
+constexpr std::int64_t kRootCount = 101;
+struct RootTable {
+  std::int8_t v[kRootCount];
+  constexpr RootTable() : v() {
+    std::int64_t r = 0;
+    for (std::int64_t x = 0; x < kRootCount; ++x) {
+      while ((r + 1) * (r + 1) <= x) ++r;
+      v[x] = static_cast<std::int8_t>(r);
+    }
+  }
+};
+inline constexpr RootTable kRoots{};
+}  // namespace edgegrid
+
 class EdgeCellGrid {
  public:
   // The largest squared distance searched through the grid.
@@ -68,14 +84,18 @@ class EdgeCellGrid {
   }
 
  private:
-  // The largest w with w * w <= maxSq (0 for maxSq below 1).
+  // The largest w with w * w <= maxSq (0 for maxSq below 1). The distances
+  // searched on the grid are short, so their roots come from a table: the
+  // disc loops ask for one per row of every disc.
   static std::int64_t Reach(std::int64_t maxSq) {
     if (maxSq < 1) return 0;
+    if (maxSq < edgegrid::kRootCount) return edgegrid::kRoots.v[maxSq];
     std::int64_t r = static_cast<std::int64_t>(std::sqrt(static_cast<double>(maxSq)));
     while (r * r > maxSq) --r;
     while ((r + 1) * (r + 1) <= maxSq) ++r;
     return r;
   }
+
   std::int64_t rows_;
   std::int64_t cols_;
   std::vector<std::int32_t> cells_;
