@@ -307,7 +307,12 @@ TEST(ModelStoreFile, LayerRowsOfTheWrongTypeAreReportedAndSkipped) {
                                 " name_cpf, io_info, description, driver_lib, driver_name, driver_id, xll, yll, xur,"
                                 " yur, cell_size, row_count, col_count, allow_class_zero, no_data_value,"
                                 " background_value FROM plx_landscape_layers WHERE id = 3;"
-                                "UPDATE plx_landscape_layers SET io_info = X'00ff' WHERE id = 9;"),
+                                "UPDATE plx_landscape_layers SET io_info = X'00ff' WHERE id = 9;"
+                                // The same file name in another folder, the path written with backslashes.
+                                "INSERT INTO plx_landscape_layers SELECT 10, model_id, 'D:\\other\\map3.asc',"
+                                " name_internal, name_cpf, io_info, description, driver_lib, driver_name, driver_id,"
+                                " xll, yll, xur, yur, cell_size, row_count, col_count, allow_class_zero,"
+                                " no_data_value, background_value FROM plx_landscape_layers WHERE id = 3;"),
             "");
   auto model = std::make_shared<plxtest::StubModel>();
   ASSERT_EQ(Open(model, path), 1);
@@ -316,7 +321,8 @@ TEST(ModelStoreFile, LayerRowsOfTheWrongTypeAreReportedAndSkipped) {
                 L"Model file: a row of plx_landscape_layers was skipped: the xll column does not hold a number.",
                 L"Model file: a row of plx_landscape_layers was skipped: the row_count column does not hold an "
                 L"integer.",
-                L"Model file: a row of plx_landscape_layers was skipped: the io_info column does not hold a text."}));
+                L"Model file: a row of plx_landscape_layers was skipped: the io_info column does not hold a text.",
+                L"A file with this name already exists in the input batch: map3.asc rename the file and try again."}));
   ASSERT_EQ(model->GetBatch()->Count(), 1);
   EXPECT_STREQ(model->GetBatch()->At(0)->GetNameExternal(), L"/data/x/map3.asc");
 }
