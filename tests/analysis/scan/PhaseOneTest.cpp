@@ -350,6 +350,24 @@ TEST(PhaseOne, MissingEdgeDepthTableIsAModelError) {
   EXPECT_THROW(l->ProcessPatchLevel(layer), plx_exception);
 }
 
+TEST(PhaseOne, MissingContrastOrSimilarityTableIsAModelError) {
+  auto layer = MakeLayer(1, 2, {1, 2});
+  for (bool contrast : {true, false}) {
+    auto model = MakeModel(layer);
+    model->needsEdgeContrast = contrast;
+    model->needsSimilarity = !contrast;
+    model->numerics[30003] = 5.0;
+    auto l = ScanLayer(layer, model);
+    try {
+      l->ProcessPatchLevel(layer);
+      ADD_FAILURE() << (contrast ? "contrast" : "similarity") << " table missing, yet phase I ran";
+    } catch (const plx_exception& e) {
+      EXPECT_EQ(e.wtext().rfind(L"Model error: ", 0), 0u);
+      EXPECT_NE(e.wtext().find(contrast ? L"edge contrast table" : L"similarity table"), std::wstring::npos);
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Contrast-weighted edge
 

@@ -162,6 +162,27 @@ TEST(Scanner, WritesPatchIdsAndLeavesOtherCells) {
   EXPECT_EQ(ids->GetCode(0, 0), -999);
 }
 
+TEST(Scanner, PatchIdLayerOfAnotherGeometryIsRefusedUntouched) {
+  // Patch ids written by the scanned layer's cell positions into a smaller
+  // grid would land outside it: the scan refuses before it writes anything.
+  auto layer = MakeLayer(3, 4, std::vector<int>(12, 1));
+  auto model = MakeModel(layer);
+  auto smallInfo = plx::CopyLayerInfoINT32(layer->GetInfo(), true);
+  smallInfo->SetRowCount(2);
+  auto ids = plx::CreateLayerPIDMEM(smallInfo);
+  plx::CScanner scanner(model, nullptr);
+  std::shared_ptr<plx::CLandscape> l;
+  try {
+    scanner.Scan(l, layer, ids);
+    ADD_FAILURE() << "the scan accepted a patch-ID layer of 2 rows for a layer of 3";
+  } catch (const plx_exception& e) {
+    EXPECT_EQ(e.wtext(), L"Input error: the patch-ID layer does not have the geometry of the scanned layer");
+  }
+  EXPECT_FALSE(l);
+  for (int r = 0; r < ids->GetTotalRows(); ++r)
+    for (int c = 0; c < ids->GetTotalCols(); ++c) EXPECT_EQ(ids->GetCode(r, c), -999) << r << "," << c;
+}
+
 TEST(Scanner, RowsAndColumnsBeyondSixteenBitsAreKept) {
   // One row of 40000 cells: class 1 up to column 32999, class 2 after it.
   std::vector<int> v(40000, 1);
