@@ -4,9 +4,13 @@
 //
 // Saving writes the whole file in one transaction into a new file beside the
 // target and renames it over the target only when that succeeded, so a failed
-// save never loses the file that was there. Everything read from a file is
-// checked before use: a row of the wrong type or with an unknown id is
-// reported and skipped, a file without the expected tables does not open.
+// save never loses the file that was there. The rename keeps what writing in
+// place would have kept: a link is written through, the file's permissions
+// stay, and a read-only file or a folder is not replaced.
+//
+// Everything read from a file is checked before use: a row of the wrong type
+// or with an unknown id is reported and skipped, a file without the expected
+// tables does not open.
 
 #include <cstdint>
 #include <memory>
