@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include <wx/clipbrd.h>
 #include <wx/dcbuffer.h>
@@ -34,6 +35,41 @@ int ClampInt(double v) {
 }
 
 }  // namespace
+
+wxImage ExpandCells(const wxImage& base, double zoom, const wxRect& pixels) {
+  if (!base.IsOk() || pixels.width <= 0 || pixels.height <= 0 || !(zoom > 0)) return wxImage();
+  const int cols = base.GetWidth();
+  const int rows = base.GetHeight();
+  // The cell under each pixel column and row, decided as the read-out decides it.
+  std::vector<int> col_of(static_cast<size_t>(pixels.width));
+  std::vector<int> row_of(static_cast<size_t>(pixels.height));
+  for (int x = 0; x < pixels.width; ++x)
+    col_of[x] = std::min(cols - 1, static_cast<int>(std::floor((pixels.x + x) / zoom)));
+  for (int y = 0; y < pixels.height; ++y)
+    row_of[y] = std::min(rows - 1, static_cast<int>(std::floor((pixels.y + y) / zoom)));
+
+  wxImage out(pixels.width, pixels.height, false);
+  if (!out.IsOk()) return wxImage();
+  const bool alpha = base.HasAlpha();
+  if (alpha) out.InitAlpha();
+  const unsigned char* src = base.GetData();
+  const unsigned char* src_alpha = alpha ? base.GetAlpha() : nullptr;
+  unsigned char* dst = out.GetData();
+  unsigned char* dst_alpha = alpha ? out.GetAlpha() : nullptr;
+  for (int y = 0; y < pixels.height; ++y) {
+    const std::size_t src_row = static_cast<std::size_t>(row_of[y]) * cols;
+    const std::size_t dst_row = static_cast<std::size_t>(y) * pixels.width;
+    for (int x = 0; x < pixels.width; ++x) {
+      const std::size_t s = src_row + col_of[x];
+      const std::size_t d = dst_row + x;
+      dst[3 * d] = src[3 * s];
+      dst[3 * d + 1] = src[3 * s + 1];
+      dst[3 * d + 2] = src[3 * s + 2];
+      if (alpha) dst_alpha[d] = src_alpha[s];
+    }
+  }
+  return out;
+}
 
 GeotiffCanvas::GeotiffCanvas(wxWindow* parent)
     : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
@@ -146,9 +182,15 @@ void GeotiffCanvas::RebuildScaledBitmap() {
     BuildVisiblePart();
     return;
   }
-  const wxImage scaled = m_base.Scale(zs.x, zs.y, wxIMAGE_QUALITY_HIGH);
+  const wxImage scaled = Enlarging() ? ExpandCells(m_base, m_zoom, wxRect(wxPoint(0, 0), zs))
+                                     : m_base.Scale(zs.x, zs.y, wxIMAGE_QUALITY_HIGH);
   if (scaled.IsOk()) m_scaled = wxBitmap(scaled);
   if (!m_scaled.IsOk()) m_scaled = wxBitmap();
+}
+
+bool GeotiffCanvas::Enlarging() const {
+  const wxSize zs = GetZoomedSize();
+  return m_base.IsOk() && zs.x >= m_base.GetWidth() && zs.y >= m_base.GetHeight();
 }
 
 wxRect GeotiffCanvas::VisibleRect() const {
@@ -176,6 +218,17 @@ void GeotiffCanvas::BuildVisiblePart() {
   if (visible.IsEmpty()) return;
   visible.Inflate(kPartMargin);
   visible.Intersect(wxRect(wxPoint(0, 0), zs));
+  if (Enlarging()) {
+    const wxImage cells = ExpandCells(m_base, m_zoom, visible);
+    if (!cells.IsOk()) return;
+    m_scaled = wxBitmap(cells);
+    if (!m_scaled.IsOk()) {
+      m_scaled = wxBitmap();
+      return;
+    }
+    m_scaledOrigin = visible.GetTopLeft();
+    return;
+  }
   const double cols = static_cast<double>(m_base.GetWidth());
   const double rows = static_cast<double>(m_base.GetHeight());
   const double sx = zs.x / cols;

@@ -34,6 +34,13 @@ double MaxZoomFor(std::uint64_t width, std::uint64_t height);
 // Zoomed size of one side: max(1, trunc(cells x zoom)).
 int ZoomedSide(std::uint64_t cells, double zoom);
 
+// The part `pixels` (in coordinates of the whole zoomed picture) of an
+// enlargement of base by zoom (zoom >= 1): every pixel takes
+// the cell under it, decided as the read-out decides it, so each cell is a
+// solid block in its own colour and a left-out (transparent) cell stays
+// wholly background, never tinted by its neighbours as interpolation would.
+wxImage ExpandCells(const wxImage& base, double zoom, const wxRect& pixels);
+
 class GeotiffCanvas : public wxScrolledWindow {
  public:
   explicit GeotiffCanvas(wxWindow* parent);
@@ -74,6 +81,9 @@ class GeotiffCanvas : public wxScrolledWindow {
   // Builds the part of the zoomed picture that covers the visible area.
   void BuildVisiblePart();
   bool ScaledCoversView() const;
+  // True when the zoomed picture is at least as large as the surface: cells
+  // are then drawn as blocks; reductions are averaged at high quality.
+  bool Enlarging() const;
   // Fits the width right after the current event once the canvas is on
   // screen with a positive width, if a fit still waits.
   void QueuePendingFit();

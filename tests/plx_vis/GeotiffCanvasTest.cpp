@@ -343,6 +343,49 @@ TEST_F(CanvasTest, LeftOutCellsAndTheAreaBeyondShowTheBackground) {
   EXPECT_TRUE(Near(Pixel(zoomed, 20, 5), (Rgb{180, 180, 180}), 3));
 }
 
+// Enlarged, every cell is a solid block where the read-out places it: a lone
+// left-out cell between two valued ones is background in every pixel, and
+// its neighbours keep their own colour up to its edge.
+TEST_F(CanvasTest, EnlargedCellsAreSolidBlocksWhereTheReadOutFindsThem) {
+  ShowFrame();
+  canvas->SetBackgroundColour(wxColour(180, 180, 180));
+  MetricSurface s = MakeSurface(3, 3, {0, 0, 0, 0, -999, 10, 10, 10, 10});
+  canvas->SetSurface(&s);
+  for (double zoom : {10.0, 12.5}) {
+    SCOPED_TRACE(zoom);
+    canvas->SetZoom(zoom);
+    const wxImage img = DrawClient();
+    const int edge = static_cast<int>(3 * zoom);
+    for (int y = 0; y < edge; ++y) {
+      for (int x = 0; x < edge; ++x) {
+        reports.clear();
+        Move(x, y);
+        ASSERT_EQ(reports.size(), 1u);
+        ASSERT_TRUE(reports[0].inside);
+        const float v = reports[0].value;
+        const Rgb want = v == -999.0f ? Rgb{180, 180, 180} : v == 0.0f ? Rgb{255, 255, 255} : Rgb{139, 0, 0};
+        ASSERT_EQ(Pixel(img, x, y), want) << "pixel " << x << "," << y << " over row " << reports[0].row
+                                          << ", column " << reports[0].col;
+      }
+    }
+  }
+  // The part built for a huge zoom follows the same cells.
+  std::vector<float> cells(90000, 1.0f);
+  cells[150 * 300 + 150] = -999.0f;
+  cells[150 * 300 + 151] = 5.0f;
+  MetricSurface wide = MakeSurface(300, 300, cells);
+  canvas->SetSurface(&wide);
+  canvas->SetZoom(100);
+  canvas->Scroll(15000 - 50, 15000 - 50);
+  const wxImage part = DrawClient();
+  EXPECT_EQ(Pixel(part, 50, 50), (Rgb{180, 180, 180}));
+  EXPECT_EQ(Pixel(part, 149, 149), (Rgb{180, 180, 180}));
+  EXPECT_EQ(Pixel(part, 49, 100), (Rgb{255, 255, 255}));
+  EXPECT_EQ(Pixel(part, 150, 100), (Rgb{139, 0, 0}));
+  EXPECT_EQ(Pixel(part, 249, 50), (Rgb{139, 0, 0}));
+  EXPECT_EQ(Pixel(part, 100, 150), (Rgb{255, 255, 255}));
+}
+
 TEST_F(CanvasTest, HugeZoomBuildsOnlyTheVisiblePart) {
   ShowFrame();
   MetricSurface s = ColumnSurface(300, 300);
