@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <set>
 
 #include "MetricTestSupport.h"
 #include "analysis/engines/IPLX_Analyst.h"
 #include "analysis/engines/IResultsetSTD.h"
 #include "files/ITable_ClassDescriptors.h"
+#include "model/MetricCatalogue.h"
 
 using namespace plxtest;
 
@@ -126,6 +129,29 @@ TEST(MetricAnalyst, IdentityValuesAreWrittenWhateverTheSelection) {
   EXPECT_EQ(sink->Get(-1, -1, 10233).type, 2);
   // Two classes with patches: cLID and cTYPE each; nothing else at all.
   EXPECT_EQ(sink->values.size(), patchValues + 2 * 2 + 1);
+}
+
+// With everything selected, each record carries exactly the catalogue's
+// metrics of its level, landscape less the two that are never written.
+TEST(MetricAnalyst, EveryCatalogueMetricOfEachLevelIsWritten) {
+  std::set<int> want[5];
+  for (const plx::MetricCatalogueRow& row : plx::GetMetricCatalogue())
+    if (row.level >= 2 && row.level <= 4) want[row.level].insert(10000 + row.index);
+  ASSERT_EQ(want[2].size(), 78u);
+  ASSERT_EQ(want[3].size(), 111u);
+  ASSERT_EQ(want[4].size(), 118u);
+  want[4].erase(10291);
+  want[4].erase(10361);
+  auto mc = SmallMap(4);
+  auto sink = Analyse(*mc, true, true, true);
+  std::map<std::pair<int, int>, std::set<int>> written;
+  for (const auto& [key, value] : sink->values)
+    written[{std::get<0>(key), std::get<1>(key)}].insert(std::get<2>(key));
+  ASSERT_EQ(written.size(), 4u + 2u + 1u);  // four patches, two classes, the landscape
+  for (const auto& [record, ids] : written) {
+    const int level = record.first == -1 ? 4 : record.second == -1 ? 3 : 2;
+    EXPECT_EQ(ids, want[level]) << "scope " << record.first << " record " << record.second;
+  }
 }
 
 TEST(MetricAnalyst, WritesOnlyTheLevelsAskedFor) {
