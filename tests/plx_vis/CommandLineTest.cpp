@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <wx/icon.h>
 #include <wx/msgdlg.h>
+#include <wx/statusbr.h>
 #include <wx/weakref.h>
 
 #include "VisTestSupport.h"
@@ -160,7 +161,11 @@ TEST(ViewerStartUp, RefusalsShowTheirBoxAndOpenNoWindow) {
 TEST(ViewerStartUp, OpensTheFrameWithTheFileAndKeepsTheCustomParameter) {
   ScratchDir dir;
   const wxString file = dir.File("map.tif");
-  WriteRaster(file, 2, 2, {1, 2, 3, 4});
+  // 300 x 2 cells, value = column; -999 in the last cell.
+  std::vector<double> values(600);
+  for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<double>(i % 300);
+  values.back() = -999;
+  WriteRaster(file, 300, 2, values);
   ScriptedDialogs dialogs;
   wxString custom;
   GeotiffFrame* frame = StartViewer(Args({"-f", file, "-c", "12345-67891"}), &custom);
@@ -169,7 +174,14 @@ TEST(ViewerStartUp, OpensTheFrameWithTheFileAndKeepsTheCustomParameter) {
   EXPECT_EQ(custom, "12345-67891");
   EXPECT_TRUE(frame->IsShown());
   EXPECT_EQ(frame->GetTitle(), "Patchlens metric surface viewer - map.tif");
-  EXPECT_EQ(frame->GetSurface().width, 2u);
+  EXPECT_EQ(frame->GetSurface().width, 300u);
+  // Once on screen the surface fills the canvas's width.
+  Pump(300);
+  GeotiffCanvas* canvas = frame->GetCanvas();
+  EXPECT_FALSE(canvas->IsFitPending());
+  EXPECT_EQ(canvas->GetZoom(), canvas->GetClientSize().x / 300.0);
+  EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), "Size: 300x2");
+  EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1), "Size: 300x2  Range: [0.0000 - 299.0000]");
   frame->Destroy();
   Pump();
 }
