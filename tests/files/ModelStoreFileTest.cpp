@@ -414,6 +414,9 @@ TEST(ModelStoreFile, ASaveIntoTheOpenedFileFailingMidwayRollsBack) {
 
 namespace {
 
+// A child that could not become an unprivileged user exits with this code.
+constexpr int kCannotDropPrivileges = 3;
+
 struct SaveOutcome {
   std::int32_t status = 0;
   std::vector<std::wstring> errors;  // level 2 texts
@@ -441,7 +444,8 @@ SaveOutcome SaveUnprivileged(const std::vector<fs::path>& handOver, const std::f
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(fds[0]);
-    if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0) ::_exit(3);
+    if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+      ::_exit(kCannotDropPrivileges);
     TestLog().Clear();
     std::string report = std::to_string(save()) + "\n";
     for (const auto& e : TestLog().Texts(2)) report += N(e) + "\n";
@@ -456,6 +460,10 @@ SaveOutcome SaveUnprivileged(const std::vector<fs::path>& handOver, const std::f
   ::close(fds[0]);
   int wstatus = 0;
   ::waitpid(child, &wstatus, 0);
+  if (WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == kCannotDropPrivileges) {
+    out.status = kCannotDropPrivileges;
+    return out;
+  }
   EXPECT_TRUE(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0) << "child status " << wstatus;
   std::istringstream lines(report);
   std::string line;
@@ -476,6 +484,7 @@ TEST(ModelStoreFile, SaveAsIntoAReadOnlyFolderLeavesTheOldFileIntact) {
   auto model = std::make_shared<plxtest::StubModel>();
   const SaveOutcome saved = SaveUnprivileged({dir.path(), fs::path(N(path))}, [&] { return SaveAs(model, path); });
   fs::permissions(dir.path(), fs::perms::owner_all);
+  if (saved.status == kCannotDropPrivileges) GTEST_SKIP() << "cannot run as an unprivileged user here";
   EXPECT_EQ(saved.status, 10);
   EXPECT_EQ(ReadBytes(path), before);
   EXPECT_EQ(FolderEntries(dir), std::vector<std::string>{"m.kca"});
@@ -493,6 +502,7 @@ TEST(ModelStoreFile, SaveAsOverAReadOnlyFileIsRefused) {
   fs::permissions(fs::path(N(path)), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   auto model = std::make_shared<plxtest::StubModel>();
   const SaveOutcome saved = SaveUnprivileged({dir.path(), fs::path(N(path))}, [&] { return SaveAs(model, path); });
+  if (saved.status == kCannotDropPrivileges) GTEST_SKIP() << "cannot run as an unprivileged user here";
   EXPECT_EQ(saved.status, 10);
   EXPECT_EQ(ReadBytes(path), before);
   EXPECT_EQ(FolderEntries(dir), std::vector<std::string>{"m.kca"});
