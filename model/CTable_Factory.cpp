@@ -41,6 +41,11 @@ void CTable_Factory::ClassRange(std::int32_t& first, std::int32_t& end) const {
 
 template <typename Table>
 std::shared_ptr<ITable_SquarePLX> CTable_Factory::MakeLoaded(const std::wstring& path) {
+  // A square table holds a value for every class pair: a raster with tens of
+  // thousands of classes asks for gigabytes. Without a file and without
+  // always-create the table would be thrown away unused, so it is not built:
+  // such a raster can still be analysed with metrics that need no table.
+  if (path.empty() && !always_create_) return nullptr;
   std::int32_t first = 0, end = 0;
   ClassRange(first, end);
   std::shared_ptr<ITable_SquarePLX> table = std::make_shared<Table>(first, end);

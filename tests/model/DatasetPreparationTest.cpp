@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "analysis/scan/AnalysisNeeds.h"
@@ -223,6 +227,62 @@ TEST(DatasetPreparationTest, NaNCountsAsNotSet) {
     const Records log = Prepare(*model, plxtest::ThreeClassMap(), false);
     EXPECT_EQ(Records{Err(c.message)}, log) << plxtest::Show(log);
   }
+}
+
+// Caps the process's address space at its present size plus `headroom` bytes
+// while it lives, so that an allocation far beyond what the work needs fails
+// at once instead of taking the machine's memory.
+class AddressSpaceCap {
+ public:
+  explicit AddressSpaceCap(rlim_t headroom) {
+    getrlimit(RLIMIT_AS, &saved_);
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    rlim_t kib = 0;
+    while (status >> key) {
+      if (key == "VmSize:") {
+        status >> kib;
+        break;
+      }
+    }
+    rlimit capped = saved_;
+    capped.rlim_cur = kib * 1024 + headroom;
+    if (saved_.rlim_max != RLIM_INFINITY && capped.rlim_cur > saved_.rlim_max) capped.rlim_cur = saved_.rlim_max;
+    active_ = kib > 0 && setrlimit(RLIMIT_AS, &capped) == 0;
+  }
+  ~AddressSpaceCap() {
+    if (active_) setrlimit(RLIMIT_AS, &saved_);
+  }
+  bool active() const { return active_; }
+
+ private:
+  rlimit saved_{};
+  bool active_ = false;
+};
+
+// A raster with tens of thousands of classes and no table file: a square
+// table over its classes would take gigabytes, and nothing asks for one, so
+// preparation must not build any.
+TEST(DatasetPreparationTest, ManyClassesWithoutTableFilesNeedNoSquareTables) {
+  const int side = 150;  // 22500 classes: one square table would be 4 GB
+  std::vector<std::vector<int>> rows(side, std::vector<int>(side));
+  for (int r = 0; r < side; ++r)
+    for (int c = 0; c < side; ++c) rows[r][c] = 10000 + r * side + c;
+  auto layer = plxtest::MakeMap(rows);
+  auto model = Nstd({L"pAREA"});
+  bool prepared = false;
+  {
+    AddressSpaceCap cap(rlim_t{1} << 30);
+    ASSERT_TRUE(cap.active());
+    plxtest::TestLog().Clear();
+    EXPECT_NO_THROW(prepared = model->PrepareDataset(layer));
+  }
+  EXPECT_TRUE(prepared) << plxtest::Show(plxtest::TestLog().Records());
+  ASSERT_TRUE(model->GetClassDescriptors());
+  EXPECT_EQ(side * side, model->GetClassDescriptors()->CountEnabledClasses());
+  EXPECT_EQ(nullptr, model->GetEdgeContrastTable());
+  EXPECT_EQ(nullptr, model->GetSimilarityTable());
+  EXPECT_EQ(nullptr, model->GetResistanceTable());
 }
 
 // Every test runs, whatever failed before, in a fixed order.
