@@ -83,6 +83,7 @@ const LevelCase kClassCases[] = {
     {"OnlyBackgroundENN", HandMap::OnlyBackground, 8, 0, 2, 10204, 4, 0},
     {"OnlyBackgroundCONNECT", HandMap::OnlyBackground, 8, 0, 2, 10227, 1, 0},
     {"OnlyBackgroundTE", HandMap::OnlyBackground, 8, 0, 2, 10106, 1, 0},
+    {"SeparatedIJI", HandMap::Separated, 4, 0, 2, 10226, 4, 0},
     // Class 1 there touches only class 3 (3 sides): g / T = 1, S = 0, IJI 0.
     {"IJIOneNeighbourClass", HandMap::OnlyBackground, 8, 0, 1, 10226, 1, 0},
     // Four one-cell patches 2 cells apart: DIVISION 1 - 4 / 81, no cores.

@@ -100,6 +100,9 @@ const LevelCase kLandscapeCases[] = {
     {"NoNeighbourEnnRA", HandMap::Small, 8, 50, 0, 10339, 1, 0},
     // Three classes; only classes 1 and 3 meet (3 sides): -(1 ln 1) / ln 3 = 0.
     {"IJIOnePair", HandMap::OnlyBackground, 8, 0, 0, 10358, 1, 0},
+    // Three classes with no side between any two: every term of the
+    // interspersion is 0 / 0, so no value rather than -0.
+    {"SeparatedIJI", HandMap::Separated, 4, 0, 0, 10358, 4, 0},
     // A single cell: 4 x LC = 4, LC = 1, AI 0 with LC = PR.
     {"SinglePLADJ", HandMap::SingleCell, 4, 0, 0, 10357, 4, 0},
     {"SingleCohesion", HandMap::SingleCell, 4, 0, 0, 10360, 1, 0},

@@ -22,6 +22,8 @@ enum class HandMap {
   SingleCell,
   // 2 x 3, cell 1 m:   1 1 ND / 2 2 2  (a nodata cell)
   NoData,
+  // 1 x 5, cell 1 m:   1 B 2 B 3  (three classes, no side between two of them)
+  Separated,
 };
 
 inline std::unique_ptr<MetricCase> MakeHandMap(HandMap map, int rule, double bgPercent) {
@@ -40,6 +42,7 @@ inline std::unique_ptr<MetricCase> MakeHandMap(HandMap map, int rule, double bgP
     case HandMap::LoneClass: return PrepareCase(3, 4, {1, B, 2, 2, B, B, B, B, 1, B, B, B}, s);
     case HandMap::SingleCell: return PrepareCase(1, 1, {1}, s);
     case HandMap::NoData: return PrepareCase(2, 3, {1, 1, N, 2, 2, 2}, s);
+    case HandMap::Separated: return PrepareCase(1, 5, {1, B, 2, B, 3}, s);
   }
   return nullptr;
 }
