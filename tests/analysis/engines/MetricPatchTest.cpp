@@ -78,6 +78,20 @@ const PatchCase kPatchCases[] = {
     // 1 x 2 patch: 1 - 2 x 4 / (5 x 3.1415).
     {"Circle1x2", 4, 0, 0, 10039, 1, 1 - 8 / (5 * 3.1415)},
     {"CircleOneCell", 4, 1, 2, 10039, 1, 0},
+    // GYRATE of the 1 x 2 patch: median column 0 + 1 / 1 = 1, median row
+    // 0 + 1 / 2 = 0.5; both cell centres lie 0.5 from it: 0.5 cell = 5 m.
+    {"Gyrate1x2", 4, 0, 0, 10014, 1, 5},
+    {"GyrateOneCell", 4, 1, 2, 10014, 1, 5},
+    // Search radius 3 cells. PROX of the 1 x 2 patch: its class partner (1,2)
+    // lies sqrt 2 away: 1 / 2. SIMI adds the class-2 cells, each 1 away with
+    // similarity 0.3 (classes 1 and 2 are census codes 3 and 4:
+    // 0.1 x ((3 x 3 + 4) mod 5)): 0.5 + 0.3 + 0.3.
+    {"Prox1x2", 4, 0, 0, 10074, 1, 0.5},
+    {"Simi1x2", 4, 0, 0, 10079, 1, 1.1},
+    // ECON: border and background sides weigh 0.1 x ((3 + 2 x 2) mod 7 + 1)
+    // = 0.1 (four of them), the two sides against class 2 weigh
+    // 0.1 x ((3 + 2 x 4) mod 7 + 1) = 0.5: 1.4 / 6 sides x 100.
+    {"Econ1x2", 4, 0, 0, 10094, 1, 1.4 / 6 * 100},
     // Edge depth of one cell leaves no core: CORE 0, NCORE 0, CAI 0.
     {"CoreNone", 4, 0, 0, 10049, 1, 0},
     {"NCoreNone", 4, 0, 0, 10054, 1, 0},
