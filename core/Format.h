@@ -19,13 +19,19 @@ void FeedFormat(boost::wformat& f, const T& value, const Rest&... rest) {
 }  // namespace detail
 
 // Formats the pattern with the arguments. Surplus or missing arguments do not
-// throw: a message is always produced.
+// throw, and neither does a pattern that is no format at all (a lone "%" at
+// the end): that pattern comes back as it is. A message is always produced.
 template <typename... Args>
 std::wstring FormatText(const std::wstring& pattern, const Args&... args) {
-  boost::wformat f(pattern);
-  f.exceptions(boost::io::no_error_bits);
-  detail::FeedFormat(f, args...);
-  return f.str();
+  try {
+    boost::wformat f;
+    f.exceptions(boost::io::no_error_bits);
+    f.parse(pattern);
+    detail::FeedFormat(f, args...);
+    return f.str();
+  } catch (const boost::io::format_error&) {
+    return pattern;
+  }
 }
 
 }  // namespace plx

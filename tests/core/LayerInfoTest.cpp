@@ -104,6 +104,14 @@ TEST(LayerInfo, FloatToIntegerCloneTruncatesAndChecksRange) {
   EXPECT_THROW(std::unique_ptr<ILayer_INFO<int>>(f.CloneINT32()), boost::numeric::negative_overflow);
   f.SetNoDataValue(2147483648.0f);
   EXPECT_THROW(std::unique_ptr<ILayer_INFO<int>>(f.CloneINT32()), boost::numeric::positive_overflow);
+  // The boundaries: -2^31 itself is refused, the floats just inside convert.
+  f.SetNoDataValue(-2147483648.0f);
+  EXPECT_THROW(std::unique_ptr<ILayer_INFO<int>>(f.CloneINT32()), boost::numeric::negative_overflow);
+  f.SetNoDataValue(-2147483520.0f);
+  f.SetBackgroundValue(2147483520.0f);
+  c.reset(f.CloneINT32());
+  EXPECT_EQ(c->GetNoDataValue(), -2147483520);
+  EXPECT_EQ(c->GetBackgroundValue(), 2147483520);
   f.SetNoDataValue(1.0f);
   f.SetBackgroundValue(std::nanf(""));
   EXPECT_THROW(std::unique_ptr<ILayer_INFO<int>>(f.CloneINT32()), boost::numeric::bad_numeric_cast);

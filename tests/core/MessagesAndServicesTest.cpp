@@ -3,6 +3,7 @@
 #include "core/CIO_ServicesDISK.h"
 #include "core/CPLX_Version.h"
 #include "core/CSession.h"
+#include "core/Format.h"
 #include "core/IChangeTracker.h"
 #include "core/ILog.h"
 #include "core/ISession.h"
@@ -36,6 +37,23 @@ TEST(MessageText, UnknownIdsYieldTheFallbackWithTheIdWrittenIn) {
       {2147483647, L"Unknown message ID = 2147483647"},
   };
   for (const auto& [id, text] : cases) EXPECT_EQ(plx::GetMessageText(id), text) << id;
+}
+
+// Messages take wide arguments: "%s" must print wide text on Linux, and no
+// argument or pattern may make formatting read the wrong type or throw.
+TEST(MessageText, FormattingIsTypeSafe) {
+  const std::wstring path = L"/d/\u00FCber \u65E5\u672C/model.kca";
+  const std::vector<std::pair<std::wstring, std::wstring>> cases = {
+      {plx::FormatText(plx::GetMessageText(19), path), L"Cannot open model file [" + path + L"]"},
+      {plx::FormatText(plx::GetMessageText(29), 12), L"Starting run 12."},
+      {plx::FormatText(L"%d", std::int64_t{1} << 40), L"1099511627776"},
+      {plx::FormatText(L"%d cells", L"many"), L"many cells"},  // the argument decides, not the letter
+      {plx::FormatText(L"%s and %s", 1), L"1 and "},         // a missing argument prints nothing
+      {plx::FormatText(L"%d.", 1, 2), L"1."},                // a surplus argument is dropped
+      {plx::FormatText(L"at 50%"), L"at 50%"},               // not a format: the text itself
+      {plx::FormatText(L"%.4f", 25.5), L"25.5000"},
+  };
+  for (const auto& [got, expected] : cases) EXPECT_EQ(got, expected);
 }
 
 TEST(Log, RangeAndListPostEachTextInOrderAtOneLevel) {
