@@ -7,6 +7,7 @@
 
 #include "core/CCheckMap.h"
 #include "core/ILog.h"
+#include "core/io/FilePath.h"
 #include "core/plx_exception.h"
 
 namespace plx {
@@ -41,7 +42,7 @@ void CLayer_FLT32MEM::FillBackground() { Fill(-info_->GetBackgroundValue()); }
 
 std::shared_ptr<std::wofstream> CLayer_FLT32MEM::DumpText(const std::wstring& path, int firstRow, int lastRow,
                                                           int firstCol, int lastCol) {
-  auto out = std::make_shared<std::wofstream>(std::filesystem::path(path), std::ios::out | std::ios::trunc);
+  auto out = std::make_shared<std::wofstream>(plx_io::FsPath(path), std::ios::out | std::ios::trunc);
   if (!out->is_open()) {
     if (auto log = GetLog()) log->Add(LOG_ERROR, L"Cannot create file: " + path);
     return out;

@@ -97,7 +97,7 @@ void CLayer_INT32MEM::GetRow(int row, std::int32_t* out) {
 
 std::shared_ptr<std::wofstream> CLayer_INT32MEM::DumpText(const std::wstring& path, int firstRow, int lastRow,
                                                           int firstCol, int lastCol) {
-  auto out = std::make_shared<std::wofstream>(fs::path(path), std::ios::out | std::ios::trunc);
+  auto out = std::make_shared<std::wofstream>(plx_io::FsPath(path), std::ios::out | std::ios::trunc);
   if (!out->is_open()) {
     LogError(L"Cannot create file: " + path);
     return out;

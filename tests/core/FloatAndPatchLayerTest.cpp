@@ -10,6 +10,7 @@
 #include "core/CLayer_FLT32MEM.h"
 #include "core/CLayer_INFO.h"
 #include "core/CLayer_PIDMEM.h"
+#include "core/io/FilePath.h"
 #include "core/plx_exception.h"
 #include "support/RecordingLog.h"
 #include "support/TempDir.h"
@@ -35,7 +36,7 @@ std::shared_ptr<plx::ILayer_INFO<int>> IntInfo(int rows, int cols, int nodata, i
 }
 
 std::string ReadFile(const std::wstring& path) {
-  std::ifstream in{std::filesystem::path(path)};
+  std::ifstream in{plx_io::FsPath(path)};
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
@@ -94,8 +95,8 @@ TEST(FloatLayer, DumpTextWritesWholeNumbers) {
   auto layer = plx::CreateLayerFLT32MEM(FloatInfo(1, 2));
   layer->Set(1, 1, 2.7f);
   layer->Set(1, 2, -3.9f);
-  layer->DumpText(dir.File(L"f.txt"), 1, 1, 0, 2).reset();
-  EXPECT_EQ(ReadFile(dir.File(L"f.txt")), "-999, 2, -3\n\n");
+  layer->DumpText(dir.File(L"f\u00e9.txt"), 1, 1, 0, 2).reset();
+  EXPECT_EQ(ReadFile(dir.File(L"f\u00e9.txt")), "-999, 2, -3\n\n");
 }
 
 TEST(FloatLayer, SizesThatDoNotFitAreRefused) {
@@ -156,6 +157,6 @@ TEST(PatchLayer, TransformAndDumpText) {
   layer->Transform(twice);
   EXPECT_EQ(layer->GetCode(0, 0), -1998);
   EXPECT_EQ(layer->GetCode(1, 1), 6);
-  layer->DumpText(dir.File(L"p.txt"), 1, 2, 1, 2).reset();
-  EXPECT_EQ(ReadFile(dir.File(L"p.txt")), "6, -1998\n-1998, -1998\n\n");
+  layer->DumpText(dir.File(L"p\u00e9.txt"), 1, 2, 1, 2).reset();
+  EXPECT_EQ(ReadFile(dir.File(L"p\u00e9.txt")), "6, -1998\n-1998, -1998\n\n");
 }

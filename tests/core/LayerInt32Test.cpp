@@ -12,6 +12,7 @@
 #include "core/CLayer_INT32MEM.h"
 #include "core/CLayer_PIDMEM.h"
 #include "core/CReclassBackground.h"
+#include "core/io/FilePath.h"
 #include "core/plx_exception.h"
 #include "support/RecordingLog.h"
 #include "support/TempDir.h"
@@ -54,7 +55,7 @@ std::vector<std::vector<int>> Codes(const ILayer_INT32& layer) {
 }
 
 std::string ReadFile(const std::wstring& path) {
-  std::ifstream in{std::filesystem::path(path)};
+  std::ifstream in{plx_io::FsPath(path)};
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
@@ -219,7 +220,8 @@ TEST(LayerInt32, DumpTextWritesClassValues) {
   plxtest::TempDir dir;
   auto layer = Load({{9999, 5}, {6, -5}});
   layer->SetRawMode(true);  // DumpText decodes regardless
-  const std::wstring path = dir.File(L"dump.txt");
+  // A name that is not ASCII reaches the file system as UTF-8.
+  const std::wstring path = dir.File(L"carte foresti\u00e8re.txt");
   layer->DumpText(path, 0, 2, 1, 2).reset();
   EXPECT_EQ(ReadFile(path), "-999, -999\n-999, 5\n6, -5\n\n");
 }
