@@ -8,6 +8,7 @@
 #include <limits>
 #include <sstream>
 
+#include "files/AtomicTextFile.h"
 #include "files/TextUtil.h"
 
 namespace plx {
@@ -146,11 +147,9 @@ bool WriteTableTextLines(const std::wstring& path, const std::vector<std::wstrin
     bytes += NarrowString(line);
     bytes += "\r\n";
   }
-  std::ofstream out(NarrowString(path), std::ios::binary | std::ios::trunc);
-  if (!out.is_open()) return false;
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  return !out.fail();
+  // Never in place: a save that fails part-way must not cost the user the
+  // table they saved before.
+  return WriteAtomicTextFile(path, bytes);
 }
 
 bool StartsWithNoCase(const std::wstring& text, const std::wstring& prefix) {

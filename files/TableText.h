@@ -21,8 +21,9 @@ bool ReadTableTextLines(const std::wstring& path, std::vector<std::wstring>* lin
 bool IsSkippedTableLine(const std::wstring& trimmedLine);
 
 // Writes the lines, each followed by CR LF, replacing an existing file. The
-// text is built completely before the file is opened; false when the file
-// cannot be opened or written.
+// text is built completely before any file is touched, and an existing file
+// changes only when the whole new text is written (WriteAtomicTextFile);
+// false, with the old file intact, when the file cannot be written.
 bool WriteTableTextLines(const std::wstring& path, const std::vector<std::wstring>& lines);
 
 // True when the text begins with the prefix, ASCII letters compared without

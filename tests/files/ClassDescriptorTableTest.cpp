@@ -180,6 +180,28 @@ TEST(ClassDescriptorTable, SaveFailureIsReportedAndWritesNothing) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "no_such_folder"));
 }
 
+// A save that fails part-way (no file may grow past 20 bytes, as on a full
+// disk) keeps the file saved before byte for byte and leaves no other file.
+TEST(ClassDescriptorTable, FailedSaveKeepsTheOldFileWhole) {
+  plxtest::TempDir dir;
+  const std::wstring path = dir.File(L"classes.kcd");
+  auto t = MakeDescriptors({1, 3});
+  ASSERT_EQ(t->Save(path), 1);
+  const std::string before = ReadBytes(path);
+  t->At(3)->SetName(L"Forest");
+  TestLog().Clear();
+  {
+    tabletest::FileSizeLimit limit(20);
+    ASSERT_TRUE(limit.active());
+    EXPECT_EQ(t->Save(path), 10);
+  }
+  EXPECT_EQ(TestLog().Records(), (std::vector<LogRecord>{{2, L"Cannot open class descriptor file"}}));
+  EXPECT_EQ(ReadBytes(path), before);
+  EXPECT_EQ(tabletest::FolderNames(dir.path()), std::vector<std::string>{"classes.kcd"});
+  EXPECT_EQ(t->Save(path), 1);
+  EXPECT_NE(ReadBytes(path).find("1, Forest, true, false\r\n"), std::string::npos);
+}
+
 TEST(ClassDescriptorTable, LayerDescriptionFileIsAppliedAtConstruction) {
   plxtest::TempDir dir;
   const std::wstring path = dir.File(L"layer.kcd");

@@ -1,6 +1,8 @@
 // The square and linear value stores and their table files (*.ksq, *.kln).
 
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -239,6 +241,57 @@ TEST(TableSquare, SaveFailureIsReported) {
   const std::wstring path = dir.File(L"missing/out.ksq");
   EXPECT_EQ(sq.Save(path, d.get()), 10);
   EXPECT_EQ(TestLog().Records(), (std::vector<LogRecord>{{2, L"Cannot open file : " + path}}));
+}
+
+// A save that fails part-way (no file may grow past 64 bytes, as on a full
+// disk) keeps the table saved before byte for byte and leaves no other file.
+TEST(TableSquare, FailedSaveKeepsTheOldFileWhole) {
+  auto d = MakeDescriptors({1, 3});
+  CTable_Square sq(2, 5, 0.5f, 1, plx::MakeValidator());
+  CTable_Linear lin(2, 5, 0.5f, 0, plx::MakeValidator());
+  const std::vector<std::pair<std::wstring, std::function<int(const std::wstring&)>>> savers = {
+      {L"old.ksq", [&](const std::wstring& p) { return sq.Save(p, d.get()); }},
+      {L"old.kln", [&](const std::wstring& p) { return lin.Save(p, d.get()); }},
+  };
+  double changed = 0.25;
+  for (const auto& [name, save] : savers) {
+    SCOPED_TRACE(NarrowString(name));
+    plxtest::TempDir dir;
+    const std::wstring path = dir.File(name);
+    ASSERT_EQ(save(path), 1);
+    const std::string before = ReadBytes(path);
+    sq.Set(3, 4, changed);
+    lin.Set(3, changed);
+    changed += 1;
+    TestLog().Clear();
+    {
+      tabletest::FileSizeLimit limit(64);
+      ASSERT_TRUE(limit.active());
+      EXPECT_EQ(save(path), 10);
+    }
+    EXPECT_EQ(TestLog().Records(), (std::vector<LogRecord>{{2, L"Cannot open file : " + path}}));
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_EQ(tabletest::FolderNames(dir.path()), std::vector<std::string>{NarrowString(name)});
+    // With room again the same save goes through and replaces the file.
+    EXPECT_EQ(save(path), 1);
+    EXPECT_NE(ReadBytes(path), before);
+    EXPECT_EQ(tabletest::FolderNames(dir.path()), std::vector<std::string>{NarrowString(name)});
+  }
+}
+
+// A link to a device names no table file to replace: the save fails and the
+// link stays as it was, with nothing beside it or beside the device.
+TEST(TableSquare, SaveOverALinkToADeviceFails) {
+  plxtest::TempDir dir;
+  auto d = MakeDescriptors({1});
+  CTable_Square sq(2, 4, 0, 0, plx::MakeValidator());
+  const std::wstring path = dir.File(L"full.ksq");
+  std::filesystem::create_symlink("/dev/full", dir.path() / "full.ksq");
+  EXPECT_EQ(sq.Save(path, d.get()), 10);
+  EXPECT_EQ(TestLog().Records(), (std::vector<LogRecord>{{2, L"Cannot open file : " + path}}));
+  EXPECT_EQ(std::filesystem::read_symlink(dir.path() / "full.ksq"), "/dev/full");
+  EXPECT_EQ(tabletest::FolderNames(dir.path()), std::vector<std::string>{"full.ksq"});
+  EXPECT_FALSE(std::filesystem::exists("/dev/full.~plx1"));
 }
 
 TEST(TableSquare, LoadTakesListedClassesFromCrLfAndLfFiles) {

@@ -1,8 +1,13 @@
 #pragma once
 // Helpers of the class table tests (their own namespace, apart from the helpers
 // of other test folders): a class descriptor table built from a real
-// census, and whole-file reads and writes.
+// census, whole-file reads and writes, and a way to make saves fail part-way.
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -42,5 +47,38 @@ inline std::string ReadBytes(const std::wstring& path) {
 }
 
 inline std::wstring DataPath(const std::string& name) { return WidenString(plxtest::DataFile(name)); }
+
+// The names in a folder, sorted: shows a file left behind by a failed save.
+inline std::vector<std::string> FolderNames(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// While it lives, no file of this process can grow beyond `bytes`: a write
+// past the limit fails part-way (EFBIG), as on a full disk, also for root.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    previous_ = std::signal(SIGXFSZ, SIG_IGN);  // the error instead of the signal
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    set_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, previous_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  bool active() const { return set_; }
+
+ private:
+  rlimit old_{};
+  void (*previous_)(int) = SIG_DFL;
+  bool set_ = false;
+};
 
 }  // namespace tabletest
