@@ -282,6 +282,7 @@ TEST(TableSquare, FailedSaveKeepsTheOldFileWhole) {
 // A link to a device names no table file to replace: the save fails and the
 // link stays as it was, with nothing beside it or beside the device.
 TEST(TableSquare, SaveOverALinkToADeviceFails) {
+  if (!std::filesystem::is_character_file("/dev/full")) GTEST_SKIP() << "no /dev/full";
   plxtest::TempDir dir;
   auto d = MakeDescriptors({1});
   CTable_Square sq(2, 4, 0, 0, plx::MakeValidator());
