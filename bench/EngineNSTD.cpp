@@ -133,7 +133,7 @@ class PhaseLog : public plx::ILog {
 
 class NoUI : public plx::IUI {
  public:
-  std::wstring PickFolder(const std::wstring&, const std::wstring&) override { return L""; }
+  std::wstring PickFolder(const std::wstring&, const std::wstring&, const std::wstring&) override { return L""; }
   std::wstring PickFile(const std::wstring&, const std::wstring&, const std::wstring&, const std::wstring&,
                         const std::wstring&, long) override {
     return L"";

@@ -7,8 +7,10 @@ namespace plx {
 
 class IUI {
  public:
-  // Shows a folder chooser; an empty result means cancelled.
-  virtual std::wstring PickFolder(const std::wstring& message, const std::wstring& defaultFolder) = 0;
+  // Shows a folder chooser. On cancel, logs the cancel message at level 4 and
+  // yields an empty path.
+  virtual std::wstring PickFolder(const std::wstring& message, const std::wstring& defaultFolder,
+                                  const std::wstring& cancelMessage) = 0;
   // Shows a file dialog (wildcard: description|pattern pairs joined by '|').
   // On cancel, logs the cancel message at level 4 and yields an empty path.
   virtual std::wstring PickFile(const std::wstring& message, const std::wstring& defaultFolder,

@@ -19,10 +19,14 @@ long FileDialogStyle(long pickStyle) {
   return style;
 }
 
-std::wstring CGUI::PickFolder(const std::wstring& message, const std::wstring& defaultFolder) {
+std::wstring CGUI::PickFolder(const std::wstring& message, const std::wstring& defaultFolder,
+                              const std::wstring& cancelMessage) {
   const std::wstring start = defaultFolder.empty() ? last_folder_ : defaultFolder;
   wxDirDialog dialog(nullptr, message, start, wxDD_DEFAULT_STYLE | wxDD_CHANGE_DIR);
-  if (dialog.ShowModal() != wxID_OK) return std::wstring();
+  if (dialog.ShowModal() != wxID_OK) {
+    if (auto log = GetLog()) log->Add(LOG_INFO, cancelMessage);
+    return std::wstring();
+  }
   last_folder_ = dialog.GetPath().ToStdWstring();
   return last_folder_;
 }

@@ -10,7 +10,8 @@ namespace plx {
 
 class CGUI : public IUI {
  public:
-  std::wstring PickFolder(const std::wstring& message, const std::wstring& defaultFolder) override;
+  std::wstring PickFolder(const std::wstring& message, const std::wstring& defaultFolder,
+                          const std::wstring& cancelMessage) override;
   std::wstring PickFile(const std::wstring& message, const std::wstring& defaultFolder,
                         const std::wstring& defaultFile, const std::wstring& wildcard,
                         const std::wstring& cancelMessage, long style) override;

@@ -80,7 +80,7 @@ class StderrLog : public plx::ILog {
 // Nobody answers: picks cancel, messages go to the log.
 class HeadlessUI : public plx::IUI {
  public:
-  std::wstring PickFolder(const std::wstring&, const std::wstring&) override { return {}; }
+  std::wstring PickFolder(const std::wstring&, const std::wstring&, const std::wstring&) override { return {}; }
   std::wstring PickFile(const std::wstring&, const std::wstring&, const std::wstring&, const std::wstring&,
                         const std::wstring&, long) override {
     return {};

@@ -149,8 +149,9 @@ TEST_F(Bridge, AcceptedDialogsRememberTheFolderForTheNextOne) {
     if (dynamic_cast<wxDirDialog*>(d) != nullptr) start = ChooserFolder(d);
     return static_cast<int>(wxID_CANCEL);
   };
-  EXPECT_TRUE(ui.PickFolder(L"Choose the output folder", L"").empty());
+  EXPECT_TRUE(ui.PickFolder(L"Choose the output folder", L"", L"No folder chosen.").empty());
   EXPECT_EQ(wxString(dir.string()), start);
+  EXPECT_TRUE(WxLog().Contains(wxLOG_Message, "No folder chosen."));
   EXPECT_EQ(dir.wstring(), ui.GetLastFolder());
 }
 

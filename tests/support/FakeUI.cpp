@@ -4,7 +4,7 @@
 
 namespace plxtest {
 
-std::wstring FakeUI::PickFolder(const std::wstring& message, const std::wstring&) {
+std::wstring FakeUI::PickFolder(const std::wstring& message, const std::wstring&, const std::wstring&) {
   picks.push_back({message, L"", 0});
   if (answers.empty()) return L"";
   std::wstring a = answers.front();

@@ -28,7 +28,8 @@ class FakeUI : public plx::IUI {
   std::vector<Message> messages;
   std::vector<Pick> picks;
 
-  std::wstring PickFolder(const std::wstring& message, const std::wstring& defaultFolder) override;
+  std::wstring PickFolder(const std::wstring& message, const std::wstring& defaultFolder,
+                          const std::wstring& cancelMessage) override;
   std::wstring PickFile(const std::wstring& message, const std::wstring& defaultFolder,
                         const std::wstring& defaultFile, const std::wstring& wildcard,
                         const std::wstring& cancelMessage, long style) override;
