@@ -53,32 +53,31 @@ std::wstring Integer(int value) {
 
 }  // namespace
 
+std::wstring CResult::FormatFields(int type, double numeric, int code, const StringDecoder& decoder,
+                                  int width) {
+  // Width -1 stands for %12.4f, %12d and a plain %s.
+  const int numberWidth = width == -1 ? 12 : width;
+  const int textWidth = width == -1 ? 0 : width;
+  switch (type) {
+    case RESULT_REAL:
+      return Field(FixedFour(numeric), numberWidth);
+    case RESULT_CODE:
+      return Field(decoder.Decode(code), textWidth);
+    case RESULT_COUNT:
+      return Field(Integer(CountToInt(numeric)), numberWidth);
+    case RESULT_NO_VALUE:
+      return Field(L"N/A", textWidth);
+    default:
+      return L"Type error";
+  }
+}
+
 std::wstring CResult::Format(const StringDecoder& decoder, int width) const {
   // A cached text serves the standard width and any width it already fills.
   if (formatted_ && (width == -1 || static_cast<std::size_t>(width) == formatted_text_.size())) {
     return formatted_text_;
   }
-  // Width -1 stands for %12.4f, %12d and a plain %s.
-  const int numberWidth = width == -1 ? 12 : width;
-  const int textWidth = width == -1 ? 0 : width;
-  std::wstring text;
-  switch (type_) {
-    case RESULT_REAL:
-      text = Field(FixedFour(numeric_), numberWidth);
-      break;
-    case RESULT_CODE:
-      text = Field(decoder.Decode(code_), textWidth);
-      break;
-    case RESULT_COUNT:
-      text = Field(Integer(CountToInt(numeric_)), numberWidth);
-      break;
-    case RESULT_NO_VALUE:
-      text = Field(L"N/A", textWidth);
-      break;
-    default:
-      text = L"Type error";
-      break;
-  }
+  std::wstring text = FormatFields(type_, numeric_, code_, decoder, width);
   formatted_text_ = text;
   formatted_ = true;
   return text;

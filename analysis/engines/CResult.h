@@ -20,6 +20,11 @@ class CResult : public IResult {
   // The string-table code of a code value, 0 for the other types.
   int GetCode() const { return code_; }
 
+  // The text form of a value given by its fields, as Format gives it but
+  // without touching any cache: holders of many values format through this
+  // and keep no text per value.
+  static std::wstring FormatFields(int type, double numeric, int code, const StringDecoder& decoder, int width);
+
  private:
   int run_id_;
   int type_;

@@ -1,5 +1,6 @@
 #include "analysis/engines/CResultsetSTD.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <system_error>
@@ -78,41 +79,86 @@ CResultsetSTD::~CResultsetSTD() {
   if (std::filesystem::exists(path, ec) && !ec) std::filesystem::remove(path, ec);
 }
 
-void CResultsetSTD::Store(int scope, int record, int metricId, int type, double numeric, int code) {
-  // Writers put the metrics of one record one after the other; map nodes never
-  // move and nothing is erased, so the last record's map can be kept.
+void CResultsetSTD::Store(int scope, int record, int metricId, int type, double value) {
   if (!last_record_ || scope != last_scope_ || record != last_record_key_) {
+    if (last_record_) {
+      // The writer has moved on: give back the spare room of the record it
+      // left, and start the next one at that record's size.
+      if (last_record_->capacity() > last_record_->size()) last_record_->shrink_to_fit();
+      record_size_hint_ = last_record_->size();
+    }
     last_record_ = &values_[scope][record];
     last_scope_ = scope;
     last_record_key_ = record;
+    if (last_record_->empty()) last_record_->reserve(record_size_hint_);
   }
-  last_record_->insert_or_assign(metricId, CResult(run_id_, type, numeric, code));
+  Record& values = *last_record_;
+  const StoredValue stored{metricId, type, value};
+  if (values.empty() || values.back().metricId < metricId) {
+    values.push_back(stored);
+  } else {
+    const auto at = std::lower_bound(values.begin(), values.end(), metricId,
+                                     [](const StoredValue& v, int id) { return v.metricId < id; });
+    if (at != values.end() && at->metricId == metricId)
+      *at = stored;
+    else
+      values.insert(at, stored);
+  }
   if (scope > 0 && record > 0) has_patch_ = true;
   if (scope > 0 && record < 0) has_class_ = true;
   if (scope < 0 && record < 0) has_land_ = true;
 }
 
 void CResultsetSTD::PutNoValue(int scope, int record, int metricId) {
-  Store(scope, record, metricId, RESULT_NO_VALUE, 0.0, 0);
+  Store(scope, record, metricId, RESULT_NO_VALUE, 0.0);
 }
 
 void CResultsetSTD::PutCode(int scope, int record, int metricId, int code) {
-  Store(scope, record, metricId, RESULT_CODE, 0.0, code);
+  Store(scope, record, metricId, RESULT_CODE, static_cast<double>(code));
 }
 
 void CResultsetSTD::PutText(int scope, int record, int metricId, std::wstring text) {
   // No writer calls this today; registering the text keeps it printable as
   // itself rather than as whatever text code 0 happens to hold.
   const int code = AddString(std::move(text));
-  Store(scope, record, metricId, RESULT_CODE, 0.0, code);
+  Store(scope, record, metricId, RESULT_CODE, static_cast<double>(code));
 }
 
 void CResultsetSTD::PutReal(int scope, int record, int metricId, double value) {
-  Store(scope, record, metricId, RESULT_REAL, value, 0);
+  Store(scope, record, metricId, RESULT_REAL, value);
 }
 
 void CResultsetSTD::PutCount(int scope, int record, int metricId, int value) {
-  Store(scope, record, metricId, RESULT_COUNT, static_cast<double>(value), 0);
+  Store(scope, record, metricId, RESULT_COUNT, static_cast<double>(value));
+}
+
+const CResultsetSTD::StoredValue* CResultsetSTD::FindIn(const Record& values, int metricId) {
+  const auto at = std::lower_bound(values.begin(), values.end(), metricId,
+                                   [](const StoredValue& v, int id) { return v.metricId < id; });
+  return at != values.end() && at->metricId == metricId ? &*at : nullptr;
+}
+
+const CResultsetSTD::StoredValue* CResultsetSTD::Find(int scope, int record, int metricId) const {
+  const auto s = values_.find(scope);
+  if (s == values_.end()) return nullptr;
+  const auto r = s->second.find(record);
+  if (r == s->second.end()) return nullptr;
+  return FindIn(r->second, metricId);
+}
+
+double CResultsetSTD::NumericOf(const StoredValue& v) {
+  return (v.type == RESULT_REAL || v.type == RESULT_COUNT) ? v.value : -999.0;
+}
+
+std::wstring CResultsetSTD::FormatStored(const StoredValue& v) const {
+  try {
+    const ResultStringDecoder decoder(strings_);
+    const bool isCode = v.type == RESULT_CODE;
+    return CResult::FormatFields(v.type, isCode ? 0.0 : v.value, isCode ? static_cast<int>(v.value) : 0, decoder,
+                                 -1);
+  } catch (...) {
+    return L"ERR";
+  }
 }
 
 int CResultsetSTD::AddString(std::wstring text) {
@@ -151,20 +197,15 @@ std::vector<int> CResultsetSTD::GetMetricIds(int scope, int record) const {
   if (s == values_.end()) return ids;
   const auto r = s->second.find(record);
   if (r == s->second.end()) return ids;
-  for (const auto& m : r->second) ids.push_back(m.first);
+  ids.reserve(r->second.size());
+  for (const auto& m : r->second) ids.push_back(m.metricId);
   return ids;
 }
 
 std::wstring CResultsetSTD::FormatValue(int scope, int record, int metricId) const {
   try {
-    const auto s = values_.find(scope);
-    if (s == values_.end()) return L"R_ERR";
-    const auto r = s->second.find(record);
-    if (r == s->second.end()) return L"R_ERR";
-    const auto m = r->second.find(metricId);
-    if (m == r->second.end()) return L"R_ERR";
-    const ResultStringDecoder decoder(strings_);
-    return m->second.Format(decoder, -1);
+    const StoredValue* v = Find(scope, record, metricId);
+    return v ? FormatStored(*v) : L"R_ERR";
   } catch (...) {
     return L"ERR";
   }
@@ -175,8 +216,7 @@ std::map<int, double> CResultsetSTD::GetMetricValues(bool classFlag, int metricI
   if (!classFlag) {
     for (const auto& s : values_) {
       for (const auto& r : s.second) {
-        const auto m = r.second.find(metricId);
-        if (m != r.second.end()) result.emplace(r.first, m->second.GetNumeric());
+        if (const StoredValue* v = FindIn(r.second, metricId)) result.emplace(r.first, NumericOf(*v));
       }
     }
     return result;
@@ -185,8 +225,7 @@ std::map<int, double> CResultsetSTD::GetMetricValues(bool classFlag, int metricI
   for (const auto& s : values_) {
     const auto r = s.second.find(-1);
     if (r == s.second.end()) continue;
-    const auto m = r->second.find(metricId);
-    if (m != r->second.end()) classValues[s.first] = m->second.GetNumeric();
+    if (const StoredValue* v = FindIn(r->second, metricId)) classValues[s.first] = NumericOf(*v);
   }
   for (const auto& s : values_) {
     const auto c = classValues.find(s.first);
@@ -260,7 +299,7 @@ bool CResultsetSTD::WriteHeader(std::wostream& stream, int level) const {
       bool first = true;
       for (const auto& m : r.second) {
         if (!first) stream << kSeparator;
-        stream << GetMetricAcronym(m.first);
+        stream << GetMetricAcronym(m.metricId);
         first = false;
       }
       stream << kLineEnd;
@@ -305,7 +344,7 @@ bool CResultsetSTD::WriteRows(std::wostream& adjacency, std::wostream& patch, st
         }
         if (!ready) continue;
         if (*started) *target << kSeparator;
-        *target << FormatValue(scope, record, m.first);
+        *target << FormatStored(m);
         *started = true;
       }
       if (landStarted) {

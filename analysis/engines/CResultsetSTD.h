@@ -1,10 +1,13 @@
 #pragma once
 // The standard result set: every value of one analysed landscape or sample in
-// memory, keyed scope -> record -> metric id, each level ascending.
+// memory, keyed scope -> record -> metric id, each level ascending. A record
+// holds its values in one small sorted vector of 16-byte entries, so a whole
+// landscape's patches cost little more than their numbers.
 
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "analysis/engines/CResult.h"
 #include "analysis/engines/IResultsetSTD.h"
@@ -58,12 +61,25 @@ class CResultsetSTD : public IResultsetSTD {
   void WriteLandHeader(std::wostream& stream) const { WriteHeader(stream, 4); }
 
  private:
-  // Values are held in the map nodes themselves: one allocation per value.
-  using MetricMap = std::map<int, CResult>;
-  using RecordMap = std::map<int, MetricMap>;
+  // One stored value in 16 bytes; the run id is the set's own. A code value
+  // keeps its string-table code in `value` (every int is exact as a double).
+  struct StoredValue {
+    int metricId;
+    int type;
+    double value;
+  };
+  // The values of one record, ascending by metric id.
+  using Record = std::vector<StoredValue>;
+  using RecordMap = std::map<int, Record>;
   using ScopeMap = std::map<int, RecordMap>;
 
-  void Store(int scope, int record, int metricId, int type, double numeric, int code);
+  void Store(int scope, int record, int metricId, int type, double value);
+  // The stored value under a key; null when there is none.
+  const StoredValue* Find(int scope, int record, int metricId) const;
+  static const StoredValue* FindIn(const Record& values, int metricId);
+  static double NumericOf(const StoredValue& v);
+  // The text of one stored value; "ERR" when formatting fails.
+  std::wstring FormatStored(const StoredValue& v) const;
   std::vector<ResultItem> ItemsOf(int scope, int record, int skippedMetricId) const;
 
   std::wstring patch_id_path_;
@@ -77,9 +93,13 @@ class CResultsetSTD : public IResultsetSTD {
   bool has_class_ = false;
   bool has_land_ = false;
   int neighbour_rule_;
-  MetricMap* last_record_ = nullptr;
+  // Writers put one record's metrics one after the other: the record last
+  // written is kept at hand (map nodes never move and nothing is erased), and
+  // its size is the capacity a new record starts with.
+  Record* last_record_ = nullptr;
   int last_scope_ = 0;
   int last_record_key_ = 0;
+  std::size_t record_size_hint_ = 0;
 };
 
 }  // namespace plx
