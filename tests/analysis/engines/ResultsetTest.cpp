@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "analysis/engines/IAdjMatrix.h"
 #include "analysis/engines/IResultsetSTD.h"
@@ -62,6 +63,66 @@ TEST(Resultset, ReplacesValuesUnderOneKeyAndKeepsLevelFlags) {
   EXPECT_TRUE(set->HasLevel(2));
   EXPECT_TRUE(set->HasLevel(4));
   EXPECT_FALSE(set->HasLevel(1));
+}
+
+TEST(Resultset, KeepsIdOrderWhateverTheOrderOfPuts) {
+  // Writers put a record's metrics mostly but not wholly in id order, and may
+  // come back to a record after writing others.
+  auto set = plx::MakeResultsetSTD(1, L"x");
+  for (int id : {10004, 10009, 10084, 10079, 10005, 10002, 10094}) set->PutReal(3, 1, id, id - 10000);
+  for (int id : {10009, 10004}) set->PutReal(3, 2, id, 1.0);
+  set->PutReal(-1, -1, 10234, 2.0);
+  set->PutCount(3, 1, 10003, 77);   // back to patch 1, into the middle
+  set->PutReal(3, 1, 10079, -0.5);  // replaces a middle value
+  set->PutReal(3, 1, 10001, 0.25);  // a new first value
+  set->PutReal(3, 2, 10014, 3.0);   // back to patch 2, at the end
+  EXPECT_EQ(set->GetMetricIds(3, 1),
+            (std::vector<int>{10001, 10002, 10003, 10004, 10005, 10009, 10079, 10084, 10094}));
+  EXPECT_EQ(set->GetMetricIds(3, 2), (std::vector<int>{10004, 10009, 10014}));
+  EXPECT_EQ(set->FormatValue(3, 1, 10079), L"     -0.5000");
+  EXPECT_EQ(set->FormatValue(3, 1, 10003), L"          77");
+  EXPECT_EQ(set->FormatValue(3, 1, 10084), L"     84.0000");
+  EXPECT_EQ(set->FormatValue(3, 2, 10014), L"      3.0000");
+  EXPECT_EQ(set->GetMetricValues(false, 10009), (std::map<int, double>{{1, 9.0}, {2, 1.0}}));
+
+  std::wostringstream adj, patch, cls, land;
+  ASSERT_TRUE(set->WriteRows(adj, patch, cls, land));
+  EXPECT_EQ(patch.str(),
+            L"      0.2500 ,       2.0000 ,           77 ,       4.0000 ,       5.0000 ,       9.0000 ,"
+            L"      -0.5000 ,      84.0000 ,      94.0000\r\n"
+            L"      1.0000 ,       1.0000 ,       3.0000\r\n");
+  EXPECT_EQ(land.str(), L"      2.0000\r\n");
+  EXPECT_EQ(cls.str(), L"");
+}
+
+TEST(Resultset, EveryTypeAndBoundaryFormatsAndCountsAsStored) {
+  auto set = plx::MakeResultsetSTD(1, L"x");
+  set->AddString(L"layer");
+  set->AddString(L"forest");
+  struct Case {
+    void (*put)(plx::IResultsetSTD&, int);
+    std::wstring text;
+    double numeric;
+  };
+  const Case cases[] = {
+      {[](plx::IResultsetSTD& s, int id) { s.PutCount(4, 9, id, 2147483647); }, L"  2147483647", 2147483647.0},
+      {[](plx::IResultsetSTD& s, int id) { s.PutCount(4, 9, id, -2147483647 - 1); }, L" -2147483648",
+       -2147483648.0},
+      {[](plx::IResultsetSTD& s, int id) { s.PutCode(4, 9, id, 1); }, L"forest", -999.0},
+      {[](plx::IResultsetSTD& s, int id) { s.PutCode(4, 9, id, 0); }, L"layer", -999.0},
+      {[](plx::IResultsetSTD& s, int id) { s.PutCode(4, 9, id, -1); }, L"", -999.0},
+      {[](plx::IResultsetSTD& s, int id) { s.PutCode(4, 9, id, 2147483647); }, L"", -999.0},
+      {[](plx::IResultsetSTD& s, int id) { s.PutNoValue(4, 9, id); }, L"N/A", -999.0},
+      {[](plx::IResultsetSTD& s, int id) { s.PutReal(4, 9, id, 123456789.5); }, L"123456789.5000", 123456789.5},
+      {[](plx::IResultsetSTD& s, int id) { s.PutReal(4, 9, id, -1e-5); }, L"     -0.0000", -1e-5},
+  };
+  int id = 10004;
+  for (const Case& c : cases) {
+    c.put(*set, id);
+    EXPECT_EQ(set->FormatValue(4, 9, id), c.text) << id;
+    EXPECT_EQ(set->GetMetricValues(false, id), (std::map<int, double>{{9, c.numeric}})) << id;
+    ++id;
+  }
 }
 
 TEST(Resultset, OddKeysSetNoFlag) {
