@@ -9,12 +9,14 @@
 #include "files/IClassDescriptor.h"
 #include "files/ITable_ClassDescriptors.h"
 #include "model/IModel_CAT.h"
+#include "model/MetricCatalogue.h"
 
 namespace plx {
 
 namespace {
 
-constexpr int kPatchLevel = 2;
+// Metric ids run from 10001 to 10000 + the last catalogue slot.
+constexpr int kMetricCount = METRIC_SLOT_COUNT - 1;
 
 // The _CSD id of each of the fifteen attributes with derived patch metrics, in
 // slot order; _CPS, _LSD and _LPS follow each at +1, +2 and +3.
@@ -44,7 +46,23 @@ std::shared_ptr<IPLX_Analyst> MakeAnalyst(const std::wstring& name, std::shared_
   return std::make_shared<CPLX_Analyst>(name, layer.get(), sink.get(), model.get(), landscape.get());
 }
 
+bool CPLX_Analyst::IsSelected(int metricId) const {
+  const auto index = static_cast<std::size_t>(metricId - kFirstMetricId);
+  if (metricId >= kFirstMetricId && index < selection_.size()) return selection_[index];
+  return model_->IsMetricSelected(metricId, 0);
+}
+
 int CPLX_Analyst::Analyse(bool patchLevel, bool classLevel, bool landscapeLevel) {
+  // The selection holds for this analysis only: the model may change before
+  // the next one.
+  struct Forget {
+    std::vector<bool>& selection;
+    ~Forget() { selection.clear(); }
+  } forget{selection_};
+  selection_.assign(static_cast<std::size_t>(kMetricCount), false);
+  for (int i = 0; i < kMetricCount; ++i)
+    selection_[static_cast<std::size_t>(i)] = model_->IsMetricSelected(kFirstMetricId + i, 0);
+
   const int layerCode = sink_->AddString(name_);
   if (patchLevel) AnalysePatches(layerCode);
   if (classLevel) AnalyseClasses(layerCode);
@@ -83,13 +101,13 @@ void CPLX_Analyst::AnalysePatches(int layerCode) {
   for (const auto& cls : landscape_->classes) {
     if (!IsEnabled(*cls) || !cls->hasPatches) continue;
     for (int base : kDerivedBase) {
-      if (model_->IsMetricSelected(base, kPatchLevel)) cls->ComputeDeviates(base);
-      if (model_->IsMetricSelected(base + 1, kPatchLevel)) cls->ComputePercentiles(base + 1);
+      if (IsSelected(base)) cls->ComputeDeviates(base);
+      if (IsSelected(base + 1)) cls->ComputePercentiles(base + 1);
     }
   }
   for (int base : kDerivedBase) {
-    if (model_->IsMetricSelected(base + 2, kPatchLevel)) landscape_->ComputeDeviates(base + 2);
-    if (model_->IsMetricSelected(base + 3, kPatchLevel)) landscape_->ComputePercentiles(base + 3);
+    if (IsSelected(base + 2)) landscape_->ComputeDeviates(base + 2);
+    if (IsSelected(base + 3)) landscape_->ComputePercentiles(base + 3);
   }
   for (const auto& cls : landscape_->classes) {
     if (!IsEnabled(*cls) || !cls->hasPatches) continue;

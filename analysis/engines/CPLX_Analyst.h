@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "analysis/engines/IPLX_Analyst.h"
 
@@ -42,6 +43,14 @@ class CPLX_Analyst : public IPLX_Analyst {
   static bool IsEnabled(const CClass& cls);
   // Whether the descriptor of a class code in the model's table is enabled.
   bool IsCodeEnabled(int classCode) const;
+  // Whether the model selects a metric. During Analyse the answer comes from
+  // the selection taken at its start: the writers ask for every metric of
+  // every patch, and the model's answer goes through several virtual calls.
+  bool IsSelected(int metricId) const;
+
+  // The selection of metric ids kFirstMetricId.., filled while Analyse runs.
+  static constexpr int kFirstMetricId = 10001;
+  std::vector<bool> selection_;
 
   std::wstring name_;
   ILayer_INT32* layer_;

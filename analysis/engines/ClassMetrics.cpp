@@ -21,7 +21,6 @@ namespace plx {
 
 namespace {
 
-constexpr int kLevel = 3;
 constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
 
 // Sums over the class's patches that the class sums do not hold.
@@ -83,7 +82,7 @@ void CPLX_Analyst::WriteClassMetrics(const std::shared_ptr<CClass>& clsPtr, int 
   sink.PutCode(scope, record, 10099, layerCode);
   sink.PutCode(scope, record, 10100, classNameCode);
 
-  auto selected = [this](int id) { return model_->IsMetricSelected(id, kLevel); };
+  auto selected = [this](int id) { return IsSelected(id); };
   auto put = [&](int id, double value) {
     if (selected(id)) metric::PutRealOrNone(sink, scope, record, id, value);
   };

@@ -20,7 +20,6 @@ namespace plx {
 
 namespace {
 
-constexpr int kLevel = 4;
 constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
 
 }  // namespace
@@ -33,7 +32,7 @@ void CPLX_Analyst::WriteLandscapeMetrics(int layerCode) {
   const int record = -1;
   sink.PutCode(scope, record, 10233, layerCode);
 
-  auto selected = [this](int id) { return model_->IsMetricSelected(id, kLevel); };
+  auto selected = [this](int id) { return IsSelected(id); };
   auto put = [&](int id, double value) {
     if (selected(id)) metric::PutRealOrNone(sink, scope, record, id, value);
   };

@@ -16,8 +16,6 @@ namespace plx {
 
 namespace {
 
-constexpr int kLevel = 2;
-
 // The _CSD id of each attribute with derived metrics, in slot order.
 constexpr int kDerivedBase[15] = {10005, 10010, 10015, 10020, 10025, 10030, 10040, 10045,
                                   10050, 10055, 10060, 10075, 10080, 10085, 10095};
@@ -34,7 +32,7 @@ void CPLX_Analyst::WritePatchMetrics(const CPatch& p, int layerCode, int classNa
 
   const double cs = layer_->GetCellSize();
   const double h = landscape_->data.hectaresPerCell;
-  auto selected = [this](int id) { return model_->IsMetricSelected(id, kLevel); };
+  auto selected = [this](int id) { return IsSelected(id); };
   auto put = [&](int id, double value) {
     if (selected(id)) metric::PutRealOrNone(sink, scope, record, id, value);
   };

@@ -207,6 +207,32 @@ TEST(MetricAnalyst, RebindWritesTheNextLandscapeIntoTheNextSink) {
   EXPECT_EQ(sinkB->Get(-1, -1, 10235).value, 2);  // and under rule 8
 }
 
+TEST(MetricAnalyst, EachAnalysisFollowsTheSelectionAtItsStart) {
+  // One analyst, two analyses, the selection changed in between: a patch
+  // value, a derived patch value, a class and a landscape value each appear
+  // exactly when the selection of that analysis holds them.
+  auto mc = SmallMap(4);
+  const int ids[] = {10004, 10007, 10101, 10235};
+  for (int id : ids) mc->model->SetMetricSelected(id, false);
+  auto sinkA = std::make_shared<RecordingSink>();
+  auto analyst = plx::MakeAnalyst(L"map", mc->layer, sinkA, mc->model, mc->landscape);
+  analyst->Analyse(true, true, true);
+  const plx::CPatch* p = mc->PatchAt(0, 0);
+  const int one = mc->Code(1);
+  const int keys[][2] = {{p->classCode, p->id}, {p->classCode, p->id}, {one, -1}, {-1, -1}};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(sinkA->Get(keys[i][0], keys[i][1], ids[i]).type, 0) << ids[i];
+  EXPECT_EQ(sinkA->Get(p->classCode, p->id, 10009).type, 1);
+
+  for (int id : ids) mc->model->SetMetricSelected(id, true);
+  mc->model->SetMetricSelected(10009, false);
+  auto sinkB = std::make_shared<RecordingSink>();
+  analyst->Rebind(L"map", mc->layer, sinkB, mc->model, mc->landscape);
+  analyst->Analyse(true, true, true);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(sinkB->Get(keys[i][0], keys[i][1], ids[i]).type, 1) << ids[i];
+  EXPECT_DOUBLE_EQ(sinkB->Get(p->classCode, p->id, 10004).value, 0.02);  // two cells of 0.01 ha
+  EXPECT_EQ(sinkB->Get(p->classCode, p->id, 10009).type, 0);
+}
+
 TEST(MetricAnalyst, StandardResultSetAnswersQueriesAndFormats) {
   auto mc = SmallMap(8);
   const int one = mc->Code(1);
