@@ -9,6 +9,7 @@
 #include "analysis/scan/AnalysisNeeds.h"
 #include "analysis/scan/EdgeCellGrid.h"
 #include "analysis/scan/EdgeCellTree.h"
+#include "analysis/scan/EdgeSides.h"
 #include "analysis/scan/IClassDISTRO.h"
 #include "analysis/scan/PatchDeviates.h"
 #include "analysis/scan/PatchRoutines.h"
@@ -131,14 +132,18 @@ EdgeCellTree BuildTree(const std::vector<std::shared_ptr<CPatch>>& patches, cons
 
 // ENN: the distance from each patch to the nearest edge cell of another patch
 // of its class, between edge-cell centres. Near partners are found in the
-// edge-cell grid (a small disc around every edge cell, shrinking as the best
-// distance falls); a patch with no partner that close asks its class's tree.
-constexpr std::int64_t kEnnProbeSq = 8;
+// edge-cell grid (around every edge cell, the part of a disc of radius 10 that
+// its open sides face, shrinking as the best distance falls); a patch with no
+// partner that close asks its class's tree. With the search limited to the
+// open sides the disc costs little, and so few patches reach the tree that
+// most classes never build one.
+constexpr std::int64_t kEnnProbeSq = 100;
 
 void NearestNeighbours(std::vector<std::shared_ptr<CPatch>>& patches, const ILayer_INT32& layer,
                        IProgressReporter* progress) {
   const EdgeCellGrid grid(layer.GetTotalRows(), layer.GetTotalCols(), patches);
   const std::int32_t* codes = layer.GetCells();
+  const std::int64_t rows = layer.GetTotalRows(), cols = layer.GetTotalCols();
   std::map<std::int32_t, std::vector<std::int32_t>> groups = GroupByClass(patches);
   // The patches are sorted by class: one class's tree at a time is enough.
   EdgeCellTree tree;
@@ -150,12 +155,12 @@ void NearestNeighbours(std::vector<std::shared_ptr<CPatch>>& patches, const ILay
     const std::vector<std::int32_t>& members = groups[m.classCode];
     if (members.size() < 2) continue;
     const std::int32_t self = static_cast<std::int32_t>(i);
-    // A small disc around every edge cell settles, exactly, every patch whose
-    // partner lies within the disc; the others ask the tree. (Wider discs
-    // were measured slower than the tree.)
+    // A disc around every edge cell settles, exactly, every patch whose
+    // partner lies within the disc; the others ask the tree.
     std::int64_t best = EdgeCellTree::kNone;
     for (const EdgeCell& e : m.edgeCells) {
-      grid.NearestOther(e.row, e.col, self, m.classCode, codes, kEnnProbeSq, best);
+      grid.NearestOther(e.row, e.col, self, m.classCode, codes, kEnnProbeSq, best,
+                        OpenSides(codes, rows, cols, e.row, e.col, m.classCode));
       if (best <= 1) break;
     }
     if (best == EdgeCellTree::kNone) {
@@ -166,7 +171,7 @@ void NearestNeighbours(std::vector<std::shared_ptr<CPatch>>& patches, const ILay
         haveTree = true;
       }
       for (const EdgeCell& e : m.edgeCells) {
-        tree.NearestOther(e.row, e.col, self, best);
+        tree.NearestOther(e.row, e.col, self, best, OpenSides(codes, rows, cols, e.row, e.col, m.classCode));
         if (best <= 1) break;
       }
     }
@@ -211,6 +216,7 @@ void ProximitySums(std::vector<std::shared_ptr<CPatch>>& patches, const ILayer_I
     touched.clear();
   };
   const std::int32_t* codes = layer.GetCells();
+  const std::int64_t rows = layer.GetTotalRows(), cols = layer.GetTotalCols();
   auto visit = [&](std::int32_t classCode) {
     return [&, classCode](std::int32_t pos, std::int64_t d2, std::int64_t cell) {
       // An edge cell holds its patch's class code: the layer tells the class
@@ -229,7 +235,9 @@ void ProximitySums(std::vector<std::shared_ptr<CPatch>>& patches, const ILayer_I
       ReportPatch(progress, i);
       const std::int32_t self = static_cast<std::int32_t>(i);
       auto f = visit(patches[i]->classCode);
-      for (const EdgeCell& e : patches[i]->edgeCells) grid.ForEachWithin(e.row, e.col, maxSq, self, f);
+      const std::int32_t code = patches[i]->classCode;
+      for (const EdgeCell& e : patches[i]->edgeCells)
+        grid.ForEachWithin(e.row, e.col, maxSq, self, f, OpenSides(codes, rows, cols, e.row, e.col, code));
       apply(self);
     }
     return;
@@ -247,9 +255,10 @@ void ProximitySums(std::vector<std::shared_ptr<CPatch>>& patches, const ILayer_I
     const EdgeCellTree tree = BuildTree(patches, members);
     for (std::int32_t i : members) {
       ReportPatch(progress, static_cast<std::size_t>(i));
-      auto f = visit(patches[static_cast<std::size_t>(i)]->classCode);
+      const std::int32_t code = patches[static_cast<std::size_t>(i)]->classCode;
+      auto f = visit(code);
       for (const EdgeCell& e : patches[static_cast<std::size_t>(i)]->edgeCells)
-        tree.ForEachWithin(e.row, e.col, maxSq, i, f);
+        tree.ForEachWithin(e.row, e.col, maxSq, i, f, OpenSides(codes, rows, cols, e.row, e.col, code));
       apply(i);
     }
   }
@@ -261,20 +270,24 @@ void ProximitySums(std::vector<std::shared_ptr<CPatch>>& patches, const ILayer_I
 // patch that counted a join with each patch.
 double JoinsOnGrid(const CClass& cls, double t, const EdgeCellGrid& grid,
                    const std::vector<std::pair<const CPatch*, std::int32_t>>& position,
-                   std::vector<std::int32_t>& stamp, const std::int32_t* codes) {
+                   std::vector<std::int32_t>& stamp, const std::int32_t* codes, std::int64_t rows,
+                   std::int64_t cols) {
   const std::int64_t maxSq = static_cast<std::int64_t>(std::floor(t * t));
   double joins = 0;
   for (const CPatch* p : cls.patches) {
     const auto it = std::lower_bound(position.begin(), position.end(), std::make_pair(p, std::int32_t{-1}));
     const std::int32_t self = it->second;
     for (const EdgeCell& e : p->edgeCells)
-      grid.ForEachWithin(e.row, e.col, maxSq, self, [&](std::int32_t pos, std::int64_t, std::int64_t cell) {
-        std::int32_t& mark = stamp[static_cast<std::size_t>(pos)];
-        if (mark != self && codes[cell] == cls.classCode) {
-          mark = self;
-          joins += 1;
-        }
-      });
+      grid.ForEachWithin(
+          e.row, e.col, maxSq, self,
+          [&](std::int32_t pos, std::int64_t, std::int64_t cell) {
+            std::int32_t& mark = stamp[static_cast<std::size_t>(pos)];
+            if (mark != self && codes[cell] == cls.classCode) {
+              mark = self;
+              joins += 1;
+            }
+          },
+          OpenSides(codes, rows, cols, e.row, e.col, cls.classCode));
   }
   return joins;
 }
@@ -434,7 +447,8 @@ void CLandscape::ProcessClassAndLandscapeLevels(std::shared_ptr<ILayer_INT32> la
     L.sumEdgeBackgroundOutside += c.sumEdgeBackgroundOutside;
     if (joinsNeeded && !cls->patches.empty()) {
       if (joinGrid)
-        cls->data.joins += JoinsOnGrid(*cls, threshold, *joinGrid, positionOf, joinStamp, layer->GetCells());
+        cls->data.joins += JoinsOnGrid(*cls, threshold, *joinGrid, positionOf, joinStamp, layer->GetCells(),
+                                      layer->GetTotalRows(), layer->GetTotalCols());
       else
         cls->CountJoins(threshold);
     }

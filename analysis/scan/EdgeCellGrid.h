@@ -5,10 +5,13 @@
 // small disc around each edge cell in this grid (contiguous rows) is much
 // cheaper than a tree search; the tree (EdgeCellTree) serves long distances.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "analysis/scan/EdgeSides.h"
 
 namespace plx {
 
@@ -39,17 +42,20 @@ class EdgeCellGrid {
 
   // Lowers `best` to the smallest squared distance, at most maxSq, from (row,
   // col) to an edge cell of another patch than `self` whose layer code is
-  // `code` (the codes of the scanned layer, total grid).
+  // `code` (the codes of the scanned layer, total grid). Only the region that
+  // the open `sides` of the cell span is searched (EdgeSides.h).
   void NearestOther(std::int32_t row, std::int32_t col, std::int32_t self, std::int32_t code,
-                    const std::int32_t* codes, std::int64_t maxSq, std::int64_t& best) const {
+                    const std::int32_t* codes, std::int64_t maxSq, std::int64_t& best,
+                    unsigned sides = edgesides::kAll) const {
     std::int64_t limit = best - 1 < maxSq ? best - 1 : maxSq;
     const std::int64_t reach = Reach(limit);
-    for (std::int64_t dr = -reach; dr <= reach; ++dr) {
-      const std::int64_t r = row + dr;
-      if (r < 0 || r >= rows_ || dr * dr > limit) continue;
+    const SearchWindow win(row, col, sides, reach);
+    for (std::int64_t r = win.rowLo < 0 ? 0 : win.rowLo; r <= win.rowHi && r < rows_; ++r) {
+      const std::int64_t dr = r - row;
+      if (dr * dr > limit) continue;
       const std::int64_t w = Reach(limit - dr * dr);
-      const std::int64_t c0 = col - w < 0 ? 0 : col - w;
-      const std::int64_t c1 = col + w >= cols_ ? cols_ - 1 : col + w;
+      const std::int64_t c0 = std::max<std::int64_t>({col - w, win.colLo, 0});
+      const std::int64_t c1 = std::min<std::int64_t>({col + w, win.colHi, cols_ - 1});
       const std::int64_t base = r * cols_;
       for (std::int64_t c = c0; c <= c1; ++c) {
         const std::int32_t pos = cells_[static_cast<std::size_t>(base + c)];
@@ -65,16 +71,17 @@ class EdgeCellGrid {
 
   // Calls f(pos, squared distance, linear cell index) for every edge cell of a
   // patch at a position greater than `after` whose squared distance from
-  // (row, col) is at most maxSq.
+  // (row, col) is at most maxSq, within the region of the open `sides`.
   template <typename F>
-  void ForEachWithin(std::int32_t row, std::int32_t col, std::int64_t maxSq, std::int32_t after, F&& f) const {
+  void ForEachWithin(std::int32_t row, std::int32_t col, std::int64_t maxSq, std::int32_t after, F&& f,
+                     unsigned sides = edgesides::kAll) const {
     const std::int64_t reach = Reach(maxSq);
-    for (std::int64_t dr = -reach; dr <= reach; ++dr) {
-      const std::int64_t r = row + dr;
-      if (r < 0 || r >= rows_) continue;
+    const SearchWindow win(row, col, sides, reach);
+    for (std::int64_t r = win.rowLo < 0 ? 0 : win.rowLo; r <= win.rowHi && r < rows_; ++r) {
+      const std::int64_t dr = r - row;
       const std::int64_t w = Reach(maxSq - dr * dr);
-      const std::int64_t c0 = col - w < 0 ? 0 : col - w;
-      const std::int64_t c1 = col + w >= cols_ ? cols_ - 1 : col + w;
+      const std::int64_t c0 = std::max<std::int64_t>({col - w, win.colLo, 0});
+      const std::int64_t c1 = std::min<std::int64_t>({col + w, win.colHi, cols_ - 1});
       const std::int32_t* line = cells_.data() + r * cols_;
       for (std::int64_t c = c0; c <= c1; ++c) {
         const std::int32_t pos = line[c];

@@ -49,19 +49,21 @@ std::int32_t EdgeCellTree::BuildNode(std::uint32_t lo, std::uint32_t hi) {
   return index;
 }
 
-void EdgeCellTree::NearestOther(std::int32_t row, std::int32_t col, std::int32_t self, std::int64_t& best) const {
+void EdgeCellTree::NearestOther(std::int32_t row, std::int32_t col, std::int32_t self, std::int64_t& best,
+                                unsigned sides) const {
   if (nodes_.empty() || best <= 1) return;
+  const SearchWindow win(row, col, sides, kUnbounded);
   std::int32_t stack[128];
   int top = 0;
   stack[top++] = 0;
   while (top > 0) {
     const Node& nd = nodes_[static_cast<std::size_t>(stack[--top])];
     if (nd.minPos == self && nd.maxPos == self) continue;
-    if (BoxDistSq(nd, row, col) >= best) continue;
+    if (WindowDistSq(nd, win, row, col) >= best) continue;
     if (nd.left < 0) {
       for (std::uint32_t i = nd.lo; i < nd.hi; ++i) {
         const IndexedCell& c = cells_[i];
-        if (c.pos == self) continue;
+        if (c.pos == self || !Inside(c, win)) continue;
         const std::int64_t dr = static_cast<std::int64_t>(c.row) - row;
         const std::int64_t dc = static_cast<std::int64_t>(c.col) - col;
         const std::int64_t d2 = dr * dr + dc * dc;
@@ -72,7 +74,7 @@ void EdgeCellTree::NearestOther(std::int32_t row, std::int32_t col, std::int32_t
       // Visit the nearer child first (pushed last).
       const Node& l = nodes_[static_cast<std::size_t>(nd.left)];
       const Node& r = nodes_[static_cast<std::size_t>(nd.right)];
-      if (BoxDistSq(l, row, col) <= BoxDistSq(r, row, col)) {
+      if (WindowDistSq(l, win, row, col) <= WindowDistSq(r, win, row, col)) {
         stack[top++] = nd.right;
         stack[top++] = nd.left;
       } else {

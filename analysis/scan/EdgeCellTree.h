@@ -12,6 +12,8 @@
 #include <limits>
 #include <vector>
 
+#include "analysis/scan/EdgeSides.h"
+
 namespace plx {
 
 struct IndexedCell {
@@ -29,25 +31,30 @@ class EdgeCellTree {
   bool Empty() const { return cells_.empty(); }
 
   // Lowers `best` to the smallest squared distance from (row, col) to a cell
-  // whose patch position is not `self`, when that is below `best`.
-  void NearestOther(std::int32_t row, std::int32_t col, std::int32_t self, std::int64_t& best) const;
+  // whose patch position is not `self`, when that is below `best`, looking
+  // only in the region of the open `sides` (EdgeSides.h).
+  void NearestOther(std::int32_t row, std::int32_t col, std::int32_t self, std::int64_t& best,
+                    unsigned sides = edgesides::kAll) const;
 
   // Calls f(pos, squared distance, -1) for every cell whose patch position is
   // greater than `after` and whose squared distance from (row, col) is at most
-  // maxSq (the third argument matches the grid's, which passes the cell index).
+  // maxSq (the third argument matches the grid's, which passes the cell index),
+  // within the region of the open `sides`.
   template <typename F>
-  void ForEachWithin(std::int32_t row, std::int32_t col, std::int64_t maxSq, std::int32_t after, F&& f) const {
+  void ForEachWithin(std::int32_t row, std::int32_t col, std::int64_t maxSq, std::int32_t after, F&& f,
+                     unsigned sides = edgesides::kAll) const {
     if (nodes_.empty()) return;
+    const SearchWindow win(row, col, sides, kUnbounded);
     std::int32_t stack[128];
     int top = 0;
     stack[top++] = 0;
     while (top > 0) {
       const Node& nd = nodes_[static_cast<std::size_t>(stack[--top])];
-      if (nd.maxPos <= after || BoxDistSq(nd, row, col) > maxSq) continue;
+      if (nd.maxPos <= after || WindowDistSq(nd, win, row, col) > maxSq) continue;
       if (nd.left < 0) {
         for (std::uint32_t i = nd.lo; i < nd.hi; ++i) {
           const IndexedCell& c = cells_[i];
-          if (c.pos <= after) continue;
+          if (c.pos <= after || !Inside(c, win)) continue;
           const std::int64_t dr = static_cast<std::int64_t>(c.row) - row;
           const std::int64_t dc = static_cast<std::int64_t>(c.col) - col;
           const std::int64_t d2 = dr * dr + dc * dc;
@@ -67,13 +74,25 @@ class EdgeCellTree {
     std::uint32_t lo, hi;
     std::int32_t left, right;
   };
-  static std::int64_t BoxDistSq(const Node& nd, std::int32_t row, std::int32_t col) {
+  // Farther than any two cells of a grid with 32-bit rows and columns.
+  static constexpr std::int64_t kUnbounded = std::int64_t{1} << 34;
+  // The squared distance from (row, col) to the part of the node's box inside
+  // the window; kNone when that part is empty.
+  static std::int64_t WindowDistSq(const Node& nd, const SearchWindow& w, std::int32_t row, std::int32_t col) {
+    const std::int64_t r0 = nd.minRow > w.rowLo ? nd.minRow : w.rowLo;
+    const std::int64_t r1 = nd.maxRow < w.rowHi ? nd.maxRow : w.rowHi;
+    const std::int64_t c0 = nd.minCol > w.colLo ? nd.minCol : w.colLo;
+    const std::int64_t c1 = nd.maxCol < w.colHi ? nd.maxCol : w.colHi;
+    if (r0 > r1 || c0 > c1) return kNone;
     std::int64_t dr = 0, dc = 0;
-    if (row < nd.minRow) dr = static_cast<std::int64_t>(nd.minRow) - row;
-    else if (row > nd.maxRow) dr = static_cast<std::int64_t>(row) - nd.maxRow;
-    if (col < nd.minCol) dc = static_cast<std::int64_t>(nd.minCol) - col;
-    else if (col > nd.maxCol) dc = static_cast<std::int64_t>(col) - nd.maxCol;
+    if (row < r0) dr = r0 - row;
+    else if (row > r1) dr = row - r1;
+    if (col < c0) dc = c0 - col;
+    else if (col > c1) dc = col - c1;
     return dr * dr + dc * dc;
+  }
+  static bool Inside(const IndexedCell& c, const SearchWindow& w) {
+    return c.row >= w.rowLo && c.row <= w.rowHi && c.col >= w.colLo && c.col <= w.colHi;
   }
   std::int32_t BuildNode(std::uint32_t lo, std::uint32_t hi);
 

@@ -38,8 +38,11 @@ struct MapCase {
 };
 
 // Radii up to 9.9 cells and thresholds up to 10 cells are searched on the
-// edge-cell grid, longer ones in the k-d tree; sparse maps leave many
-// patches without a partner near by, so their ENN comes from the tree.
+// edge-cell grid, longer ones in the k-d tree; ENN looks up to 10 cells away
+// on the grid and asks the tree beyond, which the very sparse maps reach.
+// Every search looks only towards the open sides of each edge cell; the
+// clumped random maps hold bays, holes with islands in them and patches
+// against outside cells of their own class, where that matters.
 const MapCase kCases[] = {
     {"rule4_one_class_short", 11, 4, 1, 24, 28, 0.25, 0.10, 1.0, 2.5, 1.5, true},
     {"rule8_one_class_short", 12, 8, 1, 24, 28, 0.25, 0.10, 1.0, 2.5, 1.5, true},
@@ -54,6 +57,8 @@ const MapCase kCases[] = {
     {"rule8_two_classes_wide", 21, 8, 2, 12, 80, 0.50, 0.10, 1.0, 15.5, 6.5, true},
     {"rule4_one_class_tall_prox_only", 22, 4, 1, 80, 12, 0.60, 0.10, 1.0, 7.0, 12.5, false},
     {"rule8_sparse_single_cells", 23, 8, 4, 40, 40, 0.90, 0.60, 5.0, 12.0, 8.0, true},
+    {"rule4_very_sparse_far_partners", 24, 4, 2, 70, 70, 0.97, 0.30, 1.0, 14.0, 12.0, true},
+    {"rule8_very_sparse_far_partners", 25, 8, 3, 70, 70, 0.97, 0.30, 1.0, 9.0, 5.0, false},
 };
 
 std::int32_t EndIndex(const plx::ILayer_INT32& layer) {
@@ -138,6 +143,10 @@ TEST_P(IndexedSearch, EqualsTheBruteForceDefinitions) {
   if (k.background >= 0.85) {
     // Sparse maps: some nearest partners lie far away.
     EXPECT_GT(*std::max_element(ref.enn.begin(), ref.enn.end()), 4.0);
+  }
+  if (k.background >= 0.95) {
+    // Very sparse maps: some nearest partners lie beyond the grid's reach.
+    EXPECT_GT(*std::max_element(ref.enn.begin(), ref.enn.end()), 10.0);
   }
   for (std::size_t i = 0; i < l->patches.size(); ++i) {
     const plx::CPatch& p = *l->patches[i];
