@@ -105,58 +105,102 @@ void PatchOutsideNeighbours(const CPatch& patch, PatchWorkspace& ws, std::vector
   out.swap(sorted);
 }
 
+namespace {
+
+// Clears in the core grid the cells of the patch's box within the disc
+// around the cell at (row, col).
+void Erode(const std::vector<std::int32_t>& spans, std::int64_t row, std::int64_t col, const CPatch& patch,
+           PatchWorkspace& ws) {
+  const std::int64_t R = (static_cast<std::int64_t>(spans.size()) - 1) / 2;
+  const std::int64_t r0 = std::max<std::int64_t>(row - R, patch.minRow);
+  const std::int64_t r1 = std::min<std::int64_t>(row + R, patch.maxRow);
+  for (std::int64_t r = r0; r <= r1; ++r) {
+    const std::int64_t w = spans[static_cast<std::size_t>(r - row + R)];
+    const std::int64_t c0 = std::max<std::int64_t>(col - w, patch.minCol);
+    const std::int64_t c1 = std::min<std::int64_t>(col + w, patch.maxCol);
+    if (c0 > c1) continue;
+    ws.mark.ClearRange(static_cast<std::uint64_t>(r * ws.stride + c0), static_cast<std::uint64_t>(r * ws.stride + c1));
+  }
+}
+
+}  // namespace
+
 void PatchCoreArea(CPatch& patch, std::int32_t rule, ITable_SquarePLX* edgeDepth, double cellSize,
                    PatchWorkspace& ws) {
-  std::vector<CCell> outside;
-  PatchOutsideNeighbours(patch, ws, outside);
-  if (outside.empty()) {
-    ws.ClearMarks();
-    throw std::runtime_error("Memory allocation error in CORE routine (B)");
-  }
   if (!edgeDepth) {
     ws.ClearMarks();
     throw plx_exception(L"Model error: ", L"The edge depth table that core areas need is missing.");
   }
   const std::int32_t maxRadius = ws.totalRows + ws.totalCols;
-  // Erosion: every outside neighbour clears the patch cells within the edge
-  // depth of its class pair. Rows and columns are clipped to the patch's box,
-  // beyond which no patch cell lies.
-  std::vector<std::int32_t> spans;
-  bool first = true;
-  std::int32_t lastCode = 0;
-  for (const CCell& q : outside) {
-    const std::int32_t code = static_cast<std::int32_t>(q.value);
-    if (first || code != lastCode) {
-      try {
-        spans = DiscSpans(edgeDepth->Get(patch.classCode, code) / cellSize, maxRadius);
-      } catch (const std::bad_alloc&) {
-        ws.ClearMarks();
-        throw std::runtime_error(first ? "Memory allocation error in CORE routine (C)"
-                                       : "Memory allocation error in CORE routine (D)");
-      }
-      first = false;
-      lastCode = code;
-    }
-    if (spans.empty()) continue;
-    const std::int64_t R = (static_cast<std::int64_t>(spans.size()) - 1) / 2;
-    const std::int64_t r0 = std::max<std::int64_t>(q.row - R, patch.minRow);
-    const std::int64_t r1 = std::min<std::int64_t>(q.row + R, patch.maxRow);
-    for (std::int64_t r = r0; r <= r1; ++r) {
-      const std::int64_t w = spans[static_cast<std::size_t>(r - q.row + R)];
-      const std::int64_t c0 = std::max<std::int64_t>(q.col - w, patch.minCol);
-      const std::int64_t c1 = std::min<std::int64_t>(q.col + w, patch.maxCol);
-      if (c0 > c1) continue;
-      ws.mark.ClearRange(static_cast<std::uint64_t>(r * ws.stride + c0), static_cast<std::uint64_t>(r * ws.stride + c1));
-    }
+  PatchWorkspace::DiscCache& cache = ws.discs;
+  if (cache.table != edgeDepth || cache.classCode != patch.classCode || cache.cellSize != cellSize) {
+    cache.table = edgeDepth;
+    cache.classCode = patch.classCode;
+    cache.cellSize = cellSize;
+    cache.spans.resize(static_cast<std::size_t>(ws.endIndex > 0 ? ws.endIndex : 0));
+    cache.known.assign(cache.spans.size(), 0);
   }
-  // Cores: the cells left, in connected groups under the rule, found row by row.
-  std::sort(ws.cells.begin(), ws.cells.end());
+  // Erosion: every outside neighbour (a cell of another code among the eight
+  // neighbours of an edge cell, each taken once) clears the patch cells within
+  // the edge depth of its class pair. The cleared set does not depend on the
+  // order of the neighbours, so they are taken as met. Rows and columns are
+  // clipped to the patch's box, beyond which no patch cell lies.
+  static const int dRow[8] = {-1, 0, 1, 0, -1, 1, 1, -1};
+  static const int dCol[8] = {0, 1, 0, -1, 1, 1, -1, -1};
+  bool firstDisc = true;
+  std::vector<std::int32_t> spans;  // a disc outside the cache's range
+  ws.outside.clear();
+  try {
+    for (const EdgeCell& e : patch.edgeCells) {
+      for (int k = 0; k < 8; ++k) {
+        const std::int64_t r = static_cast<std::int64_t>(e.row) + dRow[k];
+        const std::int64_t c = static_cast<std::int64_t>(e.col) + dCol[k];
+        if (r < 0 || c < 0 || r >= ws.totalRows || c >= ws.totalCols) continue;
+        const std::int64_t i = r * ws.stride + c;
+        const std::int32_t code = ws.codes[i];
+        if (code == patch.classCode || ws.recorded.Test(static_cast<std::uint64_t>(i))) continue;
+        ws.recorded.Set(static_cast<std::uint64_t>(i));
+        ws.outside.push_back(i);
+        const std::size_t m = static_cast<std::size_t>(std::llabs(static_cast<std::int64_t>(code)));
+        const std::vector<std::int32_t>* disc;
+        if (m < cache.spans.size()) {
+          if (!cache.known[m]) {
+            cache.spans[m] = DiscSpans(edgeDepth->Get(patch.classCode, code) / cellSize, maxRadius);
+            cache.known[m] = 1;
+            firstDisc = false;
+          }
+          disc = &cache.spans[m];
+        } else {
+          spans = DiscSpans(edgeDepth->Get(patch.classCode, code) / cellSize, maxRadius);
+          firstDisc = false;
+          disc = &spans;
+        }
+        if (!disc->empty()) Erode(*disc, r, c, patch, ws);
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    for (std::int64_t i : ws.outside) ws.recorded.Clear(static_cast<std::uint64_t>(i));
+    ws.ClearMarks();
+    throw std::runtime_error(firstDisc ? "Memory allocation error in CORE routine (C)"
+                                       : "Memory allocation error in CORE routine (D)");
+  }
+  for (std::int64_t i : ws.outside) ws.recorded.Clear(static_cast<std::uint64_t>(i));
+  if (ws.outside.empty()) {
+    ws.ClearMarks();
+    throw std::runtime_error("Memory allocation error in CORE routine (B)");
+  }
+  // Cores: the cells left, in connected groups under the rule. Going through
+  // the box row by row would meet each core first at its smallest linear
+  // index, so the cores are filled in any order and then put in the order of
+  // those first cells.
   const std::int64_t s = ws.stride;
   const std::int64_t off[8] = {-s, 1, s, -1, -s + 1, s + 1, s - 1, -s - 1};
   const int n = rule == 4 ? 4 : 8;
+  std::vector<std::pair<std::int64_t, double>> found;
   for (std::int64_t start : ws.cells) {
     if (!ws.mark.Test(static_cast<std::uint64_t>(start))) continue;
     double count = 0;
+    std::int64_t first = start;
     ws.stack.clear();
     try {
       ws.mark.Clear(static_cast<std::uint64_t>(start));
@@ -165,6 +209,7 @@ void PatchCoreArea(CPatch& patch, std::int32_t rule, ITable_SquarePLX* edgeDepth
         const std::int64_t c = ws.stack.back();
         ws.stack.pop_back();
         count += 1;
+        if (c < first) first = c;
         for (int k = 0; k < n; ++k) {
           const std::int64_t nb = c + off[k];
           if (ws.mark.Test(static_cast<std::uint64_t>(nb))) {
@@ -173,12 +218,16 @@ void PatchCoreArea(CPatch& patch, std::int32_t rule, ITable_SquarePLX* edgeDepth
           }
         }
       }
+      found.emplace_back(first, count);
     } catch (const std::bad_alloc&) {
       ws.ClearMarks();
       throw std::runtime_error("Memory allocation error in CORE routine (E)");
     }
-    patch.cores.push_back(count);
-    patch.coreArea += count;
+  }
+  std::sort(found.begin(), found.end());
+  for (const auto& core : found) {
+    patch.cores.push_back(core.second);
+    patch.coreArea += core.second;
     if (patch.coreArea > patch.area) {
       ws.ClearMarks();
       throw std::runtime_error("Unexpected error in CORE routine");

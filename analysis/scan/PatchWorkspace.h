@@ -40,6 +40,19 @@ class PatchWorkspace {
   LinearBits recorded;  // outside neighbours already recorded
   std::vector<std::int64_t> cells;
   std::vector<std::int64_t> stack;
+  std::vector<std::int64_t> outside;  // outside neighbours recorded for the current patch
+
+  // Erosion discs (half width per row offset) of one class against each code
+  // magnitude, kept while the class, table and cell size stay the same:
+  // phase I meets the patches grouped by class, so every disc is built once
+  // per class and not once per neighbour code of every patch.
+  struct DiscCache {
+    const ITable_SquarePLX* table = nullptr;
+    std::int32_t classCode = 0;
+    double cellSize = 0;
+    std::vector<std::vector<std::int32_t>> spans;
+    std::vector<std::uint8_t> known;
+  } discs;
 
  private:
   ITable_SquarePLX* contrastTable_ = nullptr;

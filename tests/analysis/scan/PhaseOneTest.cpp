@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "ScanReferences.h"
@@ -339,6 +340,38 @@ TEST(PhaseOne, CoreAreasMatchDistanceTransformAndDefinition) {
         EXPECT_EQ(p->cores.size(), e.second);
       }
     }
+  }
+}
+
+// An edge depth per class pair (outside cells and background included, some
+// pairs eroding nothing): each patch's cores against the definition, for
+// patches of several classes met one class after another.
+TEST(PhaseOne, CoreAreasWithADepthPerClassPairMatchTheDefinition) {
+  std::mt19937 rng(29);
+  for (int rule : {8, 4}) {
+    const int rows = 30, cols = 34;
+    auto layer = MakeLayer(rows, cols, RandomValues(rng, rows, cols, 4, 0.15, 0.25), 10.0);
+    auto model = MakeModel(layer, rule);
+    const std::int32_t end = EndIndex(*layer);
+    plx::CTable_EdgeDepthVARIABLE depth(2, end);
+    std::uniform_int_distribution<int> tenths(0, 30);
+    for (std::int32_t i = 2; i < end; ++i)
+      for (std::int32_t j = 2; j < end; ++j) depth.Set(i, j, tenths(rng));  // 0 to 3 cells
+    model->edgeDepth = &depth;
+    model->needsCoreArea = true;
+    auto l = ScanLayer(layer, model);
+    ASSERT_TRUE(l);
+    l->ProcessPatchLevel(layer);
+    std::set<std::int32_t> classes;
+    double cores = 0;
+    for (std::size_t i = 0; i < l->patches.size(); ++i) {
+      const plx::CPatch& p = *l->patches[i];
+      classes.insert(p.classCode);
+      cores += static_cast<double>(p.cores.size());
+      EXPECT_EQ(p.cores, ReferenceCores(*layer, p, rule, depth)) << "patch " << i;
+    }
+    EXPECT_GE(classes.size(), 4u);
+    EXPECT_GT(cores, 0);
   }
 }
 
