@@ -382,6 +382,8 @@ TEST_F(HeadlessRun, BadCommandLinesAreReportedAndTouchNoFile) {
       {{"--batch", batch, "--out"}, "[2] Missing value after --out"},
       {{"--type", "one"}, "[2] Bad analysis type: one"},
       {{"--batch", batch, "--type", "2", "--metrics", "pAREA"}, "[2] No engine for analysis type 2."},
+      // An explicit 0 is a type like any other, not "keep the model's type".
+      {{"--batch", batch, "--type", "0", "--metrics", "pAREA"}, "[2] No engine for analysis type 0."},
       {{"--batch", batch, "--metrics", "pAREA,pNOPE"}, "[2] Unknown metric: pNOPE"},
       {{"--batch", batch, "--metrics", "pAREA", "--set", "NEIGHBORHOOD_RULE=eight"},
        "[2] Bad numeric value for NEIGHBORHOOD_RULE: eight"},
@@ -417,6 +419,21 @@ TEST_F(HeadlessRun, BadCommandLinesAreReportedAndTouchNoFile) {
   EXPECT_EQ(names, (std::vector<std::string>{"batch.kbt", "in", "notes.kca", "res.patch", "stderr.txt", "tmp"}));
   EXPECT_EQ(ReadBytes(dir_.path() / "res.patch"), "earlier\r\n");
   EXPECT_TRUE(TmpIsEmpty());
+}
+
+// A stop asked for in an entry the batch list does not have is never made:
+// the run completes, its files are written, and the driver says why it exits
+// with 5 rather than leaving a bare status.
+TEST_F(HeadlessRun, StopInAnEntryBeyondTheBatchIsReported) {
+  const std::string asc = WriteAscii("hand.asc", kHandMap, 4);
+  const std::string batch = WriteBatch({Line(asc, 3, 4, "IDF_ASCII")});
+  const DriverRun run = Run({"--batch", batch, "--metrics", "lTA", "--stop-in-entry", "2", "--out",
+                             P(dir_.path() / "res")});
+  EXPECT_EQ(run.status, 5);
+  ASSERT_FALSE(run.log.empty());
+  EXPECT_EQ(run.log.back(), "[2] No stop was requested: entry 2 was never scanned.");
+  EXPECT_NE(std::find(run.log.begin(), run.log.end(), "[4] Run 1 ended."), run.log.end());
+  EXPECT_EQ(ReadBytes(dir_.path() / "res.land"), "LID , TA\r\n" + asc + " ,       0.1200\r\n");
 }
 
 TEST_F(HeadlessRun, InconsistentModelExitsWithTwoAndRunsNothing) {

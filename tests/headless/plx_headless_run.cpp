@@ -93,6 +93,7 @@ class HeadlessUI : public plx::IUI {
 
 struct Options {
   std::wstring model, batch, out;
+  bool typeGiven = false;
   int type = 0;
   std::vector<std::wstring> metrics;
   std::vector<std::pair<std::wstring, std::wstring>> sets;
@@ -140,6 +141,7 @@ int ParseArguments(int argc, char** argv, Options& o) {
       o.out = value;
     } else if (arg == "--type") {
       if (!ParseInt(value, o.type)) return Fail(L"Bad analysis type: " + value);
+      o.typeGiven = true;
     } else if (arg == "--metrics") {
       for (const auto& m : SplitCommas(value)) o.metrics.push_back(m);
     } else if (arg == "--set") {
@@ -236,7 +238,7 @@ int Main(int argc, char** argv, StderrLog& log) {
   }
   if (!o.batch.empty() && model->GetBatch()->LoadFile(o.batch, false) != plx::STATUS_OK)
     return Fail(L"Cannot read batch file: " + o.batch);
-  if (o.type != 0 && model->SetAnalysisType(o.type) != plx::STATUS_OK)
+  if (o.typeGiven && model->SetAnalysisType(o.type) != plx::STATUS_OK)
     return Fail(plx::FormatText(L"Bad analysis type: %d", o.type));
   auto metrics = model->GetCurrentScenario()->GetMetrics();
   for (const auto& name : o.metrics) {
@@ -270,7 +272,10 @@ int Main(int argc, char** argv, StderrLog& log) {
   std::wstring stopPath;
   if (o.stopInEntry > 0 && o.stopInEntry <= model->GetBatch()->Count())
     stopPath = model->GetBatch()->At(o.stopInEntry - 1)->GetNameExternal();
-  while (progress->GetState() != plx::PROGRESS_FINISHED) {
+  // The thread's end bounds the wait as well: a stop requested just as the
+  // engine finishes turns its reporter's finished state back into a pending
+  // stop, which no later call clears.
+  while (progress->GetState() != plx::PROGRESS_FINISHED && runner->IsAlive()) {
     if (!stopPath.empty() && !stopRequested && progress->GetSubText() == stopPath &&
         progress->GetText() == L"Scanning landscape for patches.") {
       progress->SetState(plx::PROGRESS_CANCEL_REQUESTED);
@@ -288,7 +293,11 @@ int Main(int argc, char** argv, StderrLog& log) {
   resultStore->AddAll(results);
   bool saved = true;
   if (!o.out.empty() && !results.empty()) saved = SaveResults(*resultStore, *engine, results.front()->GetRunId(), o.out);
-  if (o.stopInEntry > 0 && !stopRequested) return 5;
+  if (o.stopInEntry > 0 && !stopRequested) {
+    plx::GetLog()->Add(plx::LOG_ERROR,
+                       plx::FormatText(L"No stop was requested: entry %d was never scanned.", o.stopInEntry));
+    return 5;
+  }
   if (!completed) return 3;
   return saved ? 0 : 4;
 }

@@ -20,6 +20,7 @@
 #include "analysis/engines/EngineBuilders.h"
 #include "analysis/engines/IAdjMatrix.h"
 #include "analysis/engines/IResultsetSTD.h"
+#include "core/CCheckPointHistory.h"
 #include "core/CIO_ServicesDISK.h"
 #include "core/CSession.h"
 #include "core/ILayer_INT32.h"
@@ -302,6 +303,47 @@ TEST_F(EngineFixture, RunnerHandsTheSetsToTheCallersVector) {
   ASSERT_EQ(destination.size(), 1u);  // replaced, not appended
   EXPECT_EQ(destination[0]->GetRunId(), 1);
   EXPECT_EQ(engine->GetProgressReporter()->GetState(), plx::PROGRESS_FINISHED);
+}
+
+namespace {
+
+// An engine whose Run itself fails, as copying the result vector could.
+class FailingRunEngine : public plx::IPLX_Engine {
+ public:
+  bool IsCellLevel() override { return false; }
+  bool IsPatchLevel() override { return false; }
+  bool IsClassLevel() override { return false; }
+  bool IsLandscapeLevel() override { return false; }
+  std::shared_ptr<plx::IProgressReporter> GetProgressReporter() override { return nullptr; }
+  std::vector<std::shared_ptr<plx::IResultsetSTD>> Run() override { throw std::runtime_error("copy failed"); }
+};
+
+}  // namespace
+
+// What escapes the engine's own handlers is logged once by the thread, with the
+// last checkpoints of the raster code; the caller's vector keeps its contents
+// and the thread still ends normally.
+TEST_F(EngineFixture, RunnerLogsWhatEscapesTheRunAndKeepsTheCallersVector) {
+  wxInitializer init;
+  ASSERT_TRUE(init.IsOk());
+  plx::PushCheckPoint(4242);
+  const auto old = plx::MakeResultsetSTD(9, L"old", 8);
+  std::vector<std::shared_ptr<plx::IResultsetSTD>> destination{old};
+  plx::CEngineRunner runner(std::make_shared<FailingRunEngine>(), &destination);
+  ASSERT_EQ(runner.Create(), wxTHREAD_NO_ERROR);
+  ASSERT_EQ(runner.Run(), wxTHREAD_NO_ERROR);
+  EXPECT_EQ(runner.Wait(), static_cast<wxThread::ExitCode>(0));
+  ASSERT_EQ(destination.size(), 1u);
+  EXPECT_EQ(destination[0], old);
+  const auto records = plxtest::TestLog().Records();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].level, 2u);
+  const std::wstring& text = records[0].text;
+  // The message runs straight into the history, newest checkpoint last.
+  EXPECT_EQ(text.rfind(L"copy failedCPH: ", 0), 0u) << text;
+  const std::wstring newest = L"[4242]\n";
+  ASSERT_GE(text.size(), newest.size());
+  EXPECT_EQ(text.substr(text.size() - newest.size()), newest) << text;
 }
 
 // ------------------------------------------------------- whole-landscape engine
