@@ -154,13 +154,16 @@ enum class Grid {
   // 4 x 8, cell 10 m: a 3 x 3 block of class 1 and a 4 x 4 block of class 2,
   // apart by background: one core of 1 and one of 4 cells
   Cores,
+  // 1 x 7, cell 0.5 m: 1 1 1 B 1 1 1 (two lines of 3 cells and 8 sides:
+  // FRAC = 2 ln(0.25 x 8 x 0.5) / ln(0.25 x 3) = 0)
+  FracZero,
 };
 
 std::unique_ptr<MetricCase> MakeGrid(Grid grid) {
   const int B = MBG;
   MetricSetup s;
   s.rule = 4;
-  s.cellSize = grid == Grid::EnnRow || grid == Grid::Cores ? 10 : 1;
+  s.cellSize = grid == Grid::EnnRow || grid == Grid::Cores ? 10 : grid == Grid::FracZero ? 0.5 : 1;
   s.edgeDepth = s.cellSize;
   s.searchRadius = 3 * s.cellSize;
   s.threshold = 0.5 * s.cellSize;
@@ -174,6 +177,7 @@ std::unique_ptr<MetricCase> MakeGrid(Grid grid) {
                                 1, 1, 1, B, 2, 2, 2, 2,  //
                                 B, B, B, B, 2, 2, 2, 2},
                          s);
+    case Grid::FracZero: return PrepareCase(1, 7, {1, 1, 1, B, 1, 1, 1}, s);
   }
   return nullptr;
 }
@@ -285,6 +289,10 @@ const GridCase kGridCases[] = {
     {"ShapeCV", Grid::Cores, 10258, 1, 0},
     {"CoresLPI", Grid::Cores, 10237, 1, 16 / 32.0 * 100},
     {"CoresAreaAM", Grid::Cores, 10242, 1, (81 + 256) / 25.0 * 0.01},
+    // Mean FRAC 0 and no spread: the CV is 0 / 0, no value rather than NaN.
+    {"FracZeroMN", Grid::FracZero, 10259, 1, 0},
+    {"FracZeroSD", Grid::FracZero, 10263, 1, 0},
+    {"FracZeroCV", Grid::FracZero, 10264, 4, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Grids, LandscapeMetricOnGrid, ::testing::ValuesIn(kGridCases),
