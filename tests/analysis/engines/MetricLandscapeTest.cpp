@@ -166,7 +166,9 @@ std::unique_ptr<MetricCase> MakeGrid(Grid grid) {
   s.cellSize = grid == Grid::EnnRow || grid == Grid::Cores ? 10 : grid == Grid::FracZero ? 0.5 : 1;
   s.edgeDepth = s.cellSize;
   s.searchRadius = 3 * s.cellSize;
-  s.threshold = 0.5 * s.cellSize;
+  // Joins up to 2.5 cells: on the row of nearest neighbours only the pair
+  // 2 cells apart.
+  s.threshold = (grid == Grid::EnnRow ? 2.5 : 0.5) * s.cellSize;
   switch (grid) {
     case Grid::RowOfThree: return PrepareCase(1, 3, {1, 2, 3}, s);
     case Grid::OutsideThird: return PrepareCase(1, 3, {1, 2, -3}, s);
@@ -260,6 +262,9 @@ const GridCase kGridCases[] = {
     {"EnnRA", Grid::EnnRow, 10339, 1, 30 - 20},
     {"EnnSD", Grid::EnnRow, 10340, 1, kEnnSD},
     {"EnnCV", Grid::EnnRow, 10341, 1, kEnnSD / kEnnMean * 100},
+    // Class 1: of its 3 pairs of patches (2, 3 and 5 cells apart) one is
+    // joined; class 2 has a single patch and no pair.
+    {"EnnRowConnect", Grid::EnnRow, 10359, 1, 1.0 / 3 * 100},
     // Cores 1 and 4 cells of patches of 9 and 16 cells; TC = 32, LC = 25,
     // h = 0.01 ha.
     {"CoresTCA", Grid::Cores, 10290, 1, 5 * 0.01},
@@ -289,6 +294,16 @@ const GridCase kGridCases[] = {
     {"ShapeCV", Grid::Cores, 10258, 1, 0},
     {"CoresLPI", Grid::Cores, 10237, 1, 16 / 32.0 * 100},
     {"CoresAreaAM", Grid::Cores, 10242, 1, (81 + 256) / 25.0 * 0.01},
+    // Edge sides 12 and 16, weighted by the root of the area 3 and 4.
+    {"CoresCohesion", Grid::Cores, 10360, 1, (1 - 28.0 / (12 * 3 + 16 * 4)) / (1 - 1 / std::sqrt(25.0)) * 100},
+    // Every side of a class is a like adjacency (24 of 24 and 48 of 48), so
+    // each class adds P ln P with P = 9/25 and 16/25; m = 2.
+    {"CoresContag", Grid::Cores, 10356, 1,
+     ((0.36 * std::log(0.36) + 0.64 * std::log(0.64)) / (2 * kLn2) + 1) * 100},
+    {"CoresPLADJ", Grid::Cores, 10357, 1, 72.0 / (4 * 25) * 100},
+    // Both squares reach their largest like adjacency count (12 and 24).
+    {"CoresAI", Grid::Cores, 10375, 1, 9 / 25.0 * 100 + 16 / 25.0 * 100},
+    {"CoresIJI", Grid::Cores, 10358, 4, 0},
     // Mean FRAC 0 and no spread: the CV is 0 / 0, no value rather than NaN.
     {"FracZeroMN", Grid::FracZero, 10259, 1, 0},
     {"FracZeroSD", Grid::FracZero, 10263, 1, 0},
