@@ -1,13 +1,19 @@
 // The landscape metrics on hand-computed maps (arithmetic in the comments):
 // both neighbour rules, background edge share, one-class maps, one-cell
 // patches, and the mended cases (CIRCLE and CONTIG CV of one-cell patches,
-// the ENN area-weighted mean, IJI without edges between classes).
+// the ENN area-weighted mean, IJI without edges between classes); three
+// classes with a class met only outside the landscape, nearest neighbours
+// at different distances, disjunct cores, the fractal dimension's ten
+// patches, and each metric selected alone.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "MetricMaps.h"
+#include "core/PlxConstants.h"
+#include "model/MetricCatalogue.h"
 
 using namespace plxtest;
 
@@ -133,6 +139,245 @@ TEST(LandscapeMetrics, MaxClassNumberZeroGivesZeroRPR) {
   auto sink = Analyse(*mc, false, false, true);
   EXPECT_EQ(sink->Get(-1, -1, 10367).type, 1);
   EXPECT_EQ(sink->Get(-1, -1, 10367).value, 0);
+}
+
+// Further small maps (rule 4, no background edge share; the cell size gives
+// h = (cs / 100) squared hectares a cell and an edge depth of one cell).
+enum class Grid {
+  // 1 x 3, cell 1 m: 1 2 3 (three classes, each meeting the next)
+  RowOfThree,
+  // 1 x 3, cell 1 m: 1 2 -3 (the third class only outside the landscape)
+  OutsideThird,
+  // 1 x 8, cell 10 m: 1 1 B 1 B B 1 2 (nearest neighbours 2, 2 and 3 cells;
+  // the class-2 patch has none)
+  EnnRow,
+  // 4 x 8, cell 10 m: a 3 x 3 block of class 1 and a 4 x 4 block of class 2,
+  // apart by background: one core of 1 and one of 4 cells
+  Cores,
+  // 1 x 7, cell 0.5 m: 1 1 1 B 1 1 1 (two lines of 3 cells and 8 sides:
+  // FRAC = 2 ln(0.25 x 8 x 0.5) / ln(0.25 x 3) = 0)
+  FracZero,
+};
+
+std::unique_ptr<MetricCase> MakeGrid(Grid grid) {
+  const int B = MBG;
+  MetricSetup s;
+  s.rule = 4;
+  s.cellSize = grid == Grid::EnnRow || grid == Grid::Cores ? 10 : grid == Grid::FracZero ? 0.5 : 1;
+  s.edgeDepth = s.cellSize;
+  s.searchRadius = 3 * s.cellSize;
+  // Joins up to 2.5 cells: on the row of nearest neighbours only the pair
+  // 2 cells apart.
+  s.threshold = (grid == Grid::EnnRow ? 2.5 : 0.5) * s.cellSize;
+  switch (grid) {
+    case Grid::RowOfThree: return PrepareCase(1, 3, {1, 2, 3}, s);
+    case Grid::OutsideThird: return PrepareCase(1, 3, {1, 2, -3}, s);
+    case Grid::EnnRow: return PrepareCase(1, 8, {1, 1, B, 1, B, B, 1, 2}, s);
+    case Grid::Cores:
+      return PrepareCase(4, 8, {1, 1, 1, B, 2, 2, 2, 2,  //
+                                1, 1, 1, B, 2, 2, 2, 2,  //
+                                1, 1, 1, B, 2, 2, 2, 2,  //
+                                B, B, B, B, 2, 2, 2, 2},
+                         s);
+    case Grid::FracZero: return PrepareCase(1, 7, {1, 1, 1, B, 1, 1, 1}, s);
+  }
+  return nullptr;
+}
+
+struct GridCase {
+  const char* name;
+  Grid grid;
+  int id;
+  int type;  // 1 real, 4 no value
+  double value;
+};
+
+void PrintTo(const GridCase& c, std::ostream* os) { *os << c.name; }
+
+class LandscapeMetricOnGrid : public ::testing::TestWithParam<GridCase> {};
+
+TEST_P(LandscapeMetricOnGrid, MatchesHandComputation) {
+  const GridCase& gc = GetParam();
+  auto mc = MakeGrid(gc.grid);
+  ASSERT_TRUE(mc->landscape);
+  auto sink = Analyse(*mc, false, false, true);
+  const Recorded r = sink->Get(-1, -1, gc.id);
+  ASSERT_EQ(r.type, gc.type) << "value " << r.value;
+  if (gc.type == 1) {
+    EXPECT_NEAR(r.value, gc.value, 1e-9 * std::max(1.0, std::fabs(gc.value)));
+    if (gc.value == 0) {
+      EXPECT_FALSE(std::signbit(r.value)) << "negative zero";
+    }
+  }
+}
+
+const double kLn2 = std::log(2.0);
+const double kLn3 = std::log(3.0);
+const double kEnnMean = (20.0 + 20 + 30) / 3;
+const double kEnnSD = std::sqrt((2 * (20 - kEnnMean) * (20 - kEnnMean) + (30 - kEnnMean) * (30 - kEnnMean)) / 3);
+const double kCaiMean = (100.0 / 9 + 25) / 2;
+const double kCaiSD = (25 - 100.0 / 9) / 2;
+
+const GridCase kGridCases[] = {
+    // 1 2 3: m = PR = 3, TC = LC = 3. Inside sides between classes: 1-2 and
+    // 2-3, so T = 2 and the interspersion is 2 x (1/2 ln 1/2) = -ln 2.
+    {"RowIJI", Grid::RowOfThree, 10358, 1, kLn2 / std::log(3 * 0.5 * 2) * 100},
+    // Contagion: class 1 and 3 have E = 1 side, all to class 2 (x = 1/3);
+    // class 2 has E = 2, one to each (x = 1/2 x 1/3 each).
+    {"RowContag", Grid::RowOfThree, 10356, 1,
+     ((2.0 / 3 * std::log(1.0 / 3) + 1.0 / 3 * std::log(1.0 / 6)) / (2 * kLn3) + 1) * 100},
+    {"RowSHDI", Grid::RowOfThree, 10368, 1, kLn3},
+    {"RowSHEI", Grid::RowOfThree, 10371, 1, 1},
+    {"RowSIDI", Grid::RowOfThree, 10369, 1, 2.0 / 3},
+    {"RowSIEI", Grid::RowOfThree, 10372, 1, 1},
+    {"RowMSIDI", Grid::RowOfThree, 10370, 1, kLn3},
+    {"RowMSIEI", Grid::RowOfThree, 10373, 1, 1},
+    // No like adjacency over 4 x 3 sides; every class is a single cell.
+    {"RowPLADJ", Grid::RowOfThree, 10357, 1, 0},
+    {"RowAI", Grid::RowOfThree, 10375, 4, 0},
+    // LSI: 2 inside class sides + 8 border sides over emin 8 (TC = 3 > 1 x 2).
+    {"RowLSI", Grid::RowOfThree, 10240, 1, 10.0 / 8},
+    {"RowTE", Grid::RowOfThree, 10238, 1, 2},
+    {"RowDIVISION", Grid::RowOfThree, 10362, 1, 1 - 3.0 / 9},
+    {"RowSPLIT", Grid::RowOfThree, 10364, 1, 3},
+    {"RowCohesion", Grid::RowOfThree, 10360, 1, 0},
+    // 1 2 -3: the class met only outside counts in m = 3 but not in PR = 2.
+    // Interspersion: 1-2 inside (1 side), 2-3 outside (1 side), T = 2.
+    {"OutsideIJI", Grid::OutsideThird, 10358, 1, kLn2 / kLn3 * 100},
+    // Contagion with P = 1/2: class 1 x = 1/2; class 2 (E = 2) x = 1/4 twice.
+    {"OutsideContag", Grid::OutsideThird, 10356, 1, (1.5 * std::log(0.5) / (2 * kLn3) + 1) * 100},
+    {"OutsidePR", Grid::OutsideThird, 10365, 1, 2},
+    {"OutsideRPR", Grid::OutsideThird, 10367, 1, 2.0 / 10 * 100},
+    {"OutsideSHEI", Grid::OutsideThird, 10371, 1, 1},
+    // TE = 1 inside + 1 outside class side; ED over TC = 2 cells of 0.0001 ha.
+    {"OutsideTE", Grid::OutsideThird, 10238, 1, 2},
+    {"OutsideED", Grid::OutsideThird, 10239, 1, 2 / (2 * 0.0001)},
+    // LSI: (1 + 1 + 5 border sides) / emin 6 (TC = 2, q = 1, 2 <= q(q + 1)).
+    {"OutsideLSI", Grid::OutsideThird, 10240, 1, 7.0 / 6},
+    // Nearest neighbours 20, 20, 30 m of patches of 2, 1, 1 cells; the
+    // class-2 patch without a neighbour counts in none of them.
+    {"EnnMN", Grid::EnnRow, 10336, 1, kEnnMean},
+    {"EnnAM", Grid::EnnRow, 10337, 1, (2 * 20.0 + 1 * 20 + 1 * 30) / (2 + 1 + 1)},
+    {"EnnMD", Grid::EnnRow, 10338, 1, 20},
+    {"EnnRA", Grid::EnnRow, 10339, 1, 30 - 20},
+    {"EnnSD", Grid::EnnRow, 10340, 1, kEnnSD},
+    {"EnnCV", Grid::EnnRow, 10341, 1, kEnnSD / kEnnMean * 100},
+    // Class 1: of its 3 pairs of patches (2, 3 and 5 cells apart) one is
+    // joined; class 2 has a single patch and no pair.
+    {"EnnRowConnect", Grid::EnnRow, 10359, 1, 1.0 / 3 * 100},
+    // Cores 1 and 4 cells of patches of 9 and 16 cells; TC = 32, LC = 25,
+    // h = 0.01 ha.
+    {"CoresTCA", Grid::Cores, 10290, 1, 5 * 0.01},
+    {"CoresNDCA", Grid::Cores, 10292, 1, 2},
+    {"CoresDCAD", Grid::Cores, 10293, 1, 2 * 100 / (32 * 0.01)},
+    {"CoreMN", Grid::Cores, 10294, 1, 2.5 * 0.01},
+    {"CoreAM", Grid::Cores, 10295, 1, (9 * 1 + 16 * 4) / 25.0 * 0.01},
+    {"CoreMD", Grid::Cores, 10296, 1, 2.5 * 0.01},
+    {"CoreRA", Grid::Cores, 10297, 1, 3 * 0.01},
+    {"CoreSD", Grid::Cores, 10298, 1, 1.5 * 0.01},
+    {"CoreCV", Grid::Cores, 10299, 1, 1.5 / 2.5 * 100},
+    {"CaiMN", Grid::Cores, 10306, 1, kCaiMean},
+    {"CaiAM", Grid::Cores, 10307, 1, 5 / 25.0 * 100},
+    {"CaiMD", Grid::Cores, 10308, 1, kCaiMean},
+    {"CaiRA", Grid::Cores, 10309, 1, 25 - 100.0 / 9},
+    {"CaiSD", Grid::Cores, 10310, 1, kCaiSD},
+    {"CaiCV", Grid::Cores, 10311, 1, kCaiSD / kCaiMean * 100},
+    {"DcoreMN", Grid::Cores, 10300, 1, 5 / 2.0 * 0.01},
+    {"DcoreAM", Grid::Cores, 10301, 1, 0.01 * (1 * 1 + 4 * 4) / 5.0},
+    {"DcoreMD", Grid::Cores, 10302, 1, (1 + 4) / 2.0 * 0.01},
+    {"DcoreRA", Grid::Cores, 10303, 1, (4 - 1) * 0.01},
+    {"DcoreSD", Grid::Cores, 10304, 1, 1.5 * 0.01},
+    {"DcoreCV", Grid::Cores, 10305, 1, 1.5 / 2.5 * 100},
+    // Both blocks are squares: SHAPE 12 / 12 and 16 / 16.
+    {"ShapeMN", Grid::Cores, 10253, 1, 1},
+    {"ShapeSD", Grid::Cores, 10257, 1, 0},
+    {"ShapeCV", Grid::Cores, 10258, 1, 0},
+    {"CoresLPI", Grid::Cores, 10237, 1, 16 / 32.0 * 100},
+    {"CoresAreaAM", Grid::Cores, 10242, 1, (81 + 256) / 25.0 * 0.01},
+    // Edge sides 12 and 16, weighted by the root of the area 3 and 4.
+    {"CoresCohesion", Grid::Cores, 10360, 1, (1 - 28.0 / (12 * 3 + 16 * 4)) / (1 - 1 / std::sqrt(25.0)) * 100},
+    // Every side of a class is a like adjacency (24 of 24 and 48 of 48), so
+    // each class adds P ln P with P = 9/25 and 16/25; m = 2.
+    {"CoresContag", Grid::Cores, 10356, 1,
+     ((0.36 * std::log(0.36) + 0.64 * std::log(0.64)) / (2 * kLn2) + 1) * 100},
+    {"CoresPLADJ", Grid::Cores, 10357, 1, 72.0 / (4 * 25) * 100},
+    // Both squares reach their largest like adjacency count (12 and 24).
+    {"CoresAI", Grid::Cores, 10375, 1, 9 / 25.0 * 100 + 16 / 25.0 * 100},
+    {"CoresIJI", Grid::Cores, 10358, 4, 0},
+    // Mean FRAC 0 and no spread: the CV is 0 / 0, no value rather than NaN.
+    {"FracZeroMN", Grid::FracZero, 10259, 1, 0},
+    {"FracZeroSD", Grid::FracZero, 10263, 1, 0},
+    {"FracZeroCV", Grid::FracZero, 10264, 4, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Grids, LandscapeMetricOnGrid, ::testing::ValuesIn(kGridCases),
+                         [](const ::testing::TestParamInfo<GridCase>& info) { return info.param.name; });
+
+// A row of runs of class 1 of 1, 2, 3 ... cells, one background cell apart
+// (cell 1 m): a run of L cells has L square metres and 2L + 2 sides.
+TEST(LandscapeMetrics, PerimeterAreaFractalNeedsTenPatches) {
+  auto runs = [](int count) {
+    std::vector<int> row;
+    for (int L = 1; L <= count; ++L) {
+      if (L > 1) row.push_back(MBG);
+      row.insert(row.end(), static_cast<std::size_t>(L), 1);
+    }
+    MetricSetup s;
+    s.rule = 4;
+    return PrepareCase(1, static_cast<int>(row.size()), row, s);
+  };
+  auto nine = runs(9);
+  EXPECT_EQ(Analyse(*nine, false, false, true)->Get(-1, -1, 10289).type, 4);
+
+  auto ten = runs(10);
+  double sp = 0, sa = 0, sap = 0, spp = 0;
+  for (int L = 1; L <= 10; ++L) {
+    const double lp = std::log(2.0 * L + 2), la = std::log(double(L));
+    sp += lp;
+    sa += la;
+    sap += la * lp;
+    spp += lp * lp;
+  }
+  const double X = 10 * sap - sp * sa, W = 10 * spp - sp * sp;
+  const Recorded r = Analyse(*ten, false, false, true)->Get(-1, -1, 10289);
+  ASSERT_EQ(r.type, 1);
+  EXPECT_NEAR(r.value, 2 / (X / W), 1e-9);
+}
+
+// Each landscape metric selected alone has the value and type it has with
+// everything selected: no metric leans on a neighbour's selection (the
+// median and range share one statistic, CV uses SD, the core list is
+// gathered and sorted on demand).
+TEST(LandscapeMetrics, EachMetricAloneMatchesTheFullSelection) {
+  std::mt19937 rng(29);
+  MetricSetup setup;
+  setup.rule = 8;
+  setup.cellSize = 10;
+  setup.bgPercent = 50;
+  setup.edgeDepth = 10;
+  setup.searchRadius = 40;
+  setup.threshold = 25;
+  auto mc = PrepareCase(16, 18, RandomMap(rng, 16, 18, 4, 0.1, 0.05), setup);
+  ASSERT_TRUE(mc->landscape);
+  auto full = Analyse(*mc, false, false, true);
+  const auto everything = mc->model->selectedMetrics;
+  int checked = 0;
+  for (const plx::MetricCatalogueRow& row : plx::GetMetricCatalogue()) {
+    if (row.level != plx::LEVEL_LANDSCAPE || !row.measure) continue;
+    const int id = 10000 + row.index;
+    mc->model->selectedMetrics = {id};
+    auto alone = Analyse(*mc, false, false, true);
+    const Recorded want = full->Get(-1, -1, id);
+    const Recorded got = alone->Get(-1, -1, id);
+    EXPECT_EQ(got.type, want.type) << "metric " << id;
+    if (want.type == 1) {
+      EXPECT_DOUBLE_EQ(got.value, want.value) << "metric " << id;
+    }
+    EXPECT_EQ(alone->values.size(), want.type == 0 ? 1u : 2u) << "metric " << id;
+    ++checked;
+  }
+  EXPECT_EQ(checked, 117);
+  mc->model->selectedMetrics = everything;
 }
 
 }  // namespace
