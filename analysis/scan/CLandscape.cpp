@@ -11,6 +11,7 @@
 #include "analysis/scan/EdgeCellTree.h"
 #include "analysis/scan/EdgeSides.h"
 #include "analysis/scan/IClassDISTRO.h"
+#include "analysis/scan/NeighbourRule.h"
 #include "analysis/scan/PatchDeviates.h"
 #include "analysis/scan/PatchRoutines.h"
 #include "analysis/scan/PatchWorkspace.h"
@@ -296,7 +297,7 @@ double JoinsOnGrid(const CClass& cls, double t, const EdgeCellGrid& grid,
 
 std::int32_t CLandscape::ProcessPatchLevel(std::shared_ptr<ILayer_INT32> layer) {
   if (!layer || !model) throw plx_exception(L"Model error: ", L"phase I needs the scanned layer and its model");
-  const std::int32_t rule = model->GetNumericIntValue(scanid::kNeighbourhoodRule, 0);
+  const std::int32_t rule = ReadNeighbourRule(*model);
   const double backgroundFraction = model->GetNumericValue(scanid::kBackgroundEdgePercent, 0) / 100;
   ITable_SquarePLX* contrastTable = model->GetEdgeContrastTable();
   ITable_SquarePLX* similarityTable = model->GetSimilarityTable();
@@ -331,13 +332,10 @@ std::int32_t CLandscape::ProcessPatchLevel(std::shared_ptr<ILayer_INT32> layer) 
     if (!perPatch) continue;
     CPatch& m = *patches[i];
     const bool cellsNeeded = needs.needsGyration || needs.needsCoreArea;
-    if (cellsNeeded) {
-      const std::wstring failure = needs.needsGyration
-                                       ? std::wstring(L"Memory allocation error in GYRATE routine")
-                                       : FormatText(L"Memory allocation error in CORE routine (A : %d)",
-                                                    static_cast<std::int64_t>(m.area));
-      ws->CollectCells(m, rule, failure.c_str());
-    }
+    // One fill serves both routines; when gyration is asked for, it is the
+    // gyration's fill that runs first.
+    if (cellsNeeded)
+      ws->CollectCells(m, rule, needs.needsGyration ? PatchWorkspace::kGyrationFill : PatchWorkspace::kCoreFill);
     if (needs.needsGyration) m.gyrate = PatchGyration(m, rule, *ws, false);
     if (needs.needsCoreArea)
       PatchCoreArea(m, rule, depthTable, cellSize, *ws);

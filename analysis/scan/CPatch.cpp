@@ -41,7 +41,7 @@ double CPatch::ComputeGyration(const ILayer_INT32& layer, std::int32_t rule) {
 
 bool CPatch::ComputeCoreArea(const ILayer_INT32& layer, std::int32_t rule, ITable_SquarePLX* edgeDepth) {
   PatchWorkspace ws(layer);
-  ws.CollectCells(*this, rule, L"Memory allocation error in CORE routine (A : 0)");
+  ws.CollectCells(*this, rule, PatchWorkspace::kCoreFill);
   PatchCoreArea(*this, rule, edgeDepth, layer.GetCellSize(), ws);
   return true;
 }

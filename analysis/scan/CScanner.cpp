@@ -9,7 +9,7 @@
 #include "analysis/scan/CLandscape.h"
 #include "analysis/scan/CPatch.h"
 #include "analysis/scan/IClassDISTRO.h"
-#include "analysis/scan/ScanIds.h"
+#include "analysis/scan/NeighbourRule.h"
 #include "core/ILayer_INT32.h"
 #include "core/ILog.h"
 #include "core/IProgressReporter.h"
@@ -42,10 +42,17 @@ void CScanner::Push(std::int32_t col, std::int32_t row) {
   stack_.push_back(StackCell{col, row});
 }
 
+void CScanner::DropPartialScan() {
+  landscape_.reset();
+  queued_ = LinearBits();
+  std::vector<EdgeCell>().swap(edgeScratch_);
+}
+
 void CScanner::Scan(std::shared_ptr<CLandscape>& landscape, std::shared_ptr<ILayer_INT32> layer,
                     std::shared_ptr<ILayer_INT32> patchIds) {
   landscape.reset();
   if (!layer || !model_) throw plx_exception(L"Input error: ", L"no layer or model to scan");
+  const std::int32_t rule = ReadNeighbourRule(*model_);
   auto census = layer->GetCensus();
   if (!census) throw plx_exception(L"Input error: ", L"the layer to scan has no class census");
   if (layer->GetBorder() < 1)
@@ -62,7 +69,7 @@ void CScanner::Scan(std::shared_ptr<CLandscape>& landscape, std::shared_ptr<ILay
   if (distribution_->GetLandscapeCells() < 1) return;
 
   nextPatchId_ = 1;
-  rule_ = model_->GetNumericIntValue(scanid::kNeighbourhoodRule, 0);
+  rule_ = rule;
   layer_ = layer;
   patchIds_ = patchIds;
   const bool writeIds = static_cast<bool>(patchIds);
@@ -128,7 +135,12 @@ void CScanner::Scan(std::shared_ptr<CLandscape>& landscape, std::shared_ptr<ILay
     L.AttachDescriptors(*descriptors);
   } catch (const std::bad_alloc&) {
     if (auto log = GetLog()) log->Add(LOG_ERROR, L"Cannot allocate memory for landscape components.");
-    queued_ = LinearBits();
+    DropPartialScan();
+    throw;
+  } catch (...) {
+    // A stop request or an error: the partly built landscape is dropped here,
+    // not kept (with the bit grid) until the next scan.
+    DropPartialScan();
     throw;
   }
   queued_ = LinearBits();

@@ -41,6 +41,8 @@ class CScanner : public IScanner {
   };
   std::shared_ptr<CPatch> FillPatch(std::int32_t row, std::int32_t col, bool writeIds);
   void Push(std::int32_t col, std::int32_t row);
+  // Releases what a scan that failed or was stopped has built so far.
+  void DropPartialScan();
 
   std::int32_t nextPatchId_ = 1;
   std::int32_t rule_ = 8;

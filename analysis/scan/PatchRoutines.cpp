@@ -52,7 +52,7 @@ std::vector<std::int32_t> DiscSpans(double r, std::int32_t maxRadius) {
 double PatchGyration(CPatch& patch, std::int32_t rule, PatchWorkspace& ws, bool collect) {
   const double A = patch.area;
   if (A < 1.9) return 0.5;
-  if (collect) ws.CollectCells(patch, rule, L"Memory allocation error in GYRATE routine");
+  if (collect) ws.CollectCells(patch, rule, PatchWorkspace::kGyrationFill);
   const std::int64_t W = static_cast<std::int64_t>(patch.maxCol) - patch.minCol + 1;
   const std::int64_t H = static_cast<std::int64_t>(patch.maxRow) - patch.minRow + 1;
   std::vector<std::int64_t> colCount(static_cast<std::size_t>(W), 0), rowCount(static_cast<std::size_t>(H), 0);

@@ -22,7 +22,7 @@ PatchWorkspace::PatchWorkspace(const ILayer_INT32& layer)
   endIndex = census ? static_cast<std::int32_t>(census->GetEndIndex()) : 0;
 }
 
-void PatchWorkspace::CollectCells(const CPatch& patch, std::int32_t rule, const wchar_t* failureText) {
+void PatchWorkspace::CollectCells(const CPatch& patch, std::int32_t rule, FillRoutine routine) {
   cells.clear();
   stack.clear();
   if (patch.edgeCells.empty()) return;
@@ -32,26 +32,28 @@ void PatchWorkspace::CollectCells(const CPatch& patch, std::int32_t rule, const 
   try {
     cells.reserve(static_cast<std::size_t>(patch.area));
     const std::int64_t seed = patch.edgeCells.front().row * stride + patch.edgeCells.front().col;
-    mark.Set(static_cast<std::uint64_t>(seed));
+    // A cell is marked only once it is on the stack or in the list, so that a
+    // failure can clear every mark it made.
     stack.push_back(seed);
+    mark.Set(static_cast<std::uint64_t>(seed));
     while (!stack.empty()) {
       const std::int64_t c = stack.back();
-      stack.pop_back();
       cells.push_back(c);
+      stack.pop_back();
       for (int k = 0; k < n; ++k) {
         const std::int64_t nb = c + off[k];
         if (codes[nb] == d && !mark.Test(static_cast<std::uint64_t>(nb))) {
-          mark.Set(static_cast<std::uint64_t>(nb));
+          if (stack.size() >= stackLimit) throw std::bad_alloc();
           stack.push_back(nb);
+          mark.Set(static_cast<std::uint64_t>(nb));
         }
       }
     }
   } catch (const std::bad_alloc&) {
     for (std::int64_t c : cells) mark.Clear(static_cast<std::uint64_t>(c));
     for (std::int64_t c : stack) mark.Clear(static_cast<std::uint64_t>(c));
-    std::string text;
-    for (const wchar_t* p = failureText; *p; ++p) text.push_back(static_cast<char>(*p));
-    throw std::runtime_error(text);
+    if (routine == kGyrationFill) throw std::runtime_error("Memory allocation error in GYRATE routine");
+    throw std::runtime_error("Memory allocation error in CORE routine (A : " + std::to_string(stack.size()) + ")");
   }
 }
 

@@ -4,7 +4,9 @@
 // layer's total size and reusable cell lists, so that the work for a patch is
 // proportional to its own size, never to its bounding box or to the map.
 
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "analysis/scan/LinearBits.h"
@@ -20,11 +22,16 @@ class PatchWorkspace {
  public:
   explicit PatchWorkspace(const ILayer_INT32& layer);
 
+  // The routine a fill of the patch's cells serves; it names the routine in
+  // the error raised when the fill stack cannot grow.
+  enum FillRoutine { kGyrationFill, kCoreFill };
+
   // Flood-fills the patch again from its first edge cell under the rule (same
   // code, last in first out) and lists its cells (linear indexes) in `cells`;
-  // every listed cell is marked. `routine` names the caller in the error
-  // raised when the fill stack cannot grow.
-  void CollectCells(const CPatch& patch, std::int32_t rule, const wchar_t* failureText);
+  // every listed cell is marked. When the fill stack cannot grow, no cell is
+  // left marked and the routine's out-of-memory error is raised (the core
+  // routine's names the stack's size at the failure).
+  void CollectCells(const CPatch& patch, std::int32_t rule, FillRoutine routine);
   // Clears the marks of the listed cells.
   void ClearMarks();
 
@@ -41,6 +48,9 @@ class PatchWorkspace {
   std::vector<std::int64_t> cells;
   std::vector<std::int64_t> stack;
   std::vector<std::int64_t> outside;  // outside neighbours recorded for the current patch
+  // The most cells the fill stack of CollectCells may hold at once; a push
+  // beyond it fails like a failed allocation. No limit unless set.
+  std::size_t stackLimit = std::numeric_limits<std::size_t>::max();
 
   // Erosion discs (half width per row offset) of one class against each code
   // magnitude, kept while the class, table and cell size stay the same:

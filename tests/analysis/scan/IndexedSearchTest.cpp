@@ -1,9 +1,10 @@
 // The distance-based attributes, CIRCLE, the CONNECT joins and the percentile
 // ranks are computed through spatial indexes, the convex hull and sorting.
-// On a table of small random maps (both neighbour rules, one to eight
-// classes, background, nodata and outside class cells in every map, short
-// and long search radii and thresholds, dense and sparse maps) each of them
-// equals the brute-force reference written from its definition.
+// On a table of small random maps, six seeds a case (both neighbour rules,
+// one to eight classes, background, nodata and outside class cells in the
+// first map of every case, short and long search radii and thresholds, dense
+// and sparse maps) each of them equals the brute-force reference written
+// from its definition.
 
 #include <gtest/gtest.h>
 
@@ -100,16 +101,34 @@ void PrintTo(const MapCase& k, std::ostream* out) { *out << k.name; }
 
 class IndexedSearch : public ::testing::TestWithParam<MapCase> {};
 
-TEST_P(IndexedSearch, EqualsTheBruteForceDefinitions) {
-  const MapCase& k = GetParam();
-  std::mt19937 rng(k.seed);
+// What the maps of one case held, over all their seeds.
+struct MapSummary {
+  bool background = false, nodata = false, outside = false;
+  double largestEnn = -1;
+  double joins = 0;
+};
+
+// One random map of the case, from this seed: every indexed result against
+// its reference. The case's own seed must give a map with background,
+// nodata and outside class cells; further seeds add maps of the same kind.
+void CheckMap(const MapCase& k, unsigned seed, MapSummary& summary) {
+  const bool first = seed == k.seed;
+  std::mt19937 rng(seed);
   const std::vector<int> values = RandomValues(rng, k.rows, k.cols, k.classes, k.background, k.outside);
   // Every map holds background inside, nodata and class cells outside the
   // landscape.
   auto holds = [&values](const std::function<bool(int)>& test) { return std::any_of(values.begin(), values.end(), test); };
-  ASSERT_TRUE(holds([](int v) { return v == BG; }));
-  ASSERT_TRUE(holds([](int v) { return v == ND; }));
-  ASSERT_TRUE(holds([](int v) { return v < 0; }));
+  const bool background = holds([](int v) { return v == BG; });
+  const bool nodata = holds([](int v) { return v == ND; });
+  const bool outside = holds([](int v) { return v < 0; });
+  if (first) {
+    ASSERT_TRUE(background);
+    ASSERT_TRUE(nodata);
+    ASSERT_TRUE(outside);
+  }
+  summary.background = summary.background || background;
+  summary.nodata = summary.nodata || nodata;
+  summary.outside = summary.outside || outside;
   auto layer = MakeLayer(k.rows, k.cols, values, k.cellSize);
 
   auto model = MakeModel(layer, k.rule);
@@ -136,18 +155,22 @@ TEST_P(IndexedSearch, EqualsTheBruteForceDefinitions) {
   ASSERT_TRUE(l);
   l->ProcessPatchLevel(layer);
   l->ProcessClassAndLandscapeLevels(layer);
-  ASSERT_GE(l->patches.size(), 6u);
+  if (first) {
+    ASSERT_GE(l->patches.size(), 6u);
+  }
 
   // ENN, PROX, SIMI: every pair of patches.
   const PairRef ref = ReferencePairs(*l, true, true, k.similarity, k.radius, &sim);
-  if (k.background >= 0.85) {
+  const double largestEnn = ref.enn.empty() ? -1 : *std::max_element(ref.enn.begin(), ref.enn.end());
+  if (first && k.background >= 0.85) {
     // Sparse maps: some nearest partners lie far away.
-    EXPECT_GT(*std::max_element(ref.enn.begin(), ref.enn.end()), 4.0);
+    EXPECT_GT(largestEnn, 4.0);
   }
-  if (k.background >= 0.95) {
+  if (first && k.background >= 0.95) {
     // Very sparse maps: some nearest partners lie beyond the grid's reach.
-    EXPECT_GT(*std::max_element(ref.enn.begin(), ref.enn.end()), 10.0);
+    EXPECT_GT(largestEnn, 10.0);
   }
+  summary.largestEnn = std::max(summary.largestEnn, largestEnn);
   for (std::size_t i = 0; i < l->patches.size(); ++i) {
     const plx::CPatch& p = *l->patches[i];
     EXPECT_EQ(p.enn, ref.enn[i]) << "ENN of patch " << i;
@@ -162,9 +185,10 @@ TEST_P(IndexedSearch, EqualsTheBruteForceDefinitions) {
     EXPECT_EQ(c->data.joins, ReferenceJoins(*c, k.threshold)) << "joins of class " << c->classCode;
     joins += c->data.joins;
   }
-  if (k.threshold >= 2) {
+  if (first && k.threshold >= 2) {
     EXPECT_GT(joins, 0);
   }
+  summary.joins += joins;
 
   // Percentile ranks within the class and within the landscape: each patch's
   // value looked up by a scan over all values.
@@ -193,6 +217,27 @@ TEST_P(IndexedSearch, EqualsTheBruteForceDefinitions) {
             << a.name << " landscape percentile of patch " << p->id;
       }
     }
+  }
+}
+
+// Each case's seed and five more: 90 maps in all.
+constexpr unsigned kSeedsPerCase = 6;
+
+TEST_P(IndexedSearch, EqualsTheBruteForceDefinitions) {
+  const MapCase& k = GetParam();
+  MapSummary summary;
+  for (unsigned s = 0; s < kSeedsPerCase; ++s) {
+    const unsigned seed = k.seed + 1000 * s;
+    SCOPED_TRACE(::testing::Message() << "seed " << seed);
+    CheckMap(k, seed, summary);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+  EXPECT_TRUE(summary.background && summary.nodata && summary.outside);
+  if (k.background >= 0.95) {
+    EXPECT_GT(summary.largestEnn, 10.0);
+  }
+  if (k.threshold >= 2) {
+    EXPECT_GT(summary.joins, 0);
   }
 }
 

@@ -13,6 +13,8 @@
 #include "ScanReferences.h"
 #include "ScanTestUtil.h"
 #include "analysis/scan/AnalysisNeeds.h"
+#include "analysis/scan/PatchRoutines.h"
+#include "analysis/scan/PatchWorkspace.h"
 #include "core/IProgressReporter.h"
 #include "core/plx_exception.h"
 #include "files/CTable_EdgeContrast.h"
@@ -381,6 +383,59 @@ TEST(PhaseOne, MissingEdgeDepthTableIsAModelError) {
   model->needsCoreArea = true;
   auto l = ScanLayer(layer, model);
   EXPECT_THROW(l->ProcessPatchLevel(layer), plx_exception);
+}
+
+// A fill stack that cannot grow: the routine's out-of-memory error, and no
+// cell of the patch left marked, so the next fill over the same workspace
+// still finds every cell.
+TEST(PhaseOne, FillStackThatCannotGrowRaisesTheRoutinesErrorAndLeavesNoMarks) {
+  // A 3 x 3 patch under rule 4, filled from its top left cell: the seed is
+  // taken off the stack, its east neighbour pushed (1), its south one (2);
+  // then the south cell is taken (1), its east neighbour pushed (2), and its
+  // south neighbour would be the third cell on the stack.
+  auto layer = MakeLayer(3, 3, std::vector<int>(9, 1));
+  auto model = MakeModel(layer, 4);
+  auto l = ScanLayer(layer, model);
+  ASSERT_TRUE(l);
+  plx::CPatch& p = *l->patches[0];
+  plx::PatchWorkspace ws(*layer);
+  ws.stackLimit = 2;
+  struct Case {
+    plx::PatchWorkspace::FillRoutine routine;
+    const char* text;
+  };
+  for (const Case& c : {Case{plx::PatchWorkspace::kCoreFill, "Memory allocation error in CORE routine (A : 2)"},
+                        Case{plx::PatchWorkspace::kGyrationFill, "Memory allocation error in GYRATE routine"}}) {
+    try {
+      ws.CollectCells(p, 4, c.routine);
+      ADD_FAILURE() << "the fill went past its stack limit";
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(), c.text);
+    }
+  }
+  // The gyration of the 3 x 3 square: median centre (1.5, 1.5); four cells
+  // one away, four at the root of 2, the centre cell adds nothing.
+  ws.stackLimit = static_cast<std::size_t>(-1);
+  EXPECT_DOUBLE_EQ(plx::PatchGyration(p, 4, ws, true), (4 + 4 * std::sqrt(2.0)) / 9);
+  EXPECT_EQ(ws.cells.size(), 9u);
+}
+
+// Only 4 and 8 are neighbour rules; phase I refuses another as the scan does
+// (the scan's refusal is tested with the scanner).
+TEST(PhaseOne, NeighbourRuleOtherThanFourOrEightIsRefused) {
+  auto layer = MakeLayer(1, 2, {1, 1});
+  auto model = MakeModel(layer, 8);
+  model->needsGyration = true;
+  auto l = ScanLayer(layer, model);
+  ASSERT_TRUE(l);
+  model->numerics[30010] = 6;
+  try {
+    l->ProcessPatchLevel(layer);
+    ADD_FAILURE() << "phase I accepted rule 6";
+  } catch (const plx_exception& e) {
+    EXPECT_EQ(e.wtext(), L"Bad parameter: the neighbour rule (NEIGHBORHOOD_RULE) is 6; it must be 4 or 8.");
+  }
+  EXPECT_EQ(l->patches[0]->gyrate, 0);
 }
 
 TEST(PhaseOne, MissingContrastOrSimilarityTableIsAModelError) {

@@ -173,6 +173,20 @@ TEST(PhaseTwo, ClassAndLandscapeSums) {
   EXPECT_DOUBLE_EQ(d.sumEdgeCount, 18);
 }
 
+TEST(PhaseTwo, NoPatchWithAPartnerOfItsClassLeavesTheMeanEnnZero) {
+  // Three classes, one patch each; cell size 30.
+  auto layer = MakeLayer(1, 5, {1, BG, 2, BG, 3}, 30.0);
+  auto model = MakeModel(layer);
+  model->needsNearestNeighbour = true;
+  auto l = RunPhases(layer, model);
+  ASSERT_EQ(l->patches.size(), 3u);
+  for (const auto& p : l->patches) EXPECT_EQ(p->enn, -1);
+  EXPECT_EQ(l->data.ennPatchCount, 0);
+  EXPECT_EQ(l->data.meanEnn, 0);
+  EXPECT_EQ(l->data.sumEnnArea, 0);
+  EXPECT_EQ(l->data.sumEnnDevSq, 0);
+}
+
 TEST(PhaseTwo, StopRequestSurfacesInEveryPhase) {
   auto layer = MakeLayer(2, 3, {1, 2, 1, 2, 1, 2});
   auto model = MakeModel(layer);

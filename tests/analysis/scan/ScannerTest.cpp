@@ -229,6 +229,46 @@ TEST(Scanner, StopRequestEndsTheScan) {
   EXPECT_FALSE(l);
 }
 
+// A stopped scan drops what it had built; the scanner keeps no partial
+// landscape until its next scan.
+TEST(Scanner, StoppedScanKeepsNoPartialLandscape) {
+  auto layer = MakeLayer(3, 2, {1, 1, 2, 2, 1, 1});
+  auto progress = plx::CreateProgressReporter(false);
+  plx::CScanner scanner(MakeModel(layer), progress);
+  std::shared_ptr<plx::CLandscape> l;
+  scanner.Scan(l, layer, nullptr);
+  ASSERT_TRUE(l);
+  EXPECT_EQ(scanner.GetLandscape(), l);
+  progress->SetState(plx::PROGRESS_CANCEL_REQUESTED);
+  EXPECT_THROW(scanner.Scan(l, layer, nullptr), user_interruption);
+  EXPECT_FALSE(l);
+  EXPECT_FALSE(scanner.GetLandscape());
+}
+
+// Only 4 and 8 are neighbour rules: any other count (the parameter's range
+// lets 5 to 7 through) is refused before anything is built or written.
+TEST(Scanner, NeighbourRuleOtherThanFourOrEightIsRefusedUntouched) {
+  auto layer = MakeLayer(2, 2, {1, 1, 2, 1});
+  for (int rule : {0, 5, 6, 7, 9, -8}) {
+    SCOPED_TRACE(rule);
+    auto model = MakeModel(layer, rule);
+    auto ids = plx::CreateLayerPIDMEM(plx::CopyLayerInfoINT32(layer->GetInfo(), true));
+    plx::CScanner scanner(model, nullptr);
+    std::shared_ptr<plx::CLandscape> l;
+    try {
+      scanner.Scan(l, layer, ids);
+      ADD_FAILURE() << "the scan accepted the rule";
+    } catch (const plx_exception& e) {
+      EXPECT_EQ(e.wtext(), L"Bad parameter: the neighbour rule (NEIGHBORHOOD_RULE) is " + std::to_wstring(rule) +
+                               L"; it must be 4 or 8.");
+    }
+    EXPECT_FALSE(l);
+    EXPECT_FALSE(scanner.GetLandscape());
+    for (int r = 0; r < ids->GetTotalRows(); ++r)
+      for (int c = 0; c < ids->GetTotalCols(); ++c) EXPECT_EQ(ids->GetCode(r, c), -999) << r << "," << c;
+  }
+}
+
 // Random maps: patches, areas, boxes, the five edge kinds, like adjacencies,
 // edge cells and the patch-ID grid equal an independent count over
 // scipy.ndimage.label components.
