@@ -330,4 +330,34 @@ TEST(ClassMetrics, PatchFractalDimension) {
   }
 }
 
+// Below 1 m a cell, FRAC can be 0: a line of three cells of 0.5 m has
+// 2 ln(0.25 x 8 x 0.5) / ln(0.75) = 0. A class of such patches has a mean
+// FRAC of 0 and no coefficient of variation (0 / 0), not a NaN.
+TEST(ClassMetrics, FractalIndexOfZeroHasNoVariation) {
+  MetricSetup s;
+  s.cellSize = 0.5;
+  s.edgeDepth = 0.5;
+  s.searchRadius = 1.5;
+  s.threshold = 0.25;
+  auto mc = PrepareCase(1, 7, {1, 1, 1, MBG, 1, 1, 1}, s);
+  auto sink = Analyse(*mc, true, true, false);
+  const int one = mc->Code(1);
+  const struct {
+    int record, id, type;
+  } cases[] = {
+      {mc->PatchAt(0, 0)->id, 10029, 1},  // pFRAC 0
+      {-1, 10127, 1},                     // cFRAC_MN 0
+      {-1, 10131, 1},                     // cFRAC_SD 0
+      {-1, 10132, 4},                     // cFRAC_CV no value
+  };
+  for (const auto& c : cases) {
+    const Recorded r = sink->Get(one, c.record, c.id);
+    ASSERT_EQ(r.type, c.type) << c.id << " value " << r.value;
+    if (c.type == 1) {
+      EXPECT_EQ(r.value, 0.0) << c.id;
+      EXPECT_FALSE(std::signbit(r.value)) << c.id << ": negative zero";
+    }
+  }
+}
+
 }  // namespace
