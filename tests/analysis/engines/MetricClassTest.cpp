@@ -360,4 +360,32 @@ TEST(ClassMetrics, FractalIndexOfZeroHasNoVariation) {
   }
 }
 
+// NLSI's largest possible edge once the class covers more than half of the
+// landscape. 2 x 3, cell 1 m:   1 1 B
+//                               1 B 1
+// TC = 6, A = 4 (P = 2 / 3), E = 12 sides, minimum perimeter of 4 cells 8.
+TEST(ClassMetrics, NormalisedShapeIndexAboveHalfTheLandscape) {
+  const struct {
+    int rule;
+    double value;
+  } cases[] = {
+      // Rule 4: two patches, both first cells on the border: P is not above
+      // (6 + 2) / 12, so emax = 3 x 6 - 2 x 4 (TC even) = 10.
+      {4, (12.0 - 8) / (10 - 8)},
+      // Rule 8: one patch, one first cell on the border: P > (6 + 1) / 12,
+      // so emax = 7 class sides on the border + 3 background sides on the
+      // border + 4 x (6 - 4) = 18.
+      {8, (12.0 - 8) / (18 - 8)},
+  };
+  for (const auto& c : cases) {
+    MetricSetup s;
+    s.rule = c.rule;
+    auto mc = PrepareCase(2, 3, {1, 1, MBG, 1, MBG, 1}, s);
+    auto sink = Analyse(*mc, false, true, false);
+    const Recorded r = sink->Get(mc->Code(1), -1, 10376);
+    ASSERT_EQ(r.type, 1) << "rule " << c.rule;
+    EXPECT_NEAR(r.value, c.value, 1e-12) << "rule " << c.rule;
+  }
+}
+
 }  // namespace

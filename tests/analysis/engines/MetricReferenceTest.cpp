@@ -106,6 +106,8 @@ const ReferenceCase kCases[] = {
     // A single class, with background and outside cells around its patches.
     {"OneClassRule8", 17, 30, 30, 1, 0.6, 0.06, 8, 10.0, 30},
     {"OneClassRule4", 19, 30, 30, 1, 0.6, 0.00, 4, 1.0, 60},
+    // Cells of 0.7 m: FRAC takes either sign.
+    {"CellsUnderOneMetre", 31, 24, 24, 3, 0.2, 0.05, 8, 0.7, 10},
 };
 
 INSTANTIATE_TEST_SUITE_P(RandomMaps, MetricReference, ::testing::ValuesIn(kCases),
