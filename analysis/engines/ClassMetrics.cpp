@@ -154,16 +154,24 @@ void CPLX_Analyst::WriteClassMetrics(const std::shared_ptr<CClass>& clsPtr, int 
     double value = kNone;
     if (n >= 10) {
       d.ClearRegressionSums();
+      // Whether every patch has the same perimeter, or the same area: then
+      // W, or X, is 0, though the differences of sums below keep a
+      // rounding residue that would give the slope of noise.
+      bool onePerimeter = true, oneArea = true;
+      const double lp0 = std::log(cs * cls.patches.front()->edgeCount);
+      const double la0 = std::log(cs * cs * cls.patches.front()->area);
       for (const CPatch* p : cls.patches) {
         const double lp = std::log(cs * p->edgeCount);
         const double la = std::log(cs * cs * p->area);
+        onePerimeter = onePerimeter && lp == lp0;
+        oneArea = oneArea && la == la0;
         d.sumLogPerimeter += lp;
         d.sumLogArea += la;
         d.sumLogAreaLogPerimeter += la * lp;
         d.sumLogPerimeterSq += lp * lp;
       }
-      const double X = n * d.sumLogAreaLogPerimeter - d.sumLogPerimeter * d.sumLogArea;
-      const double W = n * d.sumLogPerimeterSq - d.sumLogPerimeter * d.sumLogPerimeter;
+      const double X = oneArea ? 0.0 : n * d.sumLogAreaLogPerimeter - d.sumLogPerimeter * d.sumLogArea;
+      const double W = onePerimeter ? 0.0 : n * d.sumLogPerimeterSq - d.sumLogPerimeter * d.sumLogPerimeter;
       if (X != 0 && W != 0) {
         const double v = 2 / (X / W);
         if (v > 0) value = v;

@@ -121,4 +121,271 @@ TEST(ClassMetrics, OnlySelectedMetricsAreWritten) {
   EXPECT_EQ(sink->Get(one, -1, 10100).type, 2);
 }
 
+// The two-blocks map (1 ha a cell, bg = 100 %): class 1 is a 3 x 3 block a
+// and a 5 x 3 block b; TC = 35, LC = 26, A = 24, n = 2.
+//   a: 12 sides (6 border, 6 background), 12 like pairs, core 1 cell;
+//   b: 16 sides (11 border, 5 background), 22 like pairs, core 3 cells;
+//   nearest edge cells two columns apart: ENN 2 cells, PROX 15 / 4 and 9 / 4.
+// Class 2: one patch of 2 cells, 6 sides, one like pair.
+struct BlockCase {
+  const char* name;
+  int classValue;
+  int id;
+  int type;  // 1 real, 4 no value
+  double value;
+  double tolerance;
+};
+
+void PrintTo(const BlockCase& c, std::ostream* os) { *os << c.name; }
+
+class TwoBlocksClassMetric : public ::testing::TestWithParam<BlockCase> {};
+
+TEST_P(TwoBlocksClassMetric, MatchesHandComputation) {
+  const BlockCase& bc = GetParam();
+  for (int rule : {4, 8}) {
+    auto mc = MakeTwoBlocksMap(rule, 100);
+    auto sink = Analyse(*mc, false, true, false);
+    const Recorded r = sink->Get(mc->Code(bc.classValue), -1, bc.id);
+    ASSERT_EQ(r.type, bc.type) << "rule " << rule << " value " << r.value;
+    if (bc.type == 1) {
+      EXPECT_NEAR(r.value, bc.value, bc.tolerance * std::max(1.0, std::fabs(bc.value))) << "rule " << rule;
+    }
+  }
+}
+
+const double kSqrt5 = std::sqrt(5.0);
+// Radius of gyration in cells: mean distance of the cells from the centre.
+const double kGyrA = (4 + 4 * kSqrt2) / 9;
+const double kGyrB = (8 + 4 * kSqrt2 + 4 * kSqrt5) / 15;
+const double kFracB = 2 * std::log(0.25 * 16 * 100) / std::log(100.0 * 100 * 15);  // a: 2 ln 300 / ln 300^2 = 1
+const double kCircleA = 1 - 9 * 4 / (18 * 3.1415);   // diameter^2 = 3^2 + 3^2
+const double kCircleB = 1 - 15 * 4 / (34 * 3.1415);  // 5^2 + 3^2
+// CONTIG: cell sums 13 (inner), 9 (side), 6 (corner).
+const double kContigA = ((13 + 4 * 9 + 4 * 6) / 9.0 - 1) / 12;
+const double kContigB = ((3 * 13 + 8 * 9 + 4 * 6) / 15.0 - 1) / 12;
+const double kCaiA = 1.0 / 9 * 100, kCaiB = 3.0 / 15 * 100;
+const double kCaiMean = (kCaiA + kCaiB) / 2;
+
+const BlockCase kBlockCases[] = {
+    {"CA", 1, 10101, 1, 24, 1e-12},
+    {"PLAND", 1, 10102, 1, 24.0 / 35 * 100, 1e-12},
+    {"PD", 1, 10104, 1, 100.0 / 35 * 2, 1e-12},
+    {"LPI", 1, 10105, 1, 15.0 / 35 * 100, 1e-12},
+    {"TE", 1, 10106, 1, 100 * 28, 1e-12},
+    {"ED", 1, 10107, 1, 2800.0 * 10000 / (35 * 100 * 100), 1e-12},
+    // Minimum perimeter of 24 cells: 4 x 4 + 4 = 20.
+    {"LSI", 1, 10108, 1, 28.0 / 20, 1e-12},
+    // P = 24 / 35 > (35 + 3 boundary cells) / 2 / 35: emax = 20 border sides
+    // of the classes + 4 border sides of background + 4 x (35 - 24) = 68.
+    {"NLSI", 1, 10376, 1, (28.0 - 20) / (68 - 20), 1e-12},
+    {"GyrateMN", 1, 10115, 1, 100 * (kGyrA + kGyrB) / 2, 1e-9},
+    {"GyrateAM", 1, 10116, 1, 100 * (9 * kGyrA + 15 * kGyrB) / 24, 1e-9},
+    {"GyrateMD", 1, 10117, 1, 100 * (kGyrA + kGyrB) / 2, 1e-9},
+    {"GyrateRA", 1, 10118, 1, 100 * (kGyrB - kGyrA), 1e-9},
+    {"GyrateSD", 1, 10119, 1, 100 * (kGyrB - kGyrA) / 2, 1e-7},
+    {"GyrateCV", 1, 10120, 1, (kGyrB - kGyrA) / (kGyrA + kGyrB) * 100, 1e-7},
+    // SHAPE: 12 / 12 and 16 / 16 (minimum perimeter of 15 cells: 16).
+    {"ShapeMN", 1, 10121, 1, 1, 1e-12},
+    {"ShapeAM", 1, 10122, 1, 1, 1e-12},
+    {"ShapeSD", 1, 10125, 1, 0, 1e-12},
+    {"ShapeCV", 1, 10126, 1, 0, 1e-12},
+    {"FracMN", 1, 10127, 1, (1 + kFracB) / 2, 1e-9},
+    {"FracAM", 1, 10128, 1, (9 + 15 * kFracB) / 24, 1e-9},
+    {"FracRA", 1, 10130, 1, kFracB - 1, 1e-9},
+    // PARA: 12 x 10000 / (100 x 9) = 400 / 3 and 16 x 10000 / (100 x 15) = 320 / 3.
+    {"ParaMN", 1, 10133, 1, 120, 1e-12},
+    {"ParaAM", 1, 10134, 1, (9 * 400.0 / 3 + 15 * 320.0 / 3) / 24, 1e-12},
+    {"ParaMD", 1, 10135, 1, 120, 1e-12},
+    {"ParaRA", 1, 10136, 1, 80.0 / 3, 1e-12},
+    {"ParaSD", 1, 10137, 1, 40.0 / 3, 1e-9},
+    {"ParaCV", 1, 10138, 1, 40.0 / 3 / 120 * 100, 1e-9},
+    {"CircleMN", 1, 10145, 1, (kCircleA + kCircleB) / 2, 1e-12},
+    {"CircleAM", 1, 10146, 1, (9 * kCircleA + 15 * kCircleB) / 24, 1e-12},
+    {"CircleRA", 1, 10148, 1, kCircleB - kCircleA, 1e-12},
+    {"ContigMN", 1, 10151, 1, (kContigA + kContigB) / 2, 1e-12},
+    {"ContigAM", 1, 10152, 1, (9 * kContigA + 15 * kContigB) / 24, 1e-12},
+    {"ContigSD", 1, 10155, 1, (kContigB - kContigA) / 2, 1e-9},
+    // Cores 1 and 3 ha.
+    {"CoreMN", 1, 10162, 1, 2, 1e-12},
+    {"CoreAM", 1, 10163, 1, (9 * 1 + 15 * 3) / 24.0, 1e-12},
+    {"CoreMD", 1, 10164, 1, 2, 1e-12},
+    {"CoreRA", 1, 10165, 1, 2, 1e-12},
+    {"CoreSD", 1, 10166, 1, 1, 1e-12},
+    {"CoreCV", 1, 10167, 1, 50, 1e-12},
+    {"TCA", 1, 10158, 1, 4, 1e-12},
+    {"CPLAND", 1, 10159, 1, 4.0 / 35 * 100, 1e-12},
+    {"NDCA", 1, 10160, 1, 2, 1e-12},
+    {"DCAD", 1, 10161, 1, 2 * 100.0 / 35, 1e-12},
+    {"DcoreMN", 1, 10168, 1, 2, 1e-12},
+    {"DcoreAM", 1, 10169, 1, (1 * 1 + 3 * 3) / 4.0, 1e-12},
+    {"DcoreMD", 1, 10170, 1, 2, 1e-12},
+    {"DcoreRA", 1, 10171, 1, 2, 1e-12},
+    {"DcoreSD", 1, 10172, 1, 1, 1e-12},
+    {"DcoreCV", 1, 10173, 1, 50, 1e-12},
+    {"CaiMN", 1, 10174, 1, kCaiMean, 1e-12},
+    {"CaiAM", 1, 10175, 1, 4.0 / 24 * 100, 1e-12},
+    {"CaiMD", 1, 10176, 1, kCaiMean, 1e-12},
+    {"CaiRA", 1, 10177, 1, kCaiB - kCaiA, 1e-12},
+    {"CaiSD", 1, 10178, 1, (kCaiB - kCaiA) / 2, 1e-9},
+    {"CaiCV", 1, 10179, 1, (kCaiB - kCaiA) / 2 / kCaiMean * 100, 1e-9},
+    {"ProxMN", 1, 10192, 1, (3.75 + 2.25) / 2, 1e-12},
+    {"ProxAM", 1, 10193, 1, (9 * 3.75 + 15 * 2.25) / 24, 1e-12},
+    {"ProxRA", 1, 10195, 1, 1.5, 1e-12},
+    {"ProxSD", 1, 10196, 1, 0.75, 1e-12},
+    {"ProxCV", 1, 10197, 1, 25, 1e-12},
+    {"EnnMN", 1, 10204, 1, 200, 1e-12},
+    {"EnnAM", 1, 10205, 1, 200, 1e-12},
+    {"EnnMD", 1, 10206, 1, 200, 1e-12},
+    {"EnnRA", 1, 10207, 1, 0, 1e-12},
+    {"Connect", 1, 10227, 1, 100, 1e-12},
+    {"Cohesion", 1, 10228, 1, (1 - 28 / (12 * 3 + 16 * std::sqrt(15.0))) / (1 - 1 / std::sqrt(26.0)) * 100, 1e-12},
+    // PLADJ: (2 x 34 like sides) / (28 + 68) sides.
+    {"PLADJ", 1, 10225, 1, 68.0 / 96 * 100, 1e-12},
+    // CLUMPY: Gc = 68 / (96 - 20); P = 24 / 35 < Gc.
+    {"Clumpy", 1, 10224, 1, (68.0 / 76 - 24.0 / 35) / (1 - 24.0 / 35), 1e-12},
+    // AI: at most 2 x 4 x 3 + 2 x 8 - 2 = 38 like pairs in 24 cells.
+    {"AI", 1, 10374, 1, 34.0 / 38 * 100, 1e-12},
+    {"Division", 1, 10230, 1, 1 - (81.0 + 225) / (35 * 35), 1e-12},
+    {"Mesh", 1, 10231, 1, (81.0 + 225) / 35, 1e-12},
+    {"Split", 1, 10232, 1, 35.0 * 35 / (81 + 225), 1e-12},
+    // No side against another class: interspersion has nothing to measure.
+    {"IJIOnlyBackground", 1, 10226, 4, 0, 0},
+    // Class 2: one patch of two cells, G = 8 sides, minimum perimeter 6.
+    {"TwoCellsClumpy", 2, 10224, 1, 1, 1e-12},
+    {"TwoCellsPLADJ", 2, 10225, 1, 2.0 / 8 * 100, 1e-12},
+    {"TwoCellsAI", 2, 10374, 1, 100, 1e-12},
+    {"TwoCellsEnn", 2, 10207, 4, 0, 0},
+    {"TwoCellsConnect", 2, 10227, 1, 0, 0},
+    {"TwoCellsNoCoreDcoreCV", 2, 10173, 1, 0, 0},
+    {"TwoCellsNoCoreCaiCV", 2, 10179, 1, 0, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(TwoBlocks, TwoBlocksClassMetric, ::testing::ValuesIn(kBlockCases),
+                         [](const ::testing::TestParamInfo<BlockCase>& info) { return info.param.name; });
+
+// Contrast of the two-blocks map: every side of class 1 faces background or
+// the border, weighted by the contrast table's entry for (class, background)
+// = 0.1 x ((code + 2 x 2) mod 7 + 1).
+TEST(ClassMetrics, ContrastOfAClassFacingOnlyBackground) {
+  auto mc = MakeTwoBlocksMap(8, 100);
+  const int one = mc->Code(1);
+  const double w = 0.1 * ((one + 4) % 7 + 1);
+  auto sink = Analyse(*mc, false, true, false);
+  auto value = [&](int id) {
+    const Recorded r = sink->Get(one, -1, id);
+    EXPECT_EQ(r.type, 1) << id;
+    return r.value;
+  };
+  // 28 sides of 100 m over 35 ha.
+  EXPECT_NEAR(value(10216), 100 * 28 * w / 35, 1e-9);  // CWED
+  EXPECT_NEAR(value(10217), w * 100, 1e-9);            // TECI
+  EXPECT_NEAR(value(10218), w * 100, 1e-9);            // ECON_MN
+  EXPECT_NEAR(value(10219), w * 100, 1e-9);            // ECON_AM
+  EXPECT_NEAR(value(10220), w * 100, 1e-9);            // ECON_MD
+  EXPECT_NEAR(value(10221), 0, 1e-9);                  // ECON_RA
+  EXPECT_NEAR(value(10222), 0, 1e-6);                  // ECON_SD
+}
+
+// PAFRAC: 2 / slope of ln(area) on ln(perimeter) over the class's patches,
+// from ten patches on. Two kinds of patch, five of each, cell 10 m: one cell
+// (40 m, 100 m^2) and two cells (60 m, 200 m^2): the slope is
+// ln(200 / 100) / ln(60 / 40).
+std::unique_ptr<MetricCase> ColumnsMap(int columns, int twoCellPatches) {
+  const int B = MBG;
+  const int cols = 2 * columns;
+  std::vector<int> v(static_cast<std::size_t>(2 * cols), B);
+  for (int k = 0; k < columns; ++k) {
+    v[static_cast<std::size_t>(2 * k)] = 1;
+    if (k < twoCellPatches) v[static_cast<std::size_t>(cols + 2 * k)] = 1;
+  }
+  MetricSetup s;
+  s.cellSize = 10;
+  s.edgeDepth = 10;
+  s.searchRadius = 30;
+  s.threshold = 5;
+  return PrepareCase(2, cols, v, s);
+}
+
+TEST(ClassMetrics, PatchFractalDimension) {
+  struct Case {
+    const char* name;
+    int columns, twoCellPatches;
+    int type;
+    double value;
+  } cases[] = {
+      {"two kinds", 10, 5, 1, 2 * std::log(1.5) / std::log(2.0)},
+      {"nine patches", 9, 4, 4, 0},
+      // Ten identical patches: no spread of either logarithm.
+      {"identical", 10, 0, 4, 0},
+      {"identical two-cell", 10, 10, 4, 0},
+  };
+  for (const Case& c : cases) {
+    auto mc = ColumnsMap(c.columns, c.twoCellPatches);
+    auto sink = Analyse(*mc, false, true, false);
+    const Recorded r = sink->Get(mc->Code(1), -1, 10157);
+    ASSERT_EQ(r.type, c.type) << c.name << " value " << r.value;
+    if (c.type == 1) {
+      EXPECT_NEAR(r.value, c.value, 1e-12) << c.name;
+    }
+  }
+}
+
+// Below 1 m a cell, FRAC can be 0: a line of three cells of 0.5 m has
+// 2 ln(0.25 x 8 x 0.5) / ln(0.75) = 0. A class of such patches has a mean
+// FRAC of 0 and no coefficient of variation (0 / 0), not a NaN.
+TEST(ClassMetrics, FractalIndexOfZeroHasNoVariation) {
+  MetricSetup s;
+  s.cellSize = 0.5;
+  s.edgeDepth = 0.5;
+  s.searchRadius = 1.5;
+  s.threshold = 0.25;
+  auto mc = PrepareCase(1, 7, {1, 1, 1, MBG, 1, 1, 1}, s);
+  auto sink = Analyse(*mc, true, true, false);
+  const int one = mc->Code(1);
+  const struct {
+    int record, id, type;
+  } cases[] = {
+      {mc->PatchAt(0, 0)->id, 10029, 1},  // pFRAC 0
+      {-1, 10127, 1},                     // cFRAC_MN 0
+      {-1, 10131, 1},                     // cFRAC_SD 0
+      {-1, 10132, 4},                     // cFRAC_CV no value
+  };
+  for (const auto& c : cases) {
+    const Recorded r = sink->Get(one, c.record, c.id);
+    ASSERT_EQ(r.type, c.type) << c.id << " value " << r.value;
+    if (c.type == 1) {
+      EXPECT_EQ(r.value, 0.0) << c.id;
+      EXPECT_FALSE(std::signbit(r.value)) << c.id << ": negative zero";
+    }
+  }
+}
+
+// NLSI's largest possible edge once the class covers more than half of the
+// landscape. 2 x 3, cell 1 m:   1 1 B
+//                               1 B 1
+// TC = 6, A = 4 (P = 2 / 3), E = 12 sides, minimum perimeter of 4 cells 8.
+TEST(ClassMetrics, NormalisedShapeIndexAboveHalfTheLandscape) {
+  const struct {
+    int rule;
+    double value;
+  } cases[] = {
+      // Rule 4: two patches, both first cells on the border: P is not above
+      // (6 + 2) / 12, so emax = 3 x 6 - 2 x 4 (TC even) = 10.
+      {4, (12.0 - 8) / (10 - 8)},
+      // Rule 8: one patch, one first cell on the border: P > (6 + 1) / 12,
+      // so emax = 7 class sides on the border + 3 background sides on the
+      // border + 4 x (6 - 4) = 18.
+      {8, (12.0 - 8) / (18 - 8)},
+  };
+  for (const auto& c : cases) {
+    MetricSetup s;
+    s.rule = c.rule;
+    auto mc = PrepareCase(2, 3, {1, 1, MBG, 1, MBG, 1}, s);
+    auto sink = Analyse(*mc, false, true, false);
+    const Recorded r = sink->Get(mc->Code(1), -1, 10376);
+    ASSERT_EQ(r.type, 1) << "rule " << c.rule;
+    EXPECT_NEAR(r.value, c.value, 1e-12) << "rule " << c.rule;
+  }
+}
+
 }  // namespace

@@ -61,4 +61,32 @@ struct LevelCase {
 
 inline void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
 
+// 5 x 7, cell 100 m (1 ha a cell), edge depth 1 cell, search radius 3
+// cells, CONNECT threshold 2.5 cells:
+//   1 1 1 B 1 1 1
+//   1 1 1 B 1 1 1
+//   1 1 1 B 1 1 1
+//   B B B B 1 1 1
+//   2 2 B B 1 1 1
+// Class 1 is a 3 x 3 block (core: its centre cell) and a 5 x 3 block (core:
+// the middle three cells of its middle column), two cells apart; class 2 is
+// one patch of two cells. Every class touches only background and the border.
+inline std::unique_ptr<MetricCase> MakeTwoBlocksMap(int rule, double bgPercent) {
+  const int B = MBG;
+  MetricSetup s;
+  s.rule = rule;
+  s.bgPercent = bgPercent;
+  s.cellSize = 100;
+  s.edgeDepth = 100;
+  s.searchRadius = 300;
+  s.threshold = 250;
+  return PrepareCase(5, 7,
+                     {1, 1, 1, B, 1, 1, 1,  //
+                      1, 1, 1, B, 1, 1, 1,  //
+                      1, 1, 1, B, 1, 1, 1,  //
+                      B, B, B, B, 1, 1, 1,  //
+                      2, 2, B, B, 1, 1, 1},
+                     s);
+}
+
 }  // namespace plxtest

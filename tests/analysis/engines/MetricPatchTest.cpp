@@ -6,8 +6,10 @@
 
 #include <cmath>
 #include <map>
+#include <random>
 #include <set>
 
+#include "MetricMaps.h"
 #include "MetricTestSupport.h"
 #include "analysis/engines/IPLX_Analyst.h"
 #include "analysis/engines/IResultsetSTD.h"
@@ -254,6 +256,130 @@ TEST(MetricAnalyst, StandardResultSetAnswersQueriesAndFormats) {
   const auto values = set->GetMetricValues(false, 10004);
   EXPECT_EQ(values.size(), 2u);
   EXPECT_DOUBLE_EQ(values.at(p->id), 0.03);
+}
+
+// The two-blocks map (1 ha a cell, 100 m a side): patch a is the 3 x 3 block
+// seeded at (0, 0), patch b the 5 x 3 block seeded at (0, 4), both class 1;
+// patch c the two cells of class 2 seeded at (4, 0).
+struct BlockPatchCase {
+  const char* name;
+  int row, col;  // seed cell
+  int id;
+  int type;  // 1 real, 4 no value
+  double value;
+};
+
+void PrintTo(const BlockPatchCase& c, std::ostream* os) { *os << c.name; }
+
+class TwoBlocksPatchMetric : public ::testing::TestWithParam<BlockPatchCase> {};
+
+TEST_P(TwoBlocksPatchMetric, MatchesHandComputation) {
+  const BlockPatchCase& bc = GetParam();
+  for (int rule : {4, 8}) {
+    auto mc = MakeTwoBlocksMap(rule, 100);
+    auto sink = Analyse(*mc);
+    const plx::CPatch* p = mc->PatchAt(bc.row, bc.col);
+    ASSERT_NE(p, nullptr);
+    const Recorded r = sink->Get(p->classCode, p->id, bc.id);
+    ASSERT_EQ(r.type, bc.type) << "rule " << rule << " value " << r.value;
+    if (bc.type == 1) {
+      EXPECT_NEAR(r.value, bc.value, 1e-9 * std::max(1.0, std::fabs(bc.value))) << "rule " << rule;
+    }
+  }
+}
+
+const BlockPatchCase kBlockPatchCases[] = {
+    {"AreaA", 0, 0, 10004, 1, 9},
+    {"PerimA", 0, 0, 10009, 1, 12 * 100},
+    {"PerimB", 0, 4, 10009, 1, 16 * 100},
+    // Mean distance of the cells from the centre cell: 4 at 1, 4 at sqrt 2.
+    {"GyrateA", 0, 0, 10014, 1, 100 * (4 + 4 * std::sqrt(2.0)) / 9},
+    // 5 x 3 around its centre: rows -2..2, columns -1..1.
+    {"GyrateB", 0, 4, 10014, 1, 100 * (8 + 4 * std::sqrt(2.0) + 4 * std::sqrt(5.0)) / 15},
+    {"ParaB", 0, 4, 10019, 1, 16 * 10000.0 / (100 * 15)},
+    // Minimum perimeter of 15 cells: 4 x 3 + 4.
+    {"ShapeB", 0, 4, 10024, 1, 1},
+    // 2 ln(P / 4) / ln(area), in metres: 2 ln 300 / ln 90000 = 1.
+    {"FracA", 0, 0, 10029, 1, 1},
+    {"FracB", 0, 4, 10029, 1, 2 * std::log(400.0) / std::log(150000.0)},
+    {"CircleB", 0, 4, 10039, 1, 1 - 15 * 4 / (34 * 3.1415)},
+    // Cell sums of the 3 x 3 template: centre 13, side 9, corner 6.
+    {"ContigA", 0, 0, 10044, 1, ((13 + 4 * 9 + 4 * 6) / 9.0 - 1) / 12},
+    {"ContigB", 0, 4, 10044, 1, ((3 * 13 + 8 * 9 + 4 * 6) / 15.0 - 1) / 12},
+    {"CoreA", 0, 0, 10049, 1, 1},
+    {"CoreB", 0, 4, 10049, 1, 3},
+    {"NCoreB", 0, 4, 10054, 1, 1},
+    {"CaiA", 0, 0, 10059, 1, 100.0 / 9},
+    {"CaiB", 0, 4, 10059, 1, 20},
+    {"CoreNoneC", 4, 0, 10049, 1, 0},
+    // The blocks' nearest edge cells lie two columns apart.
+    {"ProxA", 0, 0, 10074, 1, 15.0 / 4},
+    {"ProxB", 0, 4, 10074, 1, 9.0 / 4},
+    {"EnnA", 0, 0, 10084, 1, 200},
+    {"EnnLoneC", 4, 0, 10084, 4, 0},
+    // Within class 1: cores 1 and 3 (mean 2, sd 1), PROX 3.75 and 2.25
+    // (mean 3, sd 0.75), ratios 1 / 9 and 1 / 5.
+    {"CoreCsdA", 0, 0, 10050, 1, -1},
+    {"CoreCpsB", 0, 4, 10051, 1, 100},
+    {"ProxCsdA", 0, 0, 10075, 1, 1},
+    {"CaiCpsA", 0, 0, 10061, 1, 0},
+    {"CaiCsdB", 0, 4, 10060, 1, 1},
+    // Both class-1 patches have the same ENN: sd 0, replaced by 1.
+    {"EnnCsdA", 0, 0, 10085, 1, 0},
+    {"EnnCpsB", 0, 4, 10086, 1, 0},
+    // Landscape cores 1, 3, 0: mean 4 / 3, variance 10 / 3 - 16 / 9 = 14 / 9.
+    {"CoreLsdA", 0, 0, 10052, 1, (1 - 4.0 / 3) / (std::sqrt(14.0) / 3)},
+    {"CoreLsdC", 4, 0, 10052, 1, (0 - 4.0 / 3) / (std::sqrt(14.0) / 3)},
+    // Core counts 1, 1, 0: positions 0, 1, 1 of n - 1 = 2.
+    {"NCoreLpsA", 0, 0, 10058, 1, 50},
+    {"NCoreLpsC", 4, 0, 10058, 1, 0},
+    // ENN within the landscape: only class 1 (two patches) counts.
+    {"EnnLsdA", 0, 0, 10087, 1, 0},
+    {"EnnLpsB", 0, 4, 10088, 1, 0},
+    {"EnnLsdLoneC", 4, 0, 10087, 4, 0},
+    {"EnnLpsLoneC", 4, 0, 10088, 4, 0},
+    {"EnnCsdLoneC", 4, 0, 10085, 4, 0},
+    {"AreaCpsLoneC", 4, 0, 10006, 1, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(TwoBlocks, TwoBlocksPatchMetric, ::testing::ValuesIn(kBlockPatchCases),
+                         [](const ::testing::TestParamInfo<BlockPatchCase>& info) { return info.param.name; });
+
+// A patch or class metric selected alone has the value it has with every
+// metric selected: no value depends on what else the selection holds (the
+// writers share intermediate sums and medians between metrics).
+TEST(MetricAnalyst, EachMetricAloneHasItsValueWithEverythingSelected) {
+  std::mt19937 rng(29);
+  MetricSetup setup;
+  setup.cellSize = 10;
+  setup.bgPercent = 40;
+  setup.edgeDepth = 10;
+  setup.searchRadius = 40;
+  setup.threshold = 25;
+  auto mc = PrepareCase(18, 20, RandomMap(rng, 18, 20, 3, 0.1, 0.05), setup);
+  auto full = Analyse(*mc, true, true, false);
+  for (const plx::MetricCatalogueRow& row : plx::GetMetricCatalogue()) {
+    if (row.level != 2 && row.level != 3) continue;
+    const int id = 10000 + row.index;
+    mc->model->selectedMetrics = {id};
+    auto alone = Analyse(*mc, row.level == 2, row.level == 3, false);
+    int compared = 0;
+    for (const auto& [key, want] : full->values) {
+      if (std::get<2>(key) != id) continue;
+      const Recorded got = alone->Get(std::get<0>(key), std::get<1>(key), id);
+      ASSERT_EQ(got.type, want.type) << "metric " << id;
+      if (want.type == 2) {
+        EXPECT_EQ(alone->strings.at(static_cast<std::size_t>(got.code)),
+                  full->strings.at(static_cast<std::size_t>(want.code)))
+            << "metric " << id;
+      }
+      if (std::isnan(want.value)) continue;
+      EXPECT_DOUBLE_EQ(got.value, want.value) << "metric " << id << " at (" << std::get<0>(key) << ", "
+                                              << std::get<1>(key) << ")";
+      ++compared;
+    }
+    EXPECT_GT(compared, 0) << "metric " << id;
+  }
 }
 
 }  // namespace

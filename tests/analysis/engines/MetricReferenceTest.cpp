@@ -103,6 +103,11 @@ const ReferenceCase kCases[] = {
     // Deeper edges (diagonal stencil cells), a wider or no search radius.
     {"Rule8DeepEdgeWideSearch", 7, 26, 26, 3, 0.08, 0.04, 8, 5.0, 25, 1.5, 5.5},
     {"Rule4DeeperEdgeNoSearch", 13, 26, 26, 3, 0.08, 0.04, 4, 1.0, 0, 2.3, -1},
+    // A single class, with background and outside cells around its patches.
+    {"OneClassRule8", 17, 30, 30, 1, 0.6, 0.06, 8, 10.0, 30},
+    {"OneClassRule4", 19, 30, 30, 1, 0.6, 0.00, 4, 1.0, 60},
+    // Cells of 0.7 m: FRAC takes either sign.
+    {"CellsUnderOneMetre", 31, 24, 24, 3, 0.2, 0.05, 8, 0.7, 10},
 };
 
 INSTANTIATE_TEST_SUITE_P(RandomMaps, MetricReference, ::testing::ValuesIn(kCases),

@@ -445,8 +445,9 @@ def main():
         if n >= 10:
             lp = [math.log(cs * p.edge) for p in pl]
             la = [math.log(cs * cs * p.area) for p in pl]
-            X = n * sum(a * b for a, b in zip(la, lp)) - sum(lp) * sum(la)
-            W = n * sum(b * b for b in lp) - sum(lp) ** 2
+            # Identical areas (perimeters) make X (W) exactly 0.
+            X = 0.0 if len(set(la)) == 1 else n * sum(a * b for a, b in zip(la, lp)) - sum(lp) * sum(la)
+            W = 0.0 if len(set(lp)) == 1 else n * sum(b * b for b in lp) - sum(lp) ** 2
             v = 2 / (X / W) if X != 0 and W != 0 else None
             put(10157, v if v is not None and v > 0 else None)
         else:
