@@ -81,8 +81,8 @@ void CPLX_Analyst::WriteLandscapeMetrics(int layerCode) {
                    emin);
   }
   if (selected(10289)) {
-    const double X = n * d.sumLogAreaLogPerimeter - d.sumLogPerimeter * d.sumLogArea;
-    const double W = n * d.sumLogPerimeterSq - d.sumLogPerimeter * d.sumLogPerimeter;
+    const double X = d.oneArea ? 0.0 : n * d.sumLogAreaLogPerimeter - d.sumLogPerimeter * d.sumLogArea;
+    const double W = d.onePerimeter ? 0.0 : n * d.sumLogPerimeterSq - d.sumLogPerimeter * d.sumLogPerimeter;
     put(10289, n > 9 && X > 0 && W > 0 ? 2 / (X / W) : kNone);
   }
   put(10290, h * d.sumCoreArea);

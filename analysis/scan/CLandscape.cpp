@@ -481,6 +481,8 @@ void CLandscape::ProcessClassAndLandscapeLevels(std::shared_ptr<ILayer_INT32> la
                            selected(scanid::kClassClumpy, 3) || selected(scanid::kClassLSI, 3) ||
                            selected(scanid::kClassNLSI, 3);
   position = 0;
+  bool firstLog = true;
+  double firstLogPerimeter = 0, firstLogArea = 0;
   for (std::size_t ci = 0; ci < classes.size(); ++ci) {
     CClass& cls = *classes[ci];
     if (!cls.hasPatches) {
@@ -493,6 +495,13 @@ void CLandscape::ProcessClassAndLandscapeLevels(std::shared_ptr<ILayer_INT32> la
       const double perimeter = cellSize * p->edgeCount;
       const double areaM = cellSize * cellSize * p->area;
       const double lp = std::log(perimeter), la = std::log(areaM);
+      if (firstLog) {
+        firstLogPerimeter = lp;
+        firstLogArea = la;
+        firstLog = false;
+      }
+      L.onePerimeter = L.onePerimeter && lp == firstLogPerimeter;
+      L.oneArea = L.oneArea && la == firstLogArea;
       L.sumLogPerimeter += lp;
       L.sumLogArea += la;
       L.sumLogAreaLogPerimeter += la * lp;

@@ -71,6 +71,10 @@ class CLandscapeDATA {
   double sumLogPerimeter = 0;
   double sumLogArea = 0;
   double sumLogPerimeterSq = 0;
+  // Whether every patch has one perimeter, or one area: the regression's
+  // differences of sums then keep only a rounding residue, not a slope.
+  bool onePerimeter = true;
+  bool oneArea = true;
   double aggregationIndex = 0;
   double connectance = 0;
   double sumCircle = 0;

@@ -244,7 +244,10 @@ std::shared_ptr<CPatch> CScanner::FillPatch(std::int32_t row, std::int32_t col, 
   p.para = P * 10000 / (c * A);
   p.shape = P / minPerimeter;
   const double t = c * c * A;
-  if (t == 1)
+  // One square metre makes FRAC 0 / 0, defined as 1. Cell sizes such as
+  // 0.1 m reach it only up to rounding (0.1 x 0.1 x 100 is not exactly 1),
+  // which would otherwise divide by a logarithm of about 1e-16.
+  if (std::fabs(t - 1) <= 1e-12)
     p.frac = 1;
   else if (P != 0)
     p.frac = 2 * std::log(0.25 * P * c) / std::log(t);

@@ -342,6 +342,21 @@ TEST(LandscapeMetrics, PerimeterAreaFractalNeedsTenPatches) {
   const Recorded r = Analyse(*ten, false, false, true)->Get(-1, -1, 10289);
   ASSERT_EQ(r.type, 1);
   EXPECT_NEAR(r.value, 2 / (X / W), 1e-9);
+
+  // Thirteen one-cell patches of two classes, cells of 2 m: every
+  // ln(perimeter) is ln 8 and every ln(area) ln 4, so X = W = 0 and there is
+  // no slope. Summed in doubles, X and W keep a positive residue (about
+  // 1e-13 and 3e-13 here) that would read as a slope of 6.
+  std::vector<int> cells;
+  for (int k = 0; k < 13; ++k) {
+    if (k > 0) cells.push_back(MBG);
+    cells.push_back(1 + k % 2);
+  }
+  MetricSetup s;
+  s.rule = 4;
+  s.cellSize = 2;
+  auto same = PrepareCase(1, static_cast<int>(cells.size()), cells, s);
+  EXPECT_EQ(Analyse(*same, false, false, true)->Get(-1, -1, 10289).type, 4);
 }
 
 // Each landscape metric selected alone has the value and type it has with

@@ -50,6 +50,20 @@ TEST(Scanner, OneCellLandscapeIsOnePatchWithFourBoundarySides) {
   EXPECT_EQ(l->data.boundaryClassCells, 1);
 }
 
+// A patch of one square metre has FRAC 1 whatever its cells: 0.1 x 0.1 x 100
+// is 1.0000000000000002 in doubles, which must not turn the 0 / 0 of
+// ln(1) / ln(1) into 0 (a 10 x 10 square, perimeter 4 m) or into a huge
+// value (a 1 x 100 line).
+TEST(Scanner, OneSquareMetreHasFractalDimensionOneDespiteRounding) {
+  for (int rows : {10, 1}) {
+    const int cols = 100 / rows;
+    auto l = ScanValues(rows, cols, std::vector<int>(static_cast<std::size_t>(rows * cols), 3), 8, 0.1);
+    ASSERT_TRUE(l);
+    ASSERT_EQ(l->patches.size(), 1u);
+    EXPECT_DOUBLE_EQ(l->patches[0]->frac, 1.0) << rows << " x " << cols;
+  }
+}
+
 TEST(Scanner, TwoBySquareInsideLargerClass) {
   // 4 x 4 of class 1 with a 2 x 2 of class 2 in the middle; cell size 10.
   auto l = ScanValues(4, 4, {1, 1, 1, 1, 1, 2, 2, 1, 1, 2, 2, 1, 1, 1, 1, 1}, 8, 10.0);
