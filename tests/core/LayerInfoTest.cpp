@@ -137,6 +137,15 @@ TEST(LayerInfo, CopyDropsBandCountAndOptionallyThePath) {
   EXPECT_STREQ(without->GetNameExternal(), L"");
   EXPECT_STREQ(without->GetDescription(), L"a landscape");
 
+  // Straight from a source that has a path: only the path is left out.
+  auto direct = plx::CopyLayerInfoINT32(&d, true);
+  EXPECT_STREQ(direct->GetNameExternal(), L"");
+  EXPECT_STREQ(direct->GetNameInternal(), L"map");
+  EXPECT_STREQ(direct->GetReferencePath(), L"/data/ref.tif");
+  EXPECT_EQ(direct->GetBand(), 3);
+  EXPECT_EQ(direct->GetBandCount(), 1);
+  EXPECT_STREQ(d.GetNameExternal(), L"/data/map.tif");
+
   auto none = plx::CopyLayerInfoINT32(nullptr, false);
   EXPECT_STREQ(none->GetDriverId(), L"");
   EXPECT_STREQ(none->GetDriverName(), L"");

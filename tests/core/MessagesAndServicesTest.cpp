@@ -14,15 +14,47 @@
 
 using plxtest::TestLog;
 
+// Every text of the catalogue, exactly: readers and the log show them as they are.
 TEST(MessageText, CatalogueTextsAreReturnedUnformatted) {
   const std::vector<std::pair<int, std::wstring>> cases = {
       {1, L"ID"},
+      {2, L"IDX"},
+      {3, L"Name"},
+      {4, L"Enabled"},
+      {5, L"Border"},
+      {6, L"Background"},
       {7, L"Output"},
+      {8, L"Class descriptor file export failed."},
+      {9, L"Class descriptor file import failed."},
+      {10, L"Table file import failed."},
+      {11, L"Table file export failed."},
+      {12, L"Missing or invalid header."},
+      {13, L"Data row count not matching table header size."},
+      {14, L"Some data rows not matching table header size."},
+      {15, L"No classes in table match current landscape."},
       {16, L"Mismatched classes found in imported table: %s"},
+      {18, L"Multiple instances of the same class encountered in header."},
       {19, L"Cannot open model file [%s]"},
+      {20, L"No landscape layer to save."},
+      {21, L"No open model to save into."},
+      {22, L"Wrong value entered. Similarity values can only be between 0 and 1."},
+      {23, L"Cannot write model file."},
+      {24, L"Model cannot run without an input layer, please select one first."},
+      {25, L"No level selected for the analysis, please select at least one level."},
+      {26, L"No metrics selected for the patch level."},
+      {27, L"No metrics selected for the class level."},
+      {28, L"No metrics selected for the landscape level."},
       {29, L"Starting run %d."},
       {30, L"Run %d ended."},
+      {31, L"Preparing to analyze file:"},
+      {32, L"Preparation completed successfully."},
+      {33, L"Preparation failed."},
+      {34, L"Loading model:"},
+      {35, L"Checking model consistency"},
       {36, L"Wrong number of layers in the batch list. This analysis type only supports single layer runs."},
+      {37, L"No point table provided for the analysis. Please correct the sampling parameters and try again."},
+      {38, L"No point grid provided for the analysis. Please correct the sampling parameters and try again."},
+      {39, L"No tile grid provided for the analysis. Please correct the sampling parameters and try again."},
       {40, L"No metrics selected for the cell level."},
   };
   for (const auto& [id, text] : cases) EXPECT_EQ(plx::GetMessageText(id), text) << id;
@@ -35,6 +67,7 @@ TEST(MessageText, UnknownIdsYieldTheFallbackWithTheIdWrittenIn) {
       {-5, L"Unknown message ID = -5"},
       {41, L"Unknown message ID = 41"},
       {2147483647, L"Unknown message ID = 2147483647"},
+      {-2147483647 - 1, L"Unknown message ID = -2147483648"},
   };
   for (const auto& [id, text] : cases) EXPECT_EQ(plx::GetMessageText(id), text) << id;
 }

@@ -62,3 +62,55 @@ TEST(TextUtil, NoCharacterBecomesNulOrIsDropped) {
   EXPECT_EQ(WidenString("\xC3"), L"\u00C3");
   EXPECT_EQ(WidenString(""), L"");
 }
+
+// The first and last character of every UTF-8 length, and the characters
+// around the surrogate block, where an encoder most easily goes wrong. The
+// bytes are those of the UTF-8 definition.
+TEST(TextUtil, CharactersAtTheEncodingBoundariesKeepTheirBytes) {
+  struct Case {
+    char32_t character;
+    std::string bytes;
+  };
+  const std::vector<Case> cases = {
+      {0x7F, "\x7F"},
+      {0x80, "\xC2\x80"},
+      {0x7FF, "\xDF\xBF"},
+      {0x800, "\xE0\xA0\x80"},
+      {0xD7FF, "\xED\x9F\xBF"},
+      {0xE000, "\xEE\x80\x80"},
+      {0xFFFF, "\xEF\xBF\xBF"},
+      {0x10000, "\xF0\x90\x80\x80"},
+      {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+  };
+  for (const auto& c : cases) {
+    const std::wstring wide(1, static_cast<wchar_t>(c.character));
+    EXPECT_EQ(NarrowString(wide), c.bytes) << std::hex << static_cast<std::uint32_t>(c.character);
+    EXPECT_EQ(WidenString(c.bytes), wide) << std::hex << static_cast<std::uint32_t>(c.character);
+  }
+}
+
+// Values that are no character (the last surrogate, past U+10FFFF, a negative
+// wchar_t) each become one U+FFFD; byte runs that are not UTF-8 (an overlong
+// form, an encoded surrogate, a value past U+10FFFF, a cut-off sequence) keep
+// one character per byte. Nothing turns into NUL and nothing is dropped.
+TEST(TextUtil, WhatIsNoCharacterOrNoUtf8IsReplacedOrKeptNeverDropped) {
+  for (wchar_t odd : {static_cast<wchar_t>(0xDFFF), static_cast<wchar_t>(0x110000), static_cast<wchar_t>(-1)}) {
+    EXPECT_EQ(NarrowString(std::wstring(L"[") + odd + L"]"), "[\xEF\xBF\xBD]") << static_cast<long>(odd);
+  }
+  struct Case {
+    std::string bytes;
+    std::wstring wide;
+  };
+  const std::vector<Case> cases = {
+      {"\xC0\xAF", L"\u00C0\u00AF"},                  // overlong "/"
+      {"\xED\xA0\x80", L"\u00ED\u00A0\u0080"},        // U+D800 written out
+      {"\xF4\x90\x80\x80", L"\u00F4\u0090\u0080\u0080"},  // U+110000
+      {"a\xE2\x82", L"a\u00E2\u0082"},                // sequence cut off at the end
+      {"\xE2\x82" "b", L"\u00E2\u0082b"},            // cut off before an ASCII byte
+  };
+  for (const auto& c : cases) {
+    const std::wstring got = WidenString(c.bytes);
+    EXPECT_EQ(got, c.wide);
+    EXPECT_EQ(got.find(L'\0'), std::wstring::npos);
+  }
+}
