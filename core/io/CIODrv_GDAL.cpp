@@ -225,9 +225,10 @@ std::shared_ptr<plx::ILayer_INT32> CIODrv_GDAL::LoadLayer(std::shared_ptr<plx::I
   std::vector<std::int32_t> buffer(static_cast<std::size_t>(chunk) * cols);
   std::vector<std::int8_t> bytes(signedBytes ? buffer.size() : 0);
   // A band nodata without an exact 32-bit integer form (NaN, a fraction, a
-  // value beyond 32 bits) never equals a cell converted to an integer: NaN
-  // would arrive as class 0 inside the landscape. GDAL's nodata mask finds
-  // those cells in the band's own type.
+  // value beyond 32 bits) never equals a cell converted to an integer: such
+  // cells would arrive as a class (-99.7 as -100) or, for NaN, as a value no
+  // class can have, refusing the whole raster. GDAL's nodata mask finds them
+  // in the band's own type.
   int hasBandNoData = 0;
   const double bandNoData = GDALGetRasterNoDataValue(band, &hasBandNoData);
   const bool integralNoData = std::isfinite(bandNoData) && bandNoData == std::trunc(bandNoData) &&

@@ -95,8 +95,8 @@ TEST_F(GdalTest, NodataOfTheBand) {
 }
 
 // Float bands whose nodata has no integer form: their nodata cells load as
-// background outside the landscape, never as a class (a NaN would otherwise
-// arrive as class 0 inside the landscape, -99.7 as class -100).
+// background outside the landscape, never as a class (-99.7 would arrive as
+// class -100, and NaN as a value that refuses the whole raster).
 TEST_F(GdalTest, NodataCellsOfFloatBandsWithoutAnIntegerNodata) {
   struct Case {
     const char* kind;
