@@ -163,6 +163,12 @@ double CLayer_INT32MEM::CopyWindowFrom(ILayer_INT32& source, const CStencil& ste
       }
     }
   }
+  // Cells of this layer that a smaller window does not cover would keep the
+  // codes of an earlier sample and be counted with this one: they lie outside.
+  for (std::int64_t r = 0; r < geo_.totalRows; ++r) {
+    std::int32_t* drow = rowTable_[r];
+    std::fill(drow + (r < rows ? cols : 0), drow + geo_.totalCols, -2);
+  }
   for (std::int32_t r = GetFirstRow(); r < GetEndRow(); ++r) {
     census_->CountCodes(rowTable_[r] + geo_.border, geo_.cols);
   }

@@ -33,7 +33,8 @@ class ILayer_INT32 : public ILayer {
   // total grid map onto this layer's total grid from (0, 0). Mask 0 (inside)
   // copies the source code, mask 1 (edge ring) stores -|code|, anything else
   // -2. Source positions outside the source's total grid read as -2; window
-  // cells beyond this layer's total grid are skipped. The census becomes a
+  // cells beyond this layer's total grid are skipped, and cells of this layer
+  // beyond a smaller window become -2. The census becomes a
   // reset clone of the source's census and is recounted over the landscape.
   // Returns the share of inside cells whose source code is negative; with
   // tolerateOutside false it returns 1.0 at the first such cell. A window

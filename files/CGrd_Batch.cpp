@@ -98,10 +98,17 @@ std::int32_t CGrd_Batch::SaveFile(const std::wstring& path) {
     const std::wstring line = liner.LineFromLayerInfo(entries_[i]);
     if (line.empty()) continue;
     // The reader splits at every comma, so such a path cannot come back.
-    if (std::wstring(entries_[i]->GetNameExternal()).find(L',') != std::wstring::npos)
+    const std::wstring entryPath = entries_[i]->GetNameExternal();
+    if (entryPath.find(L',') != std::wstring::npos)
       GetLog()->Add(LOG_WARNING, FormatText(L"The path of this batch entry contains a comma and cannot be read back "
                                             L"from the batch file: %s",
-                                            entries_[i]->GetNameExternal()));
+                                            entryPath));
+    // The reader drops the first "GDAL_" of a line, which is in the path
+    // here: the entry would come back naming another file.
+    if (entryPath.find(L"GDAL_") != std::wstring::npos)
+      GetLog()->Add(LOG_WARNING, FormatText(L"The path of this batch entry contains \"GDAL_\" and would be read back "
+                                            L"from the batch file without it: %s",
+                                            entryPath));
     out << NarrowString(line) << '\n';
     ok = out.good();
   }

@@ -224,6 +224,18 @@ std::shared_ptr<plx::ILayer_INT32> CIODrv_GDAL::LoadLayer(std::shared_ptr<plx::I
   const int chunk = static_cast<int>(std::clamp<std::int64_t>(blockRows, 1, std::min<std::int64_t>(budgetRows, rows)));
   std::vector<std::int32_t> buffer(static_cast<std::size_t>(chunk) * cols);
   std::vector<std::int8_t> bytes(signedBytes ? buffer.size() : 0);
+  // A band nodata without an exact 32-bit integer form (NaN, a fraction, a
+  // value beyond 32 bits) never equals a cell converted to an integer: such
+  // cells would arrive as a class (-99.7 as -100) or, for NaN, as a value no
+  // class can have, refusing the whole raster. GDAL's nodata mask finds them
+  // in the band's own type.
+  int hasBandNoData = 0;
+  const double bandNoData = GDALGetRasterNoDataValue(band, &hasBandNoData);
+  const bool integralNoData = std::isfinite(bandNoData) && bandNoData == std::trunc(bandNoData) &&
+                              bandNoData >= std::numeric_limits<std::int32_t>::min() &&
+                              bandNoData <= std::numeric_limits<std::int32_t>::max();
+  GDALRasterBandH maskBand = hasBandNoData && !integralNoData ? GDALGetMaskBand(band) : nullptr;
+  std::vector<GByte> mask(maskBand ? buffer.size() : 0);
   const std::int32_t noData = info->GetNoDataValue();
   const std::int32_t background = -info->GetBackgroundValue();
   const int first = layer->GetFirstRow();
@@ -238,12 +250,20 @@ std::shared_ptr<plx::ILayer_INT32> CIODrv_GDAL::LoadLayer(std::shared_ptr<plx::I
       LogError(LastGdalMessage(L"The raster driver reported a read failure."));
       return nullptr;
     }
+    if (maskBand && GDALRasterIO(maskBand, GF_Read, 0, d0, cols, n, mask.data(), cols, n, GDT_Byte, 0, 0) != CE_None) {
+      LogError(plx::FormatText(L"Cannot read rows %d to %d of file: %s", d0, d0 + n - 1, path));
+      LogError(LastGdalMessage(L"The raster driver reported a read failure."));
+      return nullptr;
+    }
     const std::size_t count = static_cast<std::size_t>(n) * cols;
     std::int32_t* values = buffer.data();
     if (signedBytes)
       for (std::size_t i = 0; i < count; ++i) values[i] = bytes[i];
     for (std::size_t i = 0; i < count; ++i)
       if (values[i] == noData) values[i] = background;
+    if (maskBand)
+      for (std::size_t i = 0; i < count; ++i)
+        if (mask[i] == 0) values[i] = background;
     for (int k = 0; k < n; ++k)
       if (!layer->SetRow(first + d0 + k, values + static_cast<std::size_t>(k) * cols)) return nullptr;
   }

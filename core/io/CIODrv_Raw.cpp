@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <vector>
 
 #include <boost/numeric/conversion/cast.hpp>
@@ -71,10 +72,21 @@ void Decode(const unsigned char* bytes, std::size_t n, std::int32_t* out) {
   }
 }
 
-// Narrows n values to little-endian elements with a range check.
+// Narrows n values to little-endian elements with a range check: a value out
+// of the element's range is logged with the target and raises the numeric
+// conversion's negative_overflow or positive_overflow.
 template <typename Element>
-void Encode(const std::int32_t* in, std::size_t n, unsigned char* bytes) {
+void Encode(const std::int32_t* in, std::size_t n, unsigned char* bytes, const std::wstring& target) {
   for (std::size_t i = 0; i < n; ++i) {
+    if constexpr (sizeof(Element) < sizeof(std::int32_t)) {
+      constexpr int lo = std::numeric_limits<Element>::min();
+      constexpr int hi = std::numeric_limits<Element>::max();
+      if (in[i] < lo || in[i] > hi) {
+        plx::GetLog()->Add(plx::LOG_ERROR, plx::FormatText(L"Value %d does not fit a raw %d-bit grid (%d to %d): %s",
+                                                           in[i], static_cast<int>(8 * sizeof(Element)), lo, hi,
+                                                           target));
+      }
+    }
     const auto u = static_cast<std::make_unsigned_t<Element>>(boost::numeric_cast<Element>(in[i]));
     for (std::size_t b = 0; b < sizeof(Element); ++b) bytes[i * sizeof(Element) + b] = static_cast<unsigned char>(u >> (8 * b));
   }
@@ -205,7 +217,7 @@ bool CIODrv_RawGrid<Element>::SaveINT32(std::shared_ptr<plx::ILayer_INT32> layer
   return WriteRaw(target, layer->GetFirstRow(), layer->GetEndRow(), n * sizeof(Element),
                   [&](int r, unsigned char* bytes) {
                     layer->GetRow(r, row.data());
-                    Encode<Element>(row.data(), n, bytes);
+                    Encode<Element>(row.data(), n, bytes, target);
                   });
 }
 

@@ -321,6 +321,33 @@ TEST(LayerInt32, CopyWindowFromCutsAWindowLargerThanTheSampleLayer) {
   EXPECT_EQ(sample->GetCode(1, 1), 3);
 }
 
+TEST(LayerInt32, CopyWindowFromClearsWhatASmallerWindowLeavesUncovered) {
+  auto source = Source();  // class k has index k + 2; column 4 outside
+  auto sample = Layer(3, 3);  // total grid 5 x 5
+  plx::CStencil big(1, 0, 5, 0);
+  big.topRow = 1;
+  big.leftCol = 1;
+  sample->CopyWindowFrom(*source, big, true);
+  ASSERT_EQ(sample->GetCode(3, 1), 6);  // the first sample reached landscape row 3
+  // A 3 x 3 window over the same corner: the earlier sample's cells in row 3
+  // and column 3 must neither stay nor be counted.
+  plx::CStencil small(1, 0, 3, 0);
+  small.topRow = 1;
+  small.leftCol = 1;
+  EXPECT_EQ(sample->CopyWindowFrom(*source, small, false), 0.0);
+  EXPECT_EQ(Codes(*sample), (std::vector<std::vector<int>>{{3, 3, 3, -2, -2},
+                                                           {4, 4, 4, -2, -2},
+                                                           {5, 5, 5, -2, -2},
+                                                           {-2, -2, -2, -2, -2},
+                                                           {-2, -2, -2, -2, -2}}));
+  auto census = sample->GetCensus();
+  EXPECT_EQ(census->GetTotalCount(), 9u);  // the 3 x 3 landscape
+  EXPECT_EQ(census->GetRecord(4).insideCount, 2);
+  EXPECT_EQ(census->GetRecord(5).insideCount, 2);
+  EXPECT_EQ(census->GetRecord(2).outsideCount, 5);
+  EXPECT_EQ(census->GetRecord(6).insideCount + census->GetRecord(6).outsideCount, 0);
+}
+
 TEST(LayerInt32, CopyWindowFromALayerWithoutCensusIsRefused) {
   auto pid = plx::CreateLayerPIDMEM(Info(2, 2));
   plx::CStencil tile(1, 0, 4, 0);

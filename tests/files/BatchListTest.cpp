@@ -199,6 +199,26 @@ TEST_F(BatchListTest, SavingWarnsOfCommasAndReportsFailures) {
   EXPECT_EQ("", plxtest::ReadText(file));
 }
 
+// The reader removes the first "GDAL_" of a line; in a path it would make the
+// reloaded entry name another file, so the save says so.
+TEST_F(BatchListTest, SavingWarnsOfAPathThatWouldLoseGdalPrefix) {
+  list->Add(Entry(L"/data/GDAL_maps/a.asc"));
+  list->Add(Entry(L"/data/plain/b.asc"));
+  const std::wstring file = dir.File(L"prefix.kbt");
+  EXPECT_EQ(1, list->SaveFile(file));
+  EXPECT_EQ(std::vector<std::wstring>{L"The path of this batch entry contains \"GDAL_\" and would be read back from "
+                                      L"the batch file without it: /data/GDAL_maps/a.asc"},
+            TestLog().Texts(3));
+  // The line itself is written unchanged, and reading it back shows why.
+  EXPECT_EQ("/data/GDAL_maps/a.asc, 30.0000, 999, 10, 20, 1, 9999, IDF_ASCII\n"
+            "/data/plain/b.asc, 30.0000, 999, 10, 20, 1, 9999, IDF_ASCII\n",
+            plxtest::ReadText(file));
+  auto back = plx::CreateGrd_Batch();
+  ASSERT_EQ(1, back->LoadFile(file, false));
+  ASSERT_EQ(2, back->Count());
+  EXPECT_EQ(L"/data/maps/a.asc", std::wstring(back->At(0)->GetNameExternal()));
+}
+
 TEST_F(BatchListTest, FailedSaveLeavesTheOldBatchFileWhole) {
   list->Add(Entry(L"/data/a.asc"));
   const std::wstring file = dir.File(L"keep.kbt");

@@ -94,6 +94,31 @@ TEST_F(GdalTest, NodataOfTheBand) {
   }
 }
 
+// Float bands whose nodata has no integer form: their nodata cells load as
+// background outside the landscape, never as a class (-99.7 would arrive as
+// class -100, and NaN as a value that refuses the whole raster).
+TEST_F(GdalTest, NodataCellsOfFloatBandsWithoutAnIntegerNodata) {
+  struct Case {
+    const char* kind;
+    Rows rows;
+  };
+  const Case cases[] = {
+      {"nan_cells", {{1, -999, 2, 0}}},
+      {"frac_cells", {{1, -999, 3, 0}}},
+      {"big_cells", {{1, -999, 3, 0}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    auto layer = Load(Describe(c.kind));
+    ASSERT_TRUE(layer);
+    EXPECT_EQ(c.rows, plxtest::Rows(*layer));
+    // background 999 counts one outside cell; class 0 is only the last cell
+    auto census = layer->GetCensus();
+    EXPECT_EQ(1, census->GetRecord(2).outsideCount);
+    EXPECT_EQ(1, census->GetRecord(census->IndexOf(0)).insideCount);
+  }
+}
+
 TEST_F(GdalTest, UnitsOtherThanMetresAreRefused) {
   for (const char* kind : {"feet", "metre"}) {
     SCOPED_TRACE(kind);

@@ -135,6 +135,10 @@ TEST_F(RawGridTest, ValuesOutOfRangeThrowAndLeaveNoPartialFile) {
   auto low = plxtest::MakeLayer(Info(raw16, 2, 2), {{1, 2}, {-32769, 0}});
   EXPECT_THROW(raw16.SaveINT32(low, out, 0), boost::numeric::negative_overflow);
   EXPECT_FALSE(plxtest::Exists(out));
+  // The log names the value, the range and the file that was not written.
+  EXPECT_EQ((std::vector<std::wstring>{L"Value 128 does not fit a raw 8-bit grid (-128 to 127): " + out,
+                                       L"Value -32769 does not fit a raw 16-bit grid (-32768 to 32767): " + out}),
+            TestLog().Texts(2));
   auto edge = plxtest::MakeLayer(Info(raw16, 1, 2), {{32767, -32768}});
   EXPECT_TRUE(raw16.SaveINT32(edge, out, 0));
 }

@@ -52,6 +52,15 @@ elif kind == "nodata_nan":
     make(dtype=gdal.GDT_Float32, nodata=float("nan"))
 elif kind == "nodata_big":
     make(dtype=gdal.GDT_Float64, nodata=1e12)
+elif kind == "nan_cells":
+    make(dtype=gdal.GDT_Float32, nodata=float("nan"),
+         values=np.array([[1, np.nan, 2, 0]], dtype=np.float32))
+elif kind == "frac_cells":
+    make(dtype=gdal.GDT_Float32, nodata=-99.7,
+         values=np.array([[1, -99.7, 3, 0]], dtype=np.float32))
+elif kind == "big_cells":
+    make(dtype=gdal.GDT_Float64, nodata=1e12,
+         values=np.array([[1, 1e12, 3, 0]], dtype=np.float64))
 elif kind == "nonsquare_ok":
     make(gt=(0.0, 30.0, 0.0, 0.0, 0.0, -30.02))
 elif kind == "nonsquare_bad":
