@@ -32,6 +32,15 @@ wxIMPLEMENT_DYNAMIC_CLASS(CPLX_App, wxApp);
 wxBEGIN_EVENT_TABLE(CPLX_App, wxApp)
 wxEND_EVENT_TABLE()
 
+wxString ProgramArgumentText(const char* arg) {
+  if (arg == nullptr || *arg == '\0') return wxString();
+  const wxString utf8 = wxString::FromUTF8(arg);
+  if (!utf8.empty()) return utf8;
+  const wxString local(arg, wxConvLocal);
+  if (!local.empty()) return local;
+  return wxString(arg, wxConvISO8859_1);
+}
+
 CPLX_App& GetPLXApp() { return *static_cast<CPLX_App*>(wxApp::GetInstance()); }
 
 CPLX_App::CPLX_App() : CPLX_App(SessionMaker(&plx::CreateSession)) {}

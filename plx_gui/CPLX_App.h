@@ -73,6 +73,13 @@ class CPLX_App : public wxApp {
 // The one application object (the categorical view reaches the main frame through it).
 CPLX_App& GetPLXApp();
 
+// One program argument as text. File names on this system are UTF-8 bytes:
+// an argument that is valid UTF-8 is read as UTF-8 whatever the locale (the C
+// locale would turn "\xc3\xa9" into two Latin letters and the model would not
+// be found); any other bytes are read as the locale reads them, or byte by
+// byte, never dropped.
+wxString ProgramArgumentText(const char* arg);
+
 // The template's file filter and default extension: model files are *.kca.
 extern const wchar_t* const MODEL_FILE_FILTER;
 extern const wchar_t* const MODEL_FILE_EXTENSION;

@@ -115,8 +115,12 @@ void CPLX_MainFrame::ReleaseDocManager() {
 }
 
 std::unique_ptr<wxConfigBase> CPLX_MainFrame::OpenSettings() {
-  return std::make_unique<wxFileConfig>("PATCHLENS", "PLX4", wxEmptyString, wxEmptyString,
-                                        wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE);
+  auto config = std::make_unique<wxFileConfig>("PATCHLENS", "PLX4", wxEmptyString, wxEmptyString,
+                                               wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE);
+  // The values are file paths, kept as written: a folder named "$HOME" or
+  // "${x}" must not be read back as an environment variable.
+  config->SetExpandEnvVars(false);
+  return config;
 }
 
 void CPLX_MainFrame::LoadFileHistory() {

@@ -3,6 +3,8 @@
 #include <wx/app.h>
 #include <wx/log.h>
 
+#include <vector>
+
 #include "plx_gui/CPLX_App.h"
 
 wxIMPLEMENT_APP_NO_MAIN(CPLX_App);
@@ -11,5 +13,12 @@ int main(int argc, char** argv) {
   // Library assertions are not shown to users; debug-level messages are dropped.
   wxSetAssertHandler(nullptr);
   wxLog::SetLogLevel(wxLOG_Info);
-  return wxEntry(argc, argv);
+  // The arguments are decoded here, not by the library, which would read a
+  // UTF-8 model path through the locale and, in the C locale, lose its letters.
+  std::vector<wxString> args;
+  for (int i = 0; i < argc; ++i) args.push_back(ProgramArgumentText(argv[i]));
+  std::vector<wxChar*> wide;
+  for (wxString& a : args) wide.push_back(const_cast<wxChar*>(a.wx_str()));
+  wide.push_back(nullptr);
+  return wxEntry(argc, wide.data());
 }

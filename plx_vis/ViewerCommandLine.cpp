@@ -31,6 +31,15 @@ CommandLineCheck Refuse(const wxString& message, const wxString& caption, long i
 
 }  // namespace
 
+wxString ArgumentText(const char* arg) {
+  if (arg == nullptr || *arg == '\0') return wxString();
+  const wxString utf8 = wxString::FromUTF8(arg);
+  if (!utf8.empty()) return utf8;
+  const wxString local(arg, wxConvLocal);
+  if (!local.empty()) return local;
+  return wxString(arg, wxConvISO8859_1);
+}
+
 bool IsValidCustomParameter(const wxString& value) {
   if (value.length() != 11) return false;
   for (size_t i = 0; i < 11; ++i) {

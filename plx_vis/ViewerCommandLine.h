@@ -14,6 +14,13 @@ struct CommandLineCheck {
   wxString custom;      // the -c value when given and well formed
 };
 
+// One program argument as text. File names on this system are UTF-8 bytes,
+// and plx_gui passes surface paths that way: an argument that is valid UTF-8
+// is read as UTF-8 whatever the locale (the C locale would turn "\xc3\xa9"
+// into two Latin letters and the file would not be found); any other bytes
+// are read as the locale reads them, or byte by byte, never dropped.
+wxString ArgumentText(const char* arg);
+
 // True for exactly five digits 1-9, a "-" and five digits 1-9.
 bool IsValidCustomParameter(const wxString& value);
 

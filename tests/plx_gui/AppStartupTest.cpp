@@ -134,6 +134,59 @@ TEST_F(AppStartup, RelativePathArgumentIsOpenedAsAbsolutePath) {
   EXPECT_TRUE(Dialogs().seen.empty());
 }
 
+// Arguments arrive as bytes. UTF-8 is read as UTF-8 whatever the locale;
+// anything else keeps every byte as a character.
+TEST(ProgramArguments, AreReadAsUtf8AndNoByteIsLost) {
+  const struct Case {
+    const char* bytes;
+    const wchar_t* text;
+  } cases[] = {
+      {"site.kca", L"site.kca"},
+      {"", L""},
+      {"/data/r\xc3\xa9serve/wetland.kca", L"/data/r\u00e9serve/wetland.kca"},
+      {"\xe2\x88\x86.kca", L"\u2206.kca"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(wxString(c.text), ProgramArgumentText(c.bytes)) << c.bytes;
+  EXPECT_EQ(wxString(), ProgramArgumentText(nullptr));
+  // Latin-1 bytes are no UTF-8: three bytes stay three characters.
+  const wxString latin = ProgramArgumentText("\xe9t\xe9");
+  EXPECT_EQ(3u, latin.length());
+  EXPECT_EQ(wxUniChar('t'), latin[1]);
+}
+
+// A line the parser refuses (a second parameter, an unknown switch) is
+// reported on the library's message output, and the first parameter, when
+// one was collected, is opened all the same.
+TEST_F(AppStartup, MalformedLineStillOpensTheFirstParameter) {
+  const auto root = FreshDir("malformed");
+  const auto file = root / "first.kca";
+  WriteModelFile(file);
+  const wxString path(file.string());
+  const struct Case {
+    std::vector<wxString> args;
+    bool opened;
+  } cases[] = {
+      {{"plx_gui", path, "second.kca"}, true},
+      {{"plx_gui", path, "-x"}, true},
+      // The parser stops collecting at a switch it does not know.
+      {{"plx_gui", "-x", path}, false},
+      {{"plx_gui", "--nonsense"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back().utf8_string());
+    OpenWithArguments(c.args);
+    CPLX_DocCategorical* doc = CurrentDoc();
+    if (c.opened) {
+      ASSERT_NE(nullptr, doc);
+      EXPECT_EQ(path, doc->GetFilename());
+    } else {
+      EXPECT_EQ(nullptr, doc);
+    }
+    EXPECT_TRUE(Dialogs().seen.empty());
+    CloseAllDocuments();
+  }
+}
+
 TEST_F(AppStartup, SecondModelWaitsForTheSavePromptOfTheFirst) {
   const auto root = FreshDir("second");
   WriteModelFile(root / "a.kca");

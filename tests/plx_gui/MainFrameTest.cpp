@@ -280,6 +280,40 @@ TEST_F(MainFrame, RecentFileListKeepsNineAcrossARestart) {
   EXPECT_EQ(wxString(files[7].string()), CurrentDoc()->GetFilename());
 }
 
+// Folder names may hold characters that configuration files treat
+// specially: a dollar sign (an environment variable to expand), a per-cent
+// sign, a hash, an equals sign, blanks at the ends, letters beyond ASCII.
+// Every remembered path comes back exactly as it was, and still opens.
+TEST_F(MainFrame, RecentFilePathsComeBackExactlyAfterARestart) {
+  StopShell();
+  std::filesystem::remove(ConfigFile());
+  StartShell();
+  const auto dir = FreshDir("odd names");
+  const std::vector<std::string> names = {"$HOME", "${HOME}x", "100%", "#tag", "a=b", " lead", "\xc3\xa9t\xc3\xa9"};
+  std::vector<std::filesystem::path> files;
+  // Narrow (UTF-8) paths throughout: the tests may run in the C locale.
+  auto wx_path = [](const std::filesystem::path& p) { return wxString::FromUTF8(p.string()); };
+  for (const std::string& name : names) {
+    std::filesystem::create_directories(dir / name);
+    files.push_back(dir / name / "site.kca");
+    WriteModelFile(dir / "written.kca");
+    std::filesystem::rename(dir / "written.kca", files.back());
+    App().GetDocManager()->CreateDocument(wx_path(files.back()), wxDOC_SILENT);
+    Pump(10);
+    ASSERT_NE(nullptr, CurrentDoc()) << name;
+  }
+  CloseAllDocuments();
+  RestartShell();
+  wxFileHistory* history = App().GetDocManager()->GetFileHistory();
+  ASSERT_EQ(files.size(), history->GetCount());
+  for (size_t i = 0; i < files.size(); ++i)
+    EXPECT_EQ(files[files.size() - 1 - i].string(), history->GetHistoryFile(i).utf8_string());
+  SendMenu(wxID_FILE1);
+  ASSERT_NE(nullptr, CurrentDoc());
+  EXPECT_EQ(wx_path(files.back()), CurrentDoc()->GetFilename());
+  EXPECT_TRUE(Dialogs().seen.empty());
+}
+
 TEST_F(MainFrame, TwoStartsWithoutOpeningWriteTheListBackUnchanged) {
   StopShell();
   std::filesystem::remove(ConfigFile());

@@ -33,12 +33,19 @@ namespace {
 // reaped when the test ends.
 class ChildProgram {
  public:
+  // c_locale: start it in the C locale, with no language settings at all.
   ChildProgram(const std::vector<std::string>& args, const std::filesystem::path& cwd,
-               const std::filesystem::path& home) {
+               const std::filesystem::path& home, bool c_locale = false) {
     std::vector<std::string> env_text;
-    for (char** e = environ; *e != nullptr; ++e)
-      if (std::string(*e).rfind("HOME=", 0) != 0) env_text.emplace_back(*e);
+    for (char** e = environ; *e != nullptr; ++e) {
+      const std::string entry(*e);
+      if (entry.rfind("HOME=", 0) == 0) continue;
+      if (c_locale && (entry.rfind("LANG=", 0) == 0 || entry.rfind("LANGUAGE=", 0) == 0 || entry.rfind("LC_", 0) == 0))
+        continue;
+      env_text.push_back(entry);
+    }
     env_text.push_back("HOME=" + home.string());
+    if (c_locale) env_text.push_back("LC_ALL=C");
     std::vector<char*> envp;
     for (std::string& e : env_text) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -127,6 +134,26 @@ TEST(Program, OpensTheModelNamedByARelativePathAtStartUp) {
   EXPECT_TRUE(gui.Running());
   // Opening read the file and wrote nothing.
   EXPECT_EQ(before, ReadFile(root / "models" / "marsh survey.kca"));
+}
+
+// Started in the C locale with a model in a folder whose name is not ASCII
+// (file names are UTF-8 bytes): the model is found and opened; read through
+// the locale, its path would have lost its letters.
+TEST(Program, ModelPathBeyondAsciiOpensInTheCLocale) {
+  const std::filesystem::path program(PLX_GUI_PROGRAM);
+  ASSERT_TRUE(std::filesystem::exists(program)) << program;
+  if (!ToolsAvailable()) GTEST_SKIP() << "xwininfo is needed to find the program's window";
+  const auto root = FreshDir("program_utf8");
+  std::filesystem::create_directories(root / "home");
+  const std::filesystem::path folder = root / "r\xc3\xa9serve";
+  std::filesystem::create_directories(folder);
+  WriteModelFile(root / "written.kca");
+  std::filesystem::rename(root / "written.kca", folder / "wetland.kca");
+
+  ChildProgram gui({program.string(), (folder / "wetland.kca").string()}, root, root / "home", true);
+  ASSERT_TRUE(gui.Started());
+  EXPECT_FALSE(WaitForWindow(gui, "wetland.kca").empty()) << "no window titled with the model's name";
+  EXPECT_TRUE(WindowWithTitle("Error").empty());
 }
 
 TEST(Program, FileThatIsNoModelBringsUpTheErrorBoxAndIsLeftAlone) {

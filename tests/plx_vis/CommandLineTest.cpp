@@ -37,6 +37,26 @@ TEST(CommandLine, NoArgumentsOpensTheEmptyViewer) {
   EXPECT_TRUE(r.custom.empty());
 }
 
+// Arguments arrive as bytes. UTF-8 is read as UTF-8 whatever the locale;
+// anything else keeps every byte as a character.
+TEST(CommandLine, ArgumentsAreReadAsUtf8AndNoByteIsLost) {
+  const struct Case {
+    const char* bytes;
+    const wchar_t* text;
+  } cases[] = {
+      {"-f", L"-f"},
+      {"", L""},
+      {"/data/d\xc3\xa9j\xc3\xa0 vu/map.tif", L"/data/d\u00e9j\u00e0 vu/map.tif"},
+      {"/data/\xe2\x88\x86h.tif", L"/data/\u2206h.tif"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(wxString(c.text), ArgumentText(c.bytes)) << c.bytes;
+  EXPECT_EQ(wxString(), ArgumentText(nullptr));
+  // Latin-1 bytes are no UTF-8: three bytes stay three characters.
+  const wxString latin = ArgumentText("\xe9t\xe9");
+  EXPECT_EQ(3u, latin.length());
+  EXPECT_EQ(wxUniChar('t'), latin[1]);
+}
+
 TEST(CommandLine, HelpShowsTheUsageInAnInformationBox) {
   for (const wxString& word : {wxString("-h"), wxString("--help")}) {
     SCOPED_TRACE(word.utf8_string());

@@ -33,11 +33,13 @@ namespace {
 // A program started by this test, ended and reaped when the test ends.
 class ChildProgram {
  public:
-  explicit ChildProgram(const std::vector<std::string>& args) {
+  // env: the environment to start it in (this process's own when null).
+  explicit ChildProgram(const std::vector<std::string>& args, char** env = nullptr) {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    if (posix_spawn(&m_pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) m_pid = -1;
+    if (posix_spawn(&m_pid, argv[0], nullptr, nullptr, argv.data(), env ? env : environ) != 0)
+      m_pid = -1;
   }
   ~ChildProgram() {
     if (m_pid <= 0) return;
@@ -105,7 +107,52 @@ std::pair<int, int> HighColourRun(const wxImage& img, int x) {
   return {first, last};
 }
 
+// Waits for a top-level window with exactly this title while the program runs.
+std::string AwaitWindow(const ChildProgram& program, const std::string& title) {
+  std::string window;
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (window.empty() && program.Running() && std::chrono::steady_clock::now() < give_up) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    window = WindowWithTitle(title);
+  }
+  return window;
+}
+
 }  // namespace
+
+// plx_gui may run, and start the viewer, in the C locale. A surface in a
+// folder whose name is not ASCII is still found and shown; read through the
+// locale its path would have lost its letters and "File not found: " would
+// come up instead.
+TEST(ViewerProgram, PathBeyondAsciiOpensInTheCLocale) {
+  const std::filesystem::path program(PLX_VIS_PROGRAM);
+  ASSERT_TRUE(std::filesystem::exists(program)) << program;
+  if (std::system("command -v xwininfo >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "xwininfo is needed to find the window";
+
+  ScratchDir dir;
+  const std::filesystem::path folder = dir.Path() / "d\xc3\xa9j\xc3\xa0";
+  std::filesystem::create_directories(folder);
+  const std::string surface = (folder / "map.tif").string();
+  WriteRaster(wxString::FromUTF8(surface), 2, 1, {1, 2});
+
+  std::vector<std::string> kept;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry(*e);
+    if (entry.rfind("LANG=", 0) == 0 || entry.rfind("LC_", 0) == 0 || entry.rfind("LANGUAGE=", 0) == 0)
+      continue;
+    kept.push_back(entry);
+  }
+  kept.push_back("LC_ALL=C");
+  std::vector<char*> env;
+  for (std::string& e : kept) env.push_back(e.data());
+  env.push_back(nullptr);
+
+  ChildProgram viewer({program.string(), "-f", surface}, env.data());
+  ASSERT_TRUE(viewer.Started());
+  EXPECT_FALSE(AwaitWindow(viewer, "Patchlens metric surface viewer - map.tif").empty());
+  EXPECT_TRUE(viewer.Running());
+}
 
 TEST(ViewerProgram, StartedWithAFileShowsItFittedToTheWindowWidth) {
   const std::filesystem::path program(PLX_VIS_PROGRAM);
