@@ -118,9 +118,12 @@ std::wstring TrimTableText(const std::wstring& text) {
 
 bool ReadTableTextLines(const std::wstring& path, std::vector<std::wstring>* lines) {
   const std::string narrow = NarrowString(path);
-  // A folder opens as a stream on Linux but holds no text.
+  // Only a file (or a link to one) is read. A folder opens as a stream on
+  // Linux but holds no text; a pipe would block the reader for good and a
+  // device such as /dev/zero never ends. Such paths can come from a model
+  // file or a layer description and must not hang or exhaust the run.
   std::error_code ec;
-  if (std::filesystem::is_directory(narrow, ec)) return false;
+  if (!std::filesystem::is_regular_file(narrow, ec)) return false;
   std::ifstream in(narrow, std::ios::binary);
   if (!in.is_open()) return false;
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -14,7 +14,8 @@ namespace plx {
 std::wstring TrimTableText(const std::wstring& text);
 
 // Reads every line of the file, trimmed, after a leading UTF-8 byte order
-// mark; false when the file cannot be read.
+// mark; false when the file cannot be read or the path names no regular file
+// (a folder, a pipe, a device).
 bool ReadTableTextLines(const std::wstring& path, std::vector<std::wstring>* lines);
 
 // An empty line or a "#" comment line: skipped by every table reader.
