@@ -152,6 +152,26 @@ TEST(ClassDescriptorTable, PathsNamingNoFileAreRefused) {
   }
 }
 
+// A file picked by mistake (four gigabytes that begin like a raster) is given
+// up at its first line, not read whole.
+TEST(ClassDescriptorTable, AFileThatIsNoDescriptorFileIsGivenUpAtItsFirstLine) {
+  if (tabletest::kAddressSanitizer) GTEST_SKIP() << "the memory limit does not work under the address sanitizer";
+  plxtest::TempDir dir;
+  const std::wstring path = dir.File(L"map.tif");
+  tabletest::WriteSparseFile(path, "II*\n", std::uintmax_t{4} << 30);
+  auto t = MakeDescriptors({1, 3});
+  const auto before = Snap(*t);
+  int status = 0;
+  {
+    tabletest::AddressSpaceLimit limit(std::size_t{256} << 20);
+    ASSERT_TRUE(limit.active());
+    status = t->Load(path);
+  }
+  EXPECT_EQ(status, 10);
+  EXPECT_EQ(TestLog().Records(), (std::vector<LogRecord>{{2, L"Invalid class descriptors header"}}));
+  EXPECT_EQ(Snap(*t), before);
+}
+
 TEST(ClassDescriptorTable, HeaderInSmallLettersWithBlanksIsAccepted) {
   plxtest::TempDir dir;
   const std::wstring path = dir.File(L"h.kcd");

@@ -428,6 +428,28 @@ TEST(TableSquare, PathsNamingNoFileAreRefused) {
   EXPECT_TRUE(TestLog().Records().empty());
 }
 
+// A file picked by mistake (here four gigabytes that begin like a raster) is
+// given up at its first line, not read whole: with little memory to spare
+// the load still ends with the signature message.
+TEST(TableSquare, AFileThatIsNoTableIsGivenUpAtItsFirstLine) {
+  if (tabletest::kAddressSanitizer) GTEST_SKIP() << "the memory limit does not work under the address sanitizer";
+  plxtest::TempDir dir;
+  auto d = MakeDescriptors({1, 3});
+  const std::wstring path = dir.File(L"map.tif");
+  tabletest::WriteSparseFile(path, "II*\n", std::uintmax_t{4} << 30);
+  CTable_Square sq(2, 5, 0, 0, plx::MakeValidator());
+  const auto before = Cells(sq);
+  int status = 0;
+  {
+    tabletest::AddressSpaceLimit limit(std::size_t{256} << 20);
+    ASSERT_TRUE(limit.active());
+    status = sq.Load(path, d.get());
+  }
+  EXPECT_EQ(status, 10);
+  EXPECT_EQ(TestLog().Records(), (std::vector<LogRecord>{{2, L"Table files require signature."}}));
+  EXPECT_EQ(Cells(sq), before);
+}
+
 TEST(TableSquare, ClassListLinesByTheirRules) {
   plxtest::TempDir dir;
   auto d = MakeDescriptors({3, 5, 7});  // indexes 3, 4, 5
