@@ -145,7 +145,8 @@ int CTable_ClassDescriptors::Save(const std::wstring& path) const {
 
 int CTable_ClassDescriptors::Load(const std::wstring& path) {
   std::vector<std::wstring> lines;
-  if (!ReadTableTextLines(path, &lines)) {
+  auto isHeader = [](const std::wstring& line) { return IsHeader(SplitFields(line)); };
+  if (!ReadTableTextLines(path, &lines, isHeader)) {
     Log(LOG_ERROR, kCannotOpen);
     return 10;
   }

@@ -13,7 +13,10 @@ void LogTableError(const std::wstring& text) {
 
 bool ReadClassTableFile(const std::wstring& path, const std::wstring& signature, CTable_Import* import) {
   std::vector<std::wstring> lines;
-  if (!ReadTableTextLines(path, &lines)) {
+  auto hasSignature = [&signature](const std::wstring& line) {
+    return line.compare(0, signature.size(), signature) == 0;
+  };
+  if (!ReadTableTextLines(path, &lines, hasSignature)) {
     LogTableError(L"Cannot open table file");
     return false;
   }
@@ -21,7 +24,7 @@ bool ReadClassTableFile(const std::wstring& path, const std::wstring& signature,
   for (const auto& line : lines) {
     if (IsSkippedTableLine(line)) continue;
     if (!signatureSeen) {
-      if (line.compare(0, signature.size(), signature) != 0) {
+      if (!hasSignature(line)) {
         LogTableError(L"Table files require signature.");
         return false;
       }

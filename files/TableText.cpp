@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <sstream>
@@ -116,25 +117,34 @@ std::wstring TrimTableText(const std::wstring& text) {
   return text.substr(b, e - b);
 }
 
-bool ReadTableTextLines(const std::wstring& path, std::vector<std::wstring>* lines) {
+bool ReadTableTextLines(const std::wstring& path, std::vector<std::wstring>* lines,
+                        const std::function<bool(const std::wstring&)>& acceptFirst) {
   const std::string narrow = NarrowString(path);
-  // A folder opens as a stream on Linux but holds no text.
+  // Only a file (or a link to one) is read. A folder opens as a stream on
+  // Linux but holds no text; a pipe would block the reader for good and a
+  // device such as /dev/zero never ends. Such paths can come from a model
+  // file or a layer description and must not hang or exhaust the run.
   std::error_code ec;
-  if (std::filesystem::is_directory(narrow, ec)) return false;
+  if (!std::filesystem::is_regular_file(narrow, ec)) return false;
   std::ifstream in(narrow, std::ios::binary);
   if (!in.is_open()) return false;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return false;
   lines->clear();
-  // A byte order mark, as some editors put before UTF-8 text, is not content.
-  std::size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-  while (start <= bytes.size()) {
-    std::size_t end = bytes.find('\n', start);
-    if (end == std::string::npos) end = bytes.size();
-    lines->push_back(TrimTableText(WidenString(bytes.substr(start, end - start))));
-    start = end + 1;
+  // Line by line, so that a file picked by mistake (a raster of some
+  // gigabytes) is given up at its first line instead of being read whole.
+  std::string raw;
+  bool firstLine = true;
+  bool firstSignificantSeen = false;
+  while (std::getline(in, raw)) {
+    // A byte order mark, as some editors put before UTF-8 text, is not content.
+    if (firstLine && raw.compare(0, 3, "\xEF\xBB\xBF") == 0) raw.erase(0, 3);
+    firstLine = false;
+    lines->push_back(TrimTableText(WidenString(raw)));
+    if (acceptFirst && !firstSignificantSeen && !IsSkippedTableLine(lines->back())) {
+      firstSignificantSeen = true;
+      if (!acceptFirst(lines->back())) break;
+    }
   }
-  return true;
+  return !in.bad();
 }
 
 bool IsSkippedTableLine(const std::wstring& trimmedLine) {

@@ -5,6 +5,7 @@
 // and LF files read alike; files are written as UTF-8 with CR LF line ends.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,12 @@ namespace plx {
 std::wstring TrimTableText(const std::wstring& text);
 
 // Reads every line of the file, trimmed, after a leading UTF-8 byte order
-// mark; false when the file cannot be read.
-bool ReadTableTextLines(const std::wstring& path, std::vector<std::wstring>* lines);
+// mark; false when the file cannot be read or the path names no regular file
+// (a folder, a pipe, a device). When `acceptFirst` is given and refuses the
+// first line that is neither empty nor a comment, reading stops after that
+// line: a file that is no table is not read further.
+bool ReadTableTextLines(const std::wstring& path, std::vector<std::wstring>* lines,
+                        const std::function<bool(const std::wstring&)>& acceptFirst = {});
 
 // An empty line or a "#" comment line: skipped by every table reader.
 bool IsSkippedTableLine(const std::wstring& trimmedLine);

@@ -26,7 +26,10 @@ sqlite3_connection::~sqlite3_connection() { Close(); }
 
 void sqlite3_connection::Close() {
   if (db_) {
-    sqlite3_close(db_);
+    // A statement may still be open: the plain close would then refuse and the
+    // database, with its open file, would stay behind for good. This close
+    // lets the last statement's finalize finish the job.
+    sqlite3_close_v2(db_);
     db_ = nullptr;
   }
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "files/TableTestSupport.h"
 #include "support/RecordingLog.h"
@@ -130,6 +131,44 @@ TEST(ClassDescriptorTable, MalformedFilesAreRefusedAndChangeNothing) {
   EXPECT_EQ(t->Load(dir.path().wstring()), 10);  // a folder
   EXPECT_EQ(TestLog().Records(), (std::vector<LogRecord>{{2, L"Cannot open class descriptor file"},
                                                           {2, L"Cannot open class descriptor file"}}));
+  EXPECT_EQ(Snap(*t), before);
+}
+
+// A device or a pipe named as a class descriptor file is refused without
+// reading: it would give an empty file or block the run for good.
+TEST(ClassDescriptorTable, PathsNamingNoFileAreRefused) {
+  plxtest::TempDir dir;
+  const std::wstring fifo = dir.File(L"pipe.kcd");
+  ASSERT_EQ(::mkfifo(NarrowString(fifo).c_str(), 0600), 0);
+  auto t = MakeDescriptors({1, 3});
+  const auto before = Snap(*t);
+  for (const std::wstring& path : {std::wstring(L"/dev/null"), fifo}) {
+    SCOPED_TRACE(NarrowString(path));
+    TestLog().Clear();
+    EXPECT_EQ(t->Load(path), 10);
+    EXPECT_EQ(TestLog().Records(), (std::vector<LogRecord>{{2, L"Cannot open class descriptor file"}}));
+    EXPECT_EQ(Snap(*t), before);
+    EXPECT_EQ(t->GetPath(), L"");
+  }
+}
+
+// A file picked by mistake (four gigabytes that begin like a raster) is given
+// up at its first line, not read whole.
+TEST(ClassDescriptorTable, AFileThatIsNoDescriptorFileIsGivenUpAtItsFirstLine) {
+  if (tabletest::kAddressSanitizer) GTEST_SKIP() << "the memory limit does not work under the address sanitizer";
+  plxtest::TempDir dir;
+  const std::wstring path = dir.File(L"map.tif");
+  tabletest::WriteSparseFile(path, "II*\n", std::uintmax_t{4} << 30);
+  auto t = MakeDescriptors({1, 3});
+  const auto before = Snap(*t);
+  int status = 0;
+  {
+    tabletest::AddressSpaceLimit limit(std::size_t{256} << 20);
+    ASSERT_TRUE(limit.active());
+    status = t->Load(path);
+  }
+  EXPECT_EQ(status, 10);
+  EXPECT_EQ(TestLog().Records(), (std::vector<LogRecord>{{2, L"Invalid class descriptors header"}}));
   EXPECT_EQ(Snap(*t), before);
 }
 

@@ -33,7 +33,37 @@ std::string ErrorOf(F&& f) {
   return "<no exception>";
 }
 
+// How many of this process's open files are the given file.
+int OpenHandlesOf(const fs::path& file) {
+  int count = 0;
+  std::error_code ec;
+  const fs::path wanted = fs::canonical(file, ec);
+  for (const auto& entry : fs::directory_iterator("/proc/self/fd", ec)) {
+    std::error_code linkError;
+    if (fs::read_symlink(entry.path(), linkError) == wanted) ++count;
+  }
+  return count;
+}
+
 }  // namespace
+
+// Closing a connection while one of its statements is still open must not
+// leave the database open behind it: the file is let go once the statement
+// is finalized.
+TEST(SqliteWrapper, CloseWithAStatementStillOpenLetsTheFileGo) {
+  plxtest::TempDir dir;
+  const std::wstring path = dir.File(L"held.db");
+  {
+    sqlite3_connection con(path);
+    con.Exec("CREATE TABLE t(v INTEGER);");
+    statement st(con, "SELECT count() FROM t;");
+    ASSERT_EQ(OpenHandlesOf(fs::path(Narrow(path))), 1);
+    con.Close();
+    EXPECT_EQ(ErrorOf([&] { con.Exec("SELECT 1;"); }), "database is not open");
+    st.Finalize();
+  }
+  EXPECT_EQ(OpenHandlesOf(fs::path(Narrow(path))), 0);
+}
 
 TEST(SqliteWrapper, CreatesUtf16FileAtNonAsciiPathAndKeepsEveryCharacter) {
   plxtest::TempDir dir;

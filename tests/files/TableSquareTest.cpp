@@ -6,6 +6,7 @@
 #include <limits>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "core/IChangeTracker.h"
 #include "files/CTable_Linear.h"
@@ -396,6 +397,56 @@ TEST(TableSquare, MalformedFilesLeaveTheTableUnchanged) {
   EXPECT_EQ(sq.Load(dir.path().wstring(), d.get()), 10);  // a folder
   EXPECT_EQ(TestLog().Records(),
             (std::vector<LogRecord>{{2, L"Cannot open table file"}, {2, L"Cannot open table file"}}));
+  EXPECT_EQ(Cells(sq), before);
+}
+
+// Paths that name no file are refused before anything is read: a device
+// would read as an empty table (or, like /dev/zero, never end) and a pipe
+// would block the run for good. A link to a table file still reads.
+TEST(TableSquare, PathsNamingNoFileAreRefused) {
+  plxtest::TempDir dir;
+  auto d = MakeDescriptors({1, 3});
+  const std::wstring fifo = dir.File(L"pipe.ksq");
+  ASSERT_EQ(::mkfifo(NarrowString(fifo).c_str(), 0600), 0);
+  CTable_Square sq(2, 5, 0, 0, plx::MakeValidator());
+  sq.Set(3, 4, 6.5);
+  const auto before = Cells(sq);
+  for (const std::wstring& path : {std::wstring(L"/dev/null"), fifo}) {
+    SCOPED_TRACE(NarrowString(path));
+    TestLog().Clear();
+    EXPECT_EQ(sq.Load(path, d.get()), 10);
+    EXPECT_EQ(TestLog().Records(), (std::vector<LogRecord>{{2, L"Cannot open table file"}}));
+    EXPECT_EQ(Cells(sq), before);
+  }
+  const std::wstring file = dir.File(L"t.ksq");
+  WriteBytes(file, "KSQ_TABLE\nCLASS_LIST_NUMERIC(1, 3)\n0, 2\n0, 0\n");
+  const std::wstring link = dir.File(L"link.ksq");
+  std::filesystem::create_symlink("t.ksq", NarrowString(link));
+  TestLog().Clear();
+  EXPECT_EQ(sq.Load(link, d.get()), 1);
+  EXPECT_EQ(sq.Get(3, 4), 2.0);
+  EXPECT_TRUE(TestLog().Records().empty());
+}
+
+// A file picked by mistake (here four gigabytes that begin like a raster) is
+// given up at its first line, not read whole: with little memory to spare
+// the load still ends with the signature message.
+TEST(TableSquare, AFileThatIsNoTableIsGivenUpAtItsFirstLine) {
+  if (tabletest::kAddressSanitizer) GTEST_SKIP() << "the memory limit does not work under the address sanitizer";
+  plxtest::TempDir dir;
+  auto d = MakeDescriptors({1, 3});
+  const std::wstring path = dir.File(L"map.tif");
+  tabletest::WriteSparseFile(path, "II*\n", std::uintmax_t{4} << 30);
+  CTable_Square sq(2, 5, 0, 0, plx::MakeValidator());
+  const auto before = Cells(sq);
+  int status = 0;
+  {
+    tabletest::AddressSpaceLimit limit(std::size_t{256} << 20);
+    ASSERT_TRUE(limit.active());
+    status = sq.Load(path, d.get());
+  }
+  EXPECT_EQ(status, 10);
+  EXPECT_EQ(TestLog().Records(), (std::vector<LogRecord>{{2, L"Table files require signature."}}));
   EXPECT_EQ(Cells(sq), before);
 }
 

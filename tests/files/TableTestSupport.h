@@ -4,6 +4,7 @@
 // census, whole-file reads and writes, and a way to make saves fail part-way.
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -80,5 +81,50 @@ class FileSizeLimit {
   void (*previous_)(int) = SIG_DFL;
   bool set_ = false;
 };
+
+// While it lives, the process may map at most `headroom` bytes more than it
+// has mapped now: reading a file whole that is far larger fails with
+// bad_alloc instead of exhausting the machine. Not usable under the address
+// sanitizer, which maps its own memory as it goes.
+class AddressSpaceLimit {
+ public:
+  explicit AddressSpaceLimit(std::size_t headroom) {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    if (!(statm >> pages) || getrlimit(RLIMIT_AS, &old_) != 0) return;
+    rlimit limit = old_;
+    limit.rlim_cur = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + headroom;
+    set_ = setrlimit(RLIMIT_AS, &limit) == 0;
+  }
+  ~AddressSpaceLimit() {
+    if (set_) setrlimit(RLIMIT_AS, &old_);
+  }
+  AddressSpaceLimit(const AddressSpaceLimit&) = delete;
+  AddressSpaceLimit& operator=(const AddressSpaceLimit&) = delete;
+  bool active() const { return set_; }
+
+ private:
+  rlimit old_{};
+  bool set_ = false;
+};
+
+// A file of `size` bytes that begins with `head` and is sparse after it (it
+// takes no disk space): its rest is zero bytes, without a line end.
+inline void WriteSparseFile(const std::wstring& path, const std::string& head, std::uintmax_t size) {
+  WriteBytes(path, head);
+  std::filesystem::resize_file(NarrowString(path), size);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
 
 }  // namespace tabletest
