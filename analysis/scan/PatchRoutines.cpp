@@ -75,11 +75,17 @@ double PatchGyration(CPatch& patch, std::int32_t rule, PatchWorkspace& ws, bool 
   return sum / A;
 }
 
-void PatchOutsideNeighbours(const CPatch& patch, PatchWorkspace& ws, std::vector<CCell>& out) {
-  out.clear();
+namespace {
+
+// Calls visit(linear index, row, column, code) once for every cell of another
+// code among the eight neighbours of the patch's edge cells, and records each
+// in the workspace (`recorded`, `outside`) so that a cell next to several edge
+// cells is taken once. ForgetOutsideNeighbours clears the records.
+template <class Visit>
+void VisitOutsideNeighbours(const CPatch& patch, PatchWorkspace& ws, Visit visit) {
   static const int dRow[8] = {-1, 0, 1, 0, -1, 1, 1, -1};
   static const int dCol[8] = {0, 1, 0, -1, 1, 1, -1, -1};
-  std::vector<std::int32_t> codes;
+  ws.outside.clear();
   for (const EdgeCell& e : patch.edgeCells) {
     for (int k = 0; k < 8; ++k) {
       const std::int64_t r = static_cast<std::int64_t>(e.row) + dRow[k];
@@ -89,12 +95,31 @@ void PatchOutsideNeighbours(const CPatch& patch, PatchWorkspace& ws, std::vector
       const std::int32_t code = ws.codes[i];
       if (code == patch.classCode || ws.recorded.Test(static_cast<std::uint64_t>(i))) continue;
       ws.recorded.Set(static_cast<std::uint64_t>(i));
-      out.emplace_back(static_cast<std::int32_t>(r), static_cast<std::int32_t>(c), static_cast<float>(code));
-      codes.push_back(code);
+      ws.outside.push_back(i);
+      visit(i, r, c, code);
     }
   }
-  for (const CCell& q : out)
-    ws.recorded.Clear(static_cast<std::uint64_t>(static_cast<std::int64_t>(q.row) * ws.stride + q.col));
+}
+
+void ForgetOutsideNeighbours(PatchWorkspace& ws) {
+  for (std::int64_t i : ws.outside) ws.recorded.Clear(static_cast<std::uint64_t>(i));
+}
+
+}  // namespace
+
+void PatchOutsideNeighbours(const CPatch& patch, PatchWorkspace& ws, std::vector<CCell>& out) {
+  out.clear();
+  std::vector<std::int32_t> codes;
+  try {
+    VisitOutsideNeighbours(patch, ws, [&](std::int64_t, std::int64_t r, std::int64_t c, std::int32_t code) {
+      out.emplace_back(static_cast<std::int32_t>(r), static_cast<std::int32_t>(c), static_cast<float>(code));
+      codes.push_back(code);
+    });
+  } catch (...) {
+    ForgetOutsideNeighbours(ws);
+    throw;
+  }
+  ForgetOutsideNeighbours(ws);
   // Sort by code (kept exactly as an integer beside the float value).
   std::vector<std::size_t> order(out.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -145,46 +170,37 @@ void PatchCoreArea(CPatch& patch, std::int32_t rule, ITable_SquarePLX* edgeDepth
   // the edge depth of its class pair. The cleared set does not depend on the
   // order of the neighbours, so they are taken as met. Rows and columns are
   // clipped to the patch's box, beyond which no patch cell lies.
-  static const int dRow[8] = {-1, 0, 1, 0, -1, 1, 1, -1};
-  static const int dCol[8] = {0, 1, 0, -1, 1, 1, -1, -1};
   bool firstDisc = true;
   std::vector<std::int32_t> spans;  // a disc outside the cache's range
-  ws.outside.clear();
   try {
-    for (const EdgeCell& e : patch.edgeCells) {
-      for (int k = 0; k < 8; ++k) {
-        const std::int64_t r = static_cast<std::int64_t>(e.row) + dRow[k];
-        const std::int64_t c = static_cast<std::int64_t>(e.col) + dCol[k];
-        if (r < 0 || c < 0 || r >= ws.totalRows || c >= ws.totalCols) continue;
-        const std::int64_t i = r * ws.stride + c;
-        const std::int32_t code = ws.codes[i];
-        if (code == patch.classCode || ws.recorded.Test(static_cast<std::uint64_t>(i))) continue;
-        ws.recorded.Set(static_cast<std::uint64_t>(i));
-        ws.outside.push_back(i);
-        const std::size_t m = static_cast<std::size_t>(std::llabs(static_cast<std::int64_t>(code)));
-        const std::vector<std::int32_t>* disc;
-        if (m < cache.spans.size()) {
-          if (!cache.known[m]) {
-            cache.spans[m] = DiscSpans(edgeDepth->Get(patch.classCode, code) / cellSize, maxRadius);
-            cache.known[m] = 1;
-            firstDisc = false;
-          }
-          disc = &cache.spans[m];
-        } else {
-          spans = DiscSpans(edgeDepth->Get(patch.classCode, code) / cellSize, maxRadius);
+    VisitOutsideNeighbours(patch, ws, [&](std::int64_t, std::int64_t r, std::int64_t c, std::int32_t code) {
+      const std::size_t m = static_cast<std::size_t>(std::llabs(static_cast<std::int64_t>(code)));
+      const std::vector<std::int32_t>* disc;
+      if (m < cache.spans.size()) {
+        if (!cache.known[m]) {
+          cache.spans[m] = DiscSpans(edgeDepth->Get(patch.classCode, code) / cellSize, maxRadius);
+          cache.known[m] = 1;
           firstDisc = false;
-          disc = &spans;
         }
-        if (!disc->empty()) Erode(*disc, r, c, patch, ws);
+        disc = &cache.spans[m];
+      } else {
+        spans = DiscSpans(edgeDepth->Get(patch.classCode, code) / cellSize, maxRadius);
+        firstDisc = false;
+        disc = &spans;
       }
-    }
+      if (!disc->empty()) Erode(*disc, r, c, patch, ws);
+    });
   } catch (const std::bad_alloc&) {
-    for (std::int64_t i : ws.outside) ws.recorded.Clear(static_cast<std::uint64_t>(i));
+    ForgetOutsideNeighbours(ws);
     ws.ClearMarks();
     throw std::runtime_error(firstDisc ? "Memory allocation error in CORE routine (C)"
                                        : "Memory allocation error in CORE routine (D)");
+  } catch (...) {
+    ForgetOutsideNeighbours(ws);
+    ws.ClearMarks();
+    throw;
   }
-  for (std::int64_t i : ws.outside) ws.recorded.Clear(static_cast<std::uint64_t>(i));
+  ForgetOutsideNeighbours(ws);
   if (ws.outside.empty()) {
     ws.ClearMarks();
     throw std::runtime_error("Memory allocation error in CORE routine (B)");
