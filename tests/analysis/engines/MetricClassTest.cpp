@@ -19,13 +19,7 @@ TEST_P(ClassMetric, MatchesHandComputation) {
   auto mc = MakeHandMap(lc.map, lc.rule, lc.bgPercent);
   auto sink = Analyse(*mc, false, true, false);
   const Recorded r = sink->Get(mc->Code(lc.classValue), -1, lc.id);
-  ASSERT_EQ(r.type, lc.type) << "value " << r.value;
-  if (lc.type == 1) {
-    EXPECT_NEAR(r.value, lc.value, 1e-9 * std::max(1.0, std::fabs(lc.value)));
-    if (lc.value == 0) {
-      EXPECT_FALSE(std::signbit(r.value)) << "negative zero";
-    }
-  }
+  EXPECT_TRUE(RecordedIs(r, lc.type, lc.value));
 }
 
 const double kSqrt2 = std::sqrt(2.0);

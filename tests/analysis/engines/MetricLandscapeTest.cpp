@@ -26,13 +26,7 @@ TEST_P(LandscapeMetric, MatchesHandComputation) {
   auto mc = MakeHandMap(lc.map, lc.rule, lc.bgPercent);
   auto sink = Analyse(*mc, false, false, true);
   const Recorded r = sink->Get(-1, -1, lc.id);
-  ASSERT_EQ(r.type, lc.type) << "value " << r.value;
-  if (lc.type == 1) {
-    EXPECT_NEAR(r.value, lc.value, 1e-9 * std::max(1.0, std::fabs(lc.value)));
-    if (lc.value == 0) {
-      EXPECT_FALSE(std::signbit(r.value)) << "negative zero";
-    }
-  }
+  EXPECT_TRUE(RecordedIs(r, lc.type, lc.value));
 }
 
 const double kShannon = -(0.6 * std::log(0.6) + 0.4 * std::log(0.4));
@@ -202,13 +196,7 @@ TEST_P(LandscapeMetricOnGrid, MatchesHandComputation) {
   ASSERT_TRUE(mc->landscape);
   auto sink = Analyse(*mc, false, false, true);
   const Recorded r = sink->Get(-1, -1, gc.id);
-  ASSERT_EQ(r.type, gc.type) << "value " << r.value;
-  if (gc.type == 1) {
-    EXPECT_NEAR(r.value, gc.value, 1e-9 * std::max(1.0, std::fabs(gc.value)));
-    if (gc.value == 0) {
-      EXPECT_FALSE(std::signbit(r.value)) << "negative zero";
-    }
-  }
+  EXPECT_TRUE(RecordedIs(r, gc.type, gc.value));
 }
 
 const double kLn2 = std::log(2.0);

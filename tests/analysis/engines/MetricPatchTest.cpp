@@ -52,10 +52,7 @@ TEST_P(PatchMetric, MatchesHandComputation) {
   const plx::CPatch* p = mc->PatchAt(pc.row, pc.col);
   ASSERT_NE(p, nullptr);
   const Recorded r = sink->Get(p->classCode, p->id, pc.id);
-  ASSERT_EQ(r.type, pc.type) << pc.name;
-  if (pc.type == 1) {
-    EXPECT_NEAR(r.value, pc.value, 1e-9 * std::max(1.0, std::fabs(pc.value))) << pc.name;
-  }
+  EXPECT_TRUE(RecordedIs(r, pc.type, pc.value)) << pc.name;
 }
 
 // Cell size 10 m: a cell is 0.01 ha, a side 10 m.
@@ -281,10 +278,7 @@ TEST_P(TwoBlocksPatchMetric, MatchesHandComputation) {
     const plx::CPatch* p = mc->PatchAt(bc.row, bc.col);
     ASSERT_NE(p, nullptr);
     const Recorded r = sink->Get(p->classCode, p->id, bc.id);
-    ASSERT_EQ(r.type, bc.type) << "rule " << rule << " value " << r.value;
-    if (bc.type == 1) {
-      EXPECT_NEAR(r.value, bc.value, 1e-9 * std::max(1.0, std::fabs(bc.value))) << "rule " << rule;
-    }
+    EXPECT_TRUE(RecordedIs(r, bc.type, bc.value)) << "rule " << rule;
   }
 }
 

@@ -1,5 +1,7 @@
 #include "MetricTestSupport.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iomanip>
 
@@ -140,6 +142,16 @@ std::string WriteReferenceInput(const MetricCase& mc, const MetricSetup& setup, 
   // Only the identity of each patch: its id and first cell.
   for (const plx::CPatch* p : mc.landscape->patchList) out << "P " << p->id << " " << p->seedRow << " " << p->seedCol << "\n";
   return path;
+}
+
+::testing::AssertionResult RecordedIs(const Recorded& r, int type, double value) {
+  if (r.type != type)
+    return ::testing::AssertionFailure() << "type " << r.type << " (value " << r.value << "), expected type " << type;
+  if (type != 1) return ::testing::AssertionSuccess();
+  if (!(std::fabs(r.value - value) <= 1e-9 * std::max(1.0, std::fabs(value))))
+    return ::testing::AssertionFailure() << "value " << r.value << ", expected " << value;
+  if (value == 0 && std::signbit(r.value)) return ::testing::AssertionFailure() << "negative zero";
+  return ::testing::AssertionSuccess();
 }
 
 }  // namespace plxtest

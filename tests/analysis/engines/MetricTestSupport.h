@@ -4,6 +4,8 @@
 // records every value with its type, and the input of the independent
 // reference script.
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -31,6 +33,11 @@ struct Recorded {
   double value = 0;
   int code = 0;
 };
+
+// Whether a recorded value has the expected type (1 real, 4 no value, ...)
+// and, for a real, the expected value within 1e-9 relative, with no negative
+// zero where 0 is expected.
+::testing::AssertionResult RecordedIs(const Recorded& r, int type, double value);
 
 // A sink that keeps every value with its type, and the string table.
 class RecordingSink : public plx::IResultSink {
