@@ -9,6 +9,7 @@
 #include "core/IChangeTracker.h"
 #include "core/ILog.h"
 #include "core/ISession.h"
+#include "files/AtomicTextFile.h"
 #include "files/CBatchEntry.h"
 #include "files/TextUtil.h"
 #include "core/io/FilePath.h"
@@ -85,16 +86,11 @@ void CGrd_Batch::ReplaceAt(std::int32_t index, std::shared_ptr<ILayer_INFO<int>>
 
 std::int32_t CGrd_Batch::SaveFile(const std::wstring& path) {
   IBatchLiner& liner = GetSession()->GetBatchLiner();
-  // The list is written beside the target and moved over it only when every
-  // line went out, so a full disk or a lost share never empties the old file.
-  const fs::path target = FsPath(path);
-  fs::path fresh = target;
-  fresh += ".saving";
-  std::error_code ec;
-  std::ofstream out;
-  if (!fs::is_directory(target, ec)) out.open(fresh, std::ios::out | std::ios::binary | std::ios::trunc);
-  bool ok = out.is_open();
-  for (std::int32_t i = FirstIndex(); ok && i < Count(); ++i) {
+  // The list goes out whole through a fresh file beside the target, which
+  // replaces it only once every line is on disk: a full disk or a lost share
+  // never empties the old file, and a link to the list stays a link.
+  std::string bytes;
+  for (std::int32_t i = FirstIndex(); i < Count(); ++i) {
     const std::wstring line = liner.LineFromLayerInfo(entries_[i]);
     if (line.empty()) continue;
     // The reader splits at every comma, so such a path cannot come back.
@@ -109,18 +105,10 @@ std::int32_t CGrd_Batch::SaveFile(const std::wstring& path) {
       GetLog()->Add(LOG_WARNING, FormatText(L"The path of this batch entry contains \"GDAL_\" and would be read back "
                                             L"from the batch file without it: %s",
                                             entryPath));
-    out << NarrowString(line) << '\n';
-    ok = out.good();
+    bytes += NarrowString(line);
+    bytes += '\n';
   }
-  const bool opened = out.is_open();
-  if (opened) out.close();
-  ok = ok && !out.fail();
-  if (ok) {
-    fs::rename(fresh, target, ec);
-    ok = !ec;
-  }
-  if (!ok) {
-    if (opened) fs::remove(fresh, ec);
+  if (!WriteAtomicTextFile(path, bytes)) {
     GetLog()->Add(LOG_ERROR, FormatText(L"Cannot create batch file: %s", path));
     return STATUS_FAILED;
   }

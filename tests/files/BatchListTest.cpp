@@ -7,6 +7,7 @@
 #include "core/io/FilePath.h"
 #include "core/io/RasterTestUtil.h"
 #include "files/CGrd_Batch.h"
+#include "TableTestSupport.h"
 #include "support/RecordingChangeTracker.h"
 #include "support/RecordingLog.h"
 
@@ -224,15 +225,35 @@ TEST_F(BatchListTest, FailedSaveLeavesTheOldBatchFileWhole) {
   const std::wstring file = dir.File(L"keep.kbt");
   ASSERT_EQ(1, list->SaveFile(file));
   const std::string before = plxtest::ReadText(file);
-  EXPECT_FALSE(std::filesystem::exists(plx_io::FsPath(file + L".saving")));
 
-  // Nothing can be written beside the target: the old list must survive.
-  std::filesystem::create_directory(plx_io::FsPath(file + L".saving"));
-  list->Add(Entry(L"/data/b.asc"));
+  // The disk fills up part-way through the new list: the old one must survive
+  // and nothing may be left beside it.
+  list->Add(Entry(L"/data/" + std::wstring(200, L'b') + L".asc"));
   TestLog().Clear();
-  EXPECT_EQ(10, list->SaveFile(file));
+  {
+    tabletest::FileSizeLimit limit(before.size() + 10);
+    ASSERT_TRUE(limit.active());
+    EXPECT_EQ(10, list->SaveFile(file));
+  }
   EXPECT_EQ(std::vector<std::wstring>{L"Cannot create batch file: " + file}, TestLog().Texts(2));
   EXPECT_EQ(before, plxtest::ReadText(file));
+  EXPECT_EQ(tabletest::FolderNames(dir.path()), std::vector<std::string>{"keep.kbt"});
+}
+
+// A list saved through a symbolic link replaces the file the link names; the
+// link stays a link.
+TEST_F(BatchListTest, SaveThroughALinkKeepsTheLink) {
+  const std::wstring real = dir.File(L"real.kbt");
+  const std::wstring link = dir.File(L"link.kbt");
+  list->Add(Entry(L"/data/a.asc"));
+  ASSERT_EQ(1, list->SaveFile(real));
+  std::filesystem::create_symlink(plx_io::FsPath(real), plx_io::FsPath(link));
+  list->Add(Entry(L"/data/b.asc"));
+  ASSERT_EQ(1, list->SaveFile(link));
+  EXPECT_TRUE(std::filesystem::is_symlink(plx_io::FsPath(link)));
+  auto back = plx::CreateGrd_Batch();
+  ASSERT_EQ(1, back->LoadFile(real, false));
+  EXPECT_EQ(2, back->Count());
 }
 
 }  // namespace
