@@ -102,6 +102,9 @@ class CModel_CAT : public IModelRuntime_CAT {
   bool CheckAnalysisType(std::int32_t type, bool result);
   // The level test of dataset preparation for the analysis type.
   bool CheckLevels(std::int32_t type, bool cell, bool patch, bool cls, bool landscape);
+  // Logs why the levels that are on cannot report: no level at all, or, level
+  // by level, no metric selected by the user. False when there was a reason.
+  bool CheckLevelMetrics(bool cell, bool patch, bool cls, bool landscape);
 
   std::int32_t model_id_ = 0;
   std::wstring name_ = L"default";

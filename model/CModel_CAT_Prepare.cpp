@@ -208,29 +208,14 @@ bool CModel_CAT::PrepareDataset(std::shared_ptr<ILayer_INT32> layer) {
 bool CModel_CAT::CheckLevels(std::int32_t type, bool cell, bool patch, bool cls, bool landscape) {
   if (type < 1 || type > 9) return false;
   bool ok = true;
-  auto fail = [&ok](std::int32_t messageId) {
-    Error(GetMessageText(messageId));
+  if (!dataset_) {
+    Error(GetMessageText(24));
     ok = false;
-  };
-  if (!dataset_) fail(24);
-  if (type == ANALYSIS_XMWA) {
-    if (!cls && !landscape) {
-      fail(25);
-    } else {
-      if (cls && CountSelectedMetrics(LEVEL_CLASS, true) == 0) fail(27);
-      if (landscape && CountSelectedMetrics(LEVEL_LANDSCAPE, true) == 0) fail(28);
-    }
-    return ok;
   }
-  if (!cell && !patch && !cls && !landscape) {
-    fail(25);
-  } else {
-    if (cell && CountSelectedMetrics(LEVEL_CELL, true) == 0) fail(40);
-    if (patch && CountSelectedMetrics(LEVEL_PATCH, true) == 0) fail(26);
-    if (cls && CountSelectedMetrics(LEVEL_CLASS, true) == 0) fail(27);
-    if (landscape && CountSelectedMetrics(LEVEL_LANDSCAPE, true) == 0) fail(28);
-  }
-  return ok;
+  // The levels come from the type's own options, so a type without a cell or
+  // patch level never asks for one here.
+  const bool levels = CheckLevelMetrics(cell, patch, cls, landscape);
+  return ok && levels;
 }
 
 }  // namespace plx
