@@ -87,19 +87,6 @@ const NeedLists& CoreAreaLists() {
   return lists;
 }
 
-// Metrics that need a search radius, in the order tested.
-const std::vector<std::int32_t>& SearchRadiusMetrics() {
-  static const std::vector<std::int32_t> ids = {
-      10074, 10075, 10076, 10077, 10078,         // pPROX and its deviations
-      10193, 10194, 10192, 10195, 10196, 10197,  // cPROX_AM, _MD, _MN, _RA, _SD, _CV
-      10325, 10326, 10324, 10327, 10328, 10329,  // lPROX_ the same
-      10079, 10080, 10081, 10082, 10083,         // pSIMI and its deviations
-      10199, 10200, 10198, 10201, 10202, 10203,  // cSIMI_AM, _MD, _MN, _RA, _SD, _CV
-      10331, 10332, 10330, 10333, 10334, 10335,  // lSIMI_ the same
-  };
-  return ids;
-}
-
 void Error(const std::wstring& text) { GetLog()->Add(LOG_ERROR, text); }
 
 // A distance or count the user has not given: the defaults are -1, and any
@@ -189,7 +176,9 @@ bool CModel_CAT::PrepareDataset(std::shared_ptr<ILayer_INT32> layer) {
     fail(L"A maximum number of classes is required but not set.");
   if ((IsMetricSelected(kClassConnect, 0) || IsMetricSelected(kLandscapeConnect, 0)) && NotSet(threshold))
     fail(L"A threshold value is required but not set.");
-  if (AnySelected(*this, SearchRadiusMetrics()) && NotSet(searchRadius))
+  // Proximity and similarity, at any level, search their neighbourhood within
+  // the radius.
+  if ((NeedsProximity() || NeedsSimilarity(true, true, true)) && NotSet(searchRadius))
     fail(L"A search_radius is required but not set.");
 
   std::shared_ptr<ITable_ClassDescriptors> descriptors = GetClassDescriptors();

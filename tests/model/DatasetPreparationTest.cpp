@@ -2,6 +2,7 @@
 // needs with its exact message, the level tests, the reclassification of
 // background classes, and the requirement queries.
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -126,6 +127,39 @@ TEST(DatasetPreparationTest, SearchRadiusOnlyWhenAMetricNeedsIt) {
     model->SetNumeric(30003, c.radius);
     const Records log = Prepare(*model, plxtest::ThreeClassMap(), c.result);
     EXPECT_EQ(c.log, log) << plxtest::Show(log);
+  }
+}
+
+// Every form of proximity and similarity, at every level, asks for the radius
+// (and only until one is given); the neighbouring families do not.
+TEST(DatasetPreparationTest, EveryProximityAndSimilarityFormNeedsTheRadius) {
+  std::vector<std::wstring> needing, notNeeding;
+  auto forms = [](const std::wstring& stem, std::vector<std::wstring>& out) {
+    for (const wchar_t* s : {L"", L"_CSD", L"_CPS", L"_LSD", L"_LPS"}) out.push_back(L"p" + stem + s);
+    for (const wchar_t* level : {L"c", L"l"})
+      for (const wchar_t* s : {L"_MN", L"_AM", L"_MD", L"_RA", L"_SD", L"_CV"}) out.push_back(level + stem + s);
+  };
+  forms(L"PROX", needing);
+  forms(L"SIMI", needing);
+  forms(L"ENN", notNeeding);
+  forms(L"GYRATE", notNeeding);
+  ASSERT_EQ(34u, needing.size());
+  auto radiusReported = [](const Records& log) {
+    return std::find(log.begin(), log.end(), Err(kSearchRadius)) != log.end();
+  };
+  for (const auto& name : needing) {
+    SCOPED_TRACE(NarrowString(name));
+    auto model = Nstd({L"pAREA", name});
+    EXPECT_TRUE(radiusReported(Prepare(*model, plxtest::ThreeClassMap(), false)));
+    model->SetNumeric(30003, 100);
+    plxtest::TestLog().Clear();
+    model->PrepareDataset(plxtest::ThreeClassMap());
+    EXPECT_FALSE(radiusReported(plxtest::TestLog().Records()));
+  }
+  for (const auto& name : notNeeding) {
+    SCOPED_TRACE(NarrowString(name));
+    auto model = Nstd({L"pAREA", name});
+    EXPECT_EQ(Records{}, Prepare(*model, plxtest::ThreeClassMap(), true));
   }
 }
 
