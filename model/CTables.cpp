@@ -35,15 +35,9 @@ ITable_SquarePLX* CTables::GetEdgeDepthTable(std::int32_t) {
 }
 
 int CTables::SelectEdgeDepthTable(std::int32_t kind) {
-  if (kind == 1) {
-    chosen_edge_depth_ = fixed_edge_depth_;
-    return STATUS_OK;
-  }
-  if (kind == 2) {
-    chosen_edge_depth_ = variable_edge_depth_;
-    return STATUS_OK;
-  }
-  return STATUS_FAILED;
+  // Only the kind is checked: the option alone decides which edge depth table
+  // GetEdgeDepthTable hands out, so the choice itself is not kept.
+  return kind == 1 || kind == 2 ? STATUS_OK : STATUS_FAILED;
 }
 
 void CTables::LoadTables(std::shared_ptr<ITable_Factory> factory) {
@@ -63,7 +57,6 @@ void CTables::LoadTables(std::shared_ptr<ITable_Factory> factory) {
 
   fixed_edge_depth_ = std::move(fixed);
   variable_edge_depth_ = std::move(variable);
-  chosen_edge_depth_ = fixed_edge_depth_;
   edge_contrast_ = std::move(contrast);
   similarity_ = std::move(similarity);
   class_descriptors_ = std::move(descriptors);

@@ -27,9 +27,6 @@ class CTables : public ITables {
   std::shared_ptr<IOptions> options_;
   std::shared_ptr<IStrings> strings_;
   std::shared_ptr<INumerics> numerics_;
-  // Set by LoadTables and SelectEdgeDepthTable; kept for the interface, not
-  // read: the option alone decides which edge depth table is handed out.
-  std::shared_ptr<ITable_SquarePLX> chosen_edge_depth_;
   std::shared_ptr<ITable_SquarePLX> fixed_edge_depth_;
   std::shared_ptr<ITable_SquarePLX> variable_edge_depth_;
   std::shared_ptr<ITable_SquarePLX> edge_contrast_;
