@@ -75,14 +75,14 @@ const NeedLists& SimilarityLists() {
   return lists;
 }
 const NeedLists& EdgeContrastLists() {
-  static const NeedLists lists{WithDeviations({10094}), Join({10216, 10217}, Range(10218, 10223)),
-                               Join({10348, 10349}, Range(10350, 10355))};
+  // CWED and TECI, then the contrast statistics, at either level.
+  static const NeedLists lists{WithDeviations({10094}), Range(10216, 10223), Range(10348, 10355)};
   return lists;
 }
 const NeedLists& CoreAreaLists() {
-  // The class list ends with cCPLAND; the landscape list has no lCPLAND.
-  static const NeedLists lists{WithDeviations({10049, 10054, 10059}),
-                               Join(Range(10162, 10179), {10158, 10160, 10161, 10159}),
+  // The class list holds cCPLAND (cTCA .. cDCAD, then the core, disjunct core
+  // and core index statistics); the landscape list has no lCPLAND.
+  static const NeedLists lists{WithDeviations({10049, 10054, 10059}), Range(10158, 10179),
                                Join(Range(10294, 10311), {10290, 10292, 10293})};
   return lists;
 }
@@ -96,21 +96,17 @@ void Error(const std::wstring& text) { GetLog()->Add(LOG_ERROR, text); }
 // need it would come out as plausible-looking zeros. It counts as not set.
 bool NotSet(double value) { return !(value >= 0.0); }
 
-}  // namespace
-
-namespace {
-template <typename Model>
-bool AnySelected(Model& model, const std::vector<std::int32_t>& ids) {
+bool AnySelected(IModel_CAT& model, const std::vector<std::int32_t>& ids) {
   for (std::int32_t id : ids)
     if (model.IsMetricSelected(id, 0)) return true;
   return false;
 }
 
-template <typename Model>
-bool AnySelected(Model& model, const NeedLists& lists, bool patch, bool cls, bool landscape) {
+bool AnySelected(IModel_CAT& model, const NeedLists& lists, bool patch, bool cls, bool landscape) {
   return (patch && AnySelected(model, lists.patch)) || (cls && AnySelected(model, lists.cls)) ||
          (landscape && AnySelected(model, lists.landscape));
 }
+
 }  // namespace
 
 bool CModel_CAT::NeedsNearestNeighbour() { return AnySelected(*this, NearestNeighbourLists(), true, true, true); }
