@@ -15,17 +15,17 @@
 namespace {
 
 using plxtest::Err;
+using plxtest::kNoCell;
+using plxtest::kNoClass;
+using plxtest::kNoLandscape;
+using plxtest::kNoLevel;
+using plxtest::kNoPatch;
 using plxtest::Info;
 using plxtest::Records;
 
 const std::wstring kChecking = L"Checking model consistency";
 const std::wstring kOk = L"Model consistency check: OK";
 const std::wstring kFailed = L"Model cannot run in current configuration.";
-const std::wstring kNoLevel = L"No level selected for the analysis, please select at least one level.";
-const std::wstring kNoPatch = L"No metrics selected for the patch level.";
-const std::wstring kNoClass = L"No metrics selected for the class level.";
-const std::wstring kNoLandscape = L"No metrics selected for the landscape level.";
-const std::wstring kNoCell = L"No metrics selected for the cell level.";
 const std::wstring kSingle =
     L"Wrong number of layers in the batch list. This analysis type only supports single layer runs.";
 const std::wstring kNoPointTable =

@@ -23,6 +23,11 @@
 namespace {
 
 using plxtest::Err;
+using plxtest::kNoCell;
+using plxtest::kNoClass;
+using plxtest::kNoLandscape;
+using plxtest::kNoLevel;
+using plxtest::kNoPatch;
 using plxtest::Records;
 using plxtest::Select;
 
@@ -37,11 +42,6 @@ const std::wstring kSearchRadius = L"A search_radius is required but not set.";
 const std::wstring kNoClasses =
     L"There are no classes enabled in the descriptor table. Please review the table and restart the analysis.";
 const std::wstring kNoInput = L"Model cannot run without an input layer, please select one first.";
-const std::wstring kNoLevel = L"No level selected for the analysis, please select at least one level.";
-const std::wstring kNoPatch = L"No metrics selected for the patch level.";
-const std::wstring kNoClass = L"No metrics selected for the class level.";
-const std::wstring kNoLandscape = L"No metrics selected for the landscape level.";
-const std::wstring kNoCell = L"No metrics selected for the cell level.";
 
 // An NSTD model with every level on; `metrics` are selected by the user.
 std::shared_ptr<plx::IModel_CAT> Nstd(const std::vector<std::wstring>& metrics, bool patch = true,

@@ -87,6 +87,13 @@ inline void Select(plx::IModel_CAT& model, const std::wstring& name) {
 
 inline std::shared_ptr<plx::IModel_CAT> NewModel() { return plx::CreateModel(1); }
 
+// The level messages that the consistency check and dataset preparation share.
+inline const std::wstring kNoLevel = L"No level selected for the analysis, please select at least one level.";
+inline const std::wstring kNoPatch = L"No metrics selected for the patch level.";
+inline const std::wstring kNoClass = L"No metrics selected for the class level.";
+inline const std::wstring kNoLandscape = L"No metrics selected for the landscape level.";
+inline const std::wstring kNoCell = L"No metrics selected for the cell level.";
+
 using Records = std::vector<LogRecord>;
 
 inline LogRecord Err(const std::wstring& text) { return {plx::LOG_ERROR, text}; }
