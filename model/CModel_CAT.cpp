@@ -94,11 +94,6 @@ int CModel_CAT::GetNumericInt(std::int32_t id, std::int32_t& value) {
 int CModel_CAT::GetNumeric(std::int32_t id, double& value) { return current_->GetNumerics()->GetDouble(id, value); }
 int CModel_CAT::GetString(std::int32_t id, std::wstring& value) { return current_->GetStrings()->Get(id, value); }
 
-void CModel_CAT::PutString(std::int32_t id, const std::wstring& value) {
-  const std::wstring copy = value;
-  SetString(id, copy);
-}
-
 bool CModel_CAT::IsMetricSelected(std::int32_t id, std::int32_t) {
   bool value = false;
   GetMetricSelected(id, value);

@@ -54,7 +54,7 @@ class CModel_CAT : public IModelRuntime_CAT {
   int PutOption(std::int32_t id, bool value) override { return SetOption(id, value); }
   int PutNumericInt(std::int32_t id, std::int32_t value) override { return SetNumericInt(id, value); }
   int PutNumeric(std::int32_t id, double value) override { return SetNumeric(id, value); }
-  void PutString(std::int32_t id, const std::wstring& value) override;
+  void PutString(std::int32_t id, const std::wstring& value) override { SetString(id, value); }
 
   bool IsMetricSelected(std::int32_t id, std::int32_t unused) override;
   bool IsOptionSet(std::int32_t id, std::int32_t unused) override;
