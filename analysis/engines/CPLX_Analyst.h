@@ -48,6 +48,11 @@ class CPLX_Analyst : public IPLX_Analyst {
   // every patch, and the model's answer goes through several virtual calls.
   bool IsSelected(int metricId) const;
 
+  // The _CSD id of each of the fifteen attributes with derived patch metrics,
+  // in slot order; _CPS, _LSD and _LPS follow each at +1, +2 and +3.
+  static constexpr int kDerivedBase[15] = {10005, 10010, 10015, 10020, 10025, 10030, 10040, 10045,
+                                           10050, 10055, 10060, 10075, 10080, 10085, 10095};
+
   // The selection of metric ids kFirstMetricId.., filled while Analyse runs.
   static constexpr int kFirstMetricId = 10001;
   std::vector<bool> selection_;
