@@ -29,6 +29,12 @@ void PutRealOrNone(IResultSink& sink, int scope, int record, int id, double valu
     sink.PutReal(scope, record, id, value == 0 ? 0.0 : value);
 }
 
+double SortedMedian(const std::vector<double>& sorted) {
+  const std::size_t k = sorted.size();
+  if (k == 0) return 0;
+  return k % 2 == 1 ? sorted[k / 2] : (sorted[k / 2 - 1] + sorted[k / 2]) / 2;
+}
+
 }  // namespace metric
 
 CPLX_Analyst::CPLX_Analyst(const std::wstring& name, ILayer_INT32* layer, IResultSink* sink, IModel_CAT* model,

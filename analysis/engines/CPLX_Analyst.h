@@ -70,6 +70,9 @@ namespace metric {
 // a negative zero is written as 0.
 void PutRealOrNone(IResultSink& sink, int scope, int record, int id, double value);
 
+// The median of an ascending list (0 when it is empty).
+double SortedMedian(const std::vector<double>& sorted);
+
 }  // namespace metric
 
 }  // namespace plx
