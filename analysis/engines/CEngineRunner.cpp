@@ -8,6 +8,7 @@
 #include "core/CCheckPointHistory.h"
 #include "core/ILog.h"
 #include "core/PlxConstants.h"
+#include "files/TextUtil.h"
 
 namespace plx {
 
@@ -23,10 +24,9 @@ wxThread::ExitCode CEngineRunner::Entry() {
     if (destination) *destination = std::move(result);
   } catch (const std::exception& e) {
     // Only what escapes the engine's own handlers arrives here.
+    // The message may carry a path in UTF-8 (a file system error, say).
     const std::string text = std::string(e.what()) + "CPH: " + GetCheckPointHistory().FormatNarrow(100);
-    std::wstring wide;
-    for (char c : text) wide.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
-    if (auto log = GetLog()) log->Add(LOG_ERROR, wide);
+    if (auto log = GetLog()) log->Add(LOG_ERROR, WidenString(text));
   } catch (...) {
     // A thread must not let anything escape; the vector keeps its contents.
     if (auto log = GetLog()) log->Add(LOG_ERROR, L"Unknown error encountered. Model execution halted.");

@@ -14,6 +14,7 @@
 #include "core/PlxConstants.h"
 #include "core/plx_exception.h"
 #include "files/IGrd_Batch.h"
+#include "files/TextUtil.h"
 #include "model/IModel_CAT.h"
 
 namespace plx {
@@ -22,13 +23,6 @@ namespace {
 
 void Log(std::uint32_t level, const std::wstring& text) {
   if (auto log = GetLog()) log->Add(level, text);
-}
-
-// Each byte of a narrow text becomes one wide character.
-std::wstring WidenBytes(const char* text) {
-  std::wstring out;
-  for (const char* p = text ? text : ""; *p; ++p) out.push_back(static_cast<wchar_t>(static_cast<unsigned char>(*p)));
-  return out;
 }
 
 }  // namespace
@@ -69,7 +63,7 @@ std::vector<std::shared_ptr<IResultsetSTD>> CEngine_BASE::Run() {
   } catch (const std::bad_alloc&) {
     Log(LOG_ERROR, L"Patchlens cannot allocate memory for analysis. Model execution halted.");
   } catch (const std::exception& e) {
-    Log(LOG_ERROR, FormatText(L"Unexpected error encountered: [%s]. Model execution halted.", WidenBytes(e.what())));
+    Log(LOG_ERROR, FormatText(L"Unexpected error encountered: [%s]. Model execution halted.", WidenString(e.what())));
   } catch (...) {
     Log(LOG_ERROR, L"Unknown error encountered. Model execution halted.");
   }

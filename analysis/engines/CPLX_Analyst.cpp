@@ -18,11 +18,6 @@ namespace {
 // Metric ids run from 10001 to 10000 + the last catalogue slot.
 constexpr int kMetricCount = METRIC_SLOT_COUNT - 1;
 
-// The _CSD id of each of the fifteen attributes with derived patch metrics, in
-// slot order; _CPS, _LSD and _LPS follow each at +1, +2 and +3.
-constexpr int kDerivedBase[15] = {10005, 10010, 10015, 10020, 10025, 10030, 10040, 10045,
-                                  10050, 10055, 10060, 10075, 10080, 10085, 10095};
-
 }  // namespace
 
 namespace metric {
@@ -32,6 +27,12 @@ void PutRealOrNone(IResultSink& sink, int scope, int record, int id, double valu
     sink.PutNoValue(scope, record, id);
   else
     sink.PutReal(scope, record, id, value == 0 ? 0.0 : value);
+}
+
+double SortedMedian(const std::vector<double>& sorted) {
+  const std::size_t k = sorted.size();
+  if (k == 0) return 0;
+  return k % 2 == 1 ? sorted[k / 2] : (sorted[k / 2 - 1] + sorted[k / 2]) / 2;
 }
 
 }  // namespace metric

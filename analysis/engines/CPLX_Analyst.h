@@ -48,6 +48,11 @@ class CPLX_Analyst : public IPLX_Analyst {
   // every patch, and the model's answer goes through several virtual calls.
   bool IsSelected(int metricId) const;
 
+  // The _CSD id of each of the fifteen attributes with derived patch metrics,
+  // in slot order; _CPS, _LSD and _LPS follow each at +1, +2 and +3.
+  static constexpr int kDerivedBase[15] = {10005, 10010, 10015, 10020, 10025, 10030, 10040, 10045,
+                                           10050, 10055, 10060, 10075, 10080, 10085, 10095};
+
   // The selection of metric ids kFirstMetricId.., filled while Analyse runs.
   static constexpr int kFirstMetricId = 10001;
   std::vector<bool> selection_;
@@ -64,6 +69,9 @@ namespace metric {
 // Writes a real value, or a value of type no value when it is not finite;
 // a negative zero is written as 0.
 void PutRealOrNone(IResultSink& sink, int scope, int record, int id, double value);
+
+// The median of an ascending list (0 when it is empty).
+double SortedMedian(const std::vector<double>& sorted);
 
 }  // namespace metric
 

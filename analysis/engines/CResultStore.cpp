@@ -122,33 +122,14 @@ void CResultStore::ExportPatchIdFiles(const CPathMaker& maker) {
 
     // Text files.
     CResultStreamSet files;
-    files.adjacency = OpenResultFile(ReplaceExtensionText(base, L"adj"));
-    files.patch = OpenResultFile(ReplaceExtensionText(base, L"patch"));
-    files.classes = OpenResultFile(ReplaceExtensionText(base, L"class"));
-    files.landscape = OpenResultFile(ReplaceExtensionText(base, L"land"));
-    files.cell = std::make_shared<std::wofstream>();
-    files.adjacencyRequested = maker.GetSaveAdjacency();
-    const std::pair<std::shared_ptr<std::wofstream>*, const wchar_t*> opened[] = {
-        {&files.adjacency, L"adj"}, {&files.patch, L"patch"}, {&files.classes, L"class"},
-        {&files.landscape, L"land"}};
-    bool allOpen = true;
-    for (const auto& o : opened) {
-      if (!(*o.first)->is_open()) {
-        Log(LOG_ERROR, L"Cannot create file: " + ReplaceExtensionText(base, o.second));
-        allOpen = false;
-      }
-    }
-    if (!allOpen) {
+    if (!OpenResultTextFiles(base, files)) {
       Log(LOG_ERROR, kWriteError);
       return;
     }
     std::vector<IResultsetSTD*> sets;
     for (const auto& item : items) sets.push_back(item.set);
     bool sound = WriteResultSets(sets, files, maker.GetSaveAdjacency());
-    for (const auto& o : opened) {
-      (*o.first)->close();
-      if ((*o.first)->fail()) sound = false;
-    }
+    sound = CloseResultTextFiles(files) && sound;
     if (!sound) {
       Log(LOG_ERROR, kWriteError);
       return;

@@ -13,7 +13,6 @@
 #include "core/ILayer_INT32.h"
 #include "core/ILog.h"
 #include "files/CPathMaker.h"
-#include "files/COutputFileSet.h"
 #include "files/TextUtil.h"
 #include "model/MetricAcronyms.h"
 
@@ -386,35 +385,10 @@ bool CResultsetSTD::WriteTextFiles(const CPathMaker& maker, bool adjacency, bool
     LogError(L"Error writing output files on disk");
     return false;
   }
-  const std::wstring names[4] = {ReplaceExtensionText(base, L"adj"), ReplaceExtensionText(base, L"patch"),
-                                 ReplaceExtensionText(base, L"class"), ReplaceExtensionText(base, L"land")};
-  bool existed[4];
   CResultStreamSet files;
-  std::shared_ptr<std::wofstream>* slots[4] = {&files.adjacency, &files.patch, &files.classes,
-                                               &files.landscape};
-  bool opened = true;
-  for (int i = 0; i < 4; ++i) {
-    existed[i] = PathExists(names[i]);
-    *slots[i] = OpenResultFile(names[i]);
-    if (!(*slots[i])->is_open() || (*slots[i])->fail()) {
-      LogError(L"Cannot create file: " + names[i]);
-      opened = false;
-    }
-  }
-  if (!opened) {
-    // Leave no half set of new files behind.
-    for (int i = 0; i < 4; ++i) {
-      (*slots[i])->close();
-      std::error_code ec;
-      if (!existed[i]) std::filesystem::remove(std::filesystem::path(NarrowString(names[i])), ec);
-    }
-    return false;
-  }
+  if (!OpenResultTextFiles(base, files)) return false;
   bool sound = WriteToStreams(files, adjacency, header);
-  for (int i = 0; i < 4; ++i) {
-    (*slots[i])->close();
-    if ((*slots[i])->fail()) sound = false;
-  }
+  sound = CloseResultTextFiles(files) && sound;
   if (!sound) LogError(L"Error writing output files on disk");
   return sound;
 }

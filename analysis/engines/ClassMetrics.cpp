@@ -63,13 +63,6 @@ ClassPatchSums SumPatches(const std::vector<CPatch*>& patches) {
   return s;
 }
 
-// Median of a sorted list of core sizes (0 when empty).
-double SortedMedian(const std::vector<double>& v) {
-  const std::size_t k = v.size();
-  if (k == 0) return 0;
-  return k % 2 == 1 ? v[k / 2] : (v[k / 2 - 1] + v[k / 2]) / 2;
-}
-
 }  // namespace
 
 void CPLX_Analyst::WriteClassMetrics(const std::shared_ptr<CClass>& clsPtr, int layerCode, int classNameCode) {
@@ -295,7 +288,7 @@ void CPLX_Analyst::WriteClassMetrics(const std::shared_ptr<CClass>& clsPtr, int 
     double sumSq = 0;
     for (double c : L) sumSq += c * c;
     put(10169, L.empty() ? 0.0 : h * sumSq / d.sumCoreArea);
-    put(10170, SortedMedian(L) * h);
+    put(10170, metric::SortedMedian(L) * h);
     put(10171, L.empty() ? 0.0 : (L.back() - L.front()) * h);
     const double T = d.sumCoreArea * h;
     double sd = 0;

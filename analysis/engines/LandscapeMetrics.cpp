@@ -194,9 +194,8 @@ void CPLX_Analyst::WriteLandscapeMetrics(int layerCode) {
       double sumSq = 0;
       for (double c : L) sumSq += c * c;
       put(10301, L.empty() ? 0.0 : h * sumSq / d.sumCoreArea);
-      const std::size_t k = L.size();
-      put(10302, k == 0 ? 0.0 : (k % 2 == 1 ? L[k / 2] : (L[k / 2] + L[k / 2 - 1]) / 2) * h);
-      put(10303, k == 0 ? 0.0 : (L.back() - L.front()) * h);
+      put(10302, metric::SortedMedian(L) * h);
+      put(10303, L.empty() ? 0.0 : (L.back() - L.front()) * h);
       double sd = 0;
       if (N > 0) {
         const double mean = d.sumCoreArea / N;

@@ -14,14 +14,6 @@
 
 namespace plx {
 
-namespace {
-
-// The _CSD id of each attribute with derived metrics, in slot order.
-constexpr int kDerivedBase[15] = {10005, 10010, 10015, 10020, 10025, 10030, 10040, 10045,
-                                  10050, 10055, 10060, 10075, 10080, 10085, 10095};
-
-}  // namespace
-
 void CPLX_Analyst::WritePatchMetrics(const CPatch& p, int layerCode, int classNameCode) {
   const int scope = p.classCode;
   const int record = p.id;

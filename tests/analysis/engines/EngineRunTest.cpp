@@ -245,6 +245,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {2, L"Patchlens cannot allocate memory for analysis. Model execution halted."}},
         ThrowCase{"std_exception", [] { throw std::runtime_error("disk \xe9"); },
                   {2, L"Unexpected error encountered: [disk \u00e9]. Model execution halted."}},
+        // A file system error names its path in UTF-8.
+        ThrowCase{"std_exception_utf8", [] { throw std::runtime_error("/maps/caf\xc3\xa9.tif: denied"); },
+                  {2, L"Unexpected error encountered: [/maps/caf\u00e9.tif: denied]. Model execution halted."}},
         ThrowCase{"other", [] { throw 42; }, {2, L"Unknown error encountered. Model execution halted."}}),
     [](const ::testing::TestParamInfo<ThrowCase>& info) { return std::string(info.param.label); });
 
@@ -315,7 +318,9 @@ class FailingRunEngine : public plx::IPLX_Engine {
   bool IsClassLevel() override { return false; }
   bool IsLandscapeLevel() override { return false; }
   std::shared_ptr<plx::IProgressReporter> GetProgressReporter() override { return nullptr; }
-  std::vector<std::shared_ptr<plx::IResultsetSTD>> Run() override { throw std::runtime_error("copy failed"); }
+  std::vector<std::shared_ptr<plx::IResultsetSTD>> Run() override {
+    throw std::runtime_error("copy failed: caf\xc3\xa9");
+  }
 };
 
 }  // namespace
@@ -340,7 +345,8 @@ TEST_F(EngineFixture, RunnerLogsWhatEscapesTheRunAndKeepsTheCallersVector) {
   EXPECT_EQ(records[0].level, 2u);
   const std::wstring& text = records[0].text;
   // The message runs straight into the history, newest checkpoint last.
-  EXPECT_EQ(text.rfind(L"copy failedCPH: ", 0), 0u) << text;
+  // A UTF-8 path in the message reads as itself.
+  EXPECT_EQ(text.rfind(L"copy failed: caf\u00e9CPH: ", 0), 0u) << text;
   const std::wstring newest = L"[4242]\n";
   ASSERT_GE(text.size(), newest.size());
   EXPECT_EQ(text.substr(text.size() - newest.size()), newest) << text;

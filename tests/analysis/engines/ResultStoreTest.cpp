@@ -249,6 +249,11 @@ TEST_F(ResultStoreSave, TextFileThatCannotBeCreatedEndsTheSave) {
             (std::vector<std::wstring>{L"Cannot create file: " + dir_.File(L"run.land"),
                                        L"Error writing output files on disk"}));
   EXPECT_FALSE(fs::exists(dir_.path() / "run.pid"));
+  // The text files that could be created are gone again: no half save remains.
+  for (const char* name : {"run.adj", "run.patch", "run.class"}) {
+    EXPECT_FALSE(fs::exists(dir_.path() / name)) << name;
+  }
+  EXPECT_TRUE(fs::is_directory(dir_.path() / "run.land"));
 }
 
 // A session whose only service is the active model.

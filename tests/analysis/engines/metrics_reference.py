@@ -61,6 +61,23 @@ def median(vals):
     return max(med, 0.0), v[0], v[-1]
 
 
+def disjunct_cores(put, first, cores, hpc):
+    """The six disjunct core metrics from `first` (MN, AM, MD, RA, SD, CV) of
+    core sizes in cells; all 0 without a core."""
+    if not cores:
+        for mid in range(first, first + 6):
+            put(mid, 0.0)
+        return
+    Lh = np.array(sorted(cores)) * hpc
+    put(first, Lh.mean())
+    put(first + 1, float((Lh * Lh).sum() / Lh.sum()))
+    put(first + 2, float(np.median(Lh)))
+    put(first + 3, float(Lh[-1] - Lh[0]))
+    sd = float(Lh.std())
+    put(first + 4, sd, 1e-6 * max(1.0, Lh.mean()))
+    put(first + 5, sd / Lh.mean() * 100, 1e-4 * max(1.0, sd / Lh.mean() * 100))
+
+
 def gyration(rr, cc):
     """Mean distance of the cells from the patch's median centre, in cell widths."""
     area = len(rr)
@@ -495,20 +512,7 @@ def main():
         put(10159, s.core / TC * 100)
         put(10160, s.ncores)
         put(10161, s.ncores / (TC * hpc) * 100)
-        L = sorted(c for p in pl for c in p.cores)
-        N = len(L)
-        if N == 0:
-            for mid in range(10168, 10174):
-                put(mid, 0.0)
-        else:
-            Lh = np.array(L) * hpc
-            put(10168, Lh.mean())
-            put(10169, float((Lh * Lh).sum() / Lh.sum()))
-            put(10170, float(np.median(Lh)))
-            put(10171, float(Lh[-1] - Lh[0]))
-            sd = float(Lh.std())
-            put(10172, sd, 1e-6 * max(1.0, Lh.mean()))
-            put(10173, sd / Lh.mean() * 100, 1e-4 * max(1.0, sd / Lh.mean() * 100))
+        disjunct_cores(put, 10168, [c for p in pl for c in p.cores], hpc)
         put(10216, cs * s.contrast / (TC * hpc))
         put(10217, s.contrast / s.edge * 100)
         G = E + s.like
@@ -607,19 +611,7 @@ def main():
     else:
         lput(10340, 0.0)
         lput(10341, 0.0)
-    L = sorted(c for p in ap for c in p.cores)
-    if not L:
-        for mid in range(10300, 10306):
-            lput(mid, 0.0)
-    else:
-        Lh = np.array(L) * hpc
-        lput(10300, Lh.mean())
-        lput(10301, float((Lh * Lh).sum() / Lh.sum()))
-        lput(10302, float(np.median(Lh)))
-        lput(10303, float(Lh[-1] - Lh[0]))
-        sd = float(Lh.std())
-        lput(10304, sd, 1e-6 * max(1.0, Lh.mean()))
-        lput(10305, sd / Lh.mean() * 100, 1e-4 * max(1.0, sd / Lh.mean() * 100))
+    disjunct_cores(lput, 10300, [c for p in ap for c in p.cores], hpc)
     total_contrast = background_contrast * bbe + (tot("contrast") + boundary_contrast) * 0.5
     lput(10348, cs * total_contrast / (TC * hpc))
     lput(10349, total_contrast / (oin + bin_ + oout + bout + sout + bbe) * 100)
