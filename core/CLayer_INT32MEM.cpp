@@ -44,14 +44,12 @@ fs::path FreeSwapFileName(const std::wstring& dataset) {
 }  // namespace
 
 CLayer_INT32MEM::CLayer_INT32MEM(std::shared_ptr<ILayer_INFO<int>> info, int border, std::int32_t maxClasses)
-    : info_(std::move(info)), maxClasses_(maxClasses) {
+    : info_(std::move(info)) {
   if (!info_) throw plx_exception(L"Data error encountered: ", L"no layer description");
   census_ = std::make_shared<CCensus>(maxClasses > 0 ? static_cast<std::uint64_t>(maxClasses) : 0u,
                                       info_->GetNoDataValue(), info_->GetBackgroundValue());
   cellSize_ = info_->GetCellSize();
   geo_ = MakeLayerGeometry(info_->GetRowCount(), info_->GetColCount(), border, sizeof(std::int32_t));
-  noData_ = info_->GetNoDataValue();
-  background_ = info_->GetBackgroundValue();
   cells_.reset(new std::int32_t[static_cast<std::size_t>(geo_.cellCount)]);
   std::fill_n(cells_.get(), geo_.cellCount, -2);
   rowTable_.resize(static_cast<std::size_t>(geo_.totalRows));
