@@ -47,18 +47,23 @@ std::shared_ptr<ILayer_FLT32> CreateLayerFLT32(const std::shared_ptr<ILayer_INFO
   return CreateLayerFLT32MEM(info);
 }
 
-std::shared_ptr<plx_io::IInputPallette_INT32> MakePaletteINT32(plx_io::IIODrv_Registry& registry) {
-  auto palette = std::make_shared<plx_io::CInputPalletteINT32>();
+namespace {
+// One palette item per registered driver, in the registry's order.
+template <typename Palette>
+std::shared_ptr<Palette> MakePalette(plx_io::IIODrv_Registry& registry) {
+  auto palette = std::make_shared<Palette>();
   for (std::int32_t i = 0; i < static_cast<std::int32_t>(registry.Count()); ++i)
     palette->AddDriver(registry.GetByIndex(i));
   return palette;
 }
+}  // namespace
+
+std::shared_ptr<plx_io::IInputPallette_INT32> MakePaletteINT32(plx_io::IIODrv_Registry& registry) {
+  return MakePalette<plx_io::CInputPalletteINT32>(registry);
+}
 
 std::shared_ptr<plx_io::IInputPallette_FLT32> MakePaletteFLT32(plx_io::IIODrv_Registry& registry) {
-  auto palette = std::make_shared<plx_io::CInputPalletteFLT32>();
-  for (std::int32_t i = 0; i < static_cast<std::int32_t>(registry.Count()); ++i)
-    palette->AddDriver(registry.GetByIndex(i));
-  return palette;
+  return MakePalette<plx_io::CInputPalletteFLT32>(registry);
 }
 
 }  // namespace io_detail
@@ -87,26 +92,29 @@ std::shared_ptr<ILayer_INT32> CIO_ServicesDISK::LoadLayer(std::shared_ptr<ILayer
   return driver->LoadLayer(info, GetSession());
 }
 
+namespace {
+// The driver of the description (none: logged, empty) and the path a save
+// goes to: `path`, or the description's own path when `path` is empty.
+template <typename T>
+std::shared_ptr<plx_io::IIODrv> SaveDriver(plx_io::IIODrv_Registry& registry, const ILayer_INFO<T>& info,
+                                           const std::wstring& path, std::wstring& target) {
+  auto driver = registry.FindByGUID(info.GetDriverId());
+  if (!driver) GetLog()->Add(LOG_ERROR, L"IO driver failure (not found).");
+  target = path.empty() ? std::wstring(info.GetNameExternal()) : path;
+  return driver;
+}
+}  // namespace
+
 int CIO_ServicesDISK::SaveLayerINT32(std::shared_ptr<ILayer_INT32> layer, const std::wstring& path) {
-  auto info = layer->GetInfo();
-  auto driver = registry_->FindByGUID(info->GetDriverId());
-  if (!driver) {
-    GetLog()->Add(LOG_ERROR, L"IO driver failure (not found).");
-    return STATUS_FAILED;
-  }
-  const std::wstring target = path.empty() ? std::wstring(info->GetNameExternal()) : path;
-  return driver->SaveINT32(layer, target, 0) ? STATUS_OK : STATUS_FAILED;
+  std::wstring target;
+  auto driver = SaveDriver(*registry_, *layer->GetInfo(), path, target);
+  return driver && driver->SaveINT32(layer, target, 0) ? STATUS_OK : STATUS_FAILED;
 }
 
 int CIO_ServicesDISK::SaveLayerFLT32(std::shared_ptr<ILayer_FLT32> layer, const std::wstring& path) {
-  auto info = layer->GetInfo();
-  auto driver = registry_->FindByGUID(info->GetDriverId());
-  if (!driver) {
-    GetLog()->Add(LOG_ERROR, L"IO driver failure (not found).");
-    return STATUS_FAILED;
-  }
-  const std::wstring target = path.empty() ? std::wstring(info->GetNameExternal()) : path;
-  return driver->SaveFLT32(layer, target, 0) ? STATUS_OK : STATUS_FAILED;
+  std::wstring target;
+  auto driver = SaveDriver(*registry_, *layer->GetInfo(), path, target);
+  return driver && driver->SaveFLT32(layer, target, 0) ? STATUS_OK : STATUS_FAILED;
 }
 
 std::shared_ptr<ILayer_INT32> CIO_ServicesDISK::CreateLayerINT32(std::shared_ptr<ILayer_INFO<int>> info) {

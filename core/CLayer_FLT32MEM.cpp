@@ -16,14 +16,12 @@ CLayer_FLT32MEM::CLayer_FLT32MEM(std::shared_ptr<ILayer_INFO<float>> info, int b
   if (!info_) throw plx_exception(L"Data error encountered: ", L"no layer description");
   cellSize_ = info_->GetCellSize();
   geo_ = MakeLayerGeometry(info_->GetRowCount(), info_->GetColCount(), border, sizeof(float));
-  noData_ = info_->GetNoDataValue();
-  background_ = info_->GetBackgroundValue();
   cells_.reset(new float[static_cast<std::size_t>(geo_.cellCount)]);
   rowTable_.resize(static_cast<std::size_t>(geo_.totalRows));
   for (std::int32_t r = 0; r < geo_.totalRows; ++r) {
     rowTable_[r] = cells_.get() + static_cast<std::int64_t>(r) * geo_.totalCols;
   }
-  Fill(-background_);
+  FillBackground();
 }
 
 bool CLayer_FLT32MEM::SetRow(int row, const float* values) {

@@ -53,8 +53,6 @@ class CLayer_FLT32MEM : public ILayer_FLT32 {
   std::shared_ptr<ILayer_INFO<float>> info_;
   double cellSize_ = 0.0;
   LayerGeometry geo_;
-  float noData_ = 0.0f;
-  float background_ = 0.0f;
 };
 
 // A new float layer of the description with border 1.

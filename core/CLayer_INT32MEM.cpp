@@ -7,8 +7,8 @@
 
 #include "analysis/scan/CStencil.h"
 #include "core/CCheckMap.h"
+#include "core/CIO_ServicesDISK.h"
 #include "core/CReclassBackground.h"
-#include "core/Format.h"
 #include "core/IIO_Services.h"
 #include "core/ILog.h"
 #include "core/ISession.h"
@@ -30,41 +30,26 @@ std::int64_t Magnitude64(std::int32_t v) { return v < 0 ? -static_cast<std::int6
 
 // The first "~plx_tmp%dB" from 1 on under which nothing exists, in the folder
 // of `dataset` (the path itself when it is a folder or names nothing). The
-// session's I/O services name it; without a session (tools, tests) the same
-// rule is applied here. Errors of the file system other than "not found" throw.
-// Wide paths go to the file system as UTF-8, so a folder named in any script
-// works (a plain wide-to-path conversion refuses every non-ASCII character).
+// session's I/O services name it; without a session (tools, tests) the disk
+// services' own rule names it. Errors of the file system other than "not
+// found" throw.
 fs::path FreeSwapFileName(const std::wstring& dataset) {
+  const std::wstring pattern = L"~plx_tmp%dB";
   if (auto session = GetSession()) {
-    return plx_io::FsPath(session->GetIOServices().MakeUniqueFileName(dataset, L"~plx_tmp%dB", nullptr));
+    return plx_io::FsPath(session->GetIOServices().MakeUniqueFileName(dataset, pattern, nullptr));
   }
-  fs::path folder = plx_io::FsPath(dataset);
-  if (!dataset.empty()) {
-    std::error_code ec;
-    const fs::file_status st = fs::status(folder, ec);
-    if (ec && ec != std::errc::no_such_file_or_directory) throw fs::filesystem_error("status", folder, ec);
-    if (fs::exists(st) && !fs::is_directory(st)) folder = folder.parent_path();
-  }
-  for (std::int64_t n = 1;; ++n) {
-    const fs::path candidate = folder / plx_io::FsPath(FormatText(L"~plx_tmp%dB", n));
-    std::error_code ec;
-    const bool taken = fs::exists(candidate, ec);
-    if (ec && ec != std::errc::no_such_file_or_directory) throw fs::filesystem_error("exists", candidate, ec);
-    if (!taken) return candidate;
-  }
+  return plx_io::FsPath(io_detail::MakeUniqueFileName(nullptr, dataset, pattern, nullptr));
 }
 
 }  // namespace
 
 CLayer_INT32MEM::CLayer_INT32MEM(std::shared_ptr<ILayer_INFO<int>> info, int border, std::int32_t maxClasses)
-    : info_(std::move(info)), maxClasses_(maxClasses) {
+    : info_(std::move(info)) {
   if (!info_) throw plx_exception(L"Data error encountered: ", L"no layer description");
   census_ = std::make_shared<CCensus>(maxClasses > 0 ? static_cast<std::uint64_t>(maxClasses) : 0u,
                                       info_->GetNoDataValue(), info_->GetBackgroundValue());
   cellSize_ = info_->GetCellSize();
   geo_ = MakeLayerGeometry(info_->GetRowCount(), info_->GetColCount(), border, sizeof(std::int32_t));
-  noData_ = info_->GetNoDataValue();
-  background_ = info_->GetBackgroundValue();
   cells_.reset(new std::int32_t[static_cast<std::size_t>(geo_.cellCount)]);
   std::fill_n(cells_.get(), geo_.cellCount, -2);
   rowTable_.resize(static_cast<std::size_t>(geo_.totalRows));

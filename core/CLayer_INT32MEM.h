@@ -78,10 +78,7 @@ class CLayer_INT32MEM : public ILayer_INT32 {
   std::shared_ptr<CCensus> census_;
   std::shared_ptr<ILayer_INFO<int>> info_;
   double cellSize_ = 0.0;
-  std::int32_t maxClasses_ = 0;
   LayerGeometry geo_;
-  std::int32_t noData_ = 0;
-  std::int32_t background_ = 0;
   bool rawMode_ = false;
   std::wstring swapPath_;
 };

@@ -16,14 +16,13 @@ CLayer_PIDMEM::CLayer_PIDMEM(std::shared_ptr<ILayer_INFO<int>> info, int border)
   cellSize_ = info_->GetCellSize();
   geo_ = MakeLayerGeometry(info_->GetRowCount(), info_->GetColCount(), border, sizeof(std::int32_t));
   noData_ = info_->GetNoDataValue();
-  background_ = info_->GetBackgroundValue();
   cells_.reset(new std::int32_t[static_cast<std::size_t>(geo_.cellCount)]);
   rowTable_.resize(static_cast<std::size_t>(geo_.totalRows));
   for (std::int32_t r = 0; r < geo_.totalRows; ++r) {
     rowTable_[r] = cells_.get() + static_cast<std::int64_t>(r) * geo_.totalCols;
   }
   // Negation wraps for -2147483648, which has no positive 32-bit counterpart.
-  const std::int32_t start = static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(background_));
+  const std::int32_t start = static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(info_->GetBackgroundValue()));
   std::fill_n(cells_.get(), geo_.cellCount, start);
 }
 

@@ -70,7 +70,6 @@ class CLayer_PIDMEM : public ILayer_INT32 {
   double cellSize_ = 0.0;
   LayerGeometry geo_;
   std::int32_t noData_ = 0;
-  std::int32_t background_ = 0;
 };
 
 // A new patch-number layer of the description with border 1.

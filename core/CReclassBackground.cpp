@@ -14,8 +14,8 @@ std::uint32_t Magnitude(std::int32_t v) {
 }  // namespace
 
 CReclassBackground::CReclassBackground(const std::vector<std::int32_t>& codes, std::int32_t replacement)
-    : replacement_(replacement), codes_(codes), disabled_(codes.empty()) {
-  for (std::int32_t code : codes_) {
+    : replacement_(replacement), disabled_(codes.empty()) {
+  for (std::int32_t code : codes) {
     // The list is searched for |code|: a negative entry never matches.
     if (code < 0) continue;
     const std::uint32_t m = Magnitude(code);

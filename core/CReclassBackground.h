@@ -37,7 +37,6 @@ class CReclassBackground final : public ITransformerINT32 {
   bool IsListedSlow(std::uint32_t magnitude) const;
 
   std::int32_t replacement_;
-  std::vector<std::int32_t> codes_;
   bool disabled_;
   std::vector<std::uint8_t> listed_;         // by magnitude, for the small ones
   std::vector<std::uint32_t> sortedLarge_;  // the other magnitudes, sorted

@@ -77,9 +77,9 @@ std::wstring CSession::LineFromLayerInfo(std::shared_ptr<ILayer_INFO<int>> info)
 }
 
 std::shared_ptr<IPLX_Engine> CSession::CreateEngine() {
+  auto model = GetModel();
+  if (!model) return nullptr;  // no document has set a model yet
   for (const auto& builder : builders_) {
-    auto model = GetModel();
-    if (!model) return nullptr;  // no document has set a model yet
     if (auto engine = builder->Build(model->GetAnalysisType(), model, &run_counter_)) return engine;
   }
   return nullptr;

@@ -1,6 +1,4 @@
 #include <climits>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -10,7 +8,7 @@
 #include "core/CLayer_FLT32MEM.h"
 #include "core/CLayer_INFO.h"
 #include "core/CLayer_PIDMEM.h"
-#include "core/io/FilePath.h"
+#include "core/io/RasterTestUtil.h"
 #include "core/plx_exception.h"
 #include "support/RecordingLog.h"
 #include "support/TempDir.h"
@@ -33,13 +31,6 @@ std::shared_ptr<plx::ILayer_INFO<int>> IntInfo(int rows, int cols, int nodata, i
   info->SetNoDataValue(nodata);
   info->SetBackgroundValue(background);
   return info;
-}
-
-std::string ReadFile(const std::wstring& path) {
-  std::ifstream in{plx_io::FsPath(path)};
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 }  // namespace
@@ -96,7 +87,7 @@ TEST(FloatLayer, DumpTextWritesWholeNumbers) {
   layer->Set(1, 1, 2.7f);
   layer->Set(1, 2, -3.9f);
   layer->DumpText(dir.File(L"f\u00e9.txt"), 1, 1, 0, 2).reset();
-  EXPECT_EQ(ReadFile(dir.File(L"f\u00e9.txt")), "-999, 2, -3\n\n");
+  EXPECT_EQ(plxtest::ReadText(dir.File(L"f\u00e9.txt")), "-999, 2, -3\n\n");
 }
 
 TEST(FloatLayer, SizesThatDoNotFitAreRefused) {
@@ -158,5 +149,5 @@ TEST(PatchLayer, TransformAndDumpText) {
   EXPECT_EQ(layer->GetCode(0, 0), -1998);
   EXPECT_EQ(layer->GetCode(1, 1), 6);
   layer->DumpText(dir.File(L"p\u00e9.txt"), 1, 2, 1, 2).reset();
-  EXPECT_EQ(ReadFile(dir.File(L"p\u00e9.txt")), "6, -1998\n-1998, -1998\n\n");
+  EXPECT_EQ(plxtest::ReadText(dir.File(L"p\u00e9.txt")), "6, -1998\n-1998, -1998\n\n");
 }

@@ -1,7 +1,5 @@
 #include <climits>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,7 +10,7 @@
 #include "core/CLayer_INT32MEM.h"
 #include "core/CLayer_PIDMEM.h"
 #include "core/CReclassBackground.h"
-#include "core/io/FilePath.h"
+#include "core/io/RasterTestUtil.h"
 #include "core/plx_exception.h"
 #include "support/RecordingLog.h"
 #include "support/TempDir.h"
@@ -52,13 +50,6 @@ std::vector<std::vector<int>> Codes(const ILayer_INT32& layer) {
   for (int r = 0; r < layer.GetTotalRows(); ++r)
     for (int c = 0; c < layer.GetTotalCols(); ++c) out[r][c] = layer.GetCode(r, c);
   return out;
-}
-
-std::string ReadFile(const std::wstring& path) {
-  std::ifstream in{plx_io::FsPath(path)};
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 }  // namespace
@@ -223,7 +214,7 @@ TEST(LayerInt32, DumpTextWritesClassValues) {
   // A name that is not ASCII reaches the file system as UTF-8.
   const std::wstring path = dir.File(L"carte foresti\u00e8re.txt");
   layer->DumpText(path, 0, 2, 1, 2).reset();
-  EXPECT_EQ(ReadFile(path), "-999, -999\n-999, 5\n6, -5\n\n");
+  EXPECT_EQ(plxtest::ReadText(path), "-999, -999\n-999, 5\n6, -5\n\n");
 }
 
 TEST(LayerInt32, CreateCheckMapHasTheTotalSize) {
