@@ -289,7 +289,7 @@ bool CIODrv_GDAL::Save(const std::shared_ptr<Layer>& layer, const std::wstring& 
                        VRTImageReadFunc callback, std::int32_t checkpoint) {
   Push(checkpoint);
   auto info = layer->GetInfo();
-  std::wstring target = path.empty() ? std::wstring(info->GetNameExternal()) : path;
+  std::wstring target = SaveTarget(path, info->GetNameExternal());
   if (target.empty()) {
     LogError(L"Cannot create file: (no path given)");
     return false;
