@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
-#include <locale>
 #include <vector>
 
 #include "core/CCheckPointHistory.h"
@@ -14,6 +13,7 @@
 #include "core/IUI.h"
 #include "core/io/BuiltinLayers.h"
 #include "core/io/FilePath.h"
+#include "core/io/GridFileWriter.h"
 #include "core/io/ValidateLayerInfo.h"
 
 namespace plx_io {
@@ -57,39 +57,6 @@ void ParseIntegers(const std::string& text, std::vector<std::int32_t>& out) {
     }
     out.push_back(static_cast<std::int32_t>(negative ? -v : v));
   }
-}
-
-std::wstring TargetOf(const std::wstring& path, const wchar_t* own) { return path.empty() ? std::wstring(own) : path; }
-
-void LogCannotCreate(const std::wstring& target) {
-  plx::GetLog()->Add(plx::LOG_ERROR, L"Cannot create file: " + target);
-}
-
-// Writes rows produced by `fill` (which writes one row into the stream) and
-// checks the stream after every row and after closing. A file that could not
-// be written completely is removed.
-template <typename FillRow>
-bool WriteText(const std::wstring& target, int firstRow, int endRow, FillRow fill) {
-  std::ofstream out(FsPath(target), std::ios::out | std::ios::trunc);
-  if (!out.is_open()) {
-    LogCannotCreate(target);
-    return false;
-  }
-  out.imbue(std::locale::classic());
-  bool ok = true;
-  for (int r = firstRow; ok && r < endRow; ++r) {
-    fill(out, r);
-    out << '\n';
-    out.flush();
-    ok = out.good();
-  }
-  out.close();
-  if (!ok || out.fail()) {
-    LogCannotCreate(target);
-    RemovePartialFile(target);
-    return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -162,27 +129,31 @@ std::shared_ptr<plx::ILayer_INT32> CIODrv_ASCII::LoadLayer(std::shared_ptr<plx::
 
 bool CIODrv_ASCII::SaveINT32(std::shared_ptr<plx::ILayer_INT32> layer, const std::wstring& path, std::int32_t mode) {
   plx::PushCheckPoint(201);
-  const std::wstring target = TargetOf(path, layer->GetInfo()->GetNameExternal());
+  const std::wstring target = SaveTarget(path, layer->GetInfo()->GetNameExternal());
   const int n = layer->GetEndCol() - layer->GetFirstCol();
   std::vector<std::int32_t> row(static_cast<std::size_t>(n));
-  return WriteText(target, layer->GetFirstRow(), layer->GetEndRow(), [&](std::ofstream& out, int r) {
-    layer->GetRow(r, row.data());
-    for (int c = 0; c < n; ++c) {
-      if (mode == 2) out << static_cast<float>(row[c]) << ' ';
-      else out << row[c] << ' ';
-    }
-  });
+  return WriteGridFile(target, std::ios::openmode(), layer->GetFirstRow(), layer->GetEndRow(),
+                       [&](std::ofstream& out, int r) {
+                         layer->GetRow(r, row.data());
+                         for (int c = 0; c < n; ++c) {
+                           if (mode == 2) out << static_cast<float>(row[c]) << ' ';
+                           else out << row[c] << ' ';
+                         }
+                         out << '\n';
+                       });
 }
 
 bool CIODrv_ASCII::SaveFLT32(std::shared_ptr<plx::ILayer_FLT32> layer, const std::wstring& path, std::int32_t) {
   plx::PushCheckPoint(201);
-  const std::wstring target = TargetOf(path, layer->GetInfo()->GetNameExternal());
+  const std::wstring target = SaveTarget(path, layer->GetInfo()->GetNameExternal());
   const int n = layer->GetEndCol() - layer->GetFirstCol();
   std::vector<float> row(static_cast<std::size_t>(n));
-  return WriteText(target, layer->GetFirstRow(), layer->GetEndRow(), [&](std::ofstream& out, int r) {
-    layer->GetRow(r, row.data());
-    for (int c = 0; c < n; ++c) out << row[c] << ' ';
-  });
+  return WriteGridFile(target, std::ios::openmode(), layer->GetFirstRow(), layer->GetEndRow(),
+                       [&](std::ofstream& out, int r) {
+                         layer->GetRow(r, row.data());
+                         for (int c = 0; c < n; ++c) out << row[c] << ' ';
+                         out << '\n';
+                       });
 }
 
 }  // namespace plx_io

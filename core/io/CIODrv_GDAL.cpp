@@ -236,7 +236,8 @@ std::shared_ptr<plx::ILayer_INT32> CIODrv_GDAL::LoadLayer(std::shared_ptr<plx::I
                               bandNoData <= std::numeric_limits<std::int32_t>::max();
   GDALRasterBandH maskBand = hasBandNoData && !integralNoData ? GDALGetMaskBand(band) : nullptr;
   std::vector<GByte> mask(maskBand ? buffer.size() : 0);
-  const std::int32_t noData = info->GetNoDataValue();
+  // Cells of the description's nodata value need nothing here: the layer's
+  // SetRow turns them into the negated background itself.
   const std::int32_t background = -info->GetBackgroundValue();
   const int first = layer->GetFirstRow();
   for (int d0 = 0; d0 < rows; d0 += chunk) {
@@ -259,8 +260,6 @@ std::shared_ptr<plx::ILayer_INT32> CIODrv_GDAL::LoadLayer(std::shared_ptr<plx::I
     std::int32_t* values = buffer.data();
     if (signedBytes)
       for (std::size_t i = 0; i < count; ++i) values[i] = bytes[i];
-    for (std::size_t i = 0; i < count; ++i)
-      if (values[i] == noData) values[i] = background;
     if (maskBand)
       for (std::size_t i = 0; i < count; ++i)
         if (mask[i] == 0) values[i] = background;
@@ -289,7 +288,7 @@ bool CIODrv_GDAL::Save(const std::shared_ptr<Layer>& layer, const std::wstring& 
                        VRTImageReadFunc callback, std::int32_t checkpoint) {
   Push(checkpoint);
   auto info = layer->GetInfo();
-  std::wstring target = path.empty() ? std::wstring(info->GetNameExternal()) : path;
+  std::wstring target = SaveTarget(path, info->GetNameExternal());
   if (target.empty()) {
     LogError(L"Cannot create file: (no path given)");
     return false;

@@ -13,7 +13,7 @@
 #include "core/ILog.h"
 #include "core/IUI.h"
 #include "core/io/BuiltinLayers.h"
-#include "core/io/FilePath.h"
+#include "core/io/GridFileWriter.h"
 #include "core/io/ValidateLayerInfo.h"
 
 namespace plx_io {
@@ -100,42 +100,8 @@ void EncodeFloats(const float* in, std::size_t n, unsigned char* bytes) {
   }
 }
 
-std::wstring TargetOf(const std::wstring& path, const wchar_t* own) { return path.empty() ? std::wstring(own) : path; }
-
-void LogCannotCreate(const std::wstring& target) {
-  plx::GetLog()->Add(plx::LOG_ERROR, L"Cannot create file: " + target);
-}
-
-// Writes the rows that `fill` encodes into `bytes`; checks every write and the
-// close. A file that could not be written completely is removed, also when
-// `fill` throws (a value out of the element's range), and the exception goes on.
-template <typename FillRow>
-bool WriteRaw(const std::wstring& target, int firstRow, int endRow, std::size_t rowBytes, FillRow fill) {
-  std::ofstream out(FsPath(target), std::ios::out | std::ios::binary | std::ios::trunc);
-  if (!out.is_open()) {
-    LogCannotCreate(target);
-    return false;
-  }
-  std::vector<unsigned char> bytes(rowBytes);
-  bool ok = true;
-  try {
-    for (int r = firstRow; ok && r < endRow; ++r) {
-      fill(r, bytes.data());
-      out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(rowBytes));
-      ok = out.good();
-    }
-  } catch (...) {
-    out.close();
-    RemovePartialFile(target);
-    throw;
-  }
-  out.close();
-  if (!ok || out.fail()) {
-    LogCannotCreate(target);
-    RemovePartialFile(target);
-    return false;
-  }
-  return true;
+void WriteBytes(std::ofstream& out, const std::vector<unsigned char>& bytes) {
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 }  // namespace
@@ -211,26 +177,31 @@ std::shared_ptr<plx::ILayer_INT32> CIODrv_RawGrid<Element>::LoadLayer(std::share
 template <typename Element>
 bool CIODrv_RawGrid<Element>::SaveINT32(std::shared_ptr<plx::ILayer_INT32> layer, const std::wstring& path,
                                         std::int32_t) {
-  const std::wstring target = TargetOf(path, layer->GetInfo()->GetNameExternal());
+  const std::wstring target = SaveTarget(path, layer->GetInfo()->GetNameExternal());
   const std::size_t n = static_cast<std::size_t>(layer->GetEndCol() - layer->GetFirstCol());
   std::vector<std::int32_t> row(n);
-  return WriteRaw(target, layer->GetFirstRow(), layer->GetEndRow(), n * sizeof(Element),
-                  [&](int r, unsigned char* bytes) {
-                    layer->GetRow(r, row.data());
-                    Encode<Element>(row.data(), n, bytes, target);
-                  });
+  std::vector<unsigned char> bytes(n * sizeof(Element));
+  return WriteGridFile(target, std::ios::binary, layer->GetFirstRow(), layer->GetEndRow(),
+                       [&](std::ofstream& out, int r) {
+                         layer->GetRow(r, row.data());
+                         Encode<Element>(row.data(), n, bytes.data(), target);
+                         WriteBytes(out, bytes);
+                       });
 }
 
 template <typename Element>
 bool CIODrv_RawGrid<Element>::SaveFLT32(std::shared_ptr<plx::ILayer_FLT32> layer, const std::wstring& path,
                                         std::int32_t) {
-  const std::wstring target = TargetOf(path, layer->GetInfo()->GetNameExternal());
+  const std::wstring target = SaveTarget(path, layer->GetInfo()->GetNameExternal());
   const std::size_t n = static_cast<std::size_t>(layer->GetEndCol() - layer->GetFirstCol());
   std::vector<float> row(n);
-  return WriteRaw(target, layer->GetFirstRow(), layer->GetEndRow(), n * 4, [&](int r, unsigned char* bytes) {
-    layer->GetRow(r, row.data());
-    EncodeFloats(row.data(), n, bytes);
-  });
+  std::vector<unsigned char> bytes(n * 4);
+  return WriteGridFile(target, std::ios::binary, layer->GetFirstRow(), layer->GetEndRow(),
+                       [&](std::ofstream& out, int r) {
+                         layer->GetRow(r, row.data());
+                         EncodeFloats(row.data(), n, bytes.data());
+                         WriteBytes(out, bytes);
+                       });
 }
 
 template class CIODrv_RawGrid<std::int8_t>;

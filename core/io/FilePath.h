@@ -13,6 +13,11 @@ inline std::filesystem::path FsPath(const std::wstring& path) {
   return std::filesystem::u8path(NarrowString(path));
 }
 
+// The file a save writes: the path given, or the layer's own when none is.
+inline std::wstring SaveTarget(const std::wstring& path, const wchar_t* own) {
+  return path.empty() ? std::wstring(own) : path;
+}
+
 // Removes a file this program has just written in part; errors are ignored.
 // Only regular files go: a device or a link given as the target stays.
 inline void RemovePartialFile(const std::wstring& path) {

@@ -21,13 +21,25 @@ using Rows = std::vector<std::vector<std::int32_t>>;
 class GdalTest : public ::testing::Test {
  protected:
   std::shared_ptr<plx_io::IIODrv> Driver(int index) { return registry->GetByIndex(index); }
-  std::shared_ptr<plx::ILayer_INFO<int>> Describe(const std::string& kind, int driver = 4) {
+  // A raster of the kind (see make_raster.py) and a default description naming it.
+  std::shared_ptr<plx::ILayer_INFO<int>> Raster(const std::string& kind, int driver = 4) {
     const std::wstring path = dir.File(WidenString(kind) + L".tif");
     plxtest::MakeRaster(kind, path);
     auto info = Driver(driver)->NewLayerInfoINT32();
     info->SetNameExternal(path.c_str());
+    return info;
+  }
+  // The same description after the driver read the raster's attributes.
+  std::shared_ptr<plx::ILayer_INFO<int>> Describe(const std::string& kind, int driver = 4) {
+    auto info = Raster(kind, driver);
     TestLog().Clear();
     return Driver(driver)->ReadAttributes(info);
+  }
+  // The georeferenced raster the writers take their georeferencing from.
+  std::wstring Reference() {
+    const std::wstring ref = dir.File(L"ref.tif");
+    plxtest::MakeRaster("ref", ref);
+    return ref;
   }
   std::shared_ptr<plx::ILayer_INT32> Load(const std::shared_ptr<plx::ILayer_INFO<int>>& info) {
     return Driver(4)->LoadLayer(info, plx::GetSession());
@@ -54,10 +66,7 @@ TEST_F(GdalTest, AttributesOfANorthUpRaster) {
 }
 
 TEST_F(GdalTest, AttributesWithoutGeotransformOrSouthUp) {
-  const std::wstring path = dir.File(L"nogt.tif");
-  plxtest::MakeRaster("nogt", path);
-  auto info = Driver(4)->NewLayerInfoINT32();
-  info->SetNameExternal(path.c_str());
+  auto info = Raster("nogt");
   info->SetCellSize(25.0);
   Driver(4)->ReadAttributes(info);
   EXPECT_EQ(25.0, info->GetCellSize());
@@ -188,10 +197,8 @@ TEST_F(GdalTest, BadInputGivesAClearErrorAndNoLayer) {
 }
 
 TEST_F(GdalTest, ACorruptGeoTiffIsRefused) {
-  const std::wstring path = dir.File(L"corrupt.tif");
-  plxtest::MakeRaster("corrupt", path);
-  auto info = Driver(4)->NewLayerInfoINT32();
-  info->SetNameExternal(path.c_str());
+  auto info = Raster("corrupt");
+  const std::wstring path = info->GetNameExternal();
   info->SetRowCount(64);
   info->SetColCount(64);
   EXPECT_FALSE(Load(info));
@@ -223,8 +230,7 @@ struct FormatCase {
 };
 
 TEST_F(GdalTest, EachFormatWritesValuesAndGeoreferencing) {
-  const std::wstring ref = dir.File(L"ref.tif");
-  plxtest::MakeRaster("ref", ref);
+  const std::wstring ref = Reference();
   const FormatCase cases[] = {{4, L".tif", true},  {5, L".bt", true},   {6, L".bil", true},
                               {7, L".img", true},  {8, L".map", false}, {9, L".sdat", true}};
   for (const auto& c : cases) {
@@ -255,8 +261,7 @@ TEST_F(GdalTest, EachFormatWritesValuesAndGeoreferencing) {
 }
 
 TEST_F(GdalTest, FloatLayersAndExtensions) {
-  const std::wstring ref = dir.File(L"ref.tif");
-  plxtest::MakeRaster("ref", ref);
+  const std::wstring ref = Reference();
   auto info = Driver(4)->NewLayerInfoFLT32();
   info->SetReferencePath(ref.c_str());
   auto layer = plxtest::MakeFloatLayer(info, {{1.5f, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, -0.25f}});
@@ -275,8 +280,7 @@ TEST_F(GdalTest, FloatLayersAndExtensions) {
 }
 
 TEST_F(GdalTest, WriteFailuresAreReported) {
-  const std::wstring ref = dir.File(L"ref.tif");
-  plxtest::MakeRaster("ref", ref);
+  const std::wstring ref = Reference();
   auto info = Driver(4)->NewLayerInfoINT32();
   info->SetReferencePath(dir.File(L"gone.tif").c_str());
   auto layer = plxtest::MakeLayer(info, {{1, 2}});
@@ -300,8 +304,7 @@ TEST_F(GdalTest, WriteFailuresAreReported) {
 // shows only when GDAL flushes and closes the copy, and must not pass as success.
 TEST_F(GdalTest, AFullDiskFailsTheWrite) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  const std::wstring ref = dir.File(L"ref.tif");
-  plxtest::MakeRaster("ref", ref);
+  const std::wstring ref = Reference();
   auto info = Driver(4)->NewLayerInfoINT32();
   info->SetReferencePath(ref.c_str());
   std::vector<std::int32_t> row(300);
@@ -319,8 +322,7 @@ TEST_F(GdalTest, AFullDiskFailsTheWrite) {
 }
 
 TEST_F(GdalTest, NonAsciiPathsReachGdalWhole) {
-  const std::wstring ref = dir.File(L"ref.tif");
-  plxtest::MakeRaster("ref", ref);
+  const std::wstring ref = Reference();
   const std::wstring path = dir.path().wstring() + L"/\u00e9t\u00e9_\u5730\u56f3_\U0001F332.tif";
   auto info = Driver(4)->NewLayerInfoINT32();
   info->SetReferencePath(ref.c_str());
@@ -347,8 +349,7 @@ std::string Since(std::int32_t marker) {
 }
 
 TEST_F(GdalTest, CheckpointsOfTheFormats) {
-  const std::wstring ref = dir.File(L"ref.tif");
-  plxtest::MakeRaster("ref", ref);
+  const std::wstring ref = Reference();
   for (int d : {4, 5}) {
     SCOPED_TRACE(d);
     auto drv = Driver(d);
