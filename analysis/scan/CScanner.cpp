@@ -51,6 +51,10 @@ void CScanner::DropPartialScan() {
 void CScanner::Scan(std::shared_ptr<CLandscape>& landscape, std::shared_ptr<ILayer_INT32> layer,
                     std::shared_ptr<ILayer_INT32> patchIds) {
   landscape.reset();
+  // Whatever this scan ends in, the landscape and distribution of an earlier
+  // scan no longer describe the layer the scanner last saw.
+  landscape_.reset();
+  distribution_.reset();
   if (!layer || !model_) throw plx_exception(L"Input error: ", L"no layer or model to scan");
   const std::int32_t rule = ReadNeighbourRule(*model_);
   auto census = layer->GetCensus();
