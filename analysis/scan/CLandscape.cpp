@@ -11,6 +11,7 @@
 #include "analysis/scan/EdgeCellTree.h"
 #include "analysis/scan/EdgeSides.h"
 #include "analysis/scan/IClassDISTRO.h"
+#include "analysis/scan/MinimumPerimeter.h"
 #include "analysis/scan/NeighbourRule.h"
 #include "analysis/scan/PatchDeviates.h"
 #include "analysis/scan/PatchRoutines.h"
@@ -555,10 +556,7 @@ void CLandscape::ProcessClassAndLandscapeLevels(std::shared_ptr<ILayer_INT32> la
       const double A = c.sumArea;
       const double nn = std::floor(std::sqrt(A));
       const double mm = A - nn * nn;
-      if (mm == 0)
-        c.minPerimeter = 4 * nn;
-      else
-        c.minPerimeter = A > nn * (nn + 1) ? 4 * nn + 4 : 4 * nn + 2;
+      c.minPerimeter = MinimumPerimeter(A);
       if (A != 1) {
         double G;
         if (mm == 0)

@@ -9,6 +9,7 @@
 #include "analysis/scan/CLandscape.h"
 #include "analysis/scan/CPatch.h"
 #include "analysis/scan/IClassDISTRO.h"
+#include "analysis/scan/MinimumPerimeter.h"
 #include "analysis/scan/NeighbourRule.h"
 #include "core/ILayer_INT32.h"
 #include "core/ILog.h"
@@ -242,11 +243,8 @@ std::shared_ptr<CPatch> CScanner::FillPatch(std::int32_t row, std::int32_t col, 
   const double A = p.area;
   const double P = eOtherIn + eBgIn + eSameOut + eOtherOut + eBgOut;
   const double c = cellSize_;
-  const double nn = std::floor(std::sqrt(A));
-  const double mm = A - nn * nn;
-  const double minPerimeter = mm == 0 ? 4 * nn : (A > nn * (nn + 1) ? 4 * nn + 4 : 4 * nn + 2);
   p.para = P * 10000 / (c * A);
-  p.shape = P / minPerimeter;
+  p.shape = P / MinimumPerimeter(A);
   const double t = c * c * A;
   // One square metre makes FRAC 0 / 0, defined as 1. Cell sizes such as
   // 0.1 m reach it only up to rounding (0.1 x 0.1 x 100 is not exactly 1),
