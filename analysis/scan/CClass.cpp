@@ -119,8 +119,7 @@ void CClass::CountJoins(double t) {
     for (const EdgeCell& e : patches[i]->edgeCells) cells.push_back({e.row, e.col, static_cast<std::int32_t>(i)});
   EdgeCellTree tree;
   tree.Build(std::move(cells));
-  const double t2 = t * t;
-  const std::int64_t maxSq = t2 >= 9.0e18 ? std::int64_t{9000000000000000000} : static_cast<std::int64_t>(std::floor(t2));
+  const std::int64_t maxSq = EdgeCellTree::WholeSquaredDistance(t * t);
   std::vector<std::int32_t> stamp(patches.size(), -1);
   for (std::size_t i = 0; i < patches.size(); ++i) {
     const std::int32_t self = static_cast<std::int32_t>(i);

@@ -190,8 +190,7 @@ void NearestNeighbours(std::vector<std::shared_ptr<CPatch>>& patches, const ILay
 // (m, then H) ascending, so every sum adds its terms in pair order.
 void ProximitySums(std::vector<std::shared_ptr<CPatch>>& patches, const ILayer_INT32& layer, double R,
                    bool proximity, bool similarity, SimilarityCache* sim, IProgressReporter* progress) {
-  const double r2 = R * R + 1;
-  const std::int64_t maxSq = r2 >= 9.0e18 ? std::int64_t{9000000000000000000} : static_cast<std::int64_t>(std::floor(r2));
+  const std::int64_t maxSq = EdgeCellTree::WholeSquaredDistance(R * R + 1);
   std::vector<std::int64_t> minSq(patches.size(), EdgeCellTree::kNone);
   std::vector<std::int32_t> touched;
   // The pairs of m (at position i) with the later patches that come within
