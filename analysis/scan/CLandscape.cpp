@@ -327,11 +327,12 @@ std::int32_t CLandscape::ProcessPatchLevel(std::shared_ptr<ILayer_INT32> layer) 
     for (std::size_t k = 0; k < background.size(); ++k)
       background[k] = distribution && distribution->IsBackground(static_cast<std::int32_t>(k)) ? 1 : 0;
   }
+  const bool cellsNeeded = needs.needsGyration || needs.needsCoreArea;
+  if (needs.needsEdgeContrast) data.backgroundEdgeContrast = contrastTable->Get(2, 2);
   for (std::size_t i = 0; i < patches.size(); ++i) {
     if (progress) progress->SetPos(static_cast<std::int32_t>(i + 1));
     if (!perPatch) continue;
     CPatch& m = *patches[i];
-    const bool cellsNeeded = needs.needsGyration || needs.needsCoreArea;
     // One fill serves both routines; when gyration is asked for, it is the
     // gyration's fill that runs first.
     if (cellsNeeded)
@@ -341,10 +342,8 @@ std::int32_t CLandscape::ProcessPatchLevel(std::shared_ptr<ILayer_INT32> layer) 
       PatchCoreArea(m, rule, depthTable, cellSize, *ws);
     else if (cellsNeeded)
       ws->ClearMarks();
-    if (needs.needsEdgeContrast) {
+    if (needs.needsEdgeContrast)
       boundaryContrastEdge += PatchContrastEdge(m, contrastTable, backgroundFraction, background, *ws);
-      data.backgroundEdgeContrast = contrastTable->Get(2, 2);
-    }
   }
   if (needs.needsNearestNeighbour) NearestNeighbours(patches, *layer, progress.get());
   if ((needs.needsProximity || needs.needsSimilarity) && R >= 1) {
