@@ -137,7 +137,7 @@ void CClass::CountJoins(double t) {
 void CClass::ComputeDeviates(std::int32_t id) {
   const DeviateTarget t = FindDeviateTarget(id);
   if (t.block != BLOCK_CLASS_DEVIATE) return;
-  const std::size_t slot = static_cast<std::size_t>(BLOCK_CLASS_DEVIATE * 19 + t.slot);
+  const std::size_t slot = t.Index();
   const double n = static_cast<double>(patches.size());
   double s1 = 0, s2 = 0;
   for (const CPatch* p : patches) {
@@ -158,7 +158,7 @@ void CClass::ComputeDeviates(std::int32_t id) {
 void CClass::ComputePercentiles(std::int32_t id) {
   const DeviateTarget t = FindDeviateTarget(id);
   if (t.block != BLOCK_CLASS_PERCENTILE) return;
-  const std::size_t slot = static_cast<std::size_t>(BLOCK_CLASS_PERCENTILE * 19 + t.slot);
+  const std::size_t slot = t.Index();
   const double n = static_cast<double>(patches.size());
   if (n == 1) {
     patches.front()->deviates.Set(slot, t.slot == kEnnSlot ? kNoPercentile : 0.0);

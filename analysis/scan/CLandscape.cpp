@@ -586,7 +586,7 @@ void CLandscape::ProcessClassAndLandscapeLevels(std::shared_ptr<ILayer_INT32> la
 void CLandscape::ComputeDeviates(std::int32_t id) {
   const DeviateTarget t = FindDeviateTarget(id);
   if (t.block != BLOCK_LAND_DEVIATE) return;
-  const std::size_t slot = static_cast<std::size_t>(BLOCK_LAND_DEVIATE * 19 + t.slot);
+  const std::size_t slot = t.Index();
   const bool enn = t.slot == kEnnSlot;
   double n = static_cast<double>(patches.size());
   double s1 = 0, s2 = 0;
@@ -615,7 +615,7 @@ void CLandscape::ComputeDeviates(std::int32_t id) {
 void CLandscape::ComputePercentiles(std::int32_t id) {
   const DeviateTarget t = FindDeviateTarget(id);
   if (t.block != BLOCK_LAND_PERCENTILE) return;
-  const std::size_t slot = static_cast<std::size_t>(BLOCK_LAND_PERCENTILE * 19 + t.slot);
+  const std::size_t slot = t.Index();
   const bool enn = t.slot == kEnnSlot;
   const double n = enn ? static_cast<double>(static_cast<std::int64_t>(data.ennPatchCount))
                        : static_cast<double>(patches.size());
