@@ -15,6 +15,7 @@
 #include "analysis/scan/AnalysisNeeds.h"
 #include "analysis/scan/PatchRoutines.h"
 #include "analysis/scan/PatchWorkspace.h"
+#include "core/CProgressReporter.h"
 #include "core/IProgressReporter.h"
 #include "core/plx_exception.h"
 #include "files/CTable_EdgeContrast.h"
@@ -547,29 +548,19 @@ namespace {
 // A reporter that asks to stop as soon as a pass over its range starts again
 // (a position at or below the last one since the range was set), that is in
 // phase I once the per-patch pass has ended and the pair passes run.
-class StopOnSecondPass : public plx::IProgressReporter {
+class StopOnSecondPass : public plx::CProgressReporter {
  public:
-  bool SetState(std::int32_t state) override { return inner_->SetState(state); }
   bool SetRange(std::int32_t minimum, std::int32_t maximum) override {
     last_ = minimum - 1;
-    return inner_->SetRange(minimum, maximum);
+    return CProgressReporter::SetRange(minimum, maximum);
   }
   bool SetPos(std::int32_t position) override {
-    if (position <= last_) inner_->SetState(plx::PROGRESS_CANCEL_REQUESTED);
+    if (position <= last_) SetState(plx::PROGRESS_CANCEL_REQUESTED);
     last_ = position;
-    return inner_->SetPos(position);
+    return CProgressReporter::SetPos(position);
   }
-  bool SetText(const wchar_t* text) override { return inner_->SetText(text); }
-  bool SetSubText(const wchar_t* text) override { return inner_->SetSubText(text); }
-  std::int32_t GetRange() override { return inner_->GetRange(); }
-  std::int32_t GetPos() override { return inner_->GetPos(); }
-  std::wstring GetText() override { return inner_->GetText(); }
-  std::wstring GetSubText() override { return inner_->GetSubText(); }
-  std::int32_t GetState() override { return inner_->GetState(); }
-  bool IsChanged() override { return inner_->IsChanged(); }
 
  private:
-  std::shared_ptr<plx::IProgressReporter> inner_ = plx::CreateProgressReporter(false);
   std::int32_t last_ = 0;
 };
 
