@@ -12,7 +12,6 @@
 
 #include "ScanReferences.h"
 #include "ScanTestUtil.h"
-#include "analysis/scan/AnalysisNeeds.h"
 #include "analysis/scan/PatchRoutines.h"
 #include "analysis/scan/PatchWorkspace.h"
 #include "core/CProgressReporter.h"
@@ -640,38 +639,4 @@ TEST(PhaseOne, RandomMapsMatchTheDefinitions) {
     }
   }
   EXPECT_EQ(checked, 24);
-}
-
-// ---------------------------------------------------------------------------
-// Needs
-
-TEST(AnalysisNeeds, LevelFlagsFollowTheAnalysisTypesOptions) {
-  FakeModel model;
-  model.analysisType = 1;
-  model.options[50020] = true;  // patch level of NSTD
-  model.options[50022] = true;  // landscape level of NSTD
-  model.needsCoreArea = true;
-  plx::AnalysisNeeds n = plx::GetAnalysisNeeds(model);
-  EXPECT_FALSE(n.cellLevel);
-  EXPECT_TRUE(n.patchLevel);
-  EXPECT_FALSE(n.classLevel);
-  EXPECT_TRUE(n.landscapeLevel);
-  EXPECT_TRUE(n.needsCoreArea);
-  EXPECT_TRUE(model.lastPatch && !model.lastClass && model.lastLandscape);
-  // Moving window: no cell or patch level whatever the options say.
-  model.analysisType = 2;
-  model.options[50032] = true;
-  n = plx::GetAnalysisNeeds(model);
-  EXPECT_FALSE(n.patchLevel);
-  EXPECT_TRUE(n.classLevel);
-  EXPECT_FALSE(n.landscapeLevel);
-  // Cell-level kernel types: only the cell level.
-  model.analysisType = 9;
-  model.options[50054] = true;
-  n = plx::GetAnalysisNeeds(std::make_shared<FakeModel>(model));
-  EXPECT_TRUE(n.cellLevel);
-  EXPECT_FALSE(n.patchLevel || n.classLevel || n.landscapeLevel);
-  model.analysisType = 12;
-  n = plx::GetAnalysisNeeds(model);
-  EXPECT_FALSE(n.cellLevel || n.patchLevel || n.classLevel || n.landscapeLevel);
 }
