@@ -119,8 +119,7 @@ void CClass::CountJoins(double t) {
     for (const EdgeCell& e : patches[i]->edgeCells) cells.push_back({e.row, e.col, static_cast<std::int32_t>(i)});
   EdgeCellTree tree;
   tree.Build(std::move(cells));
-  const double t2 = t * t;
-  const std::int64_t maxSq = t2 >= 9.0e18 ? std::int64_t{9000000000000000000} : static_cast<std::int64_t>(std::floor(t2));
+  const std::int64_t maxSq = EdgeCellTree::WholeSquaredDistance(t * t);
   std::vector<std::int32_t> stamp(patches.size(), -1);
   for (std::size_t i = 0; i < patches.size(); ++i) {
     const std::int32_t self = static_cast<std::int32_t>(i);
@@ -138,7 +137,7 @@ void CClass::CountJoins(double t) {
 void CClass::ComputeDeviates(std::int32_t id) {
   const DeviateTarget t = FindDeviateTarget(id);
   if (t.block != BLOCK_CLASS_DEVIATE) return;
-  const std::size_t slot = static_cast<std::size_t>(BLOCK_CLASS_DEVIATE * 19 + t.slot);
+  const std::size_t slot = t.Index();
   const double n = static_cast<double>(patches.size());
   double s1 = 0, s2 = 0;
   for (const CPatch* p : patches) {
@@ -159,7 +158,7 @@ void CClass::ComputeDeviates(std::int32_t id) {
 void CClass::ComputePercentiles(std::int32_t id) {
   const DeviateTarget t = FindDeviateTarget(id);
   if (t.block != BLOCK_CLASS_PERCENTILE) return;
-  const std::size_t slot = static_cast<std::size_t>(BLOCK_CLASS_PERCENTILE * 19 + t.slot);
+  const std::size_t slot = t.Index();
   const double n = static_cast<double>(patches.size());
   if (n == 1) {
     patches.front()->deviates.Set(slot, t.slot == kEnnSlot ? kNoPercentile : 0.0);

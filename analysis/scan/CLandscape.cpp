@@ -11,6 +11,7 @@
 #include "analysis/scan/EdgeCellTree.h"
 #include "analysis/scan/EdgeSides.h"
 #include "analysis/scan/IClassDISTRO.h"
+#include "analysis/scan/MinimumPerimeter.h"
 #include "analysis/scan/NeighbourRule.h"
 #include "analysis/scan/PatchDeviates.h"
 #include "analysis/scan/PatchRoutines.h"
@@ -189,8 +190,7 @@ void NearestNeighbours(std::vector<std::shared_ptr<CPatch>>& patches, const ILay
 // (m, then H) ascending, so every sum adds its terms in pair order.
 void ProximitySums(std::vector<std::shared_ptr<CPatch>>& patches, const ILayer_INT32& layer, double R,
                    bool proximity, bool similarity, SimilarityCache* sim, IProgressReporter* progress) {
-  const double r2 = R * R + 1;
-  const std::int64_t maxSq = r2 >= 9.0e18 ? std::int64_t{9000000000000000000} : static_cast<std::int64_t>(std::floor(r2));
+  const std::int64_t maxSq = EdgeCellTree::WholeSquaredDistance(R * R + 1);
   std::vector<std::int64_t> minSq(patches.size(), EdgeCellTree::kNone);
   std::vector<std::int32_t> touched;
   // The pairs of m (at position i) with the later patches that come within
@@ -327,11 +327,12 @@ std::int32_t CLandscape::ProcessPatchLevel(std::shared_ptr<ILayer_INT32> layer) 
     for (std::size_t k = 0; k < background.size(); ++k)
       background[k] = distribution && distribution->IsBackground(static_cast<std::int32_t>(k)) ? 1 : 0;
   }
+  const bool cellsNeeded = needs.needsGyration || needs.needsCoreArea;
+  if (needs.needsEdgeContrast) data.backgroundEdgeContrast = contrastTable->Get(2, 2);
   for (std::size_t i = 0; i < patches.size(); ++i) {
     if (progress) progress->SetPos(static_cast<std::int32_t>(i + 1));
     if (!perPatch) continue;
     CPatch& m = *patches[i];
-    const bool cellsNeeded = needs.needsGyration || needs.needsCoreArea;
     // One fill serves both routines; when gyration is asked for, it is the
     // gyration's fill that runs first.
     if (cellsNeeded)
@@ -341,10 +342,8 @@ std::int32_t CLandscape::ProcessPatchLevel(std::shared_ptr<ILayer_INT32> layer) 
       PatchCoreArea(m, rule, depthTable, cellSize, *ws);
     else if (cellsNeeded)
       ws->ClearMarks();
-    if (needs.needsEdgeContrast) {
+    if (needs.needsEdgeContrast)
       boundaryContrastEdge += PatchContrastEdge(m, contrastTable, backgroundFraction, background, *ws);
-      data.backgroundEdgeContrast = contrastTable->Get(2, 2);
-    }
   }
   if (needs.needsNearestNeighbour) NearestNeighbours(patches, *layer, progress.get());
   if ((needs.needsProximity || needs.needsSimilarity) && R >= 1) {
@@ -555,10 +554,7 @@ void CLandscape::ProcessClassAndLandscapeLevels(std::shared_ptr<ILayer_INT32> la
       const double A = c.sumArea;
       const double nn = std::floor(std::sqrt(A));
       const double mm = A - nn * nn;
-      if (mm == 0)
-        c.minPerimeter = 4 * nn;
-      else
-        c.minPerimeter = A > nn * (nn + 1) ? 4 * nn + 4 : 4 * nn + 2;
+      c.minPerimeter = MinimumPerimeter(A);
       if (A != 1) {
         double G;
         if (mm == 0)
@@ -590,7 +586,7 @@ void CLandscape::ProcessClassAndLandscapeLevels(std::shared_ptr<ILayer_INT32> la
 void CLandscape::ComputeDeviates(std::int32_t id) {
   const DeviateTarget t = FindDeviateTarget(id);
   if (t.block != BLOCK_LAND_DEVIATE) return;
-  const std::size_t slot = static_cast<std::size_t>(BLOCK_LAND_DEVIATE * 19 + t.slot);
+  const std::size_t slot = t.Index();
   const bool enn = t.slot == kEnnSlot;
   double n = static_cast<double>(patches.size());
   double s1 = 0, s2 = 0;
@@ -619,7 +615,7 @@ void CLandscape::ComputeDeviates(std::int32_t id) {
 void CLandscape::ComputePercentiles(std::int32_t id) {
   const DeviateTarget t = FindDeviateTarget(id);
   if (t.block != BLOCK_LAND_PERCENTILE) return;
-  const std::size_t slot = static_cast<std::size_t>(BLOCK_LAND_PERCENTILE * 19 + t.slot);
+  const std::size_t slot = t.Index();
   const bool enn = t.slot == kEnnSlot;
   const double n = enn ? static_cast<double>(static_cast<std::int64_t>(data.ennPatchCount))
                        : static_cast<double>(patches.size());

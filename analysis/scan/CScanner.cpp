@@ -9,6 +9,7 @@
 #include "analysis/scan/CLandscape.h"
 #include "analysis/scan/CPatch.h"
 #include "analysis/scan/IClassDISTRO.h"
+#include "analysis/scan/MinimumPerimeter.h"
 #include "analysis/scan/NeighbourRule.h"
 #include "core/ILayer_INT32.h"
 #include "core/ILog.h"
@@ -51,6 +52,10 @@ void CScanner::DropPartialScan() {
 void CScanner::Scan(std::shared_ptr<CLandscape>& landscape, std::shared_ptr<ILayer_INT32> layer,
                     std::shared_ptr<ILayer_INT32> patchIds) {
   landscape.reset();
+  // Whatever this scan ends in, the landscape and distribution of an earlier
+  // scan no longer describe the layer the scanner last saw.
+  landscape_.reset();
+  distribution_.reset();
   if (!layer || !model_) throw plx_exception(L"Input error: ", L"no layer or model to scan");
   const std::int32_t rule = ReadNeighbourRule(*model_);
   auto census = layer->GetCensus();
@@ -238,11 +243,8 @@ std::shared_ptr<CPatch> CScanner::FillPatch(std::int32_t row, std::int32_t col, 
   const double A = p.area;
   const double P = eOtherIn + eBgIn + eSameOut + eOtherOut + eBgOut;
   const double c = cellSize_;
-  const double nn = std::floor(std::sqrt(A));
-  const double mm = A - nn * nn;
-  const double minPerimeter = mm == 0 ? 4 * nn : (A > nn * (nn + 1) ? 4 * nn + 4 : 4 * nn + 2);
   p.para = P * 10000 / (c * A);
-  p.shape = P / minPerimeter;
+  p.shape = P / MinimumPerimeter(A);
   const double t = c * c * A;
   // One square metre makes FRAC 0 / 0, defined as 1. Cell sizes such as
   // 0.1 m reach it only up to rounding (0.1 x 0.1 x 100 is not exactly 1),

@@ -8,6 +8,7 @@
 //     the CONNECT joins), skipping subtrees that hold only earlier patches.
 // Distances are between cell centres, squared, in 64-bit integers.
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -25,6 +26,12 @@ struct IndexedCell {
 class EdgeCellTree {
  public:
   static constexpr std::int64_t kNone = std::numeric_limits<std::int64_t>::max();
+
+  // The largest whole squared distance not above `squared` (floor), held
+  // below the top of 64 bits for the distances of a search without bound.
+  static std::int64_t WholeSquaredDistance(double squared) {
+    return squared >= 9.0e18 ? std::int64_t{9000000000000000000} : static_cast<std::int64_t>(std::floor(squared));
+  }
 
   // Builds the tree over the cells (taken over).
   void Build(std::vector<IndexedCell> cells);

@@ -5,6 +5,7 @@
 // class deviates, class percentiles, landscape deviates, landscape
 // percentiles). -1000000 (deviate) and -1 (percentile) mean no value.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -25,6 +26,8 @@ enum DeviateBlockKind : int {
 struct DeviateTarget {
   int slot = -1;   // attribute slot 0..18, -1 for an id without slot
   int block = -1;  // DeviateBlockKind
+  // The position of the slot in a patch's deviates (blocks of 19 slots).
+  std::size_t Index() const { return static_cast<std::size_t>(block * 19 + slot); }
 };
 
 // The slot and block that a derived metric id fills.

@@ -109,3 +109,34 @@ TEST(AnalysisNeeds, MetricNeedsAreAskedWithTheLevelFlags) {
   // No model: nothing is needed.
   EXPECT_EQ(Levels(plx::GetAnalysisNeeds(std::shared_ptr<plx::IModel_CAT>())), (std::array<bool, 4>{}));
 }
+
+TEST(AnalysisNeeds, LevelFlagsFollowTheAnalysisTypesOptions) {
+  plxtest::FakeModel model;
+  model.analysisType = 1;
+  model.options[OptionId(L"DO_NSTD_PATCH_LEVEL_STATS")] = true;
+  model.options[OptionId(L"DO_NSTD_LANDS_LEVEL_STATS")] = true;
+  model.needsCoreArea = true;
+  plx::AnalysisNeeds n = plx::GetAnalysisNeeds(model);
+  EXPECT_FALSE(n.cellLevel);
+  EXPECT_TRUE(n.patchLevel);
+  EXPECT_FALSE(n.classLevel);
+  EXPECT_TRUE(n.landscapeLevel);
+  EXPECT_TRUE(n.needsCoreArea);
+  EXPECT_TRUE(model.lastPatch && !model.lastClass && model.lastLandscape);
+  // Moving window: no cell or patch level whatever the options say.
+  model.analysisType = 2;
+  model.options[OptionId(L"DO_XMWA_CLASS_LEVEL_STATS")] = true;
+  n = plx::GetAnalysisNeeds(model);
+  EXPECT_FALSE(n.patchLevel);
+  EXPECT_TRUE(n.classLevel);
+  EXPECT_FALSE(n.landscapeLevel);
+  // Cell-level kernel types: only the cell level.
+  model.analysisType = 9;
+  model.options[OptionId(L"DO_XMWK_CELL_LEVEL_STATS")] = true;
+  n = plx::GetAnalysisNeeds(std::make_shared<plxtest::FakeModel>(model));
+  EXPECT_TRUE(n.cellLevel);
+  EXPECT_FALSE(n.patchLevel || n.classLevel || n.landscapeLevel);
+  model.analysisType = 12;
+  n = plx::GetAnalysisNeeds(model);
+  EXPECT_FALSE(n.cellLevel || n.patchLevel || n.classLevel || n.landscapeLevel);
+}

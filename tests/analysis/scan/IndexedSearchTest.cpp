@@ -15,6 +15,7 @@
 
 #include "ScanReferences.h"
 #include "ScanTestUtil.h"
+#include "analysis/scan/EdgeCellTree.h"
 #include "analysis/scan/PatchDeviates.h"
 #include "files/CTable_EdgeContrast.h"
 #include "files/CTable_EdgeDepthFIXED.h"
@@ -291,4 +292,17 @@ TEST(IndexedSearchLongMaps, DistancesBeyondThirtyTwoBitSquaresAreExact) {
   EXPECT_DOUBLE_EQ(band.circle, 1 - 50001.0 * 4 / (2500100002.0 * 3.1415));
   // CONNECT: the two single cells lie exactly the threshold apart.
   EXPECT_EQ(l->classByCode.at(one)->data.joins, 1);
+}
+
+// The squared search distance in whole cells: the floor of the square, and for
+// a distance without practical bound a value far beyond any two cells of a
+// grid with 32-bit rows and columns (2^63 would not fit).
+TEST(IndexedSearchLongMaps, WholeSquaredDistanceIsTheFloorUpToTheCap) {
+  struct Case {
+    double squared;
+    std::int64_t whole;
+  };
+  for (const Case& k : {Case{0, 0}, Case{0.99, 0}, Case{2.25, 2}, Case{101, 101}, Case{4.0e18 + 1, 4000000000000000000},
+                        Case{1.0e19, 9000000000000000000}, Case{HUGE_VAL, 9000000000000000000}})
+    EXPECT_EQ(plx::EdgeCellTree::WholeSquaredDistance(k.squared), k.whole) << k.squared;
 }

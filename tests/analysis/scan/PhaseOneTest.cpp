@@ -12,9 +12,9 @@
 
 #include "ScanReferences.h"
 #include "ScanTestUtil.h"
-#include "analysis/scan/AnalysisNeeds.h"
 #include "analysis/scan/PatchRoutines.h"
 #include "analysis/scan/PatchWorkspace.h"
+#include "core/CProgressReporter.h"
 #include "core/IProgressReporter.h"
 #include "core/plx_exception.h"
 #include "files/CTable_EdgeContrast.h"
@@ -547,29 +547,19 @@ namespace {
 // A reporter that asks to stop as soon as a pass over its range starts again
 // (a position at or below the last one since the range was set), that is in
 // phase I once the per-patch pass has ended and the pair passes run.
-class StopOnSecondPass : public plx::IProgressReporter {
+class StopOnSecondPass : public plx::CProgressReporter {
  public:
-  bool SetState(std::int32_t state) override { return inner_->SetState(state); }
   bool SetRange(std::int32_t minimum, std::int32_t maximum) override {
     last_ = minimum - 1;
-    return inner_->SetRange(minimum, maximum);
+    return CProgressReporter::SetRange(minimum, maximum);
   }
   bool SetPos(std::int32_t position) override {
-    if (position <= last_) inner_->SetState(plx::PROGRESS_CANCEL_REQUESTED);
+    if (position <= last_) SetState(plx::PROGRESS_CANCEL_REQUESTED);
     last_ = position;
-    return inner_->SetPos(position);
+    return CProgressReporter::SetPos(position);
   }
-  bool SetText(const wchar_t* text) override { return inner_->SetText(text); }
-  bool SetSubText(const wchar_t* text) override { return inner_->SetSubText(text); }
-  std::int32_t GetRange() override { return inner_->GetRange(); }
-  std::int32_t GetPos() override { return inner_->GetPos(); }
-  std::wstring GetText() override { return inner_->GetText(); }
-  std::wstring GetSubText() override { return inner_->GetSubText(); }
-  std::int32_t GetState() override { return inner_->GetState(); }
-  bool IsChanged() override { return inner_->IsChanged(); }
 
  private:
-  std::shared_ptr<plx::IProgressReporter> inner_ = plx::CreateProgressReporter(false);
   std::int32_t last_ = 0;
 };
 
@@ -649,38 +639,4 @@ TEST(PhaseOne, RandomMapsMatchTheDefinitions) {
     }
   }
   EXPECT_EQ(checked, 24);
-}
-
-// ---------------------------------------------------------------------------
-// Needs
-
-TEST(AnalysisNeeds, LevelFlagsFollowTheAnalysisTypesOptions) {
-  FakeModel model;
-  model.analysisType = 1;
-  model.options[50020] = true;  // patch level of NSTD
-  model.options[50022] = true;  // landscape level of NSTD
-  model.needsCoreArea = true;
-  plx::AnalysisNeeds n = plx::GetAnalysisNeeds(model);
-  EXPECT_FALSE(n.cellLevel);
-  EXPECT_TRUE(n.patchLevel);
-  EXPECT_FALSE(n.classLevel);
-  EXPECT_TRUE(n.landscapeLevel);
-  EXPECT_TRUE(n.needsCoreArea);
-  EXPECT_TRUE(model.lastPatch && !model.lastClass && model.lastLandscape);
-  // Moving window: no cell or patch level whatever the options say.
-  model.analysisType = 2;
-  model.options[50032] = true;
-  n = plx::GetAnalysisNeeds(model);
-  EXPECT_FALSE(n.patchLevel);
-  EXPECT_TRUE(n.classLevel);
-  EXPECT_FALSE(n.landscapeLevel);
-  // Cell-level kernel types: only the cell level.
-  model.analysisType = 9;
-  model.options[50054] = true;
-  n = plx::GetAnalysisNeeds(std::make_shared<FakeModel>(model));
-  EXPECT_TRUE(n.cellLevel);
-  EXPECT_FALSE(n.patchLevel || n.classLevel || n.landscapeLevel);
-  model.analysisType = 12;
-  n = plx::GetAnalysisNeeds(model);
-  EXPECT_FALSE(n.cellLevel || n.patchLevel || n.classLevel || n.landscapeLevel);
 }

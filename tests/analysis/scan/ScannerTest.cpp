@@ -259,6 +259,41 @@ TEST(Scanner, StoppedScanKeepsNoPartialLandscape) {
   EXPECT_FALSE(scanner.GetLandscape());
 }
 
+// A scan that ends without a landscape (none in the layer, or input refused)
+// leaves the scanner without the landscape of the scan before it.
+TEST(Scanner, ScanWithoutLandscapeDropsTheEarlierOne) {
+  auto layer = MakeLayer(2, 2, {1, 1, 2, 1});
+  auto empty = MakeLayer(2, 2, {BG, BG, ND, BG});
+  auto shortInfo = plx::CopyLayerInfoINT32(layer->GetInfo(), true);
+  shortInfo->SetRowCount(1);
+  auto shortIds = plx::CreateLayerPIDMEM(shortInfo);
+  struct Case {
+    const char* name;
+    std::shared_ptr<plx::ILayer_INT32> layer;
+    std::shared_ptr<plx::ILayer_INT32> ids;
+    int rule;
+    bool refused;
+  };
+  for (const Case& k : {Case{"no landscape cell", empty, nullptr, 8, false},
+                        Case{"patch-ID layer of another geometry", layer, shortIds, 8, true},
+                        Case{"neighbour rule 5", layer, nullptr, 5, true}}) {
+    SCOPED_TRACE(k.name);
+    auto model = MakeModel(layer);
+    plx::CScanner scanner(model, nullptr);
+    std::shared_ptr<plx::CLandscape> l;
+    scanner.Scan(l, layer, nullptr);
+    ASSERT_TRUE(l);
+    ASSERT_EQ(scanner.GetLandscape(), l);
+    model->numerics[30010] = k.rule;
+    if (k.refused)
+      EXPECT_THROW(scanner.Scan(l, k.layer, k.ids), plx_exception);
+    else
+      scanner.Scan(l, k.layer, k.ids);
+    EXPECT_FALSE(l);
+    EXPECT_FALSE(scanner.GetLandscape());
+  }
+}
+
 // Only 4 and 8 are neighbour rules: any other count (the parameter's range
 // lets 5 to 7 through) is refused before anything is built or written.
 TEST(Scanner, NeighbourRuleOtherThanFourOrEightIsRefusedUntouched) {
