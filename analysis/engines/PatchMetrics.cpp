@@ -60,7 +60,7 @@ void CPLX_Analyst::WritePatchMetrics(const CPatch& p, int layerCode, int classNa
       const int id = base + block;
       if (!selected(id)) continue;
       const DeviateTarget target = FindDeviateTarget(id);
-      const double v = p.deviates[static_cast<std::size_t>(target.block * 19 + target.slot)];
+      const double v = p.deviates[target.Index()];
       const bool defined = isDeviate ? v > kNoDeviate : v >= 0;
       if (defined)
         metric::PutRealOrNone(sink, scope, record, id, v);
