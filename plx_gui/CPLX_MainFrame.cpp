@@ -91,12 +91,10 @@ wxMenuItem* MakeItem(wxMenu* menu, int id, const char* label, const char* help, 
 CPLX_MainFrame::CPLX_MainFrame(wxDocManager* manager, wxFrame* parent, wxWindowID id, const wxString& title,
                                const wxPoint& pos, const wxSize& size, long style)
     : wxDocParentFrame(manager, parent, id, title, pos, size, style, wxFrameNameStr) {
-  central_ = nullptr;
   LoadFileHistory();
   CreateMenuBar();
   CreateMainToolBar();
   status_bar_ = CreateStatusBar(2, wxST_SIZEGRIP | wxNO_BORDER, ID_STATUSBAR_MAIN, "ID_STATUSBAR_MAIN");
-  manager->FileHistoryUseMenu(file_menu_);
   ShowStartPanel();
   Maximize();
   Centre(wxBOTH);
