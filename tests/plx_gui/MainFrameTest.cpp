@@ -25,20 +25,7 @@ using namespace guitest;
 
 namespace {
 
-class MainFrame : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (Frame() == nullptr) RestartShell();
-    CloseAllDocuments();
-    Dialogs().handler = nullptr;
-    Dialogs().seen.clear();
-    WxLog().entries.clear();
-  }
-  void TearDown() override {
-    CloseAllDocuments();
-    Dialogs().handler = nullptr;
-  }
-};
+class MainFrame : public ShellTest {};
 
 struct MenuEntry {
   int menu;
