@@ -91,12 +91,10 @@ wxMenuItem* MakeItem(wxMenu* menu, int id, const char* label, const char* help, 
 CPLX_MainFrame::CPLX_MainFrame(wxDocManager* manager, wxFrame* parent, wxWindowID id, const wxString& title,
                                const wxPoint& pos, const wxSize& size, long style)
     : wxDocParentFrame(manager, parent, id, title, pos, size, style, wxFrameNameStr) {
-  central_ = nullptr;
   LoadFileHistory();
   CreateMenuBar();
   CreateMainToolBar();
-  status_bar_ = CreateStatusBar(2, wxST_SIZEGRIP | wxNO_BORDER, ID_STATUSBAR_MAIN, "ID_STATUSBAR_MAIN");
-  manager->FileHistoryUseMenu(file_menu_);
+  CreateStatusBar(2, wxST_SIZEGRIP | wxNO_BORDER, ID_STATUSBAR_MAIN, "ID_STATUSBAR_MAIN");
   ShowStartPanel();
   Maximize();
   Centre(wxBOTH);
@@ -145,8 +143,8 @@ void CPLX_MainFrame::SaveFileHistory() {
 void CPLX_MainFrame::CreateMenuBar() {
   auto* bar = new wxMenuBar;
   file_menu_ = new wxMenu;
-  analysis_menu_ = new wxMenu;
-  help_menu_ = new wxMenu;
+  auto* analysis_menu = new wxMenu;
+  auto* help_menu = new wxMenu;
 
   file_menu_->Append(MakeItem(file_menu_, wxID_NEW, "&New", "Creates a new Patchlens analysis",
                               GetBitmapResource("Document - N16.xpm")));
@@ -170,31 +168,31 @@ void CPLX_MainFrame::CreateMenuBar() {
     }
   }
 
-  analysis_menu_->Append(MakeItem(analysis_menu_, ID_MENU_PATCH_METRICS, "Choose patch metrics", "",
+  analysis_menu->Append(MakeItem(analysis_menu, ID_MENU_PATCH_METRICS, "Choose patch metrics", "",
                                   wxBitmap(patchmetrics_n16_xpm)));
-  analysis_menu_->Append(MakeItem(analysis_menu_, ID_MENU_CLASS_METRICS, "Choose class metrics", "",
+  analysis_menu->Append(MakeItem(analysis_menu, ID_MENU_CLASS_METRICS, "Choose class metrics", "",
                                   wxBitmap(classmetrics_n16_xpm)));
-  analysis_menu_->Append(MakeItem(analysis_menu_, ID_MENU_LANDSCAPE_METRICS, "Choose landscape metrics", "",
+  analysis_menu->Append(MakeItem(analysis_menu, ID_MENU_LANDSCAPE_METRICS, "Choose landscape metrics", "",
                                   wxBitmap(landscapemetrics_n16_xpm)));
-  analysis_menu_->AppendSeparator();
-  analysis_menu_->Append(MakeItem(analysis_menu_, ID_MENU_RUN, "&Run", "Run analysis with the current parameters",
+  analysis_menu->AppendSeparator();
+  analysis_menu->Append(MakeItem(analysis_menu, ID_MENU_RUN, "&Run", "Run analysis with the current parameters",
                                   GetBitmapResource("Go - N16.xpm")));
-  analysis_menu_->AppendSeparator();
-  analysis_menu_->Append(
-      MakeItem(analysis_menu_, ID_MENU_VIEW_RESULTS, "View results", "View results", GetBitmapResource("Reports - N16.xpm")));
+  analysis_menu->AppendSeparator();
+  analysis_menu->Append(
+      MakeItem(analysis_menu, ID_MENU_VIEW_RESULTS, "View results", "View results", GetBitmapResource("Reports - N16.xpm")));
 
-  help_menu_->Append(MakeItem(help_menu_, ID_MENU_WEB_SITE, "&Patchlens Web Site",
+  help_menu->Append(MakeItem(help_menu, ID_MENU_WEB_SITE, "&Patchlens Web Site",
                               "Shows the Patchlens website in your favorite browser",
                               GetBitmapResource("Internet access - N16.xpm")));
-  help_menu_->Append(MakeItem(help_menu_, wxID_HELP_CONTENTS, "Online &documentation", "Shows the help online contents",
+  help_menu->Append(MakeItem(help_menu, wxID_HELP_CONTENTS, "Online &documentation", "Shows the help online contents",
                               GetBitmapResource("Help book - N16.xpm")));
-  help_menu_->AppendSeparator();
-  help_menu_->Append(MakeItem(help_menu_, wxID_ABOUT, "&About", "Shows version and copyright information",
+  help_menu->AppendSeparator();
+  help_menu->Append(MakeItem(help_menu, wxID_ABOUT, "&About", "Shows version and copyright information",
                               GetBitmapResource("Info - N16.xpm")));
 
   bar->Append(file_menu_, wxGetTranslation("&File"));
-  bar->Append(analysis_menu_, wxGetTranslation("&Analysis"));
-  bar->Append(help_menu_, wxGetTranslation("&Help"));
+  bar->Append(analysis_menu, wxGetTranslation("&Analysis"));
+  bar->Append(help_menu, wxGetTranslation("&Help"));
   SetMenuBar(bar);
 }
 

@@ -10,7 +10,6 @@
 
 class wxConfigBase;
 class wxMenu;
-class wxStatusBar;
 
 class CPLX_MainFrame : public wxDocParentFrame {
   wxDECLARE_CLASS(CPLX_MainFrame);
@@ -54,8 +53,6 @@ class CPLX_MainFrame : public wxDocParentFrame {
   void SaveFileHistory();
 
   wxWindow* central_ = nullptr;
+  // Kept to take it away from the recent-file list when the frame goes.
   wxMenu* file_menu_ = nullptr;
-  wxMenu* analysis_menu_ = nullptr;
-  wxMenu* help_menu_ = nullptr;
-  wxStatusBar* status_bar_ = nullptr;
 };

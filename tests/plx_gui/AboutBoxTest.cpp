@@ -17,19 +17,7 @@ using namespace guitest;
 
 namespace {
 
-class AboutBox : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (Frame() == nullptr) RestartShell();
-    CloseAllDocuments();
-    Dialogs().handler = nullptr;
-    Dialogs().seen.clear();
-  }
-  void TearDown() override {
-    CloseAllDocuments();
-    Dialogs().handler = nullptr;
-  }
-};
+class AboutBox : public ShellTest {};
 
 struct Shown {
   wxString title, name, version, copyright;

@@ -34,19 +34,11 @@ namespace {
 
 constexpr std::int32_t OPTION_AUTO_SAVE_RESULTS = 50017;
 
-class AppStartup : public ::testing::Test {
+class AppStartup : public ShellTest {
  protected:
-  void SetUp() override {
-    if (Frame() == nullptr) RestartShell();
-    CloseAllDocuments();
-    Dialogs().handler = nullptr;
-    Dialogs().seen.clear();
-    WxLog().entries.clear();
-  }
   void TearDown() override {
     Dialogs().handler = [](wxDialog*) { return wxID_NO; };
-    CloseAllDocuments();
-    Dialogs().handler = nullptr;
+    ShellTest::TearDown();
   }
 };
 

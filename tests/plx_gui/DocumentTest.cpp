@@ -34,20 +34,8 @@ namespace {
 constexpr std::int32_t OPTION_AUTO_SAVE_RESULTS = 50017;
 constexpr std::int32_t METRIC_XTRAVERSABILITY = 10377;
 
-class Document : public ::testing::Test {
+class Document : public ShellTest {
  protected:
-  void SetUp() override {
-    if (Frame() == nullptr) RestartShell();
-    CloseAllDocuments();
-    Dialogs().handler = nullptr;
-    Dialogs().seen.clear();
-    WxLog().entries.clear();
-  }
-  void TearDown() override {
-    CloseAllDocuments();
-    Dialogs().handler = nullptr;
-  }
-
   CPLX_DocCategorical* NewDocument() {
     SendMenu(wxID_NEW);
     Pump(30);

@@ -163,6 +163,19 @@ void CloseAllDocuments() {
   Pump(20);
 }
 
+void ShellTest::SetUp() {
+  if (Frame() == nullptr) RestartShell();
+  CloseAllDocuments();
+  Dialogs().handler = nullptr;
+  Dialogs().seen.clear();
+  WxLog().entries.clear();
+}
+
+void ShellTest::TearDown() {
+  CloseAllDocuments();
+  Dialogs().handler = nullptr;
+}
+
 void StopShell() {
   if (CPLX_MainFrame* frame = Frame()) {
     wxWeakRef<CPLX_MainFrame> alive(frame);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <wx/dialog.h>
 #include <wx/log.h>
 #include <wx/modalhook.h>
@@ -100,6 +101,15 @@ namespace guitest {
 
 // Closes every open document without a save prompt.
 void CloseAllDocuments();
+
+// Fixture of the tests that drive the shell: each starts with a main frame,
+// no open document, no dialog answers and empty recorders, and leaves no
+// document open behind it.
+class ShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+};
 // Closes the main frame as File > Exit does, then starts the shell again as
 // the program's start-up does (document manager, template, main frame).
 void RestartShell();

@@ -25,21 +25,6 @@ using namespace guitest;
 
 namespace {
 
-class MainFrame : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (Frame() == nullptr) RestartShell();
-    CloseAllDocuments();
-    Dialogs().handler = nullptr;
-    Dialogs().seen.clear();
-    WxLog().entries.clear();
-  }
-  void TearDown() override {
-    CloseAllDocuments();
-    Dialogs().handler = nullptr;
-  }
-};
-
 struct MenuEntry {
   int menu;
   int id;
@@ -56,6 +41,16 @@ std::vector<wxString> RecentEntries(wxMenu* file) {
 }
 
 std::filesystem::path ConfigFile() { return HomeDir() / ".PATCHLENS"; }
+
+class MainFrame : public ShellTest {
+ protected:
+  // Starts the shell again as on a first start, without a recent-file list.
+  static void StartWithoutConfiguration() {
+    StopShell();
+    std::filesystem::remove(ConfigFile());
+    StartShell();
+  }
+};
 
 }  // namespace
 
@@ -225,9 +220,7 @@ TEST_F(MainFrame, CancelledSavePromptKeepsFrameOpenAndWritesNoList) {
 
 TEST_F(MainFrame, RecentFileListKeepsNineAcrossARestart) {
   // First start without a configuration: nothing below Exit.
-  StopShell();
-  std::filesystem::remove(ConfigFile());
-  StartShell();
+  StartWithoutConfiguration();
   EXPECT_EQ("Patchlens 6.0.934[x64]", Frame()->GetTitle());
   EXPECT_TRUE(App().GetDocManager()->GetFileHistory()->GetCount() == 0);
   wxMenu* file = Frame()->GetMenuBar()->GetMenu(0);
@@ -285,9 +278,7 @@ TEST_F(MainFrame, RecentFileListKeepsNineAcrossARestart) {
 // sign, a hash, an equals sign, blanks at the ends, letters beyond ASCII.
 // Every remembered path comes back exactly as it was, and still opens.
 TEST_F(MainFrame, RecentFilePathsComeBackExactlyAfterARestart) {
-  StopShell();
-  std::filesystem::remove(ConfigFile());
-  StartShell();
+  StartWithoutConfiguration();
   const auto dir = FreshDir("odd names");
   const std::vector<std::string> names = {"$HOME", "${HOME}x", "100%", "#tag", "a=b", " lead", "\xc3\xa9t\xc3\xa9"};
   std::vector<std::filesystem::path> files;
@@ -315,9 +306,7 @@ TEST_F(MainFrame, RecentFilePathsComeBackExactlyAfterARestart) {
 }
 
 TEST_F(MainFrame, TwoStartsWithoutOpeningWriteTheListBackUnchanged) {
-  StopShell();
-  std::filesystem::remove(ConfigFile());
-  StartShell();
+  StartWithoutConfiguration();
   const auto dir = FreshDir("unchanged");
   WriteModelFile(dir / "one.kca");
   WriteModelFile(dir / "two.kca");
@@ -336,9 +325,7 @@ TEST_F(MainFrame, TwoStartsWithoutOpeningWriteTheListBackUnchanged) {
 TEST_F(MainFrame, ExitHandlerBeforeTheFrameIsGoneSavesTheListAndLeavesNoDanglingManager) {
   // The library may run the exit handler while the frame still exists (the
   // frame is then destroyed afterwards, with the document manager gone).
-  StopShell();
-  std::filesystem::remove(ConfigFile());
-  StartShell();
+  StartWithoutConfiguration();
   const auto dir = FreshDir("late_frame");
   WriteModelFile(dir / "late.kca");
   App().GetDocManager()->CreateDocument(wxString((dir / "late.kca").string()), wxDOC_SILENT);

@@ -107,14 +107,20 @@ std::string WaitForWindow(const ChildProgram& program, const std::string& title)
   return window;
 }
 
-bool ToolsAvailable() { return std::system("command -v xwininfo >/dev/null 2>&1") == 0; }
+// Each test starts the built program and finds its window with xwininfo.
+class Program : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(std::filesystem::exists(program)) << program;
+    if (std::system("command -v xwininfo >/dev/null 2>&1") != 0)
+      GTEST_SKIP() << "xwininfo is needed to find the program's window";
+  }
+  const std::filesystem::path program{PLX_GUI_PROGRAM};
+};
 
 }  // namespace
 
-TEST(Program, OpensTheModelNamedByARelativePathAtStartUp) {
-  const std::filesystem::path program(PLX_GUI_PROGRAM);
-  ASSERT_TRUE(std::filesystem::exists(program)) << program;
-  if (!ToolsAvailable()) GTEST_SKIP() << "xwininfo is needed to find the program's window";
+TEST_F(Program, OpensTheModelNamedByARelativePathAtStartUp) {
   const auto root = FreshDir("program");
   std::filesystem::create_directories(root / "models");
   std::filesystem::create_directories(root / "work");
@@ -139,10 +145,7 @@ TEST(Program, OpensTheModelNamedByARelativePathAtStartUp) {
 // Started in the C locale with a model in a folder whose name is not ASCII
 // (file names are UTF-8 bytes): the model is found and opened; read through
 // the locale, its path would have lost its letters.
-TEST(Program, ModelPathBeyondAsciiOpensInTheCLocale) {
-  const std::filesystem::path program(PLX_GUI_PROGRAM);
-  ASSERT_TRUE(std::filesystem::exists(program)) << program;
-  if (!ToolsAvailable()) GTEST_SKIP() << "xwininfo is needed to find the program's window";
+TEST_F(Program, ModelPathBeyondAsciiOpensInTheCLocale) {
   const auto root = FreshDir("program_utf8");
   std::filesystem::create_directories(root / "home");
   const std::filesystem::path folder = root / "r\xc3\xa9serve";
@@ -156,10 +159,7 @@ TEST(Program, ModelPathBeyondAsciiOpensInTheCLocale) {
   EXPECT_TRUE(WindowWithTitle("Error").empty());
 }
 
-TEST(Program, FileThatIsNoModelBringsUpTheErrorBoxAndIsLeftAlone) {
-  const std::filesystem::path program(PLX_GUI_PROGRAM);
-  ASSERT_TRUE(std::filesystem::exists(program)) << program;
-  if (!ToolsAvailable()) GTEST_SKIP() << "xwininfo is needed to find the program's window";
+TEST_F(Program, FileThatIsNoModelBringsUpTheErrorBoxAndIsLeftAlone) {
   const auto root = FreshDir("program_bad");
   std::filesystem::create_directories(root / "home");
   const auto file = root / "notes.kca";

@@ -412,18 +412,32 @@ TEST_F(CanvasTest, HugeZoomBuildsOnlyTheVisiblePart) {
   EXPECT_EQ(visible.GetSize(), cs);
 }
 
+// Pictures wider than any graphics surface are built in parts, both as
+// copies of the cells (zoom 1) and as reductions (zoom 0.5: a pixel shows the
+// mean of its two cells).
 TEST_F(CanvasTest, SurfaceWiderThanABitmapMayBeIsStillDrawn) {
   ShowFrame();
-  MetricSurface s = ColumnSurface(40000, 2);  // wider than any graphics surface
-  canvas->SetSurface(&s);
-  canvas->SetZoom(1.0);
-  canvas->Scroll(39000, 0);
-  const int vx = canvas->GetViewStart().x;
-  ASSERT_GT(vx, 38000);
-  const wxImage img = DrawClient();
-  for (int x : {0, 7, 150}) {
-    SCOPED_TRACE(x);
-    EXPECT_TRUE(Near(Pixel(img, x, 1), RampColour(static_cast<float>(vx + x), 0, 39999), 1));
+  const struct Case {
+    int cells;
+    double zoom;
+    int y;  // a pixel row inside the picture
+  } cases[] = {{40000, 1.0, 1}, {80000, 0.5, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.zoom);
+    MetricSurface s = ColumnSurface(c.cells, 2);
+    canvas->SetSurface(&s);
+    canvas->SetZoom(c.zoom);
+    canvas->Scroll(39000, 0);
+    const int vx = canvas->GetViewStart().x;
+    ASSERT_GT(vx, 38000);
+    const wxImage img = DrawClient();
+    for (int x : {0, 7, 150}) {
+      SCOPED_TRACE(x);
+      // Pixel vx + x covers the cells from (vx + x) / zoom to (vx + x + 1) / zoom.
+      const float mean = static_cast<float>((vx + x + 0.5) / c.zoom - 0.5);
+      EXPECT_TRUE(Near(Pixel(img, x, c.y), RampColour(mean, 0, static_cast<float>(c.cells - 1)), 1));
+    }
+    canvas->SetSurface(nullptr);  // s ends with this round
   }
 }
 

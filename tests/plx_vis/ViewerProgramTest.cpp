@@ -173,12 +173,7 @@ TEST(ViewerProgram, StartedWithAFileShowsItFittedToTheWindowWidth) {
   ChildProgram viewer({program.string(), "-f", std::string(surface.utf8_str())});
   ASSERT_TRUE(viewer.Started());
   const std::string title = "Patchlens metric surface viewer - map surface.tif";
-  std::string window;
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (window.empty() && viewer.Running() && std::chrono::steady_clock::now() < give_up) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    window = WindowWithTitle(title);
-  }
+  const std::string window = AwaitWindow(viewer, title);
   ASSERT_FALSE(window.empty()) << "no window titled \"" << title << "\"";
 
   if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
