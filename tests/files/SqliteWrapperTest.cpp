@@ -17,11 +17,6 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string Narrow(const std::wstring& w) { return NarrowString(w); }
-// A file in the folder, built without the C locale's narrowing (which cannot
-// carry characters beyond ASCII).
-std::wstring In(const plxtest::TempDir& dir, const std::wstring& name) {
-  return WidenString(dir.path().string()) + L"/" + name;
-}
 
 template <typename F>
 std::string ErrorOf(F&& f) {
@@ -67,7 +62,7 @@ TEST(SqliteWrapper, CloseWithAStatementStillOpenLetsTheFileGo) {
 
 TEST(SqliteWrapper, CreatesUtf16FileAtNonAsciiPathAndKeepsEveryCharacter) {
   plxtest::TempDir dir;
-  const std::wstring path = In(dir, L"mödel 日本 \U0001F332.kca");
+  const std::wstring path = dir.File(L"mödel 日本 \U0001F332.kca");
   const std::wstring text = L"Ümlaut café 日本 \U0001F332 end";
   {
     sqlite3_connection con(path);
@@ -242,7 +237,7 @@ TEST(SqliteWrapper, BackupCopiesTheWholeDatabase) {
     tx.Commit();
   }
   int calls = 0, lastRemaining = -1;
-  const std::wstring copy = In(dir, L"copy 日.db.bak");
+  const std::wstring copy = dir.File(L"copy 日.db.bak");
   EXPECT_EQ(con.BackupTo(copy, [&](int remaining, int) { ++calls, lastRemaining = remaining; }), SQLITE_OK);
   EXPECT_GT(calls, 1);  // five pages at a time
   EXPECT_EQ(lastRemaining, 0);
