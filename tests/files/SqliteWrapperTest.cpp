@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -252,4 +253,22 @@ TEST(SqliteWrapper, BackupIntoAMissingFolderFailsAndLeavesNothing) {
   const std::wstring target = dir.File(L"no/such/x.bak");
   EXPECT_EQ(con.BackupTo(target), SQLITE_CANTOPEN);
   EXPECT_FALSE(fs::exists(dir.path() / "no"));
+}
+
+// SQLite would read the path only up to the NUL and copy over the file named
+// by what comes before it.
+TEST(SqliteWrapper, BackupToAPathWithANulTouchesNoOtherFile) {
+  plxtest::TempDir dir;
+  sqlite3_connection con(dir.File(L"src.db"));
+  con.Exec("CREATE TABLE t(v INTEGER);");
+  const std::wstring keep = dir.File(L"keep.db");
+  {
+    sqlite3_connection other(keep);
+    other.Exec("CREATE TABLE mine(v TEXT);");
+  }
+  const std::string before = plxtest::Sqlite3Cli(Narrow(keep), ".schema");
+  ASSERT_EQ(before, "CREATE TABLE mine(v TEXT);\n");
+  EXPECT_EQ(con.BackupTo(keep + std::wstring(1, L'\0') + L".bak"), SQLITE_CANTOPEN);
+  EXPECT_EQ(plxtest::Sqlite3Cli(Narrow(keep), ".schema"), before);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);
 }
