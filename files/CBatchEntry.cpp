@@ -1,22 +1,16 @@
 #include "files/CBatchEntry.h"
 
 #include <cmath>
-#include <cwctype>
 #include <limits>
 #include <vector>
 
 #include <boost/lexical_cast.hpp>
 
+#include "files/TextUtil.h"
+
 namespace plx {
 
 namespace {
-
-std::wstring Trim(const std::wstring& s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && std::iswspace(s[b])) ++b;
-  while (e > b && std::iswspace(s[e - 1])) --e;
-  return s.substr(b, e - b);
-}
 
 bool IsX(const std::wstring& f) { return f == L"x" || f == L"X"; }
 
@@ -58,7 +52,7 @@ CBatchEntry::CBatchEntry(const wchar_t* line) {
   std::size_t start = 0;
   for (;;) {
     const std::size_t comma = text.find(L',', start);
-    std::wstring f = Trim(text.substr(start, comma == std::wstring::npos ? std::wstring::npos : comma - start));
+    std::wstring f = TrimSpace(text.substr(start, comma == std::wstring::npos ? std::wstring::npos : comma - start));
     if (f.empty()) return;  // an empty field makes the line invalid
     fields.push_back(std::move(f));
     if (comma == std::wstring::npos) break;

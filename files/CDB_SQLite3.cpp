@@ -18,6 +18,7 @@
 #include "core/Format.h"
 #include "core/ILog.h"
 #include "core/MessageText.h"
+#include "core/io/FilePath.h"
 #include "files/COptionImporter_From4_01.h"
 #include "files/COptionImporter_SAME.h"
 #include "files/IGrd_Batch.h"
@@ -38,6 +39,7 @@ const wchar_t* const MODEL_VERSION_4_01 = L"4.01";
 namespace {
 
 namespace fs = std::filesystem;
+using plx_io::FsPath;
 using sqlite3x::database_error;
 using sqlite3x::row_reader;
 using sqlite3x::sqlite3_connection;
@@ -88,8 +90,6 @@ void Log(std::uint32_t level, const std::wstring& text) {
 }
 
 std::wstring Reason(const std::exception& e) { return WidenString(e.what()); }
-
-fs::path FsPath(const std::wstring& path) { return fs::path(NarrowString(path)); }
 
 std::int32_t ToId(std::int64_t rowId) {
   if (rowId < 1 || rowId > std::numeric_limits<std::int32_t>::max())

@@ -1,6 +1,5 @@
 #include "files/CGrd_Batch.h"
 
-#include <cwctype>
 #include <filesystem>
 #include <fstream>
 
@@ -21,17 +20,10 @@ using plx_io::FsPath;
 
 namespace {
 
-std::wstring Trim(const std::wstring& s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && std::iswspace(s[b])) ++b;
-  while (e > b && std::iswspace(s[e - 1])) --e;
-  return s.substr(b, e - b);
-}
-
 // Trimmed, without comments and empty lines, "GDAL_" removed once. Empty when
 // the line is to be skipped.
 std::wstring CleanLine(const std::wstring& raw) {
-  std::wstring line = Trim(raw);
+  std::wstring line = TrimSpace(raw);
   if (line.empty() || line[0] == L'#') return std::wstring();
   const std::size_t gdal = line.find(L"GDAL_");
   if (gdal != std::wstring::npos) line.erase(gdal, 5);

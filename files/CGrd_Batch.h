@@ -24,7 +24,7 @@ class CGrd_Batch : public IGrd_Batch {
 
  private:
   using Entries = std::vector<std::shared_ptr<ILayer_INFO<int>>>;
-  std::vector<std::shared_ptr<ILayer_INFO<int>>> entries_;
+  Entries entries_;
 };
 
 // The last element of a dataset path; "\" and "/" both separate.

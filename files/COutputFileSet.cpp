@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "core/Format.h"
+#include "core/io/FilePath.h"
 #include "files/TextUtil.h"
 
 namespace fs = std::filesystem;
@@ -13,8 +14,6 @@ namespace {
 const wchar_t* const kExtensions[COutputFileSet::ENTRY_COUNT] = {L"cell", L"patch", L"class",
                                                                   L"land", L"pid",   L"adj"};
 constexpr int kMaxBackups = 1000;
-
-fs::path ToPath(const std::wstring& text) { return fs::path(NarrowString(text)); }
 
 // Position of the "." that starts the extension of the last element, or npos.
 std::size_t ExtensionDot(const std::wstring& path) {
@@ -66,7 +65,7 @@ std::wstring ReplaceExtensionText(const std::wstring& path, const std::wstring& 
 bool PathExists(const std::wstring& path) {
   if (path.empty()) return false;
   // Throws on any error other than absence (a denied search permission, say).
-  return fs::symlink_status(ToPath(path)).type() != fs::file_type::not_found;
+  return fs::symlink_status(plx_io::FsPath(path)).type() != fs::file_type::not_found;
 }
 
 std::wstring StripResultExtension(const std::wstring& path) {
@@ -135,7 +134,7 @@ bool COutputFileSet::BackupFile(int entry) {
       break;
     }
   }
-  if (!ec) fs::rename(ToPath(item.name), ToPath(candidate), ec);
+  if (!ec) fs::rename(plx_io::FsPath(item.name), plx_io::FsPath(candidate), ec);
   if (ec) {
     errors_.push_back(plx::FormatText(
         L"Cannot create backup for file '%s' -> %s. Please check folder permissions.", item.name, candidate));
@@ -152,7 +151,7 @@ void COutputFileSet::RevertBackups() {
     std::error_code ec;
     // rename() would silently replace a file created under the name meanwhile.
     if (PathExists(item.name)) ec = std::make_error_code(std::errc::file_exists);
-    if (!ec) fs::rename(ToPath(item.backup), ToPath(item.name), ec);
+    if (!ec) fs::rename(plx_io::FsPath(item.backup), plx_io::FsPath(item.name), ec);
     if (ec) {
       errors_.push_back(plx::FormatText(
           L"Unexpected error while reverting file backup '%s' -> %s. Please check folder permissions.",

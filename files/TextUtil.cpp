@@ -1,9 +1,17 @@
 #include "files/TextUtil.h"
 #include <algorithm>
+#include <cwctype>
 
 bool EndsWith(const std::wstring& text, const std::wstring& suffix) {
   if (suffix.size() > text.size()) return false;
   return std::equal(suffix.rbegin(), suffix.rend(), text.rbegin());
+}
+
+std::wstring TrimSpace(const std::wstring& text) {
+  std::size_t b = 0, e = text.size();
+  while (b < e && std::iswspace(text[b])) ++b;
+  while (e > b && std::iswspace(text[e - 1])) --e;
+  return text.substr(b, e - b);
 }
 
 std::wstring WidenString(const std::string& text) {

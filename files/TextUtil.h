@@ -7,6 +7,9 @@
 // suffix always matches.
 bool EndsWith(const std::wstring& text, const std::wstring& suffix);
 
+// The text without white space (the locale's space class) at either end.
+std::wstring TrimSpace(const std::wstring& text);
+
 // Narrow text from GDAL, SQLite or the file system (UTF-8) to wide text. Bytes
 // that are not valid UTF-8 are taken as Latin-1 characters, so nothing is lost.
 std::wstring WidenString(const std::string& text);

@@ -9,9 +9,15 @@
 
 namespace sqlite3x {
 
+namespace {
+
+// A path with a NUL in it would be cut short by SQLite and name another file.
+bool CutShortBySqlite(const std::wstring& path) { return path.find(L'\0') != std::wstring::npos; }
+
+}  // namespace
+
 sqlite3_connection::sqlite3_connection(const std::wstring& path) {
-  // A path with a NUL in it would be cut short by SQLite and name another file.
-  if (path.find(L'\0') != std::wstring::npos) throw database_error("unable to open database");
+  if (CutShortBySqlite(path)) throw database_error("unable to open database");
   const std::u16string p = ToUtf16(path);
   sqlite3* db = nullptr;
   const int rc = sqlite3_open16(p.c_str(), &db);
@@ -60,6 +66,8 @@ std::int64_t sqlite3_connection::LastRowId() { return sqlite3_last_insert_rowid(
 
 int sqlite3_connection::BackupTo(const std::wstring& path, const std::function<void(int, int)>& progress) {
   sqlite3* source = Handle();
+  // The copy would overwrite the file that the shortened path names.
+  if (CutShortBySqlite(path)) return SQLITE_CANTOPEN;
   sqlite3* dest = nullptr;
   int rc = sqlite3_open(NarrowString(path).c_str(), &dest);
   if (rc == SQLITE_OK) {

@@ -28,7 +28,8 @@ class sqlite3_connection {
   std::int64_t LastRowId();
   // Copies the whole main database into a new database file at path, a few
   // pages at a time; the callback, if any, receives (pages remaining, page
-  // count) after each step. Returns SQLite's result code (0 on success).
+  // count) after each step. Returns SQLite's result code (0 on success);
+  // SQLITE_CANTOPEN, with no file touched, for a path holding a NUL.
   int BackupTo(const std::wstring& path, const std::function<void(int, int)>& progress = {});
   void Close();
 

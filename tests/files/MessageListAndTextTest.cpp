@@ -43,6 +43,24 @@ TEST(TextUtil, EndsWith) {
   EXPECT_TRUE(EndsWith(L".tif", L".tif"));
 }
 
+// Blanks, tabs and line ends go from both ends only; what lies between stays,
+// and a text of blanks alone becomes empty.
+TEST(TextUtil, TrimSpaceRemovesWhiteSpaceAtBothEndsOnly) {
+  const struct {
+    std::wstring text;
+    std::wstring trimmed;
+  } cases[] = {
+      {L"", L""},
+      {L" \t\r\n\v\f", L""},
+      {L"a", L"a"},
+      {L"  /m/c d.asc \t", L"/m/c d.asc"},
+      {L"\r\n# comment\r", L"# comment"},
+      {L"x , y", L"x , y"},
+      {L"\u00e9t\u00e9 ", L"\u00e9t\u00e9"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TrimSpace(c.text), c.trimmed) << NarrowString(c.text);
+}
+
 TEST(TextUtil, NarrowAndWidenRoundTripEveryCharacterAsUtf8) {
   const std::wstring path = L"/data/Ümlaut café/日本/\U0001F332 map.tif";
   const std::string narrow = NarrowString(path);

@@ -2,19 +2,16 @@
 // schema, master rows, layer rows, the option importers, and every failure
 // path of Open, Save and SaveAs.
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
-#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <grp.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,29 +27,17 @@
 #include "support/TempDir.h"
 #include "tests/files/ModelStoreStub.h"
 #include "tests/files/SqliteCli.h"
+#include "tests/files/TableTestSupport.h"
 
 namespace fs = std::filesystem;
+using tabletest::FolderNames;
+using tabletest::ReadBytes;
 using plxtest::Sqlite3Cli;
 using plxtest::TestLog;
 
 namespace {
 
-std::wstring In(const plxtest::TempDir& dir, const std::wstring& name) {
-  return WidenString(dir.path().string()) + L"/" + name;
-}
 std::string N(const std::wstring& w) { return NarrowString(w); }
-
-std::string ReadBytes(const std::wstring& path) {
-  std::ifstream in(fs::path(N(path)), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> FolderEntries(const plxtest::TempDir& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 std::shared_ptr<plx::ILayer_INFO<int>> Layer(const std::wstring& path, const std::wstring& driverId, int band) {
   auto info = plx::CreateLayerInfoINT32(driverId, driverId + L" driver");
@@ -82,6 +67,16 @@ std::shared_ptr<plxtest::StubModel> ModelWithLayers() {
   batch->Add(Layer(L"/data/日本/map2.img", L"IDF_HFA", 3));
   batch->Add(Layer(L"/data/x/map3.asc", L"IDF_ASCII", 2));
   return model;
+}
+
+// 400 layers with long descriptions: far more than the file-size limits of
+// the failed-save tests let a save write.
+void AddManyLayers(plx::IGrd_Batch& batch) {
+  for (int i = 0; i < 400; ++i) {
+    auto info = Layer(L"/data/many/map" + std::to_wstring(i) + L".tif", L"IDF_GeoTIFF", 1);
+    info->SetDescription(std::wstring(400, L'd').c_str());
+    batch.Add(info);
+  }
 }
 
 void ExpectSameLayer(const plx::ILayer_INFO<int>& a, const plx::ILayer_INFO<int>& b) {
@@ -159,7 +154,7 @@ TEST(ModelStoreImporter, Version401MovesTheFiveLevelOptionsOnly) {
 
 TEST(ModelStoreFile, WritesTheSchemaMasterRowsAndLayersInUtf16) {
   plxtest::TempDir dir;
-  const std::wstring path = In(dir, L"modèl 日本.kca");
+  const std::wstring path = dir.File(L"modèl 日本.kca");
   auto model = ModelWithLayers();
   ASSERT_EQ(SaveAs(model, path), 1);
   const std::string p = N(path);
@@ -187,12 +182,12 @@ TEST(ModelStoreFile, WritesTheSchemaMasterRowsAndLayersInUtf16) {
   EXPECT_EQ(Sqlite3Cli(p, "SELECT count() FROM plx_tile_layers; SELECT count() FROM plx_table_sampling;"),
             "0\n0\n");
   // Only the file itself remains: no temporary file or journal beside it.
-  EXPECT_EQ(FolderEntries(dir), std::vector<std::string>{N(L"modèl 日本.kca")});
+  EXPECT_EQ(FolderNames(dir.path()), std::vector<std::string>{N(L"modèl 日本.kca")});
 }
 
 TEST(ModelStoreFile, LayersSurviveSaveAndOpen) {
   plxtest::TempDir dir;
-  const std::wstring path = In(dir, L"m.kca");
+  const std::wstring path = dir.File(L"m.kca");
   auto saved = ModelWithLayers();
   ASSERT_EQ(SaveAs(saved, path), 1);
   auto read = std::make_shared<plxtest::StubModel>();
@@ -206,7 +201,7 @@ TEST(ModelStoreFile, LayersSurviveSaveAndOpen) {
 
 TEST(ModelStoreFile, SaveAsOverAnExistingFileReplacesTheElevenTablesAndKeepsOthers) {
   plxtest::TempDir dir;
-  const std::wstring path = In(dir, L"m.kca");
+  const std::wstring path = dir.File(L"m.kca");
   ASSERT_EQ(SaveAs(ModelWithLayers(), path), 1);
   Sqlite3Cli(N(path), "CREATE TABLE user_notes(t TEXT); INSERT INTO user_notes VALUES('keep me');");
   auto model = std::make_shared<plxtest::StubModel>();
@@ -215,12 +210,12 @@ TEST(ModelStoreFile, SaveAsOverAnExistingFileReplacesTheElevenTablesAndKeepsOthe
   EXPECT_EQ(Sqlite3Cli(N(path), "SELECT t FROM user_notes; SELECT count() FROM plx_landscape_layers; "
                                 "SELECT count() FROM plx_master; SELECT count() FROM plx_models;"),
             "keep me\n1\n5\n1\n");
-  EXPECT_EQ(FolderEntries(dir), std::vector<std::string>{"m.kca"});
+  EXPECT_EQ(FolderNames(dir.path()), std::vector<std::string>{"m.kca"});
 }
 
 TEST(ModelStoreFile, SaveWithBackupCopiesTheFileFirstAndNeedsAnOpenDatabase) {
   plxtest::TempDir dir;
-  const std::wstring path = In(dir, L"m.kca");
+  const std::wstring path = dir.File(L"m.kca");
   auto store = plx::CreateDB_SQLite3();
   EXPECT_EQ(store->Save(ModelWithLayers(), true), 10);
   EXPECT_EQ(TestLog().Texts(2), std::vector<std::wstring>{L"IDT_MODEL_NOT_OPEN_FOR_WRITING"});
@@ -245,20 +240,20 @@ TEST(ModelStoreFile, EmptyPathIsRefused) {
 
 TEST(ModelStoreFile, FilesThatAreNoModelDoNotOpenAndStayAsTheyWere) {
   plxtest::TempDir dir;
-  const std::wstring good = In(dir, L"good.kca");
+  const std::wstring good = dir.File(L"good.kca");
   ASSERT_EQ(SaveAs(ModelWithLayers(), good), 1);
   const std::string goodBytes = ReadBytes(good);
   auto copyWith = [&](const std::wstring& name, const std::string& sql) {
-    const std::wstring p = In(dir, name);
+    const std::wstring p = dir.File(name);
     std::ofstream(fs::path(N(p)), std::ios::binary) << goodBytes;
     Sqlite3Cli(N(p), sql);
     return p;
   };
-  const std::wstring text = In(dir, L"text.kca");
+  const std::wstring text = dir.File(L"text.kca");
   std::ofstream(fs::path(N(text))) << "a plain text file that only has the right extension\n";
-  const std::wstring empty = In(dir, L"empty.kca");
+  const std::wstring empty = dir.File(L"empty.kca");
   std::ofstream(fs::path(N(empty))).flush();
-  const std::wstring other = In(dir, L"other.kca");
+  const std::wstring other = dir.File(L"other.kca");
   Sqlite3Cli(N(other), "CREATE TABLE something(v INTEGER);");
 
   const struct {
@@ -269,15 +264,15 @@ TEST(ModelStoreFile, FilesThatAreNoModelDoNotOpenAndStayAsTheyWere) {
       {empty, L"Not a Patchlens model file (no plx_master table): " + empty},
       {other, L"Not a Patchlens model file (no plx_master table): " + other},
       {copyWith(L"type.kca", "UPDATE plx_master SET value = 'Categorical' WHERE property = 'model_type';"),
-       L"Not a categorical model file: " + In(dir, L"type.kca")},
+       L"Not a categorical model file: " + dir.File(L"type.kca")},
       {copyWith(L"v43.kca", "UPDATE plx_master SET value = '4.3' WHERE property = 'model_version';"),
-       L"Unsupported model file version \"4.3\": " + In(dir, L"v43.kca")},
+       L"Unsupported model file version \"4.3\": " + dir.File(L"v43.kca")},
       {copyWith(L"nover.kca", "DELETE FROM plx_master WHERE property = 'model_version';"),
-       L"Not a Patchlens model file: " + In(dir, L"nover.kca") + L" (nothing to read)"},
+       L"Not a Patchlens model file: " + dir.File(L"nover.kca") + L" (nothing to read)"},
       {copyWith(L"noscen.kca", "DROP TABLE plx_scenarios;"),
-       L"The model file lacks the table plx_scenarios: " + In(dir, L"noscen.kca")},
+       L"The model file lacks the table plx_scenarios: " + dir.File(L"noscen.kca")},
       {copyWith(L"nooptions.kca", "DROP TABLE plx_table_options;"),
-       L"The model file lacks the table plx_table_options: " + In(dir, L"nooptions.kca")},
+       L"The model file lacks the table plx_table_options: " + dir.File(L"nooptions.kca")},
   };
   for (const auto& c : cases) {
     const std::string before = ReadBytes(c.path);
@@ -290,7 +285,7 @@ TEST(ModelStoreFile, FilesThatAreNoModelDoNotOpenAndStayAsTheyWere) {
   }
 
   // A missing file is reported and not created.
-  const std::wstring missing = In(dir, L"missing.kca");
+  const std::wstring missing = dir.File(L"missing.kca");
   TestLog().Clear();
   EXPECT_EQ(Open(std::make_shared<plxtest::StubModel>(), missing), 10);
   EXPECT_EQ(TestLog().Texts(2), std::vector<std::wstring>{L"Model file not found: " + missing});
@@ -299,7 +294,7 @@ TEST(ModelStoreFile, FilesThatAreNoModelDoNotOpenAndStayAsTheyWere) {
 
 TEST(ModelStoreFile, LayerRowsOfTheWrongTypeAreReportedAndSkipped) {
   plxtest::TempDir dir;
-  const std::wstring path = In(dir, L"m.kca");
+  const std::wstring path = dir.File(L"m.kca");
   ASSERT_EQ(SaveAs(ModelWithLayers(), path), 1);
   ASSERT_EQ(Sqlite3Cli(N(path), "UPDATE plx_landscape_layers SET xll = 'east' WHERE id = 1;"
                                 "UPDATE plx_landscape_layers SET row_count = 5000000000 WHERE id = 2;"
@@ -327,51 +322,23 @@ TEST(ModelStoreFile, LayerRowsOfTheWrongTypeAreReportedAndSkipped) {
   EXPECT_STREQ(model->GetBatch()->At(0)->GetNameExternal(), L"/data/x/map3.asc");
 }
 
-namespace {
-
-// Makes every file write past `bytes` fail, as a full disk would, for the
-// lifetime of the object.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit lim = old_;
-    lim.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &lim);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, old_handler_);
-  }
-
- private:
-  rlimit old_{};
-  void (*old_handler_)(int) = nullptr;
-};
-
-}  // namespace
-
 TEST(ModelStoreFile, AWriteFailingMidwayLeavesTheOldFileIntact) {
   plxtest::TempDir dir;
-  const std::wstring path = In(dir, L"m.kca");
+  const std::wstring path = dir.File(L"m.kca");
   ASSERT_EQ(SaveAs(ModelWithLayers(), path), 1);
   const std::string before = ReadBytes(path);
 
   auto big = std::make_shared<plxtest::StubModel>();
-  for (int i = 0; i < 400; ++i) {
-    auto info = Layer(L"/data/many/map" + std::to_wstring(i) + L".tif", L"IDF_GeoTIFF", 1);
-    info->SetDescription(std::wstring(400, L'd').c_str());
-    big->GetBatch()->Add(info);
-  }
+  AddManyLayers(*big->GetBatch());
   std::int32_t status = 0;
   {
-    FileSizeLimit limit(before.size() + 64 * 1024);
+    tabletest::FileSizeLimit limit(before.size() + 64 * 1024);
+    ASSERT_TRUE(limit.active());
     status = SaveAs(big, path);
   }
   EXPECT_EQ(status, 10);
   EXPECT_EQ(ReadBytes(path), before);
-  EXPECT_EQ(FolderEntries(dir), std::vector<std::string>{"m.kca"});
+  EXPECT_EQ(FolderNames(dir.path()), std::vector<std::string>{"m.kca"});
   const auto errors = TestLog().Texts(2);
   ASSERT_EQ(errors.size(), 2u);
   EXPECT_EQ(errors[0], L"IDT_CANNOT_SAVE_MODEL_FILE + get_LastCheckpoint()");
@@ -385,28 +352,25 @@ TEST(ModelStoreFile, AWriteFailingMidwayLeavesTheOldFileIntact) {
 
 TEST(ModelStoreFile, ASaveIntoTheOpenedFileFailingMidwayRollsBack) {
   plxtest::TempDir dir;
-  const std::wstring path = In(dir, L"m.kca");
+  const std::wstring path = dir.File(L"m.kca");
   ASSERT_EQ(SaveAs(ModelWithLayers(), path), 1);
   auto store = plx::CreateDB_SQLite3();
   auto opened = std::make_shared<plxtest::StubModel>();
   ASSERT_EQ(store->Open(opened, path), 1);
   const std::string before = ReadBytes(path);
-  for (int i = 0; i < 400; ++i) {
-    auto info = Layer(L"/data/many/map" + std::to_wstring(i) + L".tif", L"IDF_GeoTIFF", 1);
-    info->SetDescription(std::wstring(400, L'd').c_str());
-    opened->GetBatch()->Add(info);
-  }
+  AddManyLayers(*opened->GetBatch());
   TestLog().Clear();
   std::int32_t status = 0;
   {
-    FileSizeLimit limit(before.size() + 64 * 1024);
+    tabletest::FileSizeLimit limit(before.size() + 64 * 1024);
+    ASSERT_TRUE(limit.active());
     status = store->Save(opened, false);
   }
   EXPECT_EQ(status, 10);
   EXPECT_EQ(TestLog().Texts(2).at(0), L"IDT_CANNOT_SAVE_MODEL_FILE + get_LastCheckpoint()");
   store.reset();  // closes the database
   EXPECT_EQ(ReadBytes(path), before);
-  EXPECT_EQ(FolderEntries(dir), std::vector<std::string>{"m.kca"});
+  EXPECT_EQ(FolderNames(dir.path()), std::vector<std::string>{"m.kca"});
   auto read = std::make_shared<plxtest::StubModel>();
   EXPECT_EQ(Open(read, path), 1);
   EXPECT_EQ(read->GetBatch()->Count(), 3);
@@ -476,7 +440,7 @@ SaveOutcome SaveUnprivileged(const std::vector<fs::path>& handOver, const std::f
 
 TEST(ModelStoreFile, SaveAsIntoAReadOnlyFolderLeavesTheOldFileIntact) {
   plxtest::TempDir dir;
-  const std::wstring path = In(dir, L"m.kca");
+  const std::wstring path = dir.File(L"m.kca");
   ASSERT_EQ(SaveAs(ModelWithLayers(), path), 1);
   const std::string before = ReadBytes(path);
   fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
@@ -487,7 +451,7 @@ TEST(ModelStoreFile, SaveAsIntoAReadOnlyFolderLeavesTheOldFileIntact) {
   if (saved.status == kCannotDropPrivileges) GTEST_SKIP() << "cannot run as an unprivileged user here";
   EXPECT_EQ(saved.status, 10);
   EXPECT_EQ(ReadBytes(path), before);
-  EXPECT_EQ(FolderEntries(dir), std::vector<std::string>{"m.kca"});
+  EXPECT_EQ(FolderNames(dir.path()), std::vector<std::string>{"m.kca"});
   ASSERT_EQ(saved.errors.size(), 2u);
   EXPECT_EQ(saved.errors[0], L"IDT_CANNOT_SAVE_MODEL_FILE + get_LastCheckpoint()");
   EXPECT_EQ(saved.errors[1].rfind(L"The model could not be saved to " + path + L": ", 0), 0u) << N(saved.errors[1]);
@@ -495,7 +459,7 @@ TEST(ModelStoreFile, SaveAsIntoAReadOnlyFolderLeavesTheOldFileIntact) {
 
 TEST(ModelStoreFile, SaveAsOverAReadOnlyFileIsRefused) {
   plxtest::TempDir dir;
-  const std::wstring path = In(dir, L"m.kca");
+  const std::wstring path = dir.File(L"m.kca");
   ASSERT_EQ(SaveAs(ModelWithLayers(), path), 1);
   const std::string before = ReadBytes(path);
   // The folder is writable: only the file's own mark forbids replacing it.
@@ -505,15 +469,15 @@ TEST(ModelStoreFile, SaveAsOverAReadOnlyFileIsRefused) {
   if (saved.status == kCannotDropPrivileges) GTEST_SKIP() << "cannot run as an unprivileged user here";
   EXPECT_EQ(saved.status, 10);
   EXPECT_EQ(ReadBytes(path), before);
-  EXPECT_EQ(FolderEntries(dir), std::vector<std::string>{"m.kca"});
+  EXPECT_EQ(FolderNames(dir.path()), std::vector<std::string>{"m.kca"});
   ASSERT_EQ(saved.errors.size(), 2u);
   EXPECT_EQ(saved.errors[1], L"The model could not be saved to " + path + L": the file is read-only");
 }
 
 TEST(ModelStoreFile, SaveAsThroughALinkWritesTheLinkedFileAndKeepsItsPermissions) {
   plxtest::TempDir dir;
-  const std::wstring real = In(dir, L"real.kca");
-  const std::wstring link = In(dir, L"link.kca");
+  const std::wstring real = dir.File(L"real.kca");
+  const std::wstring link = dir.File(L"link.kca");
   ASSERT_EQ(SaveAs(ModelWithLayers(), real), 1);
   const auto privateFile = fs::perms::owner_read | fs::perms::owner_write;
   fs::permissions(fs::path(N(real)), privateFile);
@@ -525,12 +489,12 @@ TEST(ModelStoreFile, SaveAsThroughALinkWritesTheLinkedFileAndKeepsItsPermissions
   EXPECT_TRUE(fs::is_symlink(fs::symlink_status(fs::path(N(link)))));
   EXPECT_EQ(Sqlite3Cli(N(real), "SELECT name_external FROM plx_landscape_layers;"), "/data/only.tif\n");
   EXPECT_EQ(fs::status(fs::path(N(real))).permissions() & fs::perms::all, privateFile);
-  EXPECT_EQ(FolderEntries(dir), (std::vector<std::string>{"link.kca", "real.kca"}));
+  EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string>{"link.kca", "real.kca"}));
 }
 
 TEST(ModelStoreFile, SaveAsOverSomethingThatIsNoDatabaseOrIntoNoFolderFails) {
   plxtest::TempDir dir;
-  const std::wstring text = In(dir, L"notes.kca");
+  const std::wstring text = dir.File(L"notes.kca");
   std::ofstream(fs::path(N(text))) << "my notes, not a model; they must not be lost to a save\n";
   const std::string before = ReadBytes(text);
   EXPECT_EQ(SaveAs(ModelWithLayers(), text), 10);
@@ -540,17 +504,17 @@ TEST(ModelStoreFile, SaveAsOverSomethingThatIsNoDatabaseOrIntoNoFolderFails) {
   EXPECT_EQ(errors[1], L"The model could not be saved to " + text + L": file is not a database");
 
   TestLog().Clear();
-  const std::wstring nowhere = In(dir, L"no/such/folder/m.kca");
+  const std::wstring nowhere = dir.File(L"no/such/folder/m.kca");
   EXPECT_EQ(SaveAs(ModelWithLayers(), nowhere), 10);
   EXPECT_EQ(TestLog().Texts(2)[1], L"The model could not be saved to " + nowhere + L": unable to open database");
-  EXPECT_EQ(FolderEntries(dir), std::vector<std::string>{"notes.kca"});
+  EXPECT_EQ(FolderNames(dir.path()), std::vector<std::string>{"notes.kca"});
 
   // A folder where the file should be is not replaced.
   TestLog().Clear();
   fs::create_directory(dir.path() / "folder.kca");
-  const std::wstring folder = In(dir, L"folder.kca");
+  const std::wstring folder = dir.File(L"folder.kca");
   EXPECT_EQ(SaveAs(ModelWithLayers(), folder), 10);
   EXPECT_EQ(TestLog().Texts(2)[1], L"The model could not be saved to " + folder + L": the target is not a file");
   EXPECT_TRUE(fs::is_empty(dir.path() / "folder.kca"));
-  EXPECT_EQ(FolderEntries(dir), (std::vector<std::string>{"folder.kca", "notes.kca"}));
+  EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string>{"folder.kca", "notes.kca"}));
 }

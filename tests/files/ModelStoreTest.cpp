@@ -4,8 +4,6 @@
 // reported and skipped.
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -24,6 +22,7 @@
 #include "support/RecordingLog.h"
 #include "support/TempDir.h"
 #include "tests/files/SqliteCli.h"
+#include "tests/files/TableTestSupport.h"
 
 namespace fs = std::filesystem;
 using plxtest::Sqlite3Cli;
@@ -31,9 +30,6 @@ using plxtest::TestLog;
 
 namespace {
 
-std::wstring In(const plxtest::TempDir& dir, const std::wstring& name) {
-  return WidenString(dir.path().string()) + L"/" + name;
-}
 std::string N(const std::wstring& w) { return NarrowString(w); }
 
 std::shared_ptr<plx::ILayer_INFO<int>> Layer(const std::wstring& path, const std::wstring& driverId, int band) {
@@ -114,7 +110,7 @@ void ExpectSameParameters(plx::IModel_CAT& a, plx::IModel_CAT& b) {
 
 TEST(ModelStore, AModelSurvivesSaveAndOpenUnchanged) {
   plxtest::TempDir dir;
-  const std::wstring path = In(dir, L"rich.kca");
+  const std::wstring path = dir.File(L"rich.kca");
   auto saved = RichModel();
   ASSERT_EQ(plx::CreateDB_SQLite3()->SaveAs(saved, path), 1);
   auto read = plx::CreateModel(1);
@@ -136,7 +132,7 @@ TEST(ModelStore, AModelSurvivesSaveAndOpenUnchanged) {
 
 TEST(ModelStore, TheFileHoldsOneRowPerParameterCheckedIndependently) {
   plxtest::TempDir dir;
-  const std::wstring path = In(dir, L"rich.kca");
+  const std::wstring path = dir.File(L"rich.kca");
   ASSERT_EQ(plx::CreateDB_SQLite3()->SaveAs(RichModel(), path), 1);
   const std::string p = N(path);
   EXPECT_EQ(Sqlite3Cli(p, "PRAGMA encoding;"), "UTF-16le\n");
@@ -164,7 +160,7 @@ TEST(ModelStore, TheFileHoldsOneRowPerParameterCheckedIndependently) {
 
 TEST(ModelStore, AVersion401FileOpensWithTheNewLevelOptionIds) {
   plxtest::TempDir dir;
-  const std::wstring path = In(dir, L"old.kca");
+  const std::wstring path = dir.File(L"old.kca");
   auto model = plx::CreateModel(1);
   for (std::int32_t id : {50011, 50013, 50014, 50016}) ASSERT_EQ(model->SetOption(id, true), 1);
   ASSERT_EQ(plx::CreateDB_SQLite3()->SaveAs(model, path), 1);
@@ -198,7 +194,7 @@ TEST(ModelStore, AVersion401FileOpensWithTheNewLevelOptionIds) {
 
 TEST(ModelStore, UntrustedParameterRowsAreReportedAndSkipped) {
   plxtest::TempDir dir;
-  const std::wstring path = In(dir, L"bad.kca");
+  const std::wstring path = dir.File(L"bad.kca");
   ASSERT_EQ(plx::CreateDB_SQLite3()->SaveAs(RichModel(), path), 1);
   ASSERT_EQ(Sqlite3Cli(N(path),
                        "INSERT INTO plx_table_options(scenario_id, option_idx, option_name, value) VALUES(1, 59999, 'X', 1);"
@@ -233,12 +229,8 @@ TEST(ModelStore, UntrustedParameterRowsAreReportedAndSkipped) {
 
 TEST(ModelStore, AFileThatCannotBeReadThroughFailsTheOpenAndStaysAsItWas) {
   plxtest::TempDir dir;
-  const std::wstring good = In(dir, L"good.kca");
+  const std::wstring good = dir.File(L"good.kca");
   ASSERT_EQ(plx::CreateDB_SQLite3()->SaveAs(RichModel(), good), 1);
-  auto bytesOf = [](const std::wstring& p) {
-    std::ifstream in(fs::path(N(p)), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  };
   const struct {
     const char* name;
     const char* sql;
@@ -253,13 +245,13 @@ TEST(ModelStore, AFileThatCannotBeReadThroughFailsTheOpenAndStaysAsItWas) {
         L"The model file holds no model named \"default\"."}},
   };
   for (const auto& c : cases) {
-    const std::wstring path = In(dir, WidenString(c.name));
+    const std::wstring path = dir.File(WidenString(c.name));
     fs::copy_file(fs::path(N(good)), fs::path(N(path)));
     ASSERT_EQ(Sqlite3Cli(N(path), std::string("PRAGMA foreign_keys = OFF;") + c.sql), "") << c.name;
-    const std::string before = bytesOf(path);
+    const std::string before = tabletest::ReadBytes(path);
     TestLog().Clear();
     EXPECT_EQ(plx::CreateDB_SQLite3()->Open(plx::CreateModel(1), path), 10) << c.name;
     EXPECT_EQ(TestLog().Texts(2), c.errors) << c.name;
-    EXPECT_EQ(bytesOf(path), before) << c.name;
+    EXPECT_EQ(tabletest::ReadBytes(path), before) << c.name;
   }
 }

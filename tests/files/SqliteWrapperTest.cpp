@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -17,11 +18,6 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string Narrow(const std::wstring& w) { return NarrowString(w); }
-// A file in the folder, built without the C locale's narrowing (which cannot
-// carry characters beyond ASCII).
-std::wstring In(const plxtest::TempDir& dir, const std::wstring& name) {
-  return WidenString(dir.path().string()) + L"/" + name;
-}
 
 template <typename F>
 std::string ErrorOf(F&& f) {
@@ -67,7 +63,7 @@ TEST(SqliteWrapper, CloseWithAStatementStillOpenLetsTheFileGo) {
 
 TEST(SqliteWrapper, CreatesUtf16FileAtNonAsciiPathAndKeepsEveryCharacter) {
   plxtest::TempDir dir;
-  const std::wstring path = In(dir, L"mödel 日本 \U0001F332.kca");
+  const std::wstring path = dir.File(L"mödel 日本 \U0001F332.kca");
   const std::wstring text = L"Ümlaut café 日本 \U0001F332 end";
   {
     sqlite3_connection con(path);
@@ -242,7 +238,7 @@ TEST(SqliteWrapper, BackupCopiesTheWholeDatabase) {
     tx.Commit();
   }
   int calls = 0, lastRemaining = -1;
-  const std::wstring copy = In(dir, L"copy 日.db.bak");
+  const std::wstring copy = dir.File(L"copy 日.db.bak");
   EXPECT_EQ(con.BackupTo(copy, [&](int remaining, int) { ++calls, lastRemaining = remaining; }), SQLITE_OK);
   EXPECT_GT(calls, 1);  // five pages at a time
   EXPECT_EQ(lastRemaining, 0);
@@ -257,4 +253,22 @@ TEST(SqliteWrapper, BackupIntoAMissingFolderFailsAndLeavesNothing) {
   const std::wstring target = dir.File(L"no/such/x.bak");
   EXPECT_EQ(con.BackupTo(target), SQLITE_CANTOPEN);
   EXPECT_FALSE(fs::exists(dir.path() / "no"));
+}
+
+// SQLite would read the path only up to the NUL and copy over the file named
+// by what comes before it.
+TEST(SqliteWrapper, BackupToAPathWithANulTouchesNoOtherFile) {
+  plxtest::TempDir dir;
+  sqlite3_connection con(dir.File(L"src.db"));
+  con.Exec("CREATE TABLE t(v INTEGER);");
+  const std::wstring keep = dir.File(L"keep.db");
+  {
+    sqlite3_connection other(keep);
+    other.Exec("CREATE TABLE mine(v TEXT);");
+  }
+  const std::string before = plxtest::Sqlite3Cli(Narrow(keep), ".schema");
+  ASSERT_EQ(before, "CREATE TABLE mine(v TEXT);\n");
+  EXPECT_EQ(con.BackupTo(keep + std::wstring(1, L'\0') + L".bak"), SQLITE_CANTOPEN);
+  EXPECT_EQ(plxtest::Sqlite3Cli(Narrow(keep), ".schema"), before);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);
 }
