@@ -9,6 +9,7 @@
 #include "core/IActiveModel.h"
 #include "core/ILog.h"
 #include "core/ISession.h"
+#include "core/io/FilePath.h"
 #include "files/COutputFileSet.h"
 #include "files/CPathMaker.h"
 #include "files/TextUtil.h"
@@ -26,8 +27,6 @@ const wchar_t* const kWriteError = L"Error writing output files on disk";
 void Log(std::uint32_t level, const std::wstring& text) {
   if (auto log = GetLog()) log->Add(level, text);
 }
-
-fs::path ToPath(const std::wstring& text) { return fs::path(NarrowString(text)); }
 
 // The neighbourhood rule of the active model, or 0 when there is none.
 int ModelNeighbourRule() {
@@ -140,7 +139,7 @@ void CResultStore::ExportPatchIdFiles(const CPathMaker& maker) {
     // Patch-ID grids.
     const std::wstring folder = maker.GetPidPath();
     std::error_code ec;
-    const bool created = fs::create_directory(ToPath(folder), ec);
+    const bool created = fs::create_directory(plx_io::FsPath(folder), ec);
     if (ec || !created) {
       Log(LOG_ERROR,
           L"PID output folder cannot be created. Verify that the parent folder exists and you have "
@@ -168,7 +167,7 @@ void CResultStore::ExportPatchIdFiles(const CPathMaker& maker) {
         Log(LOG_ERROR, L"A file with this name already exists: " + target);
         continue;
       }
-      fs::copy_file(ToPath(info->GetNameExternal()), ToPath(target));
+      fs::copy_file(plx_io::FsPath(info->GetNameExternal()), plx_io::FsPath(target));
     }
   } catch (const std::exception&) {
     Log(LOG_ERROR, kWriteError);
