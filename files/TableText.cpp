@@ -16,10 +16,6 @@ namespace plx {
 
 namespace {
 
-bool IsTableSpace(wchar_t c) {
-  return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n' || c == L'\v' || c == L'\f';
-}
-
 bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 
 wchar_t LowerAscii(wchar_t c) { return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c; }
@@ -109,6 +105,10 @@ bool ReadNumber(const std::wstring& s, std::size_t* pos, double* value) {
 }
 
 }  // namespace
+
+bool IsTableSpace(wchar_t c) {
+  return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n' || c == L'\v' || c == L'\f';
+}
 
 std::wstring TrimTableText(const std::wstring& text) {
   std::size_t b = 0, e = text.size();
