@@ -1,7 +1,6 @@
 #include "files/CTable_Square.h"
 
 #include "core/Format.h"
-#include "core/IChangeTracker.h"
 #include "files/ClassTableFile.h"
 #include "files/CTable_Import.h"
 #include "files/TableText.h"
@@ -33,16 +32,7 @@ bool CTable_Square::Store(std::int32_t i, std::int32_t j, double value) {
     LogTableError(FormatText(L"Class index out of table range: (%d, %d).", i, j));
     return false;
   }
-  if (!validator_->Check(value)) {
-    const wchar_t* message = validator_->GetMessage();
-    LogTableError(message ? message : L"");
-    return false;
-  }
-  double& cell = values_[a * size_ + b];
-  // A NaN on either side counts as a change.
-  if (auto tracker = GetChangeTracker()) tracker->NotifyChanged(!(value == cell));
-  cell = value;
-  return true;
+  return StoreTableValue(*validator_, value, &values_[a * size_ + b]);
 }
 
 bool CTable_Square::Set(std::int32_t i, std::int32_t j, double value) {
