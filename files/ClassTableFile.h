@@ -2,7 +2,6 @@
 // Reading and writing of the class table files shared by the square (*.ksq)
 // and linear (*.kln) value stores, and the storing step both stores share.
 
-#include <cstdint>
 #include <string>
 #include <vector>
 

@@ -5,9 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <limits>
-#include <sstream>
 
 #include "files/AtomicTextFile.h"
 #include "files/TextUtil.h"
