@@ -1,7 +1,6 @@
 #include "files/CTable_ClassDescriptors.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <set>
 
 #include "core/Format.h"

@@ -1,7 +1,6 @@
 #include "files/CTable_Import.h"
 
 #include <algorithm>
-#include <cwctype>
 
 #include "core/Format.h"
 #include "core/MessageText.h"
@@ -22,13 +21,15 @@ enum : std::int32_t {
   kMsgRepeatedClass = 18,
 };
 
+// Split at the table blanks only: a name with another space character (one
+// from beyond ASCII) stays one name whatever locale the program runs in.
 std::vector<std::wstring> SplitAtSpaces(const std::wstring& text) {
   std::vector<std::wstring> pieces;
   std::size_t k = 0;
   while (k < text.size()) {
-    while (k < text.size() && std::iswspace(text[k])) ++k;
+    while (k < text.size() && IsTableSpace(text[k])) ++k;
     const std::size_t start = k;
-    while (k < text.size() && !std::iswspace(text[k])) ++k;
+    while (k < text.size() && !IsTableSpace(text[k])) ++k;
     if (k > start) pieces.push_back(text.substr(start, k - start));
   }
   return pieces;

@@ -1,7 +1,6 @@
 #include "files/CTable_Linear.h"
 
 #include "core/Format.h"
-#include "core/IChangeTracker.h"
 #include "files/ClassTableFile.h"
 #include "files/CTable_Import.h"
 #include "files/TableText.h"
@@ -29,15 +28,7 @@ bool CTable_Linear::Set(std::int32_t i, double value) {
     LogTableError(FormatText(L"Class index out of table range: %d.", i));
     return false;
   }
-  if (!validator_->Check(value)) {
-    const wchar_t* message = validator_->GetMessage();
-    LogTableError(message ? message : L"");
-    return false;
-  }
-  double& cell = values_[a];
-  if (auto tracker = GetChangeTracker()) tracker->NotifyChanged(!(value == cell));
-  cell = value;
-  return true;
+  return StoreTableValue(*validator_, value, &values_[a]);
 }
 
 bool CTable_Linear::GetChangedPercent(double*, double*, bool) const { return false; }

@@ -1,7 +1,6 @@
 #include "files/CTable_Square.h"
 
 #include "core/Format.h"
-#include "core/IChangeTracker.h"
 #include "files/ClassTableFile.h"
 #include "files/CTable_Import.h"
 #include "files/TableText.h"
@@ -22,7 +21,7 @@ CTable_Square::CTable_Square(std::int32_t firstIndex, std::int32_t endIndex, flo
       double v = -1.0;
       if (static_cast<std::int64_t>(i) >= first_index_ && static_cast<std::int64_t>(j) >= first_index_)
         v = i == j ? diagonal_default_ : off_diagonal_default_;
-      values_[i * size_ + j] = v;
+      values_[Cell(i, j)] = v;
     }
   }
 }
@@ -33,16 +32,7 @@ bool CTable_Square::Store(std::int32_t i, std::int32_t j, double value) {
     LogTableError(FormatText(L"Class index out of table range: (%d, %d).", i, j));
     return false;
   }
-  if (!validator_->Check(value)) {
-    const wchar_t* message = validator_->GetMessage();
-    LogTableError(message ? message : L"");
-    return false;
-  }
-  double& cell = values_[a * size_ + b];
-  // A NaN on either side counts as a change.
-  if (auto tracker = GetChangeTracker()) tracker->NotifyChanged(!(value == cell));
-  cell = value;
-  return true;
+  return StoreTableValue(*validator_, value, &values_[Cell(a, b)]);
 }
 
 bool CTable_Square::Set(std::int32_t i, std::int32_t j, double value) {
@@ -70,7 +60,7 @@ void CTable_Square::FillUnset(double value) {
   for (std::int32_t i = first_index_; i < end_index_; ++i) {
     const bool rowSet = set_rows_.count(i) != 0;
     for (std::int32_t j = first_index_; j < end_index_; ++j) {
-      if (!rowSet || set_rows_.count(j) == 0) values_[static_cast<std::size_t>(i) * size_ + j] = value;
+      if (!rowSet || set_rows_.count(j) == 0) values_[Cell(Magnitude(i), Magnitude(j))] = value;
     }
   }
 }

@@ -29,7 +29,7 @@ class CTable_Square {
   double Get(std::int32_t i, std::int32_t j) const {
     const std::uint32_t a = Magnitude(i), b = Magnitude(j);
     if (a >= size_ || b >= size_) return -1.0;
-    return values_[a * size_ + b];
+    return values_[Cell(a, b)];
   }
   std::int32_t FirstIndex() const { return first_index_; }
   std::int32_t EndIndex() const { return end_index_; }
@@ -49,6 +49,9 @@ class CTable_Square {
   static std::uint32_t Magnitude(std::int32_t v) {
     return v < 0 ? 0u - static_cast<std::uint32_t>(v) : static_cast<std::uint32_t>(v);
   }
+  // Position of (a, b) in the matrix, reckoned in the width of a size: from
+  // 65536 classes on, a 32-bit product would wrap onto another cell.
+  std::size_t Cell(std::uint32_t a, std::uint32_t b) const { return static_cast<std::size_t>(a) * size_ + b; }
   bool Store(std::int32_t i, std::int32_t j, double value);
 
   std::int32_t first_index_;

@@ -1,6 +1,7 @@
 #include "files/ClassTableFile.h"
 
 #include "core/Format.h"
+#include "core/IChangeTracker.h"
 #include "core/ILog.h"
 #include "core/PlxConstants.h"
 #include "files/TableText.h"
@@ -9,6 +10,17 @@ namespace plx {
 
 void LogTableError(const std::wstring& text) {
   if (auto log = GetLog()) log->Add(LOG_ERROR, text);
+}
+
+bool StoreTableValue(const IValidatorDBL64& validator, double value, double* cell) {
+  if (!validator.Check(value)) {
+    const wchar_t* message = validator.GetMessage();
+    LogTableError(message ? message : L"");
+    return false;
+  }
+  if (auto tracker = GetChangeTracker()) tracker->NotifyChanged(!(value == *cell));
+  *cell = value;
+  return true;
 }
 
 bool ReadClassTableFile(const std::wstring& path, const std::wstring& signature, CTable_Import* import) {

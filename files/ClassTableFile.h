@@ -1,13 +1,13 @@
 #pragma once
 // Reading and writing of the class table files shared by the square (*.ksq)
-// and linear (*.kln) value stores.
+// and linear (*.kln) value stores, and the storing step both stores share.
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "files/CTable_Import.h"
 #include "files/ITable_ClassDescriptors.h"
+#include "files/IValidatorDBL64.h"
 
 namespace plx {
 
@@ -30,5 +30,11 @@ std::vector<std::shared_ptr<IClassDescriptor>> ClassTableFileClasses(const ITabl
 
 // Logs at level 2 when a logger is installed.
 void LogTableError(const std::wstring& text);
+
+// The common last step of both stores' Set: a value the validator refuses is
+// logged with the validator's message and leaves the cell as it was (false);
+// an accepted one tells the change tracker whether it differs from the cell (a
+// NaN on either side counts as a change) and replaces it (true).
+bool StoreTableValue(const IValidatorDBL64& validator, double value, double* cell);
 
 }  // namespace plx

@@ -5,9 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <limits>
-#include <sstream>
 
 #include "files/AtomicTextFile.h"
 #include "files/TextUtil.h"
@@ -15,10 +13,6 @@
 namespace plx {
 
 namespace {
-
-bool IsTableSpace(wchar_t c) {
-  return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n' || c == L'\v' || c == L'\f';
-}
 
 bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 
@@ -109,6 +103,10 @@ bool ReadNumber(const std::wstring& s, std::size_t* pos, double* value) {
 }
 
 }  // namespace
+
+bool IsTableSpace(wchar_t c) {
+  return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n' || c == L'\v' || c == L'\f';
+}
 
 std::wstring TrimTableText(const std::wstring& text) {
   std::size_t b = 0, e = text.size();

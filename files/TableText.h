@@ -11,7 +11,12 @@
 
 namespace plx {
 
-// Removes blanks, tabs, CR, LF, vertical tabs and form feeds from both ends.
+// A blank of the table files: blank, tab, CR, LF, vertical tab or form feed.
+// Fixed rather than taken from the locale, so that a file reads alike in the
+// graphical program (which runs in the user's locale) and everywhere else.
+bool IsTableSpace(wchar_t c);
+
+// Removes table blanks (IsTableSpace) from both ends.
 std::wstring TrimTableText(const std::wstring& text);
 
 // Reads every line of the file, trimmed, after a leading UTF-8 byte order

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <tuple>
+
 #include "files/TableTestSupport.h"
 #include "support/RecordingLog.h"
 #include "support/TempDir.h"
@@ -172,14 +174,26 @@ TEST(ClassDescriptorTable, AFileThatIsNoDescriptorFileIsGivenUpAtItsFirstLine) {
   EXPECT_EQ(Snap(*t), before);
 }
 
-TEST(ClassDescriptorTable, HeaderInSmallLettersWithBlanksIsAccepted) {
+// Files made by hand or by other editors: a header in small letters with
+// blanks and empty fields, a name in single-byte characters.
+TEST(ClassDescriptorTable, HandMadeFilesAreRead) {
   plxtest::TempDir dir;
-  const std::wstring path = dir.File(L"h.kcd");
-  WriteBytes(path, "\n   # made by hand\n id ,name,,  enabled , isbackground ,\n3,Forest,t,f\n");
-  auto t = MakeDescriptors({3});
-  EXPECT_EQ(t->Load(path), 1);
-  EXPECT_EQ(t->FindById(3)->GetName(), L"Forest");
-  EXPECT_TRUE(TestLog().Records().empty());
+  const std::vector<std::tuple<std::string, std::string, std::wstring>> cases = {
+      {"header in small letters with blanks", "\n   # made by hand\n id ,name,,  enabled , isbackground ,\n3,Forest,t,f\n",
+       L"Forest"},
+      {"single-byte name read as Latin-1", "ID, Name, Enabled, IsBackground\r\n3, Wald_\xDC, t, f\r\n",
+       L"Wald_\u00DC"},
+  };
+  for (const auto& [label, bytes, name] : cases) {
+    SCOPED_TRACE(label);
+    TestLog().Clear();
+    const std::wstring path = dir.File(L"hand.kcd");
+    WriteBytes(path, bytes);
+    auto t = MakeDescriptors({3});
+    ASSERT_EQ(t->Load(path), 1);
+    EXPECT_EQ(t->FindById(3)->GetName(), name);
+    EXPECT_TRUE(TestLog().Records().empty());
+  }
 }
 
 TEST(ClassDescriptorTable, SaveWritesSortedRowsByteForByteAndLoadsBack) {
@@ -200,15 +214,6 @@ TEST(ClassDescriptorTable, SaveWritesSortedRowsByteForByteAndLoadsBack) {
   ASSERT_EQ(fresh->Load(path), 1);
   EXPECT_EQ(Snap(*fresh), Snap(*t));
   EXPECT_TRUE(TestLog().Records().empty());
-}
-
-TEST(ClassDescriptorTable, SingleByteNamesReadAsLatin1) {
-  plxtest::TempDir dir;
-  const std::wstring path = dir.File(L"latin1.kcd");
-  WriteBytes(path, "ID, Name, Enabled, IsBackground\r\n3, Wald_\xDC, t, f\r\n");
-  auto t = MakeDescriptors({3});
-  ASSERT_EQ(t->Load(path), 1);
-  EXPECT_EQ(t->FindById(3)->GetName(), L"Wald_\u00DC");
 }
 
 TEST(ClassDescriptorTable, SaveFailureIsReportedAndWritesNothing) {

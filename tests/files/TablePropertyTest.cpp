@@ -166,6 +166,9 @@ TEST(TableProperty, SourceProbabilityFileRoundTrip) {
   const std::wstring fixture = tabletest::DataPath("table_probability.kln");
   ASSERT_EQ(t.Load(fixture, d), 1);
   EXPECT_EQ(t.GetPath(), fixture);
+  EXPECT_EQ(t.Load(dir.File(L"none.kln"), d), 10);
+  EXPECT_EQ(t.GetPath(), fixture);
+  EXPECT_EQ(t.Get(3, 0), 0.25);
   const std::wstring out = dir.File(L"p.kln");
   ASSERT_EQ(t.Save(out, d), 1);
   const std::string bytes = ReadBytes(out);

@@ -1,5 +1,6 @@
 // The square and linear value stores and their table files (*.ksq, *.kln).
 
+#include <clocale>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -43,6 +44,22 @@ struct TrackerScope {
   std::shared_ptr<plxtest::RecordingChangeTracker> tracker = std::make_shared<plxtest::RecordingChangeTracker>();
   std::shared_ptr<plx::IChangeTracker> previous = plx::SetChangeTracker(tracker);
   ~TrackerScope() { plx::SetChangeTracker(previous); }
+};
+
+// Runs the process in another locale for the life of the object.
+class LocaleScope {
+ public:
+  explicit LocaleScope(const char* name) : previous_(std::setlocale(LC_ALL, nullptr)) {
+    active_ = std::setlocale(LC_ALL, name) != nullptr;
+  }
+  ~LocaleScope() { std::setlocale(LC_ALL, previous_.c_str()); }
+  LocaleScope(const LocaleScope&) = delete;
+  LocaleScope& operator=(const LocaleScope&) = delete;
+  bool active() const { return active_; }
+
+ private:
+  std::string previous_;
+  bool active_ = false;
 };
 
 const std::string kHeaderComments =
@@ -509,6 +526,32 @@ TEST(TableSquare, NameWithABlankIsWrittenButRefusedOnReading) {
                                     {2, L"Some data rows not matching table header size."},
                                     {4, L"Mismatched classes found in imported table: Old, forest"}}));
   EXPECT_EQ(sq.Get(3, 3), 4.0);
+}
+
+// The graphical program runs in the user's locale, where the C library counts
+// an ideographic or an em space as a space. A name holding one is written
+// unchanged and must come back as one name, as it does in the C locale.
+TEST(TableSquare, NameWithASpaceBeyondAsciiReadsBackInAUtf8Locale) {
+  LocaleScope locale("C.UTF-8");
+  if (!locale.active()) GTEST_SKIP() << "no C.UTF-8 locale";
+  plxtest::TempDir dir;
+  auto d = MakeDescriptors({1, 3});  // 999 at 2, 1 at 3, 3 at 4
+  d->FindById(1)->SetName(L"Old\u3000forest");
+  d->FindById(3)->SetName(L"Wet\u2003meadow");
+  CTable_Square sq(2, 5, 0, 0, plx::MakeValidator());
+  sq.Set(3, 4, 2.5);
+  sq.Set(4, 3, -1.5);
+  const std::wstring path = dir.File(L"wide.ksq");
+  ASSERT_EQ(sq.Save(path, d.get()), 1);
+  EXPECT_NE(ReadBytes(path).find("CLASS_LIST_LITERAL(Old\xE3\x80\x80" "forest, Wet\xE2\x80\x83" "meadow, cls_999)\r\n"),
+            std::string::npos);
+  // The literal list comes first in the file, so the names are what the load
+  // matches.
+  CTable_Square back(2, 5, 0, 0, plx::MakeValidator());
+  ASSERT_EQ(back.Load(path, d.get()), 1);
+  EXPECT_EQ(back.Get(3, 4), 2.5);
+  EXPECT_EQ(back.Get(4, 3), -1.5);
+  EXPECT_TRUE(TestLog().Records().empty());
 }
 
 TEST(TableSquare, LoadMarksOnlyListedClassesSoFillUnsetReachesTheRest) {
