@@ -1,6 +1,7 @@
 // The batch list and its batch file.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "core/CLayer_INFO.h"
 #include "core/IChangeTracker.h"
@@ -151,7 +152,10 @@ TEST_F(BatchListTest, CommentsBlanksAndGdalPrefixes) {
 
 TEST_F(BatchListTest, UnreadableFilesKeepTheList) {
   list->Add(Entry(L"/keep/a.asc"));
-  for (const std::wstring& path : {dir.File(L"missing.kbt"), dir.path().wstring()}) {
+  // A pipe would block the reader for good: it is refused like a folder.
+  const std::wstring pipe = dir.File(L"pipe.kbt");
+  ASSERT_EQ(0, mkfifo(plx_io::FsPath(pipe).c_str(), 0600));
+  for (const std::wstring& path : {dir.File(L"missing.kbt"), dir.path().wstring(), pipe}) {
     TestLog().Clear();
     EXPECT_EQ(10, list->LoadFile(path, false));
     EXPECT_EQ(std::vector<std::wstring>{L"Selected batch file could not be opened for reading."}, TestLog().Texts(2));
