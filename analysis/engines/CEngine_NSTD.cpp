@@ -1,7 +1,10 @@
 #include "analysis/engines/CEngine_NSTD.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
+#include "analysis/engines/GridFiles.h"
 #include "analysis/engines/IAdjMatrix.h"
 #include "analysis/engines/IPLX_Analyst.h"
 #include "analysis/engines/IResultsetSTD.h"
@@ -15,6 +18,7 @@
 #include "core/IProgressReporter.h"
 #include "core/ISession.h"
 #include "core/PlxConstants.h"
+#include "core/io/FilePath.h"
 #include "core/plx_exception.h"
 #include "files/TextUtil.h"
 #include "model/IModel_CAT.h"
@@ -100,16 +104,20 @@ std::wstring CEngine_NSTD::SaveTempPatchIdFile(std::shared_ptr<ILayer_INT32> pid
   const std::wstring folder = WidenString(std::filesystem::temp_directory_path().u8string());
   IIO_Services& io = IOServices();
   std::wstring path = io.MakeUniqueFileName(folder, L"~pid_tmp%dv", pidLayer->GetInfo().get());
+  // Only the main name is known to be free: a header or projection file of
+  // that name may be there already and is not ours to remove.
+  const std::vector<std::wstring> before = ListFilesNamedAfterGrid(path);
   std::wstring reason;
   if (SaveGrid(io, pidLayer, path, reason) == STATUS_OK) {
     Log(LOG_INFO, FormatText(L"temp pid file saved as: %s", path));
   } else {
     Log(LOG_INFO, FormatText(L"Failed to write temp pid file as: %s", path));
     LogReason(reason);
-    // The name was free before, so whatever is there now is a broken grid of
+    // Whatever files of the grid the failed save left are a broken grid of
     // ours that no set will delete.
-    std::error_code ec;
-    std::filesystem::remove(std::filesystem::path(NarrowString(path)), ec);
+    for (const std::wstring& file : ListFilesNamedAfterGrid(path)) {
+      if (std::find(before.begin(), before.end(), file) == before.end()) plx_io::RemovePartialFile(file);
+    }
     path.clear();
   }
   return path;

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "analysis/engines/CResultStreamSet.h"
+#include "analysis/engines/GridFiles.h"
 #include "analysis/engines/IResultsetSTD.h"
 #include "core/IActiveModel.h"
 #include "core/ILog.h"
@@ -163,11 +164,16 @@ void CResultStore::ExportPatchIdFiles(const CPathMaker& maker) {
         continue;
       }
       const std::wstring target = JoinPathText(folder, MakePidFileName(item.name, rule));
-      if (PathExists(target)) {
-        Log(LOG_ERROR, L"A file with this name already exists: " + target);
+      // Every file of the grid is copied under the new name, so a format that
+      // keeps a header beside the data stays readable; no file is overwritten.
+      const auto copies = PlanGridCopy(info->GetNameExternal(), target);
+      const auto taken = std::find_if(copies.begin(), copies.end(),
+                                      [](const auto& copy) { return PathExists(copy.second); });
+      if (taken != copies.end()) {
+        Log(LOG_ERROR, L"A file with this name already exists: " + taken->second);
         continue;
       }
-      fs::copy_file(plx_io::FsPath(info->GetNameExternal()), plx_io::FsPath(target));
+      for (const auto& [from, to] : copies) fs::copy_file(plx_io::FsPath(from), plx_io::FsPath(to));
     }
   } catch (const std::exception&) {
     Log(LOG_ERROR, kWriteError);

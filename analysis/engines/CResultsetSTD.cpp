@@ -1,12 +1,11 @@
 #include "analysis/engines/CResultsetSTD.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <ostream>
-#include <system_error>
 
 #include "analysis/engines/CResult.h"
 #include "analysis/engines/CResultStreamSet.h"
+#include "analysis/engines/GridFiles.h"
 #include "analysis/engines/IAdjMatrix.h"
 #include "analysis/engines/StringDecoder.h"
 #include "core/CLayer_INFO.h"
@@ -72,10 +71,8 @@ CResultsetSTD::CResultsetSTD(int runId, const std::wstring& name, int neighbourR
     : run_id_(runId), name_(name), neighbour_rule_(neighbourRule) {}
 
 CResultsetSTD::~CResultsetSTD() {
-  if (patch_id_path_.empty()) return;
-  std::error_code ec;
-  const std::filesystem::path path(NarrowString(patch_id_path_));
-  if (std::filesystem::exists(path, ec) && !ec) std::filesystem::remove(path, ec);
+  // The grid goes with every file of its format (a header beside the data).
+  if (!patch_id_path_.empty()) RemoveGridFiles(patch_id_path_);
 }
 
 void CResultsetSTD::Store(int scope, int record, int metricId, int type, double value) {

@@ -251,6 +251,48 @@ TEST_P(HeadlessPatchIds, GridsMatchTheConnectedComponentsOfTheInput) {
 INSTANTIATE_TEST_SUITE_P(Rules, HeadlessPatchIds, ::testing::Values(4, 8),
                          [](const ::testing::TestParamInfo<int>& info) { return "Rule" + std::to_string(info.param); });
 
+// Formats that keep a header file beside the data: the run reads them, writes
+// the patch-ID grid next to the input with its header, and the temporary grids
+// go with their sets together with every file of theirs.
+struct MultiFileFormat {
+  const char* name;       // the test's name
+  const char* gdal;       // GDAL's short name of the format
+  const char* ext;        // the data file's extension
+  const char* companion;  // the header file's extension
+  const char* format;     // the batch file's format id
+};
+
+void PrintTo(const MultiFileFormat& f, std::ostream* os) { *os << f.name; }
+
+class HeadlessMultiFile : public HeadlessRun, public ::testing::WithParamInterface<MultiFileFormat> {};
+
+TEST_P(HeadlessMultiFile, RunLeavesNoTemporaryFileBehindAndWritesAReadablePatchIdGrid) {
+  const MultiFileFormat& f = GetParam();
+  const std::string input = P(in() / (std::string("hand") + f.ext));
+  std::string args = std::string("make-gdal ") + f.gdal + " " + input + " 3 4";
+  for (int v : kHandMap) args += " " + std::to_string(v);
+  Python(args);
+  ASSERT_TRUE(fs::exists(in() / (std::string("hand") + f.companion)));
+  const std::string batch = WriteBatch({input + ", x, 999, x, x, 1, x, " + f.format});
+  const DriverRun run = Run({"--batch", batch, "--metrics", "pAREA,pPERIM", "--set", "GENERATE_PATCH_ID_FILE=1",
+                             "--out", P(dir_.path() / "res")});
+  ASSERT_EQ(run.status, 0);
+  const std::string temp = P(tmp() / (std::string("~pid_tmp1v") + f.ext));
+  EXPECT_NE(std::find(run.log.begin(), run.log.end(), "[4] temp pid file saved as: " + temp), run.log.end());
+  EXPECT_EQ(ReadBytes(dir_.path() / "res.patch"), "LID , PID , TYPE , AREA , PERIM\r\n" + HandPatchRows(input));
+  // The temporary grid was written with its header, and both went with the set.
+  EXPECT_TRUE(TmpIsEmpty());
+  // The user's patch-ID grid has its header and reads as the hand map's patches.
+  const fs::path pid = in() / (std::string("hand_id8") + f.ext);
+  EXPECT_TRUE(fs::exists(in() / (std::string("hand_id8") + f.companion)));
+  EXPECT_EQ(Python("check-pid " + input + " gdal " + P(pid) + " gdal 3 4 8 999 9999"), "OK 4\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, HeadlessMultiFile,
+                         ::testing::Values(MultiFileFormat{"EsriHeaderLabelled", "EHdr", ".bil", ".hdr", "IDF_EHDR"},
+                                           MultiFileFormat{"Saga", "SAGA", ".sdat", ".sgrd", "IDF_SagaGIS"}),
+                         [](const ::testing::TestParamInfo<MultiFileFormat>& info) { return info.param.name; });
+
 TEST_F(HeadlessRun, EarlierResultFilesAreMovedAsideToTheFirstFreeBackup) {
   const std::string asc = WriteAscii("hand.asc", kHandMap, 4);
   const std::string batch = WriteBatch({Line(asc, 3, 4, "IDF_ASCII")});

@@ -1,6 +1,8 @@
 """Rasters for the end-to-end runs and an independent check of patch-ID grids.
 
   make-tif PATH ROWS COLS V...          one-band Int16 GeoTIFF, 10 m cells
+  make-gdal DRIVER PATH ROWS COLS V...  the same through another GDAL driver
+                                        (EHdr, SAGA: a header file beside it)
   make-random DIR NAME ROWS COLS SEED   one clumpy random class map written as
                                         NAME.asc, NAME16.raw, NAME32.raw, NAME.tif
   check-pid IN INFMT PID PIDFMT ROWS COLS RULE BG ND
@@ -9,7 +11,7 @@
                                         prints "OK <patches>" or what differs
 
 Formats: asc (whitespace-separated text), raw16, raw32 (little-endian signed),
-tif. Landscape cells are those with a positive value other than the
+tif, gdal (whatever GDAL opens). Landscape cells are those with a positive value other than the
 background and nodata values; a patch is a connected set of landscape cells of
 one class (4 or 8 neighbours); ids count patches in the row-major order of
 their first cell; every other cell holds the negated background value.
@@ -22,8 +24,8 @@ from osgeo import gdal
 from scipy import ndimage
 
 
-def write_tif(path, grid):
-    drv = gdal.GetDriverByName("GTiff")
+def write_grid(path, grid, driver="GTiff"):
+    drv = gdal.GetDriverByName(driver)
     ds = drv.Create(path, grid.shape[1], grid.shape[0], 1, gdal.GDT_Int16)
     ds.SetGeoTransform((500000.0, 10.0, 0.0, 4000000.0, 0.0, -10.0))
     ds.GetRasterBand(1).WriteArray(grid.astype(np.int16))
@@ -38,7 +40,7 @@ def read(path, fmt, rows, cols):
         return np.fromfile(path, dtype="<i2").astype(np.int64).reshape(rows, cols)
     if fmt == "raw32":
         return np.fromfile(path, dtype="<i4").astype(np.int64).reshape(rows, cols)
-    if fmt == "tif":
+    if fmt in ("tif", "gdal"):
         ds = gdal.Open(path)
         return ds.GetRasterBand(1).ReadAsArray().astype(np.int64)
     raise SystemExit("unknown format " + fmt)
@@ -70,7 +72,12 @@ def main(argv):
     if cmd == "make-tif":
         path, rows, cols = argv[2], int(argv[3]), int(argv[4])
         values = np.array([int(v) for v in argv[5:]], dtype=np.int64).reshape(rows, cols)
-        write_tif(path, values)
+        write_grid(path, values)
+        return 0
+    if cmd == "make-gdal":
+        driver, path, rows, cols = argv[2], argv[3], int(argv[4]), int(argv[5])
+        values = np.array([int(v) for v in argv[6:]], dtype=np.int64).reshape(rows, cols)
+        write_grid(path, values, driver)
         return 0
     if cmd == "make-random":
         folder, name, rows, cols, seed = argv[2], argv[3], int(argv[4]), int(argv[5]), int(argv[6])
@@ -84,7 +91,7 @@ def main(argv):
         np.savetxt(folder + "/" + name + ".asc", grid, fmt="%d")
         grid.astype("<i2").tofile(folder + "/" + name + "16.raw")
         grid.astype("<i4").tofile(folder + "/" + name + "32.raw")
-        write_tif(folder + "/" + name + ".tif", grid)
+        write_grid(folder + "/" + name + ".tif", grid)
         return 0
     if cmd == "check-pid":
         src, sfmt, pid, pfmt = argv[2], argv[3], argv[4], argv[5]

@@ -1,7 +1,9 @@
 // The engine frame (run loop, log lines, error handling, level queries), the
 // worker-thread runner and the whole-landscape engine, run in-process with a
-// real session, real model and small text grids.
+// real session, real model and small text grids (and GDAL grids with a header
+// file beside the data).
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,7 +12,9 @@
 #include <sstream>
 #include <stdexcept>
 #include <iostream>
+#include <vector>
 
+#include <gdal.h>
 #include <gtest/gtest.h>
 #include <wx/init.h>
 
@@ -19,6 +23,7 @@
 #include "analysis/engines/CEngine_NSTD.h"
 #include "analysis/engines/EngineBuilders.h"
 #include "analysis/engines/IAdjMatrix.h"
+#include "analysis/engines/IResultStore.h"
 #include "analysis/engines/IResultsetSTD.h"
 #include "core/CCheckPointHistory.h"
 #include "core/CIO_ServicesDISK.h"
@@ -26,6 +31,7 @@
 #include "core/ILayer_INT32.h"
 #include "core/IProgressReporter.h"
 #include "core/plx_exception.h"
+#include "files/CPathMaker.h"
 #include "files/IGrd_Batch.h"
 #include "model/CModel_CAT.h"
 #include "model/IModel_CAT.h"
@@ -575,6 +581,103 @@ TEST_F(EngineNSTD, PatchIdGridTheInputFormatCannotHoldDoesNotStopTheRun) {
   EXPECT_FALSE(fs::exists(temp));
   ASSERT_EQ(TempFiles().size(), 1u);  // the good raster's grid only
 }
+
+// Formats that keep a header file beside the data.
+struct HeaderFormat {
+  const char* name;       // the test's name
+  const char* gdal;       // GDAL's short name of the format
+  const char* ext;        // the data file's extension
+  const char* companion;  // the header file's extension
+  const wchar_t* format;  // the batch line's format id
+};
+
+void PrintTo(const HeaderFormat& f, std::ostream* os) { *os << f.name; }
+
+class EngineNSTDHeaderFormat : public EngineNSTD, public ::testing::WithParamInterface<HeaderFormat> {
+ protected:
+  // Writes a 16-bit grid of 10 m cells through GDAL itself.
+  void WriteGdalGrid(const fs::path& path, const std::vector<std::int16_t>& values, int rows, int cols) {
+    GDALDriverH driver = GDALGetDriverByName(GetParam().gdal);
+    ASSERT_TRUE(driver);
+    GDALDatasetH ds = GDALCreate(driver, path.c_str(), cols, rows, 1, GDT_Int16, nullptr);
+    ASSERT_TRUE(ds);
+    double transform[6] = {500000.0, 10.0, 0.0, 4000000.0, 0.0, -10.0};
+    GDALSetGeoTransform(ds, transform);
+    std::vector<std::int16_t> copy = values;
+    EXPECT_EQ(GDALRasterIO(GDALGetRasterBand(ds, 1), GF_Write, 0, 0, cols, rows, copy.data(), cols, rows, GDT_Int16,
+                           0, 0),
+              CE_None);
+    GDALClose(ds);
+  }
+  // The first band of a grid as GDAL reads it; empty when GDAL cannot open it.
+  static std::vector<int> ReadGdalGrid(const fs::path& path) {
+    GDALDatasetH ds = GDALOpen(path.c_str(), GA_ReadOnly);
+    if (!ds) return {};
+    const int cols = GDALGetRasterXSize(ds), rows = GDALGetRasterYSize(ds);
+    std::vector<int> values(static_cast<std::size_t>(rows) * cols);
+    if (GDALRasterIO(GDALGetRasterBand(ds, 1), GF_Read, 0, 0, cols, rows, values.data(), cols, rows, GDT_Int32, 0,
+                     0) != CE_None)
+      values.clear();
+    GDALClose(ds);
+    return values;
+  }
+  static std::vector<std::string> Names(const std::vector<fs::path>& paths) {
+    std::vector<std::string> names;
+    for (const auto& p : paths) names.push_back(p.filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+// The temporary patch-ID grid of a format with a header file is written with
+// its header; saving the run copies both under the saved name, so the saved
+// grid opens and holds the patch ids; and the last holder of the set removes
+// every file of the temporary grid.
+TEST_P(EngineNSTDHeaderFormat, SavedGridOpensAndTheTemporaryGridLeavesNoFileBehind) {
+  const HeaderFormat& f = GetParam();
+  model_->SetNumeric(30010, 4);
+  EnablePatchLevel();
+  const fs::path input = dir_.path() / (std::string("map") + f.ext);
+  // Rule 4, ids in scan order: the 1 at (0,0) is alone, the 2s at (0,1) and
+  // (1,0) touch only at a corner.
+  WriteGdalGrid(input, {1, 2, 1, 2, 1, 1, 3, 3, 3}, 3, 3);
+  const std::vector<int> ids = {1, 2, 3, 4, 3, 3, 5, 5, 5};
+  ASSERT_EQ(model_->GetBatch()->AddLine(input.wstring() + L", x, 999, x, x, 1, x, " + f.format, true), plx::STATUS_OK);
+
+  auto store = plx::CreateResultStore();
+  {
+    plx::CEngine_NSTD engine(model_, &counter_);
+    store->AddAll(engine.Run());
+  }
+  ASSERT_EQ(store->GetByRun(1).size(), 1u);
+  const std::string temp = std::string("~pid_tmp1v") + f.ext;
+  const std::string tempHeader = std::string("~pid_tmp1v") + f.companion;
+  std::vector<std::string> tempNames = Names(TempFiles());
+  EXPECT_NE(std::find(tempNames.begin(), tempNames.end(), temp), tempNames.end());
+  EXPECT_NE(std::find(tempNames.begin(), tempNames.end(), tempHeader), tempNames.end());
+  EXPECT_EQ(ReadGdalGrid(dir_.path() / "tmp" / temp), ids);
+
+  plx::CPathMaker maker(dir_.path().wstring(), L"run");
+  maker.AddItem(store->GetByRun(1)[0].get());
+  store->ExportPatchIdFiles(maker);
+  EXPECT_TRUE(plxtest::TestLog().Texts(2).empty());
+  const fs::path saved = dir_.path() / "run.pid" / (std::string("map_pid4") + f.ext);
+  EXPECT_TRUE(fs::exists(dir_.path() / "run.pid" / (std::string("map_pid4") + f.companion)));
+  EXPECT_EQ(ReadGdalGrid(saved), ids);
+  // Every file of the saved grid carries the saved name.
+  for (const auto& e : fs::directory_iterator(dir_.path() / "run.pid"))
+    EXPECT_EQ(e.path().filename().string().rfind("map_pid4.", 0), 0u) << e.path();
+  EXPECT_EQ(Names(TempFiles()), tempNames);  // the copy leaves the temporary grid as it was
+
+  store->Clear();
+  EXPECT_EQ(Names(TempFiles()), std::vector<std::string>{});
+  EXPECT_EQ(ReadGdalGrid(saved), ids);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, EngineNSTDHeaderFormat,
+                         ::testing::Values(HeaderFormat{"EsriHeaderLabelled", "EHdr", ".bil", ".hdr", L"IDF_EHDR"},
+                                           HeaderFormat{"Saga", "SAGA", ".sdat", ".sgrd", L"IDF_SagaGIS"}),
+                         [](const ::testing::TestParamInfo<HeaderFormat>& info) { return info.param.name; });
 
 // ------------------------------------------------------------------ builders
 
