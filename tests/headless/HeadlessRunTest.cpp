@@ -1,7 +1,8 @@
 // Whole runs through plx_headless_run: batch lists of text, raw and GeoTIFF
-// rasters, the result files byte for byte, the patch-ID grids against an
-// independent labelling (scipy), backups of earlier files, the exact run log
-// and a raster that fails to load.
+// rasters and of formats with a header file, the result files byte for byte,
+// the patch-ID grids against an independent labelling (scipy), derived patch
+// metrics selected without their attributes, backups of earlier files, the
+// exact run log and a raster that fails to load.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -292,6 +294,102 @@ INSTANTIATE_TEST_SUITE_P(Formats, HeadlessMultiFile,
                          ::testing::Values(MultiFileFormat{"EsriHeaderLabelled", "EHdr", ".bil", ".hdr", "IDF_EHDR"},
                                            MultiFileFormat{"Saga", "SAGA", ".sdat", ".sgrd", "IDF_SagaGIS"}),
                          [](const ::testing::TestParamInfo<MultiFileFormat>& info) { return info.param.name; });
+
+// A result file as columns: the header's acronyms and, per row, the texts.
+struct ResultTable {
+  std::vector<std::string> header;
+  std::vector<std::vector<std::string>> rows;
+
+  std::size_t Column(const std::string& acronym) const {
+    const auto at = std::find(header.begin(), header.end(), acronym);
+    EXPECT_NE(at, header.end()) << acronym;
+    return static_cast<std::size_t>(at - header.begin());
+  }
+  // The column's values by row key (layer name and patch id).
+  std::vector<std::pair<std::string, std::string>> Values(const std::string& acronym) const {
+    const std::size_t column = Column(acronym);
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const auto& row : rows)
+      if (column < row.size()) out.emplace_back(row[0] + " #" + row[1], row[column]);
+    return out;
+  }
+};
+
+std::string Trim(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+ResultTable ReadTable(const fs::path& path) {
+  ResultTable table;
+  std::istringstream text(ReadBytes(path));
+  for (std::string line; std::getline(text, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::vector<std::string> cells;
+    for (std::size_t start = 0;;) {
+      const std::size_t sep = line.find(" , ", start);
+      cells.push_back(Trim(line.substr(start, sep == std::string::npos ? std::string::npos : sep - start)));
+      if (sep == std::string::npos) break;
+      start = sep + 3;
+    }
+    if (table.header.empty()) table.header = cells;
+    else table.rows.push_back(cells);
+  }
+  return table;
+}
+
+// A derived patch metric selected without its attribute is computed from the
+// real attribute: the attribute's collection is switched on by the derived
+// metric alone. Hand map, pGYRATE_CSD alone: class 1 holds patch 1 (an L of
+// three cells, mean distance of its cells from their centroid
+// (sqrt(2) + 2 sqrt(5)) / 9 = 0.6540 cells) and patch 4 (two cells, 0.5):
+// two different values are one population deviation either side of their
+// mean, so +1 and -1. Classes 2 and 3 have one patch each: variance 0, the
+// deviation taken as 1, deviate 0.
+TEST_F(HeadlessRun, DerivedPatchMetricAloneIsComputedFromItsAttribute) {
+  const std::string asc = WriteAscii("hand.asc", kHandMap, 4);
+  const std::string batch = WriteBatch({Line(asc, 3, 4, "IDF_ASCII")});
+  ASSERT_EQ(Run({"--batch", batch, "--metrics", "pGYRATE_CSD", "--out", P(dir_.path() / "res")}).status, 0);
+  const ResultTable table = ReadTable(dir_.path() / "res.patch");
+  EXPECT_EQ(table.header, (std::vector<std::string>{"LID", "PID", "TYPE", "GYRATE_CSD"}));
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {asc + " #1", "1.0000"}, {asc + " #4", "-1.0000"}, {asc + " #2", "0.0000"}, {asc + " #3", "0.0000"}};
+  EXPECT_EQ(table.Values("GYRATE_CSD"), expected);
+}
+
+// On a larger map: derived metrics of four attributes that each need their
+// own collection (gyration, nearest neighbour, proximity, core area), selected
+// alone, equal those of a run that selects their attributes too, and are not
+// all zero.
+TEST_F(HeadlessRun, DerivedPatchMetricsAloneEqualThoseComputedWithTheirAttributes) {
+  const int rows = 60, cols = 70;
+  Python("make-random " + P(in()) + " m " + std::to_string(rows) + " " + std::to_string(cols) + " 11");
+  const std::string batch = WriteBatch({Line(P(in() / "m.asc"), rows, cols, "IDF_ASCII")});
+  const std::vector<std::string> derived = {"GYRATE_CSD", "ENN_LSD", "PROX_LPS", "CORE_CSD"};
+  const std::vector<std::string> settings = {"--set", "pclSEARCH_RADIUS=100", "--set", "pclEDGE_DEPTH_FIXED_USE=1",
+                                             "--set", "pclEDGE_DEPTH_FIXED_VAL=10"};
+  auto runWith = [&](const std::string& metrics, const std::string& out) {
+    std::vector<std::string> args = {"--batch", batch, "--metrics", metrics, "--out", P(dir_.path() / out)};
+    args.insert(args.end(), settings.begin(), settings.end());
+    EXPECT_EQ(Run(args).status, 0) << metrics;
+    return ReadTable(dir_.path() / (out + ".patch"));
+  };
+  const ResultTable alone = runWith("pGYRATE_CSD,pENN_LSD,pPROX_LPS,pCORE_CSD", "alone");
+  const ResultTable withBase =
+      runWith("pGYRATE,pENN,pPROX,pCORE,pGYRATE_CSD,pENN_LSD,pPROX_LPS,pCORE_CSD", "base");
+  ASSERT_GT(alone.rows.size(), 20u);
+  EXPECT_EQ(alone.header.size(), 3 + derived.size());
+  for (const auto& acronym : derived) {
+    const auto values = alone.Values(acronym);
+    EXPECT_EQ(values, withBase.Values(acronym)) << acronym;
+    // "N/A" (no value) and any other text that is no number count as zero.
+    const bool someNonZero = std::any_of(values.begin(), values.end(), [](const auto& v) {
+      return std::strtod(v.second.c_str(), nullptr) != 0.0;
+    });
+    EXPECT_TRUE(someNonZero) << acronym;
+  }
+}
 
 TEST_F(HeadlessRun, EarlierResultFilesAreMovedAsideToTheFirstFreeBackup) {
   const std::string asc = WriteAscii("hand.asc", kHandMap, 4);
