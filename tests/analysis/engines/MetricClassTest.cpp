@@ -51,6 +51,23 @@ const LevelCase kClassCases[] = {
     {"AreaSDOnePatch", HandMap::Small, 8, 50, 1, 10113, 1, 0},
     // PLADJ = like 2 / all 12 sides x 100.
     {"PLADJ", HandMap::Small, 4, 50, 1, 10225, 1, 2.0 / 12 * 100},
+    // SIMI (search radius 3 cells) of the two class-1 patches: every pair
+    // adds the other's area x similarity / distance squared, the similarity
+    // taken at (earlier patch's code, later patch's code): class 1 is code 3,
+    // class 2 code 4, s(3, 3) = 1, s(3, 4) = 0.1 x ((3 x 3 + 4) mod 5) = 0.3.
+    //   {(0,0),(0,1)}: partner 1 cell at sqrt 2 (1 / 2), two class-2 cells
+    //   at 1 (0.3 each): 1.1;  {(1,2)}: partner 2 cells at sqrt 2 (2 / 2),
+    //   two class-2 cells at 1: 1.6.
+    {"SimiMN", HandMap::Small, 4, 50, 1, 10198, 1, 1.35},
+    {"SimiAM", HandMap::Small, 4, 50, 1, 10199, 1, (2 * 1.1 + 1 * 1.6) / 3},
+    {"SimiMD", HandMap::Small, 4, 50, 1, 10200, 1, 1.35},
+    {"SimiRA", HandMap::Small, 4, 50, 1, 10201, 1, 0.5},
+    {"SimiSD", HandMap::Small, 4, 50, 1, 10202, 1, 0.25},
+    {"SimiCV", HandMap::Small, 4, 50, 1, 10203, 1, 0.25 / 1.35 * 100},
+    // ECON: contrast 0.1 against background and border, 0.5 against class 2
+    // (w(3, 4) = 0.1 x ((3 + 2 x 4) mod 7 + 1)): 1.4 / 6 = 70 / 3 % and
+    // 1.2 / 4 = 30 %; mean 80 / 3, sd 10 / 3.
+    {"EconCV", HandMap::Small, 4, 50, 1, 10223, 1, 10.0 / 80 * 100},
     // Two classes only: no interspersion.
     {"IJITwoClasses", HandMap::Small, 4, 50, 1, 10226, 4, 0},
     // AI: 3 cells, n = 1, m = 2 > n: G = 2m - 2 = 2; like 2 x 0.5 / 2 = 50 %.
@@ -186,6 +203,15 @@ const BlockCase kBlockCases[] = {
     {"FracMN", 1, 10127, 1, (1 + kFracB) / 2, 1e-9},
     {"FracAM", 1, 10128, 1, (9 + 15 * kFracB) / 24, 1e-9},
     {"FracRA", 1, 10130, 1, kFracB - 1, 1e-9},
+    // Two patches: each median is the mean of the two values.
+    {"ShapeMD", 1, 10123, 1, 1, 1e-12},
+    {"ShapeRA", 1, 10124, 1, 0, 1e-12},
+    {"FracMD", 1, 10129, 1, (1 + kFracB) / 2, 1e-9},
+    {"CircleMD", 1, 10147, 1, (kCircleA + kCircleB) / 2, 1e-12},
+    {"CircleSD", 1, 10149, 1, (kCircleB - kCircleA) / 2, 1e-9},
+    {"ContigMD", 1, 10153, 1, (kContigA + kContigB) / 2, 1e-12},
+    {"ContigRA", 1, 10154, 1, kContigB - kContigA, 1e-12},
+    {"ProxMD", 1, 10194, 1, 3, 1e-12},
     // PARA: 12 x 10000 / (100 x 9) = 400 / 3 and 16 x 10000 / (100 x 15) = 320 / 3.
     {"ParaMN", 1, 10133, 1, 120, 1e-12},
     {"ParaAM", 1, 10134, 1, (9 * 400.0 / 3 + 15 * 320.0 / 3) / 24, 1e-12},

@@ -31,6 +31,22 @@ TEST_P(LandscapeMetric, MatchesHandComputation) {
 
 const double kShannon = -(0.6 * std::log(0.6) + 0.4 * std::log(0.4));
 const double kAreaSD = std::sqrt(((0.02 - 0.0125) * (0.02 - 0.0125) + 3 * (0.01 - 0.0125) * (0.01 - 0.0125)) / 4);
+// Rule 8: class 1 is one patch of 3 cells with 10 sides (minimum perimeter
+// 8), class 2 one of 2 diagonal cells with 8 sides (minimum perimeter 6).
+const double kShapeOne = 10.0 / 8, kShapeTwo = 8.0 / 6;
+// Contrast (rule 4), by census code (class 1 is 3, class 2 is 4, background
+// and border 2): w(i, j) = 0.1 x ((i + 2j) mod 7 + 1), so w(3, 2) = 0.1,
+// w(3, 4) = 0.5, w(4, 2) = 0.2, w(4, 3) = 0.4. Per patch (sum; part against
+// background or border):
+//   {(0,0),(0,1)}: 4 x 0.1 + 2 x 0.5 = 1.4 over 6 sides; part 0.4
+//   {(1,2)}:       2 x 0.1 + 2 x 0.5 = 1.2 over 4 sides; part 0.2
+//   {(0,2)}:       2 x 0.2 + 2 x 0.4 = 1.2 over 4 sides; part 0.4
+//   {(1,1)}:       2 x 0.2 + 2 x 0.4 = 1.2 over 4 sides; part 0.4
+// Total contrast edge: w(2, 2) = 0 x 2 background-to-border sides +
+// (5.0 + 1.4) x 0.5 = 3.2, over 4 + 2 + 8 + 2 = 16 sides (class sides
+// counted once, background inside, border, background to border).
+// ECON: 70 / 3, 30, 30, 30 %: mean 85 / 3, deviations -5 and 5 / 3 (x 3).
+const double kEconSD = std::sqrt((25 + 3 * 25.0 / 9) / 4);
 
 // Small map, cell 10 m, TC = 6, LC = 5, bg = 50 %. Rule 4: four patches
 // (areas 2, 1, 1, 1 cells). Sides: class-to-class inside 8 (4 counted
@@ -69,6 +85,17 @@ const LevelCase kLandscapeCases[] = {
     {"MESH", HandMap::Small, 4, 50, 0, 10363, 1, 7.0 / 6 * 0.01},
     {"SPLIT", HandMap::Small, 4, 50, 0, 10364, 1, 36.0 / 7},
     {"PAFRACFewPatches", HandMap::Small, 4, 50, 0, 10289, 4, 0},
+    {"ShapeAMRule8", HandMap::Small, 8, 50, 0, 10254, 1, (3 * kShapeOne + 2 * kShapeTwo) / 5},
+    {"ShapeMDRule8", HandMap::Small, 8, 50, 0, 10255, 1, (kShapeOne + kShapeTwo) / 2},
+    {"ShapeRARule8", HandMap::Small, 8, 50, 0, 10256, 1, kShapeTwo - kShapeOne},
+    {"CWED", HandMap::Small, 4, 50, 0, 10348, 1, 10 * 3.2 / 0.06},
+    {"TECI", HandMap::Small, 4, 50, 0, 10349, 1, 3.2 / 16 * 100},
+    {"EconMN", HandMap::Small, 4, 50, 0, 10350, 1, 85.0 / 3},
+    {"EconAM", HandMap::Small, 4, 50, 0, 10351, 1, (2 * 70.0 / 3 + 30 + 30 + 30) / 5},
+    {"EconMD", HandMap::Small, 4, 50, 0, 10352, 1, 30},
+    {"EconRA", HandMap::Small, 4, 50, 0, 10353, 1, 30 - 70.0 / 3},
+    {"EconSD", HandMap::Small, 4, 50, 0, 10354, 1, kEconSD},
+    {"EconCV", HandMap::Small, 4, 50, 0, 10355, 1, kEconSD / (85.0 / 3) * 100},
     // One class of four one-cell patches, 2 cells apart (rule 4, cell 1 m).
     {"CellsCircleCV", HandMap::OneClassCells, 4, 0, 0, 10282, 1, 0},
     {"CellsContigCV", HandMap::OneClassCells, 4, 0, 0, 10288, 1, 0},
@@ -151,9 +178,13 @@ enum class Grid {
   // 1 x 7, cell 0.5 m: 1 1 1 B 1 1 1 (two lines of 3 cells and 8 sides:
   // FRAC = 2 ln(0.25 x 8 x 0.5) / ln(0.25 x 3) = 0)
   FracZero,
+  // The two-blocks map of the class tests (rule 8, full background edge
+  // share): patches a (3 x 3) and b (5 x 3) of class 1, c (1 x 2) of class 2.
+  TwoBlocks,
 };
 
 std::unique_ptr<MetricCase> MakeGrid(Grid grid) {
+  if (grid == Grid::TwoBlocks) return MakeTwoBlocksMap(8, 100);
   const int B = MBG;
   MetricSetup s;
   s.rule = 4;
@@ -174,6 +205,7 @@ std::unique_ptr<MetricCase> MakeGrid(Grid grid) {
                                 B, B, B, B, 2, 2, 2, 2},
                          s);
     case Grid::FracZero: return PrepareCase(1, 7, {1, 1, 1, B, 1, 1, 1}, s);
+    case Grid::TwoBlocks: break;
   }
   return nullptr;
 }
@@ -205,6 +237,36 @@ const double kEnnMean = (20.0 + 20 + 30) / 3;
 const double kEnnSD = std::sqrt((2 * (20 - kEnnMean) * (20 - kEnnMean) + (30 - kEnnMean) * (30 - kEnnMean)) / 3);
 const double kCaiMean = (100.0 / 9 + 25) / 2;
 const double kCaiSD = (25 - 100.0 / 9) / 2;
+
+// The two-blocks map: n = 3 patches, LC = 26 cells of 1 ha, cell 100 m,
+// search radius 3 cells. Patch values a, b, c (areas 9, 15, 2):
+double PopSD3(double x, double y, double z) {
+  const double m = (x + y + z) / 3;
+  return std::sqrt(((x - m) * (x - m) + (y - m) * (y - m) + (z - m) * (z - m)) / 3);
+}
+const double kSqrt2 = std::sqrt(2.0), kSqrt5 = std::sqrt(5.0);
+// GYRATE in metres: mean distance of the cells from the median centre;
+// the 1 x 2 patch's cells both lie half a cell from it.
+const double kGyrA = 100 * (4 + 4 * kSqrt2) / 9, kGyrB = 100 * (8 + 4 * kSqrt2 + 4 * kSqrt5) / 15, kGyrC = 50;
+// PARA = sides x 10000 / (cs x area): 12 x 100 / 9, 16 x 100 / 15, 6 x 100 / 2.
+const double kParaA = 400.0 / 3, kParaB = 320.0 / 3, kParaC = 300;
+// FRAC = 2 ln(0.25 x sides x cs) / ln(cs^2 x area).
+const double kFracA = 1, kFracB = 2 * std::log(400.0) / std::log(150000.0), kFracC = 2 * std::log(150.0) / std::log(20000.0);
+// CIRCLE = 1 - 4 area / (D x 3.1415), D the squared diameter of the edge
+// cells' extent: 3^2 + 3^2, 5^2 + 3^2, 1^2 + 2^2.
+const double kCircA = 1 - 36 / (18 * 3.1415), kCircB = 1 - 60 / (34 * 3.1415), kCircC = 1 - 8 / (5 * 3.1415);
+// CONTIG = (template sum / area - 1) / 12 with cell sums 13 inner, 9 side,
+// 6 corner; each cell of the 1 x 2 patch 1 + 2: (6 / 2 - 1) / 12.
+const double kContA = ((13 + 4 * 9 + 4 * 6) / 9.0 - 1) / 12, kContB = ((3 * 13 + 8 * 9 + 4 * 6) / 15.0 - 1) / 12,
+             kContC = 1.0 / 6;
+// PROX: a and b (edge cells 2 apart) add 15 / 4 and 9 / 4; c has no
+// partner of its class.
+const double kProxA = 15.0 / 4, kProxB = 9.0 / 4, kProxC = 0;
+// SIMI adds every patch within the radius, weighted by the similarity of
+// (earlier patch's class, later patch's class): classes 1 and 2 are codes 3
+// and 4, s(3, 3) = 1, s(3, 4) = 0.1 x ((3 x 3 + 4) mod 5) = 0.3. a-b 2 apart
+// (s 1), a-c 2 apart (s 0.3), b-c 3 apart, right at the radius (s 0.3).
+const double kSimiA = 15.0 / 4 + 2 * 0.3 / 4, kSimiB = 9.0 / 4 + 2 * 0.3 / 9, kSimiC = 9 * 0.3 / 4 + 15 * 0.3 / 9;
 
 const GridCase kGridCases[] = {
     // 1 2 3: m = PR = 3, TC = LC = 3. Inside sides between classes: 1-2 and
@@ -296,6 +358,46 @@ const GridCase kGridCases[] = {
     {"FracZeroMN", Grid::FracZero, 10259, 1, 0},
     {"FracZeroSD", Grid::FracZero, 10263, 1, 0},
     {"FracZeroCV", Grid::FracZero, 10264, 4, 0},
+    // Two blocks: the medians are the middle of three values.
+    {"GyrateMN", Grid::TwoBlocks, 10247, 1, (kGyrA + kGyrB + kGyrC) / 3},
+    {"GyrateAM", Grid::TwoBlocks, 10248, 1, (9 * kGyrA + 15 * kGyrB + 2 * kGyrC) / 26},
+    {"GyrateMD", Grid::TwoBlocks, 10249, 1, kGyrA},
+    {"GyrateRA", Grid::TwoBlocks, 10250, 1, kGyrB - kGyrC},
+    {"GyrateSD", Grid::TwoBlocks, 10251, 1, PopSD3(kGyrA, kGyrB, kGyrC)},
+    {"GyrateCV", Grid::TwoBlocks, 10252, 1, PopSD3(kGyrA, kGyrB, kGyrC) / ((kGyrA + kGyrB + kGyrC) / 3) * 100},
+    {"FracAM", Grid::TwoBlocks, 10260, 1, (9 * kFracA + 15 * kFracB + 2 * kFracC) / 26},
+    {"FracMD", Grid::TwoBlocks, 10261, 1, kFracB},
+    {"FracRA", Grid::TwoBlocks, 10262, 1, kFracC - kFracA},
+    // PARA: mean (400 / 3 + 320 / 3 + 300) / 3 = 180; AM (1200 + 1600 + 600) / 26.
+    {"ParaMN", Grid::TwoBlocks, 10265, 1, 180},
+    {"ParaAM", Grid::TwoBlocks, 10266, 1, 3400.0 / 26},
+    {"ParaMD", Grid::TwoBlocks, 10267, 1, kParaA},
+    {"ParaRA", Grid::TwoBlocks, 10268, 1, kParaC - kParaB},
+    // Deviations -140 / 3, -220 / 3 and 120 from 180.
+    {"ParaSD", Grid::TwoBlocks, 10269, 1, std::sqrt((19600.0 / 9 + 48400.0 / 9 + 14400) / 3)},
+    {"ParaCV", Grid::TwoBlocks, 10270, 1, std::sqrt((19600.0 / 9 + 48400.0 / 9 + 14400) / 3) / 180 * 100},
+    {"CircleMN", Grid::TwoBlocks, 10277, 1, (kCircA + kCircB + kCircC) / 3},
+    {"CircleAM", Grid::TwoBlocks, 10278, 1, (9 * kCircA + 15 * kCircB + 2 * kCircC) / 26},
+    {"CircleMD", Grid::TwoBlocks, 10279, 1, kCircB},
+    {"CircleRA", Grid::TwoBlocks, 10280, 1, kCircC - kCircA},
+    {"ContigMN", Grid::TwoBlocks, 10283, 1, (kContA + kContB + kContC) / 3},
+    {"ContigAM", Grid::TwoBlocks, 10284, 1, (9 * kContA + 15 * kContB + 2 * kContC) / 26},
+    {"ContigMD", Grid::TwoBlocks, 10285, 1, kContA},
+    {"ContigRA", Grid::TwoBlocks, 10286, 1, kContB - kContC},
+    {"ContigSD", Grid::TwoBlocks, 10287, 1, PopSD3(kContA, kContB, kContC)},
+    // PROX 3.75, 2.25, 0: mean 2, deviations 1.75, 0.25, -2.
+    {"ProxMN", Grid::TwoBlocks, 10324, 1, 2},
+    {"ProxAM", Grid::TwoBlocks, 10325, 1, (9 * kProxA + 15 * kProxB + 2 * kProxC) / 26},
+    {"ProxMD", Grid::TwoBlocks, 10326, 1, kProxB},
+    {"ProxRA", Grid::TwoBlocks, 10327, 1, kProxA},
+    {"ProxSD", Grid::TwoBlocks, 10328, 1, std::sqrt((1.75 * 1.75 + 0.25 * 0.25 + 4) / 3)},
+    {"ProxCV", Grid::TwoBlocks, 10329, 1, std::sqrt((1.75 * 1.75 + 0.25 * 0.25 + 4) / 3) / 2 * 100},
+    {"SimiMN", Grid::TwoBlocks, 10330, 1, (kSimiA + kSimiB + kSimiC) / 3},
+    {"SimiAM", Grid::TwoBlocks, 10331, 1, (9 * kSimiA + 15 * kSimiB + 2 * kSimiC) / 26},
+    {"SimiMD", Grid::TwoBlocks, 10332, 1, kSimiB},
+    {"SimiRA", Grid::TwoBlocks, 10333, 1, kSimiA - kSimiC},
+    {"SimiSD", Grid::TwoBlocks, 10334, 1, PopSD3(kSimiA, kSimiB, kSimiC)},
+    {"SimiCV", Grid::TwoBlocks, 10335, 1, PopSD3(kSimiA, kSimiB, kSimiC) / ((kSimiA + kSimiB + kSimiC) / 3) * 100},
 };
 
 INSTANTIATE_TEST_SUITE_P(Grids, LandscapeMetricOnGrid, ::testing::ValuesIn(kGridCases),

@@ -111,6 +111,14 @@ const PatchCase kPatchCases[] = {
     {"AreaLsd", 4, 0, 0, 10007, 1, 0.75 / std::sqrt(0.1875)},
     {"AreaLps", 4, 0, 0, 10008, 1, 100},
     {"AreaLpsTie", 4, 1, 2, 10008, 1, 0},
+    // ECON of class 1 (rule 4): 1.4 / 6 and 0.3 (sides against class 2
+    // 0.5 each, the rest 0.1): the 1 x 2 patch deviates by -1, the cell is
+    // the highest of the two. SIMI 1.1 and 1.6 (the cell's partner, two
+    // cells at sqrt 2, weighs 2 / 2; each class-2 cell at 1 weighs 0.3).
+    {"EconCsd1x2", 4, 0, 0, 10095, 1, -1},
+    {"EconCpsCell", 4, 1, 2, 10096, 1, 100},
+    {"SimiCsd1x2", 4, 0, 0, 10080, 1, -1},
+    {"SimiCpsCell", 4, 1, 2, 10081, 1, 100},
     // Rule 8: a class of one patch: class deviate 0 (sd replaced by 1),
     // class percentile 0; its ENN deviate and percentile have no value.
     {"OnePatchCsd", 8, 0, 0, 10005, 1, 0},
@@ -282,6 +290,35 @@ TEST_P(TwoBlocksPatchMetric, MatchesHandComputation) {
   }
 }
 
+// The deviate of x among the three values x, y, z: (x - mean) / population sd.
+double Deviate3(double x, double y, double z) {
+  const double m = (x + y + z) / 3;
+  return (x - m) / std::sqrt(((x - m) * (x - m) + (y - m) * (y - m) + (z - m) * (z - m)) / 3);
+}
+const double kSqrt2 = std::sqrt(2.0), kSqrt5 = std::sqrt(5.0);
+// Patch values of a, b and c in the patch records' own units (cells, cell
+// widths, sides; the deviates do not depend on the unit). With two class-1
+// patches of different values the class deviates are -1 and 1, the class
+// percentiles 0 and 100; three different landscape values have the
+// landscape percentiles 0, 50 and 100.
+//   sides 12, 16, 6; gyration (4 + 4 sqrt 2) / 9, (8 + 4 sqrt 2 + 4 sqrt 5) / 15
+//   and 0.5 (the 1 x 2 patch's cells both lie half a cell from its centre);
+//   PARA 400 / 3, 320 / 3 and 6 x 10000 / (100 x 2) = 300;
+//   FRAC 1, 2 ln 400 / ln 150000 and 2 ln 150 / ln 20000;
+//   CIRCLE 1 - 4 area / (D x 3.1415) with D = 18, 34 and 5;
+//   CONTIG (73 / 9 - 1) / 12, (135 / 15 - 1) / 12 and (6 / 2 - 1) / 12;
+//   SIMI (radius 3 cells; similarity of classes 1 and 2, codes 3 and 4,
+//   s(3, 4) = 0.1 x ((3 x 3 + 4) mod 5) = 0.3; b and c are 3 cells apart):
+//   a 15 / 4 + 2 x 0.3 / 4, b 9 / 4 + 2 x 0.3 / 9, c 9 x 0.3 / 4 + 15 x 0.3 / 9;
+//   ECON: class 1 faces only background and border at 0.1, class 2 at 0.2
+//   (0.1 x ((4 + 2 x 2) mod 7 + 1)): 0.1, 0.1, 0.2, so c deviates by
+//   (1 / 15) / sqrt(1 / 450) = sqrt 2 and a by -sqrt 2 / 2.
+const double kGyrA = (4 + 4 * kSqrt2) / 9, kGyrB = (8 + 4 * kSqrt2 + 4 * kSqrt5) / 15;
+const double kFracB = 2 * std::log(400.0) / std::log(150000.0), kFracC = 2 * std::log(150.0) / std::log(20000.0);
+const double kCircA = 1 - 36 / (18 * 3.1415), kCircB = 1 - 60 / (34 * 3.1415), kCircC = 1 - 8 / (5 * 3.1415);
+const double kContA = (73 / 9.0 - 1) / 12, kContB = (135 / 15.0 - 1) / 12, kContC = (6 / 2.0 - 1) / 12;
+const double kSimiA = 15.0 / 4 + 2 * 0.3 / 4, kSimiB = 9.0 / 4 + 2 * 0.3 / 9, kSimiC = 9 * 0.3 / 4 + 15 * 0.3 / 9;
+
 const BlockPatchCase kBlockPatchCases[] = {
     {"AreaA", 0, 0, 10004, 1, 9},
     {"PerimA", 0, 0, 10009, 1, 12 * 100},
@@ -334,6 +371,61 @@ const BlockPatchCase kBlockPatchCases[] = {
     {"EnnLpsLoneC", 4, 0, 10088, 4, 0},
     {"EnnCsdLoneC", 4, 0, 10085, 4, 0},
     {"AreaCpsLoneC", 4, 0, 10006, 1, 0},
+    {"PerimCsdA", 0, 0, 10010, 1, -1},
+    {"PerimCpsB", 0, 4, 10011, 1, 100},
+    {"PerimLsdA", 0, 0, 10012, 1, Deviate3(12, 16, 6)},
+    {"PerimLpsA", 0, 0, 10013, 1, 50},
+    {"GyrateCsdA", 0, 0, 10015, 1, -1},
+    {"GyrateCpsA", 0, 0, 10016, 1, 0},
+    {"GyrateLsdB", 0, 4, 10017, 1, Deviate3(kGyrB, kGyrA, 0.5)},
+    {"GyrateLpsA", 0, 0, 10018, 1, 50},
+    {"ParaCsdA", 0, 0, 10020, 1, 1},
+    {"ParaCpsB", 0, 4, 10021, 1, 0},
+    {"ParaLsdC", 4, 0, 10022, 1, Deviate3(300, 400.0 / 3, 320.0 / 3)},
+    {"ParaLpsB", 0, 4, 10023, 1, 0},
+    // SHAPE is 1 for all three: no spread, sd replaced by 1, deviates 0, one
+    // shared position.
+    {"ShapeCsdA", 0, 0, 10025, 1, 0},
+    {"ShapeCpsB", 0, 4, 10026, 1, 0},
+    {"ShapeLsdC", 4, 0, 10027, 1, 0},
+    {"ShapeLpsC", 4, 0, 10028, 1, 0},
+    {"FracCsdA", 0, 0, 10030, 1, -1},
+    {"FracCpsB", 0, 4, 10031, 1, 100},
+    {"FracLsdC", 4, 0, 10032, 1, Deviate3(kFracC, 1, kFracB)},
+    {"FracLpsB", 0, 4, 10033, 1, 50},
+    {"CircleCsdB", 0, 4, 10040, 1, 1},
+    {"CircleCpsA", 0, 0, 10041, 1, 0},
+    {"CircleLsdA", 0, 0, 10042, 1, Deviate3(kCircA, kCircB, kCircC)},
+    {"CircleLpsC", 4, 0, 10043, 1, 100},
+    {"ContigCsdA", 0, 0, 10045, 1, -1},
+    {"ContigCpsB", 0, 4, 10046, 1, 100},
+    {"ContigLsdC", 4, 0, 10047, 1, Deviate3(kContC, kContA, kContB)},
+    {"ContigLpsA", 0, 0, 10048, 1, 50},
+    {"SimiCsdA", 0, 0, 10080, 1, 1},
+    {"SimiCpsB", 0, 4, 10081, 1, 0},
+    {"SimiLsdA", 0, 0, 10082, 1, Deviate3(kSimiA, kSimiB, kSimiC)},
+    {"SimiLpsB", 0, 4, 10083, 1, 50},
+    // ECON of the lone class-2 patch within its class: deviate 0, percentile 0.
+    {"EconCsdLoneC", 4, 0, 10095, 1, 0},
+    {"EconCpsLoneC", 4, 0, 10096, 1, 0},
+    {"EconLsdC", 4, 0, 10097, 1, kSqrt2},
+    {"EconLsdA", 0, 0, 10097, 1, -kSqrt2 / 2},
+    // a and b share the lowest position.
+    {"EconLpsB", 0, 4, 10098, 1, 0},
+    {"EconLpsC", 4, 0, 10098, 1, 100},
+    // Core counts 1, 1, 0: mean 2 / 3, sd sqrt 2 / 3.
+    {"NCoreCsdA", 0, 0, 10055, 1, 0},
+    {"NCoreCpsA", 0, 0, 10056, 1, 0},
+    {"NCoreLsdC", 4, 0, 10057, 1, -kSqrt2},
+    {"CaiLsdB", 0, 4, 10062, 1, Deviate3(20, 100.0 / 9, 0)},
+    {"CaiLpsA", 0, 0, 10063, 1, 50},
+    {"ProxCpsB", 0, 4, 10076, 1, 0},
+    // PROX 3.75, 2.25, 0: mean 2, variance (1.75^2 + 0.25^2 + 2^2) / 3 = 2.375.
+    {"ProxLsdA", 0, 0, 10077, 1, 1.75 / std::sqrt(2.375)},
+    {"ProxLpsA", 0, 0, 10078, 1, 100},
+    {"ProxLpsC", 4, 0, 10078, 1, 0},
+    // Cores 1, 3, 0.
+    {"CoreLpsA", 0, 0, 10053, 1, 50},
 };
 
 INSTANTIATE_TEST_SUITE_P(TwoBlocks, TwoBlocksPatchMetric, ::testing::ValuesIn(kBlockPatchCases),

@@ -1,9 +1,11 @@
 // Every patch, class and landscape metric of random maps against an
 // independent computation (metrics_reference.py, numpy/scipy), which is given
-// only the grid, the parameters and the property tables, and finds the
-// patches, their edges, adjacencies, radii of gyration, cores, contrast
-// edges, nearest neighbours, proximity and similarity, the deviates,
-// percentiles and all sums again by itself.
+// only the map's class values with its background and nodata values, the
+// parameters and the property tables, derives the cell codes (inside,
+// outside, background, nodata, border) and finds the patches, their edges,
+// adjacencies, radii of gyration, cores, contrast edges, nearest neighbours,
+// proximity and similarity, the deviates, percentiles and all sums again by
+// itself.
 
 #include <gtest/gtest.h>
 

@@ -50,6 +50,9 @@ const plx::CPatch* MetricCase::PatchAt(int row, int col) const {
 std::unique_ptr<MetricCase> PrepareCase(int rows, int cols, const std::vector<int>& values,
                                         const MetricSetup& setup) {
   auto mc = std::make_unique<MetricCase>();
+  mc->rows = rows;
+  mc->cols = cols;
+  mc->values = values;
   mc->layer = MakeMetricLayer(rows, cols, values, setup.cellSize);
   mc->model = std::make_shared<FakeModel>();
   FakeModel& model = *mc->model;
@@ -121,12 +124,13 @@ std::vector<int> RandomMap(std::mt19937& rng, int rows, int cols, int classes, d
 std::string WriteReferenceInput(const MetricCase& mc, const MetricSetup& setup, const std::string& path) {
   std::ofstream out(path);
   out << std::setprecision(17);
-  const plx::ILayer_INT32& layer = *mc.layer;
-  out << layer.GetEndRow() - layer.GetFirstRow() << " " << layer.GetEndCol() - layer.GetFirstCol() << " "
-      << setup.cellSize << " " << setup.bgPercent << " " << setup.rule << " " << setup.threshold << " "
-      << setup.maxClasses << " " << setup.edgeDepth << " " << setup.searchRadius << "\n";
-  for (int r = 0; r < layer.GetTotalRows(); ++r) {
-    for (int c = 0; c < layer.GetTotalCols(); ++c) out << layer.GetCode(r, c) << " ";
+  out << mc.rows << " " << mc.cols << " " << setup.cellSize << " " << setup.bgPercent << " " << setup.rule << " "
+      << setup.threshold << " " << setup.maxClasses << " " << setup.edgeDepth << " " << setup.searchRadius << "\n";
+  // The class values as the map gives them: how nodata, background and
+  // outside cells become codes is worked out by the script on its own.
+  out << MND << " " << MBG << "\n";
+  for (int r = 0; r < mc.rows; ++r) {
+    for (int c = 0; c < mc.cols; ++c) out << mc.values[static_cast<std::size_t>(r) * mc.cols + c] << " ";
     out << "\n";
   }
   // The property tables as the model hands them out, by class index.

@@ -74,6 +74,9 @@ struct MetricSetup {
 
 // A landscape scanned and taken through phases I to III, with its model.
 struct MetricCase {
+  // The map as given, before the layer encodes it.
+  int rows = 0, cols = 0;
+  std::vector<int> values;
   std::shared_ptr<plx::ILayer_INT32> layer;
   std::shared_ptr<FakeModel> model;
   std::shared_ptr<plx::CLandscape> landscape;
@@ -99,7 +102,10 @@ std::shared_ptr<RecordingSink> Analyse(MetricCase& mc, bool patch = true, bool c
 std::vector<int> RandomMap(std::mt19937& rng, int rows, int cols, int classes, double backgroundShare,
                            double outsideShare);
 
-// Writes the reference script's input for the case; returns the path.
+// Writes the reference script's input for the case: the map's class values
+// as given with the background and nodata values (the script derives the
+// cell codes itself), the property tables and each patch's first cell;
+// returns the path.
 std::string WriteReferenceInput(const MetricCase& mc, const MetricSetup& setup, const std::string& path);
 
 }  // namespace plxtest

@@ -4,14 +4,21 @@ Usage: metrics_reference.py INPUT
 
 INPUT (text):
   rows cols cellSize bgPercent rule thresholdMetres maxClasses edgeDepthMetres searchRadiusMetres
-  the cell codes of the total grid ((rows + 2) x (cols + 2)), row after row
+  nodataValue backgroundValue
+  the class values of the map (rows x cols) as given, row after row
   C followed by the edge contrast table, k x k values by class index
   S followed by the similarity table, k x k values by class index
   one line per patch: P id seedRow seedCol (the id under which the patch's
-  values are stored, matched here by the patch's first cell)
+  values are stored, matched here by the patch's first cell, counted with
+  the one-cell border)
 
-Codes: +census index inside the landscape, -index outside, 2 background,
-classes from 3, border cells -2. Everything is computed here from the grid,
+The cell codes are derived here from the class values: index 1 stands for
+the nodata value, 2 for the background value, the class values take 3, 4,
+... in the order a row-by-row reading first meets their magnitude. A cell
+inside the landscape has +index, a cell outside -index: a negative class
+value is its class outside the landscape, a nodata cell is background
+outside it, and a one-cell border of outside background surrounds the map.
+Everything is computed here from the grid,
 the tables and the formulas: the patches (scipy.ndimage.label), edges,
 adjacencies, radius of gyration, core areas, contrast-weighted edges,
 nearest-neighbour distances, proximity and similarity, deviates, percentiles
@@ -171,6 +178,21 @@ class Patch:
     pass
 
 
+def encode(values, rows, cols, nodata, background):
+    """The total grid of cell codes of the map's class values."""
+    nd, bg = abs(nodata), abs(background)
+    index = {nd: 1, bg: 2}
+    codes = np.full((rows + 2, cols + 2), -2, dtype=np.int64)
+    for k, v in enumerate(values):
+        if abs(v) == nd:
+            v = -bg
+        m = abs(v)
+        if m not in index:
+            index[m] = len(index) + 1
+        codes[k // cols + 1, k % cols + 1] = -index[m] if v < 0 else index[m]
+    return codes
+
+
 def main():
     with open(sys.argv[1]) as f:
         head = f.readline().split()
@@ -178,10 +200,11 @@ def main():
         cs, bg, rule, thr, maxcls = float(head[2]), float(head[3]) / 100, int(head[4]), float(head[5]), float(head[6])
         depth_m, radius_m = float(head[7]), float(head[8])
         R, C = rows + 2, cols + 2
+        nodata, background = (int(x) for x in f.readline().split())
         vals = []
-        while len(vals) < R * C:
+        while len(vals) < rows * cols:
             vals.extend(int(x) for x in f.readline().split())
-        codes = np.array(vals, dtype=np.int64).reshape(R, C)
+        codes = encode(vals, rows, cols, nodata, background)
         ids = {}
         tables = {}
         for line in f:
