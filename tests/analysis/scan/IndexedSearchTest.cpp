@@ -175,8 +175,8 @@ void CheckMap(const MapCase& k, unsigned seed, MapSummary& summary) {
   for (std::size_t i = 0; i < l->patches.size(); ++i) {
     const plx::CPatch& p = *l->patches[i];
     EXPECT_EQ(p.enn, ref.enn[i]) << "ENN of patch " << i;
-    EXPECT_NEAR(p.prox, ref.prox[i], 1e-12 * std::max(1.0, ref.prox[i])) << "PROX of patch " << i;
-    EXPECT_NEAR(p.simi, ref.simi[i], 1e-12 * std::max(1.0, ref.simi[i])) << "SIMI of patch " << i;
+    EXPECT_EQ(p.prox, ref.prox[i]) << "PROX of patch " << i;
+    EXPECT_EQ(p.simi, ref.simi[i]) << "SIMI of patch " << i;
     // CIRCLE: every pair of edge cells.
     EXPECT_EQ(p.circle, ReferenceCircle(p)) << "CIRCLE of patch " << i;
   }

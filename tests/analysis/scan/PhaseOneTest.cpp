@@ -151,10 +151,6 @@ std::vector<double> ReferenceCores(const plx::ILayer_INT32& layer, const plx::CP
   return cores;
 }
 
-void ExpectNear(double a, double b, const char* what, std::size_t i) {
-  EXPECT_NEAR(a, b, 1e-9 * std::max(1.0, std::fabs(b))) << what << " of patch " << i;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -621,17 +617,17 @@ TEST(PhaseOne, RandomMapsMatchTheDefinitions) {
         const PairRef ref = ReferencePairs(*l, true, true, true, radius, &sim);
         for (std::size_t i = 0; i < l->patches.size(); ++i) {
           const plx::CPatch& p = *l->patches[i];
-          EXPECT_EQ(p.enn, ref.enn[i]) << "patch " << i;
-          ExpectNear(p.prox, ref.prox[i], "prox", i);
-          ExpectNear(p.simi, ref.simi[i], "simi", i);
-          ExpectNear(p.gyrate, ReferenceGyration(*layer, p, rule), "gyrate", i);
+          EXPECT_EQ(p.enn, ref.enn[i]) << "ENN of patch " << i;
+          EXPECT_EQ(p.prox, ref.prox[i]) << "PROX of patch " << i;
+          EXPECT_EQ(p.simi, ref.simi[i]) << "SIMI of patch " << i;
+          EXPECT_EQ(p.gyrate, ReferenceGyration(*layer, p, rule)) << "GYRATE of patch " << i;
         }
         // PROX alone (no similarity) goes through the per-class index.
         model->needsSimilarity = false;
         auto l2 = ScanLayer(layer, model);
         l2->ProcessPatchLevel(layer);
         for (std::size_t i = 0; i < l2->patches.size(); ++i) {
-          ExpectNear(l2->patches[i]->prox, ref.prox[i], "prox alone", i);
+          EXPECT_EQ(l2->patches[i]->prox, ref.prox[i]) << "PROX alone of patch " << i;
           EXPECT_EQ(l2->patches[i]->simi, 0);
         }
         ++checked;
