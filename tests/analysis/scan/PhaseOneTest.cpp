@@ -630,6 +630,16 @@ TEST(PhaseOne, RandomMapsMatchTheDefinitions) {
           EXPECT_EQ(l2->patches[i]->prox, ref.prox[i]) << "PROX alone of patch " << i;
           EXPECT_EQ(l2->patches[i]->simi, 0);
         }
+        // PROX without ENN: same-class pairs are looked for in the search box
+        // only, as any other pair.
+        model->needsNearestNeighbour = false;
+        auto l3 = ScanLayer(layer, model);
+        l3->ProcessPatchLevel(layer);
+        const PairRef boxRef = ReferencePairs(*l3, false, true, false, radius, &sim);
+        for (std::size_t i = 0; i < l3->patches.size(); ++i) {
+          EXPECT_EQ(l3->patches[i]->prox, boxRef.prox[i]) << "PROX without ENN of patch " << i;
+          EXPECT_EQ(l3->patches[i]->enn, -1);
+        }
         ++checked;
       }
     }
