@@ -295,7 +295,14 @@ TEST(PhaseOne, ErosionSplitsAPatchIntoCoresFoundRowByRow) {
 }
 
 // Random maps: core areas and numbers of cores against the distance transform
-// of each patch (scipy) under rule 8, and against the definition under both rules.
+// of each patch (scipy) and against the definition, under both rules. The
+// transform measures to the nearest cell outside the patch, which may be a
+// cell of the patch's class in another patch, while erosion starts only from
+// cells of other codes. Yet the cell outside the patch nearest to a patch
+// cell X always has another code and shares a side with a patch cell: its
+// side neighbour one step towards X is nearer to X, so it lies in the patch,
+// and a cell of the class beside a patch cell would belong to the patch under
+// either rule. So the two agree under both rules.
 TEST(PhaseOne, CoreAreasMatchDistanceTransformAndDefinition) {
   TempDir dir;
   std::mt19937 rng(11);
@@ -314,10 +321,11 @@ TEST(PhaseOne, CoreAreasMatchDistanceTransformAndDefinition) {
         const plx::CPatch& p = *l->patches[i];
         EXPECT_EQ(p.cores, ReferenceCores(*layer, p, rule, depth)) << "patch " << i;
       }
-      if (rule != 8) continue;
       const std::string file = WriteCodes(*layer, (dir.path() / "codes.txt").string());
       std::string out;
-      ASSERT_EQ(RunPython("analysis/scan/label_reference.py", file + " 8 2 " + std::to_string(depthCells), &out), 0)
+      ASSERT_EQ(RunPython("analysis/scan/label_reference.py",
+                          file + " " + std::to_string(rule) + " 2 " + std::to_string(depthCells), &out),
+                0)
           << out;
       std::istringstream in(out);
       std::string tag, rest;
