@@ -1,10 +1,12 @@
 // The scan and the three landscape phases with every attribute asked for, on
 // generated class maps of 1, 4, 16 and 64 million cells (8 classes, mean
-// patch size about 40 cells, a few very large patches). Reports the processor
-// time per cell of each phase (thread time of the fastest of three runs, so
-// that other programs on the machine inflate it as little as possible) and
-// the peak resident memory of the process while that map size ran (the map
-// itself included).
+// patch size about 40 cells, a few very large patches), once with a short
+// search radius and CONNECT threshold (5 and 3 cells: PROX, SIMI and the
+// joins search the edge-cell grid) and once with long ones (25 and 15 cells:
+// they search the k-d trees). Reports the processor time per cell of each
+// phase (thread time of the fastest of three runs, so that other programs on
+// the machine inflate it as little as possible) and the peak resident memory
+// of the process while that map size ran (the map itself included).
 //
 //   build-*/bench/plx_bench_ScanPhases
 
@@ -121,8 +123,6 @@ std::unique_ptr<Landscape> MakeLandscape(std::int64_t cells) {
   l->model = std::make_shared<plxtest::FakeModel>();
   l->model->NeedEverything();
   l->model->numerics[30010] = 8;
-  l->model->numerics[30003] = 5 * kCellSize;  // search radius: 5 cells
-  l->model->numerics[30006] = 3 * kCellSize;  // CONNECT threshold: 3 cells
   l->model->numerics[30000] = 50;
   l->model->descriptors = std::make_shared<plx::CTable_ClassDescriptors>(l->layer->GetCensus(), l->layer->GetInfo());
   l->depth = std::make_unique<plx::CTable_EdgeDepthFIXED>(2, end);
@@ -150,9 +150,12 @@ Landscape& Get(std::int64_t cells) {
   return *g_current;
 }
 
-void BM_ScanAndPhases(benchmark::State& state) {
+// One map size with the search radius and the CONNECT threshold given in cells.
+void ScanAndPhases(benchmark::State& state, double radiusCells, double thresholdCells) {
   Landscape& l = Get(state.range(0));
   const double n = static_cast<double>(l.cells);
+  l.model->numerics[30003] = radiusCells * kCellSize;
+  l.model->numerics[30006] = thresholdCells * kCellSize;
   ResetPeak();
   // Each phase's fastest iteration: the one least disturbed by other
   // programs sharing the machine's caches and memory bandwidth.
@@ -189,9 +192,24 @@ void BM_ScanAndPhases(benchmark::State& state) {
   state.counters["map_MB"] = n * sizeof(std::int32_t) / (1024.0 * 1024.0);
 }
 
+// Short radius and threshold: the edge-cell grid.
+void BM_ScanAndPhases(benchmark::State& state) { ScanAndPhases(state, 5, 3); }
+
+// Long radius and threshold: the k-d trees.
+void BM_ScanAndPhasesLongRadius(benchmark::State& state) { ScanAndPhases(state, 25, 15); }
+
 }  // namespace
 
 BENCHMARK(BM_ScanAndPhases)
+    ->Arg(1 << 20)
+    ->Arg(4 << 20)
+    ->Arg(16 << 20)
+    ->Arg(64 << 20)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_ScanAndPhasesLongRadius)
     ->Arg(1 << 20)
     ->Arg(4 << 20)
     ->Arg(16 << 20)

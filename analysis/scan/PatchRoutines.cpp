@@ -28,6 +28,16 @@ double InterpolatedMedian(const std::vector<std::int64_t>& counts, double a) {
   return static_cast<double>(counts.size());
 }
 
+// Turns counts into the positions where each count's run begins.
+void ToStarts(std::vector<std::int64_t>& counts) {
+  std::int64_t start = 0;
+  for (std::int64_t& n : counts) {
+    const std::int64_t k = n;
+    n = start;
+    start += k;
+  }
+}
+
 // Half widths of the erosion disc of radius r (in cells), one per row offset
 // -R..R: the offsets (dr, dc) with |dr|, |dc| <= floor(r) and
 // sqrt(dr^2 + dc^2) <= r. Empty when r < 0.4.
@@ -64,6 +74,18 @@ double PatchGyration(CPatch& patch, std::int32_t rule, PatchWorkspace& ws, bool 
   }
   const double medianCol = InterpolatedMedian(colCount, A / 2);
   const double medianRow = InterpolatedMedian(rowCount, A / 2);
+  // The distances are summed row by row and, within a row, column by column,
+  // as a pass over the box meets the cells: a floating-point sum depends on
+  // the order of its terms, and the fill lists the cells in fill order. Two
+  // stable counting passes over the counts above (by column, then by row) put
+  // the list in that order in time linear in the cells and the box's sides.
+  ToStarts(colCount);
+  ToStarts(rowCount);
+  ws.scratch.resize(ws.cells.size());
+  for (std::int64_t c : ws.cells)
+    ws.scratch[static_cast<std::size_t>(colCount[static_cast<std::size_t>(c % stride - patch.minCol)]++)] = c;
+  for (std::int64_t c : ws.scratch)
+    ws.cells[static_cast<std::size_t>(rowCount[static_cast<std::size_t>(c / stride - patch.minRow)]++)] = c;
   double sum = 0;
   for (std::int64_t c : ws.cells) {
     const std::int64_t r = c / stride;

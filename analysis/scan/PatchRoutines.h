@@ -15,6 +15,7 @@ class ITable_SquarePLX;
 
 // Radius of gyration in cell widths. With `collect` the patch's cells are
 // gathered (and left marked) first; otherwise the workspace already lists them.
+// Either way the workspace's list is left in row order (by linear index).
 double PatchGyration(CPatch& patch, std::int32_t rule, PatchWorkspace& ws, bool collect);
 
 // Core area and cores of a patch whose cells the workspace lists and marks;

@@ -46,6 +46,7 @@ class PatchWorkspace {
   LinearBits mark;      // cells of the current patch (core grid)
   LinearBits recorded;  // outside neighbours already recorded
   std::vector<std::int64_t> cells;
+  std::vector<std::int64_t> scratch;  // a second list of the patch's cells while they are reordered
   std::vector<std::int64_t> stack;
   std::vector<std::int64_t> outside;  // outside neighbours recorded for the current patch
   // The most cells the fill stack of CollectCells may hold at once; a push

@@ -3,8 +3,8 @@
 // On a table of small random maps, six seeds a case (both neighbour rules,
 // one to eight classes, background, nodata and outside class cells in the
 // first map of every case, short and long search radii and thresholds, dense
-// and sparse maps) each of them equals the brute-force reference written
-// from its definition.
+// and sparse maps, with and without nearest-neighbour distances) each of them
+// equals the brute-force reference written from its definition.
 
 #include <gtest/gtest.h>
 
@@ -37,6 +37,7 @@ struct MapCase {
   double radius;     // search radius in cells
   double threshold;  // CONNECT threshold in cells
   bool similarity;   // SIMI asked for (PROX alone takes the per-class index)
+  bool nearestNeighbour = true;  // ENN asked for (without it, same-class PROX pairs look in the search box only)
 };
 
 // Radii up to 9.9 cells and thresholds up to 10 cells are searched on the
@@ -61,6 +62,10 @@ const MapCase kCases[] = {
     {"rule8_sparse_single_cells", 23, 8, 4, 40, 40, 0.90, 0.60, 5.0, 12.0, 8.0, true},
     {"rule4_very_sparse_far_partners", 24, 4, 2, 70, 70, 0.97, 0.30, 1.0, 14.0, 12.0, true},
     {"rule8_very_sparse_far_partners", 25, 8, 3, 70, 70, 0.97, 0.30, 1.0, 9.0, 5.0, false},
+    {"rule4_three_classes_no_enn", 26, 4, 3, 30, 30, 0.30, 0.10, 30.0, 6.0, 3.7, true, false},
+    {"rule8_four_classes_grid_prox_only_no_enn", 27, 8, 4, 30, 34, 0.25, 0.15, 10.0, 4.5, 2.5, false, false},
+    {"rule4_sparse_tree_prox_only_no_enn", 28, 4, 2, 36, 36, 0.85, 0.10, 1.0, 18.0, 12.0, false, false},
+    {"rule8_two_classes_wide_tree_no_enn", 29, 8, 2, 12, 80, 0.50, 0.10, 1.0, 12.5, 6.5, true, false},
 };
 
 std::int32_t EndIndex(const plx::ILayer_INT32& layer) {
@@ -107,6 +112,7 @@ struct MapSummary {
   bool background = false, nodata = false, outside = false;
   double largestEnn = -1;
   double joins = 0;
+  int proxPatches = 0;  // patches with a partner of their class within the radius
 };
 
 // One random map of the case, from this seed: every indexed result against
@@ -150,6 +156,7 @@ void CheckMap(const MapCase& k, unsigned seed, MapSummary& summary) {
   model->edgeDepth = &depth;
   model->NeedEverything();
   model->needsSimilarity = k.similarity;
+  model->needsNearestNeighbour = k.nearestNeighbour;
   model->numerics[30003] = k.radius * k.cellSize;
   model->numerics[30006] = k.threshold * k.cellSize;
   auto l = ScanLayer(layer, model);
@@ -161,22 +168,23 @@ void CheckMap(const MapCase& k, unsigned seed, MapSummary& summary) {
   }
 
   // ENN, PROX, SIMI: every pair of patches.
-  const PairRef ref = ReferencePairs(*l, true, true, k.similarity, k.radius, &sim);
+  const PairRef ref = ReferencePairs(*l, k.nearestNeighbour, true, k.similarity, k.radius, &sim);
   const double largestEnn = ref.enn.empty() ? -1 : *std::max_element(ref.enn.begin(), ref.enn.end());
-  if (first && k.background >= 0.85) {
+  if (first && k.nearestNeighbour && k.background >= 0.85) {
     // Sparse maps: some nearest partners lie far away.
     EXPECT_GT(largestEnn, 4.0);
   }
-  if (first && k.background >= 0.95) {
+  if (first && k.nearestNeighbour && k.background >= 0.95) {
     // Very sparse maps: some nearest partners lie beyond the grid's reach.
     EXPECT_GT(largestEnn, 10.0);
   }
   summary.largestEnn = std::max(summary.largestEnn, largestEnn);
+  for (double prox : ref.prox) summary.proxPatches += prox > 0;
   for (std::size_t i = 0; i < l->patches.size(); ++i) {
     const plx::CPatch& p = *l->patches[i];
     EXPECT_EQ(p.enn, ref.enn[i]) << "ENN of patch " << i;
-    EXPECT_NEAR(p.prox, ref.prox[i], 1e-12 * std::max(1.0, ref.prox[i])) << "PROX of patch " << i;
-    EXPECT_NEAR(p.simi, ref.simi[i], 1e-12 * std::max(1.0, ref.simi[i])) << "SIMI of patch " << i;
+    EXPECT_EQ(p.prox, ref.prox[i]) << "PROX of patch " << i;
+    EXPECT_EQ(p.simi, ref.simi[i]) << "SIMI of patch " << i;
     // CIRCLE: every pair of edge cells.
     EXPECT_EQ(p.circle, ReferenceCircle(p)) << "CIRCLE of patch " << i;
   }
@@ -221,7 +229,7 @@ void CheckMap(const MapCase& k, unsigned seed, MapSummary& summary) {
   }
 }
 
-// Each case's seed and five more: 90 maps in all.
+// Each case's seed and five more: six maps a case.
 constexpr unsigned kSeedsPerCase = 6;
 
 TEST_P(IndexedSearch, EqualsTheBruteForceDefinitions) {
@@ -234,8 +242,14 @@ TEST_P(IndexedSearch, EqualsTheBruteForceDefinitions) {
     if (::testing::Test::HasFatalFailure()) return;
   }
   EXPECT_TRUE(summary.background && summary.nodata && summary.outside);
-  if (k.background >= 0.95) {
+  if (k.nearestNeighbour && k.background >= 0.95) {
     EXPECT_GT(summary.largestEnn, 10.0);
+  }
+  if (!k.nearestNeighbour) {
+    EXPECT_EQ(summary.largestEnn, -1);
+  }
+  if (k.radius >= 2) {
+    EXPECT_GT(summary.proxPatches, 0);
   }
   if (k.threshold >= 2) {
     EXPECT_GT(summary.joins, 0);

@@ -151,10 +151,6 @@ std::vector<double> ReferenceCores(const plx::ILayer_INT32& layer, const plx::CP
   return cores;
 }
 
-void ExpectNear(double a, double b, const char* what, std::size_t i) {
-  EXPECT_NEAR(a, b, 1e-9 * std::max(1.0, std::fabs(b))) << what << " of patch " << i;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -299,7 +295,14 @@ TEST(PhaseOne, ErosionSplitsAPatchIntoCoresFoundRowByRow) {
 }
 
 // Random maps: core areas and numbers of cores against the distance transform
-// of each patch (scipy) under rule 8, and against the definition under both rules.
+// of each patch (scipy) and against the definition, under both rules. The
+// transform measures to the nearest cell outside the patch, which may be a
+// cell of the patch's class in another patch, while erosion starts only from
+// cells of other codes. Yet the cell outside the patch nearest to a patch
+// cell X always has another code and shares a side with a patch cell: its
+// side neighbour one step towards X is nearer to X, so it lies in the patch,
+// and a cell of the class beside a patch cell would belong to the patch under
+// either rule. So the two agree under both rules.
 TEST(PhaseOne, CoreAreasMatchDistanceTransformAndDefinition) {
   TempDir dir;
   std::mt19937 rng(11);
@@ -318,10 +321,11 @@ TEST(PhaseOne, CoreAreasMatchDistanceTransformAndDefinition) {
         const plx::CPatch& p = *l->patches[i];
         EXPECT_EQ(p.cores, ReferenceCores(*layer, p, rule, depth)) << "patch " << i;
       }
-      if (rule != 8) continue;
       const std::string file = WriteCodes(*layer, (dir.path() / "codes.txt").string());
       std::string out;
-      ASSERT_EQ(RunPython("analysis/scan/label_reference.py", file + " 8 2 " + std::to_string(depthCells), &out), 0)
+      ASSERT_EQ(RunPython("analysis/scan/label_reference.py",
+                          file + " " + std::to_string(rule) + " 2 " + std::to_string(depthCells), &out),
+                0)
           << out;
       std::istringstream in(out);
       std::string tag, rest;
@@ -621,18 +625,28 @@ TEST(PhaseOne, RandomMapsMatchTheDefinitions) {
         const PairRef ref = ReferencePairs(*l, true, true, true, radius, &sim);
         for (std::size_t i = 0; i < l->patches.size(); ++i) {
           const plx::CPatch& p = *l->patches[i];
-          EXPECT_EQ(p.enn, ref.enn[i]) << "patch " << i;
-          ExpectNear(p.prox, ref.prox[i], "prox", i);
-          ExpectNear(p.simi, ref.simi[i], "simi", i);
-          ExpectNear(p.gyrate, ReferenceGyration(*layer, p, rule), "gyrate", i);
+          EXPECT_EQ(p.enn, ref.enn[i]) << "ENN of patch " << i;
+          EXPECT_EQ(p.prox, ref.prox[i]) << "PROX of patch " << i;
+          EXPECT_EQ(p.simi, ref.simi[i]) << "SIMI of patch " << i;
+          EXPECT_EQ(p.gyrate, ReferenceGyration(*layer, p, rule)) << "GYRATE of patch " << i;
         }
         // PROX alone (no similarity) goes through the per-class index.
         model->needsSimilarity = false;
         auto l2 = ScanLayer(layer, model);
         l2->ProcessPatchLevel(layer);
         for (std::size_t i = 0; i < l2->patches.size(); ++i) {
-          ExpectNear(l2->patches[i]->prox, ref.prox[i], "prox alone", i);
+          EXPECT_EQ(l2->patches[i]->prox, ref.prox[i]) << "PROX alone of patch " << i;
           EXPECT_EQ(l2->patches[i]->simi, 0);
+        }
+        // PROX without ENN: same-class pairs are looked for in the search box
+        // only, as any other pair.
+        model->needsNearestNeighbour = false;
+        auto l3 = ScanLayer(layer, model);
+        l3->ProcessPatchLevel(layer);
+        const PairRef boxRef = ReferencePairs(*l3, false, true, false, radius, &sim);
+        for (std::size_t i = 0; i < l3->patches.size(); ++i) {
+          EXPECT_EQ(l3->patches[i]->prox, boxRef.prox[i]) << "PROX without ENN of patch " << i;
+          EXPECT_EQ(l3->patches[i]->enn, -1);
         }
         ++checked;
       }

@@ -120,28 +120,83 @@ TEST(PhaseTwo, ContagionAndInterspersionInputs) {
   EXPECT_DOUBLE_EQ(l->data.simpsonSum, 0.5);
 }
 
+TEST(PhaseTwo, ContagionAndInterspersionWithLikeAndOutsideTerms) {
+  // Landscape (border -2 all round):
+  //   row 0:  1   1   2
+  //   row 1: -3  -1   2
+  // Class 1: patch (0,0)-(0,1); class 2: patch (0,2)-(1,2); class 3 only
+  // outside. Four landscape cells, P = 2 / 4 = 0.5 for classes 1 and 2.
+  // Classes in the order met: background, 1, 2, 3.
+  auto layer = MakeLayer(2, 3, {1, 1, 2,  //
+                                -3, -1, 2});
+  auto model = MakeModel(layer);
+  for (int id : {10356, 10358}) model->selectedMetrics.insert(id);
+  auto l = RunPhases(layer, model);
+  const std::int32_t one = CodeAt(*layer, 0, 0), two = CodeAt(*layer, 0, 2), three = -CodeAt(*layer, 1, 0);
+  ASSERT_EQ(l->classes.size(), 4u);
+  ASSERT_EQ(l->classes[1]->classCode, one);
+  ASSERT_EQ(l->classes[2]->classCode, two);
+  ASSERT_EQ(l->classes[3]->classCode, three);
+  const plx::CClassDATA& c1 = l->classByCode.at(one)->data;
+  const plx::CClassDATA& c2 = l->classByCode.at(two)->data;
+  // Class 1: (0,0) has like E, -3 below (other outside); (0,1) has like W,
+  // class 2 E (other inside), -1 below (same outside); the rest border.
+  EXPECT_EQ(c1.sumLikeAdjacencies, 2);
+  EXPECT_EQ(c1.sumEdgeOtherInside, 1);
+  EXPECT_EQ(c1.sumEdgeOtherOutside, 1);
+  EXPECT_EQ(c1.sumEdgeSameOutside, 1);
+  EXPECT_EQ(c1.adjacency[static_cast<std::size_t>(two)].inside, 1);
+  EXPECT_EQ(c1.adjacency[static_cast<std::size_t>(three)].outside, 1);
+  EXPECT_EQ(c1.adjacency[static_cast<std::size_t>(one)].outside, 0);  // its own class outside is not counted
+  // Class 2: like S and N, class 1 W of (0,2) (other inside), -1 W of (1,2)
+  // (other outside).
+  EXPECT_EQ(c2.sumLikeAdjacencies, 2);
+  EXPECT_EQ(c2.sumEdgeOtherInside, 1);
+  EXPECT_EQ(c2.sumEdgeOtherOutside, 1);
+  EXPECT_EQ(c2.sumEdgeSameOutside, 0);
+  EXPECT_EQ(c2.adjacency[static_cast<std::size_t>(one)].inside, 1);
+  EXPECT_EQ(c2.adjacency[static_cast<std::size_t>(one)].outside, 1);
+  // CONTAG. Class 1: E = 2 + 1 + 1 + 1 = 5; like and same outside:
+  // x = (1 + 2) / 5 x 0.5 = 0.3; entries class 2 (g 1) and class 3 (g 1):
+  // x = 1 / 5 x 0.5 = 0.1 each. Class 2: E = 2 + 1 + 1 + 0 = 4; like:
+  // x = 2 / 4 x 0.5 = 0.25; entry class 1 (g = 1 + 1): x = 2 / 4 x 0.5 = 0.25.
+  EXPECT_DOUBLE_EQ(l->data.contagionSum,
+                   0.3 * std::log(0.3) + 2 * 0.1 * std::log(0.1) + 2 * 0.25 * std::log(0.25));
+  // IJI: T = (1 + 1) x 0.5 + (1 + 1) = 3. Class 1 with class 2:
+  // e = 1 inside + 0 outside + class 2's side against class 1 outside (1) = 2;
+  // class 1 with class 3: e = 0 + 1 + 0 = 1; class 2 with class 3: e = 0.
+  EXPECT_DOUBLE_EQ(l->data.interspersionSum, 2.0 / 3 * std::log(2.0 / 3) + 1.0 / 3 * std::log(1.0 / 3));
+}
+
 TEST(PhaseTwo, AggregationIndexUsesTheLargestPossibleSharedEdges) {
   // Class 1: a 3 x 3 block (9 cells: n 3, m 0, minimum perimeter 12, G 12);
   // class 2: a 3 x 3 block with one cell more (10: n 3, m 1, minimum
-  // perimeter 14, G 13); class 3: a single cell (minimum perimeter 4, no AI).
-  const std::vector<int> v = {1, 1, 1, BG, 2, 2, 2, BG, 3,  //
-                              1, 1, 1, BG, 2, 2, 2, 2, BG,  //
-                              1, 1, 1, BG, 2, 2, 2, BG, BG};
-  auto layer = MakeLayer(3, 9, v);
+  // perimeter 14, G 13); class 3: a single cell (minimum perimeter 4, no AI);
+  // class 4: an L of 7 cells (n 2, m 3 > n: 7 > 2 x 3 gives minimum
+  // perimeter 4 x 2 + 4 = 12, and G = 2 x 2 x 1 + 2 x 3 - 2 = 8).
+  const std::vector<int> v = {1, 1, 1, BG, 2, 2, 2, BG, 3,  BG, 4, 4,  4,  4,  //
+                              1, 1, 1, BG, 2, 2, 2, 2,  BG, BG, 4, BG, BG, BG,  //
+                              1, 1, 1, BG, 2, 2, 2, BG, BG, BG, 4, 4,  BG, BG};
+  auto layer = MakeLayer(3, 14, v);
   auto model = MakeModel(layer);
   model->selectedMetrics.insert(10375);
   auto l = RunPhases(layer, model);
   const plx::CClass& c1 = *l->classByCode.at(CodeAt(*layer, 0, 0));
   const plx::CClass& c2 = *l->classByCode.at(CodeAt(*layer, 0, 4));
   const plx::CClass& c3 = *l->classByCode.at(CodeAt(*layer, 0, 8));
+  const plx::CClass& c4 = *l->classByCode.at(CodeAt(*layer, 0, 10));
   EXPECT_EQ(c1.data.minPerimeter, 12);
   EXPECT_EQ(c2.data.minPerimeter, 14);
   EXPECT_EQ(c3.data.minPerimeter, 4);
-  // Like adjacencies count each inner side twice: 24 and 26.
+  EXPECT_EQ(c4.data.minPerimeter, 12);
+  // Like adjacencies count each inner side twice: 24 and 26; the L shares
+  // 3 sides along its top row, 2 down its stem and 1 along its foot: 12.
   EXPECT_DOUBLE_EQ(c1.data.aggregationIndex, 24 * 0.5 / 12 * 100);
   EXPECT_DOUBLE_EQ(c2.data.aggregationIndex, 26 * 0.5 / 13 * 100);
   EXPECT_DOUBLE_EQ(c3.data.aggregationIndex, 0);
-  EXPECT_DOUBLE_EQ(l->data.aggregationIndex, 9.0 / 20 * 100 + 10.0 / 20 * 100);
+  EXPECT_DOUBLE_EQ(c4.data.aggregationIndex, 12 * 0.5 / 8 * 100);
+  // 9 + 10 + 1 + 7 = 27 landscape cells.
+  EXPECT_DOUBLE_EQ(l->data.aggregationIndex, 9.0 / 27 * 100 + 10.0 / 27 * 100 + 7.0 / 27 * 75);
 }
 
 TEST(PhaseTwo, ClassAndLandscapeSums) {
