@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "core/io/FilePath.h"
 #include "files/TextUtil.h"
 
 namespace plx {
@@ -70,6 +71,7 @@ void SyncFolder(const fs::path& file) {
 }  // namespace
 
 bool WriteAtomicTextFile(const std::wstring& path, const std::string& bytes) {
+  if (plx_io::HoldsNul(path)) return false;
   fs::path target(NarrowString(path));
   if (target.empty() || !FollowLinks(&target)) return false;
   struct stat old {};

@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 
+#include "core/io/FilePath.h"
 #include "files/AtomicTextFile.h"
 #include "files/TextUtil.h"
 
@@ -117,6 +118,7 @@ std::wstring TrimTableText(const std::wstring& text) {
 
 bool ReadTableTextLines(const std::wstring& path, std::vector<std::wstring>* lines,
                         const std::function<bool(const std::wstring&)>& acceptFirst) {
+  if (plx_io::HoldsNul(path)) return false;
   const std::string narrow = NarrowString(path);
   // Only a file (or a link to one) is read. A folder opens as a stream on
   // Linux but holds no text; a pipe would block the reader for good and a

@@ -20,10 +20,11 @@ bool IsTableSpace(wchar_t c);
 std::wstring TrimTableText(const std::wstring& text);
 
 // Reads every line of the file, trimmed, after a leading UTF-8 byte order
-// mark; false when the file cannot be read or the path names no regular file
-// (a folder, a pipe, a device). When `acceptFirst` is given and refuses the
-// first line that is neither empty nor a comment, reading stops after that
-// line: a file that is no table is not read further.
+// mark; false when the file cannot be read, the path holds a NUL (it would
+// name another file) or names no regular file (a folder, a pipe, a device).
+// When `acceptFirst` is given and refuses the first line that is neither
+// empty nor a comment, reading stops after that line: a file that is no table
+// is not read further.
 bool ReadTableTextLines(const std::wstring& path, std::vector<std::wstring>* lines,
                         const std::function<bool(const std::wstring&)>& acceptFirst = {});
 

@@ -97,8 +97,11 @@ wxImage RenderSurfaceImage(const MetricSurface& surface, float low, float high,
   unsigned char* alpha = image.GetAlpha();
   if (!rgb || !alpha) return wxImage();
 
-  float span = high - low;
-  if (!(span >= 1e-12f)) span = 1.0f;
+  // The span and the ramp position are reckoned in double: the difference of
+  // two floats (e.g. -3e38 and 3e38) can exceed the largest float, and an
+  // infinite span would draw every cell in the low colour.
+  double span = static_cast<double>(high) - static_cast<double>(low);
+  if (!(span >= 1e-12)) span = 1.0;
   const float lr = low_colour.Red() / 255.0f, lg = low_colour.Green() / 255.0f,
               lb = low_colour.Blue() / 255.0f;
   const float hr = high_colour.Red() / 255.0f, hg = high_colour.Green() / 255.0f,
@@ -119,9 +122,10 @@ wxImage RenderSurfaceImage(const MetricSurface& surface, float low, float high,
     }
     float x = v < low ? low : v;
     x = x > high ? high : x;
-    float t = (x - low) / span;
-    if (!(t >= 0.0f)) t = 0.0f;  // low or high themselves not finite
-    if (t > 1.0f) t = 1.0f;
+    double td = (static_cast<double>(x) - static_cast<double>(low)) / span;
+    if (!(td >= 0.0)) td = 0.0;  // low or high themselves not finite
+    if (td > 1.0) td = 1.0;      // clamped before narrowing to float
+    const float t = static_cast<float>(td);
     rgb[3 * i] = channel(lr, hr, t);
     rgb[3 * i + 1] = channel(lg, hg, t);
     rgb[3 * i + 2] = channel(lb, hb, t);

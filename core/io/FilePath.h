@@ -13,6 +13,11 @@ inline std::filesystem::path FsPath(const std::wstring& path) {
   return std::filesystem::u8path(NarrowString(path));
 }
 
+// True when the path holds a NUL character. The system reads a path only up
+// to its first NUL, so such a path names another file (".../a.ksq" for
+// ".../a.ksq<NUL>b.ksq"): a reader or writer refuses it instead.
+inline bool HoldsNul(const std::wstring& path) { return path.find(L'\0') != std::wstring::npos; }
+
 // The file a save writes: the path given, or the layer's own when none is.
 inline std::wstring SaveTarget(const std::wstring& path, const wchar_t* own) {
   return path.empty() ? std::wstring(own) : path;

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "core/CIO_ServicesDISK.h"
@@ -98,6 +100,33 @@ TEST(Log, RangeAndListPostEachTextInOrderAtOneLevel) {
   const std::vector<plxtest::LogRecord> expected = {
       {3, L"b"}, {3, L"c"}, {2, L"a"}, {2, L"b"}, {2, L"c"}};
   EXPECT_EQ(TestLog().Records(), expected);
+}
+
+// The scripted interface keeps the interface's promise for both choosers: a
+// chosen path comes back silently; a cancel (an empty answer, or no answer
+// left) logs the cancel message at level 4 and yields an empty path.
+TEST(FakeUI, PicksLogTheCancelMessageAtLevelFourOnlyWhenCancelled) {
+  using Pick = std::function<std::wstring(plxtest::FakeUI&, const std::wstring&)>;
+  const std::vector<std::pair<const char*, Pick>> choosers = {
+      {"folder",
+       [](plxtest::FakeUI& ui, const std::wstring& cancel) { return ui.PickFolder(L"m", L"", cancel); }},
+      {"file",
+       [](plxtest::FakeUI& ui, const std::wstring& cancel) {
+         return ui.PickFile(L"m", L"", L"", L"*.x", cancel, plx::PICK_OPEN);
+       }},
+  };
+  for (const auto& [name, pick] : choosers) {
+    SCOPED_TRACE(name);
+    TestLog().Clear();
+    plxtest::FakeUI ui;
+    ui.answers = {L"/chosen", L""};
+    EXPECT_EQ(pick(ui, L"first cancelled"), L"/chosen");
+    EXPECT_EQ(pick(ui, L"second cancelled"), L"");
+    EXPECT_EQ(pick(ui, L"third cancelled"), L"");
+    const std::vector<plxtest::LogRecord> expected = {{4, L"second cancelled"},
+                                                      {4, L"third cancelled"}};
+    EXPECT_EQ(TestLog().Records(), expected);
+  }
 }
 
 TEST(ProcessServices, EachSetterReturnsThePreviousValue) {

@@ -445,6 +445,65 @@ TEST(TableSquare, PathsNamingNoFileAreRefused) {
   EXPECT_TRUE(TestLog().Records().empty());
 }
 
+// A path holding a NUL (a model file's text parameters can carry one) would
+// reach the system cut short at the NUL and name another file: reading
+// "a.ksq<NUL>other.ksq" would read a.ksq, saving "b.ksq<NUL>..." would create
+// b.ksq. Both file kinds refuse such a path with their usual message; the
+// tables stay as they were and no file in the folder is created or changed.
+TEST(TableText, PathsHoldingANulAreRefusedForLoadAndSave) {
+  const std::string ksq = "KSQ_TABLE\nCLASS_LIST_NUMERIC(1, 3)\n0, 2\n0, 0\n";
+  const std::string kcd = "ID, Name, Enabled, IsBackground\n1, Field, f, f\n";
+  using Run = std::function<int(CTable_Square&, plx::CTable_ClassDescriptors&, const std::wstring&)>;
+  const Run loadKsq = [](CTable_Square& sq, plx::CTable_ClassDescriptors& d, const std::wstring& p) {
+    return sq.Load(p, &d);
+  };
+  const Run saveKsq = [](CTable_Square& sq, plx::CTable_ClassDescriptors& d, const std::wstring& p) {
+    return sq.Save(p, &d);
+  };
+  const Run loadKcd = [](CTable_Square&, plx::CTable_ClassDescriptors& d, const std::wstring& p) {
+    return d.Load(p);
+  };
+  const Run saveKcd = [](CTable_Square&, plx::CTable_ClassDescriptors& d, const std::wstring& p) {
+    return d.Save(p);
+  };
+  struct Case {
+    const char* label;
+    std::wstring shorter;  // the name the system would see
+    Run run;
+    std::wstring message;
+    bool namesPath;  // the message ends with the path
+  };
+  const std::vector<Case> cases = {
+      {"load ksq", L"a.ksq", loadKsq, L"Cannot open table file", false},
+      {"save ksq to a new name", L"b.ksq", saveKsq, L"Cannot open file : ", true},
+      {"save ksq over an existing name", L"a.ksq", saveKsq, L"Cannot open file : ", true},
+      {"load kcd", L"a.kcd", loadKcd, L"Cannot open class descriptor file", false},
+      {"save kcd to a new name", L"b.kcd", saveKcd, L"Cannot open class descriptor file", false},
+      {"save kcd over an existing name", L"a.kcd", saveKcd, L"Cannot open class descriptor file", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    plxtest::TempDir dir;
+    WriteBytes(dir.File(L"a.ksq"), ksq);
+    WriteBytes(dir.File(L"a.kcd"), kcd);
+    auto d = MakeDescriptors({1, 3});
+    CTable_Square sq(2, 5, 0, 0, plx::MakeValidator());
+    sq.Set(3, 4, 6.5);
+    const auto cellsBefore = Cells(sq);
+    const std::wstring path = dir.File(c.shorter) + std::wstring(1, L'\0') + L"other" + c.shorter.substr(1);
+    TestLog().Clear();
+    EXPECT_EQ(c.run(sq, *d, path), 10);
+    EXPECT_EQ(TestLog().Records(), (std::vector<LogRecord>{{2, c.namesPath ? c.message + path : c.message}}));
+    EXPECT_EQ(Cells(sq), cellsBefore);
+    EXPECT_EQ(d->FindById(1)->GetName(), L"cls_1");
+    EXPECT_TRUE(d->FindById(1)->IsEnabled());
+    EXPECT_EQ(d->GetPath(), L"");
+    EXPECT_EQ(tabletest::FolderNames(dir.path()), (std::vector<std::string>{"a.kcd", "a.ksq"}));
+    EXPECT_EQ(ReadBytes(dir.File(L"a.ksq")), ksq);
+    EXPECT_EQ(ReadBytes(dir.File(L"a.kcd")), kcd);
+  }
+}
+
 // A file picked by mistake (here four gigabytes that begin like a raster) is
 // given up at its first line, not read whole: with little memory to spare
 // the load still ends with the signature message.

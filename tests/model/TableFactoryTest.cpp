@@ -3,11 +3,13 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "core/ILog.h"
 #include "core/plx_exception.h"
 #include "model/ITable_Factory.h"
 #include "ModelTestSupport.h"
@@ -17,12 +19,41 @@ namespace {
 
 using plxtest::Err;
 using plxtest::Records;
+using plxtest::Info;
 using Make = std::function<std::shared_ptr<plx::ITable_SquarePLX>(plx::ITable_Factory&, const std::wstring&)>;
 
 struct Kind {
   const char* name;
   Make make;
   std::string goodFile;  // a file that loads for classes 1, 2, 3
+};
+
+// While it lives, the first message posted to the log throws instead of being
+// recorded; later messages go to the test log as usual. It makes the class
+// descriptor loader throw at the point where it first reports something.
+class LogThrowingOnce : public plx::ILog {
+ public:
+  LogThrowingOnce() : previous_(plx::GetLog()) {}
+  void Add(std::uint32_t level, std::wstring text) override {
+    if (!thrown_) {
+      thrown_ = true;
+      throw std::runtime_error("log failure");
+    }
+    previous_->Add(level, std::move(text));
+  }
+  bool thrown() const { return thrown_; }
+
+ private:
+  std::shared_ptr<plx::ILog> previous_;
+  bool thrown_ = false;
+};
+
+struct LogScope {
+  explicit LogScope(std::shared_ptr<plx::ILog> log) : previous(plx::SetLog(std::move(log))) {}
+  ~LogScope() { plx::SetLog(previous); }
+  LogScope(const LogScope&) = delete;
+  LogScope& operator=(const LogScope&) = delete;
+  std::shared_ptr<plx::ILog> previous;
 };
 
 const std::string kSquare =
@@ -172,6 +203,35 @@ TEST(TableFactoryTest, UnreadableDescriptorFileKeepsGeneratedNames) {
     auto factory = plx::CreateTableFactory(plxtest::ThreeClassMap(), path, false);
     auto descriptors = factory->GetClassDescriptors(L"");
     EXPECT_EQ(L"cls_1", descriptors->At(3)->GetName());
+    EXPECT_EQ(3, descriptors->CountEnabledClasses());
+    EXPECT_EQ(L"", descriptors->GetPath());
+  }
+}
+
+// A loader that throws (here at its first message: the file is missing, or
+// the first row names a class the map lacks, before any row is applied) is
+// caught: one level-4 message, and the generated names stay.
+TEST(TableFactoryTest, DescriptorLoaderThatThrowsKeepsGeneratedNames) {
+  plxtest::TempDir dir;
+  const std::wstring unknownFirst = dir.File(L"u.kcd");
+  // Class 9 is not in the map; the row for class 1 after it would rename it.
+  plxtest::WriteText(unknownFirst, "ID, Name, Enabled, IsBackground\n9, Nowhere, t, f\n1, Field, f, f\n");
+  for (const std::wstring& path : {dir.File(L"missing.kcd"), unknownFirst}) {
+    SCOPED_TRACE(NarrowString(path));
+    plxtest::TestLog().Clear();
+    auto log = std::make_shared<LogThrowingOnce>();
+    std::shared_ptr<plx::ITable_Factory> factory;
+    {
+      LogScope scope(log);
+      factory = plx::CreateTableFactory(plxtest::ThreeClassMap(), path, false);
+    }
+    ASSERT_TRUE(log->thrown());
+    EXPECT_EQ(Records{Info(L"Importing class descriptor table failed, using internaly generated class names.")},
+              plxtest::TestLog().Records());
+    auto descriptors = factory->GetClassDescriptors(L"");
+    EXPECT_EQ(L"cls_1", descriptors->At(3)->GetName());
+    EXPECT_EQ(L"cls_2", descriptors->At(4)->GetName());
+    EXPECT_EQ(L"cls_3", descriptors->At(5)->GetName());
     EXPECT_EQ(3, descriptors->CountEnabledClasses());
     EXPECT_EQ(L"", descriptors->GetPath());
   }

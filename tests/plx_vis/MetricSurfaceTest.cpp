@@ -74,6 +74,19 @@ TEST(MetricSurface, RendersRampEndsMiddleAndLeavesOutOfRangeCellsToTheBackground
   EXPECT_EQ(PixelAt(img, 1, 1), kLeftOut);
   EXPECT_EQ(PixelAt(img, 2, 1), kLeftOut);
   EXPECT_EQ(PixelAt(img, 3, 1), kLeftOut);
+
+  // A range wider than the largest float (3e38 - -3e38 = 6e38 > 3.4e38):
+  // the ends still take the end colours and 0, half way, the middle colour
+  // worked out above.
+  const wxString wide_path = dir.File("wide.tif");
+  WriteRaster(wide_path, 3, 1, {-3e38, 0, 3e38});
+  MetricSurface wide;
+  ASSERT_TRUE(LoadSurface(wide, wide_path));
+  const wxImage wide_img = RenderSurfaceImage(wide, wide.minimum, wide.maximum, kWhite, kDarkRed);
+  ASSERT_TRUE(wide_img.IsOk());
+  EXPECT_EQ(PixelAt(wide_img, 0, 0), kLow);
+  EXPECT_EQ(PixelAt(wide_img, 1, 0), (Rgba{197, 128, 128, 255}));
+  EXPECT_EQ(PixelAt(wide_img, 2, 0), kHigh);
 }
 
 TEST(MetricSurface, ClampsValuesOutsideTheGivenEndsAndUsesAnyColours) {

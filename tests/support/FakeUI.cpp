@@ -4,11 +4,15 @@
 
 namespace plxtest {
 
-std::wstring FakeUI::PickFolder(const std::wstring& message, const std::wstring&, const std::wstring&) {
+std::wstring FakeUI::PickFolder(const std::wstring& message, const std::wstring&,
+                               const std::wstring& cancelMessage) {
   picks.push_back({message, L"", 0});
-  if (answers.empty()) return L"";
-  std::wstring a = answers.front();
-  answers.pop_front();
+  std::wstring a;
+  if (!answers.empty()) {
+    a = answers.front();
+    answers.pop_front();
+  }
+  if (a.empty()) plx::GetLog()->Add(plx::LOG_INFO, cancelMessage);
   return a;
 }
 
