@@ -2,6 +2,8 @@
 // panel, the recent-file list across a restart and closing with a modified
 // model. A screenshot of the frame is written beside the test program.
 
+#include <dlfcn.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -12,6 +14,7 @@
 #include <wx/statbmp.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
+#include <wx/uiaction.h>
 #include <wx/weakref.h>
 
 #include "GuiTestSupport.h"
@@ -41,6 +44,71 @@ std::vector<wxString> RecentEntries(wxMenu* file) {
 }
 
 std::filesystem::path ConfigFile() { return HomeDir() / ".PATCHLENS"; }
+
+// What GTK itself holds for a menu entry's widget (the GUI library keeps no
+// copy): the accelerators attached to it and whether it draws its image.
+// The toolkit is already loaded by the library; its functions are looked up.
+struct GtkMenuItemProbe {
+  struct List {
+    void* data;
+    List* next;
+    List* prev;
+  };
+  using ListClosures = List* (*)(void*);
+  using FreeList = void (*)(List*);
+  using GetType = unsigned long (*)();
+  using IsA = int (*)(void*, unsigned long);
+  using GetAlwaysShow = int (*)(void*);
+  using GetChild = void* (*)(void*);
+  using GetProperty = void (*)(void*, const char*, ...);
+  using Unref = void (*)(void*);
+  ListClosures list_closures = reinterpret_cast<ListClosures>(dlsym(RTLD_DEFAULT, "gtk_widget_list_accel_closures"));
+  FreeList free_list = reinterpret_cast<FreeList>(dlsym(RTLD_DEFAULT, "g_list_free"));
+  GetType image_item_type = reinterpret_cast<GetType>(dlsym(RTLD_DEFAULT, "gtk_image_menu_item_get_type"));
+  IsA is_a = reinterpret_cast<IsA>(dlsym(RTLD_DEFAULT, "g_type_check_instance_is_a"));
+  GetAlwaysShow always_show =
+      reinterpret_cast<GetAlwaysShow>(dlsym(RTLD_DEFAULT, "gtk_image_menu_item_get_always_show_image"));
+  GetChild child = reinterpret_cast<GetChild>(dlsym(RTLD_DEFAULT, "gtk_bin_get_child"));
+  GetProperty get_property = reinterpret_cast<GetProperty>(dlsym(RTLD_DEFAULT, "g_object_get"));
+  Unref unref_closure = reinterpret_cast<Unref>(dlsym(RTLD_DEFAULT, "g_closure_unref"));
+
+  bool Loaded() const {
+    return list_closures && free_list && image_item_type && is_a && always_show && child && get_property &&
+           unref_closure;
+  }
+  size_t Accelerators(wxMenuItem* item) const {
+    size_t count = 0;
+    List* list = list_closures(item->GetMenuItem());
+    for (List* node = list; node != nullptr; node = node->next) ++count;
+    free_list(list);
+    return count;
+  }
+  // Whether the entry's label is bound to an accelerator it would show
+  // (a dropped one shows as "-/-").
+  bool LabelShowsShortcut(wxMenuItem* item) const {
+    void* label = child(item->GetMenuItem());
+    void* closure = nullptr;
+    get_property(label, "accel-closure", &closure, nullptr);
+    if (closure == nullptr) return false;
+    unref_closure(closure);
+    return true;
+  }
+  bool ShowsImage(wxMenuItem* item) const {
+    void* widget = item->GetMenuItem();
+    return is_a(widget, image_item_type()) && always_show(widget);
+  }
+};
+
+// Presses ctrl+key on the real keyboard (the X server's test extension) with
+// the pointer over the window, which then has the keyboard.
+void PressControlKey(wxWindow* window, int key) {
+  window->Raise();
+  wxUIActionSimulator keyboard;
+  keyboard.MouseMove(window->GetScreenRect().GetPosition() + wxPoint(window->GetSize().x / 2, window->GetSize().y / 2));
+  Pump(100);
+  keyboard.Char(key, wxMOD_CONTROL);
+  Pump(300);
+}
 
 class MainFrame : public ShellTest {
  protected:
@@ -78,6 +146,7 @@ TEST_F(MainFrame, MenusCarryTheirLabelsHelpStringsAndImages) {
       {2, wxID_HELP_CONTENTS, "Online &documentation", "Shows the help online contents"},
       {2, wxID_ABOUT, "&About", "Shows version and copyright information"},
   };
+  const GtkMenuItemProbe gtk;
   for (const MenuEntry& e : entries) {
     wxMenuItem* item = bar->GetMenu(e.menu)->FindChildItem(e.id);
     ASSERT_NE(nullptr, item) << e.label;
@@ -86,6 +155,12 @@ TEST_F(MainFrame, MenusCarryTheirLabelsHelpStringsAndImages) {
     EXPECT_EQ(wxITEM_NORMAL, item->GetKind()) << e.label;
     EXPECT_TRUE(item->GetBitmap().IsOk()) << e.label;
     EXPECT_EQ(nullptr, item->GetAccel()) << e.label;
+    // GTK adds its own shortcuts to the stock commands and hides images
+    // unless told to show them: what counts is the toolkit's widget.
+    ASSERT_TRUE(gtk.Loaded());
+    EXPECT_EQ(0u, gtk.Accelerators(item)) << e.label;
+    EXPECT_FALSE(gtk.LabelShowsShortcut(item)) << e.label;
+    EXPECT_TRUE(gtk.ShowsImage(item)) << e.label;
   }
   // Entries and separators in order.
   auto kinds = [](wxMenu* menu) {
@@ -102,6 +177,50 @@ TEST_F(MainFrame, MenusCarryTheirLabelsHelpStringsAndImages) {
   file.resize(std::min<size_t>(file.size(), 8));
   const std::vector<int> file_head = {wxID_NEW, 0, wxID_OPEN, wxID_CLOSE, 0, wxID_SAVE, wxID_SAVEAS, 0};
   EXPECT_EQ(file_head, file);
+}
+
+// The menus carry mnemonics only: the shortcuts GTK gives its stock
+// commands (ctrl+N, O, W, S, Q) must do nothing when pressed for real.
+TEST_F(MainFrame, ToolkitShortcutsOfTheFileCommandsDoNothing) {
+  // The same key press reaches a menu shortcut where one exists, so the
+  // checks below can fail.
+  {
+    auto* probe = new wxFrame(nullptr, wxID_ANY, "probe", wxPoint(100, 100), wxSize(300, 200));
+    auto* bar = new wxMenuBar;
+    auto* menu = new wxMenu;
+    menu->Append(wxID_HIGHEST + 1, "&Probe\tCtrl+N");
+    bar->Append(menu, "&Probe");
+    probe->SetMenuBar(bar);
+    int fired = 0;
+    probe->Bind(wxEVT_MENU, [&](wxCommandEvent&) { ++fired; }, wxID_HIGHEST + 1);
+    probe->Show();
+    Pump(200);
+    PressControlKey(probe, 'n');
+    EXPECT_EQ(1, fired);
+    probe->Destroy();
+    Pump(100);
+  }
+  wxWeakRef<CPLX_MainFrame> frame(Frame());
+  // Without a document: New would open one, Open would show its file
+  // dialog (an unexpected dialog fails the test), Exit would close the frame.
+  for (int key : {'n', 'o', 'q'}) {
+    PressControlKey(Frame(), key);
+    ASSERT_TRUE(frame) << static_cast<char>(key);
+    EXPECT_EQ(nullptr, CurrentDoc()) << static_cast<char>(key);
+  }
+  // With a modified, never saved document: Save would ask for a file name,
+  // Close would ask whether to save.
+  SendMenu(wxID_NEW);
+  CPLX_DocCategorical* doc = CurrentDoc();
+  ASSERT_NE(nullptr, doc);
+  doc->GetModel()->SetName(L"changed");
+  ASSERT_TRUE(doc->IsModified());
+  for (int key : {'s', 'w'}) {
+    PressControlKey(Frame(), key);
+    EXPECT_EQ(doc, CurrentDoc()) << static_cast<char>(key);
+  }
+  EXPECT_TRUE(Dialogs().seen.empty());
+  EXPECT_TRUE(frame);
 }
 
 TEST_F(MainFrame, ToolbarStatusBarAndTitleAreAsCreated) {
