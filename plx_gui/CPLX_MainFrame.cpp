@@ -6,6 +6,7 @@
 #include <wx/fileconf.h>
 #include <wx/filehistory.h>
 #include <wx/intl.h>
+#include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
@@ -159,6 +160,27 @@ class GtkMenuEntries {
   SetAlwaysShow set_always_show_;
 };
 
+// Takes the GUI library's log while a configuration file is read, so that
+// nothing its reading logs reaches the user, and tells whether the reading
+// met a line it could not make sense of.
+class ReadProblems : public wxLog {
+ public:
+  ReadProblems() : previous_(wxLog::SetActiveTarget(this)) {}
+  ~ReadProblems() override { wxLog::SetActiveTarget(previous_); }
+  ReadProblems(const ReadProblems&) = delete;
+  ReadProblems& operator=(const ReadProblems&) = delete;
+  bool Any() const { return count_ > 0; }
+
+ protected:
+  void DoLogRecord(wxLogLevel level, const wxString&, const wxLogRecordInfo&) override {
+    if (level <= wxLOG_Warning) ++count_;
+  }
+
+ private:
+  wxLog* previous_;
+  int count_ = 0;
+};
+
 }  // namespace
 
 CPLX_MainFrame::CPLX_MainFrame(wxDocManager* manager, wxFrame* parent, wxWindowID id, const wxString& title,
@@ -185,18 +207,21 @@ void CPLX_MainFrame::ReleaseDocManager() {
   m_docManager = nullptr;
 }
 
-std::unique_ptr<wxConfigBase> CPLX_MainFrame::OpenSettings() {
+std::unique_ptr<wxConfigBase> CPLX_MainFrame::OpenSettings(bool* damaged) {
+  ReadProblems problems;
   auto config = std::make_unique<wxFileConfig>("PATCHLENS", "PLX4", wxEmptyString, wxEmptyString,
                                                wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE);
   // The values are file paths, kept as written: a folder named "$HOME" or
   // "${x}" must not be read back as an environment variable.
   config->SetExpandEnvVars(false);
+  if (damaged != nullptr) *damaged = problems.Any();
   return config;
 }
 
 void CPLX_MainFrame::LoadFileHistory() {
   wxDocManager* manager = GetDocumentManager();
   if (manager == nullptr || manager->GetFileHistory() == nullptr) return;
+  wxLogNull quiet;
   auto config = OpenSettings();
   config->SetPath("FileHistory");
   manager->FileHistoryLoad(*config);
@@ -206,7 +231,15 @@ void CPLX_MainFrame::LoadFileHistory() {
 void CPLX_MainFrame::SaveFileHistory() {
   wxDocManager* manager = GetDocumentManager();
   if (manager == nullptr || manager->GetFileHistory() == nullptr) return;
-  auto config = OpenSettings();
+  bool damaged = false;
+  auto config = OpenSettings(&damaged);
+  // The frame may be gone already: a failure here has no window to be shown
+  // in, and a box without one would keep the ending program waiting.
+  wxLogNull quiet;
+  // The configuration keeps the lines it could not read and would write
+  // them back, beside a second group of the same name. What could be read
+  // is in the list already, so the store is started afresh.
+  if (damaged) config->DeleteAll();
   config->SetPath("FileHistory");
   manager->FileHistorySave(*config);
   config->SetPath("/");

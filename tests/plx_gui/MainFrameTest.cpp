@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include <gtest/gtest.h>
 #include <wx/docview.h>
@@ -439,6 +440,76 @@ TEST_F(MainFrame, TwoStartsWithoutOpeningWriteTheListBackUnchanged) {
   EXPECT_NE(std::string::npos, first.find("file2=" + (dir / "one.kca").string()));
   EXPECT_NE(std::string::npos, first.find("file3=\n"));
   EXPECT_NE(std::string::npos, first.find("file9=\n"));
+}
+
+// A damaged recent-file store is read as far as it can be, quietly: no
+// message reaches the log (the library would show a box for each, the last
+// one with the frame already gone), the program ends normally and writes
+// the store back clean, with the one group and the list it holds now.
+TEST_F(MainFrame, DamagedRecentFileStoreIsReadQuietlyAndWrittenBackClean) {
+  const auto dir = FreshDir("damaged");
+  const auto old_model = dir / "old.kca";
+  const auto new_model = dir / "new.kca";
+  WriteModelFile(old_model);
+  WriteModelFile(new_model);
+  struct Case {
+    std::string text;
+    std::vector<std::string> readable;  // the list the damaged store still gives
+  } cases[] = {
+      // The group's closing bracket is missing: the path below belongs to no group.
+      {"[FileHistory\nfile1=" + old_model.string() + "\n", {}},
+      // A line without "=" after a good entry.
+      {"[FileHistory]\nfile1=" + old_model.string() + "\nfile2\n", {old_model.string()}},
+  };
+  auto quiet = [] {
+    return WxLog().Texts(wxLOG_Error).empty() && WxLog().Texts(wxLOG_Warning).empty() && Dialogs().seen.empty();
+  };
+  auto history = [] {
+    std::vector<std::string> paths;
+    wxFileHistory* files = App().GetDocManager()->GetFileHistory();
+    for (size_t i = 0; i < files->GetCount(); ++i) paths.push_back(files->GetHistoryFile(i).utf8_string());
+    return paths;
+  };
+  for (const Case& c : cases) {
+    StopShell();
+    {
+      std::ofstream out(ConfigFile(), std::ios::binary);
+      out << c.text;
+    }
+    WxLog().entries.clear();
+    StartShell();
+    EXPECT_EQ(c.readable, history()) << c.text;
+    App().GetDocManager()->CreateDocument(wxString(new_model.string()), wxDOC_SILENT);
+    ASSERT_NE(nullptr, CurrentDoc());
+
+    wxWeakRef<CPLX_MainFrame> frame(Frame());
+    StopShell();
+    EXPECT_FALSE(frame) << c.text;
+    EXPECT_TRUE(quiet()) << c.text;
+
+    // Every line is a group header or a name=value pair; one FileHistory
+    // group, the new model first, then what the damaged store gave.
+    std::vector<std::string> expected = {new_model.string()};
+    expected.insert(expected.end(), c.readable.begin(), c.readable.end());
+    std::istringstream lines(ReadFile(ConfigFile()));
+    int groups = 0;
+    std::vector<std::string> saved;
+    for (std::string line; std::getline(lines, line);) {
+      if (line.empty()) continue;
+      const bool header = line.front() == '[' && line.back() == ']';
+      EXPECT_TRUE(header || line.find('=') != std::string::npos) << line;
+      if (line == "[FileHistory]") ++groups;
+      const size_t equals = line.find('=');
+      if (line.rfind("file", 0) == 0 && equals != std::string::npos && equals + 1 < line.size())
+        saved.push_back(line.substr(equals + 1));
+    }
+    EXPECT_EQ(1, groups) << c.text;
+    EXPECT_EQ(expected, saved) << c.text;
+
+    StartShell();
+    EXPECT_EQ(expected, history()) << c.text;
+    EXPECT_TRUE(quiet()) << c.text;
+  }
 }
 
 TEST_F(MainFrame, ExitHandlerBeforeTheFrameIsGoneSavesTheListAndLeavesNoDanglingManager) {
