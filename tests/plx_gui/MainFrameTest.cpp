@@ -63,6 +63,7 @@ struct GtkMenuItemProbe {
   using GetChild = void* (*)(void*);
   using GetProperty = void (*)(void*, const char*, ...);
   using Unref = void (*)(void*);
+  using Signal = void (*)(void*);
   ListClosures list_closures = reinterpret_cast<ListClosures>(dlsym(RTLD_DEFAULT, "gtk_widget_list_accel_closures"));
   FreeList free_list = reinterpret_cast<FreeList>(dlsym(RTLD_DEFAULT, "g_list_free"));
   GetType image_item_type = reinterpret_cast<GetType>(dlsym(RTLD_DEFAULT, "gtk_image_menu_item_get_type"));
@@ -72,10 +73,13 @@ struct GtkMenuItemProbe {
   GetChild child = reinterpret_cast<GetChild>(dlsym(RTLD_DEFAULT, "gtk_bin_get_child"));
   GetProperty get_property = reinterpret_cast<GetProperty>(dlsym(RTLD_DEFAULT, "g_object_get"));
   Unref unref_closure = reinterpret_cast<Unref>(dlsym(RTLD_DEFAULT, "g_closure_unref"));
+  // What the pointer or the arrow keys do to an entry of an open menu.
+  Signal select = reinterpret_cast<Signal>(dlsym(RTLD_DEFAULT, "gtk_menu_item_select"));
+  Signal deselect = reinterpret_cast<Signal>(dlsym(RTLD_DEFAULT, "gtk_menu_item_deselect"));
 
   bool Loaded() const {
     return list_closures && free_list && image_item_type && is_a && always_show && child && get_property &&
-           unref_closure;
+           unref_closure && select && deselect;
   }
   size_t Accelerators(wxMenuItem* item) const {
     size_t count = 0;
@@ -262,6 +266,42 @@ TEST_F(MainFrame, ToolbarStatusBarAndTitleAreAsCreated) {
   EXPECT_EQ("ID_STATUSBAR_MAIN", status->GetName());
   EXPECT_EQ(plx_ids::ID_STATUSBAR_MAIN, status->GetId());
   EXPECT_EQ(2, status->GetFieldsCount());
+  EXPECT_TRUE(status->HasFlag(wxST_SIZEGRIP));
+  EXPECT_TRUE(status->HasFlag(wxNO_BORDER));
+  // Two fields of equal width that share the bar (less its borders and grip).
+  wxRect field0, field1;
+  ASSERT_TRUE(status->GetFieldRect(0, field0));
+  ASSERT_TRUE(status->GetFieldRect(1, field1));
+  EXPECT_NEAR(field0.width, field1.width, 1);
+  EXPECT_GT(field0.width, status->GetClientSize().x / 3);
+
+  // Highlighting a menu entry (through the toolkit, as the pointer does)
+  // shows its help text in field 0; field 1 stays empty.
+  const GtkMenuItemProbe gtk;
+  ASSERT_TRUE(gtk.Loaded());
+  const std::pair<int, const char*> highlighted[] = {
+      {wxID_NEW, "Creates a new Patchlens analysis"},
+      {plx_ids::ID_MENU_RUN, "Run analysis with the current parameters"},
+      {plx_ids::ID_MENU_WEB_SITE, "Shows the Patchlens website in your favorite browser"},
+  };
+  for (const auto& [id, help] : highlighted) {
+    status->SetStatusText("", 0);
+    wxMenuItem* item = Frame()->GetMenuBar()->FindItem(id);
+    ASSERT_NE(nullptr, item) << help;
+    gtk.select(item->GetMenuItem());
+    Pump(20);
+    EXPECT_EQ(help, status->GetStatusText(0));
+    EXPECT_EQ("", status->GetStatusText(1)) << help;
+    gtk.deselect(item->GetMenuItem());
+    Pump(20);
+  }
+
+  // The application's style: the library's default frame style without
+  // clip-children, plus maximised; and the frame is maximised.
+  for (long flag : {wxCAPTION, wxSYSTEM_MENU, wxMINIMIZE_BOX, wxMAXIMIZE_BOX, wxCLOSE_BOX, wxRESIZE_BORDER, wxMAXIMIZE})
+    EXPECT_TRUE(Frame()->HasFlag(flag)) << flag;
+  EXPECT_FALSE(Frame()->HasFlag(wxCLIP_CHILDREN));
+  EXPECT_TRUE(Frame()->IsMaximized());
 
   // Without a document only New and Open work; Save, Save As and Close wait for one.
   EXPECT_TRUE(IsCommandEnabled(wxID_NEW));
