@@ -1,9 +1,12 @@
 #include "plx_gui/CPLX_MainFrame.h"
 
+#include <dlfcn.h>
+
 #include <wx/config.h>
 #include <wx/fileconf.h>
 #include <wx/filehistory.h>
 #include <wx/intl.h>
+#include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
@@ -86,6 +89,98 @@ wxMenuItem* MakeItem(wxMenu* menu, int id, const char* label, const char* help, 
   return item;
 }
 
+// GTK, which the GUI library is built on, gives the stock commands (New,
+// Open, Close, Save, Exit ...) the toolkit's usual keyboard shortcuts and, in
+// GTK 3, draws no menu image unless an entry asks for it. The menus here
+// carry mnemonics only and show their images, so each entry's widget is put
+// right through the toolkit itself. Its functions are looked up at run time:
+// the library has loaded it already, and its headers are not needed for so
+// little.
+class GtkMenuEntries {
+ public:
+  GtkMenuEntries()
+      : list_closures_(Find<ListClosures>("gtk_widget_list_accel_closures")),
+        free_list_(Find<FreeList>("g_list_free")),
+        group_of_(Find<GroupOf>("gtk_accel_group_from_accel_closure")),
+        disconnect_(Find<Disconnect>("gtk_accel_group_disconnect")),
+        emit_(Find<Emit>("g_signal_emit_by_name")),
+        image_item_type_(Find<GetType>("gtk_image_menu_item_get_type")),
+        is_a_(Find<IsA>("g_type_check_instance_is_a")),
+        set_always_show_(Find<SetAlwaysShow>("gtk_image_menu_item_set_always_show_image")) {}
+
+  // Takes every accelerator off the entry's widget.
+  void DropShortcuts(wxMenuItem* item) const {
+    void* widget = item->GetMenuItem();
+    if (widget == nullptr || !list_closures_ || !free_list_ || !group_of_ || !disconnect_ || !emit_) return;
+    List* closures = list_closures_(widget);
+    bool dropped = false;
+    for (List* node = closures; node != nullptr; node = node->next) {
+      if (void* group = group_of_(node->data)) dropped = disconnect_(group, node->data) != 0 || dropped;
+    }
+    free_list_(closures);
+    // The entry's label still holds the shortcut it showed and would show
+    // "-/-" in its place; told that the accelerators changed, it shows none.
+    if (dropped) emit_(widget, "accel-closures-changed");
+  }
+
+  // Makes an entry that has an image show it whatever the desktop's setting.
+  void ShowImage(wxMenuItem* item) const {
+    void* widget = item->GetMenuItem();
+    if (widget == nullptr || !image_item_type_ || !is_a_ || !set_always_show_) return;
+    if (is_a_(widget, image_item_type_())) set_always_show_(widget, 1);
+  }
+
+ private:
+  struct List {  // GList
+    void* data;
+    List* next;
+    List* prev;
+  };
+  using ListClosures = List* (*)(void*);
+  using FreeList = void (*)(List*);
+  using GroupOf = void* (*)(void*);
+  using Disconnect = int (*)(void*, void*);
+  using Emit = void (*)(void*, const char*, ...);
+  using GetType = unsigned long (*)();
+  using IsA = int (*)(void*, unsigned long);
+  using SetAlwaysShow = void (*)(void*, int);
+
+  template <typename F>
+  static F Find(const char* name) {
+    return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
+  }
+
+  ListClosures list_closures_;
+  FreeList free_list_;
+  GroupOf group_of_;
+  Disconnect disconnect_;
+  Emit emit_;
+  GetType image_item_type_;
+  IsA is_a_;
+  SetAlwaysShow set_always_show_;
+};
+
+// Takes the GUI library's log while a configuration file is read, so that
+// nothing its reading logs reaches the user, and tells whether the reading
+// met a line it could not make sense of.
+class ReadProblems : public wxLog {
+ public:
+  ReadProblems() : previous_(wxLog::SetActiveTarget(this)) {}
+  ~ReadProblems() override { wxLog::SetActiveTarget(previous_); }
+  ReadProblems(const ReadProblems&) = delete;
+  ReadProblems& operator=(const ReadProblems&) = delete;
+  bool Any() const { return count_ > 0; }
+
+ protected:
+  void DoLogRecord(wxLogLevel level, const wxString&, const wxLogRecordInfo&) override {
+    if (level <= wxLOG_Warning) ++count_;
+  }
+
+ private:
+  wxLog* previous_;
+  int count_ = 0;
+};
+
 }  // namespace
 
 CPLX_MainFrame::CPLX_MainFrame(wxDocManager* manager, wxFrame* parent, wxWindowID id, const wxString& title,
@@ -112,18 +207,21 @@ void CPLX_MainFrame::ReleaseDocManager() {
   m_docManager = nullptr;
 }
 
-std::unique_ptr<wxConfigBase> CPLX_MainFrame::OpenSettings() {
+std::unique_ptr<wxConfigBase> CPLX_MainFrame::OpenSettings(bool* damaged) {
+  ReadProblems problems;
   auto config = std::make_unique<wxFileConfig>("PATCHLENS", "PLX4", wxEmptyString, wxEmptyString,
                                                wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE);
   // The values are file paths, kept as written: a folder named "$HOME" or
   // "${x}" must not be read back as an environment variable.
   config->SetExpandEnvVars(false);
+  if (damaged != nullptr) *damaged = problems.Any();
   return config;
 }
 
 void CPLX_MainFrame::LoadFileHistory() {
   wxDocManager* manager = GetDocumentManager();
   if (manager == nullptr || manager->GetFileHistory() == nullptr) return;
+  wxLogNull quiet;
   auto config = OpenSettings();
   config->SetPath("FileHistory");
   manager->FileHistoryLoad(*config);
@@ -133,7 +231,15 @@ void CPLX_MainFrame::LoadFileHistory() {
 void CPLX_MainFrame::SaveFileHistory() {
   wxDocManager* manager = GetDocumentManager();
   if (manager == nullptr || manager->GetFileHistory() == nullptr) return;
-  auto config = OpenSettings();
+  bool damaged = false;
+  auto config = OpenSettings(&damaged);
+  // The frame may be gone already: a failure here has no window to be shown
+  // in, and a box without one would keep the ending program waiting.
+  wxLogNull quiet;
+  // The configuration keeps the lines it could not read and would write
+  // them back, beside a second group of the same name. What could be read
+  // is in the list already, so the store is started afresh.
+  if (damaged) config->DeleteAll();
   config->SetPath("FileHistory");
   manager->FileHistorySave(*config);
   config->SetPath("/");
@@ -194,6 +300,15 @@ void CPLX_MainFrame::CreateMenuBar() {
   bar->Append(analysis_menu, wxGetTranslation("&Analysis"));
   bar->Append(help_menu, wxGetTranslation("&Help"));
   SetMenuBar(bar);
+
+  const GtkMenuEntries gtk;
+  for (wxMenu* menu : {file_menu_, analysis_menu, help_menu}) {
+    for (wxMenuItem* item : menu->GetMenuItems()) {
+      if (item->IsSeparator()) continue;
+      gtk.DropShortcuts(item);
+      gtk.ShowImage(item);
+    }
+  }
 }
 
 void CPLX_MainFrame::CreateMainToolBar() {

@@ -32,8 +32,10 @@ class CPLX_MainFrame : public wxDocParentFrame {
   static wxBitmap GetBitmapResource(const wxString& name);
 
   // The configuration that keeps the recent-file list: application
-  // "PATCHLENS", vendor "PLX4", a file in the user's home folder.
-  static std::unique_ptr<wxConfigBase> OpenSettings();
+  // "PATCHLENS", vendor "PLX4", a file in the user's home folder. Reading it
+  // reports nothing; damaged, when given, tells whether the file held lines
+  // that could not be read (what could be read is there all the same).
+  static std::unique_ptr<wxConfigBase> OpenSettings(bool* damaged = nullptr);
 
   // For an exit that comes while this frame still exists (the frame is
   // destroyed after the document manager then): saves the recent-file list

@@ -2,8 +2,11 @@
 // panel, the recent-file list across a restart and closing with a modified
 // model. A screenshot of the frame is written beside the test program.
 
+#include <dlfcn.h>
+
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include <gtest/gtest.h>
 #include <wx/docview.h>
@@ -12,6 +15,7 @@
 #include <wx/statbmp.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
+#include <wx/uiaction.h>
 #include <wx/weakref.h>
 
 #include "GuiTestSupport.h"
@@ -41,6 +45,75 @@ std::vector<wxString> RecentEntries(wxMenu* file) {
 }
 
 std::filesystem::path ConfigFile() { return HomeDir() / ".PATCHLENS"; }
+
+// What GTK itself holds for a menu entry's widget (the GUI library keeps no
+// copy): the accelerators attached to it and whether it draws its image.
+// The toolkit is already loaded by the library; its functions are looked up.
+struct GtkMenuItemProbe {
+  struct List {
+    void* data;
+    List* next;
+    List* prev;
+  };
+  using ListClosures = List* (*)(void*);
+  using FreeList = void (*)(List*);
+  using GetType = unsigned long (*)();
+  using IsA = int (*)(void*, unsigned long);
+  using GetAlwaysShow = int (*)(void*);
+  using GetChild = void* (*)(void*);
+  using GetProperty = void (*)(void*, const char*, ...);
+  using Unref = void (*)(void*);
+  using Signal = void (*)(void*);
+  ListClosures list_closures = reinterpret_cast<ListClosures>(dlsym(RTLD_DEFAULT, "gtk_widget_list_accel_closures"));
+  FreeList free_list = reinterpret_cast<FreeList>(dlsym(RTLD_DEFAULT, "g_list_free"));
+  GetType image_item_type = reinterpret_cast<GetType>(dlsym(RTLD_DEFAULT, "gtk_image_menu_item_get_type"));
+  IsA is_a = reinterpret_cast<IsA>(dlsym(RTLD_DEFAULT, "g_type_check_instance_is_a"));
+  GetAlwaysShow always_show =
+      reinterpret_cast<GetAlwaysShow>(dlsym(RTLD_DEFAULT, "gtk_image_menu_item_get_always_show_image"));
+  GetChild child = reinterpret_cast<GetChild>(dlsym(RTLD_DEFAULT, "gtk_bin_get_child"));
+  GetProperty get_property = reinterpret_cast<GetProperty>(dlsym(RTLD_DEFAULT, "g_object_get"));
+  Unref unref_closure = reinterpret_cast<Unref>(dlsym(RTLD_DEFAULT, "g_closure_unref"));
+  // What the pointer or the arrow keys do to an entry of an open menu.
+  Signal select = reinterpret_cast<Signal>(dlsym(RTLD_DEFAULT, "gtk_menu_item_select"));
+  Signal deselect = reinterpret_cast<Signal>(dlsym(RTLD_DEFAULT, "gtk_menu_item_deselect"));
+
+  bool Loaded() const {
+    return list_closures && free_list && image_item_type && is_a && always_show && child && get_property &&
+           unref_closure && select && deselect;
+  }
+  size_t Accelerators(wxMenuItem* item) const {
+    size_t count = 0;
+    List* list = list_closures(item->GetMenuItem());
+    for (List* node = list; node != nullptr; node = node->next) ++count;
+    free_list(list);
+    return count;
+  }
+  // Whether the entry's label is bound to an accelerator it would show
+  // (a dropped one shows as "-/-").
+  bool LabelShowsShortcut(wxMenuItem* item) const {
+    void* label = child(item->GetMenuItem());
+    void* closure = nullptr;
+    get_property(label, "accel-closure", &closure, nullptr);
+    if (closure == nullptr) return false;
+    unref_closure(closure);
+    return true;
+  }
+  bool ShowsImage(wxMenuItem* item) const {
+    void* widget = item->GetMenuItem();
+    return is_a(widget, image_item_type()) && always_show(widget);
+  }
+};
+
+// Presses ctrl+key on the real keyboard (the X server's test extension) with
+// the pointer over the window, which then has the keyboard.
+void PressControlKey(wxWindow* window, int key) {
+  window->Raise();
+  wxUIActionSimulator keyboard;
+  keyboard.MouseMove(window->GetScreenRect().GetPosition() + wxPoint(window->GetSize().x / 2, window->GetSize().y / 2));
+  Pump(100);
+  keyboard.Char(key, wxMOD_CONTROL);
+  Pump(300);
+}
 
 class MainFrame : public ShellTest {
  protected:
@@ -78,6 +151,7 @@ TEST_F(MainFrame, MenusCarryTheirLabelsHelpStringsAndImages) {
       {2, wxID_HELP_CONTENTS, "Online &documentation", "Shows the help online contents"},
       {2, wxID_ABOUT, "&About", "Shows version and copyright information"},
   };
+  const GtkMenuItemProbe gtk;
   for (const MenuEntry& e : entries) {
     wxMenuItem* item = bar->GetMenu(e.menu)->FindChildItem(e.id);
     ASSERT_NE(nullptr, item) << e.label;
@@ -86,6 +160,12 @@ TEST_F(MainFrame, MenusCarryTheirLabelsHelpStringsAndImages) {
     EXPECT_EQ(wxITEM_NORMAL, item->GetKind()) << e.label;
     EXPECT_TRUE(item->GetBitmap().IsOk()) << e.label;
     EXPECT_EQ(nullptr, item->GetAccel()) << e.label;
+    // GTK adds its own shortcuts to the stock commands and hides images
+    // unless told to show them: what counts is the toolkit's widget.
+    ASSERT_TRUE(gtk.Loaded());
+    EXPECT_EQ(0u, gtk.Accelerators(item)) << e.label;
+    EXPECT_FALSE(gtk.LabelShowsShortcut(item)) << e.label;
+    EXPECT_TRUE(gtk.ShowsImage(item)) << e.label;
   }
   // Entries and separators in order.
   auto kinds = [](wxMenu* menu) {
@@ -102,6 +182,50 @@ TEST_F(MainFrame, MenusCarryTheirLabelsHelpStringsAndImages) {
   file.resize(std::min<size_t>(file.size(), 8));
   const std::vector<int> file_head = {wxID_NEW, 0, wxID_OPEN, wxID_CLOSE, 0, wxID_SAVE, wxID_SAVEAS, 0};
   EXPECT_EQ(file_head, file);
+}
+
+// The menus carry mnemonics only: the shortcuts GTK gives its stock
+// commands (ctrl+N, O, W, S, Q) must do nothing when pressed for real.
+TEST_F(MainFrame, ToolkitShortcutsOfTheFileCommandsDoNothing) {
+  // The same key press reaches a menu shortcut where one exists, so the
+  // checks below can fail.
+  {
+    auto* probe = new wxFrame(nullptr, wxID_ANY, "probe", wxPoint(100, 100), wxSize(300, 200));
+    auto* bar = new wxMenuBar;
+    auto* menu = new wxMenu;
+    menu->Append(wxID_HIGHEST + 1, "&Probe\tCtrl+N");
+    bar->Append(menu, "&Probe");
+    probe->SetMenuBar(bar);
+    int fired = 0;
+    probe->Bind(wxEVT_MENU, [&](wxCommandEvent&) { ++fired; }, wxID_HIGHEST + 1);
+    probe->Show();
+    Pump(200);
+    PressControlKey(probe, 'n');
+    EXPECT_EQ(1, fired);
+    probe->Destroy();
+    Pump(100);
+  }
+  wxWeakRef<CPLX_MainFrame> frame(Frame());
+  // Without a document: New would open one, Open would show its file
+  // dialog (an unexpected dialog fails the test), Exit would close the frame.
+  for (int key : {'n', 'o', 'q'}) {
+    PressControlKey(Frame(), key);
+    ASSERT_TRUE(frame) << static_cast<char>(key);
+    EXPECT_EQ(nullptr, CurrentDoc()) << static_cast<char>(key);
+  }
+  // With a modified, never saved document: Save would ask for a file name,
+  // Close would ask whether to save.
+  SendMenu(wxID_NEW);
+  CPLX_DocCategorical* doc = CurrentDoc();
+  ASSERT_NE(nullptr, doc);
+  doc->GetModel()->SetName(L"changed");
+  ASSERT_TRUE(doc->IsModified());
+  for (int key : {'s', 'w'}) {
+    PressControlKey(Frame(), key);
+    EXPECT_EQ(doc, CurrentDoc()) << static_cast<char>(key);
+  }
+  EXPECT_TRUE(Dialogs().seen.empty());
+  EXPECT_TRUE(frame);
 }
 
 TEST_F(MainFrame, ToolbarStatusBarAndTitleAreAsCreated) {
@@ -142,6 +266,42 @@ TEST_F(MainFrame, ToolbarStatusBarAndTitleAreAsCreated) {
   EXPECT_EQ("ID_STATUSBAR_MAIN", status->GetName());
   EXPECT_EQ(plx_ids::ID_STATUSBAR_MAIN, status->GetId());
   EXPECT_EQ(2, status->GetFieldsCount());
+  EXPECT_TRUE(status->HasFlag(wxST_SIZEGRIP));
+  EXPECT_TRUE(status->HasFlag(wxNO_BORDER));
+  // Two fields of equal width that share the bar (less its borders and grip).
+  wxRect field0, field1;
+  ASSERT_TRUE(status->GetFieldRect(0, field0));
+  ASSERT_TRUE(status->GetFieldRect(1, field1));
+  EXPECT_NEAR(field0.width, field1.width, 1);
+  EXPECT_GT(field0.width, status->GetClientSize().x / 3);
+
+  // Highlighting a menu entry (through the toolkit, as the pointer does)
+  // shows its help text in field 0; field 1 stays empty.
+  const GtkMenuItemProbe gtk;
+  ASSERT_TRUE(gtk.Loaded());
+  const std::pair<int, const char*> highlighted[] = {
+      {wxID_NEW, "Creates a new Patchlens analysis"},
+      {plx_ids::ID_MENU_RUN, "Run analysis with the current parameters"},
+      {plx_ids::ID_MENU_WEB_SITE, "Shows the Patchlens website in your favorite browser"},
+  };
+  for (const auto& [id, help] : highlighted) {
+    status->SetStatusText("", 0);
+    wxMenuItem* item = Frame()->GetMenuBar()->FindItem(id);
+    ASSERT_NE(nullptr, item) << help;
+    gtk.select(item->GetMenuItem());
+    Pump(20);
+    EXPECT_EQ(help, status->GetStatusText(0));
+    EXPECT_EQ("", status->GetStatusText(1)) << help;
+    gtk.deselect(item->GetMenuItem());
+    Pump(20);
+  }
+
+  // The application's style: the library's default frame style without
+  // clip-children, plus maximised; and the frame is maximised.
+  for (long flag : {wxCAPTION, wxSYSTEM_MENU, wxMINIMIZE_BOX, wxMAXIMIZE_BOX, wxCLOSE_BOX, wxRESIZE_BORDER, wxMAXIMIZE})
+    EXPECT_TRUE(Frame()->HasFlag(flag)) << flag;
+  EXPECT_FALSE(Frame()->HasFlag(wxCLIP_CHILDREN));
+  EXPECT_TRUE(Frame()->IsMaximized());
 
   // Without a document only New and Open work; Save, Save As and Close wait for one.
   EXPECT_TRUE(IsCommandEnabled(wxID_NEW));
@@ -320,6 +480,76 @@ TEST_F(MainFrame, TwoStartsWithoutOpeningWriteTheListBackUnchanged) {
   EXPECT_NE(std::string::npos, first.find("file2=" + (dir / "one.kca").string()));
   EXPECT_NE(std::string::npos, first.find("file3=\n"));
   EXPECT_NE(std::string::npos, first.find("file9=\n"));
+}
+
+// A damaged recent-file store is read as far as it can be, quietly: no
+// message reaches the log (the library would show a box for each, the last
+// one with the frame already gone), the program ends normally and writes
+// the store back clean, with the one group and the list it holds now.
+TEST_F(MainFrame, DamagedRecentFileStoreIsReadQuietlyAndWrittenBackClean) {
+  const auto dir = FreshDir("damaged");
+  const auto old_model = dir / "old.kca";
+  const auto new_model = dir / "new.kca";
+  WriteModelFile(old_model);
+  WriteModelFile(new_model);
+  struct Case {
+    std::string text;
+    std::vector<std::string> readable;  // the list the damaged store still gives
+  } cases[] = {
+      // The group's closing bracket is missing: the path below belongs to no group.
+      {"[FileHistory\nfile1=" + old_model.string() + "\n", {}},
+      // A line without "=" after a good entry.
+      {"[FileHistory]\nfile1=" + old_model.string() + "\nfile2\n", {old_model.string()}},
+  };
+  auto quiet = [] {
+    return WxLog().Texts(wxLOG_Error).empty() && WxLog().Texts(wxLOG_Warning).empty() && Dialogs().seen.empty();
+  };
+  auto history = [] {
+    std::vector<std::string> paths;
+    wxFileHistory* files = App().GetDocManager()->GetFileHistory();
+    for (size_t i = 0; i < files->GetCount(); ++i) paths.push_back(files->GetHistoryFile(i).utf8_string());
+    return paths;
+  };
+  for (const Case& c : cases) {
+    StopShell();
+    {
+      std::ofstream out(ConfigFile(), std::ios::binary);
+      out << c.text;
+    }
+    WxLog().entries.clear();
+    StartShell();
+    EXPECT_EQ(c.readable, history()) << c.text;
+    App().GetDocManager()->CreateDocument(wxString(new_model.string()), wxDOC_SILENT);
+    ASSERT_NE(nullptr, CurrentDoc());
+
+    wxWeakRef<CPLX_MainFrame> frame(Frame());
+    StopShell();
+    EXPECT_FALSE(frame) << c.text;
+    EXPECT_TRUE(quiet()) << c.text;
+
+    // Every line is a group header or a name=value pair; one FileHistory
+    // group, the new model first, then what the damaged store gave.
+    std::vector<std::string> expected = {new_model.string()};
+    expected.insert(expected.end(), c.readable.begin(), c.readable.end());
+    std::istringstream lines(ReadFile(ConfigFile()));
+    int groups = 0;
+    std::vector<std::string> saved;
+    for (std::string line; std::getline(lines, line);) {
+      if (line.empty()) continue;
+      const bool header = line.front() == '[' && line.back() == ']';
+      EXPECT_TRUE(header || line.find('=') != std::string::npos) << line;
+      if (line == "[FileHistory]") ++groups;
+      const size_t equals = line.find('=');
+      if (line.rfind("file", 0) == 0 && equals != std::string::npos && equals + 1 < line.size())
+        saved.push_back(line.substr(equals + 1));
+    }
+    EXPECT_EQ(1, groups) << c.text;
+    EXPECT_EQ(expected, saved) << c.text;
+
+    StartShell();
+    EXPECT_EQ(expected, history()) << c.text;
+    EXPECT_TRUE(quiet()) << c.text;
+  }
 }
 
 TEST_F(MainFrame, ExitHandlerBeforeTheFrameIsGoneSavesTheListAndLeavesNoDanglingManager) {
