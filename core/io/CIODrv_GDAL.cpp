@@ -208,8 +208,13 @@ std::shared_ptr<plx::ILayer_INT32> CIODrv_GDAL::LoadLayer(std::shared_ptr<plx::I
         cols, GDALGetRasterYSize(ds.get()), GDALGetRasterXSize(ds.get()), path));
     return nullptr;
   }
+  // Signed bytes stored as a plain byte band are read as bytes and given
+  // their sign here. A band of any other type (such as the signed 8-bit type
+  // of newer GDAL, which still reports the same pixel type) is read as 32-bit
+  // integers, which GDAL converts without clamping.
   const char* pixelType = GDALGetMetadataItem(band, "PIXELTYPE", "IMAGE_STRUCTURE");
-  const bool signedBytes = pixelType && std::string(pixelType) == "SIGNEDBYTE";
+  const bool signedBytes =
+      GDALGetRasterDataType(band) == GDT_Byte && pixelType && std::string(pixelType) == "SIGNEDBYTE";
 
   auto layer = plx::CreateLayerINT32MEM(info);
   if (!layer) {

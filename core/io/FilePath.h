@@ -13,6 +13,14 @@ inline std::filesystem::path FsPath(const std::wstring& path) {
   return std::filesystem::u8path(NarrowString(path));
 }
 
+// True for a regular file or a link to one, the only kind a grid is read
+// from: a folder holds no grid, and a pipe or a device would block the reader
+// (beyond the reach of a cancel) or never end.
+inline bool IsRegularFile(const std::wstring& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(FsPath(path), ec);
+}
+
 // The file a save writes: the path given, or the layer's own when none is.
 inline std::wstring SaveTarget(const std::wstring& path, const wchar_t* own) {
   return path.empty() ? std::wstring(own) : path;

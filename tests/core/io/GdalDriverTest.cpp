@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cpl_string.h>
 #include <gdal_frmts.h>
+#include <gdal_priv.h>
 
 #include "core/CCheckPointHistory.h"
 #include "core/Format.h"
@@ -154,6 +156,59 @@ TEST_F(GdalTest, SignedBytes) {
   auto plain = Load(Describe("bytes"));
   ASSERT_TRUE(plain);
   EXPECT_EQ((Rows{{0, 127, 128, 255}}), plxtest::Rows(*plain));
+}
+
+// A format of this test only: every file named *.sbtest opens as one row of a
+// 16-bit band whose structure metadata still says signed bytes, as newer GDAL
+// reports for its signed 8-bit band type.
+GDALDataset* OpenWideBandSaidSignedBytes(GDALOpenInfo* open) {
+  if (!EQUAL(CPLGetExtension(open->pszFilename), "sbtest")) return nullptr;
+  GDALDriver* mem = GetGDALDriverManager()->GetDriverByName("MEM");
+  if (!mem) return nullptr;
+  GDALDataset* ds = mem->Create("", 4, 1, 1, GDT_Int16, nullptr);
+  GInt16 values[] = {-100, 200, -1, 5};
+  GDALRasterBand* band = ds->GetRasterBand(1);
+  if (band->RasterIO(GF_Write, 0, 0, 4, 1, values, 4, 1, GDT_Int16, 0, 0, nullptr) != CE_None) return nullptr;
+  band->SetMetadataItem("PIXELTYPE", "SIGNEDBYTE", "IMAGE_STRUCTURE");
+  return ds;
+}
+
+// Only a plain byte band is read as signed bytes; a band of a wider type is
+// read as it is, not clamped to bytes.
+TEST_F(GdalTest, TheSignedBytePathIsForByteBandsOnly) {
+  GDALRegister_MEM();
+  auto* format = new GDALDriver();
+  format->SetDescription("PLXTEST_SBTEST");
+  format->pfnOpen = OpenWideBandSaidSignedBytes;
+  GetGDALDriverManager()->RegisterDriver(format);
+  plxtest::WriteText(dir.File(L"wide.sbtest"), "no raster of any other format");
+  auto info = Driver(4)->NewLayerInfoINT32();
+  info->SetNameExternal(dir.File(L"wide.sbtest").c_str());
+  info->SetRowCount(1);
+  info->SetColCount(4);
+  info->SetCellSize(30);
+  auto layer = Load(info);
+  GetGDALDriverManager()->DeregisterDriver(format);
+  delete format;
+  ASSERT_TRUE(layer);
+  EXPECT_EQ((Rows{{-100, 200, -1, 5}}), plxtest::Rows(*layer));
+}
+
+// A pipe would block GDAL's first read beyond the reach of a cancel, and a
+// device never ends: neither the attribute reader nor the loader opens one.
+TEST_F(GdalTest, PipesAndDevicesAreNotOpened) {
+  auto info = Describe("ref");
+  const std::wstring pipe = dir.File(L"pipe.tif");
+  info->SetNameExternal(pipe.c_str());
+  plxtest::LoadFromPipe(pipe, [&] {
+    Driver(4)->ReadAttributes(info);
+    EXPECT_FALSE(Load(info));
+  });
+  EXPECT_EQ(std::vector<std::wstring>(2, L"Cannot open file: " + pipe), TestLog().Texts(2));
+  TestLog().Clear();
+  info->SetNameExternal(L"/dev/zero");
+  EXPECT_FALSE(Load(info));
+  EXPECT_EQ(std::vector<std::wstring>{L"Cannot open file: /dev/zero"}, TestLog().Texts(2));
 }
 
 TEST_F(GdalTest, BadInputGivesAClearErrorAndNoLayer) {

@@ -105,6 +105,38 @@ TEST_F(RawGridTest, BadDescriptionsAndFoldersGiveNoLayer) {
   EXPECT_EQ(std::vector<std::wstring>{L"Cannot open file: " + dir.path().wstring()}, TestLog().Texts(2));
 }
 
+// A pipe would block the reader beyond the reach of a cancel: only files are
+// read, for every element width.
+TEST_F(RawGridTest, PipesAndDevicesAreNotGrids) {
+  const std::wstring pipe = dir.File(L"pipe.raw");
+  plx_io::IIODrv* drivers[] = {&raw8, &raw16, &raw32};
+  plxtest::LoadFromPipe(pipe, [&] {
+    for (plx_io::IIODrv* drv : drivers) {
+      auto info = Info(*drv, 2, 3);
+      info->SetNameExternal(pipe.c_str());
+      EXPECT_FALSE(drv->LoadLayer(info, plx::GetSession()));
+    }
+  });
+  EXPECT_EQ(std::vector<std::wstring>(3, L"Cannot open file: " + pipe), TestLog().Texts(2));
+  TestLog().Clear();
+  auto info = Info(raw8, 2, 3);
+  info->SetNameExternal(L"/dev/zero");
+  EXPECT_FALSE(raw8.LoadLayer(info, plx::GetSession()));
+  EXPECT_EQ(std::vector<std::wstring>{L"Cannot open file: /dev/zero"}, TestLog().Texts(2));
+}
+
+// The file's length is compared with the size described before the layer is
+// made: a mistyped size over a small file fails at once with the mismatch,
+// without first claiming the memory of the size described (here 4 TB).
+TEST_F(RawGridTest, AMistypedHugeSizeFailsOnTheLengthFirst) {
+  plxtest::WriteBytes(dir.File(L"g.raw"), Bytes(6, 1));
+  auto info = Info(raw32, 1000000, 1000000);
+  EXPECT_FALSE(raw32.LoadLayer(info, plx::GetSession()));
+  // 1000000 x 1000000 = 10^12 elements of 4 bytes; 6 bytes hold one whole one.
+  EXPECT_EQ(std::vector<std::wstring>{L"Size mismatch, expecting 1000000000000 elements, found only 1."},
+            TestLog().Texts(2));
+}
+
 TEST_F(RawGridTest, WritersWriteTheLandscapeOnly) {
   auto info = Info(raw8, 2, 3);
   info->SetNoDataValue(9999);

@@ -91,6 +91,19 @@ TEST_F(TextGridTest, AFolderIsNotAGrid) {
   EXPECT_EQ(std::vector<std::wstring>{L"Cannot open file: " + dir.path().wstring()}, TestLog().Texts(2));
 }
 
+// A pipe would block the reader beyond the reach of a cancel and a device
+// such as /dev/zero would fill the memory: only files are read.
+TEST_F(TextGridTest, PipesAndDevicesAreNotGrids) {
+  const std::wstring pipe = dir.File(L"pipe.asc");
+  plxtest::LoadFromPipe(pipe, [&] { EXPECT_FALSE(drv->LoadLayer(Info(2, 3, L"pipe.asc"), plx::GetSession())); });
+  EXPECT_EQ(std::vector<std::wstring>{L"Cannot open file: " + pipe}, TestLog().Texts(2));
+  TestLog().Clear();
+  auto info = Info(2, 3);
+  info->SetNameExternal(L"/dev/null");
+  EXPECT_FALSE(drv->LoadLayer(info, plx::GetSession()));
+  EXPECT_EQ(std::vector<std::wstring>{L"Cannot open file: /dev/null"}, TestLog().Texts(2));
+}
+
 TEST_F(TextGridTest, EqualNodataAndBackgroundGiveNoLayer) {
   plxtest::WriteText(dir.File(L"g.asc"), "1 2 3 4 5 6");
   auto info = Info(2, 3);
