@@ -376,6 +376,54 @@ TEST_F(GdalTest, AFullDiskFailsTheWrite) {
   }
 }
 
+// Every file of a folder with its bytes.
+std::map<std::string, std::vector<unsigned char>> Contents(const std::filesystem::path& folder) {
+  std::map<std::string, std::vector<unsigned char>> files;
+  for (const std::string& name : plxtest::FolderNames(folder))
+    files[name] = plxtest::ReadBytes(WidenString((folder / name).string()));
+  return files;
+}
+
+// A disk that fills part-way fails the save and leaves the dataset already
+// stored under the name as it was, every file byte for byte, with no file of
+// the failed copy beside it; the same save without the limit replaces the
+// dataset whole, in every format.
+TEST_F(GdalTest, AFullDiskKeepsTheStoredDataset) {
+  const std::wstring ref = Reference();
+  std::vector<std::vector<std::int32_t>> rows(300, std::vector<std::int32_t>(300));
+  for (int r = 0; r < 300; ++r)
+    for (int c = 0; c < 300; ++c) rows[r][c] = (r * 7919 + c * 104729) % 100003;
+  for (int d = 4; d < 10; ++d) {
+    SCOPED_TRACE(d);
+    TestLog().Clear();
+    auto small = Driver(d)->NewLayerInfoINT32();
+    small->SetReferencePath(ref.c_str());
+    auto big = Driver(d)->NewLayerInfoINT32();
+    big->SetReferencePath(ref.c_str());
+    plxtest::TempDir out;  // a folder of its own: its listing is this dataset's
+    const std::wstring target = out.File(L"b") + Driver(d)->GetExtension();
+    ASSERT_TRUE(Driver(d)->SaveINT32(plxtest::MakeLayer(small, {{1, 2}, {3, 4}}), target, 0));
+    const auto before = Contents(out.path());
+    auto layer = plxtest::MakeLayer(big, rows);
+    {
+      plxtest::FileSizeLimit limit(4096);
+      ASSERT_TRUE(limit.active());
+      EXPECT_FALSE(Driver(d)->SaveINT32(layer, target, 0));
+    }
+    EXPECT_TRUE(TestLog().Contains(L"Cannot create file: " + target));
+    EXPECT_EQ(before, Contents(out.path()));
+    EXPECT_EQ("1 2 3 4", plxtest::CheckRaster(target).at("values"));
+
+    TestLog().Clear();
+    ASSERT_TRUE(Driver(d)->SaveINT32(layer, target, 0));
+    EXPECT_TRUE(TestLog().Texts(2).empty());
+    EXPECT_EQ("300 300 1", plxtest::CheckRaster(target).at("size"));
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : before) names.push_back(name);
+    EXPECT_EQ(names, plxtest::FolderNames(out.path()));
+  }
+}
+
 TEST_F(GdalTest, NonAsciiPathsReachGdalWhole) {
   const std::wstring ref = Reference();
   const std::wstring path = dir.path().wstring() + L"/\u00e9t\u00e9_\u5730\u56f3_\U0001F332.tif";

@@ -28,6 +28,8 @@
 #include "core/ISession.h"
 #include "files/TextUtil.h"
 #include "support/FakeUI.h"
+#include "support/FileSizeLimit.h"
+#include "support/FolderNames.h"
 #include "support/TempDir.h"
 
 namespace plxtest {
