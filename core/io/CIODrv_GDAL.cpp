@@ -98,7 +98,9 @@ std::vector<std::filesystem::path> FreshFiles(const std::filesystem::path& fresh
   std::error_code ec;
   for (std::filesystem::directory_iterator it(folder.empty() ? std::filesystem::path(".") : folder, ec), end;
        !ec && it != end; it.increment(ec)) {
-    if (it->path().filename().string().compare(0, prefix.size(), prefix) == 0) files.push_back(it->path());
+    // Named from the fresh file's own folder, as GDAL names the dataset's files.
+    if (it->path().filename().string().compare(0, prefix.size(), prefix) == 0)
+      files.push_back(folder / it->path().filename());
   }
   return files;
 }
