@@ -36,9 +36,10 @@ std::shared_ptr<ILayer_INFO<int>> CBatchLiner::LayerInfoFromLine(const CBatchEnt
   info->SetBand(entry.band);
   // A driver that reads the nodata value itself writes "x", which the entry
   // holds as 0; taken as a value it would turn every class-0 cell of a raster
-  // without a nodata tag into background. Such a 0 leaves the value to the
-  // driver's default and the dataset's own attributes.
-  const bool nodataFromDataset = driver->ReadsNoData() && entry.noData == 0;
+  // without a nodata tag into background. Such an "x" leaves the value to the
+  // driver's default and the dataset's own attributes; a 0 written out is a
+  // value like any other.
+  const bool nodataFromDataset = driver->ReadsNoData() && entry.noDataIsX;
   if (entry.fieldCount == 8 && !nodataFromDataset) info->SetNoDataValue(entry.noData);
   info->SetAllowClassZero(true);
   driver->ReadAttributes(info);

@@ -78,8 +78,10 @@ CBatchEntry::CBatchEntry(const wchar_t* line) {
   }
   if (ok) ok = Convert(fields[2], background) && Magnitude(background);
   if (ok && n == 8) {
-    if (IsX(fields[6])) noData = 0;
-    else {
+    if (IsX(fields[6])) {
+      noData = 0;
+      noDataIsX = true;
+    } else {
       ok = Convert(fields[6], noData);
       noData = NoDataMagnitude(noData);
     }

@@ -91,10 +91,8 @@ std::shared_ptr<plx::ILayer_INT32> CIODrv_ASCII::LoadLayer(std::shared_ptr<plx::
     return nullptr;
   }
   const std::wstring path = info->GetNameExternal();
-  std::error_code ec;
-  const bool folder = std::filesystem::is_directory(FsPath(path), ec);
   std::ifstream in;
-  if (!folder) in.open(FsPath(path), std::ios::in | std::ios::binary);
+  if (IsRegularFile(path)) in.open(FsPath(path), std::ios::in | std::ios::binary);
   std::string text;
   if (in.is_open()) {
     text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

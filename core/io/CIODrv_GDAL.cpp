@@ -1,5 +1,7 @@
 #include "core/io/CIODrv_GDAL.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -20,6 +22,7 @@
 #include "core/io/FilePath.h"
 #include "core/io/GdalUtil.h"
 #include "core/io/ValidateLayerInfo.h"
+#include "files/FileReplacement.h"
 #include "files/TextUtil.h"
 
 namespace plx_io {
@@ -60,6 +63,83 @@ CPLErr ReadWindow(void* data, int xOff, int yOff, int xSize, int ySize, void* bu
   } catch (...) {
     return CE_Failure;
   }
+}
+
+// The files of the dataset at `path` as GDAL lists them; none when GDAL
+// cannot open it. Quiet: an older file of the name need not be a dataset.
+std::vector<std::string> DatasetFiles(const std::string& path) {
+  std::vector<std::string> files;
+  CPLPushErrorHandler(CPLQuietErrorHandler);
+  {
+    GdalDataset ds(OpenReadOnly(WidenString(path)));
+    char** list = ds ? GDALGetFileList(ds.get()) : nullptr;
+    for (char** f = list; f && *f; ++f) files.emplace_back(*f);
+    CSLDestroy(list);
+  }
+  CPLPopErrorHandler();
+  CPLErrorReset();
+  return files;
+}
+
+// The part of a file name before the extension, as the formats name their
+// companion files after it ("b" of "b.tif", "b.~plx1" of "b.~plx1.tif").
+std::string StemOf(const std::filesystem::path& file) {
+  const std::string name = file.filename().string();
+  return name.substr(0, name.size() - file.extension().string().size());
+}
+
+// The files beside the fresh dataset `fresh` named after its stem: all of
+// them were made by this save (the fresh name is chosen so that none existed).
+std::vector<std::filesystem::path> FreshFiles(const std::filesystem::path& fresh) {
+  std::vector<std::filesystem::path> files;
+  const std::string prefix = StemOf(fresh) + ".";
+  if (prefix.size() < 2) return files;
+  const std::filesystem::path folder = fresh.parent_path();
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder.empty() ? std::filesystem::path(".") : folder, ec), end;
+       !ec && it != end; it.increment(ec)) {
+    // Named from the fresh file's own folder, as GDAL names the dataset's files.
+    if (it->path().filename().string().compare(0, prefix.size(), prefix) == 0)
+      files.push_back(folder / it->path().filename());
+  }
+  return files;
+}
+
+// Gives the fresh dataset the target's name: GDAL renames every file it lists
+// for it, and a companion file it writes without listing it (the projection
+// file of some formats) follows by its name. Files of an older dataset of the
+// name that the new one does not have are removed, as a copy over that
+// dataset would have removed them.
+bool PutInPlace(GDALDriverH driver, plx::FileReplacement& save) {
+  const std::filesystem::path fresh = save.Fresh();
+  const std::string target = save.Target().string();
+  const std::vector<std::string> oldFiles = DatasetFiles(target);
+  if (!save.Settle()) return false;
+  if (GDALRenameDataset(driver, target.c_str(), fresh.string().c_str()) != CE_None) return false;
+  save.Release();
+  const std::string freshStem = StemOf(fresh);
+  const std::string targetStem = StemOf(save.Target());
+  std::vector<std::string> kept = DatasetFiles(target);
+  for (const auto& f : FreshFiles(fresh)) {
+    const std::filesystem::path to = f.parent_path() / (targetStem + f.filename().string().substr(freshStem.size()));
+    if (::rename(f.c_str(), to.c_str()) != 0) return false;
+    kept.push_back(to.string());
+  }
+  for (const std::string& f : oldFiles)
+    if (std::find(kept.begin(), kept.end(), f) == kept.end()) ::unlink(f.c_str());
+  save.SyncFolder();
+  return true;
+}
+
+// Removes what a failed save made: the fresh dataset and every file named
+// after it, also those GDAL no longer recognises as a dataset.
+void DiscardFresh(GDALDriverH driver, const std::filesystem::path& fresh, plx::FileReplacement& save) {
+  CPLPushErrorHandler(CPLQuietErrorHandler);
+  GDALDeleteDataset(driver, fresh.string().c_str());
+  CPLPopErrorHandler();
+  CPLErrorReset();
+  for (const auto& f : FreshFiles(fresh)) ::unlink(f.c_str());
+  save.Discard();
 }
 
 }  // namespace
@@ -208,8 +288,13 @@ std::shared_ptr<plx::ILayer_INT32> CIODrv_GDAL::LoadLayer(std::shared_ptr<plx::I
         cols, GDALGetRasterYSize(ds.get()), GDALGetRasterXSize(ds.get()), path));
     return nullptr;
   }
+  // Signed bytes stored as a plain byte band are read as bytes and given
+  // their sign here. A band of any other type (such as the signed 8-bit type
+  // of newer GDAL, which still reports the same pixel type) is read as 32-bit
+  // integers, which GDAL converts without clamping.
   const char* pixelType = GDALGetMetadataItem(band, "PIXELTYPE", "IMAGE_STRUCTURE");
-  const bool signedBytes = pixelType && std::string(pixelType) == "SIGNEDBYTE";
+  const bool signedBytes =
+      GDALGetRasterDataType(band) == GDT_Byte && pixelType && std::string(pixelType) == "SIGNEDBYTE";
 
   auto layer = plx::CreateLayerINT32MEM(info);
   if (!layer) {
@@ -317,14 +402,26 @@ bool CIODrv_GDAL::Save(const std::shared_ptr<Layer>& layer, const std::wstring& 
   }
   VRTAddFuncSource(static_cast<VRTSourcedRasterBandH>(GDALGetRasterBand(vrt.get(), 1)), callback, layer.get(),
                    static_cast<double>(info->GetNoDataValue()));
+  // The copy is made under a fresh name beside the target and takes the
+  // target's name only once it is whole: a failed write leaves a dataset
+  // already stored under the name as it was.
+  plx::FileReplacement save;
+  const int fd = save.Prepare(target) ? save.OpenFresh(true) : -1;
+  if (fd < 0) {
+    LogError(L"Cannot create file: " + target);
+    return false;
+  }
+  ::close(fd);
+  const std::filesystem::path fresh = save.Fresh();
   char** options = CSLSetNameValue(nullptr, "COMPRESS", "LZW");
   CPLErrorReset();
-  GdalDataset out(GDALCreateCopy(driver, NarrowString(target).c_str(), vrt.get(), TRUE, options, GDALDummyProgress,
-                                 nullptr));
+  GdalDataset out(GDALCreateCopy(driver, fresh.string().c_str(), vrt.get(), TRUE, options, GDALDummyProgress, nullptr));
   CSLDestroy(options);
-  bool ok = static_cast<bool>(out);
+  // A copy may come back although writing its rows failed (a raw format
+  // reports a short write and goes on): GDAL's error state decides too.
+  bool ok = out && CPLGetLastErrorType() < CE_Failure;
   std::wstring gdalMessage = LastGdalMessage(L"");
-  if (out) {
+  if (ok) {
     // Writing may fail only when the data reach the disk: look at GDAL's error
     // state after the flush and after the close.
     CPLErrorReset();
@@ -338,11 +435,20 @@ bool CIODrv_GDAL::Save(const std::shared_ptr<Layer>& layer, const std::wstring& 
       gdalMessage = LastGdalMessage(L"");
     }
     std::error_code ec;
-    if (ok && !std::filesystem::exists(FsPath(target), ec)) ok = false;
-    // A copy that failed on its way to the disk is incomplete: remove it.
-    if (!ok) GDALDeleteDataset(driver, NarrowString(target).c_str());
+    if (ok && !std::filesystem::exists(fresh, ec)) ok = false;
+  }
+  if (ok) {
+    CPLErrorReset();
+    ok = PutInPlace(driver, save);
+    if (!ok) gdalMessage = LastGdalMessage(L"");
   }
   if (!ok) {
+    // An incomplete copy goes with every file it made, once closed (a
+    // closing driver may still write its header).
+    CPLPushErrorHandler(CPLQuietErrorHandler);
+    out.Close();
+    CPLPopErrorHandler();
+    DiscardFresh(driver, fresh, save);
     LogError(L"Cannot create file: " + target);
     if (!gdalMessage.empty()) LogError(gdalMessage);
   }

@@ -13,6 +13,7 @@
 #include "core/ILog.h"
 #include "core/IUI.h"
 #include "core/io/BuiltinLayers.h"
+#include "core/io/FilePath.h"
 #include "core/io/GridFileWriter.h"
 #include "core/io/ValidateLayerInfo.h"
 
@@ -125,23 +126,18 @@ std::shared_ptr<plx::ILayer_INT32> CIODrv_RawGrid<Element>::LoadLayer(std::share
     list.FlushToLog();
     return nullptr;
   }
-  auto layer = CreateLayerForLoad(session, info);
-  if (!layer) {
-    plx::GetLog()->Add(plx::LOG_ERROR, L"Cannot allocate memory for the input dataset.");
-    return nullptr;
-  }
   const std::wstring path = info->GetNameExternal();
   const std::int64_t cols = info->GetColCount();
   const std::int64_t expected = static_cast<std::int64_t>(info->GetRowCount()) * cols;
 
-  std::error_code ec;
-  const bool folder = std::filesystem::is_directory(FsPath(path), ec);
   std::ifstream in;
-  if (!folder) in.open(FsPath(path), std::ios::in | std::ios::binary);
+  if (IsRegularFile(path)) in.open(FsPath(path), std::ios::in | std::ios::binary);
   if (!in.is_open()) {
     plx::GetLog()->Add(plx::LOG_ERROR, plx::FormatText(L"Cannot open file: %s", path));
     return nullptr;
   }
+  // The length decides before the layer is made: a mistyped size pointing at
+  // a small file must not first claim the memory of the size described.
   in.seekg(0, std::ios::end);
   const std::int64_t length = static_cast<std::int64_t>(in.tellg());
   in.seekg(0, std::ios::beg);
@@ -155,6 +151,11 @@ std::shared_ptr<plx::ILayer_INT32> CIODrv_RawGrid<Element>::LoadLayer(std::share
     plx::GetLog()->Add(plx::LOG_WARNING,
                        plx::FormatText(L"Size mismatch, expecting %d elements, found %d [discarding extra elements].",
                                        expected, whole));
+  }
+  auto layer = CreateLayerForLoad(session, info);
+  if (!layer) {
+    plx::GetLog()->Add(plx::LOG_ERROR, L"Cannot allocate memory for the input dataset.");
+    return nullptr;
   }
   // Row by row through two reused buffers: the file's bytes and the widened row.
   std::vector<unsigned char> bytes(static_cast<std::size_t>(cols * w));

@@ -18,17 +18,18 @@ inline std::filesystem::path FsPath(const std::wstring& path) {
 // ".../a.ksq<NUL>b.ksq"): a reader or writer refuses it instead.
 inline bool HoldsNul(const std::wstring& path) { return path.find(L'\0') != std::wstring::npos; }
 
+// True for a regular file or a link to one, the only kind a grid is read
+// from: a folder holds no grid, and a pipe or a device would block the reader
+// (beyond the reach of a cancel) or never end.
+inline bool IsRegularFile(const std::wstring& path) {
+  if (HoldsNul(path)) return false;
+  std::error_code ec;
+  return std::filesystem::is_regular_file(FsPath(path), ec);
+}
+
 // The file a save writes: the path given, or the layer's own when none is.
 inline std::wstring SaveTarget(const std::wstring& path, const wchar_t* own) {
   return path.empty() ? std::wstring(own) : path;
-}
-
-// Removes a file this program has just written in part; errors are ignored.
-// Only regular files go: a device or a link given as the target stays.
-inline void RemovePartialFile(const std::wstring& path) {
-  std::error_code ec;
-  const std::filesystem::path p = FsPath(path);
-  if (std::filesystem::is_regular_file(std::filesystem::symlink_status(p, ec))) std::filesystem::remove(p, ec);
 }
 
 }  // namespace plx_io

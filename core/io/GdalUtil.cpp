@@ -1,12 +1,26 @@
 #include "core/io/GdalUtil.h"
 
+#include <filesystem>
+
 #include <cpl_error.h>
 
+#include "core/io/FilePath.h"
 #include "files/TextUtil.h"
 
 namespace plx_io {
 
 GDALDatasetH OpenReadOnly(const std::wstring& path) {
+  // A pipe, a device or a socket would block GDAL's first read (beyond the
+  // reach of a cancel) or never end: such a name is not opened. Files,
+  // folders and names missing on disk go to GDAL, which says why it cannot
+  // open what it cannot.
+  if (HoldsNul(path)) return nullptr;  // GDAL would open the name cut at the NUL
+  using std::filesystem::file_type;
+  std::error_code ec;
+  const file_type type = std::filesystem::status(FsPath(path), ec).type();
+  if (type == file_type::fifo || type == file_type::character || type == file_type::block ||
+      type == file_type::socket)
+    return nullptr;
   return GDALOpen(NarrowString(path).c_str(), GA_ReadOnly);
 }
 

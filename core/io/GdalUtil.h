@@ -28,7 +28,8 @@ class GdalDataset {
   GDALDatasetH handle_ = nullptr;
 };
 
-// Opens read-only; the wide path reaches GDAL as UTF-8.
+// Opens read-only; the wide path reaches GDAL as UTF-8. A pipe, a device or
+// a socket is not opened (no dataset, no GDAL error).
 GDALDatasetH OpenReadOnly(const std::wstring& path);
 
 // GDAL's last error message of this thread, widened; `fallback` when GDAL left

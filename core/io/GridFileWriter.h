@@ -1,15 +1,19 @@
 #pragma once
 // Writing a grid file of the program's own drivers (text and raw grids) row by
-// row. Every row and the close are checked, so a full disk or an I/O error
-// fails the save instead of passing for success; a file written only in part
-// is removed, also when a row throws (the exception then goes on).
+// row. The rows go to a fresh file beside the target, which takes the
+// target's name only once every row is written and on disk: a full disk, an
+// I/O error or a row that throws fails the save (the exception then goes on)
+// and leaves a file already stored under the name as it was, with no fresh
+// file behind.
+
+#include <unistd.h>
 
 #include <fstream>
 #include <locale>
 #include <string>
 
 #include "core/ILog.h"
-#include "core/io/FilePath.h"
+#include "files/FileReplacement.h"
 
 namespace plx_io {
 
@@ -17,13 +21,20 @@ inline void LogCannotCreate(const std::wstring& target) {
   plx::GetLog()->Add(plx::LOG_ERROR, L"Cannot create file: " + target);
 }
 
-// Creates `target` (replacing a file of that name) and lets `fill(out, row)`
+// Makes `target` (replacing a file of that name) and lets `fill(out, row)`
 // write each landscape row from firstRow up to endRow. Numbers are written in
 // the classic locale whatever the user's. False, after logging, when the file
 // cannot be created or written completely.
 template <typename FillRow>
 bool WriteGridFile(const std::wstring& target, std::ios::openmode mode, int firstRow, int endRow, FillRow fill) {
-  std::ofstream out(FsPath(target), mode | std::ios::out | std::ios::trunc);
+  plx::FileReplacement save;
+  const int fd = save.Prepare(target) ? save.OpenFresh() : -1;
+  if (fd < 0) {
+    LogCannotCreate(target);
+    return false;
+  }
+  ::close(fd);
+  std::ofstream out(save.Fresh(), mode | std::ios::out | std::ios::trunc);
   if (!out.is_open()) {
     LogCannotCreate(target);
     return false;
@@ -37,13 +48,11 @@ bool WriteGridFile(const std::wstring& target, std::ios::openmode mode, int firs
     }
   } catch (...) {
     out.close();
-    RemovePartialFile(target);
-    throw;
+    throw;  // the fresh file goes with `save`
   }
   out.close();
-  if (!ok || out.fail()) {
+  if (!ok || out.fail() || !save.Commit()) {
     LogCannotCreate(target);
-    RemovePartialFile(target);
     return false;
   }
   return true;

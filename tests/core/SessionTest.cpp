@@ -187,6 +187,14 @@ TEST_F(BatchLineTest, GdalNodataXKeepsClassZero) {
   // A nodata written for a GDAL raster is kept unless the dataset has its own.
   auto given = FromLine(dir.File(L"ref.tif") + L", x, 999, x, x, 1, 7, IDF_GeoTIFF");
   EXPECT_EQ(7, given->GetNoDataValue());
+  // So is a nodata of 0 written out: class-0 cells are then nodata, read as
+  // the negated background.
+  auto zero = FromLine(dir.File(L"ref.tif") + L", x, 999, x, x, 1, 0, IDF_GeoTIFF");
+  ASSERT_TRUE(zero);
+  EXPECT_EQ(0, zero->GetNoDataValue());
+  auto zeroLayer = scope.session->LoadLayer(zero);
+  ASSERT_TRUE(zeroLayer);
+  EXPECT_EQ((std::vector<std::int32_t>{-999, 1, 2, 3}), plxtest::Rows(*zeroLayer)[0]);
 }
 
 TEST_F(BatchLineTest, AnUnreadableDatasetStillGivesADescription) {

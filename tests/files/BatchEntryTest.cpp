@@ -11,9 +11,13 @@ TEST(BatchEntry, ValidLinesOfSixSevenAndEightFields) {
     double cell;
     int bg, rows, cols, band, nodata, fields;
     std::wstring format;
+    bool nodataX = false;
   };
   const std::vector<Case> cases = {
-      {L"C:\\d\\a.tif, x, 999, x, x, 1, x, IDF_GeoTIFF", L"C:\\d\\a.tif", 0.0, 999, 0, 0, 1, 0, 8, L"IDF_GeoTIFF"},
+      {L"C:\\d\\a.tif, x, 999, x, x, 1, x, IDF_GeoTIFF", L"C:\\d\\a.tif", 0.0, 999, 0, 0, 1, 0, 8, L"IDF_GeoTIFF", true},
+      {L"C:\\d\\a.tif, x, 999, x, x, 1, X, IDF_GeoTIFF", L"C:\\d\\a.tif", 0.0, 999, 0, 0, 1, 0, 8, L"IDF_GeoTIFF", true},
+      // A nodata of 0 written out is no "x".
+      {L"C:\\d\\a.tif, x, 999, x, x, 1, 0, IDF_GeoTIFF", L"C:\\d\\a.tif", 0.0, 999, 0, 0, 1, 0, 8, L"IDF_GeoTIFF"},
       {L"C:\\d\\a.asc, 30.0000, -999, 100, 200, IDF_ASCII", L"C:\\d\\a.asc", 30.0, 999, 100, 200, 1, 0, 6, L"IDF_ASCII"},
       {L"C:\\d\\a.asc, 30.0000, -999, 100, 200, 2, IDF_ASCII", L"C:\\d\\a.asc", 30.0, 999, 100, 200, 2, 0, 7, L"IDF_ASCII"},
       {L"C:\\d\\a.asc, 30.0000, -999, 100, 200, -2, IDF_ASCII", L"C:\\d\\a.asc", 30.0, 999, 100, 200, -2, 0, 7, L"IDF_ASCII"},
@@ -36,6 +40,7 @@ TEST(BatchEntry, ValidLinesOfSixSevenAndEightFields) {
     EXPECT_EQ(e.columns, c.cols);
     EXPECT_EQ(e.band, c.band);
     EXPECT_EQ(e.noData, c.nodata);
+    EXPECT_EQ(e.noDataIsX, c.nodataX);
     EXPECT_EQ(e.fieldCount, c.fields);
     EXPECT_EQ(e.formatId, c.format);
   }

@@ -19,6 +19,8 @@
 #include "core/CLayer_INFO.h"
 #include "files/CTable_ClassDescriptors.h"
 #include "files/TextUtil.h"
+#include "support/FileSizeLimit.h"
+#include "support/FolderNames.h"
 #include "support/TempDir.h"
 
 namespace tabletest {
@@ -49,38 +51,9 @@ inline std::string ReadBytes(const std::wstring& path) {
 
 inline std::wstring DataPath(const std::string& name) { return WidenString(plxtest::DataFile(name)); }
 
-// The names in a folder, sorted: shows a file left behind by a failed save.
-inline std::vector<std::string> FolderNames(const std::filesystem::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using plxtest::FolderNames;
 
-// While it lives, no file of this process can grow beyond `bytes`: a write
-// past the limit fails part-way (EFBIG), as on a full disk, also for root.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    previous_ = std::signal(SIGXFSZ, SIG_IGN);  // the error instead of the signal
-    rlimit limit = old_;
-    limit.rlim_cur = bytes;
-    set_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, previous_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-  bool active() const { return set_; }
-
- private:
-  rlimit old_{};
-  void (*previous_)(int) = SIG_DFL;
-  bool set_ = false;
-};
+using plxtest::FileSizeLimit;
 
 // While it lives, the process may map at most `headroom` bytes more than it
 // has mapped now: reading a file whole that is far larger fails with

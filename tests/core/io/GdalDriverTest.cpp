@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cpl_string.h>
 #include <gdal_frmts.h>
+#include <gdal_priv.h>
 
 #include "core/CCheckPointHistory.h"
 #include "core/Format.h"
@@ -154,6 +156,59 @@ TEST_F(GdalTest, SignedBytes) {
   auto plain = Load(Describe("bytes"));
   ASSERT_TRUE(plain);
   EXPECT_EQ((Rows{{0, 127, 128, 255}}), plxtest::Rows(*plain));
+}
+
+// A format of this test only: every file named *.sbtest opens as one row of a
+// 16-bit band whose structure metadata still says signed bytes, as newer GDAL
+// reports for its signed 8-bit band type.
+GDALDataset* OpenWideBandSaidSignedBytes(GDALOpenInfo* open) {
+  if (!EQUAL(CPLGetExtension(open->pszFilename), "sbtest")) return nullptr;
+  GDALDriver* mem = GetGDALDriverManager()->GetDriverByName("MEM");
+  if (!mem) return nullptr;
+  GDALDataset* ds = mem->Create("", 4, 1, 1, GDT_Int16, nullptr);
+  GInt16 values[] = {-100, 200, -1, 5};
+  GDALRasterBand* band = ds->GetRasterBand(1);
+  if (band->RasterIO(GF_Write, 0, 0, 4, 1, values, 4, 1, GDT_Int16, 0, 0, nullptr) != CE_None) return nullptr;
+  band->SetMetadataItem("PIXELTYPE", "SIGNEDBYTE", "IMAGE_STRUCTURE");
+  return ds;
+}
+
+// Only a plain byte band is read as signed bytes; a band of a wider type is
+// read as it is, not clamped to bytes.
+TEST_F(GdalTest, TheSignedBytePathIsForByteBandsOnly) {
+  GDALRegister_MEM();
+  auto* format = new GDALDriver();
+  format->SetDescription("PLXTEST_SBTEST");
+  format->pfnOpen = OpenWideBandSaidSignedBytes;
+  GetGDALDriverManager()->RegisterDriver(format);
+  plxtest::WriteText(dir.File(L"wide.sbtest"), "no raster of any other format");
+  auto info = Driver(4)->NewLayerInfoINT32();
+  info->SetNameExternal(dir.File(L"wide.sbtest").c_str());
+  info->SetRowCount(1);
+  info->SetColCount(4);
+  info->SetCellSize(30);
+  auto layer = Load(info);
+  GetGDALDriverManager()->DeregisterDriver(format);
+  delete format;
+  ASSERT_TRUE(layer);
+  EXPECT_EQ((Rows{{-100, 200, -1, 5}}), plxtest::Rows(*layer));
+}
+
+// A pipe would block GDAL's first read beyond the reach of a cancel, and a
+// device never ends: neither the attribute reader nor the loader opens one.
+TEST_F(GdalTest, PipesAndDevicesAreNotOpened) {
+  auto info = Describe("ref");
+  const std::wstring pipe = dir.File(L"pipe.tif");
+  info->SetNameExternal(pipe.c_str());
+  plxtest::LoadFromPipe(pipe, [&] {
+    Driver(4)->ReadAttributes(info);
+    EXPECT_FALSE(Load(info));
+  });
+  EXPECT_EQ(std::vector<std::wstring>(2, L"Cannot open file: " + pipe), TestLog().Texts(2));
+  TestLog().Clear();
+  info->SetNameExternal(L"/dev/zero");
+  EXPECT_FALSE(Load(info));
+  EXPECT_EQ(std::vector<std::wstring>{L"Cannot open file: /dev/zero"}, TestLog().Texts(2));
 }
 
 TEST_F(GdalTest, BadInputGivesAClearErrorAndNoLayer) {
@@ -318,6 +373,54 @@ TEST_F(GdalTest, AFullDiskFailsTheWrite) {
     EXPECT_FALSE(Driver(d)->SaveINT32(layer, target, 0));
     EXPECT_TRUE(TestLog().Contains(L"Cannot create file: " + target));
     EXPECT_TRUE(std::filesystem::exists("/dev/full"));
+  }
+}
+
+// Every file of a folder with its bytes.
+std::map<std::string, std::vector<unsigned char>> Contents(const std::filesystem::path& folder) {
+  std::map<std::string, std::vector<unsigned char>> files;
+  for (const std::string& name : plxtest::FolderNames(folder))
+    files[name] = plxtest::ReadBytes(WidenString((folder / name).string()));
+  return files;
+}
+
+// A disk that fills part-way fails the save and leaves the dataset already
+// stored under the name as it was, every file byte for byte, with no file of
+// the failed copy beside it; the same save without the limit replaces the
+// dataset whole, in every format.
+TEST_F(GdalTest, AFullDiskKeepsTheStoredDataset) {
+  const std::wstring ref = Reference();
+  std::vector<std::vector<std::int32_t>> rows(300, std::vector<std::int32_t>(300));
+  for (int r = 0; r < 300; ++r)
+    for (int c = 0; c < 300; ++c) rows[r][c] = (r * 7919 + c * 104729) % 100003;
+  for (int d = 4; d < 10; ++d) {
+    SCOPED_TRACE(d);
+    TestLog().Clear();
+    auto small = Driver(d)->NewLayerInfoINT32();
+    small->SetReferencePath(ref.c_str());
+    auto big = Driver(d)->NewLayerInfoINT32();
+    big->SetReferencePath(ref.c_str());
+    plxtest::TempDir out;  // a folder of its own: its listing is this dataset's
+    const std::wstring target = out.File(L"b") + Driver(d)->GetExtension();
+    ASSERT_TRUE(Driver(d)->SaveINT32(plxtest::MakeLayer(small, {{1, 2}, {3, 4}}), target, 0));
+    const auto before = Contents(out.path());
+    auto layer = plxtest::MakeLayer(big, rows);
+    {
+      plxtest::FileSizeLimit limit(4096);
+      ASSERT_TRUE(limit.active());
+      EXPECT_FALSE(Driver(d)->SaveINT32(layer, target, 0));
+    }
+    EXPECT_TRUE(TestLog().Contains(L"Cannot create file: " + target));
+    EXPECT_EQ(before, Contents(out.path()));
+    EXPECT_EQ("1 2 3 4", plxtest::CheckRaster(target).at("values"));
+
+    TestLog().Clear();
+    ASSERT_TRUE(Driver(d)->SaveINT32(layer, target, 0));
+    EXPECT_TRUE(TestLog().Texts(2).empty());
+    EXPECT_EQ("300 300 1", plxtest::CheckRaster(target).at("size"));
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : before) names.push_back(name);
+    EXPECT_EQ(names, plxtest::FolderNames(out.path()));
   }
 }
 

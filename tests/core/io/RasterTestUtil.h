@@ -2,8 +2,14 @@
 // Helpers of the raster driver tests: an installed session, rasters written and
 // read independently by GDAL in Python, byte files and small layers.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdint>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -22,6 +28,8 @@
 #include "core/ISession.h"
 #include "files/TextUtil.h"
 #include "support/FakeUI.h"
+#include "support/FileSizeLimit.h"
+#include "support/FolderNames.h"
 #include "support/TempDir.h"
 
 namespace plxtest {
@@ -93,6 +101,28 @@ inline std::string ReadText(const std::wstring& path) {
 
 inline bool Exists(const std::wstring& path) {
   return std::filesystem::exists(std::filesystem::u8path(NarrowString(path)));
+}
+
+// Makes a named pipe at `pipe` and calls `load` (on a thread of its own) in a
+// way that cannot hang the test when the loader opens the pipe after all: the
+// test holds a writer, so opening never waits, and once the load has had ample
+// time to return by itself the writer goes, which ends any read with
+// end-of-file. A reader that reaches its open only then is given a writer that
+// leaves at once.
+template <typename Load>
+void LoadFromPipe(const std::wstring& pipe, Load load) {
+  const std::string name = std::filesystem::u8path(NarrowString(pipe)).string();
+  ASSERT_EQ(0, ::mkfifo(name.c_str(), 0600));
+  const int writer = ::open(name.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  auto done = std::async(std::launch::async, load);
+  done.wait_for(std::chrono::seconds(10));
+  ::close(writer);
+  while (done.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
+    const int late = ::open(name.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (late >= 0) ::close(late);
+  }
+  done.get();
 }
 
 // An integer layer of the description holding the rows given (class values).

@@ -105,6 +105,38 @@ TEST_F(RawGridTest, BadDescriptionsAndFoldersGiveNoLayer) {
   EXPECT_EQ(std::vector<std::wstring>{L"Cannot open file: " + dir.path().wstring()}, TestLog().Texts(2));
 }
 
+// A pipe would block the reader beyond the reach of a cancel: only files are
+// read, for every element width.
+TEST_F(RawGridTest, PipesAndDevicesAreNotGrids) {
+  const std::wstring pipe = dir.File(L"pipe.raw");
+  plx_io::IIODrv* drivers[] = {&raw8, &raw16, &raw32};
+  plxtest::LoadFromPipe(pipe, [&] {
+    for (plx_io::IIODrv* drv : drivers) {
+      auto info = Info(*drv, 2, 3);
+      info->SetNameExternal(pipe.c_str());
+      EXPECT_FALSE(drv->LoadLayer(info, plx::GetSession()));
+    }
+  });
+  EXPECT_EQ(std::vector<std::wstring>(3, L"Cannot open file: " + pipe), TestLog().Texts(2));
+  TestLog().Clear();
+  auto info = Info(raw8, 2, 3);
+  info->SetNameExternal(L"/dev/zero");
+  EXPECT_FALSE(raw8.LoadLayer(info, plx::GetSession()));
+  EXPECT_EQ(std::vector<std::wstring>{L"Cannot open file: /dev/zero"}, TestLog().Texts(2));
+}
+
+// The file's length is compared with the size described before the layer is
+// made: a mistyped size over a small file fails at once with the mismatch,
+// without first claiming the memory of the size described (here 4 TB).
+TEST_F(RawGridTest, AMistypedHugeSizeFailsOnTheLengthFirst) {
+  plxtest::WriteBytes(dir.File(L"g.raw"), Bytes(6, 1));
+  auto info = Info(raw32, 1000000, 1000000);
+  EXPECT_FALSE(raw32.LoadLayer(info, plx::GetSession()));
+  // 1000000 x 1000000 = 10^12 elements of 4 bytes; 6 bytes hold one whole one.
+  EXPECT_EQ(std::vector<std::wstring>{L"Size mismatch, expecting 1000000000000 elements, found only 1."},
+            TestLog().Texts(2));
+}
+
 TEST_F(RawGridTest, WritersWriteTheLandscapeOnly) {
   auto info = Info(raw8, 2, 3);
   info->SetNoDataValue(9999);
@@ -128,13 +160,14 @@ TEST_F(RawGridTest, WritersWriteTheLandscapeOnly) {
 
 TEST_F(RawGridTest, ValuesOutOfRangeThrowAndLeaveNoPartialFile) {
   const std::wstring out = dir.File(L"o.raw");
-  plxtest::WriteBytes(out, {1, 2, 3});  // an older file of the name goes either way
+  plxtest::WriteBytes(out, {1, 2, 3});  // an older file of the name stays as it was
   auto big = plxtest::MakeLayer(Info(raw8, 2, 2), {{1, 2}, {3, 128}});
   EXPECT_THROW(raw8.SaveINT32(big, out, 0), boost::numeric::positive_overflow);
-  EXPECT_FALSE(plxtest::Exists(out));
+  EXPECT_EQ((Bytes{1, 2, 3}), plxtest::ReadBytes(out));
   auto low = plxtest::MakeLayer(Info(raw16, 2, 2), {{1, 2}, {-32769, 0}});
   EXPECT_THROW(raw16.SaveINT32(low, out, 0), boost::numeric::negative_overflow);
-  EXPECT_FALSE(plxtest::Exists(out));
+  EXPECT_EQ((Bytes{1, 2, 3}), plxtest::ReadBytes(out));
+  EXPECT_EQ(std::vector<std::string>{"o.raw"}, plxtest::FolderNames(dir.path()));
   // The log names the value, the range and the file that was not written.
   EXPECT_EQ((std::vector<std::wstring>{L"Value 128 does not fit a raw 8-bit grid (-128 to 127): " + out,
                                        L"Value -32769 does not fit a raw 16-bit grid (-32768 to 32767): " + out}),
@@ -157,6 +190,27 @@ TEST_F(RawGridTest, WritersReportFailures) {
     EXPECT_EQ(std::vector<std::wstring>{L"Cannot create file: /dev/full"}, TestLog().Texts(2));
     EXPECT_TRUE(std::filesystem::exists("/dev/full"));
   }
+}
+
+// A disk that fills part-way fails the save and leaves the file already
+// stored under the name byte for byte, with nothing else beside it.
+TEST_F(RawGridTest, AFullDiskKeepsTheStoredFile) {
+  const std::wstring out = dir.File(L"o.raw");
+  plxtest::WriteBytes(out, {1, 2, 3});
+  const Rows sevens(100, std::vector<std::int32_t>(100, 7));
+  auto layer = plxtest::MakeLayer(Info(raw32, 100, 100), sevens);
+  {
+    plxtest::FileSizeLimit limit(1000);
+    ASSERT_TRUE(limit.active());
+    EXPECT_FALSE(raw32.SaveINT32(layer, out, 0));
+  }
+  EXPECT_EQ(std::vector<std::wstring>{L"Cannot create file: " + out}, TestLog().Texts(2));
+  EXPECT_EQ((Bytes{1, 2, 3}), plxtest::ReadBytes(out));
+  EXPECT_EQ(std::vector<std::string>{"o.raw"}, plxtest::FolderNames(dir.path()));
+  // Without the limit the same save replaces the file whole.
+  ASSERT_TRUE(raw32.SaveINT32(layer, out, 0));
+  EXPECT_EQ(40000u, plxtest::ReadBytes(out).size());
+  EXPECT_EQ(std::vector<std::string>{"o.raw"}, plxtest::FolderNames(dir.path()));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "core/CLayer_INFO.h"
 #include "core/Format.h"
 #include "core/io/CIODrv_ASCII.h"
+#include "core/io/FilePath.h"
 #include "core/io/RasterTestUtil.h"
 #include "support/RecordingLog.h"
 
@@ -91,6 +92,19 @@ TEST_F(TextGridTest, AFolderIsNotAGrid) {
   EXPECT_EQ(std::vector<std::wstring>{L"Cannot open file: " + dir.path().wstring()}, TestLog().Texts(2));
 }
 
+// A pipe would block the reader beyond the reach of a cancel and a device
+// such as /dev/zero would fill the memory: only files are read.
+TEST_F(TextGridTest, PipesAndDevicesAreNotGrids) {
+  const std::wstring pipe = dir.File(L"pipe.asc");
+  plxtest::LoadFromPipe(pipe, [&] { EXPECT_FALSE(drv->LoadLayer(Info(2, 3, L"pipe.asc"), plx::GetSession())); });
+  EXPECT_EQ(std::vector<std::wstring>{L"Cannot open file: " + pipe}, TestLog().Texts(2));
+  TestLog().Clear();
+  auto info = Info(2, 3);
+  info->SetNameExternal(L"/dev/null");
+  EXPECT_FALSE(drv->LoadLayer(info, plx::GetSession()));
+  EXPECT_EQ(std::vector<std::wstring>{L"Cannot open file: /dev/null"}, TestLog().Texts(2));
+}
+
 TEST_F(TextGridTest, EqualNodataAndBackgroundGiveNoLayer) {
   plxtest::WriteText(dir.File(L"g.asc"), "1 2 3 4 5 6");
   auto info = Info(2, 3);
@@ -140,6 +154,39 @@ TEST_F(TextGridTest, AFullDiskFailsTheWriteAndLeavesNoPartialFile) {
   auto layer = plxtest::MakeLayer(Info(1, 3), {{1, 2, 3}});
   EXPECT_FALSE(drv->SaveINT32(layer, L"/dev/full", 0));
   EXPECT_EQ(std::vector<std::wstring>{L"Cannot create file: /dev/full"}, TestLog().Texts(2));
+}
+
+// A disk that fills part-way fails the save and leaves the grid already
+// stored under the name byte for byte, with nothing else beside it.
+TEST_F(TextGridTest, AFullDiskKeepsTheStoredGrid) {
+  const std::wstring out = dir.File(L"o.asc");
+  plxtest::WriteText(out, "1 2\n3 4\n");
+  auto layer = plxtest::MakeLayer(Info(100, 100), Rows(100, std::vector<std::int32_t>(100, 12345)));
+  {
+    plxtest::FileSizeLimit limit(1000);
+    ASSERT_TRUE(limit.active());
+    EXPECT_FALSE(drv->SaveINT32(layer, out, 0));
+  }
+  EXPECT_EQ(std::vector<std::wstring>{L"Cannot create file: " + out}, TestLog().Texts(2));
+  EXPECT_EQ("1 2\n3 4\n", plxtest::ReadText(out));
+  EXPECT_EQ(std::vector<std::string>{"o.asc"}, plxtest::FolderNames(dir.path()));
+}
+
+// A grid saved through a symbolic link replaces the file the link names, and
+// a replaced file keeps its permissions.
+TEST_F(TextGridTest, SavingThroughALinkKeepsTheLink) {
+  const std::wstring real = dir.File(L"real.asc");
+  plxtest::WriteText(real, "old");
+  std::filesystem::permissions(plx_io::FsPath(real), std::filesystem::perms::owner_read |
+                                                         std::filesystem::perms::owner_write);
+  std::filesystem::create_symlink("real.asc", plx_io::FsPath(dir.File(L"link.asc")));
+  auto layer = plxtest::MakeLayer(Info(1, 2), {{5, 6}});
+  ASSERT_TRUE(drv->SaveINT32(layer, dir.File(L"link.asc"), 0));
+  EXPECT_TRUE(std::filesystem::is_symlink(plx_io::FsPath(dir.File(L"link.asc"))));
+  EXPECT_EQ("5 6 \n", plxtest::ReadText(real));
+  EXPECT_EQ(std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+            std::filesystem::status(plx_io::FsPath(real)).permissions());
+  EXPECT_EQ((std::vector<std::string>{"link.asc", "real.asc"}), plxtest::FolderNames(dir.path()));
 }
 
 TEST_F(TextGridTest, NonAsciiPathsRoundTrip) {

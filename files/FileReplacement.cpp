@@ -1,0 +1,121 @@
+#include "files/FileReplacement.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "core/io/FilePath.h"
+#include "files/TextUtil.h"
+
+namespace plx {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Follows a chain of symbolic links to the file a save replaces (which need
+// not exist yet). False for a chain that does not end or cannot be read.
+bool FollowLinks(fs::path* p) {
+  for (int hop = 0; hop < 40; ++hop) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(*p, ec))) return true;
+    const fs::path link = fs::read_symlink(*p, ec);
+    if (ec) return false;
+    *p = link.is_absolute() ? link : p->parent_path() / link;
+  }
+  return false;
+}
+
+// True when some entry of the folder has a name that starts with `prefix`.
+bool AnyNameStartsWith(const fs::path& folder, const std::string& prefix) {
+  std::error_code ec;
+  for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    if (it->path().filename().string().compare(0, prefix.size(), prefix) == 0) return true;
+  }
+  return static_cast<bool>(ec);  // a folder that cannot be listed proves nothing
+}
+
+}  // namespace
+
+bool FileReplacement::Prepare(const std::wstring& path) {
+  Discard();
+  if (plx_io::HoldsNul(path)) return false;
+  target_ = fs::path(NarrowString(path));
+  if (target_.empty() || !FollowLinks(&target_)) return false;
+  replacing_ = ::stat(target_.c_str(), &old_) == 0;
+  if (replacing_) {
+    // Only a file is replaced, and only one this process may write: the
+    // rename would pass over a read-only mark, and a folder or a device must
+    // not be swapped for a file.
+    return S_ISREG(old_.st_mode) && ::access(target_.c_str(), W_OK) == 0;
+  }
+  return errno == ENOENT;
+}
+
+int FileReplacement::OpenFresh(bool beforeExtension) {
+  Discard();
+  const fs::path folder = target_.parent_path();
+  const std::string name = target_.filename().string();
+  const std::string extension = beforeExtension ? target_.extension().string() : std::string();
+  const std::string stem = name.substr(0, name.size() - extension.size());
+  for (int n = 1; n <= 1000; ++n) {
+    const std::string freshStem = stem + ".~plx" + std::to_string(n);
+    if (beforeExtension && AnyNameStartsWith(folder, freshStem + ".")) continue;
+    const fs::path candidate = folder / (freshStem + extension);
+    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      fresh_ = candidate;
+      return fd;
+    }
+    if (errno != EEXIST && errno != EINTR) return -1;
+  }
+  return -1;
+}
+
+bool FileReplacement::Settle() {
+  if (fresh_.empty()) return false;
+  const int fd = ::open(fresh_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = true;
+  if (replacing_) {
+    // The name keeps its owner where this process may give it, and its
+    // permissions (a private file stays private).
+    if (::fchown(fd, old_.st_uid, old_.st_gid) != 0) {
+      // Not allowed for an ordinary user: the new file is then the saver's.
+    }
+    ok = ::fchmod(fd, old_.st_mode & 07777) == 0;
+  }
+  // On disk before the name moves, so that a crash leaves either the old or
+  // the new file whole.
+  ok = ok && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  return ok;
+}
+
+bool FileReplacement::Commit() {
+  if (!Settle() || ::rename(fresh_.c_str(), target_.c_str()) != 0) {
+    Discard();
+    return false;
+  }
+  fresh_.clear();
+  SyncFolder();
+  return true;
+}
+
+void FileReplacement::Discard() {
+  if (fresh_.empty()) return;
+  ::unlink(fresh_.c_str());
+  fresh_.clear();
+}
+
+void FileReplacement::SyncFolder() const {
+  const fs::path folder = target_.has_parent_path() ? target_.parent_path() : fs::path(".");
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace plx

@@ -1,0 +1,67 @@
+#pragma once
+// Replacing a file without ever leaving the user's previous file half written:
+// the new content goes to a fresh file beside the target and takes the
+// target's place by a rename only once it is whole. The steps, for writers
+// that fill the fresh file their own way (a stream, a raster library).
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+namespace plx {
+
+class FileReplacement {
+ public:
+  FileReplacement() = default;
+  // A fresh file neither committed nor discarded is removed.
+  ~FileReplacement() { Discard(); }
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+
+  // Takes the file at `path` (narrowed with NarrowString) as the one to
+  // replace; it need not exist yet. A symbolic link is followed: the file it
+  // names is replaced and the link stays. False when the target cannot be
+  // replaced: an empty path, a chain of links that does not end, an existing
+  // target that is no regular file (a folder, a device) or that this process
+  // may not write (the rename would pass over a read-only mark).
+  bool Prepare(const std::wstring& path);
+
+  // Creates a new file of this save's own beside the target (never one that
+  // exists already) and returns it open for writing; -1 when none can be
+  // made. Its name is the target's plus ".~plx" and a number; with
+  // `beforeExtension` the mark goes before the target's extension
+  // ("a.~plx1.tif" for "a.tif"), and no file whose name starts like the fresh
+  // file's up to that extension exists beforehand, so that companion files a
+  // library names after the fresh file are this save's own too.
+  int OpenFresh(bool beforeExtension = false);
+
+  const std::filesystem::path& Target() const { return target_; }
+  const std::filesystem::path& Fresh() const { return fresh_; }
+
+  // Gives the fresh file (written and closed) the replaced file's permissions
+  // and, where this process may, its owner, and puts it on disk. False when
+  // that fails; the fresh file then stays for Discard.
+  bool Settle();
+
+  // Settles the fresh file and renames it over the target. False on failure;
+  // the fresh file is then removed and the target is as it was.
+  bool Commit();
+
+  // Removes the fresh file, if any (errors are ignored).
+  void Discard();
+
+  // Makes a rename into the target's folder durable (errors are ignored).
+  void SyncFolder() const;
+
+  // After a fresh file was renamed by other means: nothing is left to remove.
+  void Release() { fresh_.clear(); }
+
+ private:
+  std::filesystem::path target_;
+  std::filesystem::path fresh_;
+  struct stat old_ {};
+  bool replacing_ = false;
+};
+
+}  // namespace plx
