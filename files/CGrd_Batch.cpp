@@ -109,11 +109,10 @@ std::int32_t CGrd_Batch::SaveFile(const std::wstring& path) {
 
 std::int32_t CGrd_Batch::LoadFile(const std::wstring& path, bool append) {
   IBatchLiner& liner = GetSession()->GetBatchLiner();
-  std::error_code ec;
   std::ifstream in;
   // Only a file (or a link to one) is read: a folder holds no lines and a
   // pipe or device would block the reader or never end.
-  if (fs::is_regular_file(FsPath(path), ec)) in.open(FsPath(path), std::ios::in | std::ios::binary);
+  if (plx_io::IsRegularFile(path)) in.open(FsPath(path), std::ios::in | std::ios::binary);
   if (!in.is_open()) {
     GetLog()->Add(LOG_ERROR, L"Selected batch file could not be opened for reading.");
     return STATUS_FAILED;

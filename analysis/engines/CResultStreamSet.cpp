@@ -7,6 +7,7 @@
 
 #include "core/ILog.h"
 #include "files/COutputFileSet.h"
+#include "core/io/FilePath.h"
 #include "files/TextUtil.h"
 
 std::shared_ptr<std::wofstream> OpenResultFile(const std::wstring& path) {
@@ -14,7 +15,9 @@ std::shared_ptr<std::wofstream> OpenResultFile(const std::wstring& path) {
   // The default "C" conversion fails on the first character beyond ASCII and
   // loses the rest of the file; UTF-8 keeps every character.
   stream->imbue(std::locale(stream->getloc(), new std::codecvt_utf8<wchar_t>));
-  stream->open(NarrowString(path), std::ios::out | std::ios::trunc);
+  // A name holding a NUL would create the file named by its part before the
+  // NUL: it stays unopened, which the callers report as a file not created.
+  if (!plx_io::HoldsNul(path)) stream->open(NarrowString(path), std::ios::out | std::ios::trunc);
   return stream;
 }
 

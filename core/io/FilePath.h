@@ -32,4 +32,12 @@ inline std::wstring SaveTarget(const std::wstring& path, const wchar_t* own) {
   return path.empty() ? std::wstring(own) : path;
 }
 
+// Removes a file this program has just written in part; errors are ignored.
+// Only regular files go: a device or a link given as the target stays.
+inline void RemovePartialFile(const std::wstring& path) {
+  std::error_code ec;
+  const std::filesystem::path p = FsPath(path);
+  if (std::filesystem::is_regular_file(std::filesystem::symlink_status(p, ec))) std::filesystem::remove(p, ec);
+}
+
 }  // namespace plx_io
