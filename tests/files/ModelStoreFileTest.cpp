@@ -307,6 +307,11 @@ TEST(ModelStoreFile, LayerRowsOfTheWrongTypeAreReportedAndSkipped) {
                                 "INSERT INTO plx_landscape_layers SELECT 10, model_id, 'D:\\other\\map3.asc',"
                                 " name_internal, name_cpf, io_info, description, driver_lib, driver_name, driver_id,"
                                 " xll, yll, xur, yur, cell_size, row_count, col_count, allow_class_zero,"
+                                " no_data_value, background_value FROM plx_landscape_layers WHERE id = 3;"
+                                // A path holding a NUL would reach the system as the part before it.
+                                "INSERT INTO plx_landscape_layers SELECT 11, model_id, '/data/x/map3.asc' || char(0) ||"
+                                " 'map11.asc', name_internal, name_cpf, io_info, description, driver_lib, driver_name,"
+                                " driver_id, xll, yll, xur, yur, cell_size, row_count, col_count, allow_class_zero,"
                                 " no_data_value, background_value FROM plx_landscape_layers WHERE id = 3;"),
             "");
   auto model = std::make_shared<plxtest::StubModel>();
@@ -317,7 +322,9 @@ TEST(ModelStoreFile, LayerRowsOfTheWrongTypeAreReportedAndSkipped) {
                 L"Model file: a row of plx_landscape_layers was skipped: the row_count column does not hold an "
                 L"integer.",
                 L"Model file: a row of plx_landscape_layers was skipped: the io_info column does not hold a text.",
-                L"A file with this name already exists in the input batch: map3.asc rename the file and try again."}));
+                L"A file with this name already exists in the input batch: map3.asc rename the file and try again.",
+                L"Model file: a row of plx_landscape_layers was skipped: the name_external column holds a NUL "
+                L"character."}));
   ASSERT_EQ(model->GetBatch()->Count(), 1);
   EXPECT_STREQ(model->GetBatch()->At(0)->GetNameExternal(), L"/data/x/map3.asc");
 }
