@@ -164,17 +164,8 @@ TEST_P(TwoBlocksClassMetric, MatchesHandComputation) {
   }
 }
 
-const double kSqrt5 = std::sqrt(5.0);
-// Radius of gyration in cells: mean distance of the cells from the centre.
-const double kGyrA = (4 + 4 * kSqrt2) / 9;
-const double kGyrB = (8 + 4 * kSqrt2 + 4 * kSqrt5) / 15;
-const double kFracB = 2 * std::log(0.25 * 16 * 100) / std::log(100.0 * 100 * 15);  // a: 2 ln 300 / ln 300^2 = 1
-const double kCircleA = 1 - 9 * 4 / (18 * 3.1415);   // diameter^2 = 3^2 + 3^2
-const double kCircleB = 1 - 15 * 4 / (34 * 3.1415);  // 5^2 + 3^2
-// CONTIG: cell sums 13 (inner), 9 (side), 6 (corner).
-const double kContigA = ((13 + 4 * 9 + 4 * 6) / 9.0 - 1) / 12;
-const double kContigB = ((3 * 13 + 8 * 9 + 4 * 6) / 15.0 - 1) / 12;
-const double kCaiA = 1.0 / 9 * 100, kCaiB = 3.0 / 15 * 100;
+// The class-1 patches a and b, values in twoblocks (MetricMaps.h).
+using namespace twoblocks;
 const double kCaiMean = (kCaiA + kCaiB) / 2;
 
 const BlockCase kBlockCases[] = {
@@ -189,11 +180,11 @@ const BlockCase kBlockCases[] = {
     // P = 24 / 35 > (35 + 3 boundary cells) / 2 / 35: emax = 20 border sides
     // of the classes + 4 border sides of background + 4 x (35 - 24) = 68.
     {"NLSI", 1, 10376, 1, (28.0 - 20) / (68 - 20), 1e-12},
-    {"GyrateMN", 1, 10115, 1, 100 * (kGyrA + kGyrB) / 2, 1e-9},
-    {"GyrateAM", 1, 10116, 1, 100 * (9 * kGyrA + 15 * kGyrB) / 24, 1e-9},
-    {"GyrateMD", 1, 10117, 1, 100 * (kGyrA + kGyrB) / 2, 1e-9},
-    {"GyrateRA", 1, 10118, 1, 100 * (kGyrB - kGyrA), 1e-9},
-    {"GyrateSD", 1, 10119, 1, 100 * (kGyrB - kGyrA) / 2, 1e-7},
+    {"GyrateMN", 1, 10115, 1, (kGyrA + kGyrB) / 2, 1e-9},
+    {"GyrateAM", 1, 10116, 1, (9 * kGyrA + 15 * kGyrB) / 24, 1e-9},
+    {"GyrateMD", 1, 10117, 1, (kGyrA + kGyrB) / 2, 1e-9},
+    {"GyrateRA", 1, 10118, 1, kGyrB - kGyrA, 1e-9},
+    {"GyrateSD", 1, 10119, 1, (kGyrB - kGyrA) / 2, 1e-7},
     {"GyrateCV", 1, 10120, 1, (kGyrB - kGyrA) / (kGyrA + kGyrB) * 100, 1e-7},
     // SHAPE: 12 / 12 and 16 / 16 (minimum perimeter of 15 cells: 16).
     {"ShapeMN", 1, 10121, 1, 1, 1e-12},
@@ -207,10 +198,10 @@ const BlockCase kBlockCases[] = {
     {"ShapeMD", 1, 10123, 1, 1, 1e-12},
     {"ShapeRA", 1, 10124, 1, 0, 1e-12},
     {"FracMD", 1, 10129, 1, (1 + kFracB) / 2, 1e-9},
-    {"CircleMD", 1, 10147, 1, (kCircleA + kCircleB) / 2, 1e-12},
-    {"CircleSD", 1, 10149, 1, (kCircleB - kCircleA) / 2, 1e-9},
-    {"ContigMD", 1, 10153, 1, (kContigA + kContigB) / 2, 1e-12},
-    {"ContigRA", 1, 10154, 1, kContigB - kContigA, 1e-12},
+    {"CircleMD", 1, 10147, 1, (kCircA + kCircB) / 2, 1e-12},
+    {"CircleSD", 1, 10149, 1, (kCircB - kCircA) / 2, 1e-9},
+    {"ContigMD", 1, 10153, 1, (kContA + kContB) / 2, 1e-12},
+    {"ContigRA", 1, 10154, 1, kContB - kContA, 1e-12},
     {"ProxMD", 1, 10194, 1, 3, 1e-12},
     // PARA: 12 x 10000 / (100 x 9) = 400 / 3 and 16 x 10000 / (100 x 15) = 320 / 3.
     {"ParaMN", 1, 10133, 1, 120, 1e-12},
@@ -219,12 +210,12 @@ const BlockCase kBlockCases[] = {
     {"ParaRA", 1, 10136, 1, 80.0 / 3, 1e-12},
     {"ParaSD", 1, 10137, 1, 40.0 / 3, 1e-9},
     {"ParaCV", 1, 10138, 1, 40.0 / 3 / 120 * 100, 1e-9},
-    {"CircleMN", 1, 10145, 1, (kCircleA + kCircleB) / 2, 1e-12},
-    {"CircleAM", 1, 10146, 1, (9 * kCircleA + 15 * kCircleB) / 24, 1e-12},
-    {"CircleRA", 1, 10148, 1, kCircleB - kCircleA, 1e-12},
-    {"ContigMN", 1, 10151, 1, (kContigA + kContigB) / 2, 1e-12},
-    {"ContigAM", 1, 10152, 1, (9 * kContigA + 15 * kContigB) / 24, 1e-12},
-    {"ContigSD", 1, 10155, 1, (kContigB - kContigA) / 2, 1e-9},
+    {"CircleMN", 1, 10145, 1, (kCircA + kCircB) / 2, 1e-12},
+    {"CircleAM", 1, 10146, 1, (9 * kCircA + 15 * kCircB) / 24, 1e-12},
+    {"CircleRA", 1, 10148, 1, kCircB - kCircA, 1e-12},
+    {"ContigMN", 1, 10151, 1, (kContA + kContB) / 2, 1e-12},
+    {"ContigAM", 1, 10152, 1, (9 * kContA + 15 * kContB) / 24, 1e-12},
+    {"ContigSD", 1, 10155, 1, (kContB - kContA) / 2, 1e-9},
     // Cores 1 and 3 ha.
     {"CoreMN", 1, 10162, 1, 2, 1e-12},
     {"CoreAM", 1, 10163, 1, (9 * 1 + 15 * 3) / 24.0, 1e-12},

@@ -238,35 +238,16 @@ const double kEnnSD = std::sqrt((2 * (20 - kEnnMean) * (20 - kEnnMean) + (30 - k
 const double kCaiMean = (100.0 / 9 + 25) / 2;
 const double kCaiSD = (25 - 100.0 / 9) / 2;
 
-// The two-blocks map: n = 3 patches, LC = 26 cells of 1 ha, cell 100 m,
-// search radius 3 cells. Patch values a, b, c (areas 9, 15, 2):
+// The population standard deviation of three values.
 double PopSD3(double x, double y, double z) {
   const double m = (x + y + z) / 3;
   return std::sqrt(((x - m) * (x - m) + (y - m) * (y - m) + (z - m) * (z - m)) / 3);
 }
-const double kSqrt2 = std::sqrt(2.0), kSqrt5 = std::sqrt(5.0);
-// GYRATE in metres: mean distance of the cells from the median centre;
-// the 1 x 2 patch's cells both lie half a cell from it.
-const double kGyrA = 100 * (4 + 4 * kSqrt2) / 9, kGyrB = 100 * (8 + 4 * kSqrt2 + 4 * kSqrt5) / 15, kGyrC = 50;
-// PARA = sides x 10000 / (cs x area): 12 x 100 / 9, 16 x 100 / 15, 6 x 100 / 2.
-const double kParaA = 400.0 / 3, kParaB = 320.0 / 3, kParaC = 300;
-// FRAC = 2 ln(0.25 x sides x cs) / ln(cs^2 x area).
-const double kFracA = 1, kFracB = 2 * std::log(400.0) / std::log(150000.0), kFracC = 2 * std::log(150.0) / std::log(20000.0);
-// CIRCLE = 1 - 4 area / (D x 3.1415), D the squared diameter of the edge
-// cells' extent: 3^2 + 3^2, 5^2 + 3^2, 1^2 + 2^2.
-const double kCircA = 1 - 36 / (18 * 3.1415), kCircB = 1 - 60 / (34 * 3.1415), kCircC = 1 - 8 / (5 * 3.1415);
-// CONTIG = (template sum / area - 1) / 12 with cell sums 13 inner, 9 side,
-// 6 corner; each cell of the 1 x 2 patch 1 + 2: (6 / 2 - 1) / 12.
-const double kContA = ((13 + 4 * 9 + 4 * 6) / 9.0 - 1) / 12, kContB = ((3 * 13 + 8 * 9 + 4 * 6) / 15.0 - 1) / 12,
-             kContC = 1.0 / 6;
-// PROX: a and b (edge cells 2 apart) add 15 / 4 and 9 / 4; c has no
-// partner of its class.
-const double kProxA = 15.0 / 4, kProxB = 9.0 / 4, kProxC = 0;
-// SIMI adds every patch within the radius, weighted by the similarity of
-// (earlier patch's class, later patch's class): classes 1 and 2 are codes 3
-// and 4, s(3, 3) = 1, s(3, 4) = 0.1 x ((3 x 3 + 4) mod 5) = 0.3. a-b 2 apart
-// (s 1), a-c 2 apart (s 0.3), b-c 3 apart, right at the radius (s 0.3).
-const double kSimiA = 15.0 / 4 + 2 * 0.3 / 4, kSimiB = 9.0 / 4 + 2 * 0.3 / 9, kSimiC = 9 * 0.3 / 4 + 15 * 0.3 / 9;
+
+// The two-blocks map: n = 3 patches, LC = 26 cells of 1 ha, cell 100 m,
+// search radius 3 cells. Patch values a, b, c (areas 9, 15, 2): twoblocks
+// (MetricMaps.h).
+using namespace twoblocks;
 
 const GridCase kGridCases[] = {
     // 1 2 3: m = PR = 3, TC = LC = 3. Inside sides between classes: 1-2 and

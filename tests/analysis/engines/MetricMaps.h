@@ -1,6 +1,7 @@
 #pragma once
 // The hand-computed maps of the class and landscape metric tests.
 
+#include <cmath>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -88,5 +89,50 @@ inline std::unique_ptr<MetricCase> MakeTwoBlocksMap(int rule, double bgPercent) 
                       2, 2, B, B, 1, 1, 1},
                      s);
 }
+
+// Hand-computed values of the two-blocks map's patches a (the 3 x 3 block),
+// b (the 5 x 3 block) and c (the 1 x 2 patch of class 2); areas 9, 15 and 2
+// cells, 12, 16 and 6 sides. Both neighbour rules give the same patches.
+namespace twoblocks {
+
+// GYRATE in metres: mean distance of the cells from the patch's median
+// centre. a (around its centre cell): 4 cells at 1, 4 at sqrt 2; b (rows
+// -2..2, columns -1..1 around its centre cell): 4 at 1, 2 at 2, 4 at sqrt 2,
+// 4 at sqrt 5; c: both cells half a cell from its centre.
+inline const double kGyrA = 100 * (4 + 4 * std::sqrt(2.0)) / 9;
+inline const double kGyrB = 100 * (8 + 4 * std::sqrt(2.0) + 4 * std::sqrt(5.0)) / 15;
+inline const double kGyrC = 50;
+// PARA = sides x 10000 / (cs x area): 12 x 100 / 9, 16 x 100 / 15, 6 x 100 / 2.
+inline const double kParaA = 400.0 / 3, kParaB = 320.0 / 3, kParaC = 300;
+// FRAC = 2 ln(0.25 x sides x cs) / ln(cs^2 x area), in metres: a 2 ln 300 /
+// ln 300^2 = 1, b 2 ln 400 / ln 150000, c 2 ln 150 / ln 20000.
+inline const double kFracA = 1;
+inline const double kFracB = 2 * std::log(0.25 * 16 * 100) / std::log(100.0 * 100 * 15);
+inline const double kFracC = 2 * std::log(150.0) / std::log(20000.0);
+// CIRCLE = 1 - 4 area / (D x 3.1415), D the squared diameter of the edge
+// cells' extent: 3^2 + 3^2, 5^2 + 3^2, 1^2 + 2^2.
+inline const double kCircA = 1 - 9 * 4 / (18 * 3.1415);
+inline const double kCircB = 1 - 15 * 4 / (34 * 3.1415);
+inline const double kCircC = 1 - 2 * 4 / (5 * 3.1415);
+// CONTIG = (template sum / area - 1) / 12 with cell sums 13 inner (centre),
+// 9 side, 6 corner; each cell of the 1 x 2 patch 1 + 2: (6 / 2 - 1) / 12.
+inline const double kContA = ((13 + 4 * 9 + 4 * 6) / 9.0 - 1) / 12;
+inline const double kContB = ((3 * 13 + 8 * 9 + 4 * 6) / 15.0 - 1) / 12;
+inline const double kContC = (6 / 2.0 - 1) / 12;
+// CAI in percent: cores of 1, 3 and 0 cells.
+inline const double kCaiA = 1.0 / 9 * 100, kCaiB = 3.0 / 15 * 100, kCaiC = 0;
+// PROX (search radius 3 cells): the blocks' nearest edge cells lie two
+// columns apart, so a and b add 15 / 4 and 9 / 4; c has no partner of its
+// class.
+inline const double kProxA = 15.0 / 4, kProxB = 9.0 / 4, kProxC = 0;
+// SIMI adds every patch within the radius, weighted by the similarity of
+// (earlier patch's class, later patch's class): classes 1 and 2 are codes 3
+// and 4, s(3, 3) = 1, s(3, 4) = 0.1 x ((3 x 3 + 4) mod 5) = 0.3. a-b 2 apart
+// (s 1), a-c 2 apart (s 0.3), b-c 3 apart, right at the radius (s 0.3).
+inline const double kSimiA = 15.0 / 4 + 2 * 0.3 / 4;
+inline const double kSimiB = 9.0 / 4 + 2 * 0.3 / 9;
+inline const double kSimiC = 9 * 0.3 / 4 + 15 * 0.3 / 9;
+
+}  // namespace twoblocks
 
 }  // namespace plxtest

@@ -295,57 +295,38 @@ double Deviate3(double x, double y, double z) {
   const double m = (x + y + z) / 3;
   return (x - m) / std::sqrt(((x - m) * (x - m) + (y - m) * (y - m) + (z - m) * (z - m)) / 3);
 }
-const double kSqrt2 = std::sqrt(2.0), kSqrt5 = std::sqrt(5.0);
-// Patch values of a, b and c in the patch records' own units (cells, cell
-// widths, sides; the deviates do not depend on the unit). With two class-1
-// patches of different values the class deviates are -1 and 1, the class
-// percentiles 0 and 100; three different landscape values have the
-// landscape percentiles 0, 50 and 100.
-//   sides 12, 16, 6; gyration (4 + 4 sqrt 2) / 9, (8 + 4 sqrt 2 + 4 sqrt 5) / 15
-//   and 0.5 (the 1 x 2 patch's cells both lie half a cell from its centre);
-//   PARA 400 / 3, 320 / 3 and 6 x 10000 / (100 x 2) = 300;
-//   FRAC 1, 2 ln 400 / ln 150000 and 2 ln 150 / ln 20000;
-//   CIRCLE 1 - 4 area / (D x 3.1415) with D = 18, 34 and 5;
-//   CONTIG (73 / 9 - 1) / 12, (135 / 15 - 1) / 12 and (6 / 2 - 1) / 12;
-//   SIMI (radius 3 cells; similarity of classes 1 and 2, codes 3 and 4,
-//   s(3, 4) = 0.1 x ((3 x 3 + 4) mod 5) = 0.3; b and c are 3 cells apart):
-//   a 15 / 4 + 2 x 0.3 / 4, b 9 / 4 + 2 x 0.3 / 9, c 9 x 0.3 / 4 + 15 x 0.3 / 9;
+const double kSqrt2 = std::sqrt(2.0);
+// Patch values of a, b and c: twoblocks (MetricMaps.h). The deviates do not
+// depend on the unit. With two class-1 patches of different values the class
+// deviates are -1 and 1, the class percentiles 0 and 100; three different
+// landscape values have the landscape percentiles 0, 50 and 100.
 //   ECON: class 1 faces only background and border at 0.1, class 2 at 0.2
 //   (0.1 x ((4 + 2 x 2) mod 7 + 1)): 0.1, 0.1, 0.2, so c deviates by
 //   (1 / 15) / sqrt(1 / 450) = sqrt 2 and a by -sqrt 2 / 2.
-const double kGyrA = (4 + 4 * kSqrt2) / 9, kGyrB = (8 + 4 * kSqrt2 + 4 * kSqrt5) / 15;
-const double kFracB = 2 * std::log(400.0) / std::log(150000.0), kFracC = 2 * std::log(150.0) / std::log(20000.0);
-const double kCircA = 1 - 36 / (18 * 3.1415), kCircB = 1 - 60 / (34 * 3.1415), kCircC = 1 - 8 / (5 * 3.1415);
-const double kContA = (73 / 9.0 - 1) / 12, kContB = (135 / 15.0 - 1) / 12, kContC = (6 / 2.0 - 1) / 12;
-const double kSimiA = 15.0 / 4 + 2 * 0.3 / 4, kSimiB = 9.0 / 4 + 2 * 0.3 / 9, kSimiC = 9 * 0.3 / 4 + 15 * 0.3 / 9;
+using namespace twoblocks;
 
 const BlockPatchCase kBlockPatchCases[] = {
     {"AreaA", 0, 0, 10004, 1, 9},
     {"PerimA", 0, 0, 10009, 1, 12 * 100},
     {"PerimB", 0, 4, 10009, 1, 16 * 100},
-    // Mean distance of the cells from the centre cell: 4 at 1, 4 at sqrt 2.
-    {"GyrateA", 0, 0, 10014, 1, 100 * (4 + 4 * std::sqrt(2.0)) / 9},
-    // 5 x 3 around its centre: rows -2..2, columns -1..1.
-    {"GyrateB", 0, 4, 10014, 1, 100 * (8 + 4 * std::sqrt(2.0) + 4 * std::sqrt(5.0)) / 15},
-    {"ParaB", 0, 4, 10019, 1, 16 * 10000.0 / (100 * 15)},
+    {"GyrateA", 0, 0, 10014, 1, kGyrA},
+    {"GyrateB", 0, 4, 10014, 1, kGyrB},
+    {"ParaB", 0, 4, 10019, 1, kParaB},
     // Minimum perimeter of 15 cells: 4 x 3 + 4.
     {"ShapeB", 0, 4, 10024, 1, 1},
-    // 2 ln(P / 4) / ln(area), in metres: 2 ln 300 / ln 90000 = 1.
-    {"FracA", 0, 0, 10029, 1, 1},
-    {"FracB", 0, 4, 10029, 1, 2 * std::log(400.0) / std::log(150000.0)},
-    {"CircleB", 0, 4, 10039, 1, 1 - 15 * 4 / (34 * 3.1415)},
-    // Cell sums of the 3 x 3 template: centre 13, side 9, corner 6.
-    {"ContigA", 0, 0, 10044, 1, ((13 + 4 * 9 + 4 * 6) / 9.0 - 1) / 12},
-    {"ContigB", 0, 4, 10044, 1, ((3 * 13 + 8 * 9 + 4 * 6) / 15.0 - 1) / 12},
+    {"FracA", 0, 0, 10029, 1, kFracA},
+    {"FracB", 0, 4, 10029, 1, kFracB},
+    {"CircleB", 0, 4, 10039, 1, kCircB},
+    {"ContigA", 0, 0, 10044, 1, kContA},
+    {"ContigB", 0, 4, 10044, 1, kContB},
     {"CoreA", 0, 0, 10049, 1, 1},
     {"CoreB", 0, 4, 10049, 1, 3},
     {"NCoreB", 0, 4, 10054, 1, 1},
-    {"CaiA", 0, 0, 10059, 1, 100.0 / 9},
-    {"CaiB", 0, 4, 10059, 1, 20},
+    {"CaiA", 0, 0, 10059, 1, kCaiA},
+    {"CaiB", 0, 4, 10059, 1, kCaiB},
     {"CoreNoneC", 4, 0, 10049, 1, 0},
-    // The blocks' nearest edge cells lie two columns apart.
-    {"ProxA", 0, 0, 10074, 1, 15.0 / 4},
-    {"ProxB", 0, 4, 10074, 1, 9.0 / 4},
+    {"ProxA", 0, 0, 10074, 1, kProxA},
+    {"ProxB", 0, 4, 10074, 1, kProxB},
     {"EnnA", 0, 0, 10084, 1, 200},
     {"EnnLoneC", 4, 0, 10084, 4, 0},
     // Within class 1: cores 1 and 3 (mean 2, sd 1), PROX 3.75 and 2.25
@@ -377,11 +358,11 @@ const BlockPatchCase kBlockPatchCases[] = {
     {"PerimLpsA", 0, 0, 10013, 1, 50},
     {"GyrateCsdA", 0, 0, 10015, 1, -1},
     {"GyrateCpsA", 0, 0, 10016, 1, 0},
-    {"GyrateLsdB", 0, 4, 10017, 1, Deviate3(kGyrB, kGyrA, 0.5)},
+    {"GyrateLsdB", 0, 4, 10017, 1, Deviate3(kGyrB, kGyrA, kGyrC)},
     {"GyrateLpsA", 0, 0, 10018, 1, 50},
     {"ParaCsdA", 0, 0, 10020, 1, 1},
     {"ParaCpsB", 0, 4, 10021, 1, 0},
-    {"ParaLsdC", 4, 0, 10022, 1, Deviate3(300, 400.0 / 3, 320.0 / 3)},
+    {"ParaLsdC", 4, 0, 10022, 1, Deviate3(kParaC, kParaA, kParaB)},
     {"ParaLpsB", 0, 4, 10023, 1, 0},
     // SHAPE is 1 for all three: no spread, sd replaced by 1, deviates 0, one
     // shared position.
@@ -391,7 +372,7 @@ const BlockPatchCase kBlockPatchCases[] = {
     {"ShapeLpsC", 4, 0, 10028, 1, 0},
     {"FracCsdA", 0, 0, 10030, 1, -1},
     {"FracCpsB", 0, 4, 10031, 1, 100},
-    {"FracLsdC", 4, 0, 10032, 1, Deviate3(kFracC, 1, kFracB)},
+    {"FracLsdC", 4, 0, 10032, 1, Deviate3(kFracC, kFracA, kFracB)},
     {"FracLpsB", 0, 4, 10033, 1, 50},
     {"CircleCsdB", 0, 4, 10040, 1, 1},
     {"CircleCpsA", 0, 0, 10041, 1, 0},
@@ -417,7 +398,7 @@ const BlockPatchCase kBlockPatchCases[] = {
     {"NCoreCsdA", 0, 0, 10055, 1, 0},
     {"NCoreCpsA", 0, 0, 10056, 1, 0},
     {"NCoreLsdC", 4, 0, 10057, 1, -kSqrt2},
-    {"CaiLsdB", 0, 4, 10062, 1, Deviate3(20, 100.0 / 9, 0)},
+    {"CaiLsdB", 0, 4, 10062, 1, Deviate3(kCaiB, kCaiA, kCaiC)},
     {"CaiLpsA", 0, 0, 10063, 1, 50},
     {"ProxCpsB", 0, 4, 10076, 1, 0},
     // PROX 3.75, 2.25, 0: mean 2, variance (1.75^2 + 0.25^2 + 2^2) / 3 = 2.375.
