@@ -198,24 +198,16 @@ void BM_ScanAndPhases(benchmark::State& state) { ScanAndPhases(state, 5, 3); }
 // Long radius and threshold: the k-d trees.
 void BM_ScanAndPhasesLongRadius(benchmark::State& state) { ScanAndPhases(state, 25, 15); }
 
+// The runs of both benchmarks: maps of 1, 4, 16 and 64 mega cells, three
+// iterations each, timed by the sum of the phases' own clocks.
+void MapSizes(benchmark::internal::Benchmark* b) {
+  for (int mega : {1, 4, 16, 64}) b->Arg(mega << 20);
+  b->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
 }  // namespace
 
-BENCHMARK(BM_ScanAndPhases)
-    ->Arg(1 << 20)
-    ->Arg(4 << 20)
-    ->Arg(16 << 20)
-    ->Arg(64 << 20)
-    ->Iterations(3)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-
-BENCHMARK(BM_ScanAndPhasesLongRadius)
-    ->Arg(1 << 20)
-    ->Arg(4 << 20)
-    ->Arg(16 << 20)
-    ->Arg(64 << 20)
-    ->Iterations(3)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanAndPhases)->Apply(MapSizes);
+BENCHMARK(BM_ScanAndPhasesLongRadius)->Apply(MapSizes);
 
 BENCHMARK_MAIN();
