@@ -104,15 +104,81 @@ struct GtkMenuItemProbe {
   }
 };
 
+// Counts the presses of ctrl+key that GTK delivers to a top-level window.
+// The count is taken ahead of every handler (a key snooper), since a menu
+// shortcut may take the key before the GUI library sees it.
+class ControlKeyCounter {
+ public:
+  ControlKeyCounter(wxWindow* window, int key) : window_(window), keyval_(static_cast<unsigned>(key)) {
+    if (install_ && remove_ && get_type_ && get_keyval_ && get_state_ && get_window_ && get_toplevel_ &&
+        widget_window_)
+      id_ = install_(&ControlKeyCounter::Snoop, this);
+  }
+  ~ControlKeyCounter() {
+    if (id_ != 0) remove_(id_);
+  }
+  ControlKeyCounter(const ControlKeyCounter&) = delete;
+  ControlKeyCounter& operator=(const ControlKeyCounter&) = delete;
+
+  bool Installed() const { return id_ != 0; }
+  int presses = 0;
+
+ private:
+  using Snooper = int (*)(void* grabWidget, void* event, void* data);
+  using Install = unsigned (*)(Snooper, void*);
+  using Remove = void (*)(unsigned);
+  using GetType = int (*)(const void*);
+  using GetUnsigned = int (*)(const void*, unsigned*);
+  using GetWindow = void* (*)(const void*);
+  using Toplevel = void* (*)(void*);
+  static constexpr int kKeyPress = 8;            // GDK_KEY_PRESS
+  static constexpr unsigned kControl = 1u << 2;  // GDK_CONTROL_MASK
+  // Shift, control and alt count; caps lock, num lock and the pointer
+  // buttons do not.
+  static constexpr unsigned kModifiers = (1u << 0) | (1u << 2) | (1u << 3);
+
+  static int Snoop(void*, void* event, void* data) {
+    auto* self = static_cast<ControlKeyCounter*>(data);
+    unsigned keyval = 0, state = 0;
+    if (self->get_type_(event) == kKeyPress && self->get_keyval_(event, &keyval) &&
+        self->get_state_(event, &state) && keyval == self->keyval_ && (state & kModifiers) == kControl &&
+        self->window_ && self->get_window_(event) != nullptr &&
+        self->get_toplevel_(self->get_window_(event)) == self->widget_window_(self->window_->GetHandle()))
+      ++self->presses;
+    return 0;  // the key goes on as if not seen
+  }
+
+  wxWeakRef<wxWindow> window_;
+  unsigned keyval_;  // lower-case letters: their GDK key values are their codes
+  unsigned id_ = 0;
+  Install install_ = reinterpret_cast<Install>(dlsym(RTLD_DEFAULT, "gtk_key_snooper_install"));
+  Remove remove_ = reinterpret_cast<Remove>(dlsym(RTLD_DEFAULT, "gtk_key_snooper_remove"));
+  GetType get_type_ = reinterpret_cast<GetType>(dlsym(RTLD_DEFAULT, "gdk_event_get_event_type"));
+  GetUnsigned get_keyval_ = reinterpret_cast<GetUnsigned>(dlsym(RTLD_DEFAULT, "gdk_event_get_keyval"));
+  GetUnsigned get_state_ = reinterpret_cast<GetUnsigned>(dlsym(RTLD_DEFAULT, "gdk_event_get_state"));
+  GetWindow get_window_ = reinterpret_cast<GetWindow>(dlsym(RTLD_DEFAULT, "gdk_event_get_window"));
+  Toplevel get_toplevel_ = reinterpret_cast<Toplevel>(dlsym(RTLD_DEFAULT, "gdk_window_get_toplevel"));
+  Toplevel widget_window_ = reinterpret_cast<Toplevel>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+};
+
 // Presses ctrl+key on the real keyboard (the X server's test extension) with
-// the pointer over the window, which then has the keyboard.
-void PressControlKey(wxWindow* window, int key) {
+// the pointer over the window, which then has the keyboard, and waits until
+// the press has reached the window: only then can a test tell what the press
+// did, and a late press cannot land in the next check. What the press set
+// off (a window's deletion waits for idle time) then has its turn.
+::testing::AssertionResult PressControlKey(wxWindow* window, int key) {
+  ControlKeyCounter counter(window, key);
+  if (!counter.Installed()) return ::testing::AssertionFailure() << "no GTK key snooper";
   window->Raise();
   wxUIActionSimulator keyboard;
   keyboard.MouseMove(window->GetScreenRect().GetPosition() + wxPoint(window->GetSize().x / 2, window->GetSize().y / 2));
   Pump(100);
   keyboard.Char(key, wxMOD_CONTROL);
-  Pump(300);
+  // A generous limit, only so that a lost press fails instead of hanging.
+  if (!PumpUntil([&] { return counter.presses > 0; }, 20000))
+    return ::testing::AssertionFailure() << "ctrl+" << static_cast<char>(key) << " never reached the window";
+  Pump(100);
+  return ::testing::AssertionSuccess();
 }
 
 class MainFrame : public ShellTest {
@@ -200,7 +266,7 @@ TEST_F(MainFrame, ToolkitShortcutsOfTheFileCommandsDoNothing) {
     probe->Bind(wxEVT_MENU, [&](wxCommandEvent&) { ++fired; }, wxID_HIGHEST + 1);
     probe->Show();
     Pump(200);
-    PressControlKey(probe, 'n');
+    EXPECT_TRUE(PressControlKey(probe, 'n'));
     EXPECT_EQ(1, fired);
     probe->Destroy();
     Pump(100);
@@ -209,7 +275,7 @@ TEST_F(MainFrame, ToolkitShortcutsOfTheFileCommandsDoNothing) {
   // Without a document: New would open one, Open would show its file
   // dialog (an unexpected dialog fails the test), Exit would close the frame.
   for (int key : {'n', 'o', 'q'}) {
-    PressControlKey(Frame(), key);
+    ASSERT_TRUE(PressControlKey(Frame(), key));
     ASSERT_TRUE(frame) << static_cast<char>(key);
     EXPECT_EQ(nullptr, CurrentDoc()) << static_cast<char>(key);
   }
@@ -221,7 +287,7 @@ TEST_F(MainFrame, ToolkitShortcutsOfTheFileCommandsDoNothing) {
   doc->GetModel()->SetName(L"changed");
   ASSERT_TRUE(doc->IsModified());
   for (int key : {'s', 'w'}) {
-    PressControlKey(Frame(), key);
+    ASSERT_TRUE(PressControlKey(Frame(), key));
     EXPECT_EQ(doc, CurrentDoc()) << static_cast<char>(key);
   }
   EXPECT_TRUE(Dialogs().seen.empty());
