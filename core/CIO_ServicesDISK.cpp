@@ -35,7 +35,20 @@ std::wstring MakeUniqueFileName(plx_io::IIODrv_Registry* registry, const std::ws
     // Throws for a pattern without exactly one directive.
     const std::wstring name = (boost::wformat(fullPattern) % n).str();
     const fs::path candidate = folder.empty() ? plx_io::FsPath(name) : folder / plx_io::FsPath(name);
-    if (!fs::exists(candidate)) return WidenString(candidate.u8string());
+    if (fs::exists(candidate)) continue;
+    // A grid may be more than its main file: the header or projection file a
+    // format keeps beside it is named after the pattern's part and would be
+    // replaced by the grid's save and removed with the grid. A name of a
+    // description is free only when no such file exists either.
+    if (info) {
+      std::error_code ec;
+      const std::string prefix = NarrowString((boost::wformat(pattern) % n).str()) + ".";
+      const bool taken = !plx_io::FilesStartingWith(folder, prefix, ec).empty();
+      if (ec && ec != std::errc::no_such_file_or_directory)
+        throw fs::filesystem_error("directory_iterator", folder, ec);
+      if (taken) continue;
+    }
+    return WidenString(candidate.u8string());
   }
 }
 
