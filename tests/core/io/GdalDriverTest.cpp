@@ -355,9 +355,10 @@ TEST_F(GdalTest, WriteFailuresAreReported) {
   EXPECT_EQ(1u, TestLog().Texts(2).size());
 }
 
-// A target that can be created but not written (a full disk): the failure
-// shows only when GDAL flushes and closes the copy, and must not pass as success.
-TEST_F(GdalTest, AFullDiskFailsTheWrite) {
+// A target that names a device through a link is no file to replace: the
+// save is refused before anything is written, and the device stays. (A disk
+// that fills part-way: AFullDiskKeepsTheStoredDataset.)
+TEST_F(GdalTest, ADeviceTargetIsRefused) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   const std::wstring ref = Reference();
   auto info = Driver(4)->NewLayerInfoINT32();
