@@ -25,8 +25,9 @@ class IIO_Services {
   // names nothing) formatted from `pattern` with the first n = 1, 2, ... under
   // which nothing exists; with a registered description, the driver's
   // extension is appended to the pattern. With a description (a grid, which
-  // may keep more files beside its main file) nothing named like the
-  // formatted pattern followed by a full stop exists either. The file is not
+  // may keep more files beside its main file) no file named like the
+  // formatted pattern followed by a full stop and more exists either, other
+  // than the main file of a grid of a registered format. The file is not
   // created.
   virtual std::wstring MakeUniqueFileName(const std::wstring& path, const std::wstring& pattern,
                                           const ILayer_INFO<int>* info = nullptr) = 0;
