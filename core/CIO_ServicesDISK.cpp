@@ -1,6 +1,9 @@
 #include "core/CIO_ServicesDISK.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <system_error>
+#include <vector>
 
 #include <boost/format.hpp>
 
@@ -20,6 +23,33 @@ namespace fs = std::filesystem;
 
 namespace io_detail {
 
+namespace {
+
+// True when the folder holds a file named after the grid stem `stem` (the
+// stem, a full stop and more) other than the main file of a grid of a
+// registered format: a header or projection file of that name would be
+// replaced by the save of a grid of that stem and removed with it. A grid of
+// another format under the same stem (~pid_tmp1v.asc beside ~pid_tmp1v.raw)
+// shares no file with it. Throws for a folder that cannot be listed, as the
+// existence tests do, unless it does not exist.
+bool CompanionNameTaken(plx_io::IIODrv_Registry* registry, const fs::path& folder, const std::wstring& stem) {
+  std::error_code ec;
+  const std::vector<fs::path> named = plx_io::FilesStartingWith(folder, NarrowString(stem + L"."), ec);
+  if (ec && ec != std::errc::no_such_file_or_directory) throw fs::filesystem_error("directory_iterator", folder, ec);
+  if (named.empty()) return false;
+  std::vector<std::wstring> grids;
+  for (std::uint64_t i = 0; registry && i < registry->Count(); ++i) {
+    if (auto driver = registry->GetByIndex(static_cast<std::int32_t>(i)))
+      grids.push_back(stem + driver->GetExtension());
+  }
+  return std::any_of(named.begin(), named.end(), [&](const fs::path& file) {
+    const std::wstring name = WidenString(file.filename().u8string());
+    return std::find(grids.begin(), grids.end(), name) == grids.end();
+  });
+}
+
+}  // namespace
+
 std::wstring MakeUniqueFileName(plx_io::IIODrv_Registry* registry, const std::wstring& path,
                                 const std::wstring& pattern, const ILayer_INFO<int>* info) {
   const fs::path given = plx_io::FsPath(path);
@@ -35,7 +65,9 @@ std::wstring MakeUniqueFileName(plx_io::IIODrv_Registry* registry, const std::ws
     // Throws for a pattern without exactly one directive.
     const std::wstring name = (boost::wformat(fullPattern) % n).str();
     const fs::path candidate = folder.empty() ? plx_io::FsPath(name) : folder / plx_io::FsPath(name);
-    if (!fs::exists(candidate)) return WidenString(candidate.u8string());
+    if (fs::exists(candidate)) continue;
+    if (info && CompanionNameTaken(registry, folder, (boost::wformat(pattern) % n).str())) continue;
+    return WidenString(candidate.u8string());
   }
 }
 

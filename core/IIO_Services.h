@@ -24,7 +24,11 @@ class IIO_Services {
   // A path in the folder of `path` (the path itself when it is a folder or
   // names nothing) formatted from `pattern` with the first n = 1, 2, ... under
   // which nothing exists; with a registered description, the driver's
-  // extension is appended to the pattern. The file is not created.
+  // extension is appended to the pattern. With a description (a grid, which
+  // may keep more files beside its main file) no file named like the
+  // formatted pattern followed by a full stop and more exists either, other
+  // than the main file of a grid of a registered format. The file is not
+  // created.
   virtual std::wstring MakeUniqueFileName(const std::wstring& path, const std::wstring& pattern,
                                           const ILayer_INFO<int>* info = nullptr) = 0;
   // Empty after the reason was logged.

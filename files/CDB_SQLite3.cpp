@@ -390,7 +390,7 @@ void CDB_SQLite3::ReadLayers(IGrd_Batch& batch, std::int32_t modelId) {
     info->SetNoDataValue(row.Int(17, L"no_data_value"));
     info->SetBackgroundValue(row.Int(18, L"background_value"));
     if (row.SkipIfBad()) continue;
-    if (external.find(L'\0') != std::wstring::npos) {
+    if (plx_io::HoldsNul(external)) {
       // The description keeps the path only up to the NUL: the layer would
       // be read from another file than the row names.
       row.Skip(L"the name_external column holds a NUL character.");

@@ -30,11 +30,8 @@ bool FollowLinks(fs::path* p) {
 // True when some entry of the folder has a name that starts with `prefix`.
 bool AnyNameStartsWith(const fs::path& folder, const std::string& prefix) {
   std::error_code ec;
-  for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end; !ec && it != end;
-       it.increment(ec)) {
-    if (it->path().filename().string().compare(0, prefix.size(), prefix) == 0) return true;
-  }
-  return static_cast<bool>(ec);  // a folder that cannot be listed proves nothing
+  const bool found = !plx_io::FilesStartingWith(folder, prefix, ec).empty();
+  return found || static_cast<bool>(ec);  // a folder that cannot be listed proves nothing
 }
 
 }  // namespace
@@ -74,9 +71,12 @@ int FileReplacement::OpenFresh(bool beforeExtension) {
   return -1;
 }
 
-bool FileReplacement::Settle() {
-  if (fresh_.empty()) return false;
-  const int fd = ::open(fresh_.c_str(), O_RDONLY | O_CLOEXEC);
+bool FileReplacement::Settle() { return !fresh_.empty() && SettleFile(fresh_); }
+
+bool FileReplacement::SettleCompanion(const fs::path& file) const { return SettleFile(file); }
+
+bool FileReplacement::SettleFile(const fs::path& file) const {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   bool ok = true;
   if (replacing_) {

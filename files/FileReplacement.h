@@ -44,6 +44,11 @@ class FileReplacement {
   // that fails; the fresh file then stays for Discard.
   bool Settle();
 
+  // Does the same for another file this save wrote for the target (a header
+  // or projection file a raster library writes beside the fresh file): the
+  // replaced file's permissions and owner, and on disk. False when that fails.
+  bool SettleCompanion(const std::filesystem::path& file) const;
+
   // Settles the fresh file and renames it over the target. False on failure;
   // the fresh file is then removed and the target is as it was.
   bool Commit();
@@ -58,6 +63,8 @@ class FileReplacement {
   void Release() { fresh_.clear(); }
 
  private:
+  bool SettleFile(const std::filesystem::path& file) const;
+
   std::filesystem::path target_;
   std::filesystem::path fresh_;
   struct stat old_ {};

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <set>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
 
 #include "analysis/engines/CResultStreamSet.h"
 #include "analysis/engines/GridFiles.h"
@@ -27,6 +31,24 @@ const wchar_t* const kWriteError = L"Error writing output files on disk";
 
 void Log(std::uint32_t level, const std::wstring& text) {
   if (auto log = GetLog()) log->Add(level, text);
+}
+
+// Copies every file of one grid. A copy that fails (a full disk) throws its
+// error after the copies made so far for the grid, the one cut short
+// included, are removed again: a main file without its header cannot be
+// read. A target that appeared meanwhile is not this copy's and stays.
+void CopyGridFiles(const std::vector<std::pair<std::wstring, std::wstring>>& copies) {
+  std::vector<std::wstring> made;
+  made.reserve(copies.size());
+  for (const auto& [from, to] : copies) {
+    std::error_code ec;
+    fs::copy_file(plx_io::FsPath(from), plx_io::FsPath(to), ec);
+    if (!ec || ec != std::errc::file_exists) made.push_back(to);
+    if (ec) {
+      for (const std::wstring& file : made) plx_io::RemovePartialFile(file);
+      throw fs::filesystem_error("copy_file", plx_io::FsPath(from), plx_io::FsPath(to), ec);
+    }
+  }
 }
 
 // The neighbourhood rule of the active model, or 0 when there is none.
@@ -173,7 +195,7 @@ void CResultStore::ExportPatchIdFiles(const CPathMaker& maker) {
         Log(LOG_ERROR, L"A file with this name already exists: " + taken->second);
         continue;
       }
-      for (const auto& [from, to] : copies) fs::copy_file(plx_io::FsPath(from), plx_io::FsPath(to));
+      CopyGridFiles(copies);
     }
   } catch (const std::exception&) {
     Log(LOG_ERROR, kWriteError);

@@ -4,10 +4,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include <cpl_error.h>
-#include <cpl_string.h>
-#include <gdal.h>
-
 #include "core/io/FilePath.h"
 #include "core/io/GdalUtil.h"
 #include "files/COutputFileSet.h"
@@ -48,31 +44,13 @@ bool SameFolder(const std::wstring& a, const std::wstring& b) {
          plx_io::FsPath(NormalizeSeparators(b)).lexically_normal();
 }
 
-// The files GDAL lists for the dataset; none when no registered driver
-// recognises the file or it cannot be opened. GDAL's own complaints about a
-// file it does not read are kept quiet: such a file is simply not its.
-std::vector<std::wstring> GdalFileList(const std::wstring& path) {
-  std::vector<std::wstring> out;
-  CPLPushErrorHandler(CPLQuietErrorHandler);
-  if (GDALIdentifyDriver(NarrowString(path).c_str(), nullptr)) {
-    plx_io::GdalDataset dataset(plx_io::OpenReadOnly(path));
-    if (dataset) {
-      char** files = GDALGetFileList(dataset.get());
-      for (char** f = files; f && *f; ++f) out.push_back(WidenString(*f));
-      CSLDestroy(files);
-    }
-  }
-  CPLPopErrorHandler();
-  return out;
-}
-
 }  // namespace
 
 std::vector<std::wstring> ListGridFiles(const std::wstring& path) {
   std::vector<std::wstring> files{path};
   const GridName grid = SplitGridPath(path);
   if (grid.name.empty()) return files;
-  for (const std::wstring& listed : GdalFileList(path)) {
+  for (const std::wstring& listed : plx_io::DatasetFiles(path)) {
     const std::wstring name = FileNameText(listed);
     if (!IsNamedAfter(grid, name)) continue;
     if (!SameFolder(listed.substr(0, listed.size() - name.size()), grid.folder)) continue;
@@ -86,12 +64,14 @@ std::vector<std::wstring> ListFilesNamedAfterGrid(const std::wstring& path) {
   std::vector<std::wstring> files;
   const GridName grid = SplitGridPath(path);
   if (grid.name.empty()) return files;
+  // Both the main file's name and its stem followed by a full stop start with
+  // the stem (the whole name when it has none).
   std::error_code ec;
-  const fs::path folder = grid.folder.empty() ? fs::path(".") : plx_io::FsPath(grid.folder);
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::wstring name = WidenString(it->path().filename().u8string());
+  const std::wstring prefix = grid.stem.empty() ? grid.name : grid.stem;
+  for (const fs::path& entry : plx_io::FilesStartingWith(plx_io::FsPath(grid.folder), NarrowString(prefix), ec)) {
+    const std::wstring name = WidenString(entry.filename().u8string());
     std::error_code typeError;
-    if (IsNamedAfter(grid, name) && !it->is_directory(typeError)) files.push_back(grid.folder + name);
+    if (IsNamedAfter(grid, name) && !fs::is_directory(entry, typeError)) files.push_back(grid.folder + name);
   }
   std::sort(files.begin(), files.end());
   return files;

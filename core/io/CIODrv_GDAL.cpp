@@ -1,6 +1,9 @@
 #include "core/io/CIODrv_GDAL.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <cmath>
@@ -65,80 +68,149 @@ CPLErr ReadWindow(void* data, int xOff, int yOff, int xSize, int ySize, void* bu
   }
 }
 
-// The files of the dataset at `path` as GDAL lists them; none when GDAL
-// cannot open it. Quiet: an older file of the name need not be a dataset.
-std::vector<std::string> DatasetFiles(const std::string& path) {
-  std::vector<std::string> files;
-  CPLPushErrorHandler(CPLQuietErrorHandler);
-  {
-    GdalDataset ds(OpenReadOnly(WidenString(path)));
-    char** list = ds ? GDALGetFileList(ds.get()) : nullptr;
-    for (char** f = list; f && *f; ++f) files.emplace_back(*f);
-    CSLDestroy(list);
+// The names of a save's files split at the target's extension: the fresh
+// file is the target's stem with the save's mark ("b.~plx1" of "b.~plx1.tif"
+// for "b.tif"), and the formats name their companion files after the stem of
+// their main file ("b.~plx1.hdr", "b.~plx1.tif.aux.xml").
+struct SaveNames {
+  explicit SaveNames(const plx::FileReplacement& save)
+      : folder(save.Fresh().parent_path()), target(save.Target().filename().string()) {
+    const std::size_t extension = save.Target().extension().string().size();
+    const std::string fresh = save.Fresh().filename().string();
+    freshStem = fresh.substr(0, fresh.size() - extension);
+    targetStem = target.substr(0, target.size() - extension);
   }
-  CPLPopErrorHandler();
-  CPLErrorReset();
-  return files;
+  std::filesystem::path folder;
+  std::string target;
+  std::string freshStem;
+  std::string targetStem;
+};
+
+// The files beside the fresh dataset named after its stem: every file the
+// fresh dataset has (GDAL's list of it and the projection files some formats
+// write without listing them), all made by this save (the fresh name is chosen
+// so that none existed). `error` when the folder could not be listed whole.
+std::vector<std::filesystem::path> FreshFiles(const SaveNames& names, std::error_code& error) {
+  return FilesStartingWith(names.folder, names.freshStem + ".", error);
 }
 
-// The part of a file name before the extension, as the formats name their
-// companion files after it ("b" of "b.tif", "b.~plx1" of "b.~plx1.tif").
-std::string StemOf(const std::filesystem::path& file) {
-  const std::string name = file.filename().string();
-  return name.substr(0, name.size() - file.extension().string().size());
+// One companion file of the fresh dataset and the target's name it takes. An
+// older file of that name waits under `aside` until the save is done, so that
+// a failure can put it back.
+struct CompanionMove {
+  std::filesystem::path from;
+  std::filesystem::path to;
+  std::filesystem::path aside;
+  bool existed = false;  // a file of the target's name was there
+  bool asided = false;
+  bool moved = false;
+};
+
+// Takes back the moves of a save that cannot finish: each older file returns
+// to its name, and a new file whose name was free is removed. An older file
+// that cannot return is named in the log with the name it is kept under.
+void UndoMoves(std::vector<CompanionMove>& moves) {
+  for (auto m = moves.rbegin(); m != moves.rend(); ++m) {
+    if (m->asided) {
+      if (::rename(m->aside.c_str(), m->to.c_str()) != 0)
+        LogError(plx::FormatText(L"The earlier file %s cannot be put back, it is kept as: %s",
+                                 WidenString(m->to.string()), WidenString(m->aside.string())));
+    } else if (m->moved) {
+      ::unlink(m->to.c_str());
+    }
+  }
 }
 
-// The files beside the fresh dataset `fresh` named after its stem: all of
-// them were made by this save (the fresh name is chosen so that none existed).
-std::vector<std::filesystem::path> FreshFiles(const std::filesystem::path& fresh) {
-  std::vector<std::filesystem::path> files;
-  const std::string prefix = StemOf(fresh) + ".";
-  if (prefix.size() < 2) return files;
-  const std::filesystem::path folder = fresh.parent_path();
+// Gives the fresh dataset the target's name. The companion files (headers,
+// projection files) move first and the main file last, by a rename over the
+// older one: until that rename a failure leaves the older dataset whole (its
+// files of a name the new dataset also has were set aside and are put back),
+// and once it is done nothing is left to fail. Files of the older dataset
+// (as GDAL lists it) named after the target's stem that the new one does not
+// have are removed, as a copy over that dataset would have removed them: an
+// older auxiliary file would otherwise be read as the new dataset's.
+bool PutInPlace(plx::FileReplacement& save) {
+  namespace fs = std::filesystem;
+  const SaveNames names(save);
   std::error_code ec;
-  for (std::filesystem::directory_iterator it(folder.empty() ? std::filesystem::path(".") : folder, ec), end;
-       !ec && it != end; it.increment(ec)) {
-    // Named from the fresh file's own folder, as GDAL names the dataset's files.
-    if (it->path().filename().string().compare(0, prefix.size(), prefix) == 0)
-      files.push_back(folder / it->path().filename());
+  const std::vector<fs::path> fresh = FreshFiles(names, ec);
+  if (ec) return false;  // a companion might be left behind
+  std::vector<CompanionMove> moves;
+  for (const fs::path& f : fresh) {
+    if (f.filename() == save.Fresh().filename()) continue;  // the main file moves last
+    const std::string rest = f.filename().string().substr(names.freshStem.size());
+    CompanionMove m;
+    m.from = f;
+    m.to = names.folder / (names.targetStem + rest);
+    m.aside = names.folder / (names.freshStem + "~" + rest);
+    moves.push_back(m);
   }
-  return files;
-}
-
-// Gives the fresh dataset the target's name: GDAL renames every file it lists
-// for it, and a companion file it writes without listing it (the projection
-// file of some formats) follows by its name. Files of an older dataset of the
-// name that the new one does not have are removed, as a copy over that
-// dataset would have removed them.
-bool PutInPlace(GDALDriverH driver, plx::FileReplacement& save) {
-  const std::filesystem::path fresh = save.Fresh();
-  const std::string target = save.Target().string();
-  const std::vector<std::string> oldFiles = DatasetFiles(target);
+  // Nothing moves unless every move can be taken back: a folder of a
+  // companion's name is not replaced, and the name an older file waits under
+  // is free.
+  for (CompanionMove& m : moves) {
+    struct stat st {};
+    if (::lstat(m.to.c_str(), &st) == 0) {
+      if (S_ISDIR(st.st_mode)) return false;
+      m.existed = true;
+    } else if (errno != ENOENT) {
+      return false;
+    }
+    if (::lstat(m.aside.c_str(), &st) == 0 || errno != ENOENT) return false;
+    if (!save.SettleCompanion(m.from)) return false;
+  }
   if (!save.Settle()) return false;
-  if (GDALRenameDataset(driver, target.c_str(), fresh.string().c_str()) != CE_None) return false;
-  save.Release();
-  const std::string freshStem = StemOf(fresh);
-  const std::string targetStem = StemOf(save.Target());
-  std::vector<std::string> kept = DatasetFiles(target);
-  for (const auto& f : FreshFiles(fresh)) {
-    const std::filesystem::path to = f.parent_path() / (targetStem + f.filename().string().substr(freshStem.size()));
-    if (::rename(f.c_str(), to.c_str()) != 0) return false;
-    kept.push_back(to.string());
+  const std::vector<std::wstring> older = DatasetFiles(WidenString(save.Target().string()));
+
+  for (CompanionMove& m : moves) {
+    if (m.existed) {
+      if (::rename(m.to.c_str(), m.aside.c_str()) != 0) {
+        UndoMoves(moves);
+        return false;
+      }
+      m.asided = true;
+    }
+    if (::rename(m.from.c_str(), m.to.c_str()) != 0) {
+      UndoMoves(moves);
+      return false;
+    }
+    m.moved = true;
   }
-  for (const std::string& f : oldFiles)
-    if (std::find(kept.begin(), kept.end(), f) == kept.end()) ::unlink(f.c_str());
+  if (::rename(save.Fresh().c_str(), save.Target().c_str()) != 0) {
+    UndoMoves(moves);
+    return false;
+  }
+  save.Release();
+
+  // The new dataset is in place: what is left of the older one goes. The main
+  // file's name is the new dataset's and never in question here.
+  for (const CompanionMove& m : moves)
+    if (m.asided) ::unlink(m.aside.c_str());
+  const fs::path folder = save.Target().parent_path().lexically_normal();
+  for (const std::wstring& file : older) {
+    const fs::path p = FsPath(file);
+    const std::string name = p.filename().string();
+    if (p.parent_path().lexically_normal() != folder || name == names.target) continue;
+    if (name.compare(0, names.targetStem.size() + 1, names.targetStem + ".") != 0) continue;
+    const bool replaced = std::any_of(moves.begin(), moves.end(),
+                                      [&](const CompanionMove& m) { return m.to.filename().string() == name; });
+    if (!replaced) ::unlink(p.c_str());
+  }
   save.SyncFolder();
   return true;
 }
 
 // Removes what a failed save made: the fresh dataset and every file named
 // after it, also those GDAL no longer recognises as a dataset.
-void DiscardFresh(GDALDriverH driver, const std::filesystem::path& fresh, plx::FileReplacement& save) {
+void DiscardFresh(GDALDriverH driver, plx::FileReplacement& save) {
+  const std::filesystem::path fresh = save.Fresh();
+  if (fresh.empty()) return;
   CPLPushErrorHandler(CPLQuietErrorHandler);
   GDALDeleteDataset(driver, fresh.string().c_str());
   CPLPopErrorHandler();
   CPLErrorReset();
-  for (const auto& f : FreshFiles(fresh)) ::unlink(f.c_str());
+  std::error_code ec;
+  for (const auto& f : FreshFiles(SaveNames(save), ec)) ::unlink(f.c_str());
   save.Discard();
 }
 
@@ -439,7 +511,7 @@ bool CIODrv_GDAL::Save(const std::shared_ptr<Layer>& layer, const std::wstring& 
   }
   if (ok) {
     CPLErrorReset();
-    ok = PutInPlace(driver, save);
+    ok = PutInPlace(save);
     if (!ok) gdalMessage = LastGdalMessage(L"");
   }
   if (!ok) {
@@ -448,7 +520,7 @@ bool CIODrv_GDAL::Save(const std::shared_ptr<Layer>& layer, const std::wstring& 
     CPLPushErrorHandler(CPLQuietErrorHandler);
     out.Close();
     CPLPopErrorHandler();
-    DiscardFresh(driver, fresh, save);
+    DiscardFresh(driver, save);
     LogError(L"Cannot create file: " + target);
     if (!gdalMessage.empty()) LogError(gdalMessage);
   }

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "files/TextUtil.h"
 
@@ -31,6 +33,13 @@ inline bool IsRegularFile(const std::wstring& path) {
 inline std::wstring SaveTarget(const std::wstring& path, const wchar_t* own) {
   return path.empty() ? std::wstring(own) : path;
 }
+
+// The entries of `folder` (the current folder when empty) whose names start
+// with `prefix`, each as `folder` joined with its name, in no particular
+// order; folders among them too. `error` tells whether the folder could not be
+// listed whole: the list may then miss entries.
+std::vector<std::filesystem::path> FilesStartingWith(const std::filesystem::path& folder, const std::string& prefix,
+                                                     std::error_code& error);
 
 // Removes a file this program has just written in part; errors are ignored.
 // Only regular files go: a device or a link given as the target stays.

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include <cpl_error.h>
+#include <cpl_string.h>
 
 #include "core/io/FilePath.h"
 #include "files/TextUtil.h"
@@ -22,6 +23,20 @@ GDALDatasetH OpenReadOnly(const std::wstring& path) {
       type == file_type::socket)
     return nullptr;
   return GDALOpen(NarrowString(path).c_str(), GA_ReadOnly);
+}
+
+std::vector<std::wstring> DatasetFiles(const std::wstring& path) {
+  CPLStringList list;
+  CPLPushErrorHandler(CPLQuietErrorHandler);
+  {
+    GdalDataset ds(OpenReadOnly(path));
+    if (ds) list.Assign(GDALGetFileList(ds.get()), TRUE);
+  }
+  CPLPopErrorHandler();
+  CPLErrorReset();
+  std::vector<std::wstring> files;
+  for (int i = 0; i < list.Count(); ++i) files.push_back(WidenString(list[i]));
+  return files;
 }
 
 std::wstring LastGdalMessage(const std::wstring& fallback) {

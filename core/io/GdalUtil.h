@@ -3,6 +3,7 @@
 // and GDAL's last error message as wide text.
 
 #include <string>
+#include <vector>
 
 #include <gdal.h>
 
@@ -31,6 +32,11 @@ class GdalDataset {
 // Opens read-only; the wide path reaches GDAL as UTF-8. A pipe, a device or
 // a socket is not opened (no dataset, no GDAL error).
 GDALDatasetH OpenReadOnly(const std::wstring& path);
+
+// The files GDAL lists for the dataset at `path`, as GDAL names them; none
+// when GDAL cannot open it. Quiet, and GDAL's error state is left clear: a
+// file of the name need not be a dataset.
+std::vector<std::wstring> DatasetFiles(const std::wstring& path);
 
 // GDAL's last error message of this thread, widened; `fallback` when GDAL left
 // none, so a failure never goes to the log as an empty line.

@@ -54,6 +54,28 @@ TEST(UniqueFileNameTest, DriverExtensionAndBareNames) {
   EXPECT_ANY_THROW(io->MakeUniqueFileName(dir.path().wstring(), L"~plx_tmp"));
 }
 
+// A name made for a grid (with a description) is free only when no file
+// named after it exists either: a header or projection file of that name
+// would be replaced by the grid's save and removed with the grid. A grid of
+// another format under the stem shares no file with it, and names made
+// without a description need only their own name free.
+TEST(UniqueFileNameTest, AGridsNameIsFreeOfCompanionFilesToo) {
+  plxtest::TempDir dir;
+  auto io = plx::CreateIOServicesDISK();
+  const std::wstring folder = dir.path().wstring();
+  auto info = plx::CreateLayerInfoINT32(kAsciiGuid, L"");
+  plxtest::WriteText(dir.File(L"~pid_tmp1v.prj"), "");
+  fs::create_directory(dir.path() / "~pid_tmp2v.asc.aux.xml");  // a folder takes the name too
+  plxtest::WriteText(dir.File(L"~pid_tmp3vx.hdr"), "");             // another stem
+  plxtest::WriteText(dir.File(L"~pid_tmp3v.bil"), "");               // another format's grid
+  EXPECT_EQ(folder + L"/~pid_tmp3v.asc", io->MakeUniqueFileName(folder, L"~pid_tmp%dv", info.get()));
+  info->SetDriverId(L"unknown");
+  EXPECT_EQ(folder + L"/~pid_tmp3v", io->MakeUniqueFileName(folder, L"~pid_tmp%dv", info.get()));
+
+  plxtest::WriteText(dir.File(L"~plx_tmp1B.prj"), "");
+  EXPECT_EQ(folder + L"/~plx_tmp1B", io->MakeUniqueFileName(folder, L"~plx_tmp%dB"));
+}
+
 TEST(IOServicesTest, UnknownDriversAreReportedOnce) {
   plxtest::SessionScope scope;
   auto io = scope.io;

@@ -674,6 +674,37 @@ TEST_P(EngineNSTDHeaderFormat, SavedGridOpensAndTheTemporaryGridLeavesNoFileBehi
   EXPECT_EQ(ReadGdalGrid(saved), ids);
 }
 
+// A file left under the first temporary name (the header of a grid of another
+// program, or of an earlier run that crashed) is not ours: the temporary grid
+// takes the next name, and neither its save nor its removal touches the file.
+TEST_P(EngineNSTDHeaderFormat, AFileLeftUnderTheTemporaryNameIsNotTaken) {
+  const HeaderFormat& f = GetParam();
+  model_->SetNumeric(30010, 4);
+  EnablePatchLevel();
+  const fs::path input = dir_.path() / (std::string("map") + f.ext);
+  WriteGdalGrid(input, {1, 2, 1, 2, 1, 1, 3, 3, 3}, 3, 3);
+  ASSERT_EQ(model_->GetBatch()->AddLine(input.wstring() + L", x, 999, x, x, 1, x, " + f.format, true), plx::STATUS_OK);
+  const fs::path leftover = dir_.path() / "tmp" / (std::string("~pid_tmp1v") + f.companion);
+  WriteFile(leftover, "left over\n");
+
+  auto store = plx::CreateResultStore();
+  {
+    plx::CEngine_NSTD engine(model_, &counter_);
+    store->AddAll(engine.Run());
+  }
+  ASSERT_EQ(store->GetByRun(1).size(), 1u);
+  const auto info = store->GetByRun(1)[0]->GetPatchIdInfo();
+  ASSERT_TRUE(info);
+  const fs::path temp = info->GetNameExternal();
+  EXPECT_EQ(temp.filename().string(), std::string("~pid_tmp2v") + f.ext);
+  EXPECT_EQ(ReadGdalGrid(temp), (std::vector<int>{1, 2, 3, 4, 3, 3, 5, 5, 5}));
+  EXPECT_EQ(ReadFile(leftover), "left over\n");
+
+  store->Clear();
+  EXPECT_EQ(Names(TempFiles()), std::vector<std::string>{leftover.filename().string()});
+  EXPECT_EQ(ReadFile(leftover), "left over\n");
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, EngineNSTDHeaderFormat,
                          ::testing::Values(HeaderFormat{"EsriHeaderLabelled", "EHdr", ".bil", ".hdr", L"IDF_EHDR"},
                                            HeaderFormat{"Saga", "SAGA", ".sdat", ".sgrd", L"IDF_SagaGIS"}),

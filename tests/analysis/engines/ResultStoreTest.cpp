@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include <gdal.h>
+#include <gdal_frmts.h>
+
 #include "analysis/engines/CResultStreamSet.h"
 #include "analysis/engines/IAdjMatrix.h"
 #include "analysis/engines/IResultStore.h"
@@ -16,6 +19,7 @@
 #include "files/TextUtil.h"
 #include "ResultTestSets.h"
 #include "support/FakeModel.h"
+#include "support/FileSizeLimit.h"
 #include "support/RecordingLog.h"
 #include "support/TempDir.h"
 
@@ -223,6 +227,38 @@ TEST_F(ResultStoreSave, MissingGridStopsTheCopiesThere) {
   EXPECT_EQ(ReadBytes(dir_.File(L"run.pid/a_pid8.tif")), "A\n");
   EXPECT_FALSE(fs::exists(dir_.path() / "run.pid" / "b_pid8.tif"));
   EXPECT_FALSE(fs::exists(dir_.path() / "run.pid" / "c_pid8.tif"));
+}
+
+// A disk that fills while a grid of several files is copied leaves no part
+// of it: the main file and header copied before the auxiliary file failed go
+// again, and the failure is logged.
+TEST_F(ResultStoreSave, ACopyThatFailsPartWayLeavesNoPartOfTheGrid) {
+  GDALRegister_EHdr();
+  const std::wstring grid = dir_.File(L"~pid_tmp1v.bil");
+  GDALDatasetH ds = GDALCreate(GDALGetDriverByName("EHdr"), NarrowString(grid).c_str(), 2, 2, 1, GDT_Int32, nullptr);
+  ASSERT_TRUE(ds);
+  GDALClose(ds);
+  {
+    // Metadata GDAL lists with the grid, larger than the disk can take.
+    std::ofstream aux(NarrowString(grid + L".aux.xml"), std::ios::binary);
+    aux << "<PAMDataset>\n  <Metadata>\n    <MDI key=\"NOTE\">" << std::string(256 * 1024, 'x')
+        << "</MDI>\n  </Metadata>\n</PAMDataset>\n";
+  }
+  auto set = MakeSampleSet(1, L"forest.bil", 1, 8);
+  auto info = plx::CreateLayerInfoINT32(L"EHDR", L"header labelled grid");
+  info->SetRowCount(2);
+  info->SetColCount(2);
+  set->SetPatchIdFile(grid, std::make_shared<plx::CLayer_INT32MEM>(info, 1, 0));
+  plx::CPathMaker maker(dir_.path().wstring(), L"run");
+  maker.AddItem(set.get());
+  {
+    plxtest::FileSizeLimit limit(64 * 1024);
+    ASSERT_TRUE(limit.active());
+    plx::CreateResultStore()->ExportPatchIdFiles(maker);
+  }
+  EXPECT_EQ(plxtest::TestLog().Texts(2), (std::vector<std::wstring>{L"Error writing output files on disk"}));
+  EXPECT_NE(ReadBytes(dir_.File(L"run.patch")), "");
+  EXPECT_TRUE(fs::is_empty(dir_.path() / "run.pid"));
 }
 
 TEST_F(ResultStoreSave, SameNameTwiceIsLoggedAndTheSecondNotCopied) {

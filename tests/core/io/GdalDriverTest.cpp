@@ -355,9 +355,10 @@ TEST_F(GdalTest, WriteFailuresAreReported) {
   EXPECT_EQ(1u, TestLog().Texts(2).size());
 }
 
-// A target that can be created but not written (a full disk): the failure
-// shows only when GDAL flushes and closes the copy, and must not pass as success.
-TEST_F(GdalTest, AFullDiskFailsTheWrite) {
+// A target that names a device through a link is no file to replace: the
+// save is refused before anything is written, and the device stays. (A disk
+// that fills part-way: AFullDiskKeepsTheStoredDataset.)
+TEST_F(GdalTest, ADeviceTargetIsRefused) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   const std::wstring ref = Reference();
   auto info = Driver(4)->NewLayerInfoINT32();
@@ -376,11 +377,15 @@ TEST_F(GdalTest, AFullDiskFailsTheWrite) {
   }
 }
 
-// Every file of a folder with its bytes.
+// Every file of a folder with its bytes; a folder in it by its name and "/".
 std::map<std::string, std::vector<unsigned char>> Contents(const std::filesystem::path& folder) {
   std::map<std::string, std::vector<unsigned char>> files;
-  for (const std::string& name : plxtest::FolderNames(folder))
-    files[name] = plxtest::ReadBytes(WidenString((folder / name).string()));
+  for (const std::string& name : plxtest::FolderNames(folder)) {
+    if (std::filesystem::is_directory(folder / name))
+      files[name + "/"];
+    else
+      files[name] = plxtest::ReadBytes(WidenString((folder / name).string()));
+  }
   return files;
 }
 
@@ -421,6 +426,78 @@ TEST_F(GdalTest, AFullDiskKeepsTheStoredDataset) {
     std::vector<std::string> names;
     for (const auto& [name, bytes] : before) names.push_back(name);
     EXPECT_EQ(names, plxtest::FolderNames(out.path()));
+  }
+}
+
+// An auxiliary file of an older dataset holds metadata GDAL reads for the
+// dataset of the name: a save that replaces the dataset removes it, so that
+// the new dataset is read with its own values and nothing of the older one's.
+// Files the new dataset has too are replaced; the main file's name is never
+// lost, and the older dataset's permissions carry over to every file.
+TEST_F(GdalTest, ASaveRemovesTheOlderDatasetsAuxiliaryFiles) {
+  const std::wstring ref = Reference();
+  for (int d = 4; d < 10; ++d) {
+    SCOPED_TRACE(d);
+    TestLog().Clear();
+    auto info = Driver(d)->NewLayerInfoINT32();
+    info->SetReferencePath(ref.c_str());
+    plxtest::TempDir out;
+    const std::wstring target = out.File(L"b") + Driver(d)->GetExtension();
+    ASSERT_TRUE(Driver(d)->SaveINT32(plxtest::MakeLayer(info, {{1, 2}, {3, 4}}), target, 0));
+    plxtest::WriteText(target + L".aux.xml",
+                       "<PAMDataset>\n  <Metadata>\n    <MDI key=\"STALE\">old</MDI>\n  </Metadata>\n</PAMDataset>\n");
+    ASSERT_NE(std::string::npos, plxtest::CheckRaster(target).at("metadata").find("STALE=old"));
+    for (const std::string& name : plxtest::FolderNames(out.path()))
+      std::filesystem::permissions(out.path() / name, std::filesystem::perms(0640));
+    const auto before = plxtest::FolderNames(out.path());
+
+    ASSERT_TRUE(Driver(d)->SaveINT32(plxtest::MakeLayer(info, {{5, 6, 7}, {8, 9, 10}}), target, 0));
+    EXPECT_TRUE(TestLog().Texts(2).empty());
+    const auto got = plxtest::CheckRaster(target);
+    EXPECT_EQ("5 6 7 8 9 10", got.at("values"));
+    EXPECT_EQ(std::string::npos, got.at("metadata").find("STALE"));
+    for (const auto& [name, bytes] : Contents(out.path())) {
+      EXPECT_EQ(std::string::npos, std::string(bytes.begin(), bytes.end()).find("STALE")) << name;
+      EXPECT_EQ(std::filesystem::perms(0640),
+                std::filesystem::status(out.path() / name).permissions() & std::filesystem::perms::all)
+          << name;
+    }
+    // Only the auxiliary file is gone, unless the format writes one itself.
+    std::vector<std::string> expected = before;
+    const std::string aux = "b" + NarrowString(Driver(d)->GetExtension()) + ".aux.xml";
+    if (d != 8) expected.erase(std::find(expected.begin(), expected.end(), aux));
+    EXPECT_EQ(expected, plxtest::FolderNames(out.path()));
+  }
+}
+
+// A save that cannot give every new file its name fails before the older
+// dataset changes: here a folder holds the name of one of the new dataset's
+// companion files. The older dataset stays byte for byte, readable, and no
+// file of the failed save is left.
+TEST_F(GdalTest, ACompanionNameThatCannotBeTakenKeepsTheStoredDataset) {
+  const std::wstring ref = Reference();
+  const struct {
+    int driver;
+    const char* companion;  // a file the new dataset has, turned into a folder
+  } cases[] = {{5, ".prj"}, {6, ".prj"}, {8, ".map.aux.xml"}, {9, ".prj"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.driver);
+    TestLog().Clear();
+    auto info = Driver(c.driver)->NewLayerInfoINT32();
+    info->SetReferencePath(ref.c_str());
+    plxtest::TempDir out;
+    const std::wstring target = out.File(L"b") + Driver(c.driver)->GetExtension();
+    ASSERT_TRUE(Driver(c.driver)->SaveINT32(plxtest::MakeLayer(info, {{1, 2}, {3, 4}}), target, 0));
+    const std::filesystem::path blocked = out.path() / (std::string("b") + c.companion);
+    ASSERT_TRUE(std::filesystem::remove(blocked));
+    std::filesystem::create_directory(blocked);
+    const auto before = Contents(out.path());
+
+    EXPECT_FALSE(Driver(c.driver)->SaveINT32(plxtest::MakeLayer(info, {{5, 6, 7}, {8, 9, 10}}), target, 0));
+    EXPECT_TRUE(TestLog().Contains(L"Cannot create file: " + target));
+    EXPECT_EQ(before, Contents(out.path()));
+    EXPECT_EQ("1 2 3 4", plxtest::CheckRaster(target)["values"]);
+    EXPECT_TRUE(std::filesystem::is_directory(blocked));
   }
 }
 

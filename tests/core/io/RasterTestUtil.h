@@ -62,7 +62,7 @@ inline void MakeRaster(const std::string& kind, const std::wstring& path) {
 }
 
 // What GDAL in Python reads from a raster: "size", "type", "values", "gt",
-// "epsg", "compression", "nodata" -> the rest of the line.
+// "epsg", "compression", "nodata", "metadata" -> the rest of the line.
 inline std::map<std::string, std::string> CheckRaster(const std::wstring& path) {
   std::string out;
   std::map<std::string, std::string> result;

@@ -149,11 +149,14 @@ TEST_F(TextGridTest, WritersReportATargetThatCannotBeCreated) {
             TestLog().Texts(2));
 }
 
-TEST_F(TextGridTest, AFullDiskFailsTheWriteAndLeavesNoPartialFile) {
+// A device is no file to replace: the save is refused before anything is
+// written, and the device stays.
+TEST_F(TextGridTest, ADeviceTargetIsRefused) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   auto layer = plxtest::MakeLayer(Info(1, 3), {{1, 2, 3}});
   EXPECT_FALSE(drv->SaveINT32(layer, L"/dev/full", 0));
   EXPECT_EQ(std::vector<std::wstring>{L"Cannot create file: /dev/full"}, TestLog().Texts(2));
+  EXPECT_TRUE(std::filesystem::exists("/dev/full"));
 }
 
 // A disk that fills part-way fails the save and leaves the grid already

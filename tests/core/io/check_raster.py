@@ -2,7 +2,7 @@
 
 usage: check_raster.py PATH
 Output lines: size, type, values (row by row), geotransform, projection EPSG
-code, compression, nodata.
+code, compression, nodata, the dataset's metadata items.
 """
 import sys
 
@@ -30,3 +30,4 @@ print("epsg " + epsg)
 print("utm %d" % utm)
 print("compression " + str(ds.GetMetadataItem("COMPRESSION", "IMAGE_STRUCTURE")))
 print("nodata " + str(band.GetNoDataValue()))
+print("metadata " + " ".join(sorted("%s=%s" % kv for kv in (ds.GetMetadata() or {}).items())))
