@@ -59,7 +59,11 @@ int FileReplacement::OpenFresh(bool beforeExtension) {
   const std::string stem = name.substr(0, name.size() - extension.size());
   for (int n = 1; n <= 1000; ++n) {
     const std::string freshStem = stem + ".~plx" + std::to_string(n);
-    if (beforeExtension && AnyNameStartsWith(folder, freshStem + ".")) continue;
+    // A number is free only when no file of its name is there: neither a
+    // companion of a fresh dataset nor an older file set aside under it
+    // ("b.~plx1~.hdr") that a save cut short left behind.
+    if (beforeExtension && (AnyNameStartsWith(folder, freshStem + ".") || AnyNameStartsWith(folder, freshStem + "~")))
+      continue;
     const fs::path candidate = folder / (freshStem + extension);
     const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {

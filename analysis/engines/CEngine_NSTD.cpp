@@ -1,5 +1,6 @@
 #include "analysis/engines/CEngine_NSTD.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -102,8 +103,11 @@ std::wstring CEngine_NSTD::SaveTempPatchIdFile(std::shared_ptr<ILayer_INT32> pid
   // Throws when the system has no temporary folder; that ends the run.
   const std::wstring folder = WidenString(std::filesystem::temp_directory_path().u8string());
   IIO_Services& io = IOServices();
-  // No file named after the grid exists: every file of it found later is ours.
+  // No header or projection file of the grid's name exists; the main file of
+  // a grid of another format may (~pid_tmp1v.tif beside ~pid_tmp1v.bil), and
+  // it is not ours to remove should this save fail.
   std::wstring path = io.MakeUniqueFileName(folder, L"~pid_tmp%dv", pidLayer->GetInfo().get());
+  const std::vector<std::wstring> before = ListFilesNamedAfterGrid(path);
   std::wstring reason;
   if (SaveGrid(io, pidLayer, path, reason) == STATUS_OK) {
     Log(LOG_INFO, FormatText(L"temp pid file saved as: %s", path));
@@ -112,7 +116,9 @@ std::wstring CEngine_NSTD::SaveTempPatchIdFile(std::shared_ptr<ILayer_INT32> pid
     LogReason(reason);
     // Whatever files of the grid the failed save left are a broken grid of
     // ours that no set will delete.
-    for (const std::wstring& file : ListFilesNamedAfterGrid(path)) plx_io::RemovePartialFile(file);
+    for (const std::wstring& file : ListFilesNamedAfterGrid(path)) {
+      if (std::find(before.begin(), before.end(), file) == before.end()) plx_io::RemovePartialFile(file);
+    }
     path.clear();
   }
   return path;

@@ -478,7 +478,17 @@ bool CIODrv_GDAL::Save(const std::shared_ptr<Layer>& layer, const std::wstring& 
   // target's name only once it is whole: a failed write leaves a dataset
   // already stored under the name as it was.
   plx::FileReplacement save;
-  const int fd = save.Prepare(target) ? save.OpenFresh(true) : -1;
+  const bool prepared = save.Prepare(target);
+  // The formats name their header and projection files by replacing the
+  // extension of the file they write: a fresh copy of a file without one
+  // ("real.~plx1") would write straight over "real.hdr". Such a name (also
+  // behind a link) is refused.
+  if (prepared && save.Target().extension().empty()) {
+    LogError(L"Cannot create file: " + target);
+    LogError(L"A raster file name needs an extension: " + WidenString(save.Target().u8string()));
+    return false;
+  }
+  const int fd = prepared ? save.OpenFresh(true) : -1;
   if (fd < 0) {
     LogError(L"Cannot create file: " + target);
     return false;

@@ -582,6 +582,33 @@ TEST_F(EngineNSTD, PatchIdGridTheInputFormatCannotHoldDoesNotStopTheRun) {
   ASSERT_EQ(TempFiles().size(), 1u);  // the good raster's grid only
 }
 
+// A grid of another format under the first temporary name (an earlier
+// raster's, held by its set) is not a file of a temporary grid whose save
+// fails: it stays, and so does the grid it belongs to.
+TEST_F(EngineNSTD, AFailedTemporaryGridLeavesAGridOfAnotherFormatUnderItsName) {
+  model_->SetNumeric(30010, 4);
+  EnablePatchLevel();
+  std::string board;  // 256 single-cell patches: more ids than raw 8-bit cells hold
+  for (int r = 0; r < 16; ++r)
+    for (int c = 0; c < 16; ++c) board.push_back(static_cast<char>((r + c) % 2 + 1));
+  const fs::path raw = dir_.path() / "board.raw";
+  WriteFile(raw, board);
+  std::wstringstream line;
+  line << raw.wstring() << L", 10.0000, 999, 16, 16, 1, 99, IDF_8BIT";
+  ASSERT_EQ(model_->GetBatch()->AddLine(line.str(), true), plx::STATUS_OK);
+  const fs::path other = dir_.path() / "tmp" / "~pid_tmp1v.asc";
+  WriteFile(other, "1 2\n3 4\n");
+
+  plx::CEngine_NSTD engine(model_, &counter_);
+  const auto sets = engine.Run();
+  ASSERT_EQ(sets.size(), 1u);
+  EXPECT_FALSE(sets[0]->GetPatchIdInfo());
+  EXPECT_TRUE(plxtest::TestLog().Contains(L"Failed to write temp pid file as: " +
+                                          (dir_.path() / "tmp" / "~pid_tmp1v.raw").wstring()));
+  EXPECT_EQ(ReadFile(other), "1 2\n3 4\n");
+  ASSERT_EQ(TempFiles().size(), 1u);
+}
+
 // Formats that keep a header file beside the data.
 struct HeaderFormat {
   const char* name;       // the test's name

@@ -501,6 +501,59 @@ TEST_F(GdalTest, ACompanionNameThatCannotBeTakenKeepsTheStoredDataset) {
   }
 }
 
+// The formats name their header by replacing the extension of the file they
+// write. A link with an extension to a file without one is refused before
+// anything is written: the fresh copy of the linked file would have written
+// its header over the stored dataset's. (A name given without an extension
+// gets the format's own.)
+TEST_F(GdalTest, ATargetWithoutExtensionIsRefusedAndKeepsTheStoredDataset) {
+  const std::wstring ref = Reference();
+  for (int d = 4; d < 10; ++d) {
+    SCOPED_TRACE(d);
+    auto info = Driver(d)->NewLayerInfoINT32();
+    info->SetReferencePath(ref.c_str());
+    plxtest::TempDir out;
+    const std::wstring ext = Driver(d)->GetExtension();
+    const std::wstring real = out.File(L"real");
+    // A dataset stored under the extensionless name, with its companions.
+    const std::wstring staged = out.File(L"real") + ext;
+    ASSERT_TRUE(Driver(d)->SaveINT32(plxtest::MakeLayer(info, {{1, 2}, {3, 4}}), staged, 0));
+    std::filesystem::rename(plx_io::FsPath(staged), plx_io::FsPath(real));
+    std::filesystem::create_symlink("real", out.path() / ("a" + NarrowString(ext)));
+    const auto before = Contents(out.path());
+
+    TestLog().Clear();
+    EXPECT_FALSE(Driver(d)->SaveINT32(plxtest::MakeLayer(info, {{5, 6}, {7, 8}}), out.File(L"a") + ext, 0));
+    EXPECT_TRUE(TestLog().Contains(L"Cannot create file: " + out.File(L"a") + ext));
+    EXPECT_TRUE(TestLog().Contains(L"A raster file name needs an extension: " + real));
+    EXPECT_EQ(before, Contents(out.path()));
+  }
+}
+
+// A save cut short may leave an older companion set aside under the fresh
+// name ("b.~plx1~.hdr"): later saves take another fresh name instead of
+// failing on it for good, and leave the set-aside file to its owner.
+TEST_F(GdalTest, AFileSetAsideByAnEarlierSaveDoesNotBlockLaterSaves) {
+  const std::wstring ref = Reference();
+  for (int d : {5, 6, 9}) {
+    SCOPED_TRACE(d);
+    TestLog().Clear();
+    auto info = Driver(d)->NewLayerInfoINT32();
+    info->SetReferencePath(ref.c_str());
+    plxtest::TempDir out;
+    const std::wstring target = out.File(L"b") + Driver(d)->GetExtension();
+    ASSERT_TRUE(Driver(d)->SaveINT32(plxtest::MakeLayer(info, {{1, 2}, {3, 4}}), target, 0));
+    plxtest::WriteText(out.File(L"b.~plx1~.prj"), "set aside\n");
+    plxtest::WriteText(out.File(L"b.~plx1~.hdr"), "set aside\n");
+    for (int again = 0; again < 2; ++again) {
+      ASSERT_TRUE(Driver(d)->SaveINT32(plxtest::MakeLayer(info, {{5, 6, 7}, {8, 9, 10}}), target, 0));
+      EXPECT_EQ("5 6 7 8 9 10", plxtest::CheckRaster(target).at("values"));
+    }
+    EXPECT_TRUE(TestLog().Texts(2).empty());
+    EXPECT_EQ("set aside\n", plxtest::ReadText(out.File(L"b.~plx1~.prj")));
+  }
+}
+
 TEST_F(GdalTest, NonAsciiPathsReachGdalWhole) {
   const std::wstring ref = Reference();
   const std::wstring path = dir.path().wstring() + L"/\u00e9t\u00e9_\u5730\u56f3_\U0001F332.tif";
