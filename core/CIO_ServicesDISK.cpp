@@ -65,7 +65,10 @@ std::wstring MakeUniqueFileName(plx_io::IIODrv_Registry* registry, const std::ws
     // Throws for a pattern without exactly one directive.
     const std::wstring name = (boost::wformat(fullPattern) % n).str();
     const fs::path candidate = folder.empty() ? plx_io::FsPath(name) : folder / plx_io::FsPath(name);
-    if (fs::exists(candidate)) continue;
+    // A link takes its name even when it leads nowhere: a save under the name
+    // would follow it and write wherever it points (the temporary folder is
+    // shared with every user of the machine).
+    if (fs::exists(fs::symlink_status(candidate))) continue;
     if (info && CompanionNameTaken(registry, folder, (boost::wformat(pattern) % n).str())) continue;
     return WidenString(candidate.u8string());
   }

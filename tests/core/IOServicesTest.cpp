@@ -34,6 +34,10 @@ TEST(UniqueFileNameTest, FolderRules) {
   EXPECT_EQ(folder + L"/~plx_tmp3B", io->MakeUniqueFileName(file, L"~plx_tmp%dB"));
   fs::create_directory(dir.path() / "~plx_tmp3B");  // a folder takes the name too
   EXPECT_EQ(folder + L"/~plx_tmp4B", io->MakeUniqueFileName(file, L"~plx_tmp%dB"));
+  // So does a link leading nowhere, which a save would follow.
+  fs::create_symlink(dir.path() / "elsewhere", dir.path() / "~plx_tmp4B");
+  EXPECT_EQ(folder + L"/~plx_tmp5B", io->MakeUniqueFileName(file, L"~plx_tmp%dB"));
+  EXPECT_FALSE(fs::exists(dir.path() / "elsewhere"));
 }
 
 TEST(UniqueFileNameTest, DriverExtensionAndBareNames) {
