@@ -4,17 +4,9 @@
 // display, must show the surface fitted to the window's width, with the cells
 // that carry the exported "no value" marker in the canvas background.
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -22,63 +14,13 @@
 #include <wx/imagpng.h>
 
 #include "VisTestSupport.h"
-
-extern char** environ;
+#include "support/ChildProgram.h"
 
 using vistest::ScratchDir;
 using vistest::WriteRaster;
+using plxtest::ChildProgram;
 
 namespace {
-
-// A program started by this test, ended and reaped when the test ends.
-class ChildProgram {
- public:
-  // env: the environment to start it in (this process's own when null).
-  explicit ChildProgram(const std::vector<std::string>& args, char** env = nullptr) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    if (posix_spawn(&m_pid, argv[0], nullptr, nullptr, argv.data(), env ? env : environ) != 0)
-      m_pid = -1;
-  }
-  ~ChildProgram() {
-    if (m_pid <= 0) return;
-    kill(m_pid, SIGTERM);
-    int status = 0;
-    waitpid(m_pid, &status, 0);
-  }
-  ChildProgram(const ChildProgram&) = delete;
-  ChildProgram& operator=(const ChildProgram&) = delete;
-  bool Started() const { return m_pid > 0; }
-  bool Running() const {
-    int status = 0;
-    return m_pid > 0 && waitpid(m_pid, &status, WNOHANG) == 0;
-  }
-
- private:
-  pid_t m_pid = -1;
-};
-
-std::string Output(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[512];
-    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-    pclose(pipe);
-  }
-  return out;
-}
-
-// The X window id of the top-level window with exactly this title; empty
-// while there is none.
-std::string WindowWithTitle(const std::string& title) {
-  const std::string info = Output("xwininfo -name '" + title + "' 2>/dev/null");
-  const std::string key = "Window id: ";
-  const size_t at = info.find(key);
-  if (at == std::string::npos) return {};
-  const size_t end = info.find(' ', at + key.size());
-  return info.substr(at + key.size(), end - at - key.size());
-}
 
 struct Rgb {
   int r, g, b;
@@ -107,17 +49,6 @@ std::pair<int, int> HighColourRun(const wxImage& img, int x) {
   return {first, last};
 }
 
-// Waits for a top-level window with exactly this title while the program runs.
-std::string AwaitWindow(const ChildProgram& program, const std::string& title) {
-  std::string window;
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (window.empty() && program.Running() && std::chrono::steady_clock::now() < give_up) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    window = WindowWithTitle(title);
-  }
-  return window;
-}
-
 }  // namespace
 
 // plx_gui may run, and start the viewer, in the C locale. A surface in a
@@ -136,21 +67,10 @@ TEST(ViewerProgram, PathBeyondAsciiOpensInTheCLocale) {
   const std::string surface = (folder / "map.tif").string();
   WriteRaster(wxString::FromUTF8(surface), 2, 1, {1, 2});
 
-  std::vector<std::string> kept;
-  for (char** e = environ; *e != nullptr; ++e) {
-    const std::string entry(*e);
-    if (entry.rfind("LANG=", 0) == 0 || entry.rfind("LC_", 0) == 0 || entry.rfind("LANGUAGE=", 0) == 0)
-      continue;
-    kept.push_back(entry);
-  }
-  kept.push_back("LC_ALL=C");
-  std::vector<char*> env;
-  for (std::string& e : kept) env.push_back(e.data());
-  env.push_back(nullptr);
-
-  ChildProgram viewer({program.string(), "-f", surface}, env.data());
+  ChildProgram viewer({program.string(), "-f", surface}, {},
+                      plxtest::EnvironmentWith(plxtest::NoLanguageSettings(), {"LC_ALL=C"}));
   ASSERT_TRUE(viewer.Started());
-  EXPECT_FALSE(AwaitWindow(viewer, "Patchlens metric surface viewer - map.tif").empty());
+  EXPECT_FALSE(plxtest::WaitForWindow(viewer, "Patchlens metric surface viewer - map.tif").empty());
   EXPECT_TRUE(viewer.Running());
 }
 
@@ -173,7 +93,7 @@ TEST(ViewerProgram, StartedWithAFileShowsItFittedToTheWindowWidth) {
   ChildProgram viewer({program.string(), "-f", std::string(surface.utf8_str())});
   ASSERT_TRUE(viewer.Started());
   const std::string title = "Patchlens metric surface viewer - map surface.tif";
-  const std::string window = AwaitWindow(viewer, title);
+  const std::string window = plxtest::WaitForWindow(viewer, title);
   ASSERT_FALSE(window.empty()) << "no window titled \"" << title << "\"";
 
   if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);

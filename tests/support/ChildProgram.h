@@ -1,0 +1,112 @@
+#pragma once
+
+// A real program started beside a window test on the same X display, and the
+// look-up of its windows by title (through xwininfo). Header only and free of
+// the core library, so that the viewer's tests can use it too.
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace plxtest {
+
+// This process's environment without the variables whose entries start with
+// one of `drop` ("HOME=", "LC_", ...), followed by the entries of `add`.
+inline std::vector<std::string> EnvironmentWith(const std::vector<std::string>& drop,
+                                                const std::vector<std::string>& add) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry(*e);
+    bool dropped = false;
+    for (const std::string& prefix : drop) dropped = dropped || entry.rfind(prefix, 0) == 0;
+    if (!dropped) env.push_back(entry);
+  }
+  env.insert(env.end(), add.begin(), add.end());
+  return env;
+}
+
+// The entries that take every language setting away: the C locale.
+inline std::vector<std::string> NoLanguageSettings() { return {"LANG=", "LANGUAGE=", "LC_"}; }
+
+// A program started from an argument vector (no shell), ended and reaped when
+// the object goes.
+class ChildProgram {
+ public:
+  // cwd: the folder it starts in (this process's when empty); env: its
+  // environment (this process's when empty).
+  explicit ChildProgram(const std::vector<std::string>& args, const std::filesystem::path& cwd = {},
+                        std::vector<std::string> env = {}) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), env.empty() ? environ : envp.data()) != 0)
+      pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~ChildProgram() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+  }
+  ChildProgram(const ChildProgram&) = delete;
+  ChildProgram& operator=(const ChildProgram&) = delete;
+  bool Started() const { return pid_ > 0; }
+  bool Running() const {
+    int status = 0;
+    return pid_ > 0 && waitpid(pid_, &status, WNOHANG) == 0;
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// What a shell command prints on its standard output.
+inline std::string CommandOutput(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[512];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+    pclose(pipe);
+  }
+  return out;
+}
+
+// The X window id of a window with exactly this title; empty while there is none.
+inline std::string WindowWithTitle(const std::string& title) {
+  const std::string info = CommandOutput("xwininfo -name '" + title + "' 2>/dev/null");
+  const std::string key = "Window id: ";
+  const size_t at = info.find(key);
+  if (at == std::string::npos) return {};
+  const size_t end = info.find(' ', at + key.size());
+  return info.substr(at + key.size(), end - at - key.size());
+}
+
+// Waits up to 20 s for a window with exactly this title while the program runs.
+inline std::string WaitForWindow(const ChildProgram& program, const std::string& title) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  std::string window;
+  while (window.empty() && program.Running() && std::chrono::steady_clock::now() < give_up) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    window = WindowWithTitle(title);
+  }
+  return window;
+}
+
+}  // namespace plxtest
