@@ -39,6 +39,7 @@
 #include "analysis/engines/CResultStreamSet.h"
 #include "analysis/engines/IResultStore.h"
 #include "analysis/engines/IResultsetSTD.h"
+#include "bench/NoUI.h"
 #include "core/CIO_ServicesDISK.h"
 #include "core/CSession.h"
 #include "core/ILog.h"
@@ -131,15 +132,7 @@ class PhaseLog : public plx::ILog {
   std::vector<std::wstring> errors;
 };
 
-class NoUI : public plx::IUI {
- public:
-  std::wstring PickFolder(const std::wstring&, const std::wstring&, const std::wstring&) override { return L""; }
-  std::wstring PickFile(const std::wstring&, const std::wstring&, const std::wstring&, const std::wstring&,
-                        const std::wstring&, long) override {
-    return L"";
-  }
-  int ShowMessage(const std::wstring&, const std::wstring&, long) override { return 0; }
-};
+using plxbench::NoUI;
 
 // Forwards to the engine's real reporter and moves the timeline on at each
 // progress text the engine, scanner and phases set.

@@ -20,6 +20,7 @@
 #include <unistd.h>
 #include <gdal_frmts.h>
 
+#include "bench/NoUI.h"
 #include "core/CIO_ServicesDISK.h"
 #include "core/CSession.h"
 #include "core/IIO_Services.h"
@@ -40,15 +41,7 @@ class QuietLog : public plx::ILog {
   void Add(std::uint32_t, std::wstring) override {}
 };
 
-class NoUI : public plx::IUI {
- public:
-  std::wstring PickFolder(const std::wstring&, const std::wstring&, const std::wstring&) override { return L""; }
-  std::wstring PickFile(const std::wstring&, const std::wstring&, const std::wstring&, const std::wstring&,
-                        const std::wstring&, long) override {
-    return L"";
-  }
-  int ShowMessage(const std::wstring&, const std::wstring&, long) override { return 0; }
-};
+using plxbench::NoUI;
 
 // A map of 12 classes in blocks, with a few nodata cells.
 void FillRow(int r, std::vector<std::int32_t>& row) {
