@@ -35,11 +35,13 @@
 #include <gdal_frmts.h>
 #include <unistd.h>
 
+#include "bench/XorShift64.h"
 #include "analysis/engines/CEngine_NSTD.h"
 #include "analysis/engines/CResultStreamSet.h"
 #include "analysis/engines/IResultStore.h"
 #include "analysis/engines/IResultsetSTD.h"
 #include "bench/NoUI.h"
+#include "core/CProgressReporter.h"
 #include "core/CIO_ServicesDISK.h"
 #include "core/CSession.h"
 #include "core/ILog.h"
@@ -134,18 +136,17 @@ class PhaseLog : public plx::ILog {
 
 using plxbench::NoUI;
 
-// Forwards to the engine's real reporter and moves the timeline on at each
-// progress text the engine, scanner and phases set.
-class PhaseReporter : public plx::IProgressReporter {
+// The engine's real reporter, which moves the timeline on at each progress
+// text the engine, scanner and phases set.
+class PhaseReporter : public plx::CProgressReporter {
  public:
-  bool SetState(std::int32_t s) override { return inner_->SetState(s); }
   bool SetRange(std::int32_t a, std::int32_t b) override {
     g_timeline->Touch();
-    return inner_->SetRange(a, b);
+    return CProgressReporter::SetRange(a, b);
   }
   bool SetPos(std::int32_t p) override {
     g_timeline->Touch();
-    return inner_->SetPos(p);
+    return CProgressReporter::SetPos(p);
   }
   bool SetText(const wchar_t* t) override {
     const std::wstring text = t;
@@ -158,18 +159,8 @@ class PhaseReporter : public plx::IProgressReporter {
     else if (text.rfind(L"Processing landscape: phase II ", 0) == 0) p = kPhase2;
     else if (text.rfind(L"Processing landscape: phase III ", 0) == 0) p = kPhase3;
     if (p >= 0) g_timeline->Enter(p);
-    return inner_->SetText(t);
+    return CProgressReporter::SetText(t);
   }
-  bool SetSubText(const wchar_t* t) override { return inner_->SetSubText(t); }
-  std::int32_t GetRange() override { return inner_->GetRange(); }
-  std::int32_t GetPos() override { return inner_->GetPos(); }
-  std::wstring GetText() override { return inner_->GetText(); }
-  std::wstring GetSubText() override { return inner_->GetSubText(); }
-  std::int32_t GetState() override { return inner_->GetState(); }
-  bool IsChanged() override { return inner_->IsChanged(); }
-
- private:
-  std::shared_ptr<plx::IProgressReporter> inner_ = plx::CreateProgressReporter(false);
 };
 
 class TimedNSTD : public plx::CEngine_NSTD {
@@ -194,13 +185,7 @@ void MakeRaster(const fs::path& path) {
   GDALRasterBandH band = GDALGetRasterBand(ds, 1);
   GDALSetRasterUnitType(band, "m");
   std::vector<std::int16_t> previous(static_cast<std::size_t>(g_side), 1), row(static_cast<std::size_t>(g_side));
-  std::uint64_t s = 88172645463325252ull;
-  auto next = [&s]() {
-    s ^= s << 13;
-    s ^= s >> 7;
-    s ^= s << 17;
-    return s;
-  };
+  plxbench::XorShift64 next;
   const std::uint64_t fresh = static_cast<std::uint64_t>(g_newClassPermille);
   for (int r = 0; r < g_side; ++r) {
     for (int c = 0; c < g_side; ++c) {

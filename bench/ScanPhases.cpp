@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/XorShift64.h"
 #include "analysis/scan/CLandscape.h"
 #include "analysis/scan/CScanner.h"
 #include "core/CLayer_INFO.h"
@@ -79,13 +80,7 @@ std::unique_ptr<Landscape> MakeLandscape(std::int64_t cells) {
   auto l = std::make_unique<Landscape>();
   l->cells = static_cast<std::int64_t>(side) * side;
   std::vector<std::int32_t> v(static_cast<std::size_t>(l->cells));
-  std::uint64_t s = 88172645463325252ull;
-  auto next = [&s]() {
-    s ^= s << 13;
-    s ^= s >> 7;
-    s ^= s << 17;
-    return s;
-  };
+  plxbench::XorShift64 next;
   for (int r = 0; r < side; ++r)
     for (int c = 0; c < side; ++c) {
       const std::size_t i = static_cast<std::size_t>(r) * side + c;

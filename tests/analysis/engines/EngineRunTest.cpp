@@ -25,6 +25,7 @@
 #include "analysis/engines/IAdjMatrix.h"
 #include "analysis/engines/IResultStore.h"
 #include "analysis/engines/IResultsetSTD.h"
+#include "core/CProgressReporter.h"
 #include "core/CCheckPointHistory.h"
 #include "core/CIO_ServicesDISK.h"
 #include "core/CSession.h"
@@ -383,6 +384,19 @@ class EngineNSTD : public EngineFixture {
   void Select(std::initializer_list<std::int32_t> ids) {
     for (auto id : ids) ASSERT_EQ(model_->SetMetricSelected(id, true), plx::STATUS_OK);
   }
+  // Lists "board.raw", a raw 8-bit 16 x 16 checkerboard: 256 single-cell
+  // patches under rule 4, more ids than an 8-bit cell holds.
+  fs::path AddRaw8Checkerboard() {
+    std::string board;
+    for (int r = 0; r < 16; ++r)
+      for (int c = 0; c < 16; ++c) board.push_back(static_cast<char>((r + c) % 2 + 1));
+    const fs::path raw = dir_.path() / "board.raw";
+    WriteFile(raw, board);
+    std::wstringstream line;
+    line << raw.wstring() << L", 10.0000, 999, 16, 16, 1, 99, IDF_8BIT";
+    EXPECT_EQ(model_->GetBatch()->AddLine(line.str(), true), plx::STATUS_OK);
+    return raw;
+  }
 };
 
 TEST_F(EngineNSTD, WritesPatchIdFileAndTemporaryGridOwnedByTheSet) {
@@ -482,34 +496,23 @@ TEST_F(EngineNSTD, AllLevelsOffStillMakesTheSetWithAdjacencyAndGrid) {
 
 namespace {
 
-// Forwards to a real reporter; while the scanner reports its first row of the
-// raster named `target`, it requests a stop as the run dialog would, so the
-// stop arrives in the middle of that raster's scan.
-class StopInScanReporter : public plx::IProgressReporter {
+// The real reporter, which while the scanner reports its first row of the
+// raster named `target` requests a stop as the run dialog would, so the stop
+// arrives in the middle of that raster's scan.
+class StopInScanReporter : public plx::CProgressReporter {
  public:
   explicit StopInScanReporter(std::wstring target) : target_(std::move(target)) {}
-  bool SetState(std::int32_t s) override { return inner_->SetState(s); }
-  bool SetRange(std::int32_t a, std::int32_t b) override { return inner_->SetRange(a, b); }
   bool SetPos(std::int32_t p) override {
-    if (inner_->GetSubText() == target_ && inner_->GetText() == L"Scanning landscape for patches." && p > 1) {
-      inner_->SetState(plx::PROGRESS_CANCEL_REQUESTED);
+    if (GetSubText() == target_ && GetText() == L"Scanning landscape for patches." && p > 1) {
+      SetState(plx::PROGRESS_CANCEL_REQUESTED);
       stopRow = p;
     }
-    return inner_->SetPos(p);
+    return CProgressReporter::SetPos(p);
   }
-  bool SetText(const wchar_t* t) override { return inner_->SetText(t); }
-  bool SetSubText(const wchar_t* t) override { return inner_->SetSubText(t); }
-  std::int32_t GetRange() override { return inner_->GetRange(); }
-  std::int32_t GetPos() override { return inner_->GetPos(); }
-  std::wstring GetText() override { return inner_->GetText(); }
-  std::wstring GetSubText() override { return inner_->GetSubText(); }
-  std::int32_t GetState() override { return inner_->GetState(); }
-  bool IsChanged() override { return inner_->IsChanged(); }
   int stopRow = 0;
 
  private:
   std::wstring target_;
-  std::shared_ptr<plx::IProgressReporter> inner_ = plx::CreateProgressReporter(false);
 };
 
 class StoppableNSTD : public plx::CEngine_NSTD {
@@ -556,14 +559,7 @@ TEST_F(EngineNSTD, PatchIdGridTheInputFormatCannotHoldDoesNotStopTheRun) {
   model_->SetNumeric(30010, 4);
   model_->SetOption(50018, true);
   EnablePatchLevel();
-  std::string board;  // a 16 x 16 checkerboard: 256 single-cell patches under rule 4
-  for (int r = 0; r < 16; ++r)
-    for (int c = 0; c < 16; ++c) board.push_back(static_cast<char>((r + c) % 2 + 1));
-  const fs::path raw = dir_.path() / "board.raw";
-  WriteFile(raw, board);
-  std::wstringstream line;
-  line << raw.wstring() << L", 10.0000, 999, 16, 16, 1, 99, IDF_8BIT";
-  ASSERT_EQ(model_->GetBatch()->AddLine(line.str(), true), plx::STATUS_OK);
+  const fs::path raw = AddRaw8Checkerboard();
   const std::wstring good = AddGrid("good.asc", kGrid, 3, 3);
 
   plx::CEngine_NSTD engine(model_, &counter_);
@@ -588,14 +584,7 @@ TEST_F(EngineNSTD, PatchIdGridTheInputFormatCannotHoldDoesNotStopTheRun) {
 TEST_F(EngineNSTD, AFailedTemporaryGridLeavesAGridOfAnotherFormatUnderItsName) {
   model_->SetNumeric(30010, 4);
   EnablePatchLevel();
-  std::string board;  // 256 single-cell patches: more ids than raw 8-bit cells hold
-  for (int r = 0; r < 16; ++r)
-    for (int c = 0; c < 16; ++c) board.push_back(static_cast<char>((r + c) % 2 + 1));
-  const fs::path raw = dir_.path() / "board.raw";
-  WriteFile(raw, board);
-  std::wstringstream line;
-  line << raw.wstring() << L", 10.0000, 999, 16, 16, 1, 99, IDF_8BIT";
-  ASSERT_EQ(model_->GetBatch()->AddLine(line.str(), true), plx::STATUS_OK);
+  AddRaw8Checkerboard();
   const fs::path other = dir_.path() / "tmp" / "~pid_tmp1v.asc";
   WriteFile(other, "1 2\n3 4\n");
 
@@ -648,6 +637,16 @@ class EngineNSTDHeaderFormat : public EngineNSTD, public ::testing::WithParamInt
     GDALClose(ds);
     return values;
   }
+  // Lists "map<ext>", a 3 x 3 map in the format; under rule 4 its patch ids
+  // in scan order are kHandIds: the 1 at (0,0) is alone, the 2s at (0,1) and
+  // (1,0) touch only at a corner.
+  void AddHandMap() {
+    const fs::path input = dir_.path() / (std::string("map") + GetParam().ext);
+    WriteGdalGrid(input, {1, 2, 1, 2, 1, 1, 3, 3, 3}, 3, 3);
+    EXPECT_EQ(model_->GetBatch()->AddLine(input.wstring() + L", x, 999, x, x, 1, x, " + GetParam().format, true),
+              plx::STATUS_OK);
+  }
+  const std::vector<int> kHandIds = {1, 2, 3, 4, 3, 3, 5, 5, 5};
   static std::vector<std::string> Names(const std::vector<fs::path>& paths) {
     std::vector<std::string> names;
     for (const auto& p : paths) names.push_back(p.filename().string());
@@ -664,12 +663,8 @@ TEST_P(EngineNSTDHeaderFormat, SavedGridOpensAndTheTemporaryGridLeavesNoFileBehi
   const HeaderFormat& f = GetParam();
   model_->SetNumeric(30010, 4);
   EnablePatchLevel();
-  const fs::path input = dir_.path() / (std::string("map") + f.ext);
-  // Rule 4, ids in scan order: the 1 at (0,0) is alone, the 2s at (0,1) and
-  // (1,0) touch only at a corner.
-  WriteGdalGrid(input, {1, 2, 1, 2, 1, 1, 3, 3, 3}, 3, 3);
-  const std::vector<int> ids = {1, 2, 3, 4, 3, 3, 5, 5, 5};
-  ASSERT_EQ(model_->GetBatch()->AddLine(input.wstring() + L", x, 999, x, x, 1, x, " + f.format, true), plx::STATUS_OK);
+  AddHandMap();
+  const std::vector<int>& ids = kHandIds;
 
   auto store = plx::CreateResultStore();
   {
@@ -708,9 +703,7 @@ TEST_P(EngineNSTDHeaderFormat, AFileLeftUnderTheTemporaryNameIsNotTaken) {
   const HeaderFormat& f = GetParam();
   model_->SetNumeric(30010, 4);
   EnablePatchLevel();
-  const fs::path input = dir_.path() / (std::string("map") + f.ext);
-  WriteGdalGrid(input, {1, 2, 1, 2, 1, 1, 3, 3, 3}, 3, 3);
-  ASSERT_EQ(model_->GetBatch()->AddLine(input.wstring() + L", x, 999, x, x, 1, x, " + f.format, true), plx::STATUS_OK);
+  AddHandMap();
   const fs::path leftover = dir_.path() / "tmp" / (std::string("~pid_tmp1v") + f.companion);
   WriteFile(leftover, "left over\n");
 
@@ -724,7 +717,7 @@ TEST_P(EngineNSTDHeaderFormat, AFileLeftUnderTheTemporaryNameIsNotTaken) {
   ASSERT_TRUE(info);
   const fs::path temp = info->GetNameExternal();
   EXPECT_EQ(temp.filename().string(), std::string("~pid_tmp2v") + f.ext);
-  EXPECT_EQ(ReadGdalGrid(temp), (std::vector<int>{1, 2, 3, 4, 3, 3, 5, 5, 5}));
+  EXPECT_EQ(ReadGdalGrid(temp), kHandIds);
   EXPECT_EQ(ReadFile(leftover), "left over\n");
 
   store->Clear();

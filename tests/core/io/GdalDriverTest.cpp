@@ -43,6 +43,19 @@ class GdalTest : public ::testing::Test {
     plxtest::MakeRaster("ref", ref);
     return ref;
   }
+  // A description of driver `d`'s format, georeferenced like `ref`.
+  std::shared_ptr<plx::ILayer_INFO<int>> Georeferenced(int d, const std::wstring& ref) {
+    auto info = Driver(d)->NewLayerInfoINT32();
+    info->SetReferencePath(ref.c_str());
+    return info;
+  }
+  // Stores the grid 1 2 / 3 4 as "b" in driver `d`'s format in the folder
+  // `out` (of its own, so that its listing is this dataset's); its path.
+  std::wstring StoreSmallDataset(int d, const std::wstring& ref, const plxtest::TempDir& out) {
+    const std::wstring target = out.File(L"b") + Driver(d)->GetExtension();
+    EXPECT_TRUE(Driver(d)->SaveINT32(plxtest::MakeLayer(Georeferenced(d, ref), {{1, 2}, {3, 4}}), target, 0));
+    return target;
+  }
   std::shared_ptr<plx::ILayer_INT32> Load(const std::shared_ptr<plx::ILayer_INFO<int>>& info) {
     return Driver(4)->LoadLayer(info, plx::GetSession());
   }
@@ -401,15 +414,10 @@ TEST_F(GdalTest, AFullDiskKeepsTheStoredDataset) {
   for (int d = 4; d < 10; ++d) {
     SCOPED_TRACE(d);
     TestLog().Clear();
-    auto small = Driver(d)->NewLayerInfoINT32();
-    small->SetReferencePath(ref.c_str());
-    auto big = Driver(d)->NewLayerInfoINT32();
-    big->SetReferencePath(ref.c_str());
-    plxtest::TempDir out;  // a folder of its own: its listing is this dataset's
-    const std::wstring target = out.File(L"b") + Driver(d)->GetExtension();
-    ASSERT_TRUE(Driver(d)->SaveINT32(plxtest::MakeLayer(small, {{1, 2}, {3, 4}}), target, 0));
+    plxtest::TempDir out;
+    const std::wstring target = StoreSmallDataset(d, ref, out);
     const auto before = Contents(out.path());
-    auto layer = plxtest::MakeLayer(big, rows);
+    auto layer = plxtest::MakeLayer(Georeferenced(d, ref), rows);
     {
       plxtest::FileSizeLimit limit(4096);
       ASSERT_TRUE(limit.active());
@@ -439,11 +447,9 @@ TEST_F(GdalTest, ASaveRemovesTheOlderDatasetsAuxiliaryFiles) {
   for (int d = 4; d < 10; ++d) {
     SCOPED_TRACE(d);
     TestLog().Clear();
-    auto info = Driver(d)->NewLayerInfoINT32();
-    info->SetReferencePath(ref.c_str());
+    auto info = Georeferenced(d, ref);
     plxtest::TempDir out;
-    const std::wstring target = out.File(L"b") + Driver(d)->GetExtension();
-    ASSERT_TRUE(Driver(d)->SaveINT32(plxtest::MakeLayer(info, {{1, 2}, {3, 4}}), target, 0));
+    const std::wstring target = StoreSmallDataset(d, ref, out);
     plxtest::WriteText(target + L".aux.xml",
                        "<PAMDataset>\n  <Metadata>\n    <MDI key=\"STALE\">old</MDI>\n  </Metadata>\n</PAMDataset>\n");
     ASSERT_NE(std::string::npos, plxtest::CheckRaster(target).at("metadata").find("STALE=old"));
@@ -483,11 +489,9 @@ TEST_F(GdalTest, ACompanionNameThatCannotBeTakenKeepsTheStoredDataset) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.driver);
     TestLog().Clear();
-    auto info = Driver(c.driver)->NewLayerInfoINT32();
-    info->SetReferencePath(ref.c_str());
+    auto info = Georeferenced(c.driver, ref);
     plxtest::TempDir out;
-    const std::wstring target = out.File(L"b") + Driver(c.driver)->GetExtension();
-    ASSERT_TRUE(Driver(c.driver)->SaveINT32(plxtest::MakeLayer(info, {{1, 2}, {3, 4}}), target, 0));
+    const std::wstring target = StoreSmallDataset(c.driver, ref, out);
     const std::filesystem::path blocked = out.path() / (std::string("b") + c.companion);
     ASSERT_TRUE(std::filesystem::remove(blocked));
     std::filesystem::create_directory(blocked);
@@ -538,11 +542,9 @@ TEST_F(GdalTest, AFileSetAsideByAnEarlierSaveDoesNotBlockLaterSaves) {
   for (int d : {5, 6, 9}) {
     SCOPED_TRACE(d);
     TestLog().Clear();
-    auto info = Driver(d)->NewLayerInfoINT32();
-    info->SetReferencePath(ref.c_str());
+    auto info = Georeferenced(d, ref);
     plxtest::TempDir out;
-    const std::wstring target = out.File(L"b") + Driver(d)->GetExtension();
-    ASSERT_TRUE(Driver(d)->SaveINT32(plxtest::MakeLayer(info, {{1, 2}, {3, 4}}), target, 0));
+    const std::wstring target = StoreSmallDataset(d, ref, out);
     plxtest::WriteText(out.File(L"b.~plx1~.prj"), "set aside\n");
     plxtest::WriteText(out.File(L"b.~plx1~.hdr"), "set aside\n");
     for (int again = 0; again < 2; ++again) {
