@@ -12,6 +12,7 @@
 #include "core/Format.h"
 #include "core/MessageText.h"
 #include "core/PlxConstants.h"
+#include "core/WorkerThreads.h"
 #include "core/plx_exception.h"
 #include "files/IGrd_Batch.h"
 #include "files/TextUtil.h"
@@ -55,7 +56,8 @@ std::vector<std::shared_ptr<IResultsetSTD>> CEngine_BASE::Run() {
   if (progress) progress->SetState(PROGRESS_RUNNING);
   ++*runCounter;
   try {
-    RunBatch();
+    // Every parallel loop of the run stays within the run's thread count.
+    RunOnWorkerThreads([this] { RunBatch(); });
   } catch (const user_interruption&) {
     Log(LOG_INFO, L"Model execution cancelled by user.");
   } catch (const plx_exception& e) {

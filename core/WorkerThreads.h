@@ -1,0 +1,32 @@
+#pragma once
+// How many threads a run may use, and the task arena that holds it to that.
+//
+// Runs spread their work over the machine's cores through oneTBB. The
+// environment variable PLX_THREADS, when it holds a positive whole number,
+// lowers (or raises) the count, so that tests can compare one thread with
+// several and a user can leave cores free for other work. Whatever the count,
+// a run's output is the same to the byte: parallel code combines its partial
+// results in a fixed order, never in the order threads finish.
+
+#include <utility>
+
+#include <tbb/task_arena.h>
+
+namespace plx {
+
+// PLX_THREADS when it holds a whole number from 1 to 1024, otherwise the
+// machine's hardware threads (at least 1). Read anew at every call, so a
+// change of the variable takes effect at the next run.
+int WorkerThreadCount();
+
+// Runs `work` in a task arena of WorkerThreadCount() threads (the calling
+// thread among them) and returns its result; every parallel loop that `work`
+// starts stays within the arena. An exception thrown inside (a stop request's
+// user_interruption among them) comes out of this call unchanged.
+template <class Work>
+decltype(auto) RunOnWorkerThreads(Work&& work) {
+  tbb::task_arena arena(WorkerThreadCount());
+  return arena.execute(std::forward<Work>(work));
+}
+
+}  // namespace plx

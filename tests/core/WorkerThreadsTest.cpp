@@ -1,0 +1,71 @@
+// The thread count of a run follows PLX_THREADS when it holds a usable count
+// and the machine's threads otherwise; the arena really holds work to it.
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+#include <tbb/parallel_for.h>
+#include <tbb/task_arena.h>
+
+#include "core/WorkerThreads.h"
+
+namespace {
+
+int MachineThreads() {
+  const unsigned n = std::thread::hardware_concurrency();
+  return n == 0 ? 1 : static_cast<int>(n);
+}
+
+// Sets PLX_THREADS for one test and puts the old value back.
+class ThreadsVariable {
+ public:
+  explicit ThreadsVariable(const char* value) {
+    if (const char* old = std::getenv("PLX_THREADS")) old_ = old, hadOld_ = true;
+    if (value) setenv("PLX_THREADS", value, 1);
+    else unsetenv("PLX_THREADS");
+  }
+  ~ThreadsVariable() {
+    if (hadOld_) setenv("PLX_THREADS", old_.c_str(), 1);
+    else unsetenv("PLX_THREADS");
+  }
+
+ private:
+  std::string old_;
+  bool hadOld_ = false;
+};
+
+TEST(WorkerThreads, CountFollowsTheVariableWhenItHoldsAUsableCount) {
+  const struct {
+    const char* value;
+    int expected;  // 0: the machine's threads
+  } cases[] = {
+      {nullptr, 0}, {"1", 1}, {"3", 3}, {"1024", 1024}, {"0", 0},   {"-2", 0},
+      {"1025", 0},  {"", 0},  {"4x", 0}, {" 2", 2},     {"two", 0}, {"99999999999999999999", 0},
+  };
+  for (const auto& c : cases) {
+    ThreadsVariable variable(c.value);
+    EXPECT_EQ(plx::WorkerThreadCount(), c.expected ? c.expected : MachineThreads())
+        << (c.value ? c.value : "(unset)");
+  }
+}
+
+TEST(WorkerThreads, ArenaHoldsParallelLoopsToTheCount) {
+  ThreadsVariable variable("2");
+  const int concurrency = plx::RunOnWorkerThreads([] { return tbb::this_task_arena::max_concurrency(); });
+  EXPECT_EQ(concurrency, 2);
+}
+
+TEST(WorkerThreads, ExceptionsComeOutOfTheArenaUnchanged) {
+  ThreadsVariable variable("4");
+  EXPECT_THROW(plx::RunOnWorkerThreads([] {
+                 tbb::parallel_for(0, 1000, [](int i) {
+                   if (i == 517) throw std::runtime_error("stop");
+                 });
+               }),
+               std::runtime_error);
+}
+
+}  // namespace
