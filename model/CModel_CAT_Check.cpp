@@ -1,7 +1,10 @@
 // The consistency check that precedes a run: it logs every reason why the
 // model cannot run, then one closing line.
 
+#include <cmath>
+
 #include "analysis/scan/AnalysisNeeds.h"
+#include "core/Format.h"
 #include "core/ILog.h"
 #include "core/MessageText.h"
 #include "model/CModel_CAT.h"
@@ -16,6 +19,8 @@ constexpr std::int32_t kXuptGridInfo = 60009;      // XUPT_GRID_INFO
 constexpr std::int32_t kPuppUseGrid = 50046;       // PUPP_USE_GRID
 constexpr std::int32_t kPuppGridInfo = 60007;      // PUPP_GRID_INFO
 constexpr std::int32_t kPuppTablePath = 60008;     // PUPP_TABLE_PATH
+constexpr std::int32_t kEdgeDepthFixedUse = 50009;    // pclEDGE_DEPTH_FIXED_USE
+constexpr std::int32_t kEdgeDepthFixedValue = 30005;  // pclEDGE_DEPTH_FIXED_VAL
 
 enum Rule : unsigned {
   // The cell level is the type's only level. The other types' cell options
@@ -93,6 +98,17 @@ bool CModel_CAT::CheckAnalysisType(std::int32_t type, bool result) {
       if (GetStringValue(kPuppGridInfo, 0).empty()) fail(38);
     } else if (GetStringValue(kPuppTablePath, 0).empty()) {
       fail(37);
+    }
+  }
+  // The one depth of every class pair, when core areas need it: a depth that
+  // is no number, infinite or negative (-1 is the value never set) has no
+  // meaning, and is refused before any raster is read.
+  if (levels.needsCoreArea && IsOptionSet(kEdgeDepthFixedUse, 0)) {
+    const double depth = GetNumericValue(kEdgeDepthFixedValue, 0);
+    if (!(std::isfinite(depth) && depth >= 0)) {
+      Error(FormatText(L"The fixed edge depth pclEDGE_DEPTH_FIXED_VAL must be a finite number of 0 or more; it is %s.",
+                       depth));
+      result = false;
     }
   }
   return result;
