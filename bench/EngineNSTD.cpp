@@ -37,9 +37,9 @@
 
 #include "bench/XorShift64.h"
 #include "analysis/engines/CEngine_NSTD.h"
-#include "analysis/engines/CResultStreamSet.h"
 #include "analysis/engines/IResultStore.h"
 #include "analysis/engines/IResultsetSTD.h"
+#include "analysis/engines/SaveRunResultFiles.h"
 #include "bench/NoUI.h"
 #include "core/CProgressReporter.h"
 #include "core/CIO_ServicesDISK.h"
@@ -48,7 +48,6 @@
 #include "core/IProgressReporter.h"
 #include "core/IUI.h"
 #include "core/PlxConstants.h"
-#include "files/COutputFileSet.h"
 #include "files/IGrd_Batch.h"
 #include "model/CModel_CAT.h"
 #include "model/IModel_CAT.h"
@@ -275,13 +274,7 @@ void BM_EngineNSTD(benchmark::State& state) {
       patchRows = sets[0]->GetPatchClassMap().size();
       auto store = plx::CreateResultStore();
       store->AddAll(sets);
-      COutputFileSet files((g_dir / "res").wstring());
-      if (!files.BackupExisting()) std::abort();
-      CResultStreamSet streams = OpenResultStreams(files, false, engine->IsPatchLevel(), engine->IsClassLevel(),
-                                                   engine->IsLandscapeLevel(), store->HasAdjacency(counter));
-      store->WriteAll(streams, counter);
-      for (auto* s : {&streams.adjacency, &streams.patch, &streams.classes, &streams.landscape})
-        if ((*s)->is_open()) (*s)->close();
+      if (!plx::SaveRunResultFiles(*store, *engine, counter, (g_dir / "res").wstring())) std::abort();
       timeline.Touch();
     }
     sampling = false;

@@ -1,0 +1,35 @@
+#include "analysis/engines/SaveRunResultFiles.h"
+
+#include "analysis/engines/CResultFileCommit.h"
+#include "analysis/engines/IPLX_Engine.h"
+#include "analysis/engines/IResultStore.h"
+#include "core/Format.h"
+#include "core/ILog.h"
+#include "files/COutputFileSet.h"
+
+namespace plx {
+
+bool SaveRunResultFiles(IResultStore& store, IPLX_Engine& engine, int runId, const std::wstring& base) {
+  auto log = GetLog();
+  COutputFileSet names(base);
+  if (!names.BackupExisting()) {
+    log->AddList(LOG_ERROR, names.GetErrors());
+    return false;
+  }
+  const bool adjacency = store.HasAdjacency(runId);
+  const bool land = engine.IsLandscapeLevel();
+  const bool cls = engine.IsClassLevel();
+  const bool patch = engine.IsPatchLevel();
+  const bool cell = engine.IsCellLevel();
+  CResultFileCommit commit(&names);
+  if (!commit.OpenLevels(names, cell, patch, cls, land, adjacency)) {
+    log->Add(LOG_ERROR, L"Error(s) encountered while trying to create output files.");
+    return false;
+  }
+  store.WriteAll(commit.Streams(), runId);
+  if (!commit.Commit()) return false;
+  log->Add(LOG_INFO, FormatText(L"Results saved using base file name: %s.", base));
+  return true;
+}
+
+}  // namespace plx
