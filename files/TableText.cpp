@@ -198,7 +198,7 @@ std::vector<double> ParseTableDataRow(const std::wstring& line) {
   return row;
 }
 
-std::size_t ParseLeadingInt32(std::wstring_view text, std::int32_t* value) {
+std::size_t ParseLeadingInt32(const std::wstring& text, std::int32_t* value) {
   std::size_t p = 0;
   bool negative = false;
   if (p < text.size() && (text[p] == L'+' || text[p] == L'-')) {

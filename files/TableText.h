@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace plx {
@@ -53,6 +52,6 @@ std::vector<double> ParseTableDataRow(const std::wstring& line);
 // Reads an optionally signed decimal integer at the start of the text. Returns
 // the number of characters used (0 when there is no integer or it lies outside
 // the 32-bit range) and stores the value.
-std::size_t ParseLeadingInt32(std::wstring_view text, std::int32_t* value);
+std::size_t ParseLeadingInt32(const std::wstring& text, std::int32_t* value);
 
 }  // namespace plx
