@@ -42,15 +42,13 @@ const unsigned kTypeRules[9] = {
     RULE_CELL | RULE_SINGLE,                   // 9 XMWK
 };
 
-void Error(const std::wstring& text) { GetLog()->Add(LOG_ERROR, text); }
-
 }  // namespace
 
 bool CModel_CAT::CheckConsistency() {
   bool result = true;
   std::shared_ptr<IGrd_Batch> batch = GetBatch();
   if (batch->Count() == batch->FirstIndex()) {
-    Error(L"No input layers selected.");
+    LogError(L"No input layers selected.");
     result = false;
   }
   GetLog()->Add(LOG_INFO, GetMessageText(35));
@@ -72,7 +70,7 @@ bool CModel_CAT::CheckConsistency() {
 bool CModel_CAT::CheckAnalysisType(std::int32_t type, bool result) {
   const unsigned rules = kTypeRules[type - 1];
   auto fail = [&result](std::int32_t messageId) {
-    Error(GetMessageText(messageId));
+    LogError(GetMessageText(messageId));
     result = false;
   };
 
@@ -80,7 +78,7 @@ bool CModel_CAT::CheckAnalysisType(std::int32_t type, bool result) {
   const bool cell = (rules & RULE_CELL) && levels.cellLevel;
   if (!CheckLevelMetrics(cell, levels.patchLevel, levels.classLevel, levels.landscapeLevel)) result = false;
   if ((rules & RULE_AUTOSAVE) && IsOptionSet(kAutoSaveResults, 0) && GetStringValue(kOutputFolderPath, 0).empty()) {
-    Error(L"Autosaving results requires a base file path.");
+    LogError(L"Autosaving results requires a base file path.");
     result = false;
   }
   if (rules & RULE_SINGLE) {
@@ -100,7 +98,7 @@ bool CModel_CAT::CheckAnalysisType(std::int32_t type, bool result) {
 
 bool CModel_CAT::CheckLevelMetrics(bool cell, bool patch, bool cls, bool landscape) {
   if (!cell && !patch && !cls && !landscape) {
-    Error(GetMessageText(25));
+    LogError(GetMessageText(25));
     return false;
   }
   bool ok = true;
@@ -112,7 +110,7 @@ bool CModel_CAT::CheckLevelMetrics(bool cell, bool patch, bool cls, bool landsca
                 {landscape, LEVEL_LANDSCAPE, 28}};
   for (const auto& l : levels) {
     if (l.on && CountSelectedMetrics(l.level, true) == 0) {
-      Error(GetMessageText(l.messageId));
+      LogError(GetMessageText(l.messageId));
       ok = false;
     }
   }

@@ -87,8 +87,6 @@ const NeedLists& CoreAreaLists() {
   return lists;
 }
 
-void Error(const std::wstring& text) { GetLog()->Add(LOG_ERROR, text); }
-
 // A distance or count the user has not given: the defaults are -1, and any
 // negative value means "not set". A NaN (which a damaged model file or a
 // careless caller can store) is no distance either: it would pass a plain
@@ -137,7 +135,7 @@ int CModel_CAT::SetDataset(std::shared_ptr<ILayer_INT32> layer, bool reload) {
 bool CModel_CAT::PrepareDataset(std::shared_ptr<ILayer_INT32> layer) {
   bool result = true;
   auto fail = [&result](const std::wstring& text) {
-    Error(text);
+    LogError(text);
     result = false;
   };
 
@@ -194,7 +192,7 @@ bool CModel_CAT::CheckLevels(std::int32_t type, bool cell, bool patch, bool cls,
   if (type < 1 || type > 9) return false;
   bool ok = true;
   if (!dataset_) {
-    Error(GetMessageText(24));
+    LogError(GetMessageText(24));
     ok = false;
   }
   // The levels come from the type's own options, so a type without a cell or

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "analysis/engines/GridFiles.h"
-#include "analysis/engines/IAdjMatrix.h"
 #include "analysis/engines/IPLX_Analyst.h"
 #include "analysis/engines/IResultsetSTD.h"
 #include "analysis/scan/CLandscape.h"
 #include "analysis/scan/CScanner.h"
+#include "analysis/scan/IAdjMatrix.h"
 #include "core/CLayer_PIDMEM.h"
 #include "core/Format.h"
 #include "core/IIO_Services.h"
@@ -18,9 +18,9 @@
 #include "core/IProgressReporter.h"
 #include "core/ISession.h"
 #include "core/PlxConstants.h"
+#include "core/TextUtil.h"
 #include "core/io/FilePath.h"
 #include "core/plx_exception.h"
-#include "files/TextUtil.h"
 #include "model/IModel_CAT.h"
 
 namespace plx {

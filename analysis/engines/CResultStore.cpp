@@ -14,10 +14,10 @@
 #include "core/IActiveModel.h"
 #include "core/ILog.h"
 #include "core/ISession.h"
+#include "core/TextUtil.h"
 #include "core/io/FilePath.h"
 #include "files/COutputFileSet.h"
 #include "files/CPathMaker.h"
-#include "files/TextUtil.h"
 #include "model/IModel_CAT.h"
 
 namespace fs = std::filesystem;

@@ -6,13 +6,13 @@
 #include "analysis/engines/CResult.h"
 #include "analysis/engines/CResultStreamSet.h"
 #include "analysis/engines/GridFiles.h"
-#include "analysis/engines/IAdjMatrix.h"
 #include "analysis/engines/StringDecoder.h"
+#include "analysis/scan/IAdjMatrix.h"
 #include "core/CLayer_INFO.h"
 #include "core/ILayer_INT32.h"
 #include "core/ILog.h"
+#include "core/TextUtil.h"
 #include "files/CPathMaker.h"
-#include "files/TextUtil.h"
 #include "model/MetricAcronyms.h"
 
 namespace plx {
@@ -42,10 +42,6 @@ class ResultStringDecoder : public StringDecoder {
 bool IsPatchRecord(int scope, int record) { return scope != -1 && record != -1; }
 bool IsClassRecord(int scope, int record) { return scope != -1 && record == -1; }
 bool IsLandRecord(int scope, int record) { return scope == -1 && record == -1; }
-
-void LogError(const std::wstring& text) {
-  if (auto log = GetLog()) log->Add(LOG_ERROR, text);
-}
 
 // Flushes a stream that was ready and tells whether it is still sound.
 bool StillSound(std::wostream& stream, bool wasReady) {

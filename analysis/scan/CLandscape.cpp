@@ -5,11 +5,11 @@
 #include <limits>
 #include <stdexcept>
 
-#include "analysis/engines/IAdjMatrix.h"
 #include "analysis/scan/AnalysisNeeds.h"
 #include "analysis/scan/EdgeCellGrid.h"
 #include "analysis/scan/EdgeCellTree.h"
 #include "analysis/scan/EdgeSides.h"
+#include "analysis/scan/IAdjMatrix.h"
 #include "analysis/scan/IClassDISTRO.h"
 #include "analysis/scan/MinimumPerimeter.h"
 #include "analysis/scan/NeighbourRule.h"

@@ -4,13 +4,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "ResultTestSets.h"
 #include "analysis/engines/CResultStreamSet.h"
-#include "analysis/engines/IAdjMatrix.h"
 #include "analysis/engines/IResultsetSTD.h"
+#include "analysis/scan/IAdjMatrix.h"
+#include "core/TextUtil.h"
 #include "files/COutputFileSet.h"
 #include "files/CPathMaker.h"
-#include "files/TextUtil.h"
-#include "ResultTestSets.h"
 #include "support/RecordingLog.h"
 #include "support/TempDir.h"
 

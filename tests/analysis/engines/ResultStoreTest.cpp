@@ -6,18 +6,18 @@
 #include <gdal.h>
 #include <gdal_frmts.h>
 
+#include "ResultTestSets.h"
 #include "analysis/engines/CResultStreamSet.h"
-#include "analysis/engines/IAdjMatrix.h"
 #include "analysis/engines/IResultStore.h"
 #include "analysis/engines/IResultsetSTD.h"
+#include "analysis/scan/IAdjMatrix.h"
 #include "core/CLayer_INFO.h"
 #include "core/CLayer_INT32MEM.h"
 #include "core/IActiveModel.h"
 #include "core/ISession.h"
+#include "core/TextUtil.h"
 #include "files/COutputFileSet.h"
 #include "files/CPathMaker.h"
-#include "files/TextUtil.h"
-#include "ResultTestSets.h"
 #include "support/FakeModel.h"
 #include "support/FileSizeLimit.h"
 #include "support/RecordingLog.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "analysis/engines/IResultsetSTD.h"
-#include "files/TextUtil.h"
+#include "core/TextUtil.h"
 #include "model/CMetrics.h"
 
 namespace resulttest {

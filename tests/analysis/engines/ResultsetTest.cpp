@@ -4,12 +4,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "analysis/engines/IAdjMatrix.h"
+#include "ResultTestSets.h"
 #include "analysis/engines/IResultsetSTD.h"
+#include "analysis/scan/IAdjMatrix.h"
 #include "core/CLayer_INFO.h"
 #include "core/CLayer_INT32MEM.h"
-#include "files/TextUtil.h"
-#include "ResultTestSets.h"
+#include "core/TextUtil.h"
 #include "support/TempDir.h"
 
 namespace {
