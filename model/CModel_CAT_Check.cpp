@@ -5,17 +5,11 @@
 #include "core/ILog.h"
 #include "core/MessageText.h"
 #include "model/CModel_CAT.h"
+#include "model/PlxIds.h"
 
 namespace plx {
 
 namespace {
-
-constexpr std::int32_t kAutoSaveResults = 50017;  // AUTO_SAVE_RESULTS
-constexpr std::int32_t kOutputFolderPath = 60006;  // OUTPUT_FOLDER_PATH
-constexpr std::int32_t kXuptGridInfo = 60009;      // XUPT_GRID_INFO
-constexpr std::int32_t kPuppUseGrid = 50046;       // PUPP_USE_GRID
-constexpr std::int32_t kPuppGridInfo = 60007;      // PUPP_GRID_INFO
-constexpr std::int32_t kPuppTablePath = 60008;     // PUPP_TABLE_PATH
 
 enum Rule : unsigned {
   // The cell level is the type's only level. The other types' cell options
@@ -77,7 +71,8 @@ bool CModel_CAT::CheckAnalysisType(std::int32_t type, bool result) {
   const AnalysisNeeds levels = GetAnalysisNeeds(*this);
   const bool cell = (rules & RULE_CELL) && levels.cellLevel;
   if (!CheckLevelMetrics(cell, levels.patchLevel, levels.classLevel, levels.landscapeLevel)) result = false;
-  if ((rules & RULE_AUTOSAVE) && IsOptionSet(kAutoSaveResults, 0) && GetStringValue(kOutputFolderPath, 0).empty()) {
+  if ((rules & RULE_AUTOSAVE) && IsOptionSet(option::AUTO_SAVE_RESULTS, 0) &&
+      GetStringValue(text::OUTPUT_FOLDER_PATH, 0).empty()) {
     LogError(L"Autosaving results requires a base file path.");
     result = false;
   }
@@ -85,11 +80,11 @@ bool CModel_CAT::CheckAnalysisType(std::int32_t type, bool result) {
     std::shared_ptr<IGrd_Batch> batch = GetBatch();
     if (batch->Count() - batch->FirstIndex() != 1) fail(36);
   }
-  if ((rules & RULE_TILE) && GetStringValue(kXuptGridInfo, 0).empty()) fail(39);
+  if ((rules & RULE_TILE) && GetStringValue(text::XUPT_GRID_INFO, 0).empty()) fail(39);
   if (rules & RULE_POINT) {
-    if (IsOptionSet(kPuppUseGrid, 0)) {
-      if (GetStringValue(kPuppGridInfo, 0).empty()) fail(38);
-    } else if (GetStringValue(kPuppTablePath, 0).empty()) {
+    if (IsOptionSet(option::PUPP_USE_GRID, 0)) {
+      if (GetStringValue(text::PUPP_GRID_INFO, 0).empty()) fail(38);
+    } else if (GetStringValue(text::PUPP_TABLE_PATH, 0).empty()) {
       fail(37);
     }
   }

@@ -14,13 +14,12 @@
 #include "core/TextUtil.h"
 #include "files/CPathMaker.h"
 #include "model/MetricAcronyms.h"
+#include "model/PlxIds.h"
 
 namespace plx {
 
 namespace {
 
-constexpr int kPatchLidId = 10001;
-constexpr int kClassLidId = 10099;
 const wchar_t* const kSeparator = L" , ";
 const wchar_t* const kLineEnd = L"\r\n";
 
@@ -238,7 +237,7 @@ std::vector<ResultItem> CResultsetSTD::ItemsOf(int scope, int record, int skippe
 
 std::vector<ResultItem> CResultsetSTD::GetPatchItems(int patchId) const {
   for (const auto& s : values_) {
-    if (s.second.count(patchId)) return ItemsOf(s.first, patchId, kPatchLidId);
+    if (s.second.count(patchId)) return ItemsOf(s.first, patchId, metric::pLID);
   }
   return {{-1, L"NO VALUE", L"NO METRIC"}};
 }
@@ -246,7 +245,7 @@ std::vector<ResultItem> CResultsetSTD::GetPatchItems(int patchId) const {
 std::vector<ResultItem> CResultsetSTD::GetClassItems(int classCode) const {
   const auto s = values_.find(classCode);
   if (s == values_.end() || !s->second.count(-1)) return {{-1, L"NO VALUE", L"NO METRIC"}};
-  return ItemsOf(classCode, -1, kClassLidId);
+  return ItemsOf(classCode, -1, metric::cLID);
 }
 
 void CResultsetSTD::SetPatchIdFile(const std::wstring& path, std::shared_ptr<ILayer_INT32> layer) {

@@ -16,6 +16,7 @@
 #include "analysis/scan/PatchStatisticCache.h"
 #include "core/ILayer_INT32.h"
 #include "model/IModel_CAT.h"
+#include "model/PlxIds.h"
 
 namespace plx {
 
@@ -72,8 +73,8 @@ void CPLX_Analyst::WriteClassMetrics(const std::shared_ptr<CClass>& clsPtr, int 
   IResultSink& sink = *sink_;
   const int scope = cls.classCode;
   const int record = -1;
-  sink.PutCode(scope, record, 10099, layerCode);
-  sink.PutCode(scope, record, 10100, classNameCode);
+  sink.PutCode(scope, record, metric::cLID, layerCode);
+  sink.PutCode(scope, record, metric::cTYPE, classNameCode);
 
   auto selected = [this](int id) { return IsSelected(id); };
   auto put = [&](int id, double value) {
@@ -94,7 +95,7 @@ void CPLX_Analyst::WriteClassMetrics(const std::shared_ptr<CClass>& clsPtr, int 
   const double cs = layer_->GetCellSize();
   const double TC = landscape_->distribution->GetTotalCells();
   const double LC = landscape_->distribution->GetLandscapeCells();
-  const double bg = model_->GetNumericValue(30000, 0) / 100;
+  const double bg = model_->GetNumericValue(numeric::clBGND_PART_EDGE_VAL, 0) / 100;
   const double E = d.sumEdgeOtherInside + d.sumEdgeBackgroundInside + d.sumEdgeOtherOutside + d.sumEdgeSameOutside +
                    d.sumEdgeBackgroundOutside;
   // Population standard deviation from a sum and a sum of squares.
@@ -119,15 +120,15 @@ void CPLX_Analyst::WriteClassMetrics(const std::shared_ptr<CClass>& clsPtr, int 
   // Area, edge and shape.
   const double TE = cs * (d.sumEdgeOtherInside + d.sumEdgeOtherOutside +
                           bg * (d.sumEdgeBackgroundInside + d.sumEdgeBackgroundOutside));
-  put(10101, A * h);
-  put(10102, A / TC * 100);
-  put(10103, static_cast<double>(static_cast<std::int64_t>(n)));
-  put(10104, 100 / TC * n / h);
-  put(10105, cls.maxPatchArea / TC * 100);
-  put(10106, TE);
-  put(10107, TE * 10000 / (TC * cs * cs));
-  put(10108, E / d.minPerimeter);
-  if (selected(10376)) {
+  put(metric::cCA, A * h);
+  put(metric::cPLAND, A / TC * 100);
+  put(metric::cNP, static_cast<double>(static_cast<std::int64_t>(n)));
+  put(metric::cPD, 100 / TC * n / h);
+  put(metric::cLPI, cls.maxPatchArea / TC * 100);
+  put(metric::cTE, TE);
+  put(metric::cED, TE * 10000 / (TC * cs * cs));
+  put(metric::cLSI, E / d.minPerimeter);
+  if (selected(metric::cNLSI)) {
     const double emin = d.minPerimeter;
     const double P = A / TC;
     double emax;
@@ -139,11 +140,11 @@ void CPLX_Analyst::WriteClassMetrics(const std::shared_ptr<CClass>& clsPtr, int 
     else
       emax = 3 * TC - 2 * A + (static_cast<std::int64_t>(TC) % 2 != 0 ? 3 : 0);
     if (emax - emin == 0)
-      none(10376);
+      none(metric::cNLSI);
     else
-      put(10376, (E - emin) / (emax - emin));
+      put(metric::cNLSI, (E - emin) / (emax - emin));
   }
-  if (selected(10157)) {
+  if (selected(metric::cPAFRAC)) {
     double value = kNone;
     if (n >= 10) {
       d.ClearRegressionSums();
@@ -170,7 +171,7 @@ void CPLX_Analyst::WriteClassMetrics(const std::shared_ptr<CClass>& clsPtr, int 
         if (v > 0) value = v;
       }
     }
-    put(10157, value);
+    put(metric::cPAFRAC, value);
   }
 
   // AREA.
@@ -178,20 +179,20 @@ void CPLX_Analyst::WriteClassMetrics(const std::shared_ptr<CClass>& clsPtr, int 
     const double mean = A / n * h;
     const double var = (h * h * d.sumAreaSq - (A * h) * (A * h) / n) / n;
     const double sd = var > 0 ? std::sqrt(var) : 0.0;
-    put(10109, mean);
-    put(10110, d.sumAreaSq / A * h);
-    medianRange(10111, ATTR_AREA, h);
-    put(10113, sd);
-    put(10114, sd / mean * 100);
+    put(metric::cAREA_MN, mean);
+    put(metric::cAREA_AM, d.sumAreaSq / A * h);
+    medianRange(metric::cAREA_MD, ATTR_AREA, h);
+    put(metric::cAREA_SD, sd);
+    put(metric::cAREA_CV, sd / mean * 100);
   }
   // GYRATE (the class sums hold metres).
   {
     const double sd = d.sumGyrateSq == 0 ? 0.0 : SD(d.sumGyrate, d.sumGyrateSq);
-    put(10115, d.sumGyrate / n);
-    put(10116, d.sumGyrateArea / A);
-    medianRange(10117, ATTR_GYRATE, cs);
-    put(10119, sd);
-    put(10120, d.sumGyrate == 0 ? 0.0 : sd / (d.sumGyrate / n) * 100);
+    put(metric::cGYRATE_MN, d.sumGyrate / n);
+    put(metric::cGYRATE_AM, d.sumGyrateArea / A);
+    medianRange(metric::cGYRATE_MD, ATTR_GYRATE, cs);
+    put(metric::cGYRATE_SD, sd);
+    put(metric::cGYRATE_CV, d.sumGyrate == 0 ? 0.0 : sd / (d.sumGyrate / n) * 100);
   }
   // SHAPE, FRAC and PARA: their sums are positive for a class with patches.
   auto plain = [&](int first, double sum, double sumSq, double sumArea, std::int32_t code) {
@@ -202,9 +203,9 @@ void CPLX_Analyst::WriteClassMetrics(const std::shared_ptr<CClass>& clsPtr, int 
     put(first + 4, sd);
     put(first + 5, sd / (sum / n) * 100);
   };
-  plain(10121, d.sumShape, d.sumShapeSq, d.sumShapeArea, ATTR_SHAPE);
-  plain(10127, d.sumFrac, d.sumFracSq, d.sumFracArea, ATTR_FRAC);
-  plain(10133, d.sumPara, d.sumParaSq, d.sumParaArea, ATTR_PARA);
+  plain(metric::cSHAPE_MN, d.sumShape, d.sumShapeSq, d.sumShapeArea, ATTR_SHAPE);
+  plain(metric::cFRAC_MN, d.sumFrac, d.sumFracSq, d.sumFracArea, ATTR_FRAC);
+  plain(metric::cPARA_MN, d.sumPara, d.sumParaSq, d.sumParaArea, ATTR_PARA);
   // CIRCLE and CONTIG: a class of one-cell patches has both sums 0.
   auto guarded = [&](int first, double sum, double sumSq, double weighted, std::int32_t code) {
     const double sd = SD(sum, sumSq);
@@ -214,30 +215,32 @@ void CPLX_Analyst::WriteClassMetrics(const std::shared_ptr<CClass>& clsPtr, int 
     put(first + 4, sd);
     put(first + 5, sum == 0 ? 0.0 : sd / (sum / n) * 100);
   };
-  guarded(10145, d.sumCircle, d.sumCircleSq, anySelected(10146, 10146) ? patchSums().circleArea : 0, ATTR_CIRCLE);
-  guarded(10151, d.sumContig, d.sumContigSq, anySelected(10152, 10152) ? patchSums().contigArea : 0, ATTR_CONTIG);
+  guarded(metric::cCIRCLE_MN, d.sumCircle, d.sumCircleSq,
+          anySelected(metric::cCIRCLE_AM, metric::cCIRCLE_AM) ? patchSums().circleArea : 0, ATTR_CIRCLE);
+  guarded(metric::cCONTIG_MN, d.sumContig, d.sumContigSq,
+          anySelected(metric::cCONTIG_AM, metric::cCONTIG_AM) ? patchSums().contigArea : 0, ATTR_CONTIG);
 
   // CORE.
-  if (anySelected(10162, 10167)) {
+  if (anySelected(metric::cCORE_MN, metric::cCORE_CV)) {
     const double T = d.sumCoreArea * h;
-    const double Q = anySelected(10166, 10167) ? patchSums().coreAreaSq * h * h : 0;
+    const double Q = anySelected(metric::cCORE_SD, metric::cCORE_CV) ? patchSums().coreAreaSq * h * h : 0;
     const double var = (Q - T * T / n) / n;
     const double sd = var > 0 ? std::sqrt(var) : 0.0;
-    put(10162, d.sumCoreArea / n * h);
-    if (selected(10163)) put(10163, patchSums().coreAreaArea / A * h);
-    medianRange(10164, ATTR_CORE_AREA, h);
-    put(10166, sd);
-    put(10167, d.sumCoreArea == 0 ? 0.0 : sd / (T / n) * 100);
+    put(metric::cCORE_MN, d.sumCoreArea / n * h);
+    if (selected(metric::cCORE_AM)) put(metric::cCORE_AM, patchSums().coreAreaArea / A * h);
+    medianRange(metric::cCORE_MD, ATTR_CORE_AREA, h);
+    put(metric::cCORE_SD, sd);
+    put(metric::cCORE_CV, d.sumCoreArea == 0 ? 0.0 : sd / (T / n) * 100);
   }
   // CAI.
-  if (anySelected(10174, 10179)) {
-    const double Q = anySelected(10178, 10179) ? patchSums().caiSq : 0;
+  if (anySelected(metric::cCAI_MN, metric::cCAI_CV)) {
+    const double Q = anySelected(metric::cCAI_SD, metric::cCAI_CV) ? patchSums().caiSq : 0;
     const double sd = Q == 0 ? 0.0 : SD(d.sumCoreAreaPercent, Q);
-    put(10174, d.sumCoreAreaPercent / n);
-    put(10175, d.sumCoreArea / A * 100);
-    medianRange(10176, ATTR_CORE_AREA_INDEX, 100);
-    put(10178, sd);
-    put(10179, d.sumCoreAreaPercent == 0 ? 0.0 : sd / (d.sumCoreAreaPercent / n) * 100);
+    put(metric::cCAI_MN, d.sumCoreAreaPercent / n);
+    put(metric::cCAI_AM, d.sumCoreArea / A * 100);
+    medianRange(metric::cCAI_MD, ATTR_CORE_AREA_INDEX, 100);
+    put(metric::cCAI_SD, sd);
+    put(metric::cCAI_CV, d.sumCoreAreaPercent == 0 ? 0.0 : sd / (d.sumCoreAreaPercent / n) * 100);
   }
   // PROX and SIMI.
   auto sumGuarded = [&](int first, double sum, std::int32_t code, bool prox) {
@@ -251,59 +254,59 @@ void CPLX_Analyst::WriteClassMetrics(const std::shared_ptr<CClass>& clsPtr, int 
     put(first + 4, sd);
     put(first + 5, sum == 0 ? 0.0 : sd / (sum / n) * 100);
   };
-  sumGuarded(10192, d.sumProx, ATTR_PROX, true);
-  sumGuarded(10198, d.sumSimi, ATTR_SIMI, false);
+  sumGuarded(metric::cPROX_MN, d.sumProx, ATTR_PROX, true);
+  sumGuarded(metric::cSIMI_MN, d.sumSimi, ATTR_SIMI, false);
 
   // ENN: undefined for a class of one patch.
-  if (anySelected(10204, 10209)) {
+  if (anySelected(metric::cENN_MN, metric::cENN_CV)) {
     if (n <= 1) {
-      for (int id = 10204; id <= 10209; ++id) none(id);
+      for (int id = metric::cENN_MN; id <= metric::cENN_CV; ++id) none(id);
     } else {
       const ClassPatchSums& s = patchSums();
-      put(10204, cs * std::max(0.0, d.sumEnn) / n);
-      put(10205, cs * s.ennArea / A);
-      medianRange(10206, ATTR_ENN, cs);
+      put(metric::cENN_MN, cs * std::max(0.0, d.sumEnn) / n);
+      put(metric::cENN_AM, cs * s.ennArea / A);
+      medianRange(metric::cENN_MD, ATTR_ENN, cs);
       double sd = 0;
       const double Q = s.ennSq * cs * cs;
       if (Q != 0) {
         const double var = (Q - cs * cs * d.sumEnn * d.sumEnn / n) / n;
         sd = var > 0 ? std::sqrt(var) : 0.0;
       }
-      put(10208, sd);
-      put(10209, d.sumEnn == 0 ? 0.0 : sd / (cs * d.sumEnn / n) * 100);
+      put(metric::cENN_SD, sd);
+      put(metric::cENN_CV, d.sumEnn == 0 ? 0.0 : sd / (cs * d.sumEnn / n) * 100);
     }
   }
 
   // Core areas of the class and its disjunct cores.
   const double N = d.sumCoreCount;
-  put(10158, d.sumCoreArea * h);
-  put(10159, d.sumCoreArea / TC * 100);
-  put(10160, N);
-  put(10161, N * 100 / TC * (100 / cs) * (100 / cs));
-  put(10168, N == 0 ? 0.0 : d.sumCoreArea / N * h);
-  if (anySelected(10169, 10173)) {
+  put(metric::cTCA, d.sumCoreArea * h);
+  put(metric::cCPLAND, d.sumCoreArea / TC * 100);
+  put(metric::cNDCA, N);
+  put(metric::cDCAD, N * 100 / TC * (100 / cs) * (100 / cs));
+  put(metric::cDCORE_MN, N == 0 ? 0.0 : d.sumCoreArea / N * h);
+  if (anySelected(metric::cDCORE_AM, metric::cDCORE_CV)) {
     std::vector<double> L;
     for (const CPatch* p : cls.patches) L.insert(L.end(), p->cores.begin(), p->cores.end());
-    if (selected(10170) || selected(10171)) std::sort(L.begin(), L.end());
+    if (selected(metric::cDCORE_MD) || selected(metric::cDCORE_RA)) std::sort(L.begin(), L.end());
     double sumSq = 0;
     for (double c : L) sumSq += c * c;
-    put(10169, L.empty() ? 0.0 : h * sumSq / d.sumCoreArea);
-    put(10170, metric::SortedMedian(L) * h);
-    put(10171, L.empty() ? 0.0 : (L.back() - L.front()) * h);
+    put(metric::cDCORE_AM, L.empty() ? 0.0 : h * sumSq / d.sumCoreArea);
+    put(metric::cDCORE_MD, metric::SortedMedian(L) * h);
+    put(metric::cDCORE_RA, L.empty() ? 0.0 : (L.back() - L.front()) * h);
     const double T = d.sumCoreArea * h;
     double sd = 0;
     if (N != 0) {
       const double var = (sumSq * h * h - T * T / N) / N;
       sd = var > 0 ? std::sqrt(var) : 0.0;
     }
-    put(10172, sd);
-    put(10173, N == 0 ? 0.0 : sd / (T / N) * 100);
+    put(metric::cDCORE_SD, sd);
+    put(metric::cDCORE_CV, N == 0 ? 0.0 : sd / (T / N) * 100);
   }
 
   // Contrast.
-  put(10216, cs * d.sumContrastEdge / (TC * h));
-  put(10217, d.sumContrastEdge / d.sumEdgeCount * 100);
-  if (anySelected(10218, 10223)) {
+  put(metric::cCWED, cs * d.sumContrastEdge / (TC * h));
+  put(metric::cTECI, d.sumContrastEdge / d.sumEdgeCount * 100);
+  if (anySelected(metric::cECON_MN, metric::cECON_CV)) {
     const ClassPatchSums& s = patchSums();
     const double S = d.sumEdgeContrastPercent;
     double sd = 0;
@@ -311,17 +314,17 @@ void CPLX_Analyst::WriteClassMetrics(const std::shared_ptr<CClass>& clsPtr, int 
       const double var = (n * s.econSq - S * S) / (n * n);
       sd = var > 0 ? std::sqrt(var) : 0.0;
     }
-    put(10218, S / n);
-    put(10219, s.econArea / A);
-    medianRange(10220, ATTR_CONTRAST, 100);
-    put(10222, sd);
-    put(10223, S == 0 ? 0.0 : sd / (S / n) * 100);
+    put(metric::cECON_MN, S / n);
+    put(metric::cECON_AM, s.econArea / A);
+    medianRange(metric::cECON_MD, ATTR_CONTRAST, 100);
+    put(metric::cECON_SD, sd);
+    put(metric::cECON_CV, S == 0 ? 0.0 : sd / (S / n) * 100);
   }
 
   // Aggregation.
   const double G = d.sumEdgeOtherInside + d.sumLikeAdjacencies + d.sumEdgeOtherOutside + d.sumEdgeSameOutside +
                    d.sumEdgeBackgroundInside + d.sumEdgeBackgroundOutside;
-  if (selected(10224)) {
+  if (selected(metric::cCLUMPY)) {
     const double P = A / TC;
     double value = kNone;
     // G - minPerimeter is 0 only for a one-cell class, which is excluded
@@ -331,35 +334,36 @@ void CPLX_Analyst::WriteClassMetrics(const std::shared_ptr<CClass>& clsPtr, int 
       value = (P > Gc && P < 0.5) ? (Gc - P) / P : (Gc - P) / (1 - P);
       value = std::min(1.0, std::max(-1.0, value));
     }
-    put(10224, value);
+    put(metric::cCLUMPY, value);
   }
-  if (selected(10225)) put(10225, G > 4 ? (d.sumEdgeSameOutside + d.sumLikeAdjacencies) / G * 100 : kNone);
-  if (selected(10226)) {
+  if (selected(metric::cPLADJ))
+    put(metric::cPLADJ, G > 4 ? (d.sumEdgeSameOutside + d.sumLikeAdjacencies) / G * 100 : kNone);
+  if (selected(metric::cIJI)) {
     const double m = landscape_->GetClassCount(false);
     const double T = d.sumEdgeOtherOutside + d.sumEdgeOtherInside;
     // A class whose patches touch no other class (only background or outside
     // cells) has no interspersion: 0 / 0 in every term.
     if (d.adjacency.empty() || m <= 2 || T <= 0) {
-      none(10226);
+      none(metric::cIJI);
     } else {
       double S = 0;
       for (const AdjacencyCount& a : d.adjacency) {
         const double g = static_cast<double>(a.inside) + a.outside;
         if (g != 0) S += (g / T) * std::log(g / T);
       }
-      put(10226, -(S / std::log(m - 1)) * 100);
+      put(metric::cIJI, -(S / std::log(m - 1)) * 100);
     }
   }
   {
     const double pairs = n * (n - 1) * 0.5;
-    put(10227, pairs == 0 ? 0.0 : d.joins / pairs * 100);
+    put(metric::cCONNECT, pairs == 0 ? 0.0 : d.joins / pairs * 100);
   }
-  put(10228, std::sqrt(LC) == 1 ? 0.0
-                                 : (1 - d.sumEdgeCount / d.sumEdgeCountRootArea) / (1 - 1 / std::sqrt(LC)) * 100);
-  put(10230, 1 - d.sumAreaSq / (TC * TC));
-  put(10231, d.sumAreaSq / TC * h);
-  put(10232, TC * TC / d.sumAreaSq);
-  put(10374, d.aggregationIndex == 0 && n == 1 ? kNone : d.aggregationIndex);
+  put(metric::cCOHESION,
+      std::sqrt(LC) == 1 ? 0.0 : (1 - d.sumEdgeCount / d.sumEdgeCountRootArea) / (1 - 1 / std::sqrt(LC)) * 100);
+  put(metric::cDIVISION, 1 - d.sumAreaSq / (TC * TC));
+  put(metric::cMESH, d.sumAreaSq / TC * h);
+  put(metric::cSPLIT, TC * TC / d.sumAreaSq);
+  put(metric::cAI, d.aggregationIndex == 0 && n == 1 ? kNone : d.aggregationIndex);
 }
 
 }  // namespace plx

@@ -15,6 +15,7 @@
 #include "analysis/scan/PatchStatisticCache.h"
 #include "core/ILayer_INT32.h"
 #include "model/IModel_CAT.h"
+#include "model/PlxIds.h"
 
 namespace plx {
 
@@ -30,7 +31,7 @@ void CPLX_Analyst::WriteLandscapeMetrics(int layerCode) {
   IResultSink& sink = *sink_;
   const int scope = -1;
   const int record = -1;
-  sink.PutCode(scope, record, 10233, layerCode);
+  sink.PutCode(scope, record, metric::lLID, layerCode);
 
   auto selected = [this](int id) { return IsSelected(id); };
   auto put = [&](int id, double value) {
@@ -47,7 +48,7 @@ void CPLX_Analyst::WriteLandscapeMetrics(int layerCode) {
   const double cs = layer_->GetCellSize();
   const double TC = ls.distribution->GetTotalCells();
   const double LC = ls.distribution->GetLandscapeCells();
-  const double bg = model_->GetNumericValue(30000, 0) / 100;
+  const double bg = model_->GetNumericValue(numeric::clBGND_PART_EDGE_VAL, 0) / 100;
   const double m = ls.GetClassCount(false);
   const double PR = ls.GetClassWithPatchesCount();
   auto medianRange = [&](int mdId, std::int32_t code, double scale) {
@@ -61,13 +62,13 @@ void CPLX_Analyst::WriteLandscapeMetrics(int layerCode) {
   // Area, edge, shape and core of the landscape.
   const double TE = cs * (bg * d.sumEdgeBackgroundInside + d.sumEdgeOtherInside + d.sumEdgeOtherOutside +
                           bg * d.sumEdgeBackgroundOutside + bg * d.backgroundBoundaryEdges);
-  put(10234, TC * h);
-  put(10235, static_cast<double>(static_cast<std::int64_t>(ls.patches.size())));
-  put(10236, n * 100 / (TC * h));
-  put(10237, d.largestPatchArea / TC * 100);
-  put(10238, TE);
-  put(10239, TE / (TC * h));
-  if (selected(10240)) {
+  put(metric::lTA, TC * h);
+  put(metric::lNP, static_cast<double>(static_cast<std::int64_t>(ls.patches.size())));
+  put(metric::lPD, n * 100 / (TC * h));
+  put(metric::lLPI, d.largestPatchArea / TC * 100);
+  put(metric::lTE, TE);
+  put(metric::lED, TE / (TC * h));
+  if (selected(metric::lLSI)) {
     const double q = std::floor(std::sqrt(TC));
     double emin;
     if (TC == q * q)
@@ -76,36 +77,36 @@ void CPLX_Analyst::WriteLandscapeMetrics(int layerCode) {
       emin = 4 * q + 4;
     else
       emin = 4 * q + 2;
-    put(10240, (bg * d.sumEdgeBackgroundInside + d.sumEdgeOtherInside + d.sumEdgeOtherOutside +
-                d.sumEdgeBackgroundOutside + d.sumEdgeSameOutside + d.backgroundBoundaryEdges) /
-                   emin);
+    put(metric::lLSI, (bg * d.sumEdgeBackgroundInside + d.sumEdgeOtherInside + d.sumEdgeOtherOutside +
+                       d.sumEdgeBackgroundOutside + d.sumEdgeSameOutside + d.backgroundBoundaryEdges) /
+                          emin);
   }
-  if (selected(10289)) {
+  if (selected(metric::lPAFRAC)) {
     const double X = d.oneArea ? 0.0 : n * d.sumLogAreaLogPerimeter - d.sumLogPerimeter * d.sumLogArea;
     const double W = d.onePerimeter ? 0.0 : n * d.sumLogPerimeterSq - d.sumLogPerimeter * d.sumLogPerimeter;
-    put(10289, n > 9 && X > 0 && W > 0 ? 2 / (X / W) : kNone);
+    put(metric::lPAFRAC, n > 9 && X > 0 && W > 0 ? 2 / (X / W) : kNone);
   }
-  put(10290, h * d.sumCoreArea);
-  put(10292, d.sumCoreCount);
-  put(10293, d.sumCoreCount * 100 / (TC * h));
+  put(metric::lTCA, h * d.sumCoreArea);
+  put(metric::lNDCA, d.sumCoreCount);
+  put(metric::lDCAD, d.sumCoreCount * 100 / (TC * h));
 
   // AREA.
   {
     const double sd = rootOf(d.sumAreaDevSq, n);
-    put(10241, d.meanPatchArea);
-    put(10242, d.sumAreaSq / LC * h);
-    medianRange(10243, ATTR_AREA, h);
-    put(10245, sd);
-    put(10246, sd / d.meanPatchArea * 100);
+    put(metric::lAREA_MN, d.meanPatchArea);
+    put(metric::lAREA_AM, d.sumAreaSq / LC * h);
+    medianRange(metric::lAREA_MD, ATTR_AREA, h);
+    put(metric::lAREA_SD, sd);
+    put(metric::lAREA_CV, sd / d.meanPatchArea * 100);
   }
   // GYRATE (metres).
   {
     const double sd = rootOf(d.sumGyrateDevSq, n);
-    put(10247, d.meanGyrate);
-    put(10248, d.sumGyrateArea / LC);
-    medianRange(10249, ATTR_GYRATE, cs);
-    put(10251, sd);
-    put(10252, d.meanGyrate == 0 ? 0.0 : sd / d.meanGyrate * 100);
+    put(metric::lGYRATE_MN, d.meanGyrate);
+    put(metric::lGYRATE_AM, d.sumGyrateArea / LC);
+    medianRange(metric::lGYRATE_MD, ATTR_GYRATE, cs);
+    put(metric::lGYRATE_SD, sd);
+    put(metric::lGYRATE_CV, d.meanGyrate == 0 ? 0.0 : sd / d.meanGyrate * 100);
   }
   // SHAPE, FRAC, PARA: means of positive values.
   auto plain = [&](int first, double mean, double sumArea, double devSq, std::int32_t code) {
@@ -116,9 +117,9 @@ void CPLX_Analyst::WriteLandscapeMetrics(int layerCode) {
     put(first + 4, sd);
     put(first + 5, sd / mean * 100);
   };
-  plain(10253, d.meanShape, d.sumShapeArea, d.sumShapeDevSq, ATTR_SHAPE);
-  plain(10259, d.meanFrac, d.sumFracArea, d.sumFracDevSq, ATTR_FRAC);
-  plain(10265, d.meanPara, d.sumParaArea, d.sumParaDevSq, ATTR_PARA);
+  plain(metric::lSHAPE_MN, d.meanShape, d.sumShapeArea, d.sumShapeDevSq, ATTR_SHAPE);
+  plain(metric::lFRAC_MN, d.meanFrac, d.sumFracArea, d.sumFracDevSq, ATTR_FRAC);
+  plain(metric::lPARA_MN, d.meanPara, d.sumParaArea, d.sumParaDevSq, ATTR_PARA);
   // CIRCLE and CONTIG: a map of one-cell patches has both sums 0, and the CV
   // is then 0, as at class level.
   auto sumBased = [&](int first, double sum, double sumSq, bool circle, std::int32_t code) {
@@ -135,8 +136,8 @@ void CPLX_Analyst::WriteLandscapeMetrics(int layerCode) {
     put(first + 4, sd);
     put(first + 5, sum == 0 ? 0.0 : sd / (sum / n) * 100);
   };
-  sumBased(10277, d.sumCircle, d.sumCircleSq, true, ATTR_CIRCLE);
-  sumBased(10283, d.sumContig, d.sumContigSq, false, ATTR_CONTIG);
+  sumBased(metric::lCIRCLE_MN, d.sumCircle, d.sumCircleSq, true, ATTR_CIRCLE);
+  sumBased(metric::lCONTIG_MN, d.sumContig, d.sumContigSq, false, ATTR_CONTIG);
 
   // CORE, CAI, PROX, SIMI: means that may be 0.
   auto meanGuarded = [&](int first, double mean, double am, std::int32_t code, double scale, double devSq) {
@@ -147,55 +148,55 @@ void CPLX_Analyst::WriteLandscapeMetrics(int layerCode) {
     put(first + 4, sd);
     put(first + 5, mean > 0 ? sd / mean * 100 : 0.0);
   };
-  meanGuarded(10294, d.meanCoreArea, d.sumAreaCoreArea / LC * h, ATTR_CORE_AREA, h, d.sumCoreAreaDevSq);
-  meanGuarded(10306, d.meanCoreAreaPercent, d.sumCoreArea / LC * 100, ATTR_CORE_AREA_INDEX, 100,
+  meanGuarded(metric::lCORE_MN, d.meanCoreArea, d.sumAreaCoreArea / LC * h, ATTR_CORE_AREA, h, d.sumCoreAreaDevSq);
+  meanGuarded(metric::lCAI_MN, d.meanCoreAreaPercent, d.sumCoreArea / LC * 100, ATTR_CORE_AREA_INDEX, 100,
               d.sumCoreAreaPercentDevSq);
-  meanGuarded(10324, d.meanProx, d.sumProxArea / LC, ATTR_PROX, 1, d.sumProxDevSq);
-  meanGuarded(10330, d.meanSimi, d.sumSimiArea / LC, ATTR_SIMI, 1, d.sumSimiDevSq);
+  meanGuarded(metric::lPROX_MN, d.meanProx, d.sumProxArea / LC, ATTR_PROX, 1, d.sumProxDevSq);
+  meanGuarded(metric::lSIMI_MN, d.meanSimi, d.sumSimiArea / LC, ATTR_SIMI, 1, d.sumSimiDevSq);
 
   // ENN over the patches that have a neighbour of their class.
-  if (anySelected(10336, 10341)) {
-    put(10336, d.meanEnn);
-    if (selected(10337)) {
+  if (anySelected(metric::lENN_MN, metric::lENN_CV)) {
+    put(metric::lENN_MN, d.meanEnn);
+    if (selected(metric::lENN_AM)) {
       // Weighted by the area of the patches that have a neighbour; with no
       // such patch the mean is 0 / 0.
       double area = 0;
       for (const auto& p : ls.patches)
         if (p->enn > 0) area += p->area;
-      put(10337, area > 0 ? d.sumEnnArea / area * cs : kNone);
+      put(metric::lENN_AM, area > 0 ? d.sumEnnArea / area * cs : kNone);
     }
-    if (selected(10338) || selected(10339)) {
+    if (selected(metric::lENN_MD) || selected(metric::lENN_RA)) {
       const double med = ls.GetPatchStatistic(ATTR_ENN);
-      put(10338, med * cs);
-      put(10339, cs * (std::max(ls.patchStatistic.maximum, 0.0) - std::max(ls.patchStatistic.minimum, 0.0)));
+      put(metric::lENN_MD, med * cs);
+      put(metric::lENN_RA, cs * (std::max(ls.patchStatistic.maximum, 0.0) - std::max(ls.patchStatistic.minimum, 0.0)));
     }
     const double sd = rootOf(d.sumEnnDevSq, d.ennPatchCount);
-    put(10340, sd);
-    put(10341, d.meanEnn == 0 ? 0.0 : sd / d.meanEnn * 100);
+    put(metric::lENN_SD, sd);
+    put(metric::lENN_CV, d.meanEnn == 0 ? 0.0 : sd / d.meanEnn * 100);
   }
   // ECON.
   {
     const double sd = std::sqrt(d.sumEdgeContrastPercentDevSq / n);
-    put(10350, d.meanEdgeContrastPercent);
-    put(10351, d.sumEdgeContrastArea / LC);
-    medianRange(10352, ATTR_CONTRAST, 100);
-    put(10354, sd);
-    put(10355, d.meanEdgeContrastPercent == 0 ? 0.0 : sd / d.meanEdgeContrastPercent * 100);
+    put(metric::lECON_MN, d.meanEdgeContrastPercent);
+    put(metric::lECON_AM, d.sumEdgeContrastArea / LC);
+    medianRange(metric::lECON_MD, ATTR_CONTRAST, 100);
+    put(metric::lECON_SD, sd);
+    put(metric::lECON_CV, d.meanEdgeContrastPercent == 0 ? 0.0 : sd / d.meanEdgeContrastPercent * 100);
   }
 
   // Disjunct cores.
   {
     const double N = d.sumCoreCount;
-    put(10300, N == 0 ? 0.0 : d.sumCoreArea / N * h);
-    if (anySelected(10301, 10305)) {
+    put(metric::lDCORE_MN, N == 0 ? 0.0 : d.sumCoreArea / N * h);
+    if (anySelected(metric::lDCORE_AM, metric::lDCORE_CV)) {
       std::vector<double> L;
       for (const auto& p : ls.patches) L.insert(L.end(), p->cores.begin(), p->cores.end());
-      if (selected(10302) || selected(10303)) std::sort(L.begin(), L.end());
+      if (selected(metric::lDCORE_MD) || selected(metric::lDCORE_RA)) std::sort(L.begin(), L.end());
       double sumSq = 0;
       for (double c : L) sumSq += c * c;
-      put(10301, L.empty() ? 0.0 : h * sumSq / d.sumCoreArea);
-      put(10302, metric::SortedMedian(L) * h);
-      put(10303, L.empty() ? 0.0 : (L.back() - L.front()) * h);
+      put(metric::lDCORE_AM, L.empty() ? 0.0 : h * sumSq / d.sumCoreArea);
+      put(metric::lDCORE_MD, metric::SortedMedian(L) * h);
+      put(metric::lDCORE_RA, L.empty() ? 0.0 : (L.back() - L.front()) * h);
       double sd = 0;
       if (N > 0) {
         const double mean = d.sumCoreArea / N;
@@ -203,40 +204,40 @@ void CPLX_Analyst::WriteLandscapeMetrics(int layerCode) {
         for (double c : L) Q += ((c - mean) * h) * ((c - mean) * h);
         sd = Q == 0 ? 0.0 : std::sqrt(Q / N);
       }
-      put(10304, sd);
-      put(10305, N == 0 ? 0.0 : sd / (d.sumCoreArea / N * h) * 100);
+      put(metric::lDCORE_SD, sd);
+      put(metric::lDCORE_CV, N == 0 ? 0.0 : sd / (d.sumCoreArea / N * h) * 100);
     }
   }
 
   // Contrast, aggregation and diversity.
   const double allEdges = d.sumEdgeOtherInside + d.sumEdgeBackgroundInside + d.sumEdgeOtherOutside +
                           d.sumEdgeBackgroundOutside + d.sumEdgeSameOutside + d.backgroundBoundaryEdges;
-  put(10348, cs * d.totalContrastEdge / (TC * h));
-  put(10349, d.totalContrastEdge / allEdges * 100);
-  put(10356, m > 1 ? (d.contagionSum / (2 * std::log(m)) + 1) * 100 : 0.0);
-  put(10357, 4 * LC > 4 ? (d.sumEdgeSameOutside + d.sumLikeAdjacencies) / (4 * LC) * 100 : kNone);
+  put(metric::lCWED, cs * d.totalContrastEdge / (TC * h));
+  put(metric::lTECI, d.totalContrastEdge / allEdges * 100);
+  put(metric::lCONTAG, m > 1 ? (d.contagionSum / (2 * std::log(m)) + 1) * 100 : 0.0);
+  put(metric::lPLADJ, 4 * LC > 4 ? (d.sumEdgeSameOutside + d.sumLikeAdjacencies) / (4 * LC) * 100 : kNone);
   // Without a single side between two classes there is nothing to intersperse
   // (every term of the sum is 0 / 0).
   const double otherEdges = d.sumEdgeOtherInside + d.sumEdgeOtherOutside;
-  put(10358, m > 2 && otherEdges > 0 ? -d.interspersionSum / std::log(m * 0.5 * (m - 1)) * 100 : kNone);
-  put(10359, d.connectance);
-  put(10360, LC == 1 ? 0.0 : (1 - d.sumEdgeCount / d.sumEdgeCountRootArea) / (1 - 1 / std::sqrt(LC)) * 100);
-  put(10362, 1 - d.sumAreaSq / (TC * TC));
-  put(10363, d.sumAreaSq / TC * h);
-  put(10364, TC * TC / d.sumAreaSq);
-  put(10365, PR);
-  put(10366, PR / (TC * h) * 100);
-  if (selected(10367)) {
-    const double M = model_->GetNumericValue(30009, 0);
-    put(10367, M == 0 ? 0.0 : PR / M * 100);
+  put(metric::lIJI, m > 2 && otherEdges > 0 ? -d.interspersionSum / std::log(m * 0.5 * (m - 1)) * 100 : kNone);
+  put(metric::lCONNECT, d.connectance);
+  put(metric::lCOHESION, LC == 1 ? 0.0 : (1 - d.sumEdgeCount / d.sumEdgeCountRootArea) / (1 - 1 / std::sqrt(LC)) * 100);
+  put(metric::lDIVISION, 1 - d.sumAreaSq / (TC * TC));
+  put(metric::lMESH, d.sumAreaSq / TC * h);
+  put(metric::lSPLIT, TC * TC / d.sumAreaSq);
+  put(metric::lPR, PR);
+  put(metric::lPRD, PR / (TC * h) * 100);
+  if (selected(metric::lRPR)) {
+    const double M = model_->GetNumericValue(numeric::lMAX_CLASS_NUMBER, 0);
+    put(metric::lRPR, M == 0 ? 0.0 : PR / M * 100);
   }
-  put(10368, -d.shannonSum);
-  put(10369, 1 - d.simpsonSum);
-  put(10370, d.simpsonSum == 0 ? 0.0 : -std::log(d.simpsonSum));
-  put(10371, PR > 1 ? -d.shannonSum / std::log(PR) : 0.0);
-  put(10372, PR > 1 ? (1 - d.simpsonSum) / (1 - 1 / PR) : 0.0);
-  put(10373, d.simpsonSum != 0 && PR > 1 ? -std::log(d.simpsonSum) / std::log(PR) : 0.0);
-  put(10375, d.aggregationIndex == 0 && LC == PR ? kNone : d.aggregationIndex);
+  put(metric::lSHDI, -d.shannonSum);
+  put(metric::lSIDI, 1 - d.simpsonSum);
+  put(metric::lMSIDI, d.simpsonSum == 0 ? 0.0 : -std::log(d.simpsonSum));
+  put(metric::lSHEI, PR > 1 ? -d.shannonSum / std::log(PR) : 0.0);
+  put(metric::lSIEI, PR > 1 ? (1 - d.simpsonSum) / (1 - 1 / PR) : 0.0);
+  put(metric::lMSIEI, d.simpsonSum != 0 && PR > 1 ? -std::log(d.simpsonSum) / std::log(PR) : 0.0);
+  put(metric::lAI, d.aggregationIndex == 0 && LC == PR ? kNone : d.aggregationIndex);
 }
 
 }  // namespace plx

@@ -16,7 +16,6 @@
 #include "analysis/scan/PatchDeviates.h"
 #include "analysis/scan/PatchRoutines.h"
 #include "analysis/scan/PatchWorkspace.h"
-#include "analysis/scan/ScanIds.h"
 #include "core/Format.h"
 #include "core/ILayer_INT32.h"
 #include "core/IProgressReporter.h"
@@ -25,6 +24,7 @@
 #include "files/ITable_ClassDescriptors.h"
 #include "files/ITable_SquarePLX.h"
 #include "model/IModel_CAT.h"
+#include "model/PlxIds.h"
 
 namespace plx {
 
@@ -298,13 +298,13 @@ double JoinsOnGrid(const CClass& cls, double t, const EdgeCellGrid& grid,
 std::int32_t CLandscape::ProcessPatchLevel(std::shared_ptr<ILayer_INT32> layer) {
   if (!layer || !model) throw plx_exception(L"Model error: ", L"phase I needs the scanned layer and its model");
   const std::int32_t rule = ReadNeighbourRule(*model);
-  const double backgroundFraction = model->GetNumericValue(scanid::kBackgroundEdgePercent, 0) / 100;
+  const double backgroundFraction = model->GetNumericValue(numeric::clBGND_PART_EDGE_VAL, 0) / 100;
   ITable_SquarePLX* contrastTable = model->GetEdgeContrastTable();
   ITable_SquarePLX* similarityTable = model->GetSimilarityTable();
   ITable_SquarePLX* depthTable = model->GetEdgeDepthTable(0);
   const AnalysisNeeds needs = GetAnalysisNeeds(*model);
   const double cellSize = layer->GetCellSize();
-  const double R = model->GetNumericValue(scanid::kSearchRadius, 0) / cellSize;
+  const double R = model->GetNumericValue(numeric::pclSEARCH_RADIUS, 0) / cellSize;
 
   boundaryContrastEdge = 0;
   if (progress) {
@@ -370,11 +370,11 @@ void CLandscape::ProcessClassAndLandscapeLevels(std::shared_ptr<ILayer_INT32> la
   L.meanPatchArea = landscapeCells / L.patchCount * L.hectaresPerCell;
 
   auto selected = [this](std::int32_t id, int level) { return model->IsMetricSelected(id, level); };
-  const bool joinsNeeded = selected(scanid::kClassConnect, 3) || selected(scanid::kLandConnect, 4);
-  bool circleNeeded = selected(scanid::kPatchCircle, 2);
-  for (std::int32_t id = scanid::kClassCircleFirst; id <= scanid::kClassCircleLast; ++id)
+  const bool joinsNeeded = selected(metric::cCONNECT, 3) || selected(metric::lCONNECT, 4);
+  bool circleNeeded = selected(metric::pCIRCLE, 2);
+  for (std::int32_t id = metric::cCIRCLE_MN; id <= metric::cCIRCLE_CV; ++id)
     circleNeeded = circleNeeded || selected(id, 3);
-  for (std::int32_t id = scanid::kLandCircleFirst; id <= scanid::kLandCircleLast; ++id)
+  for (std::int32_t id = metric::lCIRCLE_MN; id <= metric::lCIRCLE_CV; ++id)
     circleNeeded = circleNeeded || selected(id, 4);
 
   const std::int32_t classCount = static_cast<std::int32_t>(classes.size());
@@ -382,7 +382,7 @@ void CLandscape::ProcessClassAndLandscapeLevels(std::shared_ptr<ILayer_INT32> la
     progress->SetRange(0, classCount);
     progress->SetText(L"Processing landscape: phase II (class level analysis).");
   }
-  const double threshold = model->GetNumericValue(scanid::kThresholdDistance, 0) / cellSize;
+  const double threshold = model->GetNumericValue(numeric::clTHRESHOLD_DISTANCE, 0) / cellSize;
   std::unique_ptr<EdgeCellGrid> joinGrid;
   std::vector<std::pair<const CPatch*, std::int32_t>> positionOf;
   std::vector<std::int32_t> joinStamp;
@@ -471,14 +471,13 @@ void CLandscape::ProcessClassAndLandscapeLevels(std::shared_ptr<ILayer_INT32> la
     progress->SetRange(0, classCount);
     progress->SetText(L"Processing landscape: phase III (landscape level analysis).");
   }
-  const bool contag = selected(scanid::kLandContag, 4);
-  const bool iji = selected(scanid::kLandIJI, 4);
-  const bool shannon = selected(scanid::kLandSHDI, 4) || selected(scanid::kLandSHEI, 4);
-  const bool simpson = selected(scanid::kLandSIDI, 4) || selected(scanid::kLandSIEI, 4) ||
-                       selected(scanid::kLandMSIDI, 4) || selected(scanid::kLandMSIEI, 4);
-  const bool aggregation = selected(scanid::kClassAI, 3) || selected(scanid::kLandAI, 4) ||
-                           selected(scanid::kClassClumpy, 3) || selected(scanid::kClassLSI, 3) ||
-                           selected(scanid::kClassNLSI, 3);
+  const bool contag = selected(metric::lCONTAG, 4);
+  const bool iji = selected(metric::lIJI, 4);
+  const bool shannon = selected(metric::lSHDI, 4) || selected(metric::lSHEI, 4);
+  const bool simpson = selected(metric::lSIDI, 4) || selected(metric::lSIEI, 4) || selected(metric::lMSIDI, 4) ||
+                       selected(metric::lMSIEI, 4);
+  const bool aggregation = selected(metric::cAI, 3) || selected(metric::lAI, 4) || selected(metric::cCLUMPY, 3) ||
+                           selected(metric::cLSI, 3) || selected(metric::cNLSI, 3);
   position = 0;
   bool firstLog = true;
   double firstLogPerimeter = 0, firstLogArea = 0;
@@ -570,7 +569,7 @@ void CLandscape::ProcessClassAndLandscapeLevels(std::shared_ptr<ILayer_INT32> la
     if (progress) progress->SetPos(++position);
   }
   L.sumEdgeOtherInside *= 0.5;
-  if (selected(scanid::kLandConnect, 4)) {
+  if (selected(metric::lCONNECT, 4)) {
     double joins = 0, pairs = 0;
     for (const auto& cls : classes) {
       joins += cls->data.joins;
