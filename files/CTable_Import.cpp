@@ -5,9 +5,9 @@
 
 #include "core/Format.h"
 #include "core/ILog.h"
+#include "core/MessageList.h"
 #include "core/MessageText.h"
 #include "core/PlxConstants.h"
-#include "files/MessageList.h"
 #include "files/TableText.h"
 
 namespace plx {
@@ -35,10 +35,6 @@ std::vector<std::wstring> SplitAtSpaces(const std::wstring& text) {
     if (k > start) pieces.push_back(text.substr(start, k - start));
   }
   return pieces;
-}
-
-void Log(std::uint32_t level, const std::wstring& text) {
-  if (auto log = GetLog()) log->Add(level, text);
 }
 
 }  // namespace
@@ -174,21 +170,21 @@ bool CTable_Import::CheckValues(const std::wstring& path, const ClassTableValues
     for (std::size_t c = 0; c < rows_[r].size(); ++c) {
       const double v = rows_[r][c];
       if (!std::isfinite(v)) {
-        Log(LOG_ERROR,
-                      FormatText(L"%s file '%s': the value in %s is not a finite number (%s); the table is not loaded.",
-                                 values.table, path, at(r, c), FormatTableNumber(v)));
+        LogError(FormatText(L"%s file '%s': the value in %s is not a finite number (%s); the table is not loaded.",
+                            values.table, path, at(r, c), FormatTableNumber(v)));
         return false;
       }
       if (values.range == ClassTableValues::NOT_NEGATIVE && v < 0) {
-        Log(LOG_ERROR, FormatText(L"%s file '%s': the value in %s is negative (%s); it must be 0 or more, "
-                                            L"the table is not loaded.",
-                                            values.table, path, at(r, c), FormatTableNumber(v)));
+        LogError(FormatText(L"%s file '%s': the value in %s is negative (%s); it must be 0 or more, the table is "
+                            L"not loaded.",
+                            values.table, path, at(r, c), FormatTableNumber(v)));
         return false;
       }
       if (values.range == ClassTableValues::OUTSIDE_UNIT_WARNED && !warned && (v < 0 || v > 1)) {
-        Log(LOG_WARNING, FormatText(L"%s file '%s' holds values outside 0 to 1, the first in %s (%s); they "
-                                              L"are used as they are.",
-                                              values.table, path, at(r, c), FormatTableNumber(v)));
+        if (auto log = GetLog())
+          log->Add(LOG_WARNING, FormatText(L"%s file '%s' holds values outside 0 to 1, the first in %s (%s); they "
+                                           L"are used as they are.",
+                                           values.table, path, at(r, c), FormatTableNumber(v)));
         warned = true;
       }
     }

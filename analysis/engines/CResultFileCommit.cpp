@@ -2,22 +2,13 @@
 
 #include <unistd.h>
 
-#include "core/Format.h"
+#include "core/FileReplacement.h"
 #include "core/ILog.h"
+#include "core/TextUtil.h"
 #include "core/io/FilePath.h"
 #include "files/COutputFileSet.h"
-#include "files/FileReplacement.h"
-#include "files/TextUtil.h"
 
 namespace plx {
-
-namespace {
-
-void LogError(const std::wstring& text) {
-  if (auto log = GetLog()) log->Add(LOG_ERROR, text);
-}
-
-}  // namespace
 
 struct CResultFileCommit::File {
   std::shared_ptr<std::wofstream> CResultStreamSet::*stream;

@@ -3,9 +3,9 @@
 #include <codecvt>
 #include <locale>
 
+#include "core/TextUtil.h"
 #include "core/io/FilePath.h"
 #include "files/COutputFileSet.h"
-#include "files/TextUtil.h"
 
 std::shared_ptr<std::wofstream> OpenResultFile(const std::wstring& path) {
   auto stream = std::make_shared<std::wofstream>();

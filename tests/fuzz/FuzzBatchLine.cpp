@@ -13,7 +13,7 @@
 #include "core/ISession.h"
 #include "core/plx_exception.h"
 #include "files/CBatchEntry.h"
-#include "files/TextUtil.h"
+#include "core/TextUtil.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   plxfuzz::SetUpOnce();

@@ -14,7 +14,7 @@
 #include "core/CSession.h"
 #include "core/ILog.h"
 #include "core/IUI.h"
-#include "files/TextUtil.h"
+#include "core/TextUtil.h"
 
 namespace plxfuzz {
 
