@@ -4,6 +4,7 @@
 #include <wx/choice.h>
 #include <wx/intl.h>
 #include <wx/listctrl.h>
+#include <wx/settings.h>
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
 #include <wx/valtext.h>
@@ -71,6 +72,15 @@ void CDLG_SelectInputLayer::OnInitDialog(wxInitDialogEvent& event) {
   }
   m_ListctrlDataType->SetColumnWidth(0, wxLIST_AUTOSIZE);
   m_ListctrlDataType->SetColumnWidth(1, wxLIST_AUTOSIZE);
+  // The list was laid out 200 pixels wide, which cuts the longer data type
+  // names short: it grows to its columns, and the dialog with it.
+  const int columns = m_ListctrlDataType->GetColumnWidth(0) + m_ListctrlDataType->GetColumnWidth(1);
+  const int needed = columns + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_ListctrlDataType) + 8;
+  if (needed > m_ListctrlDataType->GetMinSize().x) {
+    m_ListctrlDataType->SetMinSize(wxSize(needed, m_ListctrlDataType->GetMinSize().y));
+    GetSizer()->SetSizeHints(this);
+    Centre(wxBOTH);
+  }
 
   // Keystroke filters only: the fields' values are moved by hand.
   for (wxTextCtrl* field : {m_TxtRowCount, m_Textctrl2, m_Textctrl3, m_Textctrl1})

@@ -404,6 +404,7 @@ bool CPNL_AnalysisParametersCategorical::ChooseTable(std::int32_t textId, const 
   wxFileDialog dialog(nullptr, title, wxEmptyString, wxEmptyString, wildcard,
                       wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_CHANGE_DIR, wxDefaultPosition, wxDefaultSize,
                       "filedlg");
+  dialog.SetName("filedlg");  // the toolkit's dialog takes a name of its own
   if (dialog.ShowModal() != wxID_OK) return false;
   model_->PutString(textId, dialog.GetPath().ToStdWstring());
   return true;

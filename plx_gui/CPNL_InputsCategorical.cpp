@@ -85,6 +85,14 @@ void CPNL_InputsCategorical::UpdateControlStates() {
   m_PickFileEdgeDepth->Enable(!fixed);
   m_TxtFixedDepthValue->Enable(fixed);
   m_TxtFixedDepthValue->SetValue(depth >= 0 ? wxString(FormatText(L"%.2f", depth)) : wxString("Not set"));
+  // The field is 60 pixels wide, too narrow for "Not set" or a large depth
+  // on GTK: it widens to its text.
+  const int needed =
+      m_TxtFixedDepthValue->GetSizeFromTextSize(m_TxtFixedDepthValue->GetTextExtent(m_TxtFixedDepthValue->GetValue())).x;
+  if (needed > m_TxtFixedDepthValue->GetMinSize().x) {
+    m_TxtFixedDepthValue->SetMinSize(wxSize(needed, -1));
+    m_TxtFixedDepthValue->GetParent()->Layout();
+  }
 }
 
 void CPNL_InputsCategorical::ShowLayerDetails() {

@@ -1,12 +1,14 @@
 #include "plx_gui/forms/CDLG_BackgroundProportionBASE.h"
 
-#include "plx_gui/forms/FormParts.h"
+#include <algorithm>
 
 #include <wx/intl.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/statline.h>
+
+#include "plx_gui/forms/FormParts.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CDLG_BackgroundProportionBASE, wxDialog);
 
@@ -70,6 +72,9 @@ void CDLG_BackgroundProportionBASE::CreateControls() {
   m_SpinBgndPartEdgeVal = new wxSpinCtrl(this, ID_SPIN_BGND_PART_EDGE_VAL, "0", wxDefaultPosition, wxSize(60, -1),
                                          wxSP_ARROW_KEYS, 0, 100, 0);
   m_SpinBgndPartEdgeVal->SetName("ID_SPIN_BGND_PART_EDGE_VAL");
+  // GTK draws a spin control's two buttons beside its text: 60 pixels cut
+  // them off, so it is never narrower than the toolkit needs.
+  m_SpinBgndPartEdgeVal->SetMinSize(wxSize(std::max(60, m_SpinBgndPartEdgeVal->GetBestSize().x), -1));
   grid->Add(m_SpinBgndPartEdgeVal, 0, wxALIGN_CENTER | wxALL, 5);
 
   auto* line = new wxStaticLine(this, wxID_STATIC, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL);

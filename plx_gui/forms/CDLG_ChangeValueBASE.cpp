@@ -1,12 +1,12 @@
 #include "plx_gui/forms/CDLG_ChangeValueBASE.h"
 
-#include "plx_gui/forms/FormParts.h"
-
 #include <wx/intl.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
 #include <wx/valtext.h>
+
+#include "plx_gui/forms/FormParts.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CDLG_ChangeValueBASE, wxDialog);
 

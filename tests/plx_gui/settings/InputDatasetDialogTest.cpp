@@ -135,6 +135,7 @@ TEST_F(InputDatasetDialog, BuiltInTypeTakesTypedValuesAndTheChosenFile) {
     okBefore = d.m_Ok->IsEnabled();
     Click(wxWindow::FindWindowByName("ID_BTN_SELECT_DATASET", &d));
     okAfter = d.m_Ok->IsEnabled();
+    TakeScreenshot("plx_gui_input_dataset.png");
     Ok(d);
   });
   EXPECT_EQ("Input a dataset of type Raw ASCII grid [ built-in ]", box);

@@ -147,6 +147,14 @@ void DialogAnswers::Install() {
 
 void SettingsTest::SetUp() {
   ShellTest::SetUp();
+  // The session's input palette outlives every dialog: each test starts it
+  // with the drivers' own descriptions, as a fresh session does.
+  auto palette = plx::GetSession()->GetIOServices().GetInputPalletteINT32();
+  palette->Select(-1);
+  for (std::int64_t i = palette->FirstNumber(); i < palette->Count(); ++i) {
+    auto item = palette->GetItem(static_cast<std::int32_t>(i));
+    item->description = item->driver->NewLayerInfoINT32();
+  }
   Frame()->SetSize(wxDisplay().GetClientArea());
   SendMenu(wxID_NEW);
   Pump(30);

@@ -86,6 +86,9 @@ struct DialogAnswers {
   void Install();
 };
 
+// Each test starts with a new document shown in the frame, the session's
+// input palette as a fresh session has it and every dialog answered by
+// answers (a change-value dialog or message box it does not expect fails).
 class SettingsTest : public guitest::ShellTest {
  protected:
   void SetUp() override;

@@ -90,6 +90,7 @@ TEST_F(ValueDialogs, BackgroundProportionCancelReturnsCancel) {
   plx::CDLG_BackgroundProportion dialog(Frame());
   Dialogs().handler = [](wxDialog* d) {
     return WhileShown(d, [d] {
+      TakeScreenshot("plx_gui_background_proportion.png");
       Choose(static_cast<plx::CDLG_BackgroundProportion*>(d)->m_RadBgndAllEdge);
       Click(wxWindow::FindWindowById(wxID_CANCEL, d));
     });
