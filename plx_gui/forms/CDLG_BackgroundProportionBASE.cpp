@@ -29,13 +29,7 @@ CDLG_BackgroundProportionBASE::CDLG_BackgroundProportionBASE(wxWindow* parent, w
 
 bool CDLG_BackgroundProportionBASE::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
                                            const wxPoint& pos, const wxSize& size, long style) {
-  SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
-  wxDialog::Create(parent, id, caption, pos, size, style, "dialog");
-  CreateControls();
-  SetName("ID_TDLG_BACKGROUNDPROPORTION");
-  if (GetSizer()) GetSizer()->SetSizeHints(this);
-  Centre(wxBOTH);
-  return true;
+  return CreateDialogForm(this, parent, id, caption, pos, size, style, "ID_TDLG_BACKGROUNDPROPORTION", [this] { CreateControls(); });
 }
 
 CDLG_BackgroundProportionBASE::~CDLG_BackgroundProportionBASE() = default;

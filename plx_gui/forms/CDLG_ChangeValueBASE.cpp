@@ -23,13 +23,7 @@ CDLG_ChangeValueBASE::CDLG_ChangeValueBASE(wxWindow* parent, wxWindowID id, cons
 
 bool CDLG_ChangeValueBASE::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                                   const wxSize& size, long style) {
-  SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
-  wxDialog::Create(parent, id, caption, pos, size, style, "dialog");
-  CreateControls();
-  SetName("ID_TDLG_CHANGEVALUE");
-  if (GetSizer()) GetSizer()->SetSizeHints(this);
-  Centre(wxBOTH);
-  return true;
+  return CreateDialogForm(this, parent, id, caption, pos, size, style, "ID_TDLG_CHANGEVALUE", [this] { CreateControls(); });
 }
 
 CDLG_ChangeValueBASE::~CDLG_ChangeValueBASE() = default;

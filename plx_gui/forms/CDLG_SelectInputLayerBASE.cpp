@@ -30,13 +30,7 @@ CDLG_SelectInputLayerBASE::CDLG_SelectInputLayerBASE(wxWindow* parent, wxWindowI
 
 bool CDLG_SelectInputLayerBASE::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
                                        const wxPoint& pos, const wxSize& size, long style) {
-  SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
-  wxDialog::Create(parent, id, caption, pos, size, style, "dialog");
-  CreateControls();
-  SetName("ID_TDLG_SELECTINPUTDATASET");
-  if (GetSizer()) GetSizer()->SetSizeHints(this);
-  Centre(wxBOTH);
-  return true;
+  return CreateDialogForm(this, parent, id, caption, pos, size, style, "ID_TDLG_SELECTINPUTDATASET", [this] { CreateControls(); });
 }
 
 CDLG_SelectInputLayerBASE::~CDLG_SelectInputLayerBASE() = default;

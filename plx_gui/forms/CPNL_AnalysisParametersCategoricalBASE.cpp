@@ -288,15 +288,8 @@ void CPNL_AnalysisParametersCategoricalBASE::Init() {
 
 void CPNL_AnalysisParametersCategoricalBASE::CreateControls() {
   SetName("ID_CPNL_ANALYSIS_PARAMETERS_CATEGORICAL");
-  auto* panelSizer = new wxBoxSizer(wxHORIZONTAL);
-  SetSizer(panelSizer);
-  auto* scrolled = Named(new wxScrolledWindow(this, ID_SCROLLEDWINDOW, wxDefaultPosition, wxDefaultSize,
-                                              wxHSCROLL | wxVSCROLL | wxBORDER_NONE),
-                         "ID_SCROLLEDWINDOW");
-  Place(panelSizer, scrolled, 1, wxALL | wxEXPAND);
-  scrolled->SetScrollbars(1, 1, 0, 0);
-  auto* page = new wxBoxSizer(wxVERTICAL);
-  scrolled->SetSizer(page);
+  wxScrolledWindow* scrolled = nullptr;
+  wxBoxSizer* page = CreateScrolledPage(this, ID_SCROLLEDWINDOW, "ID_SCROLLEDWINDOW", &scrolled);
 
   CreateGeneralOptions(scrolled, page);
   const Controls c{scrolled};

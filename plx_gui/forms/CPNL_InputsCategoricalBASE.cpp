@@ -85,15 +85,8 @@ void CPNL_InputsCategoricalBASE::Init() {
 
 void CPNL_InputsCategoricalBASE::CreateControls() {
   SetName("ID_CPNL_INPUTS");
-  auto* panelSizer = new wxBoxSizer(wxHORIZONTAL);
-  SetSizer(panelSizer);
-  auto* scrolled = Named(new wxScrolledWindow(this, ID_SCROLLEDWINDOW2, wxDefaultPosition, wxDefaultSize,
-                                              wxVSCROLL | wxHSCROLL | wxBORDER_NONE),
-                         "ID_SCROLLEDWINDOW2");
-  Place(panelSizer, scrolled, 1, wxALL | wxEXPAND);
-  scrolled->SetScrollbars(1, 1, 0, 0);
-  auto* page = new wxBoxSizer(wxVERTICAL);
-  scrolled->SetSizer(page);
+  wxScrolledWindow* scrolled = nullptr;
+  wxBoxSizer* page = CreateScrolledPage(this, ID_SCROLLEDWINDOW2, "ID_SCROLLEDWINDOW2", &scrolled);
 
   auto text = [&](wxWindowID id, const char* name, const char* label) {
     return Named(new wxStaticText(scrolled, id, wxGetTranslation(label), wxDefaultPosition, wxDefaultSize, 0), name);

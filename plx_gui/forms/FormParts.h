@@ -1,9 +1,14 @@
 #pragma once
 // Pieces that several layout classes build the same way.
 
+#include <functional>
+
 #include <wx/sizer.h>
 
 class wxButton;
+class wxDialog;
+class wxPanel;
+class wxScrolledWindow;
 class wxWindow;
 
 // Gives a new control its window name and returns it.
@@ -38,3 +43,15 @@ inline wxSizerItem* PlaceSpacer(wxSizer* sizer, int flags) { return sizer->Add(5
 // minimum (GTK complains about every one). Without a requested size it
 // starts at its best size instead; its holder sizes it from then on.
 void StartAtBestSize(wxWindow* panel, const wxSize& requested);
+
+// Creates a dialog form the way every one is made: its command events kept
+// from its parent, created with the window name "dialog", its controls
+// built, its own window name, the size (and minimum) of its sizer whatever
+// size was asked, centred. Always true.
+bool CreateDialogForm(wxDialog* dialog, wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
+                      const wxSize& size, long style, const char* name, const std::function<void()>& createControls);
+
+// The frame of a page form: a horizontal sizer of the panel holding one
+// borderless scrolled window (scrolling by single pixels, no virtual size
+// set) with the vertical sizer that the page's groups go into.
+wxBoxSizer* CreateScrolledPage(wxPanel* panel, wxWindowID id, const char* name, wxScrolledWindow** scrolled);

@@ -38,8 +38,13 @@ struct Fields {
   std::vector<wxString> bands;
   int band = -2;
   static Fields Of(plx::CDLG_SelectInputLayer& d) {
-    Fields f{d.m_TxtDatasetName->GetValue(), d.m_TxtRowCount->GetValue(), d.m_Textctrl2->GetValue(),
-             d.m_Textctrl1->GetValue(),      d.m_Textctrl3->GetValue(),   d.m_Textctrl->GetValue()};
+    Fields f;
+    f.path = d.m_TxtDatasetName->GetValue();
+    f.rows = d.m_TxtRowCount->GetValue();
+    f.cols = d.m_Textctrl2->GetValue();
+    f.cell = d.m_Textctrl1->GetValue();
+    f.background = d.m_Textctrl3->GetValue();
+    f.nodata = d.m_Textctrl->GetValue();
     for (const wxString& item : d.m_Choice->GetStrings()) f.bands.push_back(item);
     f.band = d.m_Choice->GetSelection();
     return f;

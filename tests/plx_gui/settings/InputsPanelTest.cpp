@@ -87,6 +87,9 @@ class InputsPanel : public SettingsTest {
 };
 
 const std::vector<wxString> kNoDetails(7, "- - -");
+// The six batch buttons (add, edit, remove, remove all, export, import)
+// after a refresh of a list that holds layers: nothing is selected.
+const std::vector<bool> kListedNoneSelected = {true, false, false, true, true, true};
 
 TEST_F(InputsPanel, ButtonsAndDetailsFollowTheListAndItsSelection) {
   //                                        add   edit   remove all    export import
@@ -134,6 +137,7 @@ TEST_F(InputsPanel, AddTakesTheDescriptionTheDialogHandsBack) {
   EXPECT_EQ(std::vector<std::wstring>{L"/maps/preset.raw"}, BatchPaths());
   EXPECT_EQ(40, Model().GetBatch()->At(0)->GetRowCount());
   EXPECT_EQ(std::vector<wxString>{"/maps/preset.raw"}, Rows());
+  EXPECT_EQ(kListedNoneSelected, Buttons());
   EXPECT_TRUE(Modified());
 
   // Cancel adds nothing; a file name already listed is refused with its reason.
@@ -177,6 +181,7 @@ TEST_F(InputsPanel, EditReplacesTheSelectedEntryUnlessItsNameIsTaken) {
   EXPECT_EQ(10, first->GetRowCount());  // the entry was replaced, not changed in place
   EXPECT_TRUE(Modified());
   EXPECT_EQ(kNoDetails, Details());  // the list was rebuilt
+  EXPECT_EQ(kListedNoneSelected, Buttons());
 
   // Another folder's b.asc is the same file name as the second entry's.
   Unmodify();
@@ -195,6 +200,7 @@ TEST_F(InputsPanel, RemoveAndRemoveAllChangeTheListAndMarkTheDocument) {
   Click(Find<wxButton>("ID_BTN_REMOVE_INPUT"));
   EXPECT_EQ((std::vector<std::wstring>{L"/maps/a.asc", L"/maps/c.asc"}), BatchPaths());
   EXPECT_EQ((std::vector<wxString>{"/maps/a.asc", "/maps/c.asc"}), Rows());
+  EXPECT_EQ(kListedNoneSelected, Buttons());
   EXPECT_TRUE(Modified());
   // Without a selection "Remove layer" does nothing.
   Unmodify();
@@ -235,6 +241,7 @@ TEST_F(InputsPanel, ExportWritesOneLinePerLayerAndImportReadsThemBack) {
   Click(Find<wxButton>("ID_BTN_BATCH_LOAD"));
   EXPECT_EQ((std::vector<std::wstring>{L"/new/x.asc", L"/new/y.asc"}), BatchPaths());
   EXPECT_EQ((std::vector<wxString>{"/new/x.asc", "/new/y.asc"}), Rows());
+  EXPECT_EQ(kListedNoneSelected, Buttons());
   EXPECT_TRUE(Modified());
 
   Unmodify();
