@@ -17,7 +17,7 @@
 #include "model/IModel_CAT.h"
 #include "plx_gui/GridChoice.h"
 #include "plx_gui/NumericEditor.h"
-#include "plx_gui/SettingsIds.h"
+#include "model/PlxIds.h"
 
 namespace plx {
 

@@ -15,7 +15,7 @@
 #include "model/IModel_CAT.h"
 #include "plx_gui/CDLG_SelectInputLayer.h"
 #include "plx_gui/NumericEditor.h"
-#include "plx_gui/SettingsIds.h"
+#include "model/PlxIds.h"
 
 namespace plx {
 
@@ -169,7 +169,7 @@ void CPNL_InputsCategorical::OnBtnBatchSaveClick(wxCommandEvent&) {
   if (dialog.ShowModal() != wxID_OK) return;
   const wxString path = dialog.GetPath();
   if (path.empty()) {
-    GetLog()->Add(LOG_ERROR, L"Empty batch file name. Select a name and try saving again.");
+    LogError(L"Empty batch file name. Select a name and try saving again.");
     return;
   }
   model_->GetBatch()->SaveFile(path.ToStdWstring());
@@ -185,9 +185,8 @@ void CPNL_InputsCategorical::OnBtnBatchLoadClick(wxCommandEvent&) {
   auto read = CreateGrd_Batch();
   if (read->LoadFile(dialog.GetPath().ToStdWstring(), false) != STATUS_OK) return;
   if (read->Count() == 0) {
-    GetLog()->Add(LOG_ERROR, FormatText(L"No input layer could be read from the batch file %s; the batch list is "
-                                        L"left as it was.",
-                                        dialog.GetPath().ToStdWstring()));
+    LogError(FormatText(L"No input layer could be read from the batch file %s; the batch list is left as it was.",
+                        dialog.GetPath().ToStdWstring()));
     RefreshLayerList();
     return;
   }

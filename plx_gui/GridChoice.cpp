@@ -13,9 +13,8 @@ std::optional<std::wstring> ChooseGridLine() {
   std::wstring line;
   if (auto session = GetSession()) line = session->GetBatchLiner().LineFromLayerInfo(dialog.m_layerInfo);
   if (line.empty()) {
-    if (auto log = GetLog())
-      log->Add(LOG_ERROR, L"The chosen grid cannot be described (its data type is not registered); the grid "
-                          L"chosen before is kept.");
+    LogError(L"The chosen grid cannot be described (its data type is not registered); the grid chosen before is "
+             L"kept.");
     return std::nullopt;
   }
   return line;

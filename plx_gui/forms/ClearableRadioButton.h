@@ -6,6 +6,8 @@
 // buttons stand for). Each such group ends with a hidden companion button of
 // the same group: clearing a member checks the companion instead, so no
 // visible member is checked. The rest of the code simply calls SetValue.
+// (A button of style wxRB_SINGLE cannot be cleared either: under GTK 3 its
+// SetValue(false) leaves it checked, as for a grouped one.)
 
 #include <initializer_list>
 

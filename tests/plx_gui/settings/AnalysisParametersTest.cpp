@@ -30,7 +30,7 @@
 #include "plx_gui/CPLX_NotebookOptionsCategorical.h"
 #include "plx_gui/CPLX_ViewCategorical.h"
 #include "plx_gui/CPNL_AnalysisParametersCategorical.h"
-#include "plx_gui/SettingsIds.h"
+#include "model/PlxIds.h"
 #include "support/FakeModel.h"
 
 using namespace guitest;

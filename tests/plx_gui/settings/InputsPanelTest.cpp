@@ -26,7 +26,7 @@
 #include "plx_gui/CDLG_SelectInputLayer.h"
 #include "plx_gui/CPLX_ViewCategorical.h"
 #include "plx_gui/CPNL_InputsCategorical.h"
-#include "plx_gui/SettingsIds.h"
+#include "model/PlxIds.h"
 
 using namespace guitest;
 using namespace settingstest;

@@ -21,7 +21,7 @@
 #include "plx_gui/CPLX_ViewCategorical.h"
 #include "plx_gui/CPNL_AnalysisParametersCategorical.h"
 #include "plx_gui/CPNL_InputsCategorical.h"
-#include "plx_gui/SettingsIds.h"
+#include "model/PlxIds.h"
 
 using namespace guitest;
 using namespace settingstest;

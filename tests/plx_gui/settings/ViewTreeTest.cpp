@@ -24,7 +24,7 @@
 #include "plx_gui/CPNL_AnalysisParametersCategorical.h"
 #include "plx_gui/CPNL_InputsCategorical.h"
 #include "plx_gui/PLX_Ids.h"
-#include "plx_gui/SettingsIds.h"
+#include "model/PlxIds.h"
 
 using namespace guitest;
 using namespace settingstest;
