@@ -1,5 +1,7 @@
 #include "plx_gui/DLG_SaveRun.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/checklst.h>
@@ -104,6 +106,15 @@ void CDLG_SaveRun::UpdateFileNames() {
   }
   // No free name (every numbered candidate taken): nothing could be saved.
   m_Ok->Enable(!base.empty() && CountChecked() > 0);
+  // Longer names get their room: the dialog grows when it must and never
+  // shrinks below what the user made it.
+  const wxSize fit = GetSizer()->ComputeFittingWindowSize(this);
+  const wxSize now = GetSize();
+  if (fit.x > now.x || fit.y > now.y) {
+    SetSize(wxSize(std::max(fit.x, now.x), std::max(fit.y, now.y)));
+    // Grown to the right only, it could leave the screen.
+    Centre(wxBOTH);
+  }
   Layout();
 }
 

@@ -122,8 +122,10 @@ void CDLG_SaveRunBASE::CreateControls() {
   m_StaticAdj = fileName(wxID_STATIC_ADJ, "out.adj", "wxID_STATIC_ADJ");
   Place(files, m_StaticAdj, 0, wxALL | wxALIGN_CENTER_VERTICAL);
 
+  // The sets are named by their paths: a long one scrolls rather than
+  // being cut off.
   m_Checklistbox = Named(new wxCheckListBox(this, ID_CHECKLISTBOX, wxDefaultPosition, wxSize(250, -1), 0, nullptr,
-                                            wxLB_SINGLE),
+                                            wxLB_SINGLE | wxLB_HSCROLL),
                          "ID_CHECKLISTBOX");
   Place(split, m_Checklistbox, 1, wxALL | wxEXPAND);
   split->AddGrowableCol(0, 0);

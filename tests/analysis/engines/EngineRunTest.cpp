@@ -4,12 +4,14 @@
 // file beside the data).
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <new>
 #include <sstream>
+#include <thread>
 #include <stdexcept>
 #include <iostream>
 #include <vector>
@@ -314,6 +316,42 @@ TEST_F(EngineFixture, RunnerHandsTheSetsToTheCallersVector) {
   ASSERT_EQ(destination.size(), 1u);  // replaced, not appended
   EXPECT_EQ(destination[0]->GetRunId(), 1);
   EXPECT_EQ(engine->GetProgressReporter()->GetState(), plx::PROGRESS_FINISHED);
+}
+
+// A runner that goes while its thread still works waits for it: the thread
+// never writes into a vector, or runs an engine, that is gone. Join is
+// harmless before Start and after an earlier Join.
+TEST_F(EngineFixture, RunnerWaitsForItsThreadBeforeItGoes) {
+  wxInitializer init;
+  ASSERT_TRUE(init.IsOk());
+  EnablePatchLevel();
+  AddGrid("a.asc", kGrid, 3, 3);
+  auto engine = std::make_shared<ScriptedEngine>(model_, &counter_,
+                                                 [](ScriptedEngine& e, std::shared_ptr<plx::ILayer_INT32> layer) {
+                                                   std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                                                   e.AddSet(layer);
+                                                   return plx::STATUS_OK;
+                                                 });
+  std::vector<std::shared_ptr<plx::IResultsetSTD>> destination;
+  {
+    plx::CEngineRunner idle(engine, &destination);
+    idle.Join();
+    EXPECT_FALSE(idle.WasStarted());
+  }
+  {
+    plx::CEngineRunner runner(engine, &destination);
+    ASSERT_TRUE(runner.Start());
+    EXPECT_TRUE(runner.WasStarted());
+    EXPECT_TRUE(destination.empty());
+  }
+  ASSERT_EQ(destination.size(), 1u);
+  EXPECT_EQ(engine->GetProgressReporter()->GetState(), plx::PROGRESS_FINISHED);
+
+  plx::CEngineRunner again(engine, &destination);
+  ASSERT_TRUE(again.Start());
+  again.Join();
+  again.Join();
+  EXPECT_FALSE(again.IsAlive());
 }
 
 namespace {
