@@ -80,6 +80,7 @@ CDLG_Run::CDLG_Run(CEngineRunner* runner, std::chrono::steady_clock::time_point*
       stopwatch_(stopwatch),
       runner_(runner) {
   FillSummary();
+  Bind(wxEVT_CLOSE_WINDOW, &CDLG_Run::OnCloseWindow, this);
 }
 
 CDLG_Run::~CDLG_Run() {
@@ -146,19 +147,29 @@ void CDLG_Run::ShowCurrentFile(const std::wstring& path) {
   m_CurrentFileText->SetToolTip(wxString(path));
 }
 
-void CDLG_Run::OnCancelClick(wxCommandEvent&) {
+void CDLG_Run::OnCancelClick(wxCommandEvent&) { CancelOrStop(); }
+
+void CDLG_Run::OnCloseWindow(wxCloseEvent& event) {
+  // The window manager may offer closing although the dialog has no close
+  // box; the library would end a dialog whose Cancel is greyed with Cancel,
+  // while the worker runs on.
+  if (!CancelOrStop() && event.CanVeto()) event.Veto();
+}
+
+bool CDLG_Run::CancelOrStop() {
   if (!started_) {
     EndModal(wxID_CANCEL);
-    return;
+    return true;
   }
   // A worker was started: the dialog waits for its end, whatever the
   // reporter said a moment ago.
   if (RunIsOver()) {
     Finish();
-    return;
+    return true;
   }
   reporter_->SetState(PROGRESS_CANCEL_REQUESTED);
   m_Cancel->Disable();
+  return false;
 }
 
 void CDLG_Run::OnTimer(wxTimerEvent&) {

@@ -39,6 +39,8 @@ class CDLG_Run : public CDLG_RunBASE {
   void OnBtnProceedClick(wxCommandEvent& event) override;
   void OnCancelClick(wxCommandEvent& event) override;
   void OnTimer(wxTimerEvent& event) override;
+  // Closing the window acts as "Cancel".
+  void OnCloseWindow(wxCloseEvent& event);
 
  private:
   void FillSummary();
@@ -46,6 +48,10 @@ class CDLG_Run : public CDLG_RunBASE {
   // Whether the run started by "Proceed" is over.
   bool RunIsOver();
   void Finish();
+  // Before the start ends the dialog with Cancel; during the run asks the
+  // engine to stop (false: the dialog stays until the run is over); after
+  // the run ends the dialog with OK. True when the dialog was ended.
+  bool CancelOrStop();
 
   std::shared_ptr<IProgressReporter> reporter_;
   std::shared_ptr<IModel_CAT> model_;

@@ -238,21 +238,24 @@ bool CPLX_DocCategorical::SaveAs() {
 
 void CPLX_DocCategorical::RunAnalysis() {
   try {
+    // The busy cursor is off while a window waits for the user.
     std::shared_ptr<plx::IPLX_Engine> engine;
+    bool canRun = false;
     {
       wxBusyCursor busy;
-      if (!model_->CheckConsistency()) {
-        wxMessageBox("Model cannot run in its current state, please review log messages for details.", "Message",
-                     wxOK | wxCENTRE, nullptr);
-        return;
-      }
+      canRun = model_->CheckConsistency();
       auto session = plx::GetSession();
-      if (session) engine = session->GetEngineFactory().CreateEngine();
-      if (!engine) {
-        // The consistency check passes some types whose engine is not built.
-        plx::LogError(plx::FormatText(L"No engine can run analysis type %d.", model_->GetAnalysisType()));
-        return;
-      }
+      if (canRun && session) engine = session->GetEngineFactory().CreateEngine();
+    }
+    if (!canRun) {
+      wxMessageBox("Model cannot run in its current state, please review log messages for details.", "Message",
+                   wxOK | wxCENTRE, nullptr);
+      return;
+    }
+    if (!engine) {
+      // The consistency check passes some types whose engine is not built.
+      plx::LogError(plx::FormatText(L"No engine can run analysis type %d.", model_->GetAnalysisType()));
+      return;
     }
     auto start = std::chrono::steady_clock::now();
     std::vector<std::shared_ptr<plx::IResultsetSTD>> results;

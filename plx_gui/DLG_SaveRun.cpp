@@ -104,8 +104,10 @@ void CDLG_SaveRun::UpdateFileNames() {
     if (m_Checklistbox->IsChecked(i))
       path_maker_->AddItem(static_cast<IResultsetSTD*>(m_Checklistbox->GetClientData(i)));
   }
-  // No free name (every numbered candidate taken): nothing could be saved.
-  m_Ok->Enable(!base.empty() && CountChecked() > 0);
+  // Without a folder the files would land wherever the program was started;
+  // without a free name (every numbered candidate taken) nothing can be
+  // saved.
+  m_Ok->Enable(!folder_.empty() && !base.empty() && CountChecked() > 0);
   // Longer names get their room: the dialog grows when it must and never
   // shrinks below what the user made it.
   const wxSize fit = GetSizer()->ComputeFittingWindowSize(this);

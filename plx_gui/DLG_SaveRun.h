@@ -46,7 +46,7 @@ class CDLG_SaveRun : public CDLG_SaveRunBASE {
   // Reads the folder and the base name, remembers the folder, searches the
   // free base name again, sets the five labels and the maker's switches and
   // rebuilds the maker's list from the checked lines; enables "Save" only
-  // while a line is checked and a free name exists.
+  // while a folder is given, a line is checked and a free name exists.
   void UpdateFileNames();
 
   // The folder the next dialog opens with.

@@ -79,15 +79,29 @@ void CPNL_ResultsTreeCategorical::ClearGrids() {
   }
 }
 
+namespace {
+
+// Gives the grid the table and every row the height of one line of text.
+// Every cell holds one line, so the first row's fitted height fits them all:
+// fitting each row would format and measure every cell of the set, which
+// for a map of a million patches freezes the program for minutes.
+void ShowTable(wxGrid* grid, wxGridTableBase* table) {
+  grid->SetTable(table, true, wxGrid::wxGridSelectCells);
+  if (grid->GetNumberRows() == 0) return;
+  grid->AutoSizeRow(0, true);
+  const int height = grid->GetRowSize(0);
+  grid->SetDefaultRowSize(height, true);
+  grid->SetRowMinimalAcceptableHeight(height);
+}
+
+}  // namespace
+
 void CPNL_ResultsTreeCategorical::ShowResultset(std::shared_ptr<IResultsetSTD> set) {
   if (set) {
     wxBusyCursor busy;
-    m_GrdPatchResults->SetTable(new wxGTable_ResultsetPATCH(set), true, wxGrid::wxGridSelectCells);
-    m_GrdPatchResults->AutoSizeRows();
-    m_GrdClassResults->SetTable(new wxGTable_ResultsetCLASS(set), true, wxGrid::wxGridSelectCells);
-    m_GrdClassResults->AutoSizeRows();
-    m_GrdLandResults->SetTable(new wxGTable_ResultsetLANDS(set), true, wxGrid::wxGridSelectCells);
-    m_GrdLandResults->AutoSizeRows();
+    ShowTable(m_GrdPatchResults, new wxGTable_ResultsetPATCH(set));
+    ShowTable(m_GrdClassResults, new wxGTable_ResultsetCLASS(set));
+    ShowTable(m_GrdLandResults, new wxGTable_ResultsetLANDS(set));
   } else {
     ClearGrids();
   }
@@ -158,6 +172,15 @@ void CPNL_ResultsTreeCategorical::OnItemMenu(wxTreeEvent& event) {
   }
   context_item_ = item;
   m_RunList->SelectItem(item);
+  const wxPoint where = ScreenToClient(m_RunList->ClientToScreen(event.GetPoint()));
+  // The menu opens once the tree has finished with its click: "Delete ..."
+  // rebuilds the tree, which must not happen under the tree's own handling
+  // of an item it is about to delete.
+  CallAfter([this, item, where] { ShowItemMenu(item, where); });
+}
+
+void CPNL_ResultsTreeCategorical::ShowItemMenu(const wxTreeItemId& item, const wxPoint& where) {
+  if (item != context_item_) return;  // the tree was rebuilt meanwhile
   ItemData_BASE* data = DataOf(m_RunList, item);
   if (data == nullptr) return;
   wxMenu menu;
@@ -167,7 +190,7 @@ void CPNL_ResultsTreeCategorical::OnItemMenu(wxTreeEvent& event) {
   } else {
     menu.Append(ID_MENU_GRID_VISUALIZE, "Visualize ...", wxEmptyString);
   }
-  PopupMenu(&menu, ScreenToClient(m_RunList->ClientToScreen(event.GetPoint())));
+  PopupMenu(&menu, where);
 }
 
 int CPNL_ResultsTreeCategorical::ContextRunId() const {

@@ -64,6 +64,7 @@ class CPNL_ResultsTreeCategorical : public CPNL_ResultsTreeCategoricalBASE {
   wxTreeItemId GetContextItem() const { return context_item_; }
 
  private:
+  void ShowItemMenu(const wxTreeItemId& item, const wxPoint& where);
   void ClearGrids();
   void ClearHover();
   // The run id of the context item when it is a run; -1 otherwise.

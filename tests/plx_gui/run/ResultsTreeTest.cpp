@@ -118,7 +118,14 @@ TEST_F(ResultsTree, GridsFollowTheSelection) {
   EXPECT_EQ(1, Results()->m_GrdLandResults->GetNumberRows());
   EXPECT_EQ("      3.0000", Results()->m_GrdLandResults->GetCellValue(0, 0));
   SelectSet("five.asc");
-  EXPECT_EQ(5, Results()->m_GrdPatchResults->GetNumberRows());
+  wxGrid* patches = Results()->m_GrdPatchResults;
+  EXPECT_EQ(5, patches->GetNumberRows());
+  // Every row is one line of text high, no higher than the first row fitted
+  // to its cells.
+  const int line = patches->GetRowSize(0);
+  EXPECT_GE(line, patches->GetCharHeight());
+  EXPECT_LT(line, 3 * patches->GetCharHeight());
+  for (int r = 1; r < 5; ++r) EXPECT_EQ(line, patches->GetRowSize(r)) << r;
   EXPECT_EQ("      5.0000", Results()->m_GrdLandResults->GetCellValue(0, 0));
   Tree()->SelectItem(Item("RUN-001"));
   Pump(20);

@@ -206,7 +206,12 @@ TEST_F(RunAnalysis, CancelBeforeProceedRunsNothingAndLeavesNoThread) {
   EXPECT_FALSE(fs::exists(dir_ / "out.patch"));
 }
 
-TEST_F(RunAnalysis, CancelDuringTheSecondRasterKeepsTheFirstSetAndClosesWithOk) {
+// "Cancel", or closing the window (which a window manager may offer), while
+// the second raster is under way.
+class RunStopped : public RunAnalysis, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RunStopped, DuringTheSecondRasterKeepsTheFirstSetAndClosesWithOk) {
+  const bool byClosing = GetParam();
   const std::wstring a = AddGrid("a.asc", kMapA, 3, 3);
   const std::wstring b = AddGrid("b.asc", kMapB, 3, 4);
   Configure((dir_ / "out").wstring());
@@ -216,7 +221,14 @@ TEST_F(RunAnalysis, CancelDuringTheSecondRasterKeepsTheFirstSetAndClosesWithOk) 
   drive = [&](plx::CDLG_Run* run) {
     Click(run->m_BtnProceed);
     EXPECT_TRUE(PumpUntil([&] { return atB.Reached(); }));
-    Click(run->m_Cancel);
+    if (byClosing) {
+      // Twice: the second time "Cancel" is greyed already, and must not
+      // end the dialog while the worker runs.
+      run->Close();
+      run->Close();
+    } else {
+      Click(run->m_Cancel);
+    }
     cancelGreyed = !run->m_Cancel->IsEnabled();
     Pump(400);  // a tick while the stop waits for the engine
     stillOpen = run->IsModal();
@@ -238,6 +250,9 @@ TEST_F(RunAnalysis, CancelDuringTheSecondRasterKeepsTheFirstSetAndClosesWithOk) 
   ASSERT_EQ(4u, rows.size());
   EXPECT_EQ(wxString(a).utf8_string(), rows[1][0]);
 }
+
+INSTANTIATE_TEST_SUITE_P(By, RunStopped, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Closing" : "Cancel"; });
 
 // The moments where the reporter alone cannot tell whether a worker runs:
 // just after "Proceed" (state still 0), and just after the end (state 4)

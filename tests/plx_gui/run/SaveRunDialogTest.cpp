@@ -161,6 +161,11 @@ TEST_F(SaveRunDialog, LabelsNameTheFilesASaveWouldWrite) {
     ToggleLine(d->m_Checklistbox, 0);
     EXPECT_EQ(std::vector<std::wstring>{a_}, ItemNames(*d->GetPathMaker()));
     EXPECT_TRUE(d->m_Ok->IsEnabled());
+    // Without a folder the files would land wherever the program started.
+    PickFolder(d->m_DirpickOutputFolder, fs::path());
+    EXPECT_FALSE(d->m_Ok->IsEnabled());
+    PickFolder(d->m_DirpickOutputFolder, target_);
+    EXPECT_TRUE(d->m_Ok->IsEnabled());
 
     // A long name is shown whole: the dialog makes room for it.
     d->m_TxtBasename->SetValue("valley_2010_reclassified_landcover_8_neighbours");
