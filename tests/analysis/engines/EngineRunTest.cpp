@@ -39,78 +39,15 @@
 #include "support/FakeUI.h"
 #include "support/RecordingLog.h"
 #include "support/TempDir.h"
+#include "EngineTestFixture.h"
 
 namespace fs = std::filesystem;
+using plxtest::EngineFixture;
 using plxtest::LogRecord;
+using plxtest::ReadFile;
+using plxtest::WriteFile;
 
 namespace {
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
-
-// A real session and model, a temporary folder for inputs and for the
-// system's temporary files (TMPDIR), restored afterwards.
-class EngineFixture : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const char* tmp = std::getenv("TMPDIR");
-    hadTmp_ = tmp != nullptr;
-    if (tmp) oldTmp_ = tmp;
-    fs::create_directory(dir_.path() / "tmp");
-    setenv("TMPDIR", (dir_.path() / "tmp").c_str(), 1);
-    session_ = plx::CreateSession(std::make_shared<plxtest::FakeUI>(), plx::CreateIOServicesDISK());
-    previous_ = plx::SetSession(session_);
-    model_ = plx::CreateModel(1);
-    session_->SetModel(model_);
-    counter_ = 0;
-  }
-  void TearDown() override {
-    plx::SetSession(previous_);
-    if (hadTmp_) setenv("TMPDIR", oldTmp_.c_str(), 1);
-    else unsetenv("TMPDIR");
-  }
-
-  // Writes a text grid into the folder and lists it in the batch.
-  std::wstring AddGrid(const std::string& name, const std::string& rows, int nrows, int ncols) {
-    const fs::path path = dir_.path() / name;
-    WriteFile(path, rows);
-    return AddEntry(path.wstring(), nrows, ncols);
-  }
-  std::wstring AddEntry(const std::wstring& path, int nrows, int ncols) {
-    std::wstringstream line;
-    line << path << L", 10.0000, 999, " << nrows << L", " << ncols << L", 1, 9999, IDF_ASCII";
-    EXPECT_EQ(model_->GetBatch()->AddLine(line.str(), true), plx::STATUS_OK);
-    return path;
-  }
-  // Dataset preparation refuses a model without a level that has a selected
-  // metric, so the run-loop tests switch the patch level on with pAREA.
-  void EnablePatchLevel() {
-    model_->SetOption(50020, true);
-    ASSERT_EQ(model_->SetMetricSelected(10004, true), plx::STATUS_OK);
-  }
-  std::vector<fs::path> TempFiles() const {
-    std::vector<fs::path> out;
-    for (const auto& e : fs::directory_iterator(dir_.path() / "tmp")) out.push_back(e.path());
-    return out;
-  }
-
-  plxtest::TempDir dir_;
-  std::shared_ptr<plx::CSession> session_;
-  std::shared_ptr<plx::ISession> previous_;
-  std::shared_ptr<plx::IModel_CAT> model_;
-  std::int32_t counter_ = 0;
-  bool hadTmp_ = false;
-  std::string oldTmp_;
-};
 
 // An engine whose dataset analysis is a scripted step.
 class ScriptedEngine : public plx::CEngine_BASE {
