@@ -20,11 +20,11 @@ std::int32_t CEngine_PUPP::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
   const std::int32_t radius =
       WindowRadius(numeric::KERNEL_SHAPE_PUPP, numeric::KERNEL_SQUARE_SIDE_PUPP, numeric::KERNEL_CIRCLE_RADIUS_PUPP,
                    numeric::KERNEL_HEXAGON_RADIUS_PUPP, layer->GetCellSize());
-  std::shared_ptr<CStencil> stencil = MakeStencil(0, model->GetNumericIntValue(numeric::KERNEL_SHAPE_PUPP, 0), radius, 1);
-  CLayerPartitioner_PUPP partitioner(layer, stencil, model->IsOptionSet(option::PUPP_USE_GRID, 0),
-                                     model->GetStringValue(text::PUPP_GRID_INFO, 0),
-                                     model->GetStringValue(text::PUPP_TABLE_PATH, 0),
-                                     model->GetNumericValue(numeric::BORDER_PERCENT_PUPP, 0));
+  std::shared_ptr<CStencil> stencil =
+      MakeStencil(0, model->GetNumericIntValue(numeric::KERNEL_SHAPE_PUPP, 0), radius, 1);
+  CLayerPartitioner_PUPP partitioner(
+      layer, stencil, model->IsOptionSet(option::PUPP_USE_GRID, 0), model->GetStringValue(text::PUPP_GRID_INFO, 0),
+      model->GetStringValue(text::PUPP_TABLE_PATH, 0), model->GetNumericValue(numeric::BORDER_PERCENT_PUPP, 0));
   const std::int32_t count = partitioner.GetCount();
   std::int32_t drawn = 0;
   const SampleCounts counts = AnalyseSamples([&](Draw& d) {
@@ -38,8 +38,9 @@ std::int32_t CEngine_PUPP::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
     return true;
   });
   const std::int32_t valid = counts.analysed - counts.empty;
-  GetLog()->Add(LOG_INFO, FormatText(L"SUMMARY: %d total number of windows, %d valid windows processed, and %d skipped.",
-                                     count, valid, count - valid));
+  GetLog()->Add(LOG_INFO,
+                FormatText(L"SUMMARY: %d total number of windows, %d valid windows processed, and %d skipped.", count,
+                           valid, count - valid));
   return STATUS_OK;
 }
 

@@ -1,12 +1,12 @@
 #include "analysis/engines/CEngine_SAMPLED.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
-
 #include <tbb/enumerable_thread_specific.h>
 #include <tbb/parallel_pipeline.h>
 #include <tbb/task_arena.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "analysis/engines/AnalyseSample.h"
 #include "analysis/engines/IResultsetSTD.h"
@@ -46,20 +46,20 @@ CEngine_SAMPLED::SampleCounts CEngine_SAMPLED::AnalyseSamples(const std::functio
 
   tbb::parallel_pipeline(
       inFlight,
-      tbb::make_filter<void, std::shared_ptr<Item>>(
-          tbb::filter_mode::serial_in_order,
-          [&](tbb::flow_control& fc) -> std::shared_ptr<Item> {
-            if (progress && progress->GetState() == PROGRESS_CANCEL_REQUESTED) throw user_interruption();
-            Draw d;
-            if (!draw(d)) {
-              fc.stop();
-              return nullptr;
-            }
-            auto item = std::make_shared<Item>();
-            item->layer = std::move(d.layer);
-            item->text = std::move(d.text);
-            return item;
-          }) &
+      tbb::make_filter<void, std::shared_ptr<Item>>(tbb::filter_mode::serial_in_order,
+                                                    [&](tbb::flow_control& fc) -> std::shared_ptr<Item> {
+                                                      if (progress && progress->GetState() == PROGRESS_CANCEL_REQUESTED)
+                                                        throw user_interruption();
+                                                      Draw d;
+                                                      if (!draw(d)) {
+                                                        fc.stop();
+                                                        return nullptr;
+                                                      }
+                                                      auto item = std::make_shared<Item>();
+                                                      item->layer = std::move(d.layer);
+                                                      item->text = std::move(d.text);
+                                                      return item;
+                                                    }) &
           tbb::make_filter<std::shared_ptr<Item>, std::shared_ptr<Item>>(
               tbb::filter_mode::parallel,
               [&](std::shared_ptr<Item> item) {
@@ -75,8 +75,10 @@ CEngine_SAMPLED::SampleCounts CEngine_SAMPLED::AnalyseSamples(const std::functio
                                                         [&](std::shared_ptr<Item> item) {
                                                           if (!item->analysed) return;
                                                           ++counts.analysed;
-                                                          if (item->result) results.push_back(item->result);
-                                                          else ++counts.empty;
+                                                          if (item->result)
+                                                            results.push_back(item->result);
+                                                          else
+                                                            ++counts.empty;
                                                         }));
   return counts;
 }

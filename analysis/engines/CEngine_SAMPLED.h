@@ -43,8 +43,8 @@ class CEngine_SAMPLED : public CEngine_BASE {
   // The radius in cells of the engine's window: half the square side
   // (integer division of the model's value), or the circle or hexagon radius,
   // by the shape parameter; divided by the cell size and truncated.
-  std::int32_t WindowRadius(std::int32_t shapeId, std::int32_t sideId, std::int32_t circleId,
-                            std::int32_t hexagonId, double cellSize);
+  std::int32_t WindowRadius(std::int32_t shapeId, std::int32_t sideId, std::int32_t circleId, std::int32_t hexagonId,
+                            double cellSize);
 
   // A model value truncated toward zero and held within 32 bits (0 for NaN):
   // a size or count far beyond any grid stays far beyond it instead of

@@ -8,8 +8,8 @@
 
 template <class Engine>
 std::shared_ptr<plx::IPLX_Engine> TEngineBuilder<Engine>::Build(std::int32_t analysisType,
-                                                               std::shared_ptr<plx::IModel_CAT> model,
-                                                               std::int32_t* runCounter) {
+                                                                std::shared_ptr<plx::IModel_CAT> model,
+                                                                std::int32_t* runCounter) {
   if (analysisType != typeId_) return nullptr;
   return std::make_shared<Engine>(std::move(model), runCounter);
 }

@@ -45,9 +45,10 @@ std::shared_ptr<ILayer_INT32> LoadAuxiliaryGrid(const std::wstring& line, const 
   const std::int32_t inRows = input.GetEndRow() - input.GetFirstRow(), inCols = input.GetEndCol() - input.GetFirstCol();
   if (rows != inRows || cols != inCols || !SameCellSize(grid->GetCellSize(), input.GetCellSize()) ||
       grid->GetBorder() != input.GetBorder()) {
-    LogError(FormatText(L"The %s does not lie over the input cell for cell: %d rows, %d columns of %g m against "
-                        L"%d rows, %d columns of %g m: %s",
-                        texts.what, rows, cols, grid->GetCellSize(), inRows, inCols, input.GetCellSize(), line));
+    LogError(
+        FormatText(L"The %s does not lie over the input cell for cell: %d rows, %d columns of %g m against "
+                   L"%d rows, %d columns of %g m: %s",
+                   texts.what, rows, cols, grid->GetCellSize(), inRows, inCols, input.GetCellSize(), line));
     return nullptr;
   }
   return grid;

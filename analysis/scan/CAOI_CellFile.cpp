@@ -86,8 +86,8 @@ void CAOI_CellFile::Read(std::int64_t first, std::int64_t count, std::vector<std
   std::vector<unsigned char> bytes(static_cast<std::size_t>(8 * count));
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t n =
-        ::pread(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(first * 8 + static_cast<std::int64_t>(done)));
+    const ssize_t n = ::pread(fd_, bytes.data() + done, bytes.size() - done,
+                              static_cast<off_t>(first * 8 + static_cast<std::int64_t>(done)));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) Fail(L"Cannot read", path_, n < 0 ? errno : EIO);
     done += static_cast<std::size_t>(n);

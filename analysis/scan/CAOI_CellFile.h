@@ -36,9 +36,9 @@ class CAOI_CellFile {
   void Flush();
 
   int fd_ = -1;
-  std::wstring path_;                   // the name it had, for messages
-  std::int64_t written_ = 0;            // records on disk
-  std::vector<unsigned char> buffer_;   // records not yet on disk
+  std::wstring path_;                  // the name it had, for messages
+  std::int64_t written_ = 0;           // records on disk
+  std::vector<unsigned char> buffer_;  // records not yet on disk
 };
 
 }  // namespace plx

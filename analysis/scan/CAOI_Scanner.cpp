@@ -39,8 +39,7 @@ void CAOI_Scanner::Scan(std::shared_ptr<IAOI_Group>& out, std::shared_ptr<ILayer
   out = group;
 }
 
-void CAOI_Scanner::Fill(CAOI_Group& group, std::int32_t row, std::int32_t col, CCheckMap& visited,
-                        CCheckMap& queued) {
+void CAOI_Scanner::Fill(CAOI_Group& group, std::int32_t row, std::int32_t col, CCheckMap& visited, CCheckMap& queued) {
   stack_.clear();
   auto test = [](const CCheckMap& map, std::int32_t r, std::int32_t c) {
     return map.Test(static_cast<std::uint64_t>(c), static_cast<std::uint64_t>(r));

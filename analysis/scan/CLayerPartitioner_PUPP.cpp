@@ -33,8 +33,10 @@ CLayerPartitioner_PUPP::CLayerPartitioner_PUPP(std::shared_ptr<ILayer_INT32> lay
   } else {
     // A reading error ends the reading; the run goes on with the points read.
     try {
-      if (useGrid) ReadGrid(gridLine);
-      else ReadTable(tablePath);
+      if (useGrid)
+        ReadGrid(gridLine);
+      else
+        ReadTable(tablePath);
     } catch (const user_interruption&) {
       throw;
     } catch (const plx_exception& e) {
@@ -48,8 +50,7 @@ CLayerPartitioner_PUPP::CLayerPartitioner_PUPP(std::shared_ptr<ILayer_INT32> lay
 }
 
 void CLayerPartitioner_PUPP::ReadGrid(const std::wstring& line) {
-  const AuxiliaryGridTexts texts{L"Invalid point grid specification: %s", L"Cannot load point grid: ",
-                                 L"point grid"};
+  const AuxiliaryGridTexts texts{L"Invalid point grid specification: %s", L"Cannot load point grid: ", L"point grid"};
   std::shared_ptr<ILayer_INT32> grid = LoadAuxiliaryGrid(line, *layer_, texts);
   if (!grid) return;
   std::shared_ptr<ICensus> census = grid->GetCensus();

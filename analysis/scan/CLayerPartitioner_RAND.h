@@ -30,8 +30,8 @@ class CLayerPartitioner_RAND : public ILayerPartitioner_INT32 {
     std::int32_t col;
   };
 
-  CLayerPartitioner_RAND(std::shared_ptr<ILayer_INT32> layer, std::shared_ptr<CStencil> stencil,
-                         std::int32_t count, double borderPercent, bool overlap);
+  CLayerPartitioner_RAND(std::shared_ptr<ILayer_INT32> layer, std::shared_ptr<CStencil> stencil, std::int32_t count,
+                         double borderPercent, bool overlap);
 
   // The next accepted window "point_%04d" (numbered from 1 in acceptance
   // order); null once the count is reached or the attempts are used up ("Maximum

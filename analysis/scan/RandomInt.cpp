@@ -1,9 +1,8 @@
 #include "analysis/scan/RandomInt.h"
 
-#include <ctime>
-
 #include <boost/random/mersenne_twister.hpp>
 #include <boost/random/uniform_int_distribution.hpp>
+#include <ctime>
 
 namespace plx {
 

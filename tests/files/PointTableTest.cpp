@@ -69,23 +69,30 @@ TEST_P(PointTableLoad, ReadsWhatTheGrammarAllows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PointTableLoad,
-    ::testing::Values(
-        LoadCase{"PointsRunOverLineBreaks", "KPT_TABLE\n[1:2:3][4 : 5 : 6]\n[7\n:8:9]\n", 1, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}},
-        // Lines are joined without a separator: 12 and 3 make 123.
-        LoadCase{"NumberBrokenOverLines", "KPT_TABLE\r\n[1 : 12\r\n3 : 4]\r\n", 1, {{1, 123, 4}}},
-        LoadCase{"CommentsBeforeTheSignatureAndBlankFirstLine", "\n# a note\r\n  KPT_TABLE  \n# more\n\n[ +1 :-2: 003 ]  \n",
-                 1, {{1, -2, 3}}},
-        LoadCase{"RepeatedIdIsDropped", "KPT_TABLE\n[1 : 2 : 3][1 : 4 : 5]\n", 1, {{1, 2, 3}}},
-        LoadCase{"RepeatedPositionIsDropped", "KPT_TABLE\n[1 : 2 : 3][2 : 2 : 3]\n", 1, {{1, 2, 3}}},
-        // The second goes by id first, so the third keeps a position no longer held.
-        LoadCase{"IdsAreFilteredBeforePositions", "KPT_TABLE\n[1 : 2 : 3][1 : 2 : 4][2 : 2 : 4]\n", 1,
-                 {{1, 2, 3}, {2, 2, 4}}},
-        LoadCase{"ExtremeValues", "KPT_TABLE\n[2147483647:-2147483648:0]", 1, {{2147483647, -2147483648, 0}}},
-        LoadCase{"StrayCharacterAfterTheLastPoint", "KPT_TABLE\n[1 : 2 : 3]x\n", 10, {}},
-        LoadCase{"NumberBeyond32Bits", "KPT_TABLE\n[1 : 2 : 3][2 : 2147483648 : 1]\n", 10, {}},
-        LoadCase{"MissingBracket", "KPT_TABLE\n[1 : 2 : 3\n", 10, {}},
-        LoadCase{"OnlyTheSignature", "KPT_TABLE\r\n# nothing else\r\n\r\n", 10, {}},
-        LoadCase{"OnlyComments", "# KPT_TABLE\n\n", 10, {}}),
+    ::testing::Values(LoadCase{"PointsRunOverLineBreaks",
+                               "KPT_TABLE\n[1:2:3][4 : 5 : 6]\n[7\n:8:9]\n",
+                               1,
+                               {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}},
+                      // Lines are joined without a separator: 12 and 3 make 123.
+                      LoadCase{"NumberBrokenOverLines", "KPT_TABLE\r\n[1 : 12\r\n3 : 4]\r\n", 1, {{1, 123, 4}}},
+                      LoadCase{"CommentsBeforeTheSignatureAndBlankFirstLine",
+                               "\n# a note\r\n  KPT_TABLE  \n# more\n\n[ +1 :-2: 003 ]  \n",
+                               1,
+                               {{1, -2, 3}}},
+                      LoadCase{"RepeatedIdIsDropped", "KPT_TABLE\n[1 : 2 : 3][1 : 4 : 5]\n", 1, {{1, 2, 3}}},
+                      LoadCase{"RepeatedPositionIsDropped", "KPT_TABLE\n[1 : 2 : 3][2 : 2 : 3]\n", 1, {{1, 2, 3}}},
+                      // The second goes by id first, so the third keeps a position no longer held.
+                      LoadCase{"IdsAreFilteredBeforePositions",
+                               "KPT_TABLE\n[1 : 2 : 3][1 : 2 : 4][2 : 2 : 4]\n",
+                               1,
+                               {{1, 2, 3}, {2, 2, 4}}},
+                      LoadCase{
+                          "ExtremeValues", "KPT_TABLE\n[2147483647:-2147483648:0]", 1, {{2147483647, -2147483648, 0}}},
+                      LoadCase{"StrayCharacterAfterTheLastPoint", "KPT_TABLE\n[1 : 2 : 3]x\n", 10, {}},
+                      LoadCase{"NumberBeyond32Bits", "KPT_TABLE\n[1 : 2 : 3][2 : 2147483648 : 1]\n", 10, {}},
+                      LoadCase{"MissingBracket", "KPT_TABLE\n[1 : 2 : 3\n", 10, {}},
+                      LoadCase{"OnlyTheSignature", "KPT_TABLE\r\n# nothing else\r\n\r\n", 10, {}},
+                      LoadCase{"OnlyComments", "# KPT_TABLE\n\n", 10, {}}),
     [](const ::testing::TestParamInfo<LoadCase>& info) { return info.param.name; });
 
 TEST(PointTable, LoadsAccumulateAndAreFilteredTogetherAndAMalformedFileEmptiesTheTable) {
@@ -127,14 +134,16 @@ TEST(PointTable, FailuresAreLoggedAndLeaveTheTable) {
 TEST(PointTable, SavesSevenPointsALineWithoutAnEndAfterTheLast) {
   plxtest::TempDir dir;
   std::string points;
-  for (int i = 1; i <= 8; ++i) points += "[" + std::to_string(i) + ":" + std::to_string(10 * i) + ":" + std::to_string(-i) + "]";
+  for (int i = 1; i <= 8; ++i)
+    points += "[" + std::to_string(i) + ":" + std::to_string(10 * i) + ":" + std::to_string(-i) + "]";
   WriteBytes(dir.path() / "in.kpt", "KPT_TABLE\n" + points + "\n");
   auto table = plx::CreatePointTable();
   ASSERT_EQ(table->Load(dir.File(L"in.kpt")), 1);
   ASSERT_EQ(table->Save(dir.File(L"out.kpt")), 1);
   EXPECT_EQ(ReadBytes(dir.path() / "out.kpt"),
-            kHead + "[1 : 10 : -1][2 : 20 : -2][3 : 30 : -3][4 : 40 : -4][5 : 50 : -5][6 : 60 : -6][7 : 70 : -7]\r\n"
-                    "[8 : 80 : -8]");
+            kHead +
+                "[1 : 10 : -1][2 : 20 : -2][3 : 30 : -3][4 : 40 : -4][5 : 50 : -5][6 : 60 : -6][7 : 70 : -7]\r\n"
+                "[8 : 80 : -8]");
   // What was written reads back as the same table.
   auto again = plx::CreatePointTable();
   ASSERT_EQ(again->Load(dir.File(L"out.kpt")), 1);

@@ -3,14 +3,14 @@
 // temporary folder for the inputs and for the system's temporary files
 // (TMPDIR), restored afterwards.
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "core/CIO_ServicesDISK.h"
 #include "core/CSession.h"
@@ -51,13 +51,14 @@ class EngineFixture : public ::testing::Test {
   }
   void TearDown() override {
     plx::SetSession(previous_);
-    if (hadTmp_) setenv("TMPDIR", oldTmp_.c_str(), 1);
-    else unsetenv("TMPDIR");
+    if (hadTmp_)
+      setenv("TMPDIR", oldTmp_.c_str(), 1);
+    else
+      unsetenv("TMPDIR");
   }
 
   // Writes a text grid into the folder and lists it in the batch.
-  std::wstring AddGrid(const std::string& name, const std::string& rows, int nrows, int ncols,
-                       double cellSize = 10) {
+  std::wstring AddGrid(const std::string& name, const std::string& rows, int nrows, int ncols, double cellSize = 10) {
     const std::filesystem::path path = dir_.path() / name;
     WriteFile(path, rows);
     return AddEntry(path.wstring(), nrows, ncols, cellSize);

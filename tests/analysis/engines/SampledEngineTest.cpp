@@ -4,14 +4,14 @@
 // the inputs they refuse, and a stop request, which ends the sampling at the
 // next sample.
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "EngineTestFixture.h"
 #include "analysis/engines/CEngine_BASE.h"
@@ -61,9 +61,7 @@ class SampledEngine : public plxtest::EngineFixture {
       }
     FAIL() << "no numeric " << Narrow(name);
   }
-  std::vector<std::shared_ptr<plx::IResultsetSTD>> Run() {
-    return session_->GetEngineFactory().CreateEngine()->Run();
-  }
+  std::vector<std::shared_ptr<plx::IResultsetSTD>> Run() { return session_->GetEngineFactory().CreateEngine()->Run(); }
   // Name, lTA and lNP of each set, as "name TA NP".
   std::vector<std::string> Landscapes(const std::vector<std::shared_ptr<plx::IResultsetSTD>>& sets) {
     std::vector<std::string> out;
@@ -110,10 +108,10 @@ TEST_F(SampledEngine, UniformTilesOfAHundredMetresOnThirtyMetreCellsAreThreeCell
   }
   EXPECT_EQ(got, expected);
   const std::wstring grid = W("tiles00001.asc");
-  EXPECT_EQ(TestLog().Texts(4), (std::vector<std::wstring>{
-                                    L"Starting run 1.", L"Analyzing file: " + input,
-                                    L"SUMMARY: 6 total number of tiles, 6 valid tiles processed, and 0 skipped.",
-                                    L"Tile ID file saved as: " + grid, L"Run 1 ended."}));
+  EXPECT_EQ(TestLog().Texts(4),
+            (std::vector<std::wstring>{L"Starting run 1.", L"Analyzing file: " + input,
+                                       L"SUMMARY: 6 total number of tiles, 6 valid tiles processed, and 0 skipped.",
+                                       L"Tile ID file saved as: " + grid, L"Run 1 ended."}));
   EXPECT_EQ(ReadFile(P("tiles00001.asc")),
             "1 1 1 2 2 2 3 3 3 -1 \n1 1 1 2 2 2 3 3 3 -1 \n1 1 1 2 2 2 3 3 3 -1 \n"
             "4 4 4 5 5 5 6 6 6 -1 \n4 4 4 5 5 5 6 6 6 -1 \n4 4 4 5 5 5 6 6 6 -1 \n"
@@ -153,9 +151,11 @@ TEST_F(SampledEngine, TileSummaryCountsRefusedAndEmptyTilesAsSkipped) {
     const wchar_t* summary;
     std::vector<std::wstring> names;
   } cases[] = {
-      {0, L"SUMMARY: 6 total number of tiles, 4 valid tiles processed, and 2 skipped.",
+      {0,
+       L"SUMMARY: 6 total number of tiles, 4 valid tiles processed, and 2 skipped.",
        {L"tile_0001", L"tile_0004", L"tile_0005", L"tile_0006"}},
-      {25, L"SUMMARY: 6 total number of tiles, 5 valid tiles processed, and 1 skipped.",
+      {25,
+       L"SUMMARY: 6 total number of tiles, 5 valid tiles processed, and 1 skipped.",
        {L"tile_0001", L"tile_0003", L"tile_0004", L"tile_0005", L"tile_0006"}},
   };
   for (const auto& c : cases) {
@@ -189,8 +189,8 @@ TEST_F(SampledEngine, ATileSideUnderOneCellRefusesTheDatasetAndWritesNothing) {
 struct RadiusCase {
   const wchar_t* shapeValue;  // KERNEL_SHAPE_PUPP
   const wchar_t* sizeName;
-  double size;                // metres, on 10 m cells
-  const char* ta;             // hectares of the window's cells (0.01 ha each)
+  double size;     // metres, on 10 m cells
+  const char* ta;  // hectares of the window's cells (0.01 ha each)
 };
 
 void PrintTo(const RadiusCase& c, std::ostream* os) { *os << Narrow(c.sizeName) << "=" << c.size; }
@@ -266,19 +266,22 @@ TEST_F(SampledEngine, APointGridOfAnotherSizeOrCellSizeIsRefused) {
   } cases[] = {
       {TextGridLine(W("wide.asc"), 3, 4),
        L"The point grid does not lie over the input cell for cell: 3 rows, 4 columns of 10 m against 3 rows, 3 "
-       L"columns of 10 m: " + TextGridLine(W("wide.asc"), 3, 4)},
+       L"columns of 10 m: " +
+           TextGridLine(W("wide.asc"), 3, 4)},
       {TextGridLine(W("same.asc"), 3, 3, 20),
        L"The point grid does not lie over the input cell for cell: 3 rows, 3 columns of 20 m against 3 rows, 3 "
-       L"columns of 10 m: " + TextGridLine(W("same.asc"), 3, 3, 20)},
+       L"columns of 10 m: " +
+           TextGridLine(W("same.asc"), 3, 3, 20)},
       {L"no batch line", L"Invalid point grid specification: no batch line"},
   };
   for (const auto& c : cases) {
     TestLog().Clear();
     model_->SetString(60007, c.line);
     EXPECT_TRUE(Run().empty());
-    EXPECT_EQ(TestLog().Texts(2),
-              (std::vector<std::wstring>{
-                  c.message, L"The input data provided does not contain any valid points. Please review and try again."}));
+    EXPECT_EQ(
+        TestLog().Texts(2),
+        (std::vector<std::wstring>{
+            c.message, L"The input data provided does not contain any valid points. Please review and try again."}));
     EXPECT_TRUE(TestLog().Contains(L"SUMMARY: 0 total number of windows, 0 valid windows processed, and 0 skipped."));
   }
   // The same grid over the input gives its point.
@@ -298,8 +301,7 @@ TEST_F(SampledEngine, APointGridOfAnotherSizeOrCellSizeIsRefused) {
 // Tile 2 holds only background and is skipped; tile 5: 11 cells of 3.
 TEST_F(SampledEngine, UserTilesAreAnalysedByTileIdAndTilesWithoutALandscapeAreCounted) {
   SetUpType(plx::ANALYSIS_XUPT);
-  const std::wstring input =
-      AddGrid("m.asc", "1 1 2 2 999 999\n1 1 2 2 999 999\n3 3 3 3 3 3\n3 3 3 3 3 3\n", 4, 6);
+  const std::wstring input = AddGrid("m.asc", "1 1 2 2 999 999\n1 1 2 2 999 999\n3 3 3 3 3 3\n3 3 3 3 3 3\n", 4, 6);
   WriteFile(dir_.path() / "t.asc", "1 1 1 1 2 2\n1 1 1 1 2 2\n5 5 5 5 5 5\n5 5 5 5 5 1\n");
   model_->SetString(60009, TextGridLine(W("t.asc"), 4, 6));  // XUPT_GRID_INFO
   const auto sets = Run();
@@ -312,8 +314,9 @@ TEST_F(SampledEngine, UserTilesAreAnalysedByTileIdAndTilesWithoutALandscapeAreCo
   }
   const std::string in = Narrow(input);
   EXPECT_EQ(got, (std::vector<std::string>{in + "\\0001 0.0900 3.0000", in + "\\0005 0.1100 1.0000"}));
-  EXPECT_EQ(TestLog().Texts(2),
-            (std::vector<std::wstring>{L"1 user provided tiles did not contain an identifiable landscape and were skipped"}));
+  EXPECT_EQ(
+      TestLog().Texts(2),
+      (std::vector<std::wstring>{L"1 user provided tiles did not contain an identifiable landscape and were skipped"}));
   EXPECT_TRUE(TestLog().Contains(L"Run 1 ended."));
   EXPECT_TRUE(TempFiles().empty());  // the tiles' cell file is gone
 }
@@ -335,7 +338,8 @@ TEST_F(SampledEngine, AnUnusableTileGridFailsTheRasterWithItsReason) {
       {missing, {L"File does not exist: " + W("missing.asc"), L"Cannot load user tile layer: " + missing}},
       {wide,
        {L"The user tile grid does not lie over the input cell for cell: 2 rows, 3 columns of 10 m against 2 rows, 2 "
-        L"columns of 10 m: " + wide}},
+        L"columns of 10 m: " +
+        wide}},
   };
   int run = 0;
   for (const auto& c : cases) {
@@ -384,8 +388,9 @@ TEST_F(SampledEngine, RandomWindowsLargerThanTheLandscapeAreNotDrawn) {
   EXPECT_EQ(TestLog().Records(),
             (std::vector<LogRecord>{{4, L"Starting run 1."},
                                     {4, L"Analyzing file: " + input},
-                                    {2, L"The sample window (7 cells across) is larger than the landscape (1 rows, 8 "
-                                        L"columns): no sample can be placed."},
+                                    {2,
+                                     L"The sample window (7 cells across) is larger than the landscape (1 rows, 8 "
+                                     L"columns): no sample can be placed."},
                                     {4, L"0 points analyzed."},
                                     {4, L"Sample ID file saved as: " + W("points00001.asc")},
                                     {4, L"Run 1 ended."}}));

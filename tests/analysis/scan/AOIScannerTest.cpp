@@ -44,8 +44,10 @@ class AOIScanner : public ::testing::Test {
     setenv("TMPDIR", dir_.path().c_str(), 1);
   }
   void TearDown() override {
-    if (hadTmp_) setenv("TMPDIR", old_.c_str(), 1);
-    else unsetenv("TMPDIR");
+    if (hadTmp_)
+      setenv("TMPDIR", old_.c_str(), 1);
+    else
+      unsetenv("TMPDIR");
   }
   std::shared_ptr<plx::IAOI_Group> Scan(int rows, int cols, const std::vector<int>& values) {
     std::shared_ptr<plx::IAOI_Group> group;
@@ -83,9 +85,7 @@ TEST_F(AOIScanner, CellsTouchingAtACornerAreOneRegionVisitedInFillOrder) {
 // cells make a tile of the background value; nodata and outside cells make
 // none. An L of three cells comes back as its three cells.
 TEST_F(AOIScanner, SeparateRegionsOfOneValueAreSeveralPatchesAndOnlyLandscapeCellsAreTiles) {
-  const std::vector<int> values = {5,  5,  ND, 7,  7,
-                                   5,  BG, ND, 7,  5,
-                                   -3, BG, BG, -7, 5};
+  const std::vector<int> values = {5, 5, ND, 7, 7, 5, BG, ND, 7, 5, -3, BG, BG, -7, 5};
   auto group = Scan(3, 5, values);
   const auto& ids = group->GetIdMap();
   std::vector<int> keys;

@@ -68,7 +68,11 @@ TEST(TilePartitioner, HundredByHundredInSidesOfTenGivesAHundredTilesCoveringTheM
     EXPECT_EQ(partition->GetId(), id);
     EXPECT_EQ(tiles.GetCurrent(), id - 1);
     auto sample = partition->GetLayer();
-    EXPECT_EQ(std::wstring(sample->GetInfo()->GetNameExternal()), L"tile_" + std::wstring(id < 10 ? L"000" : id < 100 ? L"00" : L"0") + std::to_wstring(id));
+    EXPECT_EQ(std::wstring(sample->GetInfo()->GetNameExternal()), L"tile_" +
+                                                                      std::wstring(id < 10    ? L"000"
+                                                                                   : id < 100 ? L"00"
+                                                                                              : L"0") +
+                                                                      std::to_wstring(id));
     const int i = (id - 1) / 10, j = (id - 1) % 10;  // row by row
     EXPECT_EQ(Values(*sample), Block(100, 10 * i, 10 * j, 10, 10)) << id;
   }
@@ -171,8 +175,8 @@ TEST_F(PointTablePartitioner, APointInTheCornerFitsARadiusOfZeroOnly) {
 // follows all the same.
 TEST_F(PointTablePartitioner, ARefusedWindowIsNullAndTheNextPointFollows) {
   auto layer = MakeLayer(3, 5, {1, 1, 2, 2, 2, 1, ND, 2, 2, 2, 1, 1, 2, 2, 2});
-  plx::CLayerPartitioner_PUPP points(layer, plx::MakeStencil(0, 0, 1, 1), false, L"",
-                                     Table("[1 : 1 : 1][2 : 1 : 3]"), 10);
+  plx::CLayerPartitioner_PUPP points(layer, plx::MakeStencil(0, 0, 1, 1), false, L"", Table("[1 : 1 : 1][2 : 1 : 3]"),
+                                     10);
   ASSERT_EQ(points.GetCount(), 2);
   EXPECT_EQ(points.Next(), nullptr);  // 1 of 9 cells is nodata: 11 % > 10 %
   EXPECT_EQ(points.GetCurrent(), 0);
@@ -190,15 +194,16 @@ TEST_F(PointTablePartitioner, NoValidPointIsLoggedForAMissingTableOrAWindowTooLa
   {
     plx::CLayerPartitioner_PUPP points(layer, plx::MakeStencil(0, 0, 0, 1), false, L"", dir_.File(L"none.kpt"), 0);
     EXPECT_EQ(points.GetCount(), 0);
-    EXPECT_EQ(TestLog().Records(), (std::vector<LogRecord>{{2, L"Point table file cannot be opened for loading."},
-                                                           {2, noPoints}}));
+    EXPECT_EQ(TestLog().Records(),
+              (std::vector<LogRecord>{{2, L"Point table file cannot be opened for loading."}, {2, noPoints}}));
   }
   TestLog().Clear();
   plx::CLayerPartitioner_PUPP points(layer, plx::MakeStencil(0, 1, 2, 1), false, L"", Table("[1 : 1 : 1]"), 0);
   EXPECT_EQ(points.Next(), nullptr);
   EXPECT_EQ(TestLog().Records(),
-            (std::vector<LogRecord>{{2, L"The sample window (5 cells across) is larger than the landscape (3 rows, 4 "
-                                        L"columns): no sample can be placed."},
+            (std::vector<LogRecord>{{2,
+                                     L"The sample window (5 cells across) is larger than the landscape (3 rows, 4 "
+                                     L"columns): no sample can be placed."},
                                     {2, noPoints}}));
 }
 
@@ -290,8 +295,10 @@ TEST_F(RandomPartitioner, WindowsLargerThanTheLandscapeAreNeverDrawn) {
   plx::CLayerPartitioner_RAND windows(layer, plx::MakeStencil(0, 0, 2, 1), 5, 0, false);
   EXPECT_EQ(windows.Next(), nullptr);
   EXPECT_EQ(windows.Next(), nullptr);
-  EXPECT_EQ(TestLog().Records(), (std::vector<LogRecord>{{2, L"The sample window (5 cells across) is larger than the "
-                                                             L"landscape (4 rows, 9 columns): no sample can be placed."}}));
+  EXPECT_EQ(TestLog().Records(),
+            (std::vector<LogRecord>{{2,
+                                     L"The sample window (5 cells across) is larger than the "
+                                     L"landscape (4 rows, 9 columns): no sample can be placed."}}));
 }
 
 TEST(RandomInt, ASeedRepeatsTheSequenceAndOneValueRangesGiveIt) {
