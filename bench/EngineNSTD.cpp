@@ -10,10 +10,10 @@
 // metric writers) is only recognised when it ends, so its memory counts with
 // the phase before it (scan, phase III).
 //
-// The map copies its left or upper neighbour and starts a new class with a
-// probability of PLX_NEW_CLASS_PERMILLE per thousand cells (default 4, mean
-// patch size a few hundred cells); the number of patches drives the size of
-// the result set, which holds every value in memory.
+// The map (bench/ClusteredMap.h) starts a new class with a probability of
+// PLX_NEW_CLASS_PERMILLE per thousand cells (default 4, mean patch size a few
+// hundred cells); the number of patches drives the size of the result set,
+// which holds every value in memory.
 //
 //   build-*/bench/plx_bench_EngineNSTD
 
@@ -30,16 +30,13 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
-#include <cpl_string.h>
-#include <gdal.h>
-#include <gdal_frmts.h>
 #include <unistd.h>
 
-#include "bench/XorShift64.h"
 #include "analysis/engines/CEngine_NSTD.h"
 #include "analysis/engines/CResultStreamSet.h"
 #include "analysis/engines/IResultStore.h"
 #include "analysis/engines/IResultsetSTD.h"
+#include "bench/ClusteredMap.h"
 #include "bench/NoUI.h"
 #include "core/CProgressReporter.h"
 #include "core/CIO_ServicesDISK.h"
@@ -170,67 +167,6 @@ class TimedNSTD : public plx::CEngine_NSTD {
   }
 };
 
-// A clumped class map of 8 classes with a little background, written as a
-// tiled Int16 GeoTIFF of 30 m cells.
-void MakeRaster(const fs::path& path) {
-  GDALRegister_GTiff();
-  GDALDriverH drv = GDALGetDriverByName("GTiff");
-  char** options = nullptr;
-  options = CSLSetNameValue(options, "TILED", "YES");
-  options = CSLSetNameValue(options, "BIGTIFF", "IF_SAFER");
-  GDALDatasetH ds = GDALCreate(drv, path.string().c_str(), g_side, g_side, 1, GDT_Int16, options);
-  CSLDestroy(options);
-  double gt[6] = {0, 30, 0, 30.0 * g_side, 0, -30};
-  GDALSetGeoTransform(ds, gt);
-  GDALRasterBandH band = GDALGetRasterBand(ds, 1);
-  GDALSetRasterUnitType(band, "m");
-  std::vector<std::int16_t> previous(static_cast<std::size_t>(g_side), 1), row(static_cast<std::size_t>(g_side));
-  plxbench::XorShift64 next;
-  const std::uint64_t fresh = static_cast<std::uint64_t>(g_newClassPermille);
-  for (int r = 0; r < g_side; ++r) {
-    for (int c = 0; c < g_side; ++c) {
-      const std::uint64_t x = next() % 1000;
-      const std::uint64_t half = (1000 - fresh) / 2;
-      if (x < half && c > 0)
-        row[c] = row[c - 1];
-      else if (x < 2 * half && r > 0)
-        row[c] = previous[c];
-      else if (next() % 50 == 0)
-        row[c] = 999;  // background
-      else
-        row[c] = static_cast<std::int16_t>(1 + next() % 8);
-    }
-    if (GDALRasterIO(band, GF_Write, 0, r, g_side, 1, row.data(), g_side, 1, GDT_Int16, 0, 0) != CE_None)
-      std::abort();
-    previous.swap(row);
-  }
-  GDALClose(ds);
-}
-
-// Every patch, class and landscape metric but those that need a property
-// table (core area: edge depth; contrast; similarity).
-void SelectTableFreeMetrics(plx::IModel_CAT& model) {
-  auto excluded = [](int id) {
-    return (id >= 10049 && id <= 10063) ||  // patch core area and its deviates
-           (id >= 10079 && id <= 10083) ||  // patch SIMI
-           (id >= 10094 && id <= 10098) ||  // patch ECON
-           (id >= 10158 && id <= 10179) ||  // class core area
-           (id >= 10198 && id <= 10203) ||  // class SIMI
-           (id >= 10216 && id <= 10223) ||  // class contrast
-           (id >= 10290 && id <= 10311) ||  // landscape core area
-           (id >= 10330 && id <= 10335) ||  // landscape SIMI
-           (id >= 10348 && id <= 10355);    // landscape contrast
-  };
-  for (int id = 10001; id <= 10376; ++id)
-    if (!excluded(id)) model.SetMetricSelected(id, true);
-  model.SetOption(50020, true);  // DO_NSTD_PATCH_LEVEL_STATS
-  model.SetOption(50021, true);  // DO_NSTD_CLASS_LEVEL_STATS
-  model.SetOption(50022, true);  // DO_NSTD_LANDS_LEVEL_STATS
-  model.SetNumeric(30003, 300);  // pclSEARCH_RADIUS: 10 cells
-  model.SetNumeric(30006, 300);  // clTHRESHOLD_DISTANCE: 10 cells
-  model.SetNumeric(30009, 20);   // lMAX_CLASS_NUMBER
-}
-
 void BM_EngineNSTD(benchmark::State& state) {
   auto log = std::make_shared<PhaseLog>();
   plx::SetLog(log);
@@ -238,7 +174,7 @@ void BM_EngineNSTD(benchmark::State& state) {
   plx::SetSession(session);
   std::shared_ptr<plx::IModel_CAT> model = plx::CreateModel(1);
   session->SetModel(model);
-  SelectTableFreeMetrics(*model);
+  plxbench::SelectTableFreeMetrics(*model, 50020, 50021, 50022);  // the DO_NSTD_..._LEVEL_STATS options
   const std::wstring line = (g_dir / "map.tif").wstring() + L", x, 999, x, x, 1, x, IDF_GeoTIFF";
   if (model->GetBatch()->AddLine(line, true) != plx::STATUS_OK) {
     state.SkipWithError("batch line refused");
@@ -315,7 +251,7 @@ int main(int argc, char** argv) {
   if (const char* p = std::getenv("PLX_NEW_CLASS_PERMILLE")) g_newClassPermille = std::atoi(p);
   g_dir = fs::temp_directory_path() / ("plx_bench_engine_" + std::to_string(::getpid()));
   fs::create_directories(g_dir);
-  MakeRaster(g_dir / "map.tif");
+  plxbench::MakeClusteredRaster(g_dir / "map.tif", g_side, g_newClassPermille);
 
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

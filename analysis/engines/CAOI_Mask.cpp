@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-#include "analysis/scan/CStencil.h"
+#include "core/CCensus.h"
 #include "core/CCheckMap.h"
 #include "core/CLayer_INT32MEM.h"
 #include "core/ILayer_INT32.h"
+#include "core/plx_exception.h"
 
 void CAOI_Mask::Visit(std::int32_t row, std::int32_t col) {
   if (cells_.empty()) {
@@ -26,11 +27,10 @@ std::shared_ptr<plx::ILayer_INT32> CAOI_Mask::Cut(plx::ILayer_INT32& input, cons
   info->SetNameExternal(name.c_str());
   info->SetRowCount(bottom_ - top_ + 1);
   info->SetColCount(right_ - left_ + 1);
-  auto sample = std::make_shared<plx::CLayer_INT32MEM>(info, 1, 0);
-  // A window without a cell of its own hands the sample the input's census
-  // (counts cleared) and leaves every cell outside; the tile's cells follow.
-  const plx::CStencil none(1, 0, 0, 1);
-  sample->CopyWindowFrom(input, none, true);
+  auto census = std::dynamic_pointer_cast<plx::CCensus>(input.GetCensus());
+  if (!census) throw plx_exception(L"Input error: ", L"the layer to sample has no class census");
+  // The input's census; its counts are made the tile's own below.
+  auto sample = std::make_shared<plx::CLayer_INT32MEM>(info, 1, *census);
   plx::CCheckMap mask(sample->GetTotalCols(), sample->GetTotalRows(), 0, 0);
   for (std::size_t i = 0; i < cells_.size(); i += 2) {
     const std::int32_t r = cells_[i] - top_ + 1, c = cells_[i + 1] - left_ + 1;

@@ -26,7 +26,8 @@ class CAOI_Mask : public plx::CCell_Visitor {
   // A new layer named `name` over the tile's bounding box, with a border of
   // one cell: the input's codes at the tile's cells, -2 (outside) at every
   // other cell, the input's census recounted over the tile. Null for a tile
-  // without a cell. Throws std::bad_alloc when the layer cannot be made.
+  // without a cell. Throws std::bad_alloc when the layer cannot be made and
+  // plx_exception for an input without a class census.
   std::shared_ptr<plx::ILayer_INT32> Cut(plx::ILayer_INT32& input, const std::wstring& name) const;
 
  private:

@@ -1,6 +1,5 @@
 #include "analysis/engines/CEngine_SAMPLED.h"
 
-#include <tbb/enumerable_thread_specific.h>
 #include <tbb/parallel_pipeline.h>
 #include <tbb/task_arena.h>
 
@@ -36,50 +35,53 @@ CEngine_SAMPLED::SampleCounts CEngine_SAMPLED::AnalyseSamples(const std::functio
   // the model from several threads.
   const SampleLevels levels{IsPatchLevel(), IsClassLevel(), IsLandscapeLevel()};
   const std::int32_t runId = GetRunId();
-  // Each thread keeps one scanner for all its samples. Its reporter is one
-  // nobody reads or stops: the engine's own reporter carries the stop.
-  tbb::enumerable_thread_specific<std::shared_ptr<CScanner>> scanners(
-      [this] { return MakeScanner(model, CreateProgressReporter(true)); });
+  // The scanners' reporter is one nobody reads or stops: the engine's own
+  // reporter carries the stop.
+  const std::shared_ptr<IProgressReporter> quiet = CreateProgressReporter(true);
   // A few samples per thread in flight bounds the memory of drawn samples
   // and finished sets that wait for their turn.
   const std::size_t inFlight = 4 * static_cast<std::size_t>(std::max(1, tbb::this_task_arena::max_concurrency()));
 
+  // Drawn in order on one thread at a time.
+  auto drawStage = [&](tbb::flow_control& fc) -> std::shared_ptr<Item> {
+    if (progress && progress->GetState() == PROGRESS_CANCEL_REQUESTED) throw user_interruption();
+    Draw d;
+    if (!draw(d)) {
+      fc.stop();
+      return nullptr;
+    }
+    auto item = std::make_shared<Item>();
+    item->layer = std::move(d.layer);
+    item->text = std::move(d.text);
+    return item;
+  };
+  // Analysed side by side; the progress text is where a stop takes effect.
+  auto analyseStage = [&](std::shared_ptr<Item> item) {
+    if (item->layer) {
+      if (progress) progress->SetText(item->text.c_str());
+      // A scanner of its own: a thread waiting inside one sample's analysis
+      // may take up another sample meanwhile.
+      item->result = AnalyseSample(runId, model, levels, item->layer, *MakeScanner(model, quiet));
+      item->analysed = true;
+      item->layer.reset();  // its cells are no longer needed
+    }
+    return item;
+  };
+  // Kept in draw order.
+  auto keepStage = [&](std::shared_ptr<Item> item) {
+    if (!item->analysed) return;
+    ++counts.analysed;
+    if (item->result)
+      results.push_back(item->result);
+    else
+      ++counts.empty;
+  };
+  using tbb::filter_mode;
   tbb::parallel_pipeline(
       inFlight,
-      tbb::make_filter<void, std::shared_ptr<Item>>(tbb::filter_mode::serial_in_order,
-                                                    [&](tbb::flow_control& fc) -> std::shared_ptr<Item> {
-                                                      if (progress && progress->GetState() == PROGRESS_CANCEL_REQUESTED)
-                                                        throw user_interruption();
-                                                      Draw d;
-                                                      if (!draw(d)) {
-                                                        fc.stop();
-                                                        return nullptr;
-                                                      }
-                                                      auto item = std::make_shared<Item>();
-                                                      item->layer = std::move(d.layer);
-                                                      item->text = std::move(d.text);
-                                                      return item;
-                                                    }) &
-          tbb::make_filter<std::shared_ptr<Item>, std::shared_ptr<Item>>(
-              tbb::filter_mode::parallel,
-              [&](std::shared_ptr<Item> item) {
-                if (item->layer) {
-                  if (progress) progress->SetText(item->text.c_str());
-                  item->result = AnalyseSample(runId, model, levels, item->layer, *scanners.local());
-                  item->analysed = true;
-                  item->layer.reset();  // its cells are no longer needed
-                }
-                return item;
-              }) &
-          tbb::make_filter<std::shared_ptr<Item>, void>(tbb::filter_mode::serial_in_order,
-                                                        [&](std::shared_ptr<Item> item) {
-                                                          if (!item->analysed) return;
-                                                          ++counts.analysed;
-                                                          if (item->result)
-                                                            results.push_back(item->result);
-                                                          else
-                                                            ++counts.empty;
-                                                        }));
+      tbb::make_filter<void, std::shared_ptr<Item>>(filter_mode::serial_in_order, drawStage) &
+          tbb::make_filter<std::shared_ptr<Item>, std::shared_ptr<Item>>(filter_mode::parallel, analyseStage) &
+          tbb::make_filter<std::shared_ptr<Item>, void>(filter_mode::serial_in_order, keepStage));
   return counts;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // What the five sampled engines share: the samples of a dataset are drawn one
-// after the other on the run's thread (the random draw and the border rule
-// depend on the order), analysed on all the run's worker threads at once,
-// and their result sets appended in the order they were drawn, so a run's
-// output is the same to the byte whatever the number of threads.
+// after the other on one thread (the random draw and the border rule depend
+// on the order), analysed on all the run's worker threads at once (each with
+// a scanner of its own), and their result sets appended in the order they
+// were drawn, so a run's output is the same to the byte whatever the number
+// of threads.
 //
 // A stop request takes effect at the next sample any thread starts (its
 // progress text) and between two draws; the result sets of the samples

@@ -1,10 +1,12 @@
 #include "analysis/scan/SampleCut.h"
 
 #include "analysis/scan/CStencil.h"
+#include "core/CCensus.h"
 #include "core/CLayer_INT32MEM.h"
 #include "core/Format.h"
 #include "core/ILayer_INT32.h"
 #include "core/ILog.h"
+#include "core/plx_exception.h"
 
 namespace plx {
 
@@ -15,8 +17,11 @@ std::shared_ptr<ILayer_INT32> CutSample(ILayer_INT32& input, const CStencil& ste
   info->SetRowCount(stencil.rows - 2 * stencil.buffer);
   info->SetColCount(stencil.cols - 2 * stencil.buffer);
   // Made directly, not through CreateLayerINT32MEM: a sample that cannot be
-  // allocated ends the run (std::bad_alloc) instead of passing for a refused one.
-  std::shared_ptr<ILayer_INT32> sample = std::make_shared<CLayer_INT32MEM>(info, 1, 0);
+  // allocated ends the run (std::bad_alloc) instead of passing for a refused
+  // one. It starts from the input's census, which the copy takes over anyway.
+  auto census = std::dynamic_pointer_cast<CCensus>(input.GetCensus());
+  if (!census) throw plx_exception(L"Input error: ", L"the layer to sample has no class census");
+  std::shared_ptr<ILayer_INT32> sample = std::make_shared<CLayer_INT32MEM>(info, 1, *census);
   const double outside = sample->CopyWindowFrom(input, stencil, true);
   // A window without a cell of its own gives 0/0, which no border accepts.
   if (!(borderPercent >= outside * 100)) return nullptr;
