@@ -23,13 +23,8 @@ std::int32_t CEngine_RAND::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
   const std::int32_t n = TruncateToInt32(model->GetNumericValue(p.count, 0));
   CLayerPartitioner_RAND partitioner(layer, stencil, n, model->GetNumericValue(p.border, 0), p.overlap);
   const std::int32_t planned = partitioner.GetCount();
-  const SampleCounts counts = AnalyseSamples([&](Draw& d) {
-    std::shared_ptr<ILayerPartition_INT32> partition = partitioner.Next();
-    if (!partition) return false;
-    d.layer = partition->GetLayer();
-    d.text = FormatText(L"Processing sample %d of %d(max).", partition->GetId(), planned);
-    return true;
-  });
+  const SampleCounts counts =
+      AnalyseSamples([&](Draw& d) { return DrawNext(partitioner, L"Processing sample %d of %d(max).", planned, d); });
   GetLog()->Add(LOG_INFO, FormatText(p.countMessage, counts.analysed));
   partitioner.WriteIdGrid(radius);
   if (counts.empty > 0) {

@@ -10,6 +10,8 @@
 #include "analysis/engines/AnalyseSample.h"
 #include "analysis/engines/IResultsetSTD.h"
 #include "analysis/scan/CScanner.h"
+#include "analysis/scan/ILayerPartitioner_INT32.h"
+#include "core/Format.h"
 #include "core/ILayer_INT32.h"
 #include "core/IProgressReporter.h"
 #include "core/plx_exception.h"
@@ -83,6 +85,14 @@ CEngine_SAMPLED::SampleCounts CEngine_SAMPLED::AnalyseSamples(const std::functio
           tbb::make_filter<std::shared_ptr<Item>, std::shared_ptr<Item>>(filter_mode::parallel, analyseStage) &
           tbb::make_filter<std::shared_ptr<Item>, void>(filter_mode::serial_in_order, keepStage));
   return counts;
+}
+
+bool CEngine_SAMPLED::DrawNext(ILayerPartitioner_INT32& partitioner, const wchar_t* text, std::int32_t count, Draw& d) {
+  std::shared_ptr<ILayerPartition_INT32> partition = partitioner.Next();
+  if (!partition) return false;
+  d.layer = partition->GetLayer();
+  d.text = FormatText(text, partition->GetId(), count);
+  return true;
 }
 
 std::int32_t CEngine_SAMPLED::WindowRadius(std::int32_t shapeId, std::int32_t sideId, std::int32_t circleId,

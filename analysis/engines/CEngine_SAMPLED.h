@@ -19,6 +19,8 @@
 
 namespace plx {
 
+class ILayerPartitioner_INT32;
+
 class CEngine_SAMPLED : public CEngine_BASE {
  public:
   using CEngine_BASE::CEngine_BASE;
@@ -40,6 +42,9 @@ class CEngine_SAMPLED : public CEngine_BASE {
   // an analysis throws (user_interruption after a stop request) once the
   // samples in progress have ended.
   SampleCounts AnalyseSamples(const std::function<bool(Draw&)>& draw);
+  // A draw of the partitioner's next partition, false after the last: its
+  // layer (null when refused) and the text formatted with its id and `count`.
+  static bool DrawNext(ILayerPartitioner_INT32& partitioner, const wchar_t* text, std::int32_t count, Draw& d);
 
   // The radius in cells of the engine's window: half the square side
   // (integer division of the model's value), or the circle or hexagon radius,

@@ -29,13 +29,8 @@ std::int32_t CEngine_XUNI::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
 
   CLayerPartitioner_XUNI partitioner(layer, tileCells, border);
   const std::int32_t total = partitioner.GetCount();
-  const SampleCounts counts = AnalyseSamples([&](Draw& d) {
-    std::shared_ptr<ILayerPartition_INT32> partition = partitioner.Next();
-    if (!partition) return false;
-    d.layer = partition->GetLayer();
-    d.text = FormatText(L"Processing tile %d of %d.", partition->GetId(), total);
-    return true;
-  });
+  const SampleCounts counts =
+      AnalyseSamples([&](Draw& d) { return DrawNext(partitioner, L"Processing tile %d of %d.", total, d); });
   const std::int32_t valid = counts.analysed - counts.empty;
   GetLog()->Add(LOG_INFO, FormatText(L"SUMMARY: %d total number of tiles, %d valid tiles processed, and %d skipped.",
                                      total, valid, total - valid));

@@ -7,7 +7,6 @@
 namespace plx {
 
 namespace numeric {
-constexpr std::int32_t NEIGHBORHOOD_RULE = 30010;
 constexpr std::int32_t KERNEL_SHAPE_RNOV = 30017;
 constexpr std::int32_t KERNEL_SHAPE_RWOV = 30018;
 constexpr std::int32_t TILE_SIZE_XUNI = 30019;

@@ -9,9 +9,9 @@
 #include "core/ILog.h"
 #include "core/ISession.h"
 #include "core/PlxConstants.h"
+#include "core/SaveLayerCatching.h"
 #include "core/io/FilePath.h"
 #include "core/plx_exception.h"
-#include "files/TextUtil.h"
 
 namespace plx {
 
@@ -70,15 +70,7 @@ void WriteSampleIdGrid(const std::shared_ptr<ILayer_INT32>& input, const IdGridT
   std::wstring reason;
   {
     ReferenceToItself reference(*info);
-    try {
-      status = io.SaveLayerINT32(input, path);
-    } catch (const user_interruption&) {
-      throw;
-    } catch (const plx_exception& e) {
-      reason = e.wtext();
-    } catch (const std::exception& e) {
-      reason = WidenString(e.what());
-    }
+    status = SaveLayerCatching(io, input, path, reason);
   }
   if (status == STATUS_OK) {
     Log(LOG_INFO, FormatText(texts.saved, path));

@@ -11,25 +11,16 @@
 #include <vector>
 
 #include "files/IPointTable.h"
+#include "support/FileBytes.h"
 #include "support/RecordingLog.h"
 #include "support/TempDir.h"
 
 using plxtest::LogRecord;
+using plxtest::ReadBytes;
 using plxtest::TestLog;
+using plxtest::WriteBytes;
 
 namespace {
-
-std::string ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-}
 
 using Points = std::vector<std::vector<int>>;
 

@@ -44,8 +44,8 @@
 namespace fs = std::filesystem;
 using plxtest::EngineFixture;
 using plxtest::LogRecord;
-using plxtest::ReadFile;
-using plxtest::WriteFile;
+using plxtest::ReadBytes;
+using plxtest::WriteBytes;
 
 namespace {
 
@@ -328,7 +328,7 @@ class EngineNSTD : public EngineFixture {
     for (int r = 0; r < 16; ++r)
       for (int c = 0; c < 16; ++c) board.push_back(static_cast<char>((r + c) % 2 + 1));
     const fs::path raw = dir_.path() / "board.raw";
-    WriteFile(raw, board);
+    WriteBytes(raw, board);
     std::wstringstream line;
     line << raw.wstring() << L", 10.0000, 999, 16, 16, 1, 99, IDF_8BIT";
     EXPECT_EQ(model_->GetBatch()->AddLine(line.str(), true), plx::STATUS_OK);
@@ -350,10 +350,10 @@ TEST_F(EngineNSTD, WritesPatchIdFileAndTemporaryGridOwnedByTheSet) {
     auto sets = engine.Run();
     ASSERT_EQ(sets.size(), 1u);
     // Ids in scan order, row by row; the 1 at (0,0) is alone under rule 4.
-    EXPECT_EQ(ReadFile(pid), "1 2 3 \n4 3 3 \n5 5 5 \n");
+    EXPECT_EQ(ReadBytes(pid), "1 2 3 \n4 3 3 \n5 5 5 \n");
     EXPECT_TRUE(plxtest::TestLog().Contains(L"Patch ID file saved as: " + pid.wstring()));
     EXPECT_TRUE(plxtest::TestLog().Contains(L"temp pid file saved as: " + temp.wstring()));
-    EXPECT_EQ(ReadFile(temp), ReadFile(pid));
+    EXPECT_EQ(ReadBytes(temp), ReadBytes(pid));
     ASSERT_TRUE(sets[0]->GetPatchIdInfo());
     EXPECT_EQ(std::wstring(sets[0]->GetPatchIdInfo()->GetNameExternal()), temp.wstring());
     EXPECT_EQ(sets[0]->GetNeighbourRule(), 4);
@@ -388,7 +388,7 @@ TEST_F(EngineNSTD, WithoutPatchIdOptionOnlyTheTemporaryGridIsWritten) {
   EXPECT_TRUE(fs::exists(fs::path(sets[0]->GetPatchIdInfo()->GetNameExternal())));
   EXPECT_EQ(sets[0]->GetNeighbourRule(), 8);
   // Rule 8: the 1s form one patch, the 2s another, the 3s a third.
-  EXPECT_EQ(ReadFile(sets[0]->GetPatchIdInfo()->GetNameExternal()), "1 1 2 \n1 2 2 \n3 3 2 \n");
+  EXPECT_EQ(ReadBytes(sets[0]->GetPatchIdInfo()->GetNameExternal()), "1 1 2 \n1 2 2 \n3 3 2 \n");
 }
 
 TEST_F(EngineNSTD, DatasetWithoutLandscapeYieldsNoSetAndLeavesNoTemporaryFile) {
@@ -523,7 +523,7 @@ TEST_F(EngineNSTD, AFailedTemporaryGridLeavesAGridOfAnotherFormatUnderItsName) {
   EnablePatchLevel();
   AddRaw8Checkerboard();
   const fs::path other = dir_.path() / "tmp" / "~pid_tmp1v.asc";
-  WriteFile(other, "1 2\n3 4\n");
+  WriteBytes(other, "1 2\n3 4\n");
 
   plx::CEngine_NSTD engine(model_, &counter_);
   const auto sets = engine.Run();
@@ -531,7 +531,7 @@ TEST_F(EngineNSTD, AFailedTemporaryGridLeavesAGridOfAnotherFormatUnderItsName) {
   EXPECT_FALSE(sets[0]->GetPatchIdInfo());
   EXPECT_TRUE(plxtest::TestLog().Contains(L"Failed to write temp pid file as: " +
                                           (dir_.path() / "tmp" / "~pid_tmp1v.raw").wstring()));
-  EXPECT_EQ(ReadFile(other), "1 2\n3 4\n");
+  EXPECT_EQ(ReadBytes(other), "1 2\n3 4\n");
   ASSERT_EQ(TempFiles().size(), 1u);
 }
 
@@ -642,7 +642,7 @@ TEST_P(EngineNSTDHeaderFormat, AFileLeftUnderTheTemporaryNameIsNotTaken) {
   EnablePatchLevel();
   AddHandMap();
   const fs::path leftover = dir_.path() / "tmp" / (std::string("~pid_tmp1v") + f.companion);
-  WriteFile(leftover, "left over\n");
+  WriteBytes(leftover, "left over\n");
 
   auto store = plx::CreateResultStore();
   {
@@ -655,11 +655,11 @@ TEST_P(EngineNSTDHeaderFormat, AFileLeftUnderTheTemporaryNameIsNotTaken) {
   const fs::path temp = info->GetNameExternal();
   EXPECT_EQ(temp.filename().string(), std::string("~pid_tmp2v") + f.ext);
   EXPECT_EQ(ReadGdalGrid(temp), kHandIds);
-  EXPECT_EQ(ReadFile(leftover), "left over\n");
+  EXPECT_EQ(ReadBytes(leftover), "left over\n");
 
   store->Clear();
   EXPECT_EQ(Names(TempFiles()), std::vector<std::string>{leftover.filename().string()});
-  EXPECT_EQ(ReadFile(leftover), "left over\n");
+  EXPECT_EQ(ReadBytes(leftover), "left over\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, EngineNSTDHeaderFormat,

@@ -19,21 +19,10 @@
 #include "model/CModel_CAT.h"
 #include "model/IModel_CAT.h"
 #include "support/FakeUI.h"
+#include "support/FileBytes.h"
 #include "support/TempDir.h"
 
 namespace plxtest {
-
-inline std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-inline void WriteFile(const std::filesystem::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
 
 class EngineFixture : public ::testing::Test {
  protected:
@@ -60,7 +49,7 @@ class EngineFixture : public ::testing::Test {
   // Writes a text grid into the folder and lists it in the batch.
   std::wstring AddGrid(const std::string& name, const std::string& rows, int nrows, int ncols, double cellSize = 10) {
     const std::filesystem::path path = dir_.path() / name;
-    WriteFile(path, rows);
+    WriteBytes(path, rows);
     return AddEntry(path.wstring(), nrows, ncols, cellSize);
   }
   std::wstring AddEntry(const std::wstring& path, int nrows, int ncols, double cellSize = 10) {

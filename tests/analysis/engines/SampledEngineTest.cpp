@@ -30,13 +30,19 @@
 
 namespace fs = std::filesystem;
 using plxtest::LogRecord;
-using plxtest::ReadFile;
+using plxtest::ReadBytes;
 using plxtest::TestLog;
-using plxtest::WriteFile;
+using plxtest::WriteBytes;
 
 namespace {
 
 std::string Narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }
+
+std::string Trimmed(const std::wstring& value) {
+  std::string s = Narrow(value);
+  s.erase(0, s.find_first_not_of(' '));
+  return s;
+}
 
 class SampledEngine : public plxtest::EngineFixture {
  protected:
@@ -66,8 +72,8 @@ class SampledEngine : public plxtest::EngineFixture {
   std::vector<std::string> Landscapes(const std::vector<std::shared_ptr<plx::IResultsetSTD>>& sets) {
     std::vector<std::string> out;
     for (const auto& s : sets) {
-      out.push_back(Narrow(s->GetName()) + " " + Narrow(s->FormatValue(-1, -1, ta_)) + " " +
-                    Narrow(s->FormatValue(-1, -1, np_)));
+      out.push_back(Narrow(s->GetName()) + " " + Trimmed(s->FormatValue(-1, -1, ta_)) + " " +
+                    Trimmed(s->FormatValue(-1, -1, np_)));
     }
     return out;
   }
@@ -76,12 +82,6 @@ class SampledEngine : public plxtest::EngineFixture {
 
   std::int32_t ta_ = 0, np_ = 0;  // lTA, lNP
 };
-
-std::string Trimmed(const std::wstring& value) {
-  std::string s = Narrow(value);
-  s.erase(0, s.find_first_not_of(' '));
-  return s;
-}
 
 // ---------------------------------------------------------------- uniform tiles
 
@@ -99,24 +99,18 @@ TEST_F(SampledEngine, UniformTilesOfAHundredMetresOnThirtyMetreCellsAreThreeCell
   const std::vector<std::string> expected = {"tile_0001 0.8100 2.0000", "tile_0002 0.8100 2.0000",
                                              "tile_0003 0.8100 2.0000", "tile_0004 0.8100 2.0000",
                                              "tile_0005 0.8100 2.0000", "tile_0006 0.8100 2.0000"};
-  std::vector<std::string> got = Landscapes(sets);
-  for (auto& g : got) {
-    std::istringstream in(g);
-    std::string name, ta, np;
-    in >> name >> ta >> np;
-    g = name + " " + ta + " " + np;
-  }
+  const std::vector<std::string> got = Landscapes(sets);
   EXPECT_EQ(got, expected);
   const std::wstring grid = W("tiles00001.asc");
   EXPECT_EQ(TestLog().Texts(4),
             (std::vector<std::wstring>{L"Starting run 1.", L"Analyzing file: " + input,
                                        L"SUMMARY: 6 total number of tiles, 6 valid tiles processed, and 0 skipped.",
                                        L"Tile ID file saved as: " + grid, L"Run 1 ended."}));
-  EXPECT_EQ(ReadFile(P("tiles00001.asc")),
+  EXPECT_EQ(ReadBytes(P("tiles00001.asc")),
             "1 1 1 2 2 2 3 3 3 -1 \n1 1 1 2 2 2 3 3 3 -1 \n1 1 1 2 2 2 3 3 3 -1 \n"
             "4 4 4 5 5 5 6 6 6 -1 \n4 4 4 5 5 5 6 6 6 -1 \n4 4 4 5 5 5 6 6 6 -1 \n"
             "-1 -1 -1 -1 -1 -1 -1 -1 -1 -1 \n");
-  EXPECT_EQ(ReadFile(input), map);  // the grid went into the loaded layer, not the file
+  EXPECT_EQ(ReadBytes(input), map);  // the grid went into the loaded layer, not the file
 }
 
 // The first free name is looked for with the extension the grid gets: a
@@ -125,12 +119,12 @@ TEST_F(SampledEngine, TheTileGridTakesTheFirstNameFreeWithItsExtension) {
   SetUpType(plx::ANALYSIS_XUNI);
   Set(L"TILE_SIZE_XUNI", 20);
   AddGrid("m.asc", "1 2\n3 4\n", 2, 2);
-  WriteFile(dir_.path() / "tiles00001.asc", "the user's own\n");
+  WriteBytes(dir_.path() / "tiles00001.asc", "the user's own\n");
   Run();
   Run();
-  EXPECT_EQ(ReadFile(P("tiles00001.asc")), "the user's own\n");
-  EXPECT_EQ(ReadFile(P("tiles00002.asc")), "1 1 \n1 1 \n");
-  EXPECT_EQ(ReadFile(P("tiles00003.asc")), "1 1 \n1 1 \n");
+  EXPECT_EQ(ReadBytes(P("tiles00001.asc")), "the user's own\n");
+  EXPECT_EQ(ReadBytes(P("tiles00002.asc")), "1 1 \n1 1 \n");
+  EXPECT_EQ(ReadBytes(P("tiles00003.asc")), "1 1 \n1 1 \n");
   EXPECT_TRUE(TestLog().Contains(L"Tile ID file saved as: " + W("tiles00003.asc")));
 }
 
@@ -209,7 +203,7 @@ TEST_P(PointWindowRadius, FollowsTheRadiusRule) {
   std::string map;
   for (int r = 0; r < 9; ++r) map += "1 1 1 1 1 1 1 1 1\n";
   AddGrid("m.asc", map, 9, 9);
-  WriteFile(dir_.path() / "p.kpt", "KPT_TABLE\r\n[1 : 4 : 4]\r\n");
+  WriteBytes(dir_.path() / "p.kpt", "KPT_TABLE\r\n[1 : 4 : 4]\r\n");
   model_->SetString(60008, W("p.kpt"));  // PUPP_TABLE_PATH
   const auto sets = Run();
   ASSERT_EQ(sets.size(), 1u);
@@ -235,12 +229,12 @@ TEST_F(SampledEngine, PointGridCellsOfAClassArePointsAndBackgroundCellsAreNot) {
   std::string map;
   for (int r = 0; r < 5; ++r) map += "1 2 1 2 1\n";
   AddGrid("m.asc", map, 5, 5);
-  WriteFile(dir_.path() / "pts.asc",
-            "6 999 999 999 9999\n"
-            "999 3 999 5 999\n"
-            "999 999 999 999 999\n"
-            "999 999 999 4 999\n"
-            "999 999 999 999 999\n");
+  WriteBytes(dir_.path() / "pts.asc",
+             "6 999 999 999 9999\n"
+             "999 3 999 5 999\n"
+             "999 999 999 999 999\n"
+             "999 999 999 4 999\n"
+             "999 999 999 999 999\n");
   model_->SetString(60007, plxtest::EngineFixture::TextGridLine(W("pts.asc"), 5, 5));  // PUPP_GRID_INFO
   const auto sets = Run();
   std::vector<std::wstring> names;
@@ -258,8 +252,8 @@ TEST_F(SampledEngine, APointGridOfAnotherSizeOrCellSizeIsRefused) {
   Set(L"KERNEL_SQUARE_SIDE_PUPP", 20);
   model_->SetOption(50046, true);
   const std::wstring input = AddGrid("m.asc", "1 2 1\n2 1 2\n1 2 1\n", 3, 3);
-  WriteFile(dir_.path() / "wide.asc", "999 999 999 999\n999 3 999 999\n999 999 999 999\n");
-  WriteFile(dir_.path() / "same.asc", "999 999 999\n999 3 999\n999 999 999\n");
+  WriteBytes(dir_.path() / "wide.asc", "999 999 999 999\n999 3 999 999\n999 999 999 999\n");
+  WriteBytes(dir_.path() / "same.asc", "999 999 999\n999 3 999\n999 999 999\n");
   struct Case {
     std::wstring line;
     std::wstring message;
@@ -302,16 +296,10 @@ TEST_F(SampledEngine, APointGridOfAnotherSizeOrCellSizeIsRefused) {
 TEST_F(SampledEngine, UserTilesAreAnalysedByTileIdAndTilesWithoutALandscapeAreCounted) {
   SetUpType(plx::ANALYSIS_XUPT);
   const std::wstring input = AddGrid("m.asc", "1 1 2 2 999 999\n1 1 2 2 999 999\n3 3 3 3 3 3\n3 3 3 3 3 3\n", 4, 6);
-  WriteFile(dir_.path() / "t.asc", "1 1 1 1 2 2\n1 1 1 1 2 2\n5 5 5 5 5 5\n5 5 5 5 5 1\n");
+  WriteBytes(dir_.path() / "t.asc", "1 1 1 1 2 2\n1 1 1 1 2 2\n5 5 5 5 5 5\n5 5 5 5 5 1\n");
   model_->SetString(60009, TextGridLine(W("t.asc"), 4, 6));  // XUPT_GRID_INFO
   const auto sets = Run();
-  std::vector<std::string> got = Landscapes(sets);
-  for (auto& g : got) {
-    std::istringstream in(g);
-    std::string name, ta, np;
-    in >> name >> ta >> np;
-    g = name + " " + ta + " " + np;
-  }
+  const std::vector<std::string> got = Landscapes(sets);
   const std::string in = Narrow(input);
   EXPECT_EQ(got, (std::vector<std::string>{in + "\\0001 0.0900 3.0000", in + "\\0005 0.1100 1.0000"}));
   EXPECT_EQ(
@@ -327,7 +315,7 @@ TEST_F(SampledEngine, AnUnusableTileGridFailsTheRasterWithItsReason) {
   SetUpType(plx::ANALYSIS_XUPT);
   const std::wstring a = AddGrid("a.asc", "1 2\n3 4\n", 2, 2);
   const std::wstring b = AddGrid("b.asc", "1 2\n3 4\n", 2, 2);
-  WriteFile(dir_.path() / "wide.asc", "1 1 1\n1 1 1\n");
+  WriteBytes(dir_.path() / "wide.asc", "1 1 1\n1 1 1\n");
   const std::wstring missing = TextGridLine(W("missing.asc"), 2, 2);
   const std::wstring wide = TextGridLine(W("wide.asc"), 2, 3);
   struct Case {
@@ -435,7 +423,7 @@ TEST_F(SampledEngine, AStopRequestEndsTheTilesAtTheNextTile) {
     map += "\n";
     tiles += "\n";
   }
-  WriteFile(dir_.path() / "t.asc", tiles);
+  WriteBytes(dir_.path() / "t.asc", tiles);
   const std::wstring input = AddGrid("m.asc", map, 10, 10);
   struct Case {
     int type;
