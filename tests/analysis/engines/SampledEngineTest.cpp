@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -15,8 +16,12 @@
 
 #include "EngineTestFixture.h"
 #include "analysis/engines/CEngine_BASE.h"
+#include "analysis/engines/CEngine_PUPP.h"
+#include "analysis/engines/CEngine_RNOV.h"
+#include "analysis/engines/CEngine_RWOV.h"
 #include "analysis/engines/CEngine_XUNI.h"
 #include "analysis/engines/CEngine_XUPT.h"
+#include "analysis/engines/SampledEngineBuilders.h"
 #include "analysis/engines/IPLX_Engine.h"
 #include "analysis/engines/IResultsetSTD.h"
 #include "analysis/scan/RandomInt.h"
@@ -82,6 +87,43 @@ class SampledEngine : public plxtest::EngineFixture {
 
   std::int32_t ta_ = 0, np_ = 0;  // lTA, lNP
 };
+
+// ---------------------------------------------------------------- builders
+
+// Each sampled type gets its engine from the session's factory, by the one
+// builder that answers that type; the builders follow the types' order.
+TEST_F(SampledEngine, TheFactoryGivesEachSampledTypeItsEngine) {
+  const struct {
+    int type;
+    std::function<bool(plx::IPLX_Engine*)> isEngine;
+    std::function<bool(plx::IEngineBuilder*)> isBuilder;
+  } cases[] = {
+      {3, [](plx::IPLX_Engine* e) { return dynamic_cast<plx::CEngine_XUPT*>(e) != nullptr; },
+       [](plx::IEngineBuilder* b) { return dynamic_cast<CEngineBuilder_XUPT*>(b) != nullptr; }},
+      {4, [](plx::IPLX_Engine* e) { return dynamic_cast<plx::CEngine_XUNI*>(e) != nullptr; },
+       [](plx::IEngineBuilder* b) { return dynamic_cast<CEngineBuilder_XUNI*>(b) != nullptr; }},
+      {5, [](plx::IPLX_Engine* e) { return dynamic_cast<plx::CEngine_PUPP*>(e) != nullptr; },
+       [](plx::IEngineBuilder* b) { return dynamic_cast<CEngineBuilder_PUPP*>(b) != nullptr; }},
+      {6, [](plx::IPLX_Engine* e) { return dynamic_cast<plx::CEngine_RWOV*>(e) != nullptr; },
+       [](plx::IEngineBuilder* b) { return dynamic_cast<CEngineBuilder_RWOV*>(b) != nullptr; }},
+      {7, [](plx::IPLX_Engine* e) { return dynamic_cast<plx::CEngine_RNOV*>(e) != nullptr; },
+       [](plx::IEngineBuilder* b) { return dynamic_cast<CEngineBuilder_RNOV*>(b) != nullptr; }},
+  };
+  std::vector<plx::IEngineBuilder*> sampled;
+  for (const auto& b : session_->GetEngineBuilders())
+    for (const auto& c : cases)
+      if (c.isBuilder(b.get())) sampled.push_back(b.get());
+  ASSERT_EQ(sampled.size(), 5u);
+  std::int32_t counter = 0;
+  for (std::size_t k = 0; k < 5; ++k) {
+    const auto& c = cases[k];
+    EXPECT_TRUE(c.isBuilder(sampled[k])) << c.type;  // in the types' order
+    ASSERT_EQ(model_->SetAnalysisType(c.type), plx::STATUS_OK);
+    EXPECT_TRUE(c.isEngine(session_->GetEngineFactory().CreateEngine().get())) << c.type;
+    for (int other : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10})
+      EXPECT_EQ(static_cast<bool>(sampled[k]->Build(other, model_, &counter)), other == c.type) << c.type;
+  }
+}
 
 // ---------------------------------------------------------------- uniform tiles
 
