@@ -5,13 +5,19 @@
 //   - uniform tiles of 100 x 100 cells (type 4),
 //   - 10,000 circular windows of radius 25 cells around points of a point
 //     table (type 5), drawn at random within the map's margins.
-// Each engine runs as a run does (the session's factory, Run); the time
-// includes loading the raster and, for the tiles, writing the tile ID grid.
-// Reports seconds, samples per second and the ratio to the whole-landscape
-// time (the tiles' target: at most 1.5).
+// Each engine runs as a run does (Run). Reports, in seconds: the whole run
+// (s, with the raster's loading and, for the tiles, the tile ID grid's
+// writing); the analysis of the prepared dataset (analysis_s); and the
+// samples alone, up to the summary line (sampling_s), with the samples per
+// second of those; then the ratios of the run and of the analysis to the
+// whole-landscape run's (vs_whole, analysis_vs_whole; the tiles' target: at
+// most 1.5).
 //
 //   PLX_RASTER_SIDE (10000), PLX_NEW_CLASS_PERMILLE (4), PLX_THREADS (all)
 //   build-*/bench/plx_bench_EngineSampled
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
@@ -25,17 +31,16 @@
 #include <utility>
 #include <vector>
 
-#include <benchmark/benchmark.h>
-#include <unistd.h>
-
-#include "analysis/engines/IPLX_Engine.h"
+#include "analysis/engines/CEngine_NSTD.h"
+#include "analysis/engines/CEngine_PUPP.h"
+#include "analysis/engines/CEngine_XUNI.h"
 #include "analysis/engines/IResultsetSTD.h"
 #include "bench/ClusteredMap.h"
 #include "bench/NoUI.h"
 #include "bench/XorShift64.h"
 #include "core/CIO_ServicesDISK.h"
+#include "core/CProgressReporter.h"
 #include "core/CSession.h"
-#include "core/IEngineFactory.h"
 #include "core/ILog.h"
 #include "core/PlxConstants.h"
 #include "core/WorkerThreads.h"
@@ -50,18 +55,23 @@ namespace fs = std::filesystem;
 int g_side = 10000;
 int g_newClassPermille = 4;
 fs::path g_dir;
-double g_wholeSeconds = 0;
 
 constexpr int kTileCells = 100;
 constexpr int kWindowRadius = 25;
 constexpr int kWindows = 10000;
 
-class ErrorLog : public plx::ILog {
+// Shows errors, and notes when the summary line of a sampled run comes: the
+// samples are analysed then, and the ID grid is yet to be written.
+class BenchLog : public plx::ILog {
  public:
   void Add(std::uint32_t level, std::wstring text) override {
     if (level <= plx::LOG_ERROR) fprintf(stderr, "error: %ls\n", text.c_str());
+    if (text.rfind(L"SUMMARY:", 0) == 0) summary = std::chrono::steady_clock::now();
   }
+  std::chrono::steady_clock::time_point summary;
 };
+
+std::shared_ptr<BenchLog> g_log;
 
 // A point table of kWindows points at distinct random places whose windows
 // lie within the map.
@@ -81,11 +91,40 @@ void WritePointTable(const fs::path& path) {
   }
 }
 
-// Runs the engine of the type on the map with every table-free metric;
-// `configure` sets the type's own parameters. Seconds of the run; the number
-// of result sets in `sets`.
-double RunType(int type, int patchOption, int classOption, int landscapeOption,
-               const std::function<void(plx::IModel_CAT&)>& configure, std::size_t& sets) {
+// The engine's reporter, which notes when the analysis of the prepared
+// dataset starts.
+class AnalysisClock : public plx::CProgressReporter {
+ public:
+  bool SetText(const wchar_t* text) override {
+    if (std::wstring(text) == L"Analysing dataset.") start = std::chrono::steady_clock::now();
+    return CProgressReporter::SetText(text);
+  }
+  std::chrono::steady_clock::time_point start;
+};
+
+template <class Engine>
+class Clocked : public Engine {
+ public:
+  Clocked(std::shared_ptr<plx::IModel_CAT> model, std::int32_t* counter) : Engine(std::move(model), counter) {
+    this->progress = clock = std::make_shared<AnalysisClock>();
+  }
+  std::shared_ptr<AnalysisClock> clock;
+};
+
+struct Timing {
+  double run = 0;       // the whole run
+  double analysis = 0;  // from the prepared dataset on
+  double samples = 0;   // from the prepared dataset to the summary line
+  std::size_t sets = 0;
+};
+
+Timing g_whole;
+
+// Runs the engine on the map with every table-free metric; `configure` sets
+// the type's own parameters.
+template <class Engine>
+Timing RunType(int type, int patchOption, int classOption, int landscapeOption,
+               const std::function<void(plx::IModel_CAT&)>& configure) {
   auto session = plx::CreateSession(std::make_shared<plxbench::NoUI>(), plx::CreateIOServicesDISK());
   plx::SetSession(session);
   std::shared_ptr<plx::IModel_CAT> model = plx::CreateModel(1);
@@ -95,56 +134,62 @@ double RunType(int type, int patchOption, int classOption, int landscapeOption,
   configure(*model);
   const std::wstring line = (g_dir / "map.tif").wstring() + L", x, 999, x, x, 1, x, IDF_GeoTIFF";
   if (model->GetBatch()->AddLine(line, true) != plx::STATUS_OK) std::abort();
+  Timing t;
+  std::int32_t counter = 0;
   const auto start = std::chrono::steady_clock::now();
   {
-    auto results = session->GetEngineFactory().CreateEngine()->Run();
-    sets = results.size();
+    auto engine = std::make_shared<Clocked<Engine>>(model, &counter);
+    t.sets = engine->Run().size();
+    const auto end = std::chrono::steady_clock::now();
+    t.run = std::chrono::duration<double>(end - start).count();
+    t.analysis = std::chrono::duration<double>(end - engine->clock->start).count();
+    t.samples = std::chrono::duration<double>(g_log->summary - engine->clock->start).count();
   }
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   plx::SetSession(nullptr);
-  return seconds;
+  return t;
 }
 
-void Report(benchmark::State& state, double seconds, std::size_t sets, double samples) {
-  state.SetIterationTime(seconds);
-  state.counters["s"] = seconds;
-  state.counters["result_sets"] = static_cast<double>(sets);
+void Report(benchmark::State& state, const Timing& t, double samples) {
+  state.SetIterationTime(t.run);
+  state.counters["s"] = t.run;
+  state.counters["analysis_s"] = t.analysis;
+  state.counters["result_sets"] = static_cast<double>(t.sets);
   state.counters["threads"] = plx::WorkerThreadCount();
-  if (samples > 0) state.counters["samples_per_s"] = samples / seconds;
-  if (g_wholeSeconds > 0 && samples > 0) state.counters["vs_whole"] = seconds / g_wholeSeconds;
+  if (samples <= 0) return;
+  state.counters["sampling_s"] = t.samples;
+  state.counters["samples_per_s"] = samples / t.samples;
+  if (g_whole.run > 0) {
+    state.counters["vs_whole"] = t.run / g_whole.run;
+    state.counters["analysis_vs_whole"] = t.analysis / g_whole.analysis;
+  }
 }
 
 void BM_WholeLandscape(benchmark::State& state) {
   for (auto _ : state) {
-    std::size_t sets = 0;
-    g_wholeSeconds = RunType(plx::ANALYSIS_NSTD, 50020, 50021, 50022, [](plx::IModel_CAT&) {}, sets);
-    Report(state, g_wholeSeconds, sets, 0);
+    g_whole = RunType<plx::CEngine_NSTD>(plx::ANALYSIS_NSTD, 50020, 50021, 50022, [](plx::IModel_CAT&) {});
+    Report(state, g_whole, 0);
   }
 }
 
 void BM_UniformTiles(benchmark::State& state) {
   for (auto _ : state) {
-    std::size_t sets = 0;
     // DO_XUNI_..._LEVEL_STATS; TILE_SIZE_XUNI in metres.
-    const double seconds = RunType(plx::ANALYSIS_XUNI, 50028, 50029, 50030, [](plx::IModel_CAT& m) {
-      m.SetNumeric(30019, kTileCells * 30.0);
-    }, sets);
-    const double tiles = static_cast<double>(g_side / kTileCells) * (g_side / kTileCells);
-    Report(state, seconds, sets, tiles);
+    const Timing t = RunType<plx::CEngine_XUNI>(plx::ANALYSIS_XUNI, 50028, 50029, 50030,
+                                                [](plx::IModel_CAT& m) { m.SetNumeric(30019, kTileCells * 30.0); });
+    Report(state, t, static_cast<double>(g_side / kTileCells) * (g_side / kTileCells));
   }
 }
 
 void BM_PointWindows(benchmark::State& state) {
   WritePointTable(g_dir / "points.kpt");
   for (auto _ : state) {
-    std::size_t sets = 0;
     // DO_PUPP_..._LEVEL_STATS; KERNEL_SHAPE_PUPP circle, KERNEL_CIRCLE_RADIUS_PUPP in metres, PUPP_TABLE_PATH.
-    const double seconds = RunType(plx::ANALYSIS_PUPP, 50035, 50036, 50037, [](plx::IModel_CAT& m) {
+    const Timing t = RunType<plx::CEngine_PUPP>(plx::ANALYSIS_PUPP, 50035, 50036, 50037, [](plx::IModel_CAT& m) {
       m.SetNumeric(30039, 1);
       m.SetNumeric(30032, kWindowRadius * 30.0);
       m.SetString(60008, (g_dir / "points.kpt").wstring());
-    }, sets);
-    Report(state, seconds, sets, kWindows);
+    });
+    Report(state, t, kWindows);
   }
 }
 
@@ -159,7 +204,8 @@ int main(int argc, char** argv) {
   if (const char* p = std::getenv("PLX_NEW_CLASS_PERMILLE")) g_newClassPermille = std::atoi(p);
   g_dir = fs::temp_directory_path() / ("plx_bench_sampled_" + std::to_string(::getpid()));
   fs::create_directories(g_dir);
-  plx::SetLog(std::make_shared<ErrorLog>());
+  g_log = std::make_shared<BenchLog>();
+  plx::SetLog(g_log);
   plxbench::MakeClusteredRaster(g_dir / "map.tif", g_side, g_newClassPermille);
 
   benchmark::Initialize(&argc, argv);
