@@ -49,6 +49,7 @@
 #include "files/IGrd_Batch.h"
 #include "model/CModel_CAT.h"
 #include "model/IModel_CAT.h"
+#include "model/PlxIds.h"
 
 namespace {
 
@@ -174,7 +175,8 @@ void BM_EngineNSTD(benchmark::State& state) {
   plx::SetSession(session);
   std::shared_ptr<plx::IModel_CAT> model = plx::CreateModel(1);
   session->SetModel(model);
-  plxbench::SelectTableFreeMetrics(*model, 50020, 50021, 50022);  // the DO_NSTD_..._LEVEL_STATS options
+  plxbench::SelectTableFreeMetrics(*model, plx::option::DO_NSTD_PATCH_LEVEL_STATS, plx::option::DO_NSTD_CLASS_LEVEL_STATS,
+                                   plx::option::DO_NSTD_LANDS_LEVEL_STATS);
   const std::wstring line = (g_dir / "map.tif").wstring() + L", x, 999, x, x, 1, x, IDF_GeoTIFF";
   if (model->GetBatch()->AddLine(line, true) != plx::STATUS_OK) {
     state.SkipWithError("batch line refused");

@@ -47,10 +47,12 @@
 #include "files/IGrd_Batch.h"
 #include "model/CModel_CAT.h"
 #include "model/IModel_CAT.h"
+#include "model/PlxIds.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace plx;  // the parameter ids: option::, numeric::, text::
 
 int g_side = 10000;
 int g_newClassPermille = 4;
@@ -166,16 +168,19 @@ void Report(benchmark::State& state, const Timing& t, double samples) {
 
 void BM_WholeLandscape(benchmark::State& state) {
   for (auto _ : state) {
-    g_whole = RunType<plx::CEngine_NSTD>(plx::ANALYSIS_NSTD, 50020, 50021, 50022, [](plx::IModel_CAT&) {});
+    g_whole = RunType<plx::CEngine_NSTD>(plx::ANALYSIS_NSTD, option::DO_NSTD_PATCH_LEVEL_STATS,
+                                         option::DO_NSTD_CLASS_LEVEL_STATS, option::DO_NSTD_LANDS_LEVEL_STATS,
+                                         [](plx::IModel_CAT&) {});
     Report(state, g_whole, 0);
   }
 }
 
 void BM_UniformTiles(benchmark::State& state) {
   for (auto _ : state) {
-    // DO_XUNI_..._LEVEL_STATS; TILE_SIZE_XUNI in metres.
-    const Timing t = RunType<plx::CEngine_XUNI>(plx::ANALYSIS_XUNI, 50028, 50029, 50030,
-                                                [](plx::IModel_CAT& m) { m.SetNumeric(30019, kTileCells * 30.0); });
+    const Timing t = RunType<plx::CEngine_XUNI>(
+        plx::ANALYSIS_XUNI, option::DO_XUNI_PATCH_LEVEL_STATS, option::DO_XUNI_CLASS_LEVEL_STATS,
+        option::DO_XUNI_LANDS_LEVEL_STATS,
+        [](plx::IModel_CAT& m) { m.SetNumeric(numeric::TILE_SIZE_XUNI, kTileCells * 30.0); });
     Report(state, t, static_cast<double>(g_side / kTileCells) * (g_side / kTileCells));
   }
 }
@@ -183,12 +188,13 @@ void BM_UniformTiles(benchmark::State& state) {
 void BM_PointWindows(benchmark::State& state) {
   WritePointTable(g_dir / "points.kpt");
   for (auto _ : state) {
-    // DO_PUPP_..._LEVEL_STATS; KERNEL_SHAPE_PUPP circle, KERNEL_CIRCLE_RADIUS_PUPP in metres, PUPP_TABLE_PATH.
-    const Timing t = RunType<plx::CEngine_PUPP>(plx::ANALYSIS_PUPP, 50035, 50036, 50037, [](plx::IModel_CAT& m) {
-      m.SetNumeric(30039, 1);
-      m.SetNumeric(30032, kWindowRadius * 30.0);
-      m.SetString(60008, (g_dir / "points.kpt").wstring());
-    });
+    const Timing t = RunType<plx::CEngine_PUPP>(
+        plx::ANALYSIS_PUPP, option::DO_PUPP_PATCH_LEVEL_STATS, option::DO_PUPP_CLASS_LEVEL_STATS,
+        option::DO_PUPP_LANDS_LEVEL_STATS, [](plx::IModel_CAT& m) {
+          m.SetNumeric(numeric::KERNEL_SHAPE_PUPP, 1);  // a circle
+          m.SetNumeric(numeric::KERNEL_CIRCLE_RADIUS_PUPP, kWindowRadius * 30.0);
+          m.SetString(text::PUPP_TABLE_PATH, (g_dir / "points.kpt").wstring());
+        });
     Report(state, t, kWindows);
   }
 }

@@ -3,7 +3,7 @@
 #include "core/IIO_Services.h"
 #include "core/PlxConstants.h"
 #include "core/plx_exception.h"
-#include "files/TextUtil.h"
+#include "core/TextUtil.h"
 
 namespace plx {
 

@@ -7,17 +7,13 @@
 #include "core/ILog.h"
 #include "files/AtomicTextFile.h"
 #include "files/TableText.h"
-#include "files/TextUtil.h"
+#include "core/TextUtil.h"
 
 namespace plx {
 
 namespace {
 
 const wchar_t kSignature[] = L"KPT_TABLE";
-
-void LogError(const wchar_t* text) {
-  if (auto log = GetLog()) log->Add(LOG_ERROR, text);
-}
 
 // Skips table blanks from `at` on.
 void SkipSpace(const std::wstring& text, std::size_t& at) {

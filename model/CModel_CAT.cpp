@@ -3,11 +3,11 @@
 #include <boost/numeric/conversion/cast.hpp>
 
 #include "core/IChangeTracker.h"
+#include "model/PlxIds.h"
 
 namespace plx {
 
 namespace {
-constexpr std::int32_t kAnalysisTypeId = 30015;  // ANALYSIS_TYPE
 
 // The model format version, made once.
 const std::wstring& ModelVersion() {
@@ -40,7 +40,7 @@ void CModel_CAT::SetDescription(const std::wstring& description) {
 }
 
 std::int32_t CModel_CAT::GetAnalysisType() {
-  const std::int32_t type = GetNumericIntValue(kAnalysisTypeId, 0);
+  const std::int32_t type = GetNumericIntValue(numeric::ANALYSIS_TYPE, 0);
   // Written only when it changed: the analysis of samples asks from several
   // threads at once, which must then only read.
   if (type != analysis_type_) analysis_type_ = type;
@@ -50,7 +50,7 @@ std::int32_t CModel_CAT::GetAnalysisType() {
 int CModel_CAT::SetAnalysisType(std::int32_t type) {
   GetChangeTracker()->NotifyChanged(type != analysis_type_);
   analysis_type_ = type;
-  return PutNumericInt(kAnalysisTypeId, type);
+  return PutNumericInt(numeric::ANALYSIS_TYPE, type);
 }
 
 bool CModel_CAT::SetFlag(bool flag) {

@@ -4,9 +4,9 @@
 #include "analysis/engines/IResultsetSTD.h"
 #include "analysis/scan/CLandscape.h"
 #include "analysis/scan/IScanner.h"
-#include "analysis/scan/ScanIds.h"
 #include "core/ILayer_INT32.h"
 #include "model/IModel_CAT.h"
+#include "model/PlxIds.h"
 
 namespace plx {
 
@@ -18,7 +18,7 @@ std::shared_ptr<IResultsetSTD> AnalyseSample(std::int32_t runId, const std::shar
   if (!landscape) return nullptr;
   const std::wstring name = sample->GetInfo()->GetNameExternal();
   std::shared_ptr<IResultsetSTD> resultSet =
-      MakeResultsetSTD(runId, name, model->GetNumericIntValue(scanid::kNeighbourhoodRule, 0));
+      MakeResultsetSTD(runId, name, model->GetNumericIntValue(numeric::NEIGHBORHOOD_RULE, 0));
   landscape->ProcessPatchLevel(sample);
   landscape->ProcessClassAndLandscapeLevels(sample);
   MakeAnalyst(name, sample, resultSet, model, landscape)->Analyse(levels.patch, levels.cls, levels.landscape);

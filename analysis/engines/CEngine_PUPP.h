@@ -4,7 +4,7 @@
 // No sample ID grid is written: the points are the user's own.
 
 #include "analysis/engines/CEngine_SAMPLED.h"
-#include "analysis/engines/SampledEngineIds.h"
+#include "model/PlxIds.h"
 
 namespace plx {
 

@@ -2,7 +2,7 @@
 // Analysis type 7: random windows that may not overlap.
 
 #include "analysis/engines/CEngine_RAND.h"
-#include "analysis/engines/SampledEngineIds.h"
+#include "model/PlxIds.h"
 
 namespace plx {
 

@@ -2,7 +2,7 @@
 // Analysis type 6: random windows that may overlap.
 
 #include "analysis/engines/CEngine_RAND.h"
-#include "analysis/engines/SampledEngineIds.h"
+#include "model/PlxIds.h"
 
 namespace plx {
 

@@ -4,7 +4,7 @@
 // then the tile ID grid written beside the input.
 
 #include "analysis/engines/CEngine_SAMPLED.h"
-#include "analysis/engines/SampledEngineIds.h"
+#include "model/PlxIds.h"
 
 namespace plx {
 

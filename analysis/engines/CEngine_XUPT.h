@@ -4,7 +4,7 @@
 // landscape is analysed as a sample named after the input and the tile id.
 
 #include "analysis/engines/CEngine_SAMPLED.h"
-#include "analysis/engines/SampledEngineIds.h"
+#include "model/PlxIds.h"
 
 namespace plx {
 

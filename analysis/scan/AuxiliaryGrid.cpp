@@ -16,10 +16,6 @@ namespace plx {
 
 namespace {
 
-void LogError(const std::wstring& text) {
-  if (auto log = GetLog()) log->Add(LOG_ERROR, text);
-}
-
 // Cell sizes read from the same georeferencing are equal; a relative
 // difference of 1e-9 leaves room for a size written out in text.
 bool SameCellSize(double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max(std::fabs(a), std::fabs(b)); }

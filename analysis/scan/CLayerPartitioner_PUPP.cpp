@@ -9,17 +9,9 @@
 #include "core/ILog.h"
 #include "core/plx_exception.h"
 #include "files/IPointTable.h"
-#include "files/TextUtil.h"
+#include "core/TextUtil.h"
 
 namespace plx {
-
-namespace {
-
-void LogError(const std::wstring& text) {
-  if (auto log = GetLog()) log->Add(LOG_ERROR, text);
-}
-
-}  // namespace
 
 CLayerPartitioner_PUPP::CLayerPartitioner_PUPP(std::shared_ptr<ILayer_INT32> layer, std::shared_ptr<CStencil> stencil,
                                                bool useGrid, const std::wstring& gridLine,

@@ -19,6 +19,8 @@
 #include "model/IMetrics.h"
 #include "model/IModel_CAT.h"
 #include "model/IScenario.h"
+#include "model/ParameterIds.h"
+#include "model/PlxIds.h"
 
 namespace fs = std::filesystem;
 using plxtest::DriverRun;
@@ -39,14 +41,16 @@ void Replace(std::string& text, const std::string& key, const std::string& value
 // Every patch, class and landscape metric but those that need a contrast or
 // similarity table; core areas come from a fixed edge depth.
 std::string TableFreeMetrics() {
+  using namespace plx::metric;
   auto metrics = plx::CreateModel(1)->GetCurrentScenario()->GetMetrics();
   std::string list;
-  for (std::int32_t id : metrics->GetIds()) {
-    const bool tabled = (id >= 10079 && id <= 10083) || (id >= 10094 && id <= 10098) || (id >= 10198 && id <= 10203) ||
-                        (id >= 10216 && id <= 10223) || (id >= 10330 && id <= 10335) || (id >= 10348 && id <= 10355);
-    if (id < 10001 || id > 10376 || tabled) continue;
+  // The cell metrics follow cNLSI.
+  for (std::int32_t id = pAREA; id <= cNLSI; ++id) {
+    const bool tabled = (id >= pSIMI && id <= pSIMI_LPS) || (id >= pECON && id <= pECON_LPS) ||
+                        (id >= cSIMI_MN && id <= cSIMI_CV) || (id >= cCWED && id <= cECON_CV) ||
+                        (id >= lSIMI_MN && id <= lSIMI_CV) || (id >= lCWED && id <= lECON_CV);
     const std::string name = Narrow(metrics->NameById(id));
-    if (name[0] != 'p' && name[0] != 'c' && name[0] != 'l') continue;
+    if (tabled || name == Narrow(plx::BAD_ID_TEXT)) continue;
     list += (list.empty() ? "" : ",") + name;
   }
   return list;

@@ -18,6 +18,7 @@
 #include "files/IGrd_Batch.h"
 #include "model/CModel_CAT.h"
 #include "model/IModel_CAT.h"
+#include "model/PlxIds.h"
 #include "support/FakeUI.h"
 #include "support/FileBytes.h"
 #include "support/TempDir.h"
@@ -65,8 +66,8 @@ class EngineFixture : public ::testing::Test {
   // Dataset preparation refuses a model without a level that has a selected
   // metric, so the run-loop tests switch the patch level on with pAREA.
   void EnablePatchLevel() {
-    model_->SetOption(50020, true);
-    ASSERT_EQ(model_->SetMetricSelected(10004, true), plx::STATUS_OK);
+    model_->SetOption(plx::option::DO_NSTD_PATCH_LEVEL_STATS, true);
+    ASSERT_EQ(model_->SetMetricSelected(plx::metric::pAREA, true), plx::STATUS_OK);
   }
   std::vector<std::filesystem::path> TempFiles() const {
     std::vector<std::filesystem::path> out;

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -21,9 +21,9 @@
 #include "analysis/engines/CEngine_RWOV.h"
 #include "analysis/engines/CEngine_XUNI.h"
 #include "analysis/engines/CEngine_XUPT.h"
-#include "analysis/engines/SampledEngineBuilders.h"
 #include "analysis/engines/IPLX_Engine.h"
 #include "analysis/engines/IResultsetSTD.h"
+#include "analysis/engines/SampledEngineBuilders.h"
 #include "analysis/scan/RandomInt.h"
 #include "core/CProgressReporter.h"
 #include "core/IEngineFactory.h"
@@ -31,6 +31,7 @@
 #include "files/IGrd_Batch.h"
 #include "model/IMetrics.h"
 #include "model/IScenario.h"
+#include "model/PlxIds.h"
 #include "support/RecordingLog.h"
 
 namespace fs = std::filesystem;
@@ -246,7 +247,7 @@ TEST_P(PointWindowRadius, FollowsTheRadiusRule) {
   for (int r = 0; r < 9; ++r) map += "1 1 1 1 1 1 1 1 1\n";
   AddGrid("m.asc", map, 9, 9);
   WriteBytes(dir_.path() / "p.kpt", "KPT_TABLE\r\n[1 : 4 : 4]\r\n");
-  model_->SetString(60008, W("p.kpt"));  // PUPP_TABLE_PATH
+  model_->SetString(plx::text::PUPP_TABLE_PATH, W("p.kpt"));
   const auto sets = Run();
   ASSERT_EQ(sets.size(), 1u);
   EXPECT_EQ(sets[0]->GetName(), L"point_0001");
@@ -267,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PointWindowRadius,
 TEST_F(SampledEngine, PointGridCellsOfAClassArePointsAndBackgroundCellsAreNot) {
   SetUpType(plx::ANALYSIS_PUPP);
   Set(L"KERNEL_SQUARE_SIDE_PUPP", 20);  // radius 1: 3 x 3 windows
-  model_->SetOption(50046, true);       // PUPP_USE_GRID
+  model_->SetOption(plx::option::PUPP_USE_GRID, true);
   std::string map;
   for (int r = 0; r < 5; ++r) map += "1 2 1 2 1\n";
   AddGrid("m.asc", map, 5, 5);
@@ -277,7 +278,7 @@ TEST_F(SampledEngine, PointGridCellsOfAClassArePointsAndBackgroundCellsAreNot) {
              "999 999 999 999 999\n"
              "999 999 999 4 999\n"
              "999 999 999 999 999\n");
-  model_->SetString(60007, plxtest::EngineFixture::TextGridLine(W("pts.asc"), 5, 5));  // PUPP_GRID_INFO
+  model_->SetString(plx::text::PUPP_GRID_INFO, plxtest::EngineFixture::TextGridLine(W("pts.asc"), 5, 5));
   const auto sets = Run();
   std::vector<std::wstring> names;
   for (const auto& s : sets) names.push_back(s->GetName());
@@ -292,7 +293,7 @@ TEST_F(SampledEngine, PointGridCellsOfAClassArePointsAndBackgroundCellsAreNot) {
 TEST_F(SampledEngine, APointGridOfAnotherSizeOrCellSizeIsRefused) {
   SetUpType(plx::ANALYSIS_PUPP);
   Set(L"KERNEL_SQUARE_SIDE_PUPP", 20);
-  model_->SetOption(50046, true);
+  model_->SetOption(plx::option::PUPP_USE_GRID, true);
   const std::wstring input = AddGrid("m.asc", "1 2 1\n2 1 2\n1 2 1\n", 3, 3);
   WriteBytes(dir_.path() / "wide.asc", "999 999 999 999\n999 3 999 999\n999 999 999 999\n");
   WriteBytes(dir_.path() / "same.asc", "999 999 999\n999 3 999\n999 999 999\n");
@@ -312,7 +313,7 @@ TEST_F(SampledEngine, APointGridOfAnotherSizeOrCellSizeIsRefused) {
   };
   for (const auto& c : cases) {
     TestLog().Clear();
-    model_->SetString(60007, c.line);
+    model_->SetString(plx::text::PUPP_GRID_INFO, c.line);
     EXPECT_TRUE(Run().empty());
     EXPECT_EQ(
         TestLog().Texts(2),
@@ -322,7 +323,7 @@ TEST_F(SampledEngine, APointGridOfAnotherSizeOrCellSizeIsRefused) {
   }
   // The same grid over the input gives its point.
   TestLog().Clear();
-  model_->SetString(60007, TextGridLine(W("same.asc"), 3, 3));
+  model_->SetString(plx::text::PUPP_GRID_INFO, TextGridLine(W("same.asc"), 3, 3));
   EXPECT_EQ(Run().size(), 1u);
 }
 
@@ -339,7 +340,7 @@ TEST_F(SampledEngine, UserTilesAreAnalysedByTileIdAndTilesWithoutALandscapeAreCo
   SetUpType(plx::ANALYSIS_XUPT);
   const std::wstring input = AddGrid("m.asc", "1 1 2 2 999 999\n1 1 2 2 999 999\n3 3 3 3 3 3\n3 3 3 3 3 3\n", 4, 6);
   WriteBytes(dir_.path() / "t.asc", "1 1 1 1 2 2\n1 1 1 1 2 2\n5 5 5 5 5 5\n5 5 5 5 5 1\n");
-  model_->SetString(60009, TextGridLine(W("t.asc"), 4, 6));  // XUPT_GRID_INFO
+  model_->SetString(plx::text::XUPT_GRID_INFO, TextGridLine(W("t.asc"), 4, 6));
   const auto sets = Run();
   const std::vector<std::string> got = Landscapes(sets);
   const std::string in = Narrow(input);
@@ -375,7 +376,7 @@ TEST_F(SampledEngine, AnUnusableTileGridFailsTheRasterWithItsReason) {
   for (const auto& c : cases) {
     TestLog().Clear();
     ++run;
-    model_->SetString(60009, c.line);
+    model_->SetString(plx::text::XUPT_GRID_INFO, c.line);
     EXPECT_TRUE(Run().empty());
     std::vector<std::wstring> both = c.errors;
     both.insert(both.end(), c.errors.begin(), c.errors.end());
@@ -480,7 +481,7 @@ TEST_F(SampledEngine, AStopRequestEndsTheTilesAtTheNextTile) {
     TestLog().Clear();
     SetUpType(c.type);
     Set(L"TILE_SIZE_XUNI", 20);
-    model_->SetString(60009, TextGridLine(W("t.asc"), 10, 10));
+    model_->SetString(plx::text::XUPT_GRID_INFO, TextGridLine(W("t.asc"), 10, 10));
     const auto sets = c.make()->Run();
     EXPECT_LT(sets.size(), 3u) << c.type;
     const auto texts = TestLog().Texts();
