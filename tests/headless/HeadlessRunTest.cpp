@@ -416,6 +416,9 @@ TEST_F(HeadlessRun, BadCommandLinesAreReportedAndTouchNoFile) {
       {{"--bogus", "1"}, "[2] Unknown argument: --bogus"},
       {{"--batch", batch, "--out"}, "[2] Missing value after --out"},
       {{"--type", "one"}, "[2] Bad analysis type: one"},
+      // A seed is a whole number of 32 bits.
+      {{"--batch", batch, "--random-seed", "-1"}, "[2] Bad random seed: -1"},
+      {{"--batch", batch, "--random-seed", "4294967296"}, "[2] Bad random seed: 4294967296"},
       {{"--batch", batch, "--type", "2", "--metrics", "pAREA"}, "[2] No engine for analysis type 2."},
       // An explicit 0 is a type like any other, not "keep the model's type".
       {{"--batch", batch, "--type", "0", "--metrics", "pAREA"}, "[2] No engine for analysis type 0."},
