@@ -30,13 +30,13 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include "analysis/engines/CEngine_NSTD.h"
 #include "analysis/engines/CResultStreamSet.h"
 #include "analysis/engines/IResultStore.h"
 #include "analysis/engines/IResultsetSTD.h"
 #include "bench/ClusteredMap.h"
+#include "bench/BenchFolder.h"
 #include "bench/NoUI.h"
 #include "core/CProgressReporter.h"
 #include "core/CIO_ServicesDISK.h"
@@ -251,15 +251,10 @@ BENCHMARK(BM_EngineNSTD)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime()
 int main(int argc, char** argv) {
   if (const char* side = std::getenv("PLX_RASTER_SIDE")) g_side = std::atoi(side);
   if (const char* p = std::getenv("PLX_NEW_CLASS_PERMILLE")) g_newClassPermille = std::atoi(p);
-  g_dir = fs::temp_directory_path() / ("plx_bench_engine_" + std::to_string(::getpid()));
-  fs::create_directories(g_dir);
+  plxbench::BenchFolder folder("engine");
+  g_dir = folder.path();
   plxbench::MakeClusteredRaster(g_dir / "map.tif", g_side, g_newClassPermille);
 
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-
-  std::error_code ec;
-  fs::remove_all(g_dir, ec);
+  plxbench::RunBenchmarks(argc, argv);
   return 0;
 }

@@ -17,7 +17,6 @@
 //   build-*/bench/plx_bench_EngineSampled
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
@@ -36,6 +35,7 @@
 #include "analysis/engines/CEngine_XUNI.h"
 #include "analysis/engines/IResultsetSTD.h"
 #include "bench/ClusteredMap.h"
+#include "bench/BenchFolder.h"
 #include "bench/NoUI.h"
 #include "bench/XorShift64.h"
 #include "core/CIO_ServicesDISK.h"
@@ -208,17 +208,12 @@ BENCHMARK(BM_PointWindows)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTi
 int main(int argc, char** argv) {
   if (const char* side = std::getenv("PLX_RASTER_SIDE")) g_side = std::atoi(side);
   if (const char* p = std::getenv("PLX_NEW_CLASS_PERMILLE")) g_newClassPermille = std::atoi(p);
-  g_dir = fs::temp_directory_path() / ("plx_bench_sampled_" + std::to_string(::getpid()));
-  fs::create_directories(g_dir);
+  plxbench::BenchFolder folder("sampled");
+  g_dir = folder.path();
   g_log = std::make_shared<BenchLog>();
   plx::SetLog(g_log);
   plxbench::MakeClusteredRaster(g_dir / "map.tif", g_side, g_newClassPermille);
 
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-
-  std::error_code ec;
-  fs::remove_all(g_dir, ec);
+  plxbench::RunBenchmarks(argc, argv);
   return 0;
 }
