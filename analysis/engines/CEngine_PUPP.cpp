@@ -38,9 +38,8 @@ std::int32_t CEngine_PUPP::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
     return true;
   });
   const std::int32_t valid = counts.analysed - counts.empty;
-  GetLog()->Add(LOG_INFO,
-                FormatText(L"SUMMARY: %d total number of windows, %d valid windows processed, and %d skipped.", count,
-                           valid, count - valid));
+  LogInfo(FormatText(L"SUMMARY: %d total number of windows, %d valid windows processed, and %d skipped.", count, valid,
+                     count - valid));
   return STATUS_OK;
 }
 

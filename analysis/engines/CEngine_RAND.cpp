@@ -25,12 +25,13 @@ std::int32_t CEngine_RAND::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
   const std::int32_t planned = partitioner.GetCount();
   const SampleCounts counts =
       AnalyseSamples([&](Draw& d) { return DrawNext(partitioner, L"Processing sample %d of %d(max).", planned, d); });
-  GetLog()->Add(LOG_INFO, FormatText(p.countMessage, counts.analysed));
+  LogInfo(FormatText(p.countMessage, counts.analysed));
   partitioner.WriteIdGrid(radius);
   if (counts.empty > 0) {
-    GetLog()->Add(LOG_ERROR, FormatText(L"%d samples contained no landscape, please review the file content and the "
-                                        L"border allowance.",
-                                        counts.empty));
+    LogError(
+        FormatText(L"%d samples contained no landscape, please review the file content and the "
+                   L"border allowance.",
+                   counts.empty));
   }
   return STATUS_OK;
 }

@@ -13,6 +13,7 @@
 #include "analysis/scan/ILayerPartitioner_INT32.h"
 #include "core/Format.h"
 #include "core/ILayer_INT32.h"
+#include "core/ILog.h"
 #include "core/IProgressReporter.h"
 #include "core/plx_exception.h"
 #include "model/IModel_CAT.h"
@@ -112,6 +113,10 @@ std::int32_t CEngine_SAMPLED::WindowRadius(std::int32_t shapeId, std::int32_t si
       break;  // the stencil refuses the shape
   }
   return TruncateToInt32(v / cellSize);
+}
+
+void CEngine_SAMPLED::LogInfo(const std::wstring& text) {
+  if (auto log = GetLog()) log->Add(LOG_INFO, text);
 }
 
 std::int32_t CEngine_SAMPLED::TruncateToInt32(double value) {

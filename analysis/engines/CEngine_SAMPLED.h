@@ -56,6 +56,9 @@ class CEngine_SAMPLED : public CEngine_BASE {
   // a size or count far beyond any grid stays far beyond it instead of
   // wrapping around.
   static std::int32_t TruncateToInt32(double value);
+
+  // Posts a summary line at level 4 (nothing without a logger).
+  static void LogInfo(const std::wstring& text);
 };
 
 }  // namespace plx

@@ -20,9 +20,10 @@ std::int32_t CEngine_XUNI::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
   const double cellSize = layer->GetCellSize();
   const std::int32_t tileCells = TruncateToInt32(side / cellSize);
   if (tileCells < 1) {
-    GetLog()->Add(LOG_ERROR, FormatText(L"Bad parameter: the tile side (TILE_SIZE_XUNI) is %d m, "
-                                        L"shorter than one cell of %g m.",
-                                        side, cellSize));
+    LogError(
+        FormatText(L"Bad parameter: the tile side (TILE_SIZE_XUNI) is %d m, "
+                   L"shorter than one cell of %g m.",
+                   side, cellSize));
     return STATUS_FAILED;
   }
   const double border = model->GetNumericValue(numeric::BORDER_PERCENT_XUNI, 0);
@@ -32,8 +33,8 @@ std::int32_t CEngine_XUNI::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
   const SampleCounts counts =
       AnalyseSamples([&](Draw& d) { return DrawNext(partitioner, L"Processing tile %d of %d.", total, d); });
   const std::int32_t valid = counts.analysed - counts.empty;
-  GetLog()->Add(LOG_INFO, FormatText(L"SUMMARY: %d total number of tiles, %d valid tiles processed, and %d skipped.",
-                                     total, valid, total - valid));
+  LogInfo(FormatText(L"SUMMARY: %d total number of tiles, %d valid tiles processed, and %d skipped.", total, valid,
+                     total - valid));
   partitioner.WriteIdGrid(side);
   return STATUS_OK;
 }

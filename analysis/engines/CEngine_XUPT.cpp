@@ -42,9 +42,10 @@ std::int32_t CEngine_XUPT::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
     return true;
   });
   if (counts.empty > 0) {
-    GetLog()->Add(LOG_ERROR, FormatText(L"%d user provided tiles did not contain an identifiable landscape and "
-                                        L"were skipped",
-                                        counts.empty));
+    LogError(
+        FormatText(L"%d user provided tiles did not contain an identifiable landscape and "
+                   L"were skipped",
+                   counts.empty));
   }
   return STATUS_OK;
 }
