@@ -338,6 +338,21 @@ TEST_F(RunAnalysis, ModelThatCannotRunShowsItsMessageAndRunsNothing) {
   EXPECT_TRUE(RunItems().empty());
 }
 
+// A model the check lets through while no engine of its type exists.
+TEST_F(RunAnalysis, TypeWithoutAnEngineIsReportedAndRunsNothing) {
+  AddGrid("a.asc", kMapA, 3, 3);
+  Configure(std::wstring());
+  watch_.noEngine = true;
+  const auto before = OwnThreads();
+  RunCommand();
+  EXPECT_FALSE(seen.shown);
+  EXPECT_TRUE(answers.boxes.empty());
+  EXPECT_EQ(before, OwnThreads());
+  EXPECT_TRUE(Contains(ActivityLog(), L"No engine can run analysis type 1."));
+  EXPECT_TRUE(RunItems().empty());
+  EXPECT_TRUE(Doc()->GetChangeTracker()->IsEnabled());
+}
+
 // Sets are stored whatever happens to their files.
 TEST_F(RunAnalysis, SetsAreStoredWhenSavingIsOffOrItsFolderIsMissing) {
   AddGrid("a.asc", kMapA, 3, 3);

@@ -122,7 +122,7 @@ class GatedSession : public plx::ISession, public plx::IEngineFactory {
   std::wstring GetText(std::int32_t id) override { return real_->GetText(id); }
 
   std::shared_ptr<plx::IPLX_Engine> CreateEngine() override {
-    auto inner = real_->GetEngineFactory().CreateEngine();
+    auto inner = watch_.noEngine ? nullptr : real_->GetEngineFactory().CreateEngine();
     if (!inner) return nullptr;
     watch_.reporter = inner->GetProgressReporter();
     return std::make_shared<GatedEngine>(inner, watch_);

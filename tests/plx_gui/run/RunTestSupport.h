@@ -76,6 +76,8 @@ struct EngineWatch {
   std::atomic<pid_t> worker{0};    // thread id of the last run
   std::atomic<bool> returned{false};
   std::shared_ptr<plx::IProgressReporter> reporter;  // of the last engine
+  // The factory finds no engine, as for a type whose engine is not built.
+  std::atomic<bool> noEngine{false};
 };
 
 // The real session, except that its engine factory wraps each engine so
