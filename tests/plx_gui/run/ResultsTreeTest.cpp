@@ -28,9 +28,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kMapA = "1 1 2\n1 2 2\n3 3 2\n";
-const char* const kMapB = "1 1 2 2\n1 1 2 2\n3 3 3 3\n";
-
 // A set of one class with `patches` patches, under a run id.
 std::shared_ptr<plx::IResultsetSTD> HandSet(int run, const std::wstring& name, int patches) {
   auto set = plx::MakeResultsetSTD(run, name, 8);
@@ -75,19 +72,6 @@ class ResultsTree : public RunTest {
     for (wxGrid* grid : {Results()->m_GrdPatchResults, Results()->m_GrdClassResults, Results()->m_GrdLandResults})
       if (grid->GetTable() != nullptr || grid->GetNumberRows() != 0) return false;
     return true;
-  }
-  wxTreeItemId Item(const wxString& text) {
-    wxTreeItemId found;
-    std::function<void(const wxTreeItemId&)> walk = [&](const wxTreeItemId& parent) {
-      wxTreeItemIdValue cookie;
-      for (auto child = Tree()->GetFirstChild(parent, cookie); child.IsOk() && !found.IsOk();
-           child = Tree()->GetNextChild(parent, cookie)) {
-        if (Tree()->GetItemText(child) == text) found = child;
-        else walk(child);
-      }
-    };
-    walk(Tree()->GetRootItem());
-    return found;
   }
 };
 

@@ -35,17 +35,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Two small maps, cell size 10 (one cell is 100 m2, 0.01 ha).
-//   a: class 1 three cells, class 2 four, class 3 two; each class one patch.
-//   b: three 2 x 2 or 1 x 4 patches of four cells each.
-const char* const kMapA = "1 1 2\n1 2 2\n3 3 2\n";
-const char* const kMapB = "1 1 2 2\n1 1 2 2\n3 3 3 3\n";
-
-std::string Read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 std::vector<double> Column(wxGrid* grid, const std::string& label) {
   std::vector<double> values;
   const auto labels = ColumnLabels(grid);
@@ -166,8 +155,8 @@ TEST_F(RunAnalysis, TwoRastersFromRunToTheResultsTreeAndTheSavedFiles) {
   EXPECT_EQ((std::vector<wxString>{a, b}), SetItems("RUN-001"));
 
   // Earlier files moved aside, the new ones written.
-  EXPECT_EQ("earlier patch file\n", Read(res / "run.patch_bk1"));
-  EXPECT_EQ("earlier landscape file\n", Read(res / "run.land_bk1"));
+  EXPECT_EQ("earlier patch file\n", ReadAll(res / "run.patch_bk1"));
+  EXPECT_EQ("earlier landscape file\n", ReadAll(res / "run.land_bk1"));
   EXPECT_FALSE(fs::exists(res / "run.class_bk1"));
 
   // The grids show what the files hold, set by set.

@@ -133,13 +133,6 @@ class GatedSession : public plx::ISession, public plx::IEngineFactory {
   EngineWatch& watch_;
 };
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 std::string Trim(const std::string& text) {
   const auto first = text.find_first_not_of(" \t\r\n");
   if (first == std::string::npos) return std::string();
@@ -284,18 +277,20 @@ std::wstring RunTest::ActivityLog() const {
 std::vector<wxString> RunTest::RunItems() const { return ChildTexts(Tree(), Tree()->GetRootItem()); }
 
 std::vector<wxString> RunTest::SetItems(const wxString& run) const {
-  return ChildTexts(Tree(), FindItem(Tree(), Tree()->GetRootItem(), run));
+  return ChildTexts(Tree(), Item(run));
 }
 
+wxTreeItemId RunTest::Item(const wxString& text) const { return FindItem(Tree(), Tree()->GetRootItem(), text); }
+
 void RunTest::SelectSet(const wxString& name) {
-  const wxTreeItemId item = FindItem(Tree(), Tree()->GetRootItem(), name);
+  const wxTreeItemId item = Item(name);
   ASSERT_TRUE(item.IsOk()) << name.utf8_string();
   Tree()->SelectItem(item);
   Pump(20);
 }
 
 void RunTest::ChooseFromMenu(const wxString& itemText, int index) {
-  const wxTreeItemId item = FindItem(Tree(), Tree()->GetRootItem(), itemText);
+  const wxTreeItemId item = Item(itemText);
   ASSERT_TRUE(item.IsOk()) << itemText.utf8_string();
   auto* toolbook = View()->GetMetricsToolbook();
   toolbook->SetSelection(toolbook->FindPage(Results()));
@@ -345,6 +340,13 @@ std::vector<std::string> RowCells(wxGrid* grid, int row) {
   std::vector<std::string> cells;
   for (int c = 0; c < grid->GetNumberCols(); ++c) cells.push_back(Trim(grid->GetCellValue(row, c).utf8_string()));
   return cells;
+}
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
 }
 
 std::vector<std::vector<std::string>> ResultFileRows(const fs::path& path) {

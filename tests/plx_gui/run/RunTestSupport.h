@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include <wx/treebase.h>
+
 #include "core/ILog.h"
 #include "core/ISession.h"
 #include "settings/SettingsTestSupport.h"
@@ -34,6 +36,13 @@ class IResultsetSTD;
 }  // namespace plx
 
 namespace runtest {
+
+// Two small maps for batches, cell size 10 (one cell is 100 m2, 0.01 ha).
+//   a, 3 x 3: class 1 three cells, class 2 four, class 3 two; each class
+//     one patch.
+//   b, 3 x 4: three patches of four cells (two 2 x 2 blocks, a row of 4).
+constexpr const char* kMapA = "1 1 2\n1 2 2\n3 3 2\n";
+constexpr const char* kMapB = "1 1 2 2\n1 1 2 2\n3 3 3 3\n";
 
 // A worker thread passes a gate only while it is open; a test learns that
 // the worker has arrived. A worker waits at most a minute, so a failed test
@@ -126,6 +135,8 @@ class RunTest : public settingstest::SettingsTest {
   // The run items' texts, and the set names of a run item.
   std::vector<wxString> RunItems() const;
   std::vector<wxString> SetItems(const wxString& run) const;
+  // The first item of that text, at any depth; invalid when none.
+  wxTreeItemId Item(const wxString& text) const;
   // Selects the set item of that name (the grids show it).
   void SelectSet(const wxString& name);
   // Right-clicks the item for real and picks the entry of the context menu
@@ -157,5 +168,7 @@ std::vector<std::string> RowCells(wxGrid* grid, int row);
 // The fields of a result file's lines (" , " separated, without blanks
 // around them); line 0 is the header.
 std::vector<std::vector<std::string>> ResultFileRows(const std::filesystem::path& path);
+// The whole file.
+std::string ReadAll(const std::filesystem::path& path);
 
 }  // namespace runtest

@@ -34,9 +34,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kMapA = "1 1 2\n1 2 2\n3 3 2\n";
-const char* const kMapB = "1 1 2 2\n1 1 2 2\n3 3 3 3\n";
-
 void PickFolder(wxDirPickerCtrl* picker, const fs::path& folder) {
   picker->SetPath(folder.string());
   wxFileDirPickerEvent event(wxEVT_DIRPICKER_CHANGED, picker, picker->GetId(), folder.string());
@@ -229,6 +226,5 @@ TEST_F(SaveRunDialog, SavePressedAtOnceSavesEveryListedSetUnderTheShownNames) {
   EXPECT_EQ(Named("out_1"), shown);
   EXPECT_EQ(7u, ResultFileRows(target_ / "out_1.patch").size());
   EXPECT_TRUE(fs::is_directory(target_ / "out_1.pid"));
-  std::ifstream earlier(target_ / "out.patch");
-  EXPECT_EQ("an earlier save", std::string(std::istreambuf_iterator<char>(earlier), {}));
+  EXPECT_EQ("an earlier save", ReadAll(target_ / "out.patch"));
 }
