@@ -75,7 +75,7 @@ TEST_F(Screenshots, BothOptionPagesWithThreeLayers) {
   Pump(50);
   EXPECT_EQ(std::vector<wxString>{}, CutOff(Parameters()));
   EXPECT_TRUE(TakeScreenshot("plx_gui_parameters_page_top.png"));
-  auto* scrolled = Find<wxScrolledWindow>("ID_SCROLLEDWINDOW");
+  auto* scrolled = Find<wxScrolledWindow>("ID_SCROLLEDWINDOW", Parameters());
   scrolled->Scroll(0, scrolled->GetVirtualSize().y);
   Pump(50);
   EXPECT_TRUE(TakeScreenshot("plx_gui_parameters_page_bottom.png"));
