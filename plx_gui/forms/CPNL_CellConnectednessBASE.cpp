@@ -110,12 +110,15 @@ void CPNL_CellConnectednessBASE::CreateControls() {
                                                  wxEXPAND | wxALL, wxHSCROLL | wxVSCROLL | wxBORDER_SUNKEN});
   AddSelectionButtons(frame, ID_BTN_SELECT_ALL, ID_BTN_DESELECT_ALL, ID_BTN_INVERT_SELECTION);
   const FormControls& c = frame.controls;
+  // The row of boxes spans the page, and the source box takes what the
+  // kernel box leaves: at their default width the path fields would show a
+  // dozen characters of a path.
   auto* boxes = new wxBoxSizer(wxHORIZONTAL);
-  frame.column->Add(boxes, 0, 0, 5);
+  frame.column->Add(boxes, 0, wxEXPAND, 5);
 
   // Where the cell probabilities come from.
   wxStaticBoxSizer* source = c.Box(wxID_ANY, "");
-  Place(boxes, source, 0, wxALIGN_CENTER_VERTICAL | wxALL);
+  Place(boxes, source, 1, wxALIGN_CENTER_VERTICAL | wxALL);
   m_CheckConductance = c.Check(ID_CHECK_CONDUCTANCE, "ID_CHECK_CONDUCTANCE", "Conductance");
   Place(source, m_CheckConductance, 0, wxALL);
   ClearableRadioButton* table = AddSourceRow(

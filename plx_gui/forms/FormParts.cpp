@@ -2,6 +2,7 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/control.h>
 #include <wx/dialog.h>
 #include <wx/intl.h>
 #include <wx/panel.h>
@@ -17,8 +18,11 @@
 namespace {
 
 // A label through the translation lookup; the empty label stays empty (a
-// catalogue maps the empty text to its header).
-wxString Translated(const char* label) { return *label == '\0' ? wxString() : wxGetTranslation(label); }
+// catalogue maps the empty text to its header). A "&" in a label is shown
+// as itself, not taken as the mark of a keyboard mnemonic and dropped.
+wxString Translated(const char* label) {
+  return *label == '\0' ? wxString() : wxControl::EscapeMnemonics(wxGetTranslation(label));
+}
 
 }  // namespace
 

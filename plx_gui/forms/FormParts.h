@@ -27,7 +27,7 @@ Control* Named(Control* control, const char* name) {
 
 // Creates a form's controls under one parent (a page's scrolled window),
 // each with its window name and its label passed through the translation
-// lookup. Check boxes start unchecked.
+// lookup; a "&" in a label shows as itself. Check boxes start unchecked.
 struct FormControls {
   wxWindow* parent;
 

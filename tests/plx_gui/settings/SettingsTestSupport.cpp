@@ -8,6 +8,7 @@
 #include <wx/listctrl.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobut.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include "core/IIO_Services.h"
@@ -79,6 +80,21 @@ void SelectRow(wxListCtrl* list, long row) {
   event.SetEventObject(list);
   event.m_itemIndex = row;
   list->HandleWindowEvent(event);
+}
+
+std::vector<wxString> CutOffLabels(wxWindow* page) {
+  std::vector<wxString> cut;
+  std::function<void(wxWindow*)> walk = [&](wxWindow* window) {
+    for (wxWindow* child : window->GetChildren()) {
+      const bool texty = dynamic_cast<wxStaticText*>(child) != nullptr || dynamic_cast<wxButton*>(child) != nullptr ||
+                         dynamic_cast<wxCheckBox*>(child) != nullptr || dynamic_cast<wxRadioButton*>(child) != nullptr;
+      if (texty && child->IsShownOnScreen() && child->GetSize().x < child->GetBestSize().x)
+        cut.push_back(child->GetName() + ": " + child->GetLabel());
+      walk(child);
+    }
+  };
+  walk(page);
+  return cut;
 }
 
 std::vector<wxString> CheckedRadios(wxWindow* page) {

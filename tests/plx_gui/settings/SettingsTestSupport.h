@@ -51,6 +51,11 @@ void Select(wxChoice* choice, int item);
 // Selects a row of a report list as a click does, selection event included.
 void SelectRow(wxListCtrl* list, long row);
 
+// Every visible text-bearing control under page (static text, button,
+// check box, radio button) whose label needs more room than it was given,
+// as "name: label".
+std::vector<wxString> CutOffLabels(wxWindow* page);
+
 // The labels of the checked radio buttons among the page's visible ones.
 std::vector<wxString> CheckedRadios(wxWindow* page);
 
