@@ -115,28 +115,23 @@ void CPNL_CellConnectedness::OnPickResistanceGrid(wxCommandEvent&) {
   ShowResistanceGrid();
 }
 
+void CPNL_CellConnectedness::ShowSource(wxTextCtrl* field, std::int32_t textId, bool batchLine) {
+  if (!model_) return;
+  const std::wstring text = model_->GetStringValue(textId, 0);
+  ShowSourceField(field, text, batchLine ? BatchLinePath(text) : text);
+}
+
 void CPNL_CellConnectedness::ShowProbabilityTable() {
-  if (!model_) return;
-  const std::wstring path = model_->GetStringValue(text::XCELL_CONNECTEDNESS_PROBABILITY_TABLE, 0);
-  ShowSourceField(m_EdtProbabilityTable, path, path);
+  ShowSource(m_EdtProbabilityTable, text::XCELL_CONNECTEDNESS_PROBABILITY_TABLE, false);
 }
-
 void CPNL_CellConnectedness::ShowProbabilityGrid() {
-  if (!model_) return;
-  const std::wstring line = model_->GetStringValue(text::XCELL_CONNECTEDNESS_PROBABILITY_GRID, 0);
-  ShowSourceField(m_EdtProbabilityGrid, line, BatchLinePath(line));
+  ShowSource(m_EdtProbabilityGrid, text::XCELL_CONNECTEDNESS_PROBABILITY_GRID, true);
 }
-
 void CPNL_CellConnectedness::ShowResistanceTable() {
-  if (!model_) return;
-  const std::wstring path = model_->GetStringValue(text::XCELL_CONNECTEDNESS_RESISTANCE_TABLE, 0);
-  ShowSourceField(m_EdtResistanceTable, path, path);
+  ShowSource(m_EdtResistanceTable, text::XCELL_CONNECTEDNESS_RESISTANCE_TABLE, false);
 }
-
 void CPNL_CellConnectedness::ShowResistanceGrid() {
-  if (!model_) return;
-  const std::wstring line = model_->GetStringValue(text::XCELL_CONNECTEDNESS_RESISTANCE_GRID, 0);
-  ShowSourceField(m_EdtResistanceGrid, line, BatchLinePath(line));
+  ShowSource(m_EdtResistanceGrid, text::XCELL_CONNECTEDNESS_RESISTANCE_GRID, true);
 }
 
 MetricBindings CPNL_CellConnectedness::Bindings() const {

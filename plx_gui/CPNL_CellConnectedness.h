@@ -49,6 +49,8 @@ class CPNL_CellConnectedness : public CMetricPanel<CPNL_CellConnectednessBASE> {
 
  private:
   void ReloadSources();
+  // Shows a text parameter in its field: a batch line by its raster's path.
+  void ShowSource(wxTextCtrl* field, std::int32_t textId, bool batchLine);
   void PickTable(std::int32_t textId, const char* wildcard);
   void PickGrid(std::int32_t textId);
 

@@ -4,9 +4,10 @@
 // similarity (the search radius they need beside them) and the connectance
 // index with its threshold distance; under it the "Subdivision" and
 // "Aggregation" boxes. The connectance and interspersion check boxes share
-// one id, as stored layouts have them; the event table binds each. It holds
-// no model state: its handlers only skip the event, and the panel that
-// derives from it overrides them.
+// the id 10000; the event table has an entry for each, and a click on
+// either reaches the toggle handler once. It holds no model state: its
+// handlers only skip the event, and the panel that derives from it
+// overrides them.
 
 #include <wx/panel.h>
 

@@ -9,9 +9,7 @@
 
 #include "plx_gui/forms/MetricPageParts.h"
 
-class wxButton;
 class wxCheckBox;
-class wxStaticText;
 
 class CPNL_ClassContrastBASE : public wxPanel {
   wxDECLARE_DYNAMIC_CLASS(CPNL_ClassContrastBASE);

@@ -10,9 +10,7 @@
 
 #include "plx_gui/forms/MetricPageParts.h"
 
-class wxButton;
 class wxCheckBox;
-class wxStaticText;
 
 class CPNL_ClassCoreAreaBASE : public wxPanel {
   wxDECLARE_DYNAMIC_CLASS(CPNL_ClassCoreAreaBASE);

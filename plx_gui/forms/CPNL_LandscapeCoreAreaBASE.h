@@ -11,9 +11,7 @@
 
 #include "plx_gui/forms/MetricPageParts.h"
 
-class wxButton;
 class wxCheckBox;
-class wxStaticText;
 
 class CPNL_LandscapeCoreAreaBASE : public wxPanel {
   wxDECLARE_DYNAMIC_CLASS(CPNL_LandscapeCoreAreaBASE);

@@ -1,8 +1,8 @@
 #pragma once
 // Layout of the patch level's "Contrast" page: the edge contrast index with
 // its standard deviation and percentile at the class and at the landscape
-// level. Its check boxes keep the names of an older edge metric
-// ("IDC_CHECK_EDGE", "IDC_CHECK_EDGECSD", ...): saved layouts refer to them.
+// level. Its check boxes are named after the edge ("IDC_CHECK_EDGE"), the
+// deviation ones without an underscore ("IDC_CHECK_EDGECSD").
 // It holds no model state: its handlers only skip the event, and the panel
 // that derives from it overrides them.
 

@@ -18,7 +18,6 @@
 #include "core/io/IInputPallette.h"
 #include "model/IModel_CAT.h"
 #include "model/PlxIds.h"
-#include "plx_gui/CDLG_SelectInputLayer.h"
 #include "plx_gui/CPLX_DocCategorical.h"
 #include "plx_gui/CPLX_NotebookOptionsCategorical.h"
 #include "plx_gui/CPLX_ViewCategorical.h"
@@ -29,7 +28,6 @@ using namespace metrictest;
 using settingstest::Choose;
 using settingstest::Click;
 using settingstest::Toggle;
-using settingstest::WhileShown;
 namespace option = plx::option;
 namespace text = plx::text;
 
@@ -214,19 +212,7 @@ TEST_F(CellPage, TablePickersStoreTheChosenPathAndLeaveTheSourceAlone) {
 }
 
 TEST_F(CellPage, GridPickersStoreTheChosenRastersBatchLine) {
-  auto item = plx::GetSession()->GetIOServices().GetInputPalletteINT32()->GetItem(0);
-  item->description->SetNameExternal(L"/grids/probability.asc");
-  item->description->SetRowCount(4);
-  item->description->SetColCount(5);
-  item->description->SetCellSize(30);
-  answers.other = [](wxDialog* d) {
-    auto* dialog = dynamic_cast<plx::CDLG_SelectInputLayer*>(d);
-    EXPECT_NE(nullptr, dialog);
-    return WhileShown(d, [dialog] {
-      settingstest::SelectRow(dialog->m_ListctrlDataType, 0);
-      Click(dialog->m_Ok);
-    });
-  };
+  answers.other = settingstest::ChooseTextGrid(L"/grids/probability.asc");
   const std::wstring line = L"/grids/probability.asc, 30.0000, 999, 4, 5, 1, 9999, IDF_ASCII";
   for (const auto& [button, id, field] :
        {std::tuple{"ID_BTN_PROBABILITY_GRID", text::XCELL_CONNECTEDNESS_PROBABILITY_GRID, "ID_EDT_PROBABILITY_GRID"},
@@ -238,6 +224,7 @@ TEST_F(CellPage, GridPickersStoreTheChosenRastersBatchLine) {
     EXPECT_EQ(line, Field(field)->GetToolTipText());
   }
   // A raster no registered driver describes keeps the grid chosen before.
+  auto item = plx::GetSession()->GetIOServices().GetInputPalletteINT32()->GetItem(0);
   const std::wstring driver = item->description->GetDriverId();
   item->description->SetDriverId(L"no-such-driver");
   Unmodify();

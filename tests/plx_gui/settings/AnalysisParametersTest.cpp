@@ -525,24 +525,6 @@ TEST_F(AnalysisParameters, PointSourceRadiosWriteWhetherTheGridIsUsed) {
   EXPECT_FALSE(OnPage<wxRadioButton>("ID_RAD_USE_GRID_PUPP")->GetValue());
 }
 
-// Answers the input dataset dialog with the text grid data type, whose
-// working description is set to path and 4 by 5 cells of 30.
-std::function<int(wxDialog*)> ChooseTextGrid(const std::wstring& path) {
-  auto item = plx::GetSession()->GetIOServices().GetInputPalletteINT32()->GetItem(0);
-  item->description->SetNameExternal(path.c_str());
-  item->description->SetRowCount(4);
-  item->description->SetColCount(5);
-  item->description->SetCellSize(30);
-  return [](wxDialog* d) {
-    auto* dialog = dynamic_cast<plx::CDLG_SelectInputLayer*>(d);
-    EXPECT_NE(nullptr, dialog);
-    return WhileShown(d, [dialog] {
-      SelectRow(dialog->m_ListctrlDataType, 0);
-      Click(dialog->m_Ok);
-    });
-  };
-}
-
 TEST_F(AnalysisParameters, GridSourcesStoreTheChosenLayerAsABatchLine) {
   const struct {
     const char* button;

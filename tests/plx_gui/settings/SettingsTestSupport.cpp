@@ -15,6 +15,7 @@
 #include "core/ISession.h"
 #include "core/io/IInputPallette.h"
 #include "plx_gui/CDLG_ChangeValue.h"
+#include "plx_gui/CDLG_SelectInputLayer.h"
 #include "plx_gui/CPLX_DocCategorical.h"
 #include "plx_gui/CPLX_ViewCategorical.h"
 #include "plx_gui/CPNL_AnalysisParametersCategorical.h"
@@ -119,6 +120,22 @@ std::shared_ptr<plx::ILayer_INFO<int>> Layer(int driver, const std::wstring& pat
   info->SetColCount(cols);
   info->SetCellSize(cellSize);
   return info;
+}
+
+std::function<int(wxDialog*)> ChooseTextGrid(const std::wstring& path) {
+  auto item = plx::GetSession()->GetIOServices().GetInputPalletteINT32()->GetItem(0);
+  item->description->SetNameExternal(path.c_str());
+  item->description->SetRowCount(4);
+  item->description->SetColCount(5);
+  item->description->SetCellSize(30);
+  return [](wxDialog* d) {
+    auto* dialog = dynamic_cast<plx::CDLG_SelectInputLayer*>(d);
+    EXPECT_NE(nullptr, dialog);
+    return WhileShown(d, [dialog] {
+      SelectRow(dialog->m_ListctrlDataType, 0);
+      Click(dialog->m_Ok);
+    });
+  };
 }
 
 int WhileShown(wxDialog* dialog, std::function<void()> actions) {

@@ -64,6 +64,10 @@ std::vector<wxString> CheckedRadios(wxWindow* page);
 std::shared_ptr<plx::ILayer_INFO<int>> Layer(int driver, const std::wstring& path, int rows, int cols,
                                              double cellSize);
 
+// An answer for the input dataset dialog: the text grid data type, whose
+// working description is set to path and 4 by 5 cells of 30, confirmed.
+std::function<int(wxDialog*)> ChooseTextGrid(const std::wstring& path);
+
 // Lets a modal dialog show for real and runs actions once it is up; the
 // actions end it (EndModal, OK or Cancel). One still up afterwards is
 // cancelled, so a test never hangs on it. The value for the dialog hook.
