@@ -300,6 +300,30 @@ TEST_F(MetricEditors, MaximumNumberOfClassesTakesWholeNumbersAndRefreshesItsPage
   }
 }
 
+TEST_F(MetricEditors, ALongerLabelPushesItsButtonAside) {
+  // Longer texts than the pages start with: each label still shows whole and
+  // its "..." button stands beside it, not over it.
+  Model().PutNumeric(numeric::pclSEARCH_RADIUS, 1234567890.25);
+  Model().PutNumeric(numeric::clTHRESHOLD_DISTANCE, 987654321.5);
+  Model().PutNumericInt(numeric::lMAX_CLASS_NUMBER, 2000000000);
+  Reload();
+  const struct {
+    const char* page;
+    const char* label;
+    const char* button;
+  } rows[] = {{"ID_CPNL_CLASS_AGGREGATION", "ID_LBL_SEARCH_RADIUS", "ID_BTN_SEARCH_RADIUS_CHANGE"},
+              {"ID_CPNL_CLASS_AGGREGATION", "IDC_STATIC", "ID_BTN_THRESHOLD_CHANGE"},
+              {"ID_CPNL_PATCH_AGGREGATION", "IDC_LBL_SEARCH_RADIUS", "ID_BTN_SEARCH_RADIUS_CHANGE"},
+              {"ID_CPNL_LANDSCAPE_DIVERSITY", "IDC_STATIC_NCLASSES", "ID_BTN_MAX_CLASS_NUMBER_CHANGE"}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.page << " " << r.label);
+    auto* label = On<wxStaticText>(r.page, r.label);
+    EXPECT_GE(label->GetSize().x, label->GetBestSize().x);
+    EXPECT_LE(label->GetRect().GetRight(), On<wxButton>(r.page, r.button)->GetRect().GetLeft());
+  }
+  EXPECT_EQ("Search radius is 1234567890.25.", Label("ID_CPNL_PATCH_AGGREGATION", "IDC_LBL_SEARCH_RADIUS"));
+}
+
 TEST_F(MetricEditors, APageNeverReloadedWritesItsEditsAndLeavesTheLabelsAlone) {
   // A page that no reload has reached knows no root to spread a change to.
   auto model = plx::CreateModel(1);
