@@ -14,7 +14,7 @@
 #include "analysis/engines/IPLX_Engine.h"
 #include "analysis/engines/IResultStore.h"
 #include "analysis/engines/IResultsetSTD.h"
-#include "analysis/engines/SaveRunResultFiles.h"
+#include "analysis/engines/RunResultFiles.h"
 #include "files/COutputFileSet.h"
 #include "support/FileSizeLimit.h"
 #include "support/FolderNames.h"

@@ -1,4 +1,4 @@
-#include "analysis/engines/SaveRunResultFiles.h"
+#include "analysis/engines/RunResultFiles.h"
 
 #include "analysis/engines/CResultFileCommit.h"
 #include "analysis/engines/IPLX_Engine.h"
@@ -10,10 +10,9 @@
 namespace plx {
 
 bool SaveRunResultFiles(IResultStore& store, IPLX_Engine& engine, int runId, const std::wstring& base) {
-  auto log = GetLog();
   COutputFileSet names(base);
   if (!names.BackupExisting()) {
-    log->AddList(LOG_ERROR, names.GetErrors());
+    if (auto log = GetLog()) log->AddList(LOG_ERROR, names.GetErrors());
     return false;
   }
   const bool adjacency = store.HasAdjacency(runId);
@@ -23,12 +22,15 @@ bool SaveRunResultFiles(IResultStore& store, IPLX_Engine& engine, int runId, con
   const bool cell = engine.IsCellLevel();
   CResultFileCommit commit(&names);
   if (!commit.OpenLevels(names, cell, patch, cls, land, adjacency)) {
-    log->Add(LOG_ERROR, L"Error(s) encountered while trying to create output files.");
+    LogError(L"Error(s) encountered while trying to create output files.");
     return false;
   }
+  // A write that fails leaves its stream failed; the commit finds it, names
+  // the file and puts the earlier results back, so the store's own verdict
+  // adds nothing here.
   store.WriteAll(commit.Streams(), runId);
   if (!commit.Commit()) return false;
-  log->Add(LOG_INFO, FormatText(L"Results saved using base file name: %s.", base));
+  if (auto log = GetLog()) log->Add(LOG_INFO, FormatText(L"Results saved using base file name: %s.", base));
   return true;
 }
 

@@ -1,0 +1,53 @@
+#include "plx_gui/NumericEditor.h"
+
+#include <wx/msgdlg.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "plx_gui/CDLG_ChangeValue.h"
+
+namespace plx {
+
+bool ParseTypedNumber(const wxString& text, double& value) {
+  // The C locale's conversion: a decimal point whatever the user's locale,
+  // the whole text converted and a range error refused.
+  double parsed = 0.0;
+  if (!text.ToCDouble(&parsed) || !std::isfinite(parsed)) return false;
+  value = parsed;
+  return true;
+}
+
+bool ParseTypedInteger(const wxString& text, double& value) {
+  long parsed = 0;
+  if (!text.ToLong(&parsed, 10)) return false;
+  if (parsed < std::numeric_limits<std::int32_t>::min() || parsed > std::numeric_limits<std::int32_t>::max())
+    return false;
+  value = static_cast<double>(parsed);
+  return true;
+}
+
+void ShowEntryError(const wxString& errorText) { wxMessageBox(errorText, "Message", wxOK | wxCENTRE, nullptr); }
+
+EditedNumber EditNumberInDialog(wxWindow* parent, const wxString& title, const wxString& shown,
+                                const wxString& errorText, bool (*parse)(const wxString&, double&)) {
+  CDLG_ChangeValue dialog(parent);
+  if (!title.empty()) dialog.SetTitle(title);
+  dialog.m_value = shown;
+  EditedNumber edit;
+  if (dialog.ShowModal() != wxID_OK) return edit;
+  if (dialog.m_value == shown) {
+    edit.outcome = NumberEdit::Unchanged;
+    return edit;
+  }
+  if (!parse(dialog.m_value, edit.value)) {
+    ShowEntryError(errorText);
+    edit.outcome = NumberEdit::Refused;
+    return edit;
+  }
+  edit.outcome = NumberEdit::Entered;
+  return edit;
+}
+
+}  // namespace plx
