@@ -35,12 +35,13 @@
 #include <gdal_frmts.h>
 #include <unistd.h>
 
-#include "bench/XorShift64.h"
+#include "bench/ClusteredMap.h"
 #include "analysis/engines/CEngine_NSTD.h"
 #include "analysis/engines/CResultStreamSet.h"
 #include "analysis/engines/IResultStore.h"
 #include "analysis/engines/IResultsetSTD.h"
 #include "bench/NoUI.h"
+#include "bench/TableFreeMetrics.h"
 #include "core/CProgressReporter.h"
 #include "core/CIO_ServicesDISK.h"
 #include "core/CSession.h"
@@ -170,8 +171,8 @@ class TimedNSTD : public plx::CEngine_NSTD {
   }
 };
 
-// A clumped class map of 8 classes with a little background, written as a
-// tiled Int16 GeoTIFF of 30 m cells.
+// The clumped class map (ClusteredMap.h), written as a tiled Int16 GeoTIFF of
+// 30 m cells.
 void MakeRaster(const fs::path& path) {
   GDALRegister_GTiff();
   GDALDriverH drv = GDALGetDriverByName("GTiff");
@@ -184,25 +185,11 @@ void MakeRaster(const fs::path& path) {
   GDALSetGeoTransform(ds, gt);
   GDALRasterBandH band = GDALGetRasterBand(ds, 1);
   GDALSetRasterUnitType(band, "m");
-  std::vector<std::int16_t> previous(static_cast<std::size_t>(g_side), 1), row(static_cast<std::size_t>(g_side));
-  plxbench::XorShift64 next;
-  const std::uint64_t fresh = static_cast<std::uint64_t>(g_newClassPermille);
+  plxbench::ClusteredMapRows rows(g_side, g_newClassPermille);
   for (int r = 0; r < g_side; ++r) {
-    for (int c = 0; c < g_side; ++c) {
-      const std::uint64_t x = next() % 1000;
-      const std::uint64_t half = (1000 - fresh) / 2;
-      if (x < half && c > 0)
-        row[c] = row[c - 1];
-      else if (x < 2 * half && r > 0)
-        row[c] = previous[c];
-      else if (next() % 50 == 0)
-        row[c] = 999;  // background
-      else
-        row[c] = static_cast<std::int16_t>(1 + next() % 8);
-    }
+    std::vector<std::int16_t> row = rows.Next();
     if (GDALRasterIO(band, GF_Write, 0, r, g_side, 1, row.data(), g_side, 1, GDT_Int16, 0, 0) != CE_None)
       std::abort();
-    previous.swap(row);
   }
   GDALClose(ds);
 }
@@ -210,19 +197,8 @@ void MakeRaster(const fs::path& path) {
 // Every patch, class and landscape metric but those that need a property
 // table (core area: edge depth; contrast; similarity).
 void SelectTableFreeMetrics(plx::IModel_CAT& model) {
-  auto excluded = [](int id) {
-    return (id >= 10049 && id <= 10063) ||  // patch core area and its deviates
-           (id >= 10079 && id <= 10083) ||  // patch SIMI
-           (id >= 10094 && id <= 10098) ||  // patch ECON
-           (id >= 10158 && id <= 10179) ||  // class core area
-           (id >= 10198 && id <= 10203) ||  // class SIMI
-           (id >= 10216 && id <= 10223) ||  // class contrast
-           (id >= 10290 && id <= 10311) ||  // landscape core area
-           (id >= 10330 && id <= 10335) ||  // landscape SIMI
-           (id >= 10348 && id <= 10355);    // landscape contrast
-  };
   for (int id = 10001; id <= 10376; ++id)
-    if (!excluded(id)) model.SetMetricSelected(id, true);
+    if (!plxbench::NeedsPropertyTable(id)) model.SetMetricSelected(id, true);
   model.SetOption(50020, true);  // DO_NSTD_PATCH_LEVEL_STATS
   model.SetOption(50021, true);  // DO_NSTD_CLASS_LEVEL_STATS
   model.SetOption(50022, true);  // DO_NSTD_LANDS_LEVEL_STATS

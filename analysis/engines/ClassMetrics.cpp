@@ -282,7 +282,8 @@ void CPLX_Analyst::WriteClassMetrics(const std::shared_ptr<CClass>& clsPtr, int 
   put(10161, N * 100 / TC * (100 / cs) * (100 / cs));
   put(10168, N == 0 ? 0.0 : d.sumCoreArea / N * h);
   if (anySelected(10169, 10173)) {
-    std::vector<double> L;
+    std::vector<double>& L = coreScratch_;
+    L.clear();
     for (const CPatch* p : cls.patches) L.insert(L.end(), p->cores.begin(), p->cores.end());
     if (selected(10170) || selected(10171)) std::sort(L.begin(), L.end());
     double sumSq = 0;

@@ -188,7 +188,8 @@ void CPLX_Analyst::WriteLandscapeMetrics(int layerCode) {
     const double N = d.sumCoreCount;
     put(10300, N == 0 ? 0.0 : d.sumCoreArea / N * h);
     if (anySelected(10301, 10305)) {
-      std::vector<double> L;
+      std::vector<double>& L = coreScratch_;
+      L.clear();
       for (const auto& p : ls.patches) L.insert(L.end(), p->cores.begin(), p->cores.end());
       if (selected(10302) || selected(10303)) std::sort(L.begin(), L.end());
       double sumSq = 0;

@@ -358,24 +358,33 @@ std::int32_t CLandscape::ProcessPatchLevel(std::shared_ptr<ILayer_INT32> layer) 
 // ---------------------------------------------------------------------------
 // Phases II and III
 
+LandscapePhaseFlags ReadLandscapePhaseFlags(IModel_CAT& model) {
+  auto selected = [&model](std::int32_t id, int level) { return model.IsMetricSelected(id, level); };
+  LandscapePhaseFlags f;
+  f.joins = selected(scanid::kClassConnect, 3) || selected(scanid::kLandConnect, 4);
+  f.circle = selected(scanid::kPatchCircle, 2);
+  for (std::int32_t id = scanid::kClassCircleFirst; id <= scanid::kClassCircleLast; ++id)
+    f.circle = f.circle || selected(id, 3);
+  for (std::int32_t id = scanid::kLandCircleFirst; id <= scanid::kLandCircleLast; ++id)
+    f.circle = f.circle || selected(id, 4);
+  f.contagion = selected(scanid::kLandContag, 4);
+  f.interspersion = selected(scanid::kLandIJI, 4);
+  f.shannon = selected(scanid::kLandSHDI, 4) || selected(scanid::kLandSHEI, 4);
+  f.simpson = selected(scanid::kLandSIDI, 4) || selected(scanid::kLandSIEI, 4) || selected(scanid::kLandMSIDI, 4) ||
+              selected(scanid::kLandMSIEI, 4);
+  f.aggregation = selected(scanid::kClassAI, 3) || selected(scanid::kLandAI, 4) ||
+                  selected(scanid::kClassClumpy, 3) || selected(scanid::kClassLSI, 3) ||
+                  selected(scanid::kClassNLSI, 3);
+  f.connectance = selected(scanid::kLandConnect, 4);
+  return f;
+}
+
 void CLandscape::ProcessClassAndLandscapeLevels(std::shared_ptr<ILayer_INT32> layer) {
   if (!layer || !model || !distribution)
     throw plx_exception(L"Model error: ", L"phases II and III need the scanned layer, its model and distribution");
-  CLandscapeDATA& L = data;
-  L.Reset(false);
   const double cellSize = layer->GetCellSize();
-  const double landscapeCells = distribution->GetLandscapeCells();
-  L.hectaresPerCell = (cellSize / 100) * (cellSize / 100);
-  L.patchCount = static_cast<double>(patches.size());
-  L.meanPatchArea = landscapeCells / L.patchCount * L.hectaresPerCell;
-
-  auto selected = [this](std::int32_t id, int level) { return model->IsMetricSelected(id, level); };
-  const bool joinsNeeded = selected(scanid::kClassConnect, 3) || selected(scanid::kLandConnect, 4);
-  bool circleNeeded = selected(scanid::kPatchCircle, 2);
-  for (std::int32_t id = scanid::kClassCircleFirst; id <= scanid::kClassCircleLast; ++id)
-    circleNeeded = circleNeeded || selected(id, 3);
-  for (std::int32_t id = scanid::kLandCircleFirst; id <= scanid::kLandCircleLast; ++id)
-    circleNeeded = circleNeeded || selected(id, 4);
+  const LandscapePhaseFlags flags = ReadLandscapePhaseFlags(*model);
+  BeginClassSums(cellSize);
 
   const std::int32_t classCount = static_cast<std::int32_t>(classes.size());
   if (progress) {
@@ -386,7 +395,7 @@ void CLandscape::ProcessClassAndLandscapeLevels(std::shared_ptr<ILayer_INT32> la
   std::unique_ptr<EdgeCellGrid> joinGrid;
   std::vector<std::pair<const CPatch*, std::int32_t>> positionOf;
   std::vector<std::int32_t> joinStamp;
-  if (joinsNeeded && threshold >= 0 && threshold * threshold <= EdgeCellGrid::kMaxGridSq) {
+  if (flags.joins && threshold >= 0 && threshold * threshold <= EdgeCellGrid::kMaxGridSq) {
     joinGrid.reset(new EdgeCellGrid(layer->GetTotalRows(), layer->GetTotalCols(), patches));
     positionOf.reserve(patches.size());
     for (std::size_t i = 0; i < patches.size(); ++i)
@@ -396,53 +405,10 @@ void CLandscape::ProcessClassAndLandscapeLevels(std::shared_ptr<ILayer_INT32> la
   }
   std::int32_t position = 0;
   for (auto& cls : classes) {
-    if (circleNeeded) cls->ComputeCircle();
+    if (flags.circle) cls->ComputeCircle();
     cls->AccumulateSums(*layer);
-    cls->data.hectaresPerCell = L.hectaresPerCell;
-    for (const CPatch* p : cls->patches) {
-      const double dev = p->area * L.hectaresPerCell - L.meanPatchArea;
-      L.sumAreaDevSq += dev * dev;
-      L.largestPatchArea = std::max(L.largestPatchArea, p->area);
-      L.sumAreaCoreArea += p->area * p->coreArea;
-      L.sumProxArea += p->area * p->prox;
-      L.sumSimiArea += p->area * p->simi;
-      if (p->enn > 0) {
-        L.ennPatchCount += 1;
-        L.meanEnn += p->enn;
-        L.sumEnnArea += p->area * p->enn;
-      }
-      L.sumEdgeContrastArea += p->contrastEdge / p->edgeCount * 100 * p->area;
-    }
-    const CClassDATA& c = cls->data;
-    L.sumAreaSq += c.sumAreaSq;
-    L.sumEdgeCount += c.sumEdgeCount;
-    L.sumEdgeCountRootArea += c.sumEdgeCountRootArea;
-    L.meanFrac += c.sumFrac;
-    L.sumFracArea += c.sumFracArea;
-    L.sumCoreArea += c.sumCoreArea;
-    L.sumCoreCount += c.sumCoreCount;
-    L.meanCoreAreaPercent += c.sumCoreAreaPercent;
-    L.meanProx += c.sumProx;
-    L.meanSimi += c.sumSimi;
-    L.totalContrastEdge += c.sumContrastEdge;
-    L.meanEdgeContrastPercent += c.sumEdgeContrastPercent;
-    L.meanShape += c.sumShape;
-    L.sumShapeArea += c.sumShapeArea;
-    L.meanGyrate += c.sumGyrate;
-    L.sumGyrateArea += c.sumGyrateArea;
-    L.meanPara += c.sumPara;
-    L.sumParaArea += c.sumParaArea;
-    L.sumCircle += c.sumCircle;
-    L.sumCircleSq += c.sumCircleSq;
-    L.sumContig += c.sumContig;
-    L.sumContigSq += c.sumContigSq;
-    L.sumLikeAdjacencies += c.sumLikeAdjacencies;
-    L.sumEdgeOtherInside += c.sumEdgeOtherInside;
-    L.sumEdgeBackgroundInside += c.sumEdgeBackgroundInside;
-    L.sumEdgeSameOutside += c.sumEdgeSameOutside;
-    L.sumEdgeOtherOutside += c.sumEdgeOtherOutside;
-    L.sumEdgeBackgroundOutside += c.sumEdgeBackgroundOutside;
-    if (joinsNeeded && !cls->patches.empty()) {
+    AddClassSums(*cls);
+    if (flags.joins && !cls->patches.empty()) {
       if (joinGrid)
         cls->data.joins += JoinsOnGrid(*cls, threshold, *joinGrid, positionOf, joinStamp, layer->GetCells(),
                                       layer->GetTotalRows(), layer->GetTotalCols());
@@ -451,7 +417,74 @@ void CLandscape::ProcessClassAndLandscapeLevels(std::shared_ptr<ILayer_INT32> la
     }
     if (progress) progress->SetPos(++position);
   }
+  FinishClassSums(cellSize);
 
+  if (progress) {
+    progress->SetRange(0, classCount);
+    progress->SetText(L"Processing landscape: phase III (landscape level analysis).");
+  }
+  ComputeLandscapeSums(flags, cellSize);
+}
+
+void CLandscape::BeginClassSums(double cellSize) {
+  CLandscapeDATA& L = data;
+  L.Reset(false);
+  const double landscapeCells = distribution->GetLandscapeCells();
+  L.hectaresPerCell = (cellSize / 100) * (cellSize / 100);
+  L.patchCount = static_cast<double>(patches.size());
+  L.meanPatchArea = landscapeCells / L.patchCount * L.hectaresPerCell;
+}
+
+void CLandscape::AddClassSums(CClass& cls) {
+  CLandscapeDATA& L = data;
+  cls.data.hectaresPerCell = L.hectaresPerCell;
+  for (const CPatch* p : cls.patches) {
+    const double dev = p->area * L.hectaresPerCell - L.meanPatchArea;
+    L.sumAreaDevSq += dev * dev;
+    L.largestPatchArea = std::max(L.largestPatchArea, p->area);
+    L.sumAreaCoreArea += p->area * p->coreArea;
+    L.sumProxArea += p->area * p->prox;
+    L.sumSimiArea += p->area * p->simi;
+    if (p->enn > 0) {
+      L.ennPatchCount += 1;
+      L.meanEnn += p->enn;
+      L.sumEnnArea += p->area * p->enn;
+    }
+    L.sumEdgeContrastArea += p->contrastEdge / p->edgeCount * 100 * p->area;
+  }
+  const CClassDATA& c = cls.data;
+  L.sumAreaSq += c.sumAreaSq;
+  L.sumEdgeCount += c.sumEdgeCount;
+  L.sumEdgeCountRootArea += c.sumEdgeCountRootArea;
+  L.meanFrac += c.sumFrac;
+  L.sumFracArea += c.sumFracArea;
+  L.sumCoreArea += c.sumCoreArea;
+  L.sumCoreCount += c.sumCoreCount;
+  L.meanCoreAreaPercent += c.sumCoreAreaPercent;
+  L.meanProx += c.sumProx;
+  L.meanSimi += c.sumSimi;
+  L.totalContrastEdge += c.sumContrastEdge;
+  L.meanEdgeContrastPercent += c.sumEdgeContrastPercent;
+  L.meanShape += c.sumShape;
+  L.sumShapeArea += c.sumShapeArea;
+  L.meanGyrate += c.sumGyrate;
+  L.sumGyrateArea += c.sumGyrateArea;
+  L.meanPara += c.sumPara;
+  L.sumParaArea += c.sumParaArea;
+  L.sumCircle += c.sumCircle;
+  L.sumCircleSq += c.sumCircleSq;
+  L.sumContig += c.sumContig;
+  L.sumContigSq += c.sumContigSq;
+  L.sumLikeAdjacencies += c.sumLikeAdjacencies;
+  L.sumEdgeOtherInside += c.sumEdgeOtherInside;
+  L.sumEdgeBackgroundInside += c.sumEdgeBackgroundInside;
+  L.sumEdgeSameOutside += c.sumEdgeSameOutside;
+  L.sumEdgeOtherOutside += c.sumEdgeOtherOutside;
+  L.sumEdgeBackgroundOutside += c.sumEdgeBackgroundOutside;
+}
+
+void CLandscape::FinishClassSums(double cellSize) {
+  CLandscapeDATA& L = data;
   const double n = L.patchCount;
   L.meanGyrate /= n;
   L.meanShape /= n;
@@ -466,20 +499,12 @@ void CLandscape::ProcessClassAndLandscapeLevels(std::shared_ptr<ILayer_INT32> la
   L.meanEnn *= cellSize;
   L.totalContrastEdge =
       L.backgroundEdgeContrast * L.backgroundBoundaryEdges + (L.totalContrastEdge + boundaryContrastEdge) * 0.5;
+}
 
-  if (progress) {
-    progress->SetRange(0, classCount);
-    progress->SetText(L"Processing landscape: phase III (landscape level analysis).");
-  }
-  const bool contag = selected(scanid::kLandContag, 4);
-  const bool iji = selected(scanid::kLandIJI, 4);
-  const bool shannon = selected(scanid::kLandSHDI, 4) || selected(scanid::kLandSHEI, 4);
-  const bool simpson = selected(scanid::kLandSIDI, 4) || selected(scanid::kLandSIEI, 4) ||
-                       selected(scanid::kLandMSIDI, 4) || selected(scanid::kLandMSIEI, 4);
-  const bool aggregation = selected(scanid::kClassAI, 3) || selected(scanid::kLandAI, 4) ||
-                           selected(scanid::kClassClumpy, 3) || selected(scanid::kClassLSI, 3) ||
-                           selected(scanid::kClassNLSI, 3);
-  position = 0;
+void CLandscape::ComputeLandscapeSums(const LandscapePhaseFlags& flags, double cellSize) {
+  CLandscapeDATA& L = data;
+  const double landscapeCells = distribution->GetLandscapeCells();
+  std::int32_t position = 0;
   bool firstLog = true;
   double firstLogPerimeter = 0, firstLogArea = 0;
   for (std::size_t ci = 0; ci < classes.size(); ++ci) {
@@ -517,7 +542,7 @@ void CLandscape::ProcessClassAndLandscapeLevels(std::shared_ptr<ILayer_INT32> la
       L.sumSimiDevSq += sq(p->simi - L.meanSimi);
       L.sumEdgeContrastPercentDevSq += sq(p->contrastEdge / p->edgeCount * 100 - L.meanEdgeContrastPercent);
     }
-    if (contag && !c.adjacency.empty()) {
+    if (flags.contagion && !c.adjacency.empty()) {
       const double E = c.sumLikeAdjacencies + c.sumEdgeOtherInside + c.sumEdgeOtherOutside + c.sumEdgeSameOutside;
       if (E != 0) {
         double x = (c.sumEdgeSameOutside + c.sumLikeAdjacencies) / E * P;
@@ -531,7 +556,7 @@ void CLandscape::ProcessClassAndLandscapeLevels(std::shared_ptr<ILayer_INT32> la
         }
       }
     }
-    if (iji && !c.adjacency.empty()) {
+    if (flags.interspersion && !c.adjacency.empty()) {
       const double T = L.sumEdgeOtherInside * 0.5 + L.sumEdgeOtherOutside;
       if (T > 0) {
         for (std::size_t kj = ci + 1; kj < classes.size(); ++kj) {
@@ -548,9 +573,9 @@ void CLandscape::ProcessClassAndLandscapeLevels(std::shared_ptr<ILayer_INT32> la
         }
       }
     }
-    if (shannon) L.shannonSum += P * std::log(P);
-    if (simpson) L.simpsonSum += P * P;
-    if (aggregation) {
+    if (flags.shannon) L.shannonSum += P * std::log(P);
+    if (flags.simpson) L.simpsonSum += P * P;
+    if (flags.aggregation) {
       const double A = c.sumArea;
       const double nn = std::floor(std::sqrt(A));
       const double mm = A - nn * nn;
@@ -570,7 +595,7 @@ void CLandscape::ProcessClassAndLandscapeLevels(std::shared_ptr<ILayer_INT32> la
     if (progress) progress->SetPos(++position);
   }
   L.sumEdgeOtherInside *= 0.5;
-  if (selected(scanid::kLandConnect, 4)) {
+  if (flags.connectance) {
     double joins = 0, pairs = 0;
     for (const auto& cls : classes) {
       joins += cls->data.joins;

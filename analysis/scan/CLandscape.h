@@ -24,6 +24,19 @@ class ILayer_INT32;
 class ITable_ClassDescriptors;
 class IAdjMatrix;
 
+// Which optional sums phases II and III compute, from the model's selection.
+struct LandscapePhaseFlags {
+  bool joins = false;          // CONNECT of a class or the landscape
+  bool circle = false;         // any CIRCLE metric
+  bool contagion = false;      // lCONTAG
+  bool interspersion = false;  // lIJI
+  bool shannon = false;        // lSHDI, lSHEI
+  bool simpson = false;        // lSIDI, lSIEI, lMSIDI, lMSIEI
+  bool aggregation = false;    // cAI, lAI, cCLUMPY, cLSI, cnLSI
+  bool connectance = false;    // lCONNECT
+};
+LandscapePhaseFlags ReadLandscapePhaseFlags(IModel_CAT& model);
+
 class CLandscape {
  public:
   CLandscape(std::shared_ptr<IModel_CAT> model, std::shared_ptr<IClassDISTRO> distro,
@@ -45,6 +58,15 @@ class CLandscape {
   std::int32_t ProcessPatchLevel(std::shared_ptr<ILayer_INT32> layer);
   // Phases II and III: class and landscape sums.
   void ProcessClassAndLandscapeLevels(std::shared_ptr<ILayer_INT32> layer);
+  // The steps of phases II and III, for a caller that completes the class
+  // records its own way (the moving-window sweep): BeginClassSums; for every
+  // class in order, its sums (CClass::AccumulateSums or an equivalent, the
+  // circles and joins as the flags ask) and AddClassSums; FinishClassSums;
+  // ComputeLandscapeSums. The distribution must be set.
+  void BeginClassSums(double cellSize);
+  void AddClassSums(CClass& cls);
+  void FinishClassSums(double cellSize);
+  void ComputeLandscapeSums(const LandscapePhaseFlags& flags, double cellSize);
   double GetPatchStatistic(std::int32_t code) { return patchStatistic.Get(code); }
   // Entries of classes, minus the background record unless withBackground.
   std::int32_t GetClassCount(bool withBackground) const;

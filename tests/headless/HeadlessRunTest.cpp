@@ -521,7 +521,7 @@ TEST_F(HeadlessRun, BadCommandLinesAreReportedAndTouchNoFile) {
       {{"--bogus", "1"}, "[2] Unknown argument: --bogus"},
       {{"--batch", batch, "--out"}, "[2] Missing value after --out"},
       {{"--type", "one"}, "[2] Bad analysis type: one"},
-      {{"--batch", batch, "--type", "2", "--metrics", "pAREA"}, "[2] No engine for analysis type 2."},
+      {{"--batch", batch, "--type", "10", "--metrics", "pAREA"}, "[2] No engine for analysis type 10."},
       // An explicit 0 is a type like any other, not "keep the model's type".
       {{"--batch", batch, "--type", "0", "--metrics", "pAREA"}, "[2] No engine for analysis type 0."},
       {{"--batch", batch, "--metrics", "pAREA,pNOPE"}, "[2] Unknown metric: pNOPE"},
