@@ -159,6 +159,13 @@ CWindowScanner::CWindowScanner(std::shared_ptr<IModel_CAT> model, std::shared_pt
   stack_.resize(cells + 1);
   keepCells_ = needs_.needsCoreArea;
   if (keepCells_) cells_.reserve(cells);
+  // The contrast-weighted edge is summed over a patch's edge cells in the
+  // order of the scanner's fill, and the core areas take each patch's cells
+  // as a list: with those the patches are filled as the scanner fills them;
+  // without, labelled by runs.
+  byRuns_ = !needs_.needsEdgeContrast && !needs_.needsCoreArea;
+  rowRuns_.assign(static_cast<std::size_t>(side_) + 1, 0);
+  if (byRuns_) runs_.reserve(cells);
 }
 
 CWindowScanner::~CWindowScanner() = default;
@@ -236,32 +243,10 @@ CPatch& CWindowScanner::AcquirePatch(std::int32_t code, std::int32_t row, std::i
 bool CWindowScanner::Scan() {
   ResetLandscape();
   RegisterClass(2, false);
-  const std::int64_t s = side_;
-  const std::int32_t* codes = codes_;
-  const std::size_t codeCount = background_.size();
-  for (std::int32_t row = 1; row < side_ - 1; ++row) {
-    for (std::int32_t col = 1; col < side_ - 1; ++col) {
-      const std::int64_t idx = row * s + col;
-      if (labels_[static_cast<std::size_t>(idx)] >= 0) continue;
-      const std::int32_t k = codes[idx];
-      const std::size_t m = static_cast<std::size_t>(std::llabs(static_cast<std::int64_t>(k)));
-      if (m >= codeCount || background_[m]) {
-        if (k >= 0) {
-          backgroundBoundaryEdges_ +=
-              (codes[idx - s] < 0) + (codes[idx + 1] < 0) + (codes[idx + s] < 0) + (codes[idx - 1] < 0);
-          if (k >= 2) totalCells_ += 1;  // the census counts inside cells from the background index on
-        }
-        continue;
-      }
-      if (k < 0) {
-        if (!registered_[m]) RegisterClass(static_cast<std::int32_t>(m), false);
-        continue;
-      }
-      if (codes[idx - s] < 0 || codes[idx + 1] < 0 || codes[idx + s] < 0 || codes[idx - 1] < 0)
-        boundaryClassCells_ += 1;
-      FillPatch(row, col);
-    }
-  }
+  if (byRuns_)
+    ScanByRuns();
+  else
+    ScanByFill();
   if (landscapeCells_ < 1) return false;
   distribution_->SetCellCounts(totalCells_, landscapeCells_);
   landscape_->data.backgroundBoundaryEdges = backgroundBoundaryEdges_;
@@ -272,29 +257,141 @@ bool CWindowScanner::Scan() {
   return true;
 }
 
-void CWindowScanner::FillPatch(std::int32_t row, std::int32_t col) {
+void CWindowScanner::VisitOtherCell(std::int64_t idx) {
   const std::int64_t s = side_;
   const std::int32_t* codes = codes_;
-  const std::int32_t d = codes[row * s + col];
+  const std::int32_t k = codes[idx];
+  const std::size_t m = static_cast<std::size_t>(std::llabs(static_cast<std::int64_t>(k)));
+  if (m >= background_.size() || background_[m]) {
+    if (k >= 0) {
+      backgroundBoundaryEdges_ +=
+          (codes[idx - s] < 0) + (codes[idx + 1] < 0) + (codes[idx + s] < 0) + (codes[idx - 1] < 0);
+      if (k >= 2) totalCells_ += 1;  // the census counts inside cells from the background index on
+    }
+  } else if (k < 0 && !registered_[m]) {
+    RegisterClass(static_cast<std::int32_t>(m), false);
+  }
+}
+
+CPatch& CWindowScanner::StartPatch(std::int32_t row, std::int32_t col) {
+  const std::int64_t idx = static_cast<std::int64_t>(row) * side_ + col;
+  const std::int32_t* c = codes_ + idx;
+  const std::int32_t d = *c;
+  if (c[-side_] < 0 || c[1] < 0 || c[side_] < 0 || c[-1] < 0) boundaryClassCells_ += 1;
   if (registered_[static_cast<std::size_t>(d)] != 2) RegisterClass(d, true);
-  CClass& cls = *classPool_[static_cast<std::size_t>(d)];
-  AdjacencyCount* adjacency = cls.data.adjacency.data();
-  const std::size_t adjacencySize = cls.data.adjacency.size();
+  return AcquirePatch(d, row, col);
+}
+
+inline unsigned CWindowScanner::AddPatchCell(std::int64_t idx, std::int32_t d, AdjacencyCount* adjacency, CellSums& sums) {
+  const std::int64_t s = side_;
+  const std::int32_t* c = codes_ + idx;
+  // Bit k: the neighbour in direction k (N, E, S, W, NE, SE, SW, NW) holds
+  // the patch's code.
+  const unsigned same = static_cast<unsigned>(c[-s] == d) | static_cast<unsigned>(c[1] == d) << 1 |
+                        static_cast<unsigned>(c[s] == d) << 2 | static_cast<unsigned>(c[-1] == d) << 3 |
+                        static_cast<unsigned>(c[-s + 1] == d) << 4 | static_cast<unsigned>(c[s + 1] == d) << 5 |
+                        static_cast<unsigned>(c[s - 1] == d) << 6 | static_cast<unsigned>(c[-s - 1] == d) << 7;
+  const int orthogonal = kBitCount[same & 0x0Fu];
+  sums.contig += 1 + 2 * orthogonal + kBitCount[same >> 4];
+  sums.like += orthogonal;
+  const std::int64_t off[4] = {-s, 1, s, -1};
+  for (unsigned side = ~same & 0x0Fu; side != 0; side &= side - 1)
+    AddOpenSide(c[off[__builtin_ctz(side)]], d, adjacency, sums);
+  return same;
+}
+
+inline void CWindowScanner::AddOpenSide(std::int32_t f, std::int32_t d, AdjacencyCount* adjacency, CellSums& sums) {
+  const std::size_t m = static_cast<std::size_t>(std::llabs(static_cast<std::int64_t>(f)));
+  const bool bg = m >= background_.size() || background_[m];
+  const bool outside = f < 0;
+  if (bg)
+    ++sums.sides[(outside || m == 1) ? 4 : 1];
+  else
+    ++sums.sides[outside ? (f == -d ? 2 : 3) : 0];
+  // The class adjacencies: sides against cells of another class, inside or
+  // outside the landscape (a side against the class itself outside the
+  // landscape is none).
+  if (!bg && m != static_cast<std::size_t>(d) && m < static_cast<std::size_t>(endIndex_)) {
+    if (outside)
+      adjacency[m].outside += 1;
+    else
+      adjacency[m].inside += 1;
+  }
+}
+
+void CWindowScanner::AddRun(const RunRecord& run, AdjacencyCount* adjacency, CellSums& sums, CPatch& p) {
+  const std::int64_t s = side_;
+  const std::int32_t* line = codes_ + run.row * s;
+  const std::int32_t* up = line - s;
+  const std::int32_t* down = line + s;
+  const std::int32_t d = run.code;
+  // The same sums as cell by cell: inside a run the cells are neighbours
+  // along the row, and the cells beside its ends hold other codes.
+  std::int64_t vertical = 0, diagonal = 0;
+  for (std::int32_t col = run.begin; col < run.end; ++col) {
+    vertical += (up[col] == d) + (down[col] == d);
+    diagonal += (up[col - 1] == d) + (up[col + 1] == d) + (down[col - 1] == d) + (down[col + 1] == d);
+  }
+  const std::int64_t length = run.end - run.begin;
+  const std::int64_t like = 2 * (length - 1) + vertical;
+  sums.like += like;
+  sums.contig += length + 2 * like + diagonal;
+  AddOpenSide(line[run.begin - 1], d, adjacency, sums);
+  AddOpenSide(line[run.end], d, adjacency, sums);
+  for (std::int32_t col = run.begin; col < run.end; ++col) {
+    const bool openUp = up[col] != d, openDown = down[col] != d;
+    if (openUp) AddOpenSide(up[col], d, adjacency, sums);
+    if (openDown) AddOpenSide(down[col], d, adjacency, sums);
+    if (openUp || openDown || col == run.begin || col == run.end - 1)
+      p.edgeCells.push_back(EdgeCell{run.row, col});
+  }
+}
+
+void CWindowScanner::FinishPatch(CPatch& p, const CellSums& sums) {
+  p.contig = static_cast<double>(sums.contig);
+  p.likeAdjacencies = static_cast<double>(sums.like);
+  p.edgeCount = sums.sides[0] + sums.sides[1] + sums.sides[2] + sums.sides[3] + sums.sides[4];
+  p.edgeOtherInside = sums.sides[0];
+  p.edgeBackgroundInside = sums.sides[1];
+  p.edgeSameOutside = sums.sides[2];
+  p.edgeOtherOutside = sums.sides[3];
+  p.edgeBackgroundOutside = sums.sides[4];
+  FinishPatchShape(p, cellSize_);
+  classPool_[static_cast<std::size_t>(p.classCode)]->AddPatch(&p);
+  landscapeCells_ += p.area;
+  totalCells_ += p.area;
+}
+
+void CWindowScanner::ScanByFill() {
+  const std::int64_t s = side_;
+  for (std::int32_t row = 1; row < side_ - 1; ++row) {
+    for (std::int32_t col = 1; col < side_ - 1; ++col) {
+      const std::int64_t idx = row * s + col;
+      if (labels_[static_cast<std::size_t>(idx)] >= 0) continue;
+      const std::int32_t k = codes_[idx];
+      if (k > 0 && static_cast<std::size_t>(k) < background_.size() && !background_[static_cast<std::size_t>(k)])
+        FillPatch(row, col);
+      else
+        VisitOtherCell(idx);
+    }
+  }
+}
+
+void CWindowScanner::FillPatch(std::int32_t row, std::int32_t col) {
+  const std::int64_t s = side_;
   const std::int32_t label = patchCount_;
-  CPatch& p = AcquirePatch(d, row, col);
+  CPatch& p = StartPatch(row, col);
+  const std::int32_t d = p.classCode;
+  AdjacencyCount* adjacency = classPool_[static_cast<std::size_t>(d)]->data.adjacency.data();
   std::int32_t* labels = labels_.data();
   labels[row * s + col] = label;
-  // N, E, S, W, NE, SE, SW, NW: the scanner's order, so that the patch's edge
-  // cells come in the scanner's order.
+  // The scanner's order of directions, so that the patch's edge cells come in
+  // the scanner's order (the contrast-weighted edge is summed in it).
   const std::int64_t off[8] = {-s, 1, s, -1, -s + 1, s + 1, s - 1, -s - 1};
   const int dRow[8] = {-1, 0, 1, 0, -1, 1, 1, -1};
   const int dCol[8] = {0, 1, 0, -1, 1, 1, -1, -1};
   const unsigned joining = rule_ == 4 ? 0x0Fu : 0xFFu;
-  const std::uint8_t* background = background_.data();
-  const std::size_t codeCount = background_.size();
-  // Sums of whole numbers, exact in any order and in integers.
-  std::int64_t contig = 0, like = 0;
-  std::int32_t sides[5] = {0, 0, 0, 0, 0};  // other inside, background inside, same outside, other outside, background outside
+  CellSums sums;
   // A stack entry is one 64-bit word (row above, column below), written and
   // read whole.
   auto pack = [](std::int32_t r, std::int32_t c) {
@@ -308,15 +405,7 @@ void CWindowScanner::FillPatch(std::int32_t row, std::int32_t col) {
     const std::int32_t cellCol = static_cast<std::int32_t>(current & 0xFFFFFFFFu);
     const std::int64_t idx = static_cast<std::int64_t>(cellRow) * s + cellCol;
     if (keepCells_) cells_.push_back(idx);
-    const std::int32_t* c = codes + idx;
-    // Bit k: the neighbour in direction k holds the patch's code.
-    const unsigned same = static_cast<unsigned>(c[off[0]] == d) | static_cast<unsigned>(c[off[1]] == d) << 1 |
-                          static_cast<unsigned>(c[off[2]] == d) << 2 | static_cast<unsigned>(c[off[3]] == d) << 3 |
-                          static_cast<unsigned>(c[off[4]] == d) << 4 | static_cast<unsigned>(c[off[5]] == d) << 5 |
-                          static_cast<unsigned>(c[off[6]] == d) << 6 | static_cast<unsigned>(c[off[7]] == d) << 7;
-    const int orthogonal = kBitCount[same & 0x0Fu];
-    contig += 1 + 2 * orthogonal + kBitCount[same >> 4];
-    like += orthogonal;
+    const unsigned same = AddPatchCell(idx, d, adjacency, sums);
     // Neighbours of the patch not met yet go on the stack, in direction order.
     for (unsigned join = same & joining; join != 0; join &= join - 1) {
       const int k = __builtin_ctz(join);
@@ -325,44 +414,99 @@ void CWindowScanner::FillPatch(std::int32_t row, std::int32_t col) {
       top += mark < 0;
       mark = label;
     }
-    const unsigned open = ~same & 0x0Fu;
-    for (unsigned side = open; side != 0; side &= side - 1) {
-      const std::int32_t f = c[off[__builtin_ctz(side)]];
-      const std::size_t m = static_cast<std::size_t>(std::llabs(static_cast<std::int64_t>(f)));
-      const bool bg = m >= codeCount || background[m];
-      const bool outside = f < 0;
-      if (bg)
-        ++sides[(outside || m == 1) ? 4 : 1];
-      else
-        ++sides[outside ? (f == -d ? 2 : 3) : 0];
-      // The class adjacencies: sides against cells of another class, inside
-      // or outside the landscape (a side against the class itself outside
-      // the landscape is none).
-      if (!bg && m != static_cast<std::size_t>(d) && m < adjacencySize) {
-        if (outside)
-          adjacency[m].outside += 1;
-        else
-          adjacency[m].inside += 1;
-      }
-    }
     p.AddCell(cellRow, cellCol, false);
-    if (open) p.edgeCells.push_back(EdgeCell{cellRow, cellCol});
+    if ((same & 0x0Fu) != 0x0Fu) p.edgeCells.push_back(EdgeCell{cellRow, cellCol});
     if (top == 0) break;
     current = stack[--top];
   }
-  p.contig = static_cast<double>(contig);
-  p.likeAdjacencies = static_cast<double>(like);
-  p.edgeCount = sides[0] + sides[1] + sides[2] + sides[3] + sides[4];
-  p.edgeOtherInside = sides[0];
-  p.edgeBackgroundInside = sides[1];
-  p.edgeSameOutside = sides[2];
-  p.edgeOtherOutside = sides[3];
-  p.edgeBackgroundOutside = sides[4];
-  FinishPatchShape(p, cellSize_);
-  cls.AddPatch(&p);
-  landscapeCells_ += p.area;
-  totalCells_ += p.area;
+  FinishPatch(p, sums);
   if (keepCells_) cellsEnd_.push_back(cells_.size());
+}
+
+std::int32_t CWindowScanner::FindRun(std::int32_t r) {
+  while (runs_[static_cast<std::size_t>(r)].parent != r) {
+    RunRecord& run = runs_[static_cast<std::size_t>(r)];
+    run.parent = runs_[static_cast<std::size_t>(run.parent)].parent;
+    r = run.parent;
+  }
+  return r;
+}
+
+void CWindowScanner::ScanByRuns() {
+  const std::int64_t s = side_;
+  const std::int32_t last = side_ - 1;  // one past the last landscape row and column
+  const std::size_t codeCount = background_.size();
+  // The runs of patch cells (one code, side by side) of every row.
+  runs_.clear();
+  for (std::int32_t row = 1; row < last; ++row) {
+    rowRuns_[static_cast<std::size_t>(row)] = static_cast<std::int32_t>(runs_.size());
+    const std::int32_t* line = codes_ + row * s;
+    for (std::int32_t col = 1; col < last;) {
+      const std::int32_t k = line[col];
+      if (k <= 0 || static_cast<std::size_t>(k) >= codeCount || background_[static_cast<std::size_t>(k)]) {
+        ++col;
+        continue;
+      }
+      const std::int32_t begin = col;
+      while (++col < last && line[col] == k) {
+      }
+      const std::int32_t index = static_cast<std::int32_t>(runs_.size());
+      runs_.push_back(RunRecord{row, begin, col, k, index, -1});
+    }
+  }
+  rowRuns_[static_cast<std::size_t>(last)] = static_cast<std::int32_t>(runs_.size());
+  // Runs of one code that touch under the rule join, the earlier run (in the
+  // order of the rows) the root: each patch's root is its first run, whose
+  // first cell is the cell at which the scan meets the patch.
+  const std::int32_t reach = rule_ == 4 ? 0 : 1;
+  for (std::int32_t row = 2; row < last; ++row) {
+    std::int32_t above = rowRuns_[static_cast<std::size_t>(row - 1)];
+    const std::int32_t aboveEnd = rowRuns_[static_cast<std::size_t>(row)];
+    for (std::int32_t r = aboveEnd; r < rowRuns_[static_cast<std::size_t>(row + 1)]; ++r) {
+      const RunRecord& run = runs_[static_cast<std::size_t>(r)];
+      while (above < aboveEnd && runs_[static_cast<std::size_t>(above)].end + reach <= run.begin) ++above;
+      for (std::int32_t q = above; q < aboveEnd && runs_[static_cast<std::size_t>(q)].begin < run.end + reach; ++q) {
+        if (runs_[static_cast<std::size_t>(q)].code != run.code) continue;
+        const std::int32_t a = FindRun(q), b = FindRun(r);
+        if (a != b) runs_[static_cast<std::size_t>(std::max(a, b))].parent = std::min(a, b);
+      }
+    }
+  }
+  // Patches numbered as the scan meets them, by their first runs.
+  std::int32_t patches = 0;
+  for (std::size_t r = 0; r < runs_.size(); ++r) {
+    const std::int32_t root = FindRun(static_cast<std::int32_t>(r));
+    runs_[r].patch = root == static_cast<std::int32_t>(r) ? patches++ : runs_[static_cast<std::size_t>(root)].patch;
+  }
+  runSums_.assign(static_cast<std::size_t>(patches), CellSums{});
+  // The cells in scan order: the same class registrations, boundary counts
+  // and sums as the fill's, every patch cell to its patch.
+  std::int32_t* labels = labels_.data();
+  for (std::int32_t row = 1; row < last; ++row) {
+    std::int32_t r = rowRuns_[static_cast<std::size_t>(row)];
+    const std::int32_t rowEnd = rowRuns_[static_cast<std::size_t>(row + 1)];
+    for (std::int32_t col = 1; col < last;) {
+      if (r < rowEnd && runs_[static_cast<std::size_t>(r)].begin == col) {
+        const RunRecord& run = runs_[static_cast<std::size_t>(r)];
+        CPatch& p = run.parent == r ? StartPatch(row, col) : *patchPool_[static_cast<std::size_t>(run.patch)];
+        CellSums& sums = runSums_[static_cast<std::size_t>(run.patch)];
+        AdjacencyCount* adjacency = classPool_[static_cast<std::size_t>(run.code)]->data.adjacency.data();
+        AddRun(run, adjacency, sums, p);
+        std::fill(labels + row * s + run.begin, labels + row * s + run.end, run.patch);
+        col = run.end;
+        p.area += run.end - run.begin;
+        p.maxRow = row;
+        p.minCol = std::min(p.minCol, run.begin);
+        p.maxCol = std::max(p.maxCol, run.end - 1);
+        ++r;
+        continue;
+      }
+      VisitOtherCell(row * s + col);
+      ++col;
+    }
+  }
+  for (std::int32_t i = 0; i < patches; ++i)
+    FinishPatch(*patchPool_[static_cast<std::size_t>(i)], runSums_[static_cast<std::size_t>(i)]);
 }
 
 void CWindowScanner::SortPatchesByClass() {
@@ -380,46 +524,64 @@ void CWindowScanner::SortPatchesByClass() {
   }
 }
 
+void CWindowScanner::RunsFromLabels() {
+  const std::int64_t s = side_;
+  runs_.clear();
+  for (std::int32_t row = 1; row < side_ - 1; ++row) {
+    const std::int32_t* line = labels_.data() + row * s;
+    for (std::int32_t col = 1; col < side_ - 1;) {
+      const std::int32_t label = line[col];
+      if (label < 0) {
+        ++col;
+        continue;
+      }
+      const std::int32_t begin = col;
+      while (++col < side_ - 1 && line[col] == label) {
+      }
+      runs_.push_back(RunRecord{row, begin, col, 0, 0, label});
+    }
+  }
+}
+
 void CWindowScanner::Gyration() {
-  // The profiles of every patch of two cells or more, each over its box.
+  // Runs of cells of one patch, in scan order, so that each patch's cells are
+  // met row by row and within a row column by column.
+  if (!byRuns_) RunsFromLabels();
+  // The profiles of every patch, each over its box.
   gyration_.resize(static_cast<std::size_t>(patchCount_));
   std::size_t size = 0;
   for (std::int32_t i = 0; i < patchCount_; ++i) {
     const CPatch& p = *patchPool_[static_cast<std::size_t>(i)];
     GyrationPatch& g = gyration_[static_cast<std::size_t>(i)];
+    g.minRow = p.minRow;
+    g.minCol = p.minCol;
     g.colBase = size;
     g.rowBase = size + static_cast<std::size_t>(p.maxCol - p.minCol + 1);
     size = g.rowBase + static_cast<std::size_t>(p.maxRow - p.minRow + 1);
     g.sum = 0;
   }
   profiles_.assign(size, 0);
-  const std::int64_t s = side_;
-  for (std::int32_t row = 1; row < side_ - 1; ++row)
-    for (std::int32_t col = 1; col < side_ - 1; ++col) {
-      const std::int32_t i = labels_[static_cast<std::size_t>(row * s + col)];
-      if (i < 0) continue;
-      const CPatch& p = *patchPool_[static_cast<std::size_t>(i)];
-      const GyrationPatch& g = gyration_[static_cast<std::size_t>(i)];
-      ++profiles_[g.colBase + static_cast<std::size_t>(col - p.minCol)];
-      ++profiles_[g.rowBase + static_cast<std::size_t>(row - p.minRow)];
-    }
+  std::int64_t* profiles = profiles_.data();
+  for (const RunRecord& run : runs_) {
+    const GyrationPatch& g = gyration_[static_cast<std::size_t>(run.patch)];
+    profiles[g.rowBase + static_cast<std::size_t>(run.row - g.minRow)] += run.end - run.begin;
+    std::int64_t* cols = profiles + g.colBase - g.minCol;
+    for (std::int32_t col = run.begin; col < run.end; ++col) ++cols[col];
+  }
   for (std::int32_t i = 0; i < patchCount_; ++i) {
     const CPatch& p = *patchPool_[static_cast<std::size_t>(i)];
     GyrationPatch& g = gyration_[static_cast<std::size_t>(i)];
-    g.medianCol = InterpolatedMedian(profiles_.data() + g.colBase, g.rowBase - g.colBase, p.area / 2);
-    g.medianRow = InterpolatedMedian(profiles_.data() + g.rowBase,
-                                     static_cast<std::size_t>(p.maxRow - p.minRow + 1), p.area / 2);
+    g.medianCol = InterpolatedMedian(profiles + g.colBase, g.rowBase - g.colBase, p.area / 2);
+    g.medianRow = InterpolatedMedian(profiles + g.rowBase, static_cast<std::size_t>(p.maxRow - p.minRow + 1), p.area / 2);
   }
-  // The distances, row by row and within a row column by column: the order
-  // of the whole-landscape routine's sum.
-  for (std::int32_t row = 1; row < side_ - 1; ++row)
-    for (std::int32_t col = 1; col < side_ - 1; ++col) {
-      const std::int32_t i = labels_[static_cast<std::size_t>(row * s + col)];
-      if (i < 0) continue;
-      const CPatch& p = *patchPool_[static_cast<std::size_t>(i)];
-      GyrationPatch& g = gyration_[static_cast<std::size_t>(i)];
-      g.sum += GyrationDistance(col - p.minCol, row - p.minRow, g.medianCol, g.medianRow);
-    }
+  // The distances, in the order of the whole-landscape routine's sum.
+  for (const RunRecord& run : runs_) {
+    GyrationPatch& g = gyration_[static_cast<std::size_t>(run.patch)];
+    double sum = g.sum;
+    for (std::int32_t col = run.begin; col < run.end; ++col)
+      sum += GyrationDistance(col - g.minCol, run.row - g.minRow, g.medianCol, g.medianRow);
+    g.sum = sum;
+  }
   for (std::int32_t i = 0; i < patchCount_; ++i) {
     CPatch& p = *patchPool_[static_cast<std::size_t>(i)];
     p.gyrate = p.area < 1.9 ? 0.5 : gyration_[static_cast<std::size_t>(i)].sum / p.area;

@@ -6,12 +6,14 @@
 // worker of the sweep and is reused for all of its windows:
 //   - the window layer, the landscape, its class records and a pool of patch
 //     records are made once and overwritten window after window;
-//   - the patches are found by the scanner's own flood fill, in the same
-//     order, with the same neighbour order and the same sums (the same-code
-//     neighbours of a cell taken as one bit mask, so that the fill branches
-//     little); every cell keeps its patch's place, so that the radius of
-//     gyration is summed in two passes over the window, row by row as the
-//     whole-landscape routine sums it;
+//   - the patches are found in the scanner's order with the scanner's sums
+//     (the same-code neighbours of a cell taken as one bit mask, so that the
+//     work per cell branches little): by the scanner's own flood fill where
+//     the order of a patch's edge cells matters (contrast) or its cells are
+//     listed (core areas), otherwise by joining runs of cells row by row and
+//     then passing over the cells in scan order; every cell keeps its patch's
+//     place, so that the radius of gyration is summed in two passes over the
+//     window, row by row as the whole-landscape routine sums it;
 //   - the attributes that pair patches (ENN, PROX, SIMI, CONNECT) are measured
 //     patch pair by patch pair (PatchPairDistances.h), the class adjacencies
 //     counted during the fill;
@@ -27,6 +29,7 @@
 #include <vector>
 
 #include "analysis/scan/AnalysisNeeds.h"
+#include "analysis/scan/CClassDATA.h"
 #include "analysis/scan/CLandscape.h"
 #include "analysis/scan/PatchCircle.h"
 #include "analysis/scan/PatchPairDistances.h"
@@ -73,11 +76,42 @@ class CWindowScanner {
   const std::shared_ptr<ILayer_INT32>& GetWindowLayer() const { return window_; }
 
  private:
+  // Whole-number sums of a patch's cells, exact in any order.
+  struct CellSums {
+    std::int64_t contig = 0, like = 0;
+    // Sides against other classes inside, background inside, the class
+    // outside, other classes outside, background outside.
+    std::int32_t sides[5] = {0, 0, 0, 0, 0};
+  };
+  // A run of cells of one code in one row, [begin, end), with its union-find
+  // parent and its patch's place in scan order.
+  struct RunRecord {
+    std::int32_t row, begin, end, code, parent, patch;
+  };
   void ResetLandscape();
   void RegisterClass(std::int32_t code, bool hasPatches);
   CPatch& AcquirePatch(std::int32_t code, std::int32_t row, std::int32_t col);
+  // What the scan does at a cell of no patch: background counts and the
+  // registration of classes outside the landscape.
+  void VisitOtherCell(std::int64_t idx);
+  // The patch whose first cell (in scan order) is (row, col): its class
+  // registered, its boundary counted, its record taken from the pool.
+  CPatch& StartPatch(std::int32_t row, std::int32_t col);
+  // Adds a cell of a patch of code d to the sums and the class adjacencies;
+  // returns the bit mask of its neighbours of the same code.
+  unsigned AddPatchCell(std::int64_t idx, std::int32_t d, AdjacencyCount* adjacency, CellSums& sums);
+  // Adds the side of a patch cell of code d against a cell of code f.
+  void AddOpenSide(std::int32_t f, std::int32_t d, AdjacencyCount* adjacency, CellSums& sums);
+  // Adds every cell of the run (edge cells to the patch's list, in order).
+  void AddRun(const RunRecord& run, AdjacencyCount* adjacency, CellSums& sums, CPatch& p);
+  void FinishPatch(CPatch& p, const CellSums& sums);
+  void ScanByFill();
   void FillPatch(std::int32_t row, std::int32_t col);
+  void ScanByRuns();
+  std::int32_t FindRun(std::int32_t run);
   void SortPatchesByClass();
+  // The runs of each patch's cells, from the cells' labels (after a fill).
+  void RunsFromLabels();
   void Gyration();
   void PatchPhase();
   void ClassAndLandscapePhases();
@@ -121,11 +155,16 @@ class CWindowScanner {
   PatchPairDistances pairDistances_;
 
   // The scan of the current window.
+  bool byRuns_ = false;
+  std::vector<RunRecord> runs_;
+  std::vector<std::int32_t> rowRuns_;  // per window row, the first of its runs
+  std::vector<CellSums> runSums_;      // per patch in scan order
   std::vector<std::int32_t> labels_;  // per window cell: the patch's place in scan order, -1 for none yet
   std::vector<std::uint64_t> stack_;  // the fill's stack, as long as the window has cells
   // Per patch in scan order, the radius of gyration's profiles (cells per
   // column and per row of the patch's box) and sums.
   struct GyrationPatch {
+    std::int32_t minRow, minCol;
     std::size_t colBase, rowBase;
     double medianCol, medianRow, sum;
   };

@@ -3,7 +3,6 @@
 // index row x total columns + column, for the hot loops of the scanner and the
 // patch phases (no call and no bounds test per cell).
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -32,8 +31,6 @@ class LinearBits {
     for (std::uint64_t w = wf + 1; w < wl; ++w) words_[w] = 0;
     words_[wl] &= ~tailMask;
   }
-  // Clears every bit, keeping the storage.
-  void ClearAll() { std::fill(words_.begin(), words_.end(), std::uint64_t{0}); }
   std::size_t WordCount() const { return words_.size(); }
 
  private:
