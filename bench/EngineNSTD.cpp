@@ -53,6 +53,7 @@
 #include "files/IGrd_Batch.h"
 #include "model/CModel_CAT.h"
 #include "model/IModel_CAT.h"
+#include "model/PlxIds.h"
 
 namespace {
 
@@ -197,14 +198,14 @@ void MakeRaster(const fs::path& path) {
 // Every patch, class and landscape metric but those that need a property
 // table (core area: edge depth; contrast; similarity).
 void SelectTableFreeMetrics(plx::IModel_CAT& model) {
-  for (int id = 10001; id <= 10376; ++id)
+  for (int id = plx::metric::pLID; id <= plx::metric::cNLSI; ++id)
     if (!plxbench::NeedsPropertyTable(id)) model.SetMetricSelected(id, true);
-  model.SetOption(50020, true);  // DO_NSTD_PATCH_LEVEL_STATS
-  model.SetOption(50021, true);  // DO_NSTD_CLASS_LEVEL_STATS
-  model.SetOption(50022, true);  // DO_NSTD_LANDS_LEVEL_STATS
-  model.SetNumeric(30003, 300);  // pclSEARCH_RADIUS: 10 cells
-  model.SetNumeric(30006, 300);  // clTHRESHOLD_DISTANCE: 10 cells
-  model.SetNumeric(30009, 20);   // lMAX_CLASS_NUMBER
+  model.SetOption(plx::option::DO_NSTD_PATCH_LEVEL_STATS, true);
+  model.SetOption(plx::option::DO_NSTD_CLASS_LEVEL_STATS, true);
+  model.SetOption(plx::option::DO_NSTD_LANDS_LEVEL_STATS, true);
+  model.SetNumeric(plx::numeric::pclSEARCH_RADIUS, 300);      // 10 cells
+  model.SetNumeric(plx::numeric::clTHRESHOLD_DISTANCE, 300);  // 10 cells
+  model.SetNumeric(plx::numeric::lMAX_CLASS_NUMBER, 20);
 }
 
 void BM_EngineNSTD(benchmark::State& state) {

@@ -48,6 +48,7 @@
 #include "model/IModel_CAT.h"
 #include "model/IParameter_Metric.h"
 #include "model/IScenario.h"
+#include "model/PlxIds.h"
 
 namespace {
 
@@ -146,14 +147,15 @@ void SetUpModel(plx::IModel_CAT& model, const Case& c, const fs::path& map, int 
     if (level == plx::LEVEL_LANDSCAPE || (level == plx::LEVEL_CLASS && c.metrics == kAll))
       model.SetMetricSelected(id, true);
   }
-  model.SetOption(50032, c.metrics == kAll);  // DO_XMWA_CLASS_LEVEL_STATS
-  model.SetOption(50034, true);               // DO_XMWA_LANDS_LEVEL_STATS
-  model.SetNumeric(30003, 10 * kCellSize);    // pclSEARCH_RADIUS
-  model.SetNumeric(30006, 10 * kCellSize);    // clTHRESHOLD_DISTANCE
-  model.SetNumeric(30009, 20);                // lMAX_CLASS_NUMBER
-  model.SetNumeric(30016, c.shape == kCircle20 ? 1 : 0);                  // KERNEL_SHAPE_XMWA
-  model.SetNumeric(30021, (c.shape == kSquare21 ? 21 : 41) * kCellSize);  // KERNEL_SQUARE_SIDE_XMWA
-  model.SetNumeric(30022, 20 * kCellSize);                                // KERNEL_CIRCLE_RADIUS_XMWA
+  using namespace plx::numeric;
+  model.SetOption(plx::option::DO_XMWA_CLASS_LEVEL_STATS, c.metrics == kAll);
+  model.SetOption(plx::option::DO_XMWA_LANDS_LEVEL_STATS, true);
+  model.SetNumeric(pclSEARCH_RADIUS, 10 * kCellSize);
+  model.SetNumeric(clTHRESHOLD_DISTANCE, 10 * kCellSize);
+  model.SetNumeric(lMAX_CLASS_NUMBER, 20);
+  model.SetNumeric(KERNEL_SHAPE_XMWA, c.shape == kCircle20 ? 1 : 0);
+  model.SetNumeric(KERNEL_SQUARE_SIDE_XMWA, (c.shape == kSquare21 ? 21 : 41) * kCellSize);
+  model.SetNumeric(KERNEL_CIRCLE_RADIUS_XMWA, 20 * kCellSize);
   const std::wstring line = map.wstring() + L", 30.0000, 999, " + std::to_wstring(side) + L", " +
                             std::to_wstring(side) + L", 1, 9999, IDF_16BIT";
   if (model.GetBatch()->AddLine(line, true) != plx::STATUS_OK) std::abort();

@@ -4,18 +4,21 @@
 // property table (core areas need the edge depth, contrast the edge contrast
 // table, SIMI the similarity table).
 
+#include "model/PlxIds.h"
+
 namespace plxbench {
 
 inline bool NeedsPropertyTable(int id) {
-  return (id >= 10049 && id <= 10063) ||  // patch core area and its deviates
-         (id >= 10079 && id <= 10083) ||  // patch SIMI
-         (id >= 10094 && id <= 10098) ||  // patch ECON
-         (id >= 10158 && id <= 10179) ||  // class core area
-         (id >= 10198 && id <= 10203) ||  // class SIMI
-         (id >= 10216 && id <= 10223) ||  // class contrast
-         (id >= 10290 && id <= 10311) ||  // landscape core area
-         (id >= 10330 && id <= 10335) ||  // landscape SIMI
-         (id >= 10348 && id <= 10355);    // landscape contrast
+  using namespace plx::metric;
+  return (id >= pCORE && id <= pCAI_LPS) ||     // patch core area and its deviates
+         (id >= pSIMI && id <= pSIMI_LPS) ||    // patch SIMI
+         (id >= pECON && id <= pECON_LPS) ||    // patch ECON
+         (id >= cTCA && id <= cCAI_CV) ||       // class core area
+         (id >= cSIMI_MN && id <= cSIMI_CV) ||  // class SIMI
+         (id >= cCWED && id <= cECON_CV) ||     // class contrast
+         (id >= lTCA && id <= lCAI_CV) ||       // landscape core area
+         (id >= lSIMI_MN && id <= lSIMI_CV) ||  // landscape SIMI
+         (id >= lCWED && id <= lECON_CV);       // landscape contrast
 }
 
 }  // namespace plxbench

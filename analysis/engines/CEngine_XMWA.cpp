@@ -25,19 +25,11 @@
 #include "core/IProgressReporter.h"
 #include "core/PlxConstants.h"
 #include "model/IModel_CAT.h"
+#include "model/PlxIds.h"
 
 namespace plx {
 
 namespace {
-
-// Parameter ids by the model's names.
-namespace numeric {
-constexpr std::int32_t KERNEL_SHAPE_XMWA = 30016;
-constexpr std::int32_t KERNEL_SQUARE_SIDE_XMWA = 30021;
-constexpr std::int32_t KERNEL_CIRCLE_RADIUS_XMWA = 30022;
-constexpr std::int32_t KERNEL_HEXAGON_RADIUS_XMWA = 30023;
-constexpr std::int32_t BORDER_PERCENT_XMWA = 30036;
-}  // namespace numeric
 
 // How often, in windows, a sweep asks the reporter whether to stop.
 constexpr std::int32_t kStopCheckWindows = 64;

@@ -15,7 +15,7 @@
 #include "core/plx_exception.h"
 #include "files/IClassDescriptor.h"
 #include "files/ITable_ClassDescriptors.h"
-#include "files/TextUtil.h"
+#include "core/TextUtil.h"
 #include "model/IMetrics.h"
 #include "model/IModel_CAT.h"
 #include "model/IParameter_Metric.h"

@@ -24,19 +24,6 @@ class ILayer_INT32;
 class ITable_ClassDescriptors;
 class IAdjMatrix;
 
-// Which optional sums phases II and III compute, from the model's selection.
-struct LandscapePhaseFlags {
-  bool joins = false;          // CONNECT of a class or the landscape
-  bool circle = false;         // any CIRCLE metric
-  bool contagion = false;      // lCONTAG
-  bool interspersion = false;  // lIJI
-  bool shannon = false;        // lSHDI, lSHEI
-  bool simpson = false;        // lSIDI, lSIEI, lMSIDI, lMSIEI
-  bool aggregation = false;    // cAI, lAI, cCLUMPY, cLSI, cnLSI
-  bool connectance = false;    // lCONNECT
-};
-LandscapePhaseFlags ReadLandscapePhaseFlags(IModel_CAT& model);
-
 class CLandscape {
  public:
   CLandscape(std::shared_ptr<IModel_CAT> model, std::shared_ptr<IClassDISTRO> distro,
@@ -60,13 +47,16 @@ class CLandscape {
   void ProcessClassAndLandscapeLevels(std::shared_ptr<ILayer_INT32> layer);
   // The steps of phases II and III, for a caller that completes the class
   // records its own way (the moving-window sweep): BeginClassSums; for every
-  // class in order, its sums (CClass::AccumulateSums or an equivalent, the
-  // circles and joins as the flags ask) and AddClassSums; FinishClassSums;
-  // ComputeLandscapeSums. The distribution must be set.
+  // class in order its own sums (CClass::AccumulateSums or the same sums got
+  // otherwise, with the circles and joins that the selected metrics ask for,
+  // CircleNeeded and JoinsNeeded) and AddClass; FinishClassSums;
+  // ProcessLandscapeLevel. The distribution must be set.
   void BeginClassSums(double cellSize);
-  void AddClassSums(CClass& cls);
+  void AddClass(CClass& cls);
   void FinishClassSums(double cellSize);
-  void ComputeLandscapeSums(const LandscapePhaseFlags& flags, double cellSize);
+  // Phase III: the landscape's sums over its classes (regression, deviations
+  // from the means, contagion, interspersion, diversity, aggregation).
+  void ProcessLandscapeLevel(double cellSize);
   double GetPatchStatistic(std::int32_t code) { return patchStatistic.Get(code); }
   // Entries of classes, minus the background record unless withBackground.
   std::int32_t GetClassCount(bool withBackground) const;
@@ -90,6 +80,16 @@ class CLandscape {
   std::int32_t classesWithPatches = 0;
   std::vector<std::shared_ptr<CClass>> classes;
   std::map<std::int32_t, std::shared_ptr<CClass>> classByCode;
+
+ private:
+  // Phase II: each class's sums, and the landscape's sums over its patches
+  // and classes.
+  void ProcessClassLevel(const ILayer_INT32& layer);
 };
+
+// Whether any selected metric needs the patches' related circles (CIRCLE),
+// and the CONNECT joins.
+bool CircleNeeded(IModel_CAT& model);
+bool JoinsNeeded(IModel_CAT& model);
 
 }  // namespace plx

@@ -10,17 +10,15 @@
 #include "core/ISession.h"
 #include "core/plx_exception.h"
 #include "files/IClassDescriptor.h"
-#include "files/TextUtil.h"
+#include "core/TextUtil.h"
 
 namespace plx {
 
 namespace {
 
 void LogSaveFailure(const std::wstring& path, const std::wstring& reason) {
-  auto log = GetLog();
-  if (!log) return;
-  log->Add(LOG_ERROR, FormatText(L"Failed to save moving window output file: %s", path));
-  if (!reason.empty()) log->Add(LOG_ERROR, reason);
+  LogError(FormatText(L"Failed to save moving window output file: %s", path));
+  if (!reason.empty()) LogError(reason);
 }
 
 }  // namespace

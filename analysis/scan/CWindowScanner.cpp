@@ -12,7 +12,6 @@
 #include "analysis/scan/PatchRoutines.h"
 #include "analysis/scan/PatchShape.h"
 #include "analysis/scan/PatchWorkspace.h"
-#include "analysis/scan/ScanIds.h"
 #include "core/CLayer_INT32MEM.h"
 #include "core/ILayer_INT32.h"
 #include "core/plx_exception.h"
@@ -20,6 +19,7 @@
 #include "files/ITable_ClassDescriptors.h"
 #include "files/ITable_SquarePLX.h"
 #include "model/IModel_CAT.h"
+#include "model/PlxIds.h"
 
 namespace plx {
 
@@ -100,8 +100,9 @@ CWindowScanner::CWindowScanner(std::shared_ptr<IModel_CAT> model, std::shared_pt
   rule_ = ReadNeighbourRule(*model_);
   cellSize_ = dataset_->GetCellSize();
   needs_ = GetAnalysisNeeds(*model_);
-  flags_ = ReadLandscapePhaseFlags(*model_);
-  backgroundFraction_ = model_->GetNumericValue(scanid::kBackgroundEdgePercent, 0) / 100;
+  circleNeeded_ = CircleNeeded(*model_);
+  joinsNeeded_ = JoinsNeeded(*model_);
+  backgroundFraction_ = model_->GetNumericValue(numeric::clBGND_PART_EDGE_VAL, 0) / 100;
   if (needs_.needsEdgeContrast) {
     contrastTable_ = RequiredTable(model_->GetEdgeContrastTable(),
                                    L"The edge contrast table that contrast-weighted edges need is missing.");
@@ -115,10 +116,10 @@ CWindowScanner::CWindowScanner(std::shared_ptr<IModel_CAT> model, std::shared_pt
   pairs_.nearestNeighbour = needs_.needsNearestNeighbour;
   pairs_.proximity = needs_.needsProximity;
   pairs_.similarity = needs_.needsSimilarity;
-  pairs_.joins = flags_.joins;
+  pairs_.joins = joinsNeeded_;
   pairs_.rule = rule_;
-  pairs_.radius = model_->GetNumericValue(scanid::kSearchRadius, 0) / cellSize_;
-  pairs_.threshold = model_->GetNumericValue(scanid::kThresholdDistance, 0) / cellSize_;
+  pairs_.radius = model_->GetNumericValue(numeric::pclSEARCH_RADIUS, 0) / cellSize_;
+  pairs_.threshold = model_->GetNumericValue(numeric::clTHRESHOLD_DISTANCE, 0) / cellSize_;
 
   // The window layer, whose census is the dataset's as that of every copied
   // window (the patch routines read its end index).
@@ -617,13 +618,13 @@ void CWindowScanner::ClassAndLandscapePhases() {
   CLandscape& L = *landscape_;
   L.BeginClassSums(cellSize_);
   for (const auto& cls : L.classes) {
-    if (flags_.circle) cls->ComputeCircle(circle_);
-    cls->AccumulatePatchSums(cellSize_);  // its adjacencies were counted during the fill
-    L.AddClassSums(*cls);
-    if (flags_.joins && !cls->patches.empty()) cls->data.joins += joinsByCode_[static_cast<std::size_t>(cls->classCode)];
+    if (circleNeeded_) cls->ComputeCircle(circle_);
+    cls->AccumulatePatchSums(cellSize_);  // its adjacencies were counted during the scan
+    L.AddClass(*cls);
+    if (joinsNeeded_ && !cls->patches.empty()) cls->data.joins += joinsByCode_[static_cast<std::size_t>(cls->classCode)];
   }
   L.FinishClassSums(cellSize_);
-  L.ComputeLandscapeSums(flags_, cellSize_);
+  L.ProcessLandscapeLevel(cellSize_);
 }
 
 }  // namespace plx

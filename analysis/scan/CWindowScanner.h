@@ -131,7 +131,8 @@ class CWindowScanner {
   std::int32_t rule_ = 8;
   double cellSize_ = 1;
   AnalysisNeeds needs_;
-  LandscapePhaseFlags flags_;
+  bool circleNeeded_ = false;
+  bool joinsNeeded_ = false;
   ITable_SquarePLX* depthTable_ = nullptr;
   ITable_SquarePLX* contrastTable_ = nullptr;
   double backgroundFraction_ = 0;

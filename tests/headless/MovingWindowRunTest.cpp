@@ -13,8 +13,9 @@
 #include <gtest/gtest.h>
 
 #include "HeadlessDriver.h"
+#include "bench/TableFreeMetrics.h"
 #include "core/PlxConstants.h"
-#include "files/TextUtil.h"
+#include "core/TextUtil.h"
 #include "model/CModel_CAT.h"
 #include "model/IMetrics.h"
 #include "model/IModel_CAT.h"
@@ -43,10 +44,7 @@ MetricList TableFreeMetrics() {
   for (std::int32_t id = metrics->FirstId(); id < metrics->EndId(); ++id) {
     auto entry = metrics->GetMetric(id);
     if (!entry || !entry->IsMeasure() || (entry->GetLevel() != 3 && entry->GetLevel() != 4)) continue;
-    const bool table = (id >= 10158 && id <= 10179) || (id >= 10198 && id <= 10203) ||
-                       (id >= 10216 && id <= 10223) || (id >= 10290 && id <= 10311) ||
-                       (id >= 10330 && id <= 10335) || (id >= 10348 && id <= 10355);
-    if (table) continue;
+    if (plxbench::NeedsPropertyTable(id)) continue;
     const std::string sep = list.names.empty() ? "" : ",";
     list.names += sep + NarrowString(entry->GetName());
     list.reference += sep + std::to_string(id) + ":" + NarrowString(entry->GetAcronym()) + ":" +

@@ -14,9 +14,10 @@
 #include "analysis/engines/MovingWindowMemory.h"
 #include "MetricTestSupport.h"
 #include "MovingWindowSupport.h"
-#include "files/TextUtil.h"
+#include "core/TextUtil.h"
 #include "support/FolderNames.h"
 #include "support/RecordingLog.h"
+#include "model/PlxIds.h"
 
 namespace fs = std::filesystem;
 
@@ -26,12 +27,8 @@ using plx::CEngine_XMWA;
 using plxtest::Grid;
 using Sweep = plx::CEngine_XMWA::Sweep;
 
-constexpr std::int32_t kShape = 30016;         // KERNEL_SHAPE_XMWA
-constexpr std::int32_t kSquareSide = 30021;    // KERNEL_SQUARE_SIDE_XMWA
-constexpr std::int32_t kCircleRadius = 30022;  // KERNEL_CIRCLE_RADIUS_XMWA
-constexpr std::int32_t kBorderPercent = 30036;  // BORDER_PERCENT_XMWA
-constexpr std::int32_t kRule = 30010;           // NEIGHBORHOOD_RULE
-constexpr float F = -999.0f;                    // the fill of cells without a value
+using namespace plx::numeric;
+constexpr float F = -999.0f;  // the fill of cells without a value
 
 // 4 rows by 5 columns of 10 m cells; X (9999) is nodata:
 //   1 1 2 2 2
@@ -43,10 +40,10 @@ const std::vector<int> kHandMap = {1, 1, 2, 2, 2, 1, 1, 2, 9999, 2, 3, 3, 2, 2, 
 class MovingWindowRun : public plxtest::MovingWindowFixture {
  protected:
   void Window(int shape, double metres, double borderPercent, int rule) {
-    model_->SetNumeric(kShape, shape);
-    model_->SetNumeric(shape == 0 ? kSquareSide : kCircleRadius, metres);
-    model_->SetNumeric(kBorderPercent, borderPercent);
-    model_->SetNumeric(kRule, rule);
+    model_->SetNumeric(KERNEL_SHAPE_XMWA, shape);
+    model_->SetNumeric(shape == 0 ? KERNEL_SQUARE_SIDE_XMWA : KERNEL_CIRCLE_RADIUS_XMWA, metres);
+    model_->SetNumeric(BORDER_PERCENT_XMWA, borderPercent);
+    model_->SetNumeric(NEIGHBORHOOD_RULE, rule);
   }
 };
 

@@ -14,7 +14,9 @@
 #include "core/plx_exception.h"
 #include "files/IClassDescriptor.h"
 #include "files/ITable_ClassDescriptors.h"
-#include "files/TextUtil.h"
+#include "model/ParameterIds.h"
+#include "model/PlxIds.h"
+#include "core/TextUtil.h"
 #include "support/FolderNames.h"
 #include "support/RecordingLog.h"
 #include "MovingWindowSupport.h"
@@ -23,6 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using namespace plx::metric;
 using plxtest::MovingWindowFixture;
 
 // Classes 1, 2 and 3 (census indexes 3, 4, 5) and the background.
@@ -95,7 +98,7 @@ TEST_F(MovingWindowPlan, FivePassesOfTwoReuseTheFirstPassesGrids) {
     numbers.push_back(set.GetPassNumber());
     // A value for every metric at cell (1, 1): only the pass's own outputs keep it.
     set.SetCell(1, 1);
-    for (std::int32_t id : {10234, 10235, 10236, 10237, 10238}) set.PutReal(-1, -1, id, id - 10000);
+    for (std::int32_t id : {lTA, lNP, lPD, lLPI, lTE}) set.PutReal(-1, -1, id, id - plx::METRIC_ID_BASE);
     io_->saves.clear();
     set.EndPass();
     saved.push_back(io_->saves);
@@ -125,13 +128,13 @@ TEST_F(MovingWindowPlan, PutValuesLandByMetricAndClassAndABadIdIsRefused) {
   set.Plan(dataset, plx::MovingWindowSizes{4, 8, 3, 3}, true, true);
   ASSERT_TRUE(set.NextPass());
   set.SetCell(2, 3);
-  set.PutReal(4, -1, 10101, 1.5);     // CA of class 2 (index 4)
-  set.PutReal(-1, -1, 10368, 0.25);   // SHDI
-  set.PutReal(7, -1, 10101, 9);       // no class of that index: dropped
-  set.PutReal(4, -1, 10102, 9);       // PLAND has no output: dropped
-  set.PutNoValue(3, -1, 10101);       // only real values reach the grids
-  set.PutCount(3, -1, 10101, 9);
-  set.PutReal(3, -1, 101, 0.5);       // a bare catalogue index is a metric too
+  set.PutReal(4, -1, cCA, 1.5);     // CA of class 2 (index 4)
+  set.PutReal(-1, -1, lSHDI, 0.25);
+  set.PutReal(7, -1, cCA, 9);       // no class of that index: dropped
+  set.PutReal(4, -1, cPLAND, 9);    // PLAND has no output: dropped
+  set.PutNoValue(3, -1, cCA);       // only real values reach the grids
+  set.PutCount(3, -1, cCA, 9);
+  set.PutReal(3, -1, cCA - plx::METRIC_ID_BASE, 0.5);  // a bare catalogue index is a metric too
   EXPECT_THROW(set.PutReal(3, -1, 99999, 1), const char*);
   set.EndPass();
   auto at = [&](const wchar_t* name) { return io_->grids[name][1 * 6 + 2]; };

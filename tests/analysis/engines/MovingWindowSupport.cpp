@@ -4,28 +4,22 @@
 #include <fstream>
 #include <sstream>
 
+#include "bench/TableFreeMetrics.h"
 #include "core/CIO_ServicesDISK.h"
 #include "core/ILayer_FLT32.h"
 #include "core/PlxConstants.h"
 #include "files/IGrd_Batch.h"
-#include "files/TextUtil.h"
+#include "core/TextUtil.h"
 #include "model/CModel_CAT.h"
 #include "model/IMetrics.h"
 #include "model/IParameter_Metric.h"
 #include "model/IScenario.h"
 #include "support/FakeUI.h"
+#include "model/PlxIds.h"
 
 namespace plxtest {
 
 namespace {
-
-constexpr std::int32_t kClassLevelOption = 50032;      // DO_XMWA_CLASS_LEVEL_STATS
-constexpr std::int32_t kLandscapeLevelOption = 50034;  // DO_XMWA_LANDS_LEVEL_STATS
-
-bool NeedsTable(std::int32_t id) {
-  return (id >= 10158 && id <= 10179) || (id >= 10198 && id <= 10203) || (id >= 10216 && id <= 10223) ||
-         (id >= 10290 && id <= 10311) || (id >= 10330 && id <= 10335) || (id >= 10348 && id <= 10355);
-}
 
 // A square class table file over classes 1 to k: `value(i, j)` by class value.
 template <typename Value>
@@ -149,8 +143,8 @@ void MovingWindowFixture::Select(const std::vector<std::wstring>& names) {
     ASSERT_GE(id, 0) << NarrowString(name);
     ASSERT_EQ(model_->SetMetricSelected(id, true), plx::STATUS_OK);
     const int level = metrics->GetMetric(id)->GetLevel();
-    if (level == plx::LEVEL_CLASS) model_->SetOption(kClassLevelOption, true);
-    if (level == plx::LEVEL_LANDSCAPE) model_->SetOption(kLandscapeLevelOption, true);
+    if (level == plx::LEVEL_CLASS) model_->SetOption(plx::option::DO_XMWA_CLASS_LEVEL_STATS, true);
+    if (level == plx::LEVEL_LANDSCAPE) model_->SetOption(plx::option::DO_XMWA_LANDS_LEVEL_STATS, true);
   }
 }
 
@@ -159,22 +153,22 @@ void MovingWindowFixture::SelectAll(bool tables, int classes) {
   for (std::int32_t id = metrics->FirstId(); id < metrics->EndId(); ++id) {
     auto entry = metrics->GetMetric(id);
     if (!entry || (entry->GetLevel() != plx::LEVEL_CLASS && entry->GetLevel() != plx::LEVEL_LANDSCAPE)) continue;
-    if (NeedsTable(id) && !tables) continue;
+    if (plxbench::NeedsPropertyTable(id) && !tables) continue;
     model_->SetMetricSelected(id, true);
   }
-  model_->SetOption(kClassLevelOption, true);
-  model_->SetOption(kLandscapeLevelOption, true);
-  model_->SetNumeric(30000, 25);  // clBGND_PART_EDGE_VAL
-  model_->SetNumeric(30003, 25);  // pclSEARCH_RADIUS: 2.5 cells
-  model_->SetNumeric(30006, 20);  // clTHRESHOLD_DISTANCE: 2 cells
-  model_->SetNumeric(30009, 10);  // lMAX_CLASS_NUMBER
+  model_->SetOption(plx::option::DO_XMWA_CLASS_LEVEL_STATS, true);
+  model_->SetOption(plx::option::DO_XMWA_LANDS_LEVEL_STATS, true);
+  model_->SetNumeric(plx::numeric::clBGND_PART_EDGE_VAL, 25);
+  model_->SetNumeric(plx::numeric::pclSEARCH_RADIUS, 25);      // 2.5 cells
+  model_->SetNumeric(plx::numeric::clTHRESHOLD_DISTANCE, 20);  // 2 cells
+  model_->SetNumeric(plx::numeric::lMAX_CLASS_NUMBER, 10);
   if (!tables) return;
-  model_->SetOption(50009, true);  // pclEDGE_DEPTH_FIXED_USE
-  model_->SetNumeric(30005, 10);   // pclEDGE_DEPTH_FIXED_VAL: 1 cell
-  model_->SetString(60002, WriteTable(dir_, L"contrast.ksq", classes, [](int i, int j) {
+  model_->SetOption(plx::option::pclEDGE_DEPTH_FIXED_USE, true);
+  model_->SetNumeric(plx::numeric::pclEDGE_DEPTH_FIXED_VAL, 10);  // 1 cell
+  model_->SetString(plx::text::pclTABLE_PATH_EDGE_CONTRAST, WriteTable(dir_, L"contrast.ksq", classes, [](int i, int j) {
                       return i == j ? 0.0 : 0.1 * ((i + 2 * j) % 7 + 1);
                     }));
-  model_->SetString(60003, WriteTable(dir_, L"similarity.ksq", classes, [](int i, int j) {
+  model_->SetString(plx::text::pclTABLE_PATH_SIMILARITY, WriteTable(dir_, L"similarity.ksq", classes, [](int i, int j) {
                       return i == j ? 1.0 : 0.1 * ((3 * i + j) % 5);
                     }));
 }
