@@ -10,6 +10,7 @@
 #include "analysis/scan/CLandscape.h"
 #include "analysis/scan/CScanner.h"
 #include "analysis/scan/IAdjMatrix.h"
+#include "core/AttemptStatus.h"
 #include "core/CLayer_PIDMEM.h"
 #include "core/Format.h"
 #include "core/IIO_Services.h"
@@ -43,16 +44,7 @@ IIO_Services& IOServices() {
 // as a failed save: a grid that cannot be written must not end the analysis.
 int SaveGrid(IIO_Services& io, const std::shared_ptr<ILayer_INT32>& pidLayer, const std::wstring& path,
              std::wstring& reason) {
-  try {
-    return io.SaveLayerINT32(pidLayer, path);
-  } catch (const user_interruption&) {
-    throw;
-  } catch (const plx_exception& e) {
-    reason = e.wtext();
-  } catch (const std::exception& e) {
-    reason = WidenString(e.what());
-  }
-  return STATUS_FAILED;
+  return AttemptStatus([&] { return io.SaveLayerINT32(pidLayer, path); }, STATUS_FAILED, reason);
 }
 
 void LogReason(const std::wstring& reason) {

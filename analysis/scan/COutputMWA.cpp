@@ -1,16 +1,14 @@
 #include "analysis/scan/COutputMWA.h"
 
 #include <cwctype>
-#include <exception>
 
+#include "core/AttemptStatus.h"
 #include "core/Format.h"
 #include "core/IIO_Services.h"
 #include "core/ILayer_FLT32.h"
 #include "core/ILog.h"
 #include "core/ISession.h"
-#include "core/plx_exception.h"
 #include "files/IClassDescriptor.h"
-#include "core/TextUtil.h"
 
 namespace plx {
 
@@ -63,18 +61,14 @@ std::shared_ptr<ILayer_FLT32> COutputMWA::TakeLayer() {
 bool COutputMWA::Save() {
   std::wstring reason;
   bool written = false;
-  try {
-    std::shared_ptr<ISession> session = GetSession();
-    if (!grid_) reason = L"no grid is attached to the output";
-    else if (!session) reason = L"no session to save the grid through";
-    else written = session->GetIOServices().SaveLayerFLT32(grid_, path_) == STATUS_OK;
-  } catch (const user_interruption&) {
-    throw;
-  } catch (const plx_exception& e) {
-    reason = e.wtext();
-  } catch (const std::exception& e) {
-    reason = WidenString(e.what());
-  }
+  std::shared_ptr<ISession> session = GetSession();
+  if (!grid_)
+    reason = L"no grid is attached to the output";
+  else if (!session)
+    reason = L"no session to save the grid through";
+  else
+    written = AttemptStatus([&] { return session->GetIOServices().SaveLayerFLT32(grid_, path_); }, STATUS_FAILED,
+                            reason) == STATUS_OK;
   if (!written) {
     LogSaveFailure(path_, reason);
     return false;
