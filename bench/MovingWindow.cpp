@@ -18,6 +18,7 @@
 // the one-thread figures are best read from it), save_s (the grids' files) and
 // threads. The map side can be set with PLX_RASTER_SIDE.
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -25,6 +26,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -98,7 +100,8 @@ class SweepReporter : public plx::CProgressReporter {
     }
     return CProgressReporter::SetPos(p);
   }
-  bool started = false, ended = false;
+  std::atomic<bool> started{false};
+  bool ended = false;
   Clock::time_point start, end;
   double cpuStart = 0, cpuEnd = 0;
 
@@ -197,14 +200,47 @@ void RunCase(benchmark::State& state, Case c) {
     state.counters["sweep_s"] = sweep;
     state.counters["sweep_cpu_s"] = r.cpuEnd - r.cpuStart;
     state.counters["save_s"] = std::chrono::duration<double>(done - r.end).count();
+    state.counters["plan_s"] = std::chrono::duration<double>(r.start - begin).count();
+    state.counters["run_s"] = std::chrono::duration<double>(done - begin).count();
     state.counters["windows_per_s"] = static_cast<double>(windows) / sweep;
     state.counters["ns_per_window_cell"] = sweep * 1e9 / (static_cast<double>(windows) * windowCells);
     state.counters["threads"] = plx::WorkerThreadCount();
-    (void)begin;
     for (const auto& entry : fs::directory_iterator(g_dir))
       if (entry.is_directory()) fs::remove_all(entry.path());
   }
   unsetenv("PLX_THREADS");
+  plx::SetSession(nullptr);
+}
+
+// A stop requested (from another thread, as the run dialog does) two seconds
+// into the sweep of every table-free class and landscape metric with the
+// 41-cell square on all threads: the time from the request to the end of the
+// run (stop_latency_s).
+void StopLatency(benchmark::State& state) {
+  plx::SetLog(std::make_shared<ErrorLog>());
+  auto session = plx::CreateSession(std::make_shared<plxbench::NoUI>(), plx::CreateIOServicesDISK());
+  plx::SetSession(session);
+  std::shared_ptr<plx::IModel_CAT> model = plx::CreateModel(1);
+  session->SetModel(model);
+  SetUpModel(*model, Case{kSquare41, kAll, false, false, 0}, g_dir / "map.raw", g_side);
+  unsetenv("PLX_THREADS");
+  for (auto _ : state) {
+    std::int32_t counter = 0;
+    auto engine = std::make_shared<TimedXMWA>(model, &counter);
+    Clock::time_point requested;
+    std::thread stopper([&] {
+      while (!engine->reporter->started) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      std::this_thread::sleep_for(std::chrono::seconds(2));
+      requested = Clock::now();
+      engine->reporter->SetState(plx::PROGRESS_CANCEL_REQUESTED);
+    });
+    engine->Run();
+    const auto done = Clock::now();
+    stopper.join();
+    state.counters["stop_latency_s"] = std::chrono::duration<double>(done - requested).count();
+    for (const auto& entry : fs::directory_iterator(g_dir))
+      if (entry.is_directory()) fs::remove_all(entry.path());
+  }
   plx::SetSession(nullptr);
 }
 
@@ -228,6 +264,10 @@ void Register() {
       add(base + "/cut200/parallel/threads:1", Case{s.shape, m.metrics, false, true, 1});
       add(base + "/cut200/window-by-window", Case{s.shape, m.metrics, true, true, 1});
     }
+  benchmark::RegisterBenchmark("MovingWindow/stop/square41/all/parallel/threads:all", StopLatency)
+      ->Unit(benchmark::kSecond)
+      ->Iterations(1)
+      ->UseRealTime();
 }
 
 }  // namespace

@@ -68,6 +68,9 @@ class CPLX_Analyst : public IPLX_Analyst {
   static constexpr int kFirstMetricId = metric::pLID;  // the lowest metric id
   std::vector<bool> selection_;
   bool selectionHeld_ = false;
+  // The disjunct cores of a class or the landscape, kept between records so
+  // that an analyst serving window after window does not allocate them anew.
+  std::vector<double> coreScratch_;
 
   std::wstring name_;
   ILayer_INT32* layer_;
