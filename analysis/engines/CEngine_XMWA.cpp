@@ -203,11 +203,14 @@ void CEngine_XMWA::SweepParallel(const std::shared_ptr<ILayer_INT32>& layer, con
         } giveBack{pool, worker};
         for (std::int32_t i = r.begin(); i < r.end(); ++i) {
           const std::int32_t top = sweeps.firstTop + i;
-          for (std::int32_t j = 0; j < cols; ++j) {
+          for (std::int32_t first = 0; first < cols; first += kStopCheckWindows) {
+            const std::int32_t count = std::min(kStopCheckWindows, cols - first);
+            worker.BeginRun(top, sweeps.firstLeft + first, count);
+            for (std::int32_t j = first; j < first + count; ++j) worker.Analyse(top, sweeps.firstLeft + j);
+            worker.EndRun();
             // A stop request surfaces here as user_interruption, which ends
             // the parallel loop.
-            if (j % kStopCheckWindows == kStopCheckWindows - 1) progress->SetPos(rowsDone.load());
-            worker.Analyse(top, sweeps.firstLeft + j);
+            progress->SetPos(rowsDone.load());
           }
           progress->SetPos(++rowsDone);
         }

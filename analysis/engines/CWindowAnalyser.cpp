@@ -23,9 +23,15 @@ CWindowAnalyser::CWindowAnalyser(std::shared_ptr<IModel_CAT> model, std::shared_
 
 CWindowAnalyser::~CWindowAnalyser() = default;
 
+void CWindowAnalyser::BeginRun(std::int32_t top, std::int32_t left, std::int32_t count) {
+  cursor_.BeginRun(top + half_, left + half_, count);
+}
+
+void CWindowAnalyser::EndRun() { cursor_.Flush(); }
+
 void CWindowAnalyser::Analyse(std::int32_t top, std::int32_t left) {
   if (!scanner_.CopyWindow(top, left)) return;
-  cursor_.SetCell(top + half_, left + half_);
+  cursor_.SetColumn(left + half_);
   if (!scanner_.Scan()) return;
   // The classes the analyst writes: enabled, with patches in the window.
   if (classLevel_) {

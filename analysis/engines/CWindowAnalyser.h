@@ -3,7 +3,8 @@
 // analyst and a cursor into the output grids, all its own and all reused from
 // window to window. Analysing a window copies it, scans it and, when the
 // window is accepted and holds a landscape, writes its class and landscape
-// metrics at its centre cell, exactly as the window-by-window sweep does.
+// metrics at its centre cell, exactly as the window-by-window sweep does. The
+// windows come in runs along a row (see CResultCursorMWA.h).
 
 #include <cstdint>
 #include <memory>
@@ -28,9 +29,13 @@ class CWindowAnalyser {
   CWindowAnalyser(const CWindowAnalyser&) = delete;
   CWindowAnalyser& operator=(const CWindowAnalyser&) = delete;
 
-  // The window whose stencil cell (0, 0) lies at (top, left) of the dataset's
-  // total grid; its centre is (top + half, left + half) with half the
-  // stencil's side divided by 2.
+  // A run of `count` windows side by side, the first of which has its
+  // stencil cell (0, 0) at (top, left) of the dataset's total grid: their
+  // values reach the grids when the run ends.
+  void BeginRun(std::int32_t top, std::int32_t left, std::int32_t count);
+  void EndRun();
+  // A window of the run; its centre is (top + half, left + half) with half
+  // the stencil's side divided by 2.
   void Analyse(std::int32_t top, std::int32_t left);
 
  private:
