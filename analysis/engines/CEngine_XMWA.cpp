@@ -5,6 +5,7 @@
 #include <cmath>
 #include <mutex>
 #include <new>
+#include <stdexcept>
 #include <vector>
 
 #include <tbb/blocked_range.h>
@@ -48,6 +49,7 @@ class WorkerPool {
   }
   CWindowAnalyser& Take() {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (free_.empty()) throw std::logic_error("more moving-window tasks at once than workers");
     CWindowAnalyser* w = free_.back();
     free_.pop_back();
     return *w;
