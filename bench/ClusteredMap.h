@@ -1,19 +1,29 @@
 #pragma once
 
-// The rows of a clumped class map of 8 classes with a little background, the
-// map of the engine benchmarks: each cell copies its left or its upper
-// neighbour, or, with a probability of `newClassPermille` per thousand cells,
-// starts anew: the background value 999 (1 in 50) or one of the classes 1 to
-// 8. A permille of 4 gives patches of a few hundred cells. The same arguments
-// give the same map on every machine.
+// The generated map of the engine benchmarks and the metrics they compute.
+//
+// The map copies its left or upper neighbour and starts a new class with a
+// probability of newClassPermille per thousand cells (mean patch size a few
+// hundred cells at 4): the background value 999 (1 in 50) or one of the
+// classes 1 to 8. The same side and rate give the same map on every machine.
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <vector>
 
+#include <cpl_string.h>
+#include <gdal.h>
+#include <gdal_frmts.h>
+
+#include "bench/TableFreeMetrics.h"
 #include "bench/XorShift64.h"
+#include "model/IModel_CAT.h"
+#include "model/PlxIds.h"
 
 namespace plxbench {
 
+// The map's rows, one after another, `cols` cells each.
 class ClusteredMapRows {
  public:
   ClusteredMapRows(int cols, int newClassPermille)
@@ -46,5 +56,41 @@ class ClusteredMapRows {
   int rowIndex_ = 0;
   XorShift64 next_;
 };
+
+// Writes the map as a tiled Int16 GeoTIFF of side x side cells of 30 m.
+inline void MakeClusteredRaster(const std::filesystem::path& path, int side, int newClassPermille) {
+  GDALRegister_GTiff();
+  GDALDriverH drv = GDALGetDriverByName("GTiff");
+  char** options = nullptr;
+  options = CSLSetNameValue(options, "TILED", "YES");
+  options = CSLSetNameValue(options, "BIGTIFF", "IF_SAFER");
+  GDALDatasetH ds = GDALCreate(drv, path.string().c_str(), side, side, 1, GDT_Int16, options);
+  CSLDestroy(options);
+  double gt[6] = {0, 30, 0, 30.0 * side, 0, -30};
+  GDALSetGeoTransform(ds, gt);
+  GDALRasterBandH band = GDALGetRasterBand(ds, 1);
+  GDALSetRasterUnitType(band, "m");
+  ClusteredMapRows rows(side, newClassPermille);
+  for (int r = 0; r < side; ++r) {
+    std::vector<std::int16_t> row = rows.Next();
+    if (GDALRasterIO(band, GF_Write, 0, r, side, 1, row.data(), side, 1, GDT_Int16, 0, 0) != CE_None) std::abort();
+  }
+  GDALClose(ds);
+}
+
+// Selects every patch, class and landscape metric but those that need a
+// property table, switches on the three levels by the engine's option ids and
+// sets the distances the selected metrics need.
+inline void SelectTableFreeMetrics(plx::IModel_CAT& model, int patchOption, int classOption, int landscapeOption) {
+  // The cell metrics follow cNLSI.
+  for (int id = plx::metric::pLID; id <= plx::metric::cNLSI; ++id)
+    if (!NeedsPropertyTable(id)) model.SetMetricSelected(id, true);
+  model.SetOption(patchOption, true);
+  model.SetOption(classOption, true);
+  model.SetOption(landscapeOption, true);
+  model.SetNumeric(plx::numeric::pclSEARCH_RADIUS, 300);      // 10 cells
+  model.SetNumeric(plx::numeric::clTHRESHOLD_DISTANCE, 300);  // 10 cells
+  model.SetNumeric(plx::numeric::lMAX_CLASS_NUMBER, 20);
+}
 
 }  // namespace plxbench

@@ -10,10 +10,10 @@
 // metric writers) is only recognised when it ends, so its memory counts with
 // the phase before it (scan, phase III).
 //
-// The map copies its left or upper neighbour and starts a new class with a
-// probability of PLX_NEW_CLASS_PERMILLE per thousand cells (default 4, mean
-// patch size a few hundred cells); the number of patches drives the size of
-// the result set, which holds every value in memory.
+// The map (bench/ClusteredMap.h) starts a new class with a probability of
+// PLX_NEW_CLASS_PERMILLE per thousand cells (default 4, mean patch size a few
+// hundred cells); the number of patches drives the size of the result set,
+// which holds every value in memory.
 //
 //   build-*/bench/plx_bench_EngineNSTD
 
@@ -30,18 +30,14 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
-#include <cpl_string.h>
-#include <gdal.h>
-#include <gdal_frmts.h>
-#include <unistd.h>
 
-#include "bench/ClusteredMap.h"
 #include "analysis/engines/CEngine_NSTD.h"
 #include "analysis/engines/CResultStreamSet.h"
 #include "analysis/engines/IResultStore.h"
 #include "analysis/engines/IResultsetSTD.h"
+#include "bench/ClusteredMap.h"
+#include "bench/BenchFolder.h"
 #include "bench/NoUI.h"
-#include "bench/TableFreeMetrics.h"
 #include "core/CProgressReporter.h"
 #include "core/CIO_ServicesDISK.h"
 #include "core/CSession.h"
@@ -172,42 +168,6 @@ class TimedNSTD : public plx::CEngine_NSTD {
   }
 };
 
-// The clumped class map (ClusteredMap.h), written as a tiled Int16 GeoTIFF of
-// 30 m cells.
-void MakeRaster(const fs::path& path) {
-  GDALRegister_GTiff();
-  GDALDriverH drv = GDALGetDriverByName("GTiff");
-  char** options = nullptr;
-  options = CSLSetNameValue(options, "TILED", "YES");
-  options = CSLSetNameValue(options, "BIGTIFF", "IF_SAFER");
-  GDALDatasetH ds = GDALCreate(drv, path.string().c_str(), g_side, g_side, 1, GDT_Int16, options);
-  CSLDestroy(options);
-  double gt[6] = {0, 30, 0, 30.0 * g_side, 0, -30};
-  GDALSetGeoTransform(ds, gt);
-  GDALRasterBandH band = GDALGetRasterBand(ds, 1);
-  GDALSetRasterUnitType(band, "m");
-  plxbench::ClusteredMapRows rows(g_side, g_newClassPermille);
-  for (int r = 0; r < g_side; ++r) {
-    std::vector<std::int16_t> row = rows.Next();
-    if (GDALRasterIO(band, GF_Write, 0, r, g_side, 1, row.data(), g_side, 1, GDT_Int16, 0, 0) != CE_None)
-      std::abort();
-  }
-  GDALClose(ds);
-}
-
-// Every patch, class and landscape metric but those that need a property
-// table (core area: edge depth; contrast; similarity).
-void SelectTableFreeMetrics(plx::IModel_CAT& model) {
-  for (int id = plx::metric::pLID; id <= plx::metric::cNLSI; ++id)
-    if (!plxbench::NeedsPropertyTable(id)) model.SetMetricSelected(id, true);
-  model.SetOption(plx::option::DO_NSTD_PATCH_LEVEL_STATS, true);
-  model.SetOption(plx::option::DO_NSTD_CLASS_LEVEL_STATS, true);
-  model.SetOption(plx::option::DO_NSTD_LANDS_LEVEL_STATS, true);
-  model.SetNumeric(plx::numeric::pclSEARCH_RADIUS, 300);      // 10 cells
-  model.SetNumeric(plx::numeric::clTHRESHOLD_DISTANCE, 300);  // 10 cells
-  model.SetNumeric(plx::numeric::lMAX_CLASS_NUMBER, 20);
-}
-
 void BM_EngineNSTD(benchmark::State& state) {
   auto log = std::make_shared<PhaseLog>();
   plx::SetLog(log);
@@ -215,7 +175,8 @@ void BM_EngineNSTD(benchmark::State& state) {
   plx::SetSession(session);
   std::shared_ptr<plx::IModel_CAT> model = plx::CreateModel(1);
   session->SetModel(model);
-  SelectTableFreeMetrics(*model);
+  plxbench::SelectTableFreeMetrics(*model, plx::option::DO_NSTD_PATCH_LEVEL_STATS, plx::option::DO_NSTD_CLASS_LEVEL_STATS,
+                                   plx::option::DO_NSTD_LANDS_LEVEL_STATS);
   const std::wstring line = (g_dir / "map.tif").wstring() + L", x, 999, x, x, 1, x, IDF_GeoTIFF";
   if (model->GetBatch()->AddLine(line, true) != plx::STATUS_OK) {
     state.SkipWithError("batch line refused");
@@ -290,15 +251,10 @@ BENCHMARK(BM_EngineNSTD)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime()
 int main(int argc, char** argv) {
   if (const char* side = std::getenv("PLX_RASTER_SIDE")) g_side = std::atoi(side);
   if (const char* p = std::getenv("PLX_NEW_CLASS_PERMILLE")) g_newClassPermille = std::atoi(p);
-  g_dir = fs::temp_directory_path() / ("plx_bench_engine_" + std::to_string(::getpid()));
-  fs::create_directories(g_dir);
-  MakeRaster(g_dir / "map.tif");
+  plxbench::BenchFolder folder("engine");
+  g_dir = folder.path();
+  plxbench::MakeClusteredRaster(g_dir / "map.tif", g_side, g_newClassPermille);
 
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-
-  std::error_code ec;
-  fs::remove_all(g_dir, ec);
+  plxbench::RunBenchmarks(argc, argv);
   return 0;
 }

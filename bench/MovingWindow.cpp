@@ -35,9 +35,9 @@
 
 #include "analysis/engines/CEngine_XMWA.h"
 #include "analysis/scan/CStencil.h"
+#include "bench/BenchFolder.h"
 #include "bench/ClusteredMap.h"
 #include "bench/NoUI.h"
-#include "bench/TableFreeMetrics.h"
 #include "core/CIO_ServicesDISK.h"
 #include "core/CProgressReporter.h"
 #include "core/CSession.h"
@@ -274,15 +274,11 @@ void Register() {
 
 int main(int argc, char** argv) {
   if (const char* side = std::getenv("PLX_RASTER_SIDE")) g_side = std::atoi(side);
-  g_dir = fs::temp_directory_path() / ("plx_bench_mw_" + std::to_string(::getpid()));
-  fs::create_directories(g_dir);
+  plxbench::BenchFolder folder("mw");
+  g_dir = folder.path();
   WriteMap(g_side, "map.raw");
   WriteMap(kCutSide, "cut.raw");
   Register();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::error_code ec;
-  fs::remove_all(g_dir, ec);
+  plxbench::RunBenchmarks(argc, argv);
   return 0;
 }

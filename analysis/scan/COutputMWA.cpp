@@ -2,12 +2,12 @@
 
 #include <cwctype>
 
-#include "core/AttemptStatus.h"
 #include "core/Format.h"
 #include "core/IIO_Services.h"
 #include "core/ILayer_FLT32.h"
 #include "core/ILog.h"
 #include "core/ISession.h"
+#include "core/SaveLayerCatching.h"
 #include "files/IClassDescriptor.h"
 
 namespace plx {
@@ -67,8 +67,7 @@ bool COutputMWA::Save() {
   else if (!session)
     reason = L"no session to save the grid through";
   else
-    written = AttemptStatus([&] { return session->GetIOServices().SaveLayerFLT32(grid_, path_); }, STATUS_FAILED,
-                            reason) == STATUS_OK;
+    written = SaveLayerCatching(session->GetIOServices(), grid_, path_, reason) == STATUS_OK;
   if (!written) {
     LogSaveFailure(path_, reason);
     return false;

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "HeadlessDriver.h"
+#include "HeadlessRunFixture.h"
 #include "bench/TableFreeMetrics.h"
 #include "core/PlxConstants.h"
 #include "core/TextUtil.h"
@@ -53,32 +53,16 @@ MetricList TableFreeMetrics() {
   return list;
 }
 
-class MovingWindowDriver : public ::testing::Test {
+class MovingWindowDriver : public plxtest::HeadlessRun {
  protected:
-  void SetUp() override {
-    fs::create_directory(dir_.path() / "tmp");
-    fs::create_directory(dir_.path() / "in");
-  }
-  void TearDown() override { unsetenv("PLX_THREADS"); }
-  fs::path in() const { return dir_.path() / "in"; }
-  std::string Python(const std::string& script, const std::string& args) {
-    std::string output;
-    EXPECT_EQ(plxtest::RunPython(script, args, &output), 0) << output;
-    return output;
-  }
   // A random clumped map (e2e_grids.py make-random): classes 1 to 4,
   // background and nodata cells, a strip outside the landscape.
   void MakeMaps(int rows, int cols) {
-    Python("headless/e2e_grids.py",
-           "make-random " + in().string() + " map " + std::to_string(rows) + " " + std::to_string(cols) + " 7");
+    plxtest::Python("make-random " + P(in()) + " map " + std::to_string(rows) + " " + std::to_string(cols) + " 7");
   }
-  std::string Batch(const std::string& line) {
-    plxtest::WriteBytes(dir_.path() / "batch.kbt", line + "\r\n");
-    return (dir_.path() / "batch.kbt").string();
-  }
+  std::string Batch(const std::string& line) { return WriteBatch({line}); }
   DriverRun Run(const std::vector<std::string>& args, int threads) {
-    setenv("PLX_THREADS", std::to_string(threads).c_str(), 1);
-    return plxtest::RunDriver(args, dir_.path() / "tmp", dir_.path() / "stderr.txt");
+    return HeadlessRun::Run(args, {"PLX_THREADS=" + std::to_string(threads)});
   }
   // The grids of a folder, by file name.
   std::vector<std::pair<std::string, std::string>> Files(const fs::path& folder) {
@@ -86,8 +70,6 @@ class MovingWindowDriver : public ::testing::Test {
     for (const std::string& name : plxtest::FolderNames(folder)) files.emplace_back(name, ReadBytes(folder / name));
     return files;
   }
-
-  plxtest::TempDir dir_;
 };
 
 // Every table-free metric for a square under rule 8; for a circle under rule
@@ -139,8 +121,9 @@ TEST_F(MovingWindowDriver, GeoTiffGridsEqualTheWindowByWindowSweepAndTheIndepend
       ASSERT_EQ(Run(args, 1).status, 0);
       EXPECT_TRUE(files == Files(map + "_mw" + std::to_string(++folder)));
     }
-    const std::string out = Python("headless/mw_reference.py", map + " " + parallel.string() + " " + c.reference +
-                                                                  " 10 20 25 10 " + c.metrics.reference);
+    const std::string out = plxtest::Python(map + " " + parallel.string() + " " + c.reference + " 10 20 25 10 " +
+                                                c.metrics.reference,
+                                            "headless/mw_reference.py");
     ASSERT_EQ(out.rfind("OK ", 0), 0u) << out;
     EXPECT_GT(std::stoi(out.substr(3)), 1500) << out;
   }

@@ -59,41 +59,21 @@ def window_masks(shape, radius):
 
 
 def measure(cut, inside, ring, rule, cell, threshold, search, maxcls):
-    """The reference's lines for one window (cut: the (2R+3)-cell values)."""
+    """The reference's lines for one window (cut: the (2R+3)-cell values),
+    and the class value of each class code in them; (None, None) for a
+    window without a class cell."""
     n = cut.shape[0]
+    # The window with its frame: the ring (the circle's ring reaches into
+    # the frame at its four tips) and background outside it.
     values = np.where(inside, cut, np.where(ring, -np.abs(cut), -BACKGROUND))
-    inner = values[1:-1, 1:-1]
-    rows, cols = inner.shape
-    # The window's own border: background outside it, the ring where it
-    # reaches there (the circle's four tips).
-    border = {}
-    for r in range(n):
-        for c in range(n):
-            if (r in (0, n - 1) or c in (0, n - 1)) and ring[r, c]:
-                border[(r, c)] = -abs(int(cut[r, c]))
-
-    def encode(vals, rows_, cols_, nodata, background):
-        codes = ref_encode(vals, rows_, cols_, nodata, background)
-        index = encode.index
-        for (r, c), v in border.items():
-            m = abs(v)
-            if m == abs(nodata):
-                m = abs(background)
-            if m not in index:
-                index[m] = len(index) + 1
-            codes[r, c] = -index[m]
-        return codes
-
-    # The reference numbers classes by the order the map's values meet them.
+    flat = [int(v) for v in values.flatten()]
+    codes = ref.encode(flat, n - 2, n - 2, NODATA, BACKGROUND, True)
+    # The reference numbers classes by the order its input meets them.
     index = {abs(NODATA): 1, abs(BACKGROUND): 2}
-    for v in inner.flatten():
-        m = abs(int(v))
-        if m == abs(NODATA):
-            m = abs(BACKGROUND)
+    for v in flat:
+        m = abs(BACKGROUND) if abs(v) == abs(NODATA) else abs(v)
         if m not in index:
             index[m] = len(index) + 1
-    encode.index = dict(index)
-    codes = encode(list(inner.flatten()), rows, cols, NODATA, BACKGROUND)
     structure = ndimage.generate_binary_structure(2, 1 if rule == 4 else 2)
     patches = []
     for d in sorted({int(x) for x in codes.flatten() if x >= 3}):
@@ -105,27 +85,23 @@ def measure(cut, inside, ring, rule, cell, threshold, search, maxcls):
     if not patches:
         return None, None
     with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as f:
-        f.write("%d %d %r 0 %d %r %r 0 %r\n" % (rows, cols, cell, rule, threshold, maxcls, search))
+        f.write("%d %d %r 0 %d %r %r 0 %r framed\n" % (n - 2, n - 2, cell, rule, threshold, maxcls, search))
         f.write("%d %d\n" % (NODATA, BACKGROUND))
-        for r in range(rows):
-            f.write(" ".join(str(int(v)) for v in inner[r]) + "\n")
+        for r in range(n):
+            f.write(" ".join(str(v) for v in flat[r * n:(r + 1) * n]) + "\n")
         f.write("C 0\nS 0\n")
         for k, (r, c) in enumerate(patches):
             f.write("P %d %d %d\n" % (k + 1, r, c))
         path = f.name
     try:
         ref.out_lines.clear()
-        ref.encode = encode
         sys.argv = ["metrics_reference.py", path]
         with redirect_stdout(io.StringIO()):
             ref.main()
     finally:
         os.unlink(path)
-    value_of = {code: value for value, code in encode.index.items()}
+    value_of = {code: value for value, code in index.items()}
     return list(ref.out_lines), value_of
-
-
-ref_encode = ref.encode
 
 
 def main(argv):

@@ -3,7 +3,7 @@
 //
 //   plx_headless_run [--model FILE.kca] [--batch FILE.kbt] [--type N]
 //                    [--metrics NAME,...] [--set NAME=VALUE]... [--out BASE]
-//                    [--stop-in-entry N]
+//                    [--stop-in-entry N] [--random-seed N]
 //                    [--window-sweep parallel|window-by-window]
 //                    [--available-memory BYTES] [--stop-in-pass N]
 //
@@ -14,6 +14,8 @@
 // factory on the worker thread; and writes the result files under BASE as
 // automatic saving does. --stop-in-entry N requests a stop while the scanner
 // works on the N-th raster of the batch list (for the tests of stopping).
+// --random-seed N starts the random window centres from seed N (0 to
+// 4294967295), so that a run of analysis type 6 or 7 can be repeated.
 // For the moving-window analysis, --window-sweep picks the sweep (the
 // parallel one unless told), --available-memory stands in for the machine's
 // available memory in the plan of its passes and --stop-in-pass N requests a
@@ -42,6 +44,7 @@
 #include "analysis/engines/IPLX_Engine.h"
 #include "analysis/engines/IResultStore.h"
 #include "analysis/engines/IResultsetSTD.h"
+#include "analysis/scan/RandomInt.h"
 #include "core/CIO_ServicesDISK.h"
 #include "core/CSession.h"
 #include "core/Format.h"
@@ -106,6 +109,8 @@ struct Options {
   std::vector<std::wstring> metrics;
   std::vector<std::pair<std::wstring, std::wstring>> sets;
   int stopInEntry = 0;
+  bool seedGiven = false;
+  std::uint32_t seed = 0;
   bool windowByWindow = false;
   long long availableMemory = -1;
   int stopInPass = 0;
@@ -124,6 +129,14 @@ bool ParseInt(const std::wstring& text, int& value) {
   } catch (const std::exception&) {
     return false;
   }
+}
+
+bool ParseSeed(const std::wstring& text, std::uint32_t& seed) {
+  if (text.empty() || text.find_first_not_of(L"0123456789") != std::wstring::npos || text.size() > 10) return false;
+  const unsigned long long value = std::stoull(text);
+  if (value > 0xffffffffull) return false;
+  seed = static_cast<std::uint32_t>(value);
+  return true;
 }
 
 std::vector<std::wstring> SplitCommas(const std::wstring& text) {
@@ -161,6 +174,9 @@ int ParseArguments(int argc, char** argv, Options& o) {
       o.sets.emplace_back(value.substr(0, eq), value.substr(eq + 1));
     } else if (arg == "--stop-in-entry") {
       if (!ParseInt(value, o.stopInEntry) || o.stopInEntry < 1) return Fail(L"Bad entry number: " + value);
+    } else if (arg == "--random-seed") {
+      if (!ParseSeed(value, o.seed)) return Fail(L"Bad random seed: " + value);
+      o.seedGiven = true;
     } else if (arg == "--window-sweep") {
       if (value != L"parallel" && value != L"window-by-window") return Fail(L"Bad window sweep: " + value);
       o.windowByWindow = value == L"window-by-window";
@@ -293,6 +309,7 @@ int Main(int argc, char** argv, StderrLog& log) {
     return 2;
   }
 
+  if (o.seedGiven) plx::SeedRandomInt(o.seed);
   std::vector<std::shared_ptr<plx::IResultsetSTD>> results;
   auto runner = std::make_unique<plx::CEngineRunner>(engine, &results);
   if (runner->Create() != wxTHREAD_NO_ERROR || runner->Run() != wxTHREAD_NO_ERROR)

@@ -74,7 +74,7 @@ TEST_F(MovingWindowPlan, NothingToMapFailsWithThatCauseAndMakesNoFolder) {
   } catch (const plx_exception& e) {
     EXPECT_EQ(e.wtext(), plx::kNoMovingWindowOutputs);
   }
-  EXPECT_EQ(plxtest::FolderNames(dir_.path()), (std::vector<std::string>{"map.asc"}));
+  EXPECT_EQ(plxtest::FolderNames(dir_.path()), (std::vector<std::string>{"map.asc", "tmp"}));
 }
 
 TEST_F(MovingWindowPlan, FivePassesOfTwoReuseTheFirstPassesGrids) {

@@ -30,7 +30,7 @@ std::wstring WriteTable(const TempDir& dir, const std::wstring& name, int k, Val
   for (int i = 1; i <= k; ++i)
     for (int j = 1; j <= k; ++j) text << value(i, j) << (j < k ? ", " : "\r\n");
   const std::wstring path = dir.File(name);
-  std::ofstream(std::filesystem::path(NarrowString(path)), std::ios::binary) << text.str();
+  WriteBytes(std::filesystem::path(NarrowString(path)), text.str());
   return path;
 }
 
@@ -105,9 +105,10 @@ std::vector<std::wstring> RecordingReporter::Texts() {
 }
 
 void MovingWindowFixture::SetUp() {
+  EngineFixture::SetUp();
   io_ = std::make_shared<CapturingIO>();
   session_ = plx::CreateSession(std::make_shared<FakeUI>(), io_);
-  previous_ = plx::SetSession(session_);
+  plx::SetSession(session_);
   NewModel();
 }
 
@@ -121,19 +122,14 @@ void MovingWindowFixture::NewModel() {
 void MovingWindowFixture::TearDown() {
   plx::SetMemoryStatusSource(nullptr);
   unsetenv("PLX_THREADS");
-  plx::SetSession(previous_);
+  EngineFixture::TearDown();
 }
 
 std::wstring MovingWindowFixture::AddMap(const std::string& name, int rows, int cols, const std::vector<int>& values) {
   std::ostringstream text;
   for (std::size_t i = 0; i < values.size(); ++i) text << values[i] << ((i + 1) % cols ? " " : "\n");
-  const std::wstring path = dir_.File(WidenString(name));
-  std::ofstream(std::filesystem::path(NarrowString(path)), std::ios::binary) << text.str();
-  std::wstringstream line;
-  line << path << L", 10.0000, 999, " << rows << L", " << cols << L", 1, 9999, IDF_ASCII";
-  EXPECT_EQ(model_->GetBatch()->AddLine(line.str(), true), plx::STATUS_OK);
   if (firstRows_ == 0) firstRows_ = rows, firstCols_ = cols;
-  return path;
+  return AddGrid(name, text.str(), rows, cols);
 }
 
 void MovingWindowFixture::Select(const std::vector<std::wstring>& names) {

@@ -1,10 +1,11 @@
 #pragma once
-// Helpers of the moving-window tests: a session whose I/O services keep every
-// saved float grid in memory (by file name, in the order of the saves) instead
-// of writing it, so that runs compare grid for grid without the disk; a real
-// model of analysis type 2; text-grid maps of 10 m cells (999 background,
-// 9999 nodata) listed in its batch; and a reporter that records the main texts
-// and can ask for a stop as one of them appears.
+// Helpers of the moving-window tests: the engine fixture's session with I/O
+// services that keep every saved float grid in memory (by file name, in the
+// order of the saves) instead of writing it, so that runs compare grid for
+// grid without the disk; a real model of analysis type 2; text-grid maps of
+// 10 m cells (999 background, 9999 nodata) listed in its batch; and a
+// reporter that records the main texts and can ask for a stop as one of them
+// appears.
 
 #include <cstdint>
 #include <cstdlib>
@@ -25,6 +26,7 @@
 #include "core/ILayer_INT32.h"
 #include "core/MemoryStatus.h"
 #include "model/IModel_CAT.h"
+#include "EngineTestFixture.h"
 #include "support/TempDir.h"
 
 namespace plxtest {
@@ -70,7 +72,8 @@ class RecordingReporter : public plx::CProgressReporter {
   std::vector<std::wstring> texts_;
 };
 
-class MovingWindowFixture : public ::testing::Test {
+// The engine fixture with the capturing services in the session.
+class MovingWindowFixture : public EngineFixture {
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -95,13 +98,8 @@ class MovingWindowFixture : public ::testing::Test {
   // the reserve.
   void LimitMemoryToGrids(int grids);
 
-  TempDir dir_;
   std::shared_ptr<CapturingIO> io_;
-  std::shared_ptr<plx::CSession> session_;
-  std::shared_ptr<plx::ISession> previous_;
-  std::shared_ptr<plx::IModel_CAT> model_;
   std::shared_ptr<RecordingReporter> reporter_;  // the last run's
-  std::int32_t counter_ = 0;
   int firstRows_ = 0, firstCols_ = 0;
 };
 
