@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <new>
 
 #include "analysis/scan/CClass.h"
 #include "analysis/scan/CPatch.h"
@@ -12,6 +11,7 @@
 #include "analysis/scan/PatchRoutines.h"
 #include "analysis/scan/PatchShape.h"
 #include "analysis/scan/PatchWorkspace.h"
+#include "core/CCensus.h"
 #include "core/CLayer_INT32MEM.h"
 #include "core/ILayer_INT32.h"
 #include "core/plx_exception.h"
@@ -126,11 +126,9 @@ CWindowScanner::CWindowScanner(std::shared_ptr<IModel_CAT> model, std::shared_pt
   std::shared_ptr<ILayer_INFO<int>> info(dataset_->GetInfo()->CloneINT32());
   info->SetRowCount(side_ - 2);
   info->SetColCount(side_ - 2);
-  window_ = CreateLayerINT32MEM(info);
-  if (!window_) throw std::bad_alloc();
-  CStencil origin(stencil);
-  origin.topRow = origin.leftCol = 0;
-  window_->CopyWindowFrom(*dataset_, origin, true);
+  auto census = std::dynamic_pointer_cast<CCensus>(dataset_->GetCensus());
+  if (!census) throw plx_exception(L"Input error: ", L"the dataset's census is not the class census");
+  window_ = std::make_shared<CLayer_INT32MEM>(info, 1, *census);
   codes_ = window_->GetCells();
 
   std::shared_ptr<ITable_ClassDescriptors> descriptors = model_->GetClassDescriptors();
