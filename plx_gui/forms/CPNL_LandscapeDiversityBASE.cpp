@@ -10,9 +10,9 @@
 
 using Form = CPNL_LandscapeDiversityBASE;
 
-wxIMPLEMENT_DYNAMIC_CLASS(CPNL_LandscapeDiversityBASE, wxPanel);
+wxIMPLEMENT_DYNAMIC_CLASS(CPNL_LandscapeDiversityBASE, MetricPageForm);
 
-wxBEGIN_EVENT_TABLE(CPNL_LandscapeDiversityBASE, wxPanel)
+wxBEGIN_EVENT_TABLE(CPNL_LandscapeDiversityBASE, MetricPageForm)
   EVT_BUTTON(selection_ids::ID_BTN_SELECT_ALL, Form::OnSelectAll)
   EVT_BUTTON(selection_ids::ID_BTN_DESELECT_ALL, Form::OnDeselectAll)
   EVT_BUTTON(selection_ids::ID_BTN_INVERT_SELECTION, Form::OnInvertSelection)
@@ -28,36 +28,17 @@ wxBEGIN_EVENT_TABLE(CPNL_LandscapeDiversityBASE, wxPanel)
   EVT_CHECKBOX(Form::IDC_CHECK_MSIMPEV, Form::OnMetricToggled)
 wxEND_EVENT_TABLE()
 
-CPNL_LandscapeDiversityBASE::CPNL_LandscapeDiversityBASE() { Init(); }
-
-CPNL_LandscapeDiversityBASE::~CPNL_LandscapeDiversityBASE() = default;
-
 bool CPNL_LandscapeDiversityBASE::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
                                          long style) {
   return CreateMetricPage(this, parent, id, pos, size, style, true, "ID_CPNL_LANDSCAPE_DIVERSITY",
                           [this] { CreateControls(); });
 }
 
-void CPNL_LandscapeDiversityBASE::Init() {
-  m_CheckPrich = nullptr;
-  m_CheckPrd = nullptr;
-  m_CheckRpr = nullptr;
-  m_StaticNclasses = nullptr;
-  m_BtnMaxClassNumberChange = nullptr;
-  m_CheckShandiv = nullptr;
-  m_CheckSimpdiv = nullptr;
-  m_CheckMsimpdiv = nullptr;
-  m_CheckShanev = nullptr;
-  m_CheckSimpev = nullptr;
-  m_CheckMsimpev = nullptr;
-}
-
 void CPNL_LandscapeDiversityBASE::CreateControls() {
   const MetricPageFrame frame = BeginMetricPage(
       this, "ID_CPNL_LANDSCAPE_DIVERSITY",
       {ID_SCROLLEDWINDOW16, "ID_SCROLLEDWINDOW16", DialogUnits(this, 66, 61), wxEXPAND, wxHSCROLL | wxVSCROLL});
-  AddSelectionButtons(frame, selection_ids::ID_BTN_SELECT_ALL, selection_ids::ID_BTN_DESELECT_ALL,
-                      selection_ids::ID_BTN_INVERT_SELECTION);
+  AddSelectionButtons(frame);
   const FormControls& c = frame.controls;
   auto check = [&c](wxSizer* into, wxWindowID id, const char* name, const char* label) {
     wxCheckBox* box = c.Check(id, name, label);
@@ -99,8 +80,4 @@ void CPNL_LandscapeDiversityBASE::CreateControls() {
   frame.scrolled->FitInside();
 }
 
-void Form::OnSelectAll(wxCommandEvent& event) { event.Skip(); }
-void Form::OnDeselectAll(wxCommandEvent& event) { event.Skip(); }
-void Form::OnInvertSelection(wxCommandEvent& event) { event.Skip(); }
-void Form::OnMetricToggled(wxCommandEvent& event) { event.Skip(); }
 void Form::OnChangeMaxClassNumber(wxCommandEvent& event) { event.Skip(); }
