@@ -17,10 +17,10 @@ bool AreaEdgeStatisticsForm::Create(wxWindow* parent, wxWindowID id, const wxPoi
 
 void AreaEdgeStatisticsForm::CreateControls() {
   using namespace area_edge_ids;
-  const MetricPageFrame frame = BeginMetricPage(
-      this, page_.name,
-      {ID_SCROLLEDWINDOW, "ID_SCROLLEDWINDOW", DialogUnits(this, page_.scrolledSize.x, page_.scrolledSize.y),
-       wxEXPAND, wxHSCROLL | wxVSCROLL});
+  const MetricPageFrame frame =
+      BeginMetricPage(this, page_.name,
+                      {ID_SCROLLEDWINDOW, "ID_SCROLLEDWINDOW",
+                       DialogUnits(this, page_.scrolledSize.x, page_.scrolledSize.y), wxEXPAND, wxHSCROLL | wxVSCROLL});
   AddSelectionButtons(frame, ID_BTN_SELECT_ALL, ID_BTN_DESELECT_ALL, ID_BTN_INVERT_SELECTION);
   const FormControls& c = frame.controls;
 
@@ -28,24 +28,19 @@ void AreaEdgeStatisticsForm::CreateControls() {
   Place(frame.column, metrics, 0, wxALL);
   wxStaticBoxSizer* area = c.Box(wxID_ANY, "");
   Place(metrics, area, 0, wxALL);
-  m_TotalArea = c.Check(TOTAL_AREA, "Total Area", "Total Area  (CA/TA)");
-  Place(area, m_TotalArea, 0, wxALL);
+  m_TotalArea = AddBoxCheck(c, area, TOTAL_AREA, "Total Area", "Total Area  (CA/TA)");
   if (page_.pland != nullptr) {
-    *page_.pland = c.Check(IDC_CHECK_PLAND, "IDC_CHECK_PLAND", "Percentage of Landscape  (PLAND)");
-    Place(area, *page_.pland, 0, wxALL);
+    *page_.pland = AddBoxCheck(c, area, IDC_CHECK_PLAND, "IDC_CHECK_PLAND", "Percentage of Landscape  (PLAND)");
   }
-  m_CheckLpi = c.Check(IDC_CHECK_LPI, "IDC_CHECK_LPI", "Largest Patch Index  (LPI)");
-  Place(area, m_CheckLpi, 0, wxALL);
+  m_CheckLpi = AddBoxCheck(c, area, IDC_CHECK_LPI, "IDC_CHECK_LPI", "Largest Patch Index  (LPI)");
   metrics->Add(page_.spacer.x, page_.spacer.y, 0, FlagsFor(*metrics, wxALL | wxALIGN_CENTER_VERTICAL), 5);
 
   auto* edgeColumn = new wxBoxSizer(wxVERTICAL);
   metrics->Add(edgeColumn, 0, FlagsFor(*metrics, wxALL | wxALIGN_CENTER_VERTICAL), 0);
   wxStaticBoxSizer* edge = c.Box(wxID_ANY, "");
   Place(edgeColumn, edge, 0, wxALL | wxEXPAND);
-  m_CheckEdge = c.Check(IDC_CHECK_EDGE, "IDC_CHECK_EDGE", "Total Edge  (TE)");
-  Place(edge, m_CheckEdge, 0, wxALL);
-  m_CheckEd = c.Check(IDC_CHECK_ED, "IDC_CHECK_ED", "Edge Density  (ED)");
-  Place(edge, m_CheckEd, 0, wxALL);
+  m_CheckEdge = AddBoxCheck(c, edge, IDC_CHECK_EDGE, "IDC_CHECK_EDGE", "Total Edge  (TE)");
+  m_CheckEd = AddBoxCheck(c, edge, IDC_CHECK_ED, "IDC_CHECK_ED", "Edge Density  (ED)");
   auto* background = new wxBoxSizer(wxHORIZONTAL);
   Place(edge, background, 0, wxALL | wxALIGN_CENTER_HORIZONTAL);
   m_BackgroundEdgeLabel = c.Caption("Do not count any background / boundary interface as edge.");

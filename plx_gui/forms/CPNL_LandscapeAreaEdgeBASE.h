@@ -12,5 +12,6 @@ class CPNL_LandscapeAreaEdgeBASE : public AreaEdgeStatisticsForm {
   wxDECLARE_EVENT_TABLE();
 
  public:
-  CPNL_LandscapeAreaEdgeBASE() : AreaEdgeStatisticsForm({"ID_CPNL_LANDSCAPE_AREA_EDGE", wxSize(44, 37), wxSize(1, 0), nullptr}) {}
+  CPNL_LandscapeAreaEdgeBASE()
+      : AreaEdgeStatisticsForm({"ID_CPNL_LANDSCAPE_AREA_EDGE", wxSize(44, 37), wxSize(1, 0), nullptr}) {}
 };

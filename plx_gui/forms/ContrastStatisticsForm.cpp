@@ -24,7 +24,8 @@ wxBEGIN_EVENT_TABLE(ContrastStatisticsForm, MetricPageForm)
   EVT_CHECKBOX(contrast_ids::IDC_CHECK_ECON_CV, Form::OnMetricToggled)
 wxEND_EVENT_TABLE()
 
-bool ContrastStatisticsForm::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style) {
+bool ContrastStatisticsForm::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                                    long style) {
   return CreateMetricPage(this, parent, id, pos, size, style, true, page_.name, [this] { CreateControls(); });
 }
 
@@ -32,8 +33,8 @@ void ContrastStatisticsForm::CreateControls() {
   using namespace contrast_ids;
   const MetricPageFrame frame =
       BeginMetricPage(this, page_.name,
-                      {ID_SCROLLEDWINDOW11, "ID_SCROLLEDWINDOW11", DialogUnits(this, page_.scrolledSize.x, page_.scrolledSize.y),
-                       wxEXPAND, wxHSCROLL | wxVSCROLL});
+                      {ID_SCROLLEDWINDOW11, "ID_SCROLLEDWINDOW11",
+                       DialogUnits(this, page_.scrolledSize.x, page_.scrolledSize.y), wxEXPAND, wxHSCROLL | wxVSCROLL});
   AddSelectionButtons(frame);
   const FormControls& c = frame.controls;
 

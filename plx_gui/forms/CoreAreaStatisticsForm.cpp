@@ -38,7 +38,8 @@ wxBEGIN_EVENT_TABLE(CoreAreaStatisticsForm, MetricPageForm)
   EVT_CHECKBOX(core_area_ids::IDC_CHECK_CAI_CV, Form::OnMetricToggled)
 wxEND_EVENT_TABLE()
 
-bool CoreAreaStatisticsForm::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style) {
+bool CoreAreaStatisticsForm::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                                    long style) {
   return CreateMetricPage(this, parent, id, pos, size, style, true, page_.name, [this] { CreateControls(); });
 }
 
@@ -46,8 +47,8 @@ void CoreAreaStatisticsForm::CreateControls() {
   using namespace core_area_ids;
   const MetricPageFrame frame =
       BeginMetricPage(this, page_.name,
-                      {ID_SCROLLEDWINDOW9, "ID_SCROLLEDWINDOW9", DialogUnits(this, page_.scrolledSize.x, page_.scrolledSize.y),
-                       wxEXPAND, wxHSCROLL | wxVSCROLL});
+                      {ID_SCROLLEDWINDOW9, "ID_SCROLLEDWINDOW9",
+                       DialogUnits(this, page_.scrolledSize.x, page_.scrolledSize.y), wxEXPAND, wxHSCROLL | wxVSCROLL});
   AddSelectionButtons(frame);
   const FormControls& c = frame.controls;
 
@@ -55,24 +56,27 @@ void CoreAreaStatisticsForm::CreateControls() {
   Place(frame.column, row, 0, wxALL);
   wxStaticBoxSizer* totals = c.Box(wxID_ANY, "");
   Place(row, totals, 0, wxALL);
-  m_CheckTca = c.Check(IDC_CHECK_TCA, "IDC_CHECK_TCA", "Total Core Area  (TCA)");
-  Place(totals, m_CheckTca, 0, wxALL);
-  m_CheckCpland = c.Check(IDC_CHECK_CPLAND, " IDC_CHECK_CPLAND", "Core Area Percent of Landscape  (CPLAND)");
+  m_CheckTca = AddBoxCheck(c, totals, IDC_CHECK_TCA, "IDC_CHECK_TCA", "Total Core Area  (TCA)");
+  m_CheckCpland =
+      AddBoxCheck(c, totals, IDC_CHECK_CPLAND, " IDC_CHECK_CPLAND", "Core Area Percent of Landscape  (CPLAND)");
   if (page_.cplandHidden) {
     m_CheckCpland->Hide();
     m_CheckCpland->Disable();
   }
-  Place(totals, m_CheckCpland, 0, wxALL);
-  m_CheckNdca = c.Check(IDC_CHECK_NDCA, "IDC_CHECK_NDCA", "Number of Disjunct Core Areas  (NDCA)");
-  Place(totals, m_CheckNdca, 0, wxALL);
-  m_CheckDcad = c.Check(IDC_CHECK_DCAD, "IDC_CHECK_DCAD", "Disjunct Core Area Density  (DCAD)");
-  Place(totals, m_CheckDcad, 0, wxALL);
+  m_CheckNdca = AddBoxCheck(c, totals, IDC_CHECK_NDCA, "IDC_CHECK_NDCA", "Number of Disjunct Core Areas  (NDCA)");
+  m_CheckDcad = AddBoxCheck(c, totals, IDC_CHECK_DCAD, "IDC_CHECK_DCAD", "Disjunct Core Area Density  (DCAD)");
 
   wxStaticBoxSizer* statistics = c.Box(wxID_ANY, "Distribution statistics", wxHORIZONTAL);
   Place(frame.column, statistics, 0, wxALL);
-  const StatisticsGrid grid = {
-      ConsecutiveIds(IDC_STATIC_MEAN),    kStatisticHeaderNames,  kStatisticSuffixes,    wxID_NONE, "", wxALL | wxALIGN_BOTTOM,
-      wxALL | wxALIGN_CENTER_VERTICAL, wxALIGN_RIGHT, wxALL | wxALIGN_RIGHT};
+  const StatisticsGrid grid = {ConsecutiveIds(IDC_STATIC_MEAN),
+                               kStatisticHeaderNames,
+                               kStatisticSuffixes,
+                               wxID_NONE,
+                               "",
+                               wxALL | wxALIGN_BOTTOM,
+                               wxALL | wxALIGN_CENTER_VERTICAL,
+                               wxALIGN_RIGHT,
+                               wxALL | wxALIGN_RIGHT};
   AddStatisticsGrid(c, statistics, grid,
                     {{IDC_STATIC_CORE, "IDC_STATIC_CORE", "Core Area  (CORE_?)", ConsecutiveIds(IDC_CHECK_CORE_MN),
                       "IDC_CHECK_CORE_", &m_CheckCore},

@@ -76,6 +76,10 @@ void AddSelectionButtons(const MetricPageFrame& frame, wxWindowID selectAll = se
                          wxWindowID deselectAll = selection_ids::ID_BTN_DESELECT_ALL,
                          wxWindowID invert = selection_ids::ID_BTN_INVERT_SELECTION);
 
+// A check box added to box with a border of 5 all round, the way most
+// metric check boxes stand in their boxes.
+wxCheckBox* AddBoxCheck(const FormControls& controls, wxSizer* box, wxWindowID id, const char* name, const char* label);
+
 // One metric of a patch page with its four unlabelled deviation check boxes
 // (window names: stem followed by "CSD", "CPS", "LSD", "LPS").
 struct DeviationRow {
