@@ -78,7 +78,10 @@ DialogScript& Dialogs() {
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
-  StartWatchdog(std::chrono::seconds(240));
+  // A checked build runs the windows several times slower; its test entries
+  // give the limit they allow.
+  const char* limit = std::getenv("PLX_TEST_WATCHDOG_SECONDS");
+  StartWatchdog(std::chrono::seconds(limit ? std::atoi(limit) : 240));
 
   char home_template[] = "/tmp/plx_gui_tests_XXXXXX";
   const char* home = mkdtemp(home_template);
