@@ -56,7 +56,10 @@ wxPanel* GridVis_RightPanel::BuildColorsPage() {
   readout_ = new wxTextCtrl(colors_page_, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_READONLY,
                             wxDefaultValidator, "text");
   sizer->Add(readout_, 0, wxEXPAND | wxALL, 5);
-  legend_ = new wxScrolledWindow(colors_page_, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL, "panel");
+  // Made at a size its scroll bar fits in: the toolkit complains about a
+  // scrolled window allocated smaller than its bar before the page is laid
+  // out.
+  legend_ = new wxScrolledWindow(colors_page_, wxID_ANY, wxDefaultPosition, wxSize(100, 100), wxVSCROLL, "panel");
   legend_->SetScrollRate(0, 20);
   legend_sizer_ = new wxFlexGridSizer(3, 5, 5);
   legend_sizer_->AddGrowableCol(1);

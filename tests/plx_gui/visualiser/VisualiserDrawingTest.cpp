@@ -21,6 +21,7 @@
 #include <wx/uiaction.h>
 
 #include "analysis/engines/IResultsetSTD.h"
+#include "plx_gui/CPLX_MainFrame.h"
 #include "plx_gui/CPLX_VisualizerFrame.h"
 #include "plx_gui/GridVis_ImagePanel.h"
 #include "plx_gui/GridVis_PropertyPNL.h"
@@ -256,8 +257,8 @@ TEST_F(VisualiserDrawing, DraggingAndTheArrowKeysScroll) {
 // A click reports the cell under the release point when the pointer moved
 // less than 3 pixels both ways, and fills the read-out and both lists with
 // the values of the patch and of its class: patch 1 is 30 x 20 cells of
-// 10 m, 6 ha with a perimeter of 2 x (300 + 200) m; class 10 is that one
-// patch.
+// 10 m, 6 ha with a perimeter of 2 x (300 + 200) m; class 10 is that patch
+// and one of 3 x 3 cells, 6.09 ha.
 TEST_F(VisualiserDrawing, AClickShowsThePatchAndClassOfTheCell) {
   CPLX_VisualizerFrame* frame = OpenFrame(RunTestMap());
   ASSERT_NE(frame, nullptr);
@@ -285,7 +286,7 @@ TEST_F(VisualiserDrawing, AClickShowsThePatchAndClassOfTheCell) {
   const auto classRows = Rows(side->GetClassList()->GetList());
   ASSERT_EQ(classRows.size(), 2u);
   EXPECT_EQ(classRows[0][0], "TYPE");
-  EXPECT_EQ(classRows[1], (std::vector<wxString>{"CA", "      6.0000"}));
+  EXPECT_EQ(classRows[1], (std::vector<wxString>{"CA", "      6.0900"}));
 
   // The island: 5 x 5 cells, 0.25 ha; its class 50 the same.
   ClickAt(frame, CellCentre(panel, 42, 27));
@@ -385,4 +386,37 @@ TEST_F(VisualiserDrawing, ChangingAClassColourRepaintsItsPatchesAndSwatch) {
   EXPECT_EQ(swatch(0), kClassColours[0]);
   const wxImage screen = ScreenImage();
   EXPECT_EQ(PixelAt(screen, panel->ClientToScreen(CellCentre(panel, 10, 30))), chosen);
+}
+
+// The legend starts with its empty-state text, is built from the classes
+// once the model's news arrive, is rebuilt (not added to) when built again,
+// and a frame over another set lists that set's classes.
+TEST_F(VisualiserDrawing, TheLegendFollowsTheSetsClasses) {
+  auto set = RunTestMap();
+  ASSERT_TRUE(set);
+  auto* frame = new CPLX_VisualizerFrame(Frame(), set);
+  ASSERT_TRUE(frame->IsLoaded());
+  auto labels = [](CPLX_VisualizerFrame* f) {
+    std::vector<wxString> texts;
+    for (wxSizerItem* item : f->GetRightPanel()->GetLegend()->GetSizer()->GetChildren())
+      if (auto* text = dynamic_cast<wxStaticText*>(item->GetWindow())) texts.push_back(text->GetLabel());
+    return texts;
+  };
+  EXPECT_EQ(labels(frame), std::vector<wxString>{"No raster loaded.\nOpen a GeoTIFF file."});
+  EXPECT_EQ(frame->GetImagePanel()->GetMapSize(), wxSize(0, 0));
+  frame->Show();
+  PumpUntil([&] { return labels(frame).size() == 5; });
+  EXPECT_EQ(labels(frame), (std::vector<wxString>{"3", "4", "5", "6", "7"}));
+  frame->GetRightPanel()->RebuildLegend();
+  EXPECT_EQ(frame->GetRightPanel()->GetLegend()->GetSizer()->GetItemCount(), 15u);
+
+  // Another set: the classes 10, 20 and 30 of a map met in the order 30, 10, 20.
+  const std::filesystem::path other = work_ / "three classes.tif";
+  WriteGeoTiff(other, 2, 3, {30, 10, 20, 30, 10, 20});
+  auto second = OpenFrame(Run(GeoTiffLine(other, 2, 3)));
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(labels(second), (std::vector<wxString>{"3", "4", "5"}));
+  EXPECT_EQ(labels(frame), (std::vector<wxString>{"3", "4", "5", "6", "7"}));
+  // The first class met, 30, has code 3: red.
+  EXPECT_EQ(second->GetModel().GetClassColour(3), kClassColours[0]);
 }

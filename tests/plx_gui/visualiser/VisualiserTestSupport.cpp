@@ -9,6 +9,7 @@
 #include <gdal.h>
 #include <wx/app.h>
 #include <wx/dialog.h>
+#include <wx/bookctrl.h>
 #include <wx/listctrl.h>
 #include <wx/uiaction.h>
 
@@ -37,6 +38,7 @@ namespace {
 
 int ClassAt(int row, int col) {
   if (row >= 40 && row <= 44 && col >= 25 && col <= 29) return 50;
+  if (row >= 50 && row <= 52 && col >= 30 && col <= 32) return 10;
   if (row >= 55 && col <= 4) return 999;
   if (row < 30) return col < 20 ? 10 : 20;
   return col < 20 ? 30 : 40;
@@ -53,7 +55,12 @@ std::vector<int> MapValues() {
 
 std::vector<int> MapPatchIds() {
   std::vector<int> ids;
-  for (int value : MapValues()) ids.push_back(value == 999 ? 0 : value / 10);
+  for (int r = 0; r < kRows; ++r) {
+    for (int c = 0; c < kCols; ++c) {
+      const int value = ClassAt(r, c);
+      ids.push_back(value == 999 ? 0 : value == 10 && r >= 50 ? 6 : value / 10);
+    }
+  }
   return ids;
 }
 
@@ -162,8 +169,14 @@ std::vector<std::vector<wxString>> Rows(wxListCtrl* list) {
 }
 
 bool RightClickRowAndChooseFirst(wxListCtrl* list, long row, int waitMs) {
+  // A list on a notebook page is clicked on its page, shown first.
+  wxWindow* page = list->GetParent();
+  if (auto* book = dynamic_cast<wxBookCtrlBase*>(page->GetParent())) {
+    book->SetSelection(book->FindPage(page));
+    Pump(50);
+  }
   wxRect rect;
-  if (!list->GetItemRect(row, rect)) return false;
+  if (row < 0 || !list->GetItemRect(row, rect)) return false;
   const wxPoint where = list->ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 4, rect.height / 2));
   // The menu runs a loop of its own until an entry is chosen: the keys are
   // pressed from inside it, once it is open.

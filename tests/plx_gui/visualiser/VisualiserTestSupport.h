@@ -31,9 +31,10 @@ namespace vistest {
 // The map the tests draw: 60 rows of 40 cells of 10 m. Classes 10 (rows
 // 0-29, columns 0-19), 20 (rows 0-29, columns 20-39), 30 (rows 30-59,
 // columns 0-19) and 40 (rows 30-59, columns 20-39), an island of class 50
-// (rows 40-44, columns 25-29) inside class 40 and a block of background
-// (999, rows 55-59, columns 0-4) inside class 30. Met row by row, the
-// classes get the codes 3 to 7 and the patches the ids 1 to 5 in that order.
+// (rows 40-44, columns 25-29) and a second patch of class 10 (rows 50-52,
+// columns 30-32) inside class 40, and a block of background (999, rows
+// 55-59, columns 0-4) inside class 30. Met row by row, the classes get the
+// codes 3 to 7 and the patches the ids 1 to 6 in that order.
 constexpr int kRows = 60;
 constexpr int kCols = 40;
 std::vector<int> MapValues();
