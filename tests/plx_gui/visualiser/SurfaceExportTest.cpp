@@ -361,3 +361,15 @@ TEST_F(SurfaceExport, TheRealViewerShowsTheSurface) {
   kill(pid, SIGTERM);
   PumpUntil([&] { return plxtest::WindowWithTitle(title).empty(); }, 5000);
 }
+
+// A viewer that cannot be found is reported in the log; the start reports
+// failure instead of a process.
+TEST_F(SurfaceExport, AMissingViewerIsReported) {
+  plx::SetViewerFolder(wxString(FreshDir("no viewer here").string()));
+  WxLog().entries.clear();
+  EXPECT_EQ(plx::StartViewer("/tmp/any surface.tif"), 0);
+  const std::vector<wxString> errors = WxLog().Texts(wxLOG_Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_TRUE(errors[0].StartsWith("The metric surface viewer cannot be started, no such program: "))
+      << errors[0].utf8_string();
+}
