@@ -45,33 +45,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr float kNone = -999.0f;
-constexpr double kCellHa = 0.01;  // 10 m x 10 m
-
-// The test map's surface of per-patch values (patch id -> value).
-std::vector<float> Spread(const std::map<int, double>& byPatch) {
-  std::vector<float> cells;
-  for (int patch : MapPatchIds()) {
-    const auto v = byPatch.find(patch);
-    cells.push_back(v == byPatch.end() ? kNone : static_cast<float>(v->second));
-  }
-  return cells;
-}
-
-// Cells of each patch of the test map: 30 x 20 blocks less what lies inside
-// them (patch 3: 25 background cells; patch 4: the island's 25 and class
-// 10's 9).
-const std::map<int, double> kPatchArea = {{1, 600 * kCellHa}, {2, 600 * kCellHa}, {3, 575 * kCellHa},
-                                          {4, 566 * kCellHa}, {5, 25 * kCellHa},  {6, 9 * kCellHa}};
 // Class 10 is patches 1 and 6; every other class one patch.
 const std::map<int, double> kClassArea = {{1, 609 * kCellHa}, {2, 600 * kCellHa}, {3, 575 * kCellHa},
                                           {4, 566 * kCellHa}, {5, 25 * kCellHa},  {6, 609 * kCellHa}};
-
-long RowNamed(wxListCtrl* list, const wxString& name) {
-  for (long i = 0; i < list->GetItemCount(); ++i)
-    if (list->GetItemText(i, 0) == name) return i;
-  return -1;
-}
 
 class SurfaceExport : public VisualiserTest {
  protected:
@@ -84,21 +60,7 @@ class SurfaceExport : public VisualiserTest {
     ASSERT_NE(frame_, nullptr);
     Click(10, 10);
   }
-  void Click(double row, double col) {
-    GridVis_ImagePanel* panel = frame_->GetImagePanel();
-    const double zoom = panel->GetZoom();
-    const wxSize client = panel->GetClientSize();
-    const wxSize map = panel->GetMapSize();
-    const wxPoint margin(map.x < client.x ? (client.x - map.x) / 2 : 0, map.y < client.y ? (client.y - map.y) / 2 : 0);
-    const wxPoint at = panel->CalcScrolledPosition(
-        margin + wxPoint(static_cast<int>((col + 0.5) * zoom), static_cast<int>((row + 0.5) * zoom)));
-    wxMouseEvent down(wxEVT_LEFT_DOWN), up(wxEVT_LEFT_UP);
-    for (wxMouseEvent* e : {&down, &up}) {
-      e->SetPosition(at);
-      e->SetEventObject(panel);
-      panel->GetEventHandler()->ProcessEvent(*e);
-    }
-  }
+  void Click(double row, double col) { ClickCell(frame_->GetImagePanel(), row, col); }
   wxListCtrl* PatchList() { return frame_->GetRightPanel()->GetPatchList()->GetList(); }
   wxListCtrl* ClassList() { return frame_->GetRightPanel()->GetClassList()->GetList(); }
 
@@ -133,20 +95,6 @@ class SurfaceExport : public VisualiserTest {
   std::shared_ptr<plx::IResultsetSTD> set_;
   CPLX_VisualizerFrame* frame_ = nullptr;
 };
-
-void ExpectTestMapSurface(const fs::path& path, const std::vector<float>& expected) {
-  const plxtest::SurfaceFile file = plxtest::ReadSurfaceFile(path);
-  ASSERT_TRUE(file.opened) << file.output;
-  EXPECT_EQ(file.bands, 1);
-  EXPECT_EQ(file.type, "Float32");
-  EXPECT_EQ(file.rows, kRows);
-  EXPECT_EQ(file.cols, kCols);
-  EXPECT_EQ(file.geotransform, (std::array<double, 6>{500000.0, 10.0, 0.0, 4000000.0, 0.0, -10.0}));
-  EXPECT_FALSE(file.hasNoData);
-  ASSERT_EQ(file.values.size(), expected.size());
-  for (std::size_t i = 0; i < expected.size(); ++i)
-    ASSERT_FLOAT_EQ(file.values[i], expected[i]) << "cell " << i / kCols << "," << i % kCols;
-}
 
 }  // namespace
 

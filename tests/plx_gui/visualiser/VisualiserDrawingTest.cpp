@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -39,17 +40,6 @@ namespace {
 // trunc(255 * component). i = 1: x = 1.2, sector 1, (1 - 0.2) * 255 = 203.99.
 const wxColour kClassColours[5] = {{255, 0, 0}, {203, 255, 0}, {0, 255, 102}, {0, 102, 255}, {204, 0, 255}};
 
-// The centre of a cell of the map in the panel's window, at the panel's zoom
-// and scroll position.
-wxPoint CellCentre(GridVis_ImagePanel* panel, double row, double col) {
-  const wxSize client = panel->GetClientSize();
-  const wxSize map = panel->GetMapSize();
-  const wxPoint margin(map.x < client.x ? (client.x - map.x) / 2 : 0, map.y < client.y ? (client.y - map.y) / 2 : 0);
-  const double zoom = panel->GetZoom();
-  return panel->CalcScrolledPosition(
-      wxPoint(margin.x + static_cast<int>((col + 0.5) * zoom), margin.y + static_cast<int>((row + 0.5) * zoom)));
-}
-
 // The map position, in cells, drawn at a point of the panel's window: the
 // inverse of CellCentre.
 wxRealPoint MapPointAt(GridVis_ImagePanel* panel, const wxPoint& at) {
@@ -78,21 +68,42 @@ TEST_F(VisualiserDrawing, PatchesInTheirClassColoursAndTheLegendInCodeOrder) {
   EXPECT_GT(panel->GetZoom(), 10.0);
   EXPECT_EQ(frame->GetModel().GetClasses(), (std::vector<int>{3, 4, 5, 6, 7}));
 
-  const wxImage screen = ScreenImage();
   struct Probe {
     const char* what;
     double row, col;
     wxColour colour;
   };
-  const Probe probes[] = {
+  // The map is taller than the panel: the bottom rows (the background
+  // block) are probed once the view is scrolled to the end. A probe outside
+  // the panel would read whatever lies behind the window.
+  const Probe top[] = {
       {"patch 1, class 10", 10, 10, kClassColours[0]},  {"patch 2, class 20", 10, 30, kClassColours[1]},
       {"patch 3, class 30", 40, 10, kClassColours[2]},  {"patch 4, class 40", 35, 35, kClassColours[3]},
-      {"island, class 50", 42, 27, kClassColours[4]},   {"background", 57, 2, wxColour(0, 0, 0)},
+      {"island, class 50", 42, 27, kClassColours[4]},
   };
-  for (const Probe& p : probes) {
-    const wxPoint at = panel->ClientToScreen(CellCentre(panel, p.row, p.col));
-    EXPECT_EQ(PixelAt(screen, at).GetAsString(wxC2S_CSS_SYNTAX), p.colour.GetAsString(wxC2S_CSS_SYNTAX)) << p.what;
-  }
+  const Probe bottom[] = {
+      {"background", 57, 2, wxColour(0, 0, 0)}, {"patch 3 beside the background", 57, 7, kClassColours[2]},
+      {"class 10 inside class 40", 51, 31, kClassColours[0]},
+  };
+  auto probe = [panel](const Probe* probes, std::size_t n) {
+    const wxImage screen = ScreenImage();
+    for (std::size_t i = 0; i < n; ++i) {
+      const Probe& p = probes[i];
+      const wxPoint inPanel = CellCentre(panel, p.row, p.col);
+      ASSERT_TRUE(wxRect(panel->GetClientSize()).Contains(inPanel)) << p.what;
+      EXPECT_EQ(PixelAt(screen, panel->ClientToScreen(inPanel)).GetAsString(wxC2S_CSS_SYNTAX),
+                p.colour.GetAsString(wxC2S_CSS_SYNTAX))
+          << p.what;
+    }
+  };
+  probe(top, std::size(top));
+  int unitX = 0, unitY = 0;
+  panel->GetScrollPixelsPerUnit(&unitX, &unitY);
+  ASSERT_GT(unitY, 0);
+  panel->Scroll(0, (panel->GetVirtualSize().y + unitY - 1) / unitY);
+  panel->Update();
+  Pump(200);
+  probe(bottom, std::size(bottom));
 
   // The legend: one row per class code, ascending, with its colour.
   const wxSizerItemList& items = frame->GetRightPanel()->GetLegend()->GetSizer()->GetChildren();

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <array>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -27,6 +28,7 @@
 #include "plx_gui/GridVis_ImagePanel.h"
 #include "plx_gui/GridVis_RightPanel.h"
 #include "plx_gui/ViewerLauncher.h"
+#include "support/SurfaceFile.h"
 
 namespace fs = std::filesystem;
 using guitest::Pump;
@@ -62,6 +64,32 @@ std::vector<int> MapPatchIds() {
     }
   }
   return ids;
+}
+
+const std::map<int, double> kPatchArea = {{1, 600 * kCellHa}, {2, 600 * kCellHa}, {3, 575 * kCellHa},
+                                          {4, 566 * kCellHa}, {5, 25 * kCellHa},  {6, 9 * kCellHa}};
+
+std::vector<float> Spread(const std::map<int, double>& byPatch) {
+  std::vector<float> cells;
+  for (int patch : MapPatchIds()) {
+    const auto v = byPatch.find(patch);
+    cells.push_back(v == byPatch.end() ? -999.0f : static_cast<float>(v->second));
+  }
+  return cells;
+}
+
+void ExpectTestMapSurface(const fs::path& path, const std::vector<float>& expected) {
+  const plxtest::SurfaceFile file = plxtest::ReadSurfaceFile(path);
+  ASSERT_TRUE(file.opened) << file.output;
+  EXPECT_EQ(file.bands, 1);
+  EXPECT_EQ(file.type, "Float32");
+  EXPECT_EQ(file.rows, kRows);
+  EXPECT_EQ(file.cols, kCols);
+  EXPECT_EQ(file.geotransform, (std::array<double, 6>{500000.0, 10.0, 0.0, 4000000.0, 0.0, -10.0}));
+  EXPECT_FALSE(file.hasNoData);
+  ASSERT_EQ(file.values.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    ASSERT_FLOAT_EQ(file.values[i], expected[i]) << "cell " << i / kCols << "," << i % kCols;
 }
 
 void WriteGeoTiff(const fs::path& path, int rows, int cols, const std::vector<int>& values) {
@@ -143,6 +171,30 @@ CPLX_VisualizerFrame* VisualiserTest::OpenFrame(std::shared_ptr<plx::IResultsetS
   PumpUntil([frame] { return frame->GetImagePanel()->GetMapSize().x > 0; });
   Pump(200);
   return frame;
+}
+
+wxPoint CellCentre(GridVis_ImagePanel* panel, double row, double col) {
+  const wxSize client = panel->GetClientSize();
+  const wxSize map = panel->GetMapSize();
+  const wxPoint margin(map.x < client.x ? (client.x - map.x) / 2 : 0, map.y < client.y ? (client.y - map.y) / 2 : 0);
+  const double zoom = panel->GetZoom();
+  return panel->CalcScrolledPosition(
+      wxPoint(margin.x + static_cast<int>((col + 0.5) * zoom), margin.y + static_cast<int>((row + 0.5) * zoom)));
+}
+
+void ClickCell(GridVis_ImagePanel* panel, double row, double col) {
+  wxMouseEvent down(wxEVT_LEFT_DOWN), up(wxEVT_LEFT_UP);
+  for (wxMouseEvent* e : {&down, &up}) {
+    e->SetPosition(CellCentre(panel, row, col));
+    e->SetEventObject(panel);
+    panel->GetEventHandler()->ProcessEvent(*e);
+  }
+}
+
+long RowNamed(wxListCtrl* list, const wxString& name) {
+  for (long i = 0; i < list->GetItemCount(); ++i)
+    if (list->GetItemText(i, 0) == name) return i;
+  return -1;
 }
 
 wxImage ScreenImage() {

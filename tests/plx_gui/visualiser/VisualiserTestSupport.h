@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ class IResultsetSTD;
 }  // namespace plx
 
 class CPLX_VisualizerFrame;
+class GridVis_ImagePanel;
 class wxDialog;
 class wxListCtrl;
 
@@ -40,6 +42,18 @@ constexpr int kCols = 40;
 std::vector<int> MapValues();
 // The patch id of each cell of the map (0 for the background).
 std::vector<int> MapPatchIds();
+
+// The cell size of the test map in hectares (10 m x 10 m), and the AREA of
+// each of its patches: 30 x 20 blocks less what lies inside them (patch 3:
+// 25 background cells; patch 4: the island's 25 and class 10's 9).
+constexpr double kCellHa = 0.01;
+extern const std::map<int, double> kPatchArea;
+// The test map's surface of per-patch values (patch id -> value), -999 for
+// the background and patches without a value.
+std::vector<float> Spread(const std::map<int, double>& byPatch);
+// Reads the surface back with GDAL: one Float32 band of the test map's size
+// and georeferencing, no nodata value, the expected cells.
+void ExpectTestMapSurface(const std::filesystem::path& path, const std::vector<float>& expected);
 
 // Writes a one-band 16-bit GeoTIFF (origin 500000, 4000000; 10 m cells).
 void WriteGeoTiff(const std::filesystem::path& path, int rows, int cols, const std::vector<int>& values);
@@ -74,6 +88,14 @@ class VisualiserTest : public guitest::ShellTest {
   std::string previous_tmp_;
   bool had_tmp_ = false;
 };
+
+// The centre of a cell of the map in the panel's window, at the panel's zoom
+// and scroll position.
+wxPoint CellCentre(GridVis_ImagePanel* panel, double row, double col);
+// A left click on the centre of a cell, sent as the panel's own events.
+void ClickCell(GridVis_ImagePanel* panel, double row, double col);
+// The index of the list's row whose first column reads name; -1 when none.
+long RowNamed(wxListCtrl* list, const wxString& name);
 
 // The whole screen as the X server shows it (a picture taken with import).
 wxImage ScreenImage();
