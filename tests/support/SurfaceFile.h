@@ -14,6 +14,8 @@
 
 #include <sys/wait.h>
 
+#include <gtest/gtest.h>
+
 namespace plxtest {
 
 struct SurfaceFile {
@@ -66,6 +68,24 @@ inline SurfaceFile ReadSurfaceFile(const std::filesystem::path& path) {
   }
   file.opened = true;
   return file;
+}
+
+// Expects a metric surface as the program writes it: one Float32 band of
+// the given size and georeferencing, no nodata value (-999 is the only mark
+// of a cell without a value), and the expected cells row by row.
+inline void ExpectSurfaceFile(const std::filesystem::path& path, int rows, int cols,
+                              const std::array<double, 6>& geotransform, const std::vector<float>& expected) {
+  const SurfaceFile file = ReadSurfaceFile(path);
+  ASSERT_TRUE(file.opened) << file.output;
+  EXPECT_EQ(file.bands, 1);
+  EXPECT_EQ(file.type, "Float32");
+  EXPECT_EQ(file.rows, rows);
+  EXPECT_EQ(file.cols, cols);
+  EXPECT_EQ(file.geotransform, geotransform);
+  EXPECT_FALSE(file.hasNoData);
+  ASSERT_EQ(file.values.size(), expected.size()) << file.output;
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    ASSERT_FLOAT_EQ(file.values[i], expected[i]) << "cell " << i / cols << "," << i % cols;
 }
 
 }  // namespace plxtest

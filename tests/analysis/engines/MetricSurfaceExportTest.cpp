@@ -86,20 +86,9 @@ class MetricSurfaceExport : public plxtest::EngineFixture {
     return sets.empty() ? nullptr : sets[0];
   }
 
+  // The input's georeferencing, passed on through the patch-ID grid.
   void ExpectSurface(const fs::path& path, const std::vector<float>& expected) {
-    const plxtest::SurfaceFile file = plxtest::ReadSurfaceFile(path);
-    ASSERT_TRUE(file.opened) << file.output;
-    EXPECT_EQ(file.bands, 1);
-    EXPECT_EQ(file.type, "Float32");
-    EXPECT_EQ(file.rows, kRows);
-    EXPECT_EQ(file.cols, kCols);
-    // The input's georeferencing, passed on through the patch-ID grid.
-    const std::array<double, 6> gt{500000.0, 10.0, 0.0, 4000000.0, 0.0, -10.0};
-    EXPECT_EQ(file.geotransform, gt);
-    EXPECT_FALSE(file.hasNoData) << "-999 is the only mark of a cell without a value";
-    ASSERT_EQ(file.values.size(), expected.size()) << file.output;
-    for (std::size_t i = 0; i < expected.size(); ++i)
-      EXPECT_FLOAT_EQ(file.values[i], expected[i]) << "cell " << i / kCols << "," << i % kCols;
+    plxtest::ExpectSurfaceFile(path, kRows, kCols, {500000.0, 10.0, 0.0, 4000000.0, 0.0, -10.0}, expected);
   }
 
   fs::path input_;

@@ -14,9 +14,7 @@
 #include <wx/filepicker.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
-#include <wx/toolbook.h>
 #include <wx/treectrl.h>
-#include <wx/uiaction.h>
 
 #include "analysis/engines/IResultStore.h"
 #include "analysis/engines/IResultsetSTD.h"
@@ -43,14 +41,6 @@ using namespace vistest;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::vector<CPLX_VisualizerFrame*> VisualizerFrames() {
-  std::vector<CPLX_VisualizerFrame*> frames;
-  for (wxWindow* window : wxTopLevelWindows)
-    if (auto* frame = dynamic_cast<CPLX_VisualizerFrame*>(window))
-      if (!frame->IsBeingDeleted()) frames.push_back(frame);
-  return frames;
-}
 
 wxListCtrl* PatchList(CPLX_VisualizerFrame* frame) { return frame->GetRightPanel()->GetPatchList()->GetList(); }
 
@@ -110,34 +100,10 @@ class VisualiseFromResults : public RunTest {
   // Whether the set item's context menu offers "Visualize ..." enabled; the
   // menu is closed again with Escape.
   bool VisualizeEnabled(const wxString& set) {
-    const wxTreeItemId item = Item(set);
-    EXPECT_TRUE(item.IsOk()) << set.utf8_string();
-    auto* toolbook = View()->GetMetricsToolbook();
-    toolbook->SetSelection(toolbook->FindPage(Results()));
-    Tree()->EnsureVisible(item);
-    Pump(50);
-    wxRect rect;
-    Tree()->GetBoundingRect(item, rect, true);
-    bool opened = false, enabled = false;
-    auto onOpen = [&](wxMenuEvent& event) {
-      event.Skip();
-      if (opened) return;
-      opened = true;
-      wxMenu* menu = event.GetMenu();
-      enabled = menu != nullptr && menu->IsEnabled(plx::CPNL_ResultsTreeCategorical::ID_MENU_GRID_VISUALIZE);
-      wxTheApp->CallAfter([] {
-        Pump(100);
-        wxUIActionSimulator().Char(WXK_ESCAPE);
-      });
-    };
-    Results()->Bind(wxEVT_MENU_OPEN, onOpen);
-    wxUIActionSimulator mouse;
-    mouse.MouseMove(Tree()->ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2)));
-    Pump(50);
-    mouse.MouseClick(wxMOUSE_BTN_RIGHT);
-    EXPECT_TRUE(PumpUntil([&] { return opened; }, 10000)) << "no context menu for " << set.utf8_string();
-    Pump(200);
-    Results()->Unbind(wxEVT_MENU_OPEN, onOpen);
+    bool enabled = false;
+    OpenItemMenu(
+        set, [&enabled](wxMenu& menu) { enabled = menu.IsEnabled(plx::CPNL_ResultsTreeCategorical::ID_MENU_GRID_VISUALIZE); },
+        {WXK_ESCAPE});
     return enabled;
   }
 

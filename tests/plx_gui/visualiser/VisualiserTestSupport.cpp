@@ -79,17 +79,7 @@ std::vector<float> Spread(const std::map<int, double>& byPatch) {
 }
 
 void ExpectTestMapSurface(const fs::path& path, const std::vector<float>& expected) {
-  const plxtest::SurfaceFile file = plxtest::ReadSurfaceFile(path);
-  ASSERT_TRUE(file.opened) << file.output;
-  EXPECT_EQ(file.bands, 1);
-  EXPECT_EQ(file.type, "Float32");
-  EXPECT_EQ(file.rows, kRows);
-  EXPECT_EQ(file.cols, kCols);
-  EXPECT_EQ(file.geotransform, (std::array<double, 6>{500000.0, 10.0, 0.0, 4000000.0, 0.0, -10.0}));
-  EXPECT_FALSE(file.hasNoData);
-  ASSERT_EQ(file.values.size(), expected.size());
-  for (std::size_t i = 0; i < expected.size(); ++i)
-    ASSERT_FLOAT_EQ(file.values[i], expected[i]) << "cell " << i / kCols << "," << i % kCols;
+  plxtest::ExpectSurfaceFile(path, kRows, kCols, {500000.0, 10.0, 0.0, 4000000.0, 0.0, -10.0}, expected);
 }
 
 void WriteGeoTiff(const fs::path& path, int rows, int cols, const std::vector<int>& values) {
