@@ -218,10 +218,13 @@ std::map<int, double> CResultsetSTD::GetMetricValues(bool classFlag, int metricI
     if (r == s.second.end()) continue;
     if (const StoredValue* v = FindIn(r->second, metricId)) classValues[s.first] = NumericOf(*v);
   }
+  // A class without a value leaves its patches out (they have none, which
+  // is not 0), and the class record itself is no patch.
   for (const auto& s : values_) {
     const auto c = classValues.find(s.first);
-    const double value = c == classValues.end() ? 0.0 : c->second;
-    for (const auto& r : s.second) result[r.first] = value;
+    if (c == classValues.end()) continue;
+    for (const auto& r : s.second)
+      if (r.first > 0) result[r.first] = c->second;
   }
   return result;
 }

@@ -35,7 +35,7 @@ namespace {
 using plx::LogError;
 
 const DriverIdentity kBase = {
-    L"63B45E15-C8E5-44f6-A9AB-60E1852CDB5D",
+    GEOTIFF_DRIVER_ID,
     L"GeoTIFF grid",
     L".tif",
     L"IDF_GDAL",

@@ -190,12 +190,13 @@ TEST(Resultset, MetricValuesOfPatchAndClassMetrics) {
   EXPECT_EQ(set->GetMetricValues(false, plx::metric::pAREA), (std::map<int, double>{{1, 0.03}, {2, 0.01}, {4, 0.02}}));
   // Codes give -999 as their number.
   EXPECT_EQ(set->GetMetricValues(false, plx::metric::pTYPE), (std::map<int, double>{{1, -999}, {2, -999}, {4, -999}}));
-  // A class metric spreads over its patches; the class record -1 ends with the
-  // value of the largest class.
-  set->PutReal(7, -1, plx::metric::cLID, 0.0);  // class 7 has no CA value
+  // A class metric spreads over the patches of its class. Class 7 has no CA
+  // value: its patch 9 has none either (not 0), and class records are no
+  // patches.
+  set->PutReal(7, -1, plx::metric::cLID, 0.0);
   set->PutReal(7, 9, plx::metric::pAREA, 0.5);
   const auto values = set->GetMetricValues(true, plx::metric::cCA);
-  EXPECT_EQ(values, (std::map<int, double>{{-1, 0.0}, {1, 0.04}, {2, 0.04}, {4, 0.02}, {9, 0.0}}));
+  EXPECT_EQ(values, (std::map<int, double>{{1, 0.04}, {2, 0.04}, {4, 0.02}}));
 }
 
 TEST(Resultset, AdjacencyTableIsKept) {
