@@ -1,28 +1,39 @@
-// The whole-landscape engine end to end on a generated GeoTIFF of 10^8 cells
-// (PLX_RASTER_SIDE sets the side of the square grid, 10000 by default): load,
-// preparation, scan, patch-ID grids, the three landscape phases, adjacency and
-// every patch, class and landscape metric that needs no property table, then
-// the result text files. The engine runs as a run does (CEngine_NSTD::Run);
-// its progress texts and log lines mark the phases. Reports wall time per phase
-// and the peak resident memory, overall and per phase, as bytes per cell
-// beyond the loaded layer. Memory is sampled every 10 ms; work that makes no
-// progress call (writing the patch-ID grids, the adjacency table and the
-// metric writers) is only recognised when it ends, so its memory counts with
-// the phase before it (scan, phase III).
+// The whole-landscape engine end to end, as a user runs it, beside scipy's
+// labelling of the same map.
 //
-// The map copies its left or upper neighbour and starts a new class with a
-// probability of PLX_NEW_CLASS_PERMILLE per thousand cells (default 4, mean
-// patch size a few hundred cells); the number of patches drives the size of
-// the result set, which holds every value in memory.
+// The map: a clustered class map of 8 classes and a little background,
+// written as a tiled Int16 GeoTIFF of 30 m cells; each cell copies its left or
+// upper neighbour or, with a probability of PLX_NEW_CLASS_PERMILLE per
+// thousand cells (default 42: a mean patch of about 27 cells under the 8-cell
+// rule), starts a new class. The model: the 8-cell rule, a fixed edge depth of
+// 60 m, a search radius and CONNECT threshold of 300 m, and every class and
+// landscape metric that needs no property table (contrast and similarity do),
+// alone or together with every such patch metric. The run: load, preparation,
+// scan, patch-ID grids, the three landscape phases, adjacency and the metric
+// writers (CEngine_NSTD::Run), then the result text files as the automatic
+// save writes them.
 //
-//   build-*/bench/plx_bench_EngineNSTD
+// Arguments: side of the square map (2250, 3000, 10000 = 10^8 cells), the
+// patch level (0 off, 1 on), threads (PLX_THREADS; 0 for all the machine's).
+// Reported per run: wall time of every phase, of the run and of the result
+// files, the result text written per second, the peak resident memory as
+// bytes per cell beyond the loaded layer (overall and per phase), the patch
+// count, and the time of scipy.ndimage.label once per class on the same map
+// (through /usr/bin/python3, bench/label_classes.py) with the run's ratio to
+// it. Memory is sampled every 10 ms; work that makes no progress call (the
+// patch-ID grids, the adjacency table and the metric writers) is recognised
+// when it ends, so its memory counts with the phase before it.
+//
+//   build/bench/plx_bench_EngineNSTD --benchmark_filter='/3000/'
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -35,19 +46,19 @@
 #include <gdal_frmts.h>
 #include <unistd.h>
 
-#include "bench/XorShift64.h"
 #include "analysis/engines/CEngine_NSTD.h"
 #include "analysis/engines/CResultStreamSet.h"
 #include "analysis/engines/IResultStore.h"
 #include "analysis/engines/IResultsetSTD.h"
 #include "bench/NoUI.h"
-#include "core/CProgressReporter.h"
+#include "bench/XorShift64.h"
 #include "core/CIO_ServicesDISK.h"
+#include "core/CProgressReporter.h"
 #include "core/CSession.h"
 #include "core/ILog.h"
 #include "core/IProgressReporter.h"
-#include "core/IUI.h"
 #include "core/PlxConstants.h"
+#include "core/WorkerThreads.h"
 #include "files/COutputFileSet.h"
 #include "files/IGrd_Batch.h"
 #include "model/CModel_CAT.h"
@@ -59,8 +70,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-int g_side = 10000;
-int g_newClassPermille = 4;
+int g_newClassPermille = 42;
 fs::path g_dir;
 
 std::int64_t ReadStatusKb(const char* key) {
@@ -74,8 +84,8 @@ std::int64_t ReadStatusKb(const char* key) {
 
 // The phases, in run order, with the progress text or log line that starts each.
 enum Phase { kIdle, kLoad, kPrepare, kPidLayer, kScan, kPidFiles, kPhase1, kPhase2, kPhase3, kMetrics, kWrite, kPhases };
-const char* const kPhaseNames[kPhases] = {"idle",    "load",    "prepare", "pid_layer", "scan",    "pid_files",
-                                          "phase1",  "phase2",  "phase3",  "adj_metrics", "write_files"};
+const char* const kPhaseNames[kPhases] = {"idle",   "load",   "prepare", "pid_layer",   "scan",       "pid_files",
+                                          "phase1", "phase2", "phase3",  "adj_metrics", "write_files"};
 
 // Phase bookkeeping shared by the reporter, the log and the memory sampler.
 struct Timeline {
@@ -123,6 +133,7 @@ Timeline* g_timeline = nullptr;
 class PhaseLog : public plx::ILog {
  public:
   void Add(std::uint32_t level, std::wstring text) override {
+    std::lock_guard<std::mutex> lock(mutex_);
     if (level <= plx::LOG_ERROR) errors.push_back(text);
     if (!g_timeline) return;
     // After the scanner's last progress call the patch-ID grids are written,
@@ -133,9 +144,10 @@ class PhaseLog : public plx::ILog {
     if (text.rfind(L"Run ", 0) == 0 && text.find(L" ended.") != std::wstring::npos) g_timeline->Silent(kMetrics);
   }
   std::vector<std::wstring> errors;
-};
 
-using plxbench::NoUI;
+ private:
+  std::mutex mutex_;
+};
 
 // The engine's real reporter, which moves the timeline on at each progress
 // text the engine, scanner and phases set.
@@ -171,27 +183,30 @@ class TimedNSTD : public plx::CEngine_NSTD {
   }
 };
 
-// A clumped class map of 8 classes with a little background, written as a
-// tiled Int16 GeoTIFF of 30 m cells.
-void MakeRaster(const fs::path& path) {
+fs::path MapPath(int side) { return g_dir / ("map" + std::to_string(side) + ".tif"); }
+
+// The clustered class map of the given side (written once per side).
+void MakeRaster(int side) {
+  const fs::path path = MapPath(side);
+  if (fs::exists(path)) return;
   GDALRegister_GTiff();
   GDALDriverH drv = GDALGetDriverByName("GTiff");
   char** options = nullptr;
   options = CSLSetNameValue(options, "TILED", "YES");
   options = CSLSetNameValue(options, "BIGTIFF", "IF_SAFER");
-  GDALDatasetH ds = GDALCreate(drv, path.string().c_str(), g_side, g_side, 1, GDT_Int16, options);
+  GDALDatasetH ds = GDALCreate(drv, path.string().c_str(), side, side, 1, GDT_Int16, options);
   CSLDestroy(options);
-  double gt[6] = {0, 30, 0, 30.0 * g_side, 0, -30};
+  double gt[6] = {0, 30, 0, 30.0 * side, 0, -30};
   GDALSetGeoTransform(ds, gt);
   GDALRasterBandH band = GDALGetRasterBand(ds, 1);
   GDALSetRasterUnitType(band, "m");
-  std::vector<std::int16_t> previous(static_cast<std::size_t>(g_side), 1), row(static_cast<std::size_t>(g_side));
+  std::vector<std::int16_t> previous(static_cast<std::size_t>(side), 1), row(static_cast<std::size_t>(side));
   plxbench::XorShift64 next;
   const std::uint64_t fresh = static_cast<std::uint64_t>(g_newClassPermille);
-  for (int r = 0; r < g_side; ++r) {
-    for (int c = 0; c < g_side; ++c) {
+  const std::uint64_t half = (1000 - fresh) / 2;
+  for (int r = 0; r < side; ++r) {
+    for (int c = 0; c < side; ++c) {
       const std::uint64_t x = next() % 1000;
-      const std::uint64_t half = (1000 - fresh) / 2;
       if (x < half && c > 0)
         row[c] = row[c - 1];
       else if (x < 2 * half && r > 0)
@@ -201,53 +216,83 @@ void MakeRaster(const fs::path& path) {
       else
         row[c] = static_cast<std::int16_t>(1 + next() % 8);
     }
-    if (GDALRasterIO(band, GF_Write, 0, r, g_side, 1, row.data(), g_side, 1, GDT_Int16, 0, 0) != CE_None)
-      std::abort();
+    if (GDALRasterIO(band, GF_Write, 0, r, side, 1, row.data(), side, 1, GDT_Int16, 0, 0) != CE_None) std::abort();
     previous.swap(row);
   }
   GDALClose(ds);
 }
 
-// Every patch, class and landscape metric but those that need a property
-// table (core area: edge depth; contrast; similarity).
-void SelectTableFreeMetrics(plx::IModel_CAT& model) {
+// scipy's labelling time of the map, once per class (measured once per side).
+struct Yardstick {
+  double seconds = 0;
+  double patches = 0;
+};
+
+Yardstick ScipyLabelling(int side) {
+  static std::map<int, Yardstick> known;
+  const auto it = known.find(side);
+  if (it != known.end()) return it->second;
+  const std::string command = "/usr/bin/python3 " PLX_BENCH_SOURCE_DIR "/label_classes.py " + MapPath(side).string() +
+                              " 999 8";
+  Yardstick y;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    if (std::fscanf(pipe, "SECONDS %lf PATCHES %lf", &y.seconds, &y.patches) != 2) y = Yardstick{};
+    pclose(pipe);
+  }
+  known[side] = y;
+  return y;
+}
+
+// Every metric that needs no property table: contrast and similarity need
+// theirs; core areas take the fixed edge depth.
+void SelectTableFreeMetrics(plx::IModel_CAT& model, bool patchLevel) {
   auto excluded = [](int id) {
-    return (id >= plx::metric::pCORE && id <= plx::metric::pCAI_LPS) ||     // patch core area and its deviates
-           (id >= plx::metric::pSIMI && id <= plx::metric::pSIMI_LPS) ||    // patch SIMI
+    return (id >= plx::metric::pSIMI && id <= plx::metric::pSIMI_LPS) ||    // patch SIMI
            (id >= plx::metric::pECON && id <= plx::metric::pECON_LPS) ||    // patch ECON
-           (id >= plx::metric::cTCA && id <= plx::metric::cCAI_CV) ||       // class core area
            (id >= plx::metric::cSIMI_MN && id <= plx::metric::cSIMI_CV) ||  // class SIMI
            (id >= plx::metric::cCWED && id <= plx::metric::cECON_CV) ||     // class contrast
-           (id >= plx::metric::lTCA && id <= plx::metric::lCAI_CV) ||       // landscape core area
            (id >= plx::metric::lSIMI_MN && id <= plx::metric::lSIMI_CV) ||  // landscape SIMI
            (id >= plx::metric::lCWED && id <= plx::metric::lECON_CV);       // landscape contrast
   };
-  // The cell metrics follow cNLSI.
-  for (int id = plx::metric::pLID; id <= plx::metric::cNLSI; ++id)
+  // The cell metrics follow cNLSI; the patch metrics run up to pECON_LPS.
+  const int first = patchLevel ? plx::metric::pLID : plx::metric::pECON_LPS + 1;
+  for (int id = first; id <= plx::metric::cNLSI; ++id)
     if (!excluded(id)) model.SetMetricSelected(id, true);
-  model.SetOption(plx::option::DO_NSTD_PATCH_LEVEL_STATS, true);
+  model.SetOption(plx::option::DO_NSTD_PATCH_LEVEL_STATS, patchLevel);
   model.SetOption(plx::option::DO_NSTD_CLASS_LEVEL_STATS, true);
   model.SetOption(plx::option::DO_NSTD_LANDS_LEVEL_STATS, true);
-  model.SetNumeric(plx::numeric::pclSEARCH_RADIUS, 300);      // 10 cells
-  model.SetNumeric(plx::numeric::clTHRESHOLD_DISTANCE, 300);  // 10 cells
+  model.SetOption(plx::option::pclEDGE_DEPTH_FIXED_USE, true);
+  model.SetNumeric(plx::numeric::pclEDGE_DEPTH_FIXED_VAL, 60);  // 2 cells
+  model.SetNumeric(plx::numeric::pclSEARCH_RADIUS, 300);        // 10 cells
+  model.SetNumeric(plx::numeric::clTHRESHOLD_DISTANCE, 300);    // 10 cells
+  model.SetNumeric(plx::numeric::NEIGHBORHOOD_RULE, 8);
   model.SetNumeric(plx::numeric::lMAX_CLASS_NUMBER, 20);
 }
 
 void BM_EngineNSTD(benchmark::State& state) {
+  const int side = static_cast<int>(state.range(0));
+  const bool patchLevel = state.range(1) != 0;
+  const int threads = static_cast<int>(state.range(2));
+  MakeRaster(side);
+  if (threads > 0)
+    setenv("PLX_THREADS", std::to_string(threads).c_str(), 1);
+  else
+    unsetenv("PLX_THREADS");
+
   auto log = std::make_shared<PhaseLog>();
   plx::SetLog(log);
-  auto session = plx::CreateSession(std::make_shared<NoUI>(), plx::CreateIOServicesDISK());
+  auto session = plx::CreateSession(std::make_shared<plxbench::NoUI>(), plx::CreateIOServicesDISK());
   plx::SetSession(session);
   std::shared_ptr<plx::IModel_CAT> model = plx::CreateModel(1);
   session->SetModel(model);
-  SelectTableFreeMetrics(*model);
-  const std::wstring line = (g_dir / "map.tif").wstring() + L", x, 999, x, x, 1, x, IDF_GeoTIFF";
+  SelectTableFreeMetrics(*model, patchLevel);
+  const std::wstring line = MapPath(side).wstring() + L", x, 999, x, x, 1, x, IDF_GeoTIFF";
   if (model->GetBatch()->AddLine(line, true) != plx::STATUS_OK) {
     state.SkipWithError("batch line refused");
     return;
   }
-  const double cells = static_cast<double>(g_side) * g_side;
-  const double layerBytes = (g_side + 2.0) * (g_side + 2.0) * 4.0;
+  const double cells = static_cast<double>(side) * side;
+  const double layerBytes = (side + 2.0) * (side + 2.0) * 4.0;
 
   for (auto _ : state) {
     Timeline timeline;
@@ -264,9 +309,13 @@ void BM_EngineNSTD(benchmark::State& state) {
     });
 
     std::size_t patchRows = 0;
+    double resultBytes = 0;
+    const Clock::time_point runStart = Clock::now();
+    Clock::time_point runEnd;
     {
       auto engine = std::make_shared<TimedNSTD>(model, &counter);
       auto sets = engine->Run();
+      runEnd = Clock::now();
       timeline.Enter(kWrite);
       if (sets.size() != 1) {
         sampling = false;
@@ -285,6 +334,14 @@ void BM_EngineNSTD(benchmark::State& state) {
       for (auto* s : {&streams.adjacency, &streams.patch, &streams.classes, &streams.landscape})
         if ((*s)->is_open()) (*s)->close();
       timeline.Touch();
+      for (const wchar_t* ext : {L"adj", L"patch", L"class", L"land"}) {
+        const fs::path file = g_dir / (L"res." + std::wstring(ext));
+        std::error_code ec;
+        if (fs::exists(file, ec)) resultBytes += static_cast<double>(fs::file_size(file, ec));
+      }
+      // Next time the names are free again: no backups pile up.
+      for (const auto& entry : fs::directory_iterator(g_dir))
+        if (entry.path().filename().string().rfind("res.", 0) == 0) fs::remove(entry.path());
     }
     sampling = false;
     sampler.join();
@@ -297,27 +354,43 @@ void BM_EngineNSTD(benchmark::State& state) {
         state.counters[std::string(kPhaseNames[p]) + "_B_per_cell"] =
             (static_cast<double>(timeline.peakKb[p] - baseKb) * 1024.0 - layerBytes) / cells;
     }
+    const double runSeconds = std::chrono::duration<double>(runEnd - runStart).count();
+    const double analysisSeconds = runSeconds - timeline.Seconds(kLoad);
+    const Yardstick scipy = ScipyLabelling(side);
+    state.counters["threads"] = plx::WorkerThreadCount();
+    state.counters["run_s"] = runSeconds;
+    state.counters["analysis_s"] = analysisSeconds;
+    state.counters["scipy_label_s"] = scipy.seconds;
+    state.counters["analysis_per_scipy"] = scipy.seconds > 0 ? analysisSeconds / scipy.seconds : 0;
+    state.counters["run_per_scipy"] = scipy.seconds > 0 ? runSeconds / scipy.seconds : 0;
+    state.counters["write_MB_per_s"] =
+        timeline.Seconds(kWrite) > 0 ? resultBytes / 1e6 / timeline.Seconds(kWrite) : 0;
+    state.counters["result_MB"] = resultBytes / 1e6;
     state.counters["peak_B_per_cell_beyond_layer"] =
         (static_cast<double>(hwmKb - baseKb) * 1024.0 - layerBytes) / cells;
     state.counters["peak_MB"] = static_cast<double>(hwmKb - baseKb) / 1024.0;
-    state.counters["layer_MB"] = layerBytes / (1024.0 * 1024.0);
-    state.counters["patches"] = static_cast<double>(patchRows);
-    state.counters["result_MB"] = static_cast<double>(fs::file_size(g_dir / "res.patch")) / (1024.0 * 1024.0);
+    if (patchLevel) state.counters["patch_rows"] = static_cast<double>(patchRows);
+    state.counters["scipy_patches"] = scipy.patches;
+    state.counters["mean_patch_cells"] = scipy.patches > 0 ? cells / scipy.patches : 0;
   }
   for (const auto& e : log->errors) fprintf(stderr, "error: %ls\n", e.c_str());
   plx::SetSession(nullptr);
+  plx::SetLog(nullptr);
 }
 
-BENCHMARK(BM_EngineNSTD)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_EngineNSTD)
+    ->ArgNames({"side", "patch", "threads"})
+    ->ArgsProduct({{2250, 3000, 10000}, {0, 1}, {1, 2, 4, 0}})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const char* side = std::getenv("PLX_RASTER_SIDE")) g_side = std::atoi(side);
   if (const char* p = std::getenv("PLX_NEW_CLASS_PERMILLE")) g_newClassPermille = std::atoi(p);
   g_dir = fs::temp_directory_path() / ("plx_bench_engine_" + std::to_string(::getpid()));
   fs::create_directories(g_dir);
-  MakeRaster(g_dir / "map.tif");
 
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

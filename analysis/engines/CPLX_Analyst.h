@@ -37,6 +37,17 @@ class CPLX_Analyst : public IPLX_Analyst {
   virtual void WriteLandscapeMetrics(int layerCode);
 
  private:
+  // The values of one patch, class or the landscape into a sink: the writers
+  // above put into the analyst's sink, the parallel passes into batches.
+  void WritePatchValues(IResultSink& sink, const CPatch& patch, int layerCode, int classNameCode) const;
+  void WriteClassValues(IResultSink& sink, CClass& cls, int layerCode, int classNameCode) const;
+  // The deviates and percentiles within the classes and within the landscape
+  // that selected metrics ask for, on the worker threads.
+  void ComputeDerivedValues();
+  // Throws user_interruption when the run has been asked to stop: the
+  // writers of a large landscape take long enough for the run dialog's stop
+  // to be waited for, though they report no progress of their own.
+  void ThrowIfStopRequested() const;
   // Registers the name of a class code (empty when the model's descriptor
   // table has none) and returns its code.
   int RegisterClassName(int classCode);
@@ -59,6 +70,11 @@ class CPLX_Analyst : public IPLX_Analyst {
   // The selection of metric ids kFirstMetricId.., filled while Analyse runs.
   static constexpr int kFirstMetricId = metric::pLID;  // the lowest metric id
   std::vector<bool> selection_;
+
+  // The share of a background edge that counts as edge, read at the start
+  // of Analyse: the class writers run on several threads, the model is read
+  // by one.
+  double backgroundEdgeShare_ = 0;
 
   std::wstring name_;
   ILayer_INT32* layer_;

@@ -6,6 +6,7 @@
 #include "analysis/engines/CResult.h"
 #include "analysis/engines/CResultStreamSet.h"
 #include "analysis/engines/GridFiles.h"
+#include "analysis/engines/ResultBatch.h"
 #include "analysis/engines/StringDecoder.h"
 #include "analysis/scan/IAdjMatrix.h"
 #include "core/CLayer_INFO.h"
@@ -70,20 +71,29 @@ CResultsetSTD::~CResultsetSTD() {
   if (!patch_id_path_.empty()) RemoveGridFiles(patch_id_path_);
 }
 
-void CResultsetSTD::Store(int scope, int record, int metricId, int type, double value) {
-  if (!last_record_ || scope != last_scope_ || record != last_record_key_) {
-    if (last_record_) {
-      // The writer has moved on: give back the spare room of the record it
-      // left, and start the next one at that record's size.
-      if (last_record_->capacity() > last_record_->size()) last_record_->shrink_to_fit();
-      record_size_hint_ = last_record_->size();
-    }
-    last_record_ = &values_[scope][record];
-    last_scope_ = scope;
-    last_record_key_ = record;
-    if (last_record_->empty()) last_record_->reserve(record_size_hint_);
+CResultsetSTD::Record& CResultsetSTD::OpenRecord(int scope, int record) {
+  if (last_record_ && scope == last_scope_ && record == last_record_key_) return *last_record_;
+  if (last_record_) {
+    // The writer has moved on: give back the spare room of the record it
+    // left, and start the next one at that record's size.
+    if (last_record_->capacity() > last_record_->size()) last_record_->shrink_to_fit();
+    record_size_hint_ = last_record_->size();
   }
-  Record& values = *last_record_;
+  RecordMap& records = values_[scope];
+  // Writers go through a scope's records in ascending order, so a new record
+  // mostly goes last, where the map takes it without a search.
+  const auto at = !records.empty() && records.rbegin()->first < record
+                      ? records.emplace_hint(records.end(), record, Record())
+                      : records.try_emplace(record).first;
+  last_record_ = &at->second;
+  last_scope_ = scope;
+  last_record_key_ = record;
+  if (last_record_->empty()) last_record_->reserve(record_size_hint_);
+  return *last_record_;
+}
+
+void CResultsetSTD::Store(int scope, int record, int metricId, int type, double value) {
+  Record& values = OpenRecord(scope, record);
   const StoredValue stored{metricId, type, value};
   if (values.empty() || values.back().metricId < metricId) {
     values.push_back(stored);
@@ -98,6 +108,13 @@ void CResultsetSTD::Store(int scope, int record, int metricId, int type, double 
   if (scope > 0 && record > 0) has_patch_ = true;
   if (scope > 0 && record < 0) has_class_ = true;
   if (scope < 0 && record < 0) has_land_ = true;
+}
+
+void CResultsetSTD::PutBatch(const ResultBatch& batch) {
+  for (const ResultBatch::Entry& e : batch.Entries()) {
+    // A code value keeps its code in `value`, as Store does.
+    Store(e.scope, e.record, e.metricId, e.type, e.value);
+  }
 }
 
 void CResultsetSTD::PutNoValue(int scope, int record, int metricId) {

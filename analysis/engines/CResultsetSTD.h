@@ -29,6 +29,7 @@ class CResultsetSTD : public IResultsetSTD {
   void PutReal(int scope, int record, int metricId, double value) override;
   void PutCount(int scope, int record, int metricId, int value) override;
   int AddString(std::wstring text) override;
+  void PutBatch(const ResultBatch& batch) override;
 
   int GetRunId() const override { return run_id_; }
   std::wstring GetName() const override { return name_; }
@@ -74,6 +75,8 @@ class CResultsetSTD : public IResultsetSTD {
   using ScopeMap = std::map<int, RecordMap>;
 
   void Store(int scope, int record, int metricId, int type, double value);
+  // The record under a key, made when there is none yet.
+  Record& OpenRecord(int scope, int record);
   // The stored value under a key; null when there is none.
   const StoredValue* Find(int scope, int record, int metricId) const;
   static const StoredValue* FindIn(const Record& values, int metricId);

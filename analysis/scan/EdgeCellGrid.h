@@ -4,6 +4,8 @@
 // every other cell -1. For a short search distance, looking at the cells of a
 // small disc around each edge cell in this grid (contiguous rows) is much
 // cheaper than a tree search; the tree (EdgeCellTree) serves long distances.
+// The grid is built once per landscape, on the worker threads, and then only
+// read, by any number of threads at once.
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +21,7 @@ class CPatch;
 
 namespace edgegrid {
 // Integer square roots of 0 .. kRootCount - 1.
-constexpr std::int64_t kRootCount = 101;
+constexpr std::int64_t kRootCount = 402;
 struct RootTable {
   std::int8_t v[kRootCount];
   constexpr RootTable() : v() {
@@ -35,8 +37,10 @@ inline constexpr RootTable kRoots{};
 
 class EdgeCellGrid {
  public:
-  // The largest squared distance searched through the grid.
-  static constexpr std::int64_t kMaxGridSq = 100;
+  // The largest squared distance searched through the grid (20 cells): up
+  // to it the open-sided discs around the edge cells cost less than a walk
+  // through a tree, and the tree need not be built.
+  static constexpr std::int64_t kMaxGridSq = 400;
 
   EdgeCellGrid(std::int32_t totalRows, std::int32_t totalCols, const std::vector<std::shared_ptr<CPatch>>& patches);
 
@@ -58,7 +62,7 @@ class EdgeCellGrid {
       const std::int64_t c1 = std::min<std::int64_t>({col + w, win.colHi, cols_ - 1});
       const std::int64_t base = r * cols_;
       for (std::int64_t c = c0; c <= c1; ++c) {
-        const std::int32_t pos = cells_[static_cast<std::size_t>(base + c)];
+        const std::int32_t pos = cells_[base + c];
         if (pos < 0 || pos == self || codes[base + c] != code) continue;
         const std::int64_t d2 = dr * dr + (c - col) * (c - col);
         if (d2 < best) {
@@ -75,6 +79,19 @@ class EdgeCellGrid {
   template <typename F>
   void ForEachWithin(std::int32_t row, std::int32_t col, std::int64_t maxSq, std::int32_t after, F&& f,
                      unsigned sides = edgesides::kAll) const {
+    ForEachWhere(row, col, maxSq, [after](std::int32_t pos) { return pos > after; }, f, sides);
+  }
+
+  // The same for the edge cells of every patch but the one at `self`.
+  template <typename F>
+  void ForEachOther(std::int32_t row, std::int32_t col, std::int64_t maxSq, std::int32_t self, F&& f,
+                    unsigned sides = edgesides::kAll) const {
+    ForEachWhere(row, col, maxSq, [self](std::int32_t pos) { return pos >= 0 && pos != self; }, f, sides);
+  }
+
+ private:
+  template <typename Keep, typename F>
+  void ForEachWhere(std::int32_t row, std::int32_t col, std::int64_t maxSq, Keep keep, F& f, unsigned sides) const {
     const std::int64_t reach = Reach(maxSq);
     const SearchWindow win(row, col, sides, reach);
     for (std::int64_t r = win.rowLo < 0 ? 0 : win.rowLo; r <= win.rowHi && r < rows_; ++r) {
@@ -82,15 +99,14 @@ class EdgeCellGrid {
       const std::int64_t w = Reach(maxSq - dr * dr);
       const std::int64_t c0 = std::max<std::int64_t>({col - w, win.colLo, 0});
       const std::int64_t c1 = std::min<std::int64_t>({col + w, win.colHi, cols_ - 1});
-      const std::int32_t* line = cells_.data() + r * cols_;
+      const std::int32_t* line = cells_.get() + r * cols_;
       for (std::int64_t c = c0; c <= c1; ++c) {
         const std::int32_t pos = line[c];
-        if (pos > after) f(pos, dr * dr + (c - col) * (c - col), r * cols_ + c);
+        if (keep(pos)) f(pos, dr * dr + (c - col) * (c - col), r * cols_ + c);
       }
     }
   }
 
- private:
   // The largest w with w * w <= maxSq (0 for maxSq below 1). The distances
   // searched on the grid are short, so their roots come from a table: the
   // disc loops ask for one per row of every disc.
@@ -105,7 +121,7 @@ class EdgeCellGrid {
 
   std::int64_t rows_;
   std::int64_t cols_;
-  std::vector<std::int32_t> cells_;
+  std::unique_ptr<std::int32_t[]> cells_;
 };
 
 }  // namespace plx

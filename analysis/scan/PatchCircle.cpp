@@ -10,9 +10,7 @@ namespace plx {
 
 namespace {
 
-struct Pt {
-  std::int64_t x, y;
-};
+using Pt = CircleScratch::Point;
 
 std::int64_t Cross(const Pt& o, const Pt& a, const Pt& b) {
   return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
@@ -21,19 +19,26 @@ std::int64_t Cross(const Pt& o, const Pt& a, const Pt& b) {
 }  // namespace
 
 std::int64_t PatchCircleDiameterSq(const CPatch& patch) {
+  CircleScratch scratch;
+  return PatchCircleDiameterSq(patch, scratch);
+}
+
+std::int64_t PatchCircleDiameterSq(const CPatch& patch, CircleScratch& scratch) {
   if (patch.edgeCells.size() < 2) return 0;
   // Per row of the box, the leftmost and rightmost edge cell: only their outer
   // corners can lie on the hull.
   const std::int64_t H = static_cast<std::int64_t>(patch.maxRow) - patch.minRow + 1;
-  std::vector<std::int32_t> lo(static_cast<std::size_t>(H), std::numeric_limits<std::int32_t>::max());
-  std::vector<std::int32_t> hi(static_cast<std::size_t>(H), std::numeric_limits<std::int32_t>::min());
+  std::vector<std::int32_t>& lo = scratch.lo;
+  std::vector<std::int32_t>& hi = scratch.hi;
+  lo.assign(static_cast<std::size_t>(H), std::numeric_limits<std::int32_t>::max());
+  hi.assign(static_cast<std::size_t>(H), std::numeric_limits<std::int32_t>::min());
   for (const EdgeCell& e : patch.edgeCells) {
     const std::size_t k = static_cast<std::size_t>(e.row - patch.minRow);
     lo[k] = std::min(lo[k], e.col);
     hi[k] = std::max(hi[k], e.col);
   }
-  std::vector<Pt> pts;
-  pts.reserve(static_cast<std::size_t>(4 * H));
+  std::vector<Pt>& pts = scratch.points;
+  pts.clear();
   for (std::int64_t k = 0; k < H; ++k) {
     if (lo[static_cast<std::size_t>(k)] > hi[static_cast<std::size_t>(k)]) continue;
     const std::int64_t r = patch.minRow + k;
@@ -47,7 +52,8 @@ std::int64_t PatchCircleDiameterSq(const CPatch& patch) {
   pts.erase(std::unique(pts.begin(), pts.end(), [](const Pt& p, const Pt& q) { return p.x == q.x && p.y == q.y; }),
             pts.end());
   // Monotone chain.
-  std::vector<Pt> hull(2 * pts.size());
+  std::vector<Pt>& hull = scratch.hull;
+  hull.resize(2 * pts.size());
   std::size_t k = 0;
   for (std::size_t i = 0; i < pts.size(); ++i) {
     while (k >= 2 && Cross(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
@@ -66,6 +72,12 @@ std::int64_t PatchCircleDiameterSq(const CPatch& patch) {
       best = std::max(best, dx * dx + dy * dy);
     }
   return best;
+}
+
+void ComputePatchCircle(CPatch& patch, CircleScratch& scratch) {
+  const std::int64_t D = PatchCircleDiameterSq(patch, scratch);
+  // The constant is 3.1415, not the full value of pi.
+  patch.circle = D != 0 ? 1 - patch.area * 4 / (static_cast<double>(D) * 3.1415) : 0;
 }
 
 }  // namespace plx
