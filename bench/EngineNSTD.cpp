@@ -4,7 +4,7 @@
 // The map: a clustered class map of 8 classes and a little background,
 // written as a tiled Int16 GeoTIFF of 30 m cells; each cell copies its left or
 // upper neighbour or, with a probability of PLX_NEW_CLASS_PERMILLE per
-// thousand cells (default 42: a mean patch of about 27 cells under the 8-cell
+// thousand cells (default 50: a mean patch of about 27 cells under the 8-cell
 // rule), starts a new class. The model: the 8-cell rule, a fixed edge depth of
 // 60 m, a search radius and CONNECT threshold of 300 m, and every class and
 // landscape metric that needs no property table (contrast and similarity do),
@@ -70,7 +70,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-int g_newClassPermille = 42;
+int g_newClassPermille = 50;
 fs::path g_dir;
 
 std::int64_t ReadStatusKb(const char* key) {

@@ -2,13 +2,18 @@
 // Work whose pieces are made on the worker threads but must be taken in
 // order: metric values put into a result set, result text written to a file.
 //
-// ForEachBlockInOrder cuts [0, n) into blocks of a fixed size. Each block is
-// made into a buffer by make(buffer, first, last) on any worker thread; the
-// buffers are then given to take(buffer) one at a time, in block order, so
-// what `take` produces is the same as a single thread's pass over [0, n).
-// At most a few buffers per thread exist at once, and they are reused from
-// block to block (a buffer reaches `make` as `take` left it). An exception
-// from make or take stops the blocks not yet started and is rethrown here.
+// ForEachPieceInOrder hands out buffers: next(buffer) describes the next
+// piece of work in a buffer (one call at a time, in order; false when there
+// is none left), make(buffer) does the piece's work on any worker thread, and
+// take(buffer) takes the result, one buffer at a time and in the order the
+// pieces were described, so what `take` produces is the same as a single
+// thread's pass over the pieces. At most a few buffers per thread exist at
+// once, and they are reused from piece to piece (a buffer reaches `next` as
+// `take` left it). An exception from any of the three stops the pieces not
+// yet started and is rethrown here.
+//
+// ForEachBlockInOrder does the same for the blocks [first, last) of a fixed
+// size that cover [0, n): make(buffer, first, last), take(buffer).
 
 #include <algorithm>
 #include <cstddef>
@@ -21,13 +26,10 @@
 
 namespace plx {
 
-template <class Buffer, class Make, class Take>
-void ForEachBlockInOrder(std::size_t n, std::size_t block, Make&& make, Take&& take) {
-  if (n == 0) return;
-  if (block == 0) block = 1;
+template <class Buffer, class Next, class Make, class Take>
+void ForEachPieceInOrder(Next&& next, Make&& make, Take&& take) {
   const std::size_t tokens = static_cast<std::size_t>(std::max(1, tbb::this_task_arena::max_concurrency())) * 4;
-  // The buffers; a block in flight holds one, and no more blocks are in
-  // flight than there are buffers.
+  // No more pieces are in flight than there are buffers.
   std::vector<std::unique_ptr<Buffer>> owned;
   std::vector<Buffer*> spare;
   std::mutex spareMutex;
@@ -35,38 +37,53 @@ void ForEachBlockInOrder(std::size_t n, std::size_t block, Make&& make, Take&& t
     owned.push_back(std::make_unique<Buffer>());
     spare.push_back(owned.back().get());
   }
-  struct Piece {
-    Buffer* buffer;
-    std::size_t first, last;
-  };
-  std::size_t next = 0;
   tbb::parallel_pipeline(
       tokens,
-      tbb::make_filter<void, Piece>(tbb::filter_mode::serial_in_order,
-                                    [&](tbb::flow_control& control) -> Piece {
-                                      if (next >= n) {
-                                        control.stop();
-                                        return Piece{nullptr, 0, 0};
-                                      }
-                                      Piece piece{nullptr, next, std::min(n, next + block)};
-                                      next = piece.last;
-                                      return piece;
-                                    }) &
-          tbb::make_filter<Piece, Piece>(tbb::filter_mode::parallel,
-                                         [&](Piece piece) -> Piece {
-                                           {
-                                             std::lock_guard<std::mutex> lock(spareMutex);
-                                             piece.buffer = spare.back();
-                                             spare.pop_back();
-                                           }
-                                           make(*piece.buffer, piece.first, piece.last);
-                                           return piece;
-                                         }) &
-          tbb::make_filter<Piece, void>(tbb::filter_mode::serial_in_order, [&](Piece piece) {
-            take(*piece.buffer);
+      tbb::make_filter<void, Buffer*>(tbb::filter_mode::serial_in_order,
+                                      [&](tbb::flow_control& control) -> Buffer* {
+                                        Buffer* buffer;
+                                        {
+                                          std::lock_guard<std::mutex> lock(spareMutex);
+                                          buffer = spare.back();
+                                          spare.pop_back();
+                                        }
+                                        if (!next(*buffer)) {
+                                          std::lock_guard<std::mutex> lock(spareMutex);
+                                          spare.push_back(buffer);
+                                          control.stop();
+                                          return nullptr;
+                                        }
+                                        return buffer;
+                                      }) &
+          tbb::make_filter<Buffer*, Buffer*>(tbb::filter_mode::parallel,
+                                             [&](Buffer* buffer) -> Buffer* {
+                                               make(*buffer);
+                                               return buffer;
+                                             }) &
+          tbb::make_filter<Buffer*, void>(tbb::filter_mode::serial_in_order, [&](Buffer* buffer) {
+            take(*buffer);
             std::lock_guard<std::mutex> lock(spareMutex);
-            spare.push_back(piece.buffer);
+            spare.push_back(buffer);
           }));
+}
+
+template <class Buffer, class Make, class Take>
+void ForEachBlockInOrder(std::size_t n, std::size_t block, Make&& make, Take&& take) {
+  if (block == 0) block = 1;
+  struct Block {
+    std::size_t first = 0, last = 0;
+    Buffer buffer;
+  };
+  std::size_t next = 0;
+  ForEachPieceInOrder<Block>(
+      [&](Block& b) {
+        if (next >= n) return false;
+        b.first = next;
+        b.last = std::min(n, next + block);
+        next = b.last;
+        return true;
+      },
+      [&](Block& b) { make(b.buffer, b.first, b.last); }, [&](Block& b) { take(b.buffer); });
 }
 
 }  // namespace plx

@@ -12,6 +12,7 @@
 #include "core/CLayer_INFO.h"
 #include "core/ILayer_INT32.h"
 #include "core/ILog.h"
+#include "core/OrderedBlocks.h"
 #include "core/TextUtil.h"
 #include "files/CPathMaker.h"
 #include "model/MetricAcronyms.h"
@@ -23,6 +24,9 @@ namespace {
 
 const wchar_t* const kSeparator = L" , ";
 const wchar_t* const kLineEnd = L"\r\n";
+
+// Records formatted by one worker at a time while writing result text.
+constexpr std::size_t kRecordsPerPiece = 128;
 
 // Decodes codes through the string table of one set while one value is
 // formatted; an unknown code reads as an empty text.
@@ -317,6 +321,20 @@ bool CResultsetSTD::WriteHeader(std::wostream& stream, int level) const {
   return false;
 }
 
+void CResultsetSTD::AppendStored(std::wstring& out, const StoredValue& v) const {
+  if (v.type == RESULT_CODE) {
+    // A code not in the string table reads as an empty text.
+    const auto it = strings_.find(static_cast<int>(v.value));
+    if (it != strings_.end()) out.append(it->second);
+    return;
+  }
+  try {
+    CResult::AppendNumber(out, v.type, v.value);
+  } catch (...) {
+    out.append(L"ERR");
+  }
+}
+
 bool CResultsetSTD::WriteRows(std::wostream& adjacency, std::wostream& patch, std::wostream& cls,
                               std::wostream& land) const {
   const bool adjReady = IsStreamReady(adjacency);
@@ -326,46 +344,53 @@ bool CResultsetSTD::WriteRows(std::wostream& adjacency, std::wostream& patch, st
   const bool classReady = IsStreamReady(cls);
   const bool landReady = IsStreamReady(land);
 
-  for (const auto& s : values_) {
-    const int scope = s.first;
-    bool classStarted = false;
-    bool landStarted = false;
-    for (const auto& r : s.second) {
-      const int record = r.first;
-      bool patchStarted = false;
-      for (const auto& m : r.second) {
-        std::wostream* target;
-        bool ready;
-        bool* started;
-        if (record == -1 && scope == -1) {
-          target = &land;
-          ready = landReady;
-          started = &landStarted;
-        } else if (record == -1) {
-          target = &cls;
-          ready = classReady;
-          started = &classStarted;
-        } else {
-          target = &patch;
-          ready = patchReady;
-          started = &patchStarted;
+  // The records in walk order (scopes, then records, ascending), a few
+  // hundred at a time: each piece is formatted into wide text on a worker
+  // thread, and the pieces are written in order. A record's values form one
+  // line of the file of its level; a record without values, or of a level
+  // whose stream is not ready, writes nothing.
+  struct Piece {
+    std::vector<std::pair<int, const RecordMap::value_type*>> records;  // scope, record
+    std::wstring text[3];                                              // patch, class, landscape lines
+  };
+  std::wostream* const targets[3] = {&patch, &cls, &land};
+  const bool ready[3] = {patchReady, classReady, landReady};
+  auto scope = values_.begin();
+  RecordMap::const_iterator record;
+  if (scope != values_.end()) record = scope->second.begin();
+  ForEachPieceInOrder<Piece>(
+      [&](Piece& piece) {
+        piece.records.clear();
+        while (scope != values_.end() && piece.records.size() < kRecordsPerPiece) {
+          if (record == scope->second.end()) {
+            if (++scope != values_.end()) record = scope->second.begin();
+            continue;
+          }
+          piece.records.emplace_back(scope->first, &*record);
+          ++record;
         }
-        if (!ready) continue;
-        if (*started) *target << kSeparator;
-        *target << FormatStored(m);
-        *started = true;
-      }
-      if (landStarted) {
-        land << kLineEnd;
-        landStarted = false;
-      }
-      if (classStarted) {
-        cls << kLineEnd;
-        classStarted = false;
-      }
-      if (patchStarted) patch << kLineEnd;
-    }
-  }
+        return !piece.records.empty();
+      },
+      [&](Piece& piece) {
+        for (std::wstring& t : piece.text) t.clear();
+        for (const auto& [scopeKey, entry] : piece.records) {
+          const int level = entry->first != -1 ? 0 : scopeKey != -1 ? 1 : 2;
+          if (!ready[level] || entry->second.empty()) continue;
+          std::wstring& line = piece.text[level];
+          bool first = true;
+          for (const StoredValue& v : entry->second) {
+            if (!first) line.append(kSeparator);
+            AppendStored(line, v);
+            first = false;
+          }
+          line.append(kLineEnd);
+        }
+      },
+      [&](Piece& piece) {
+        for (int level = 0; level < 3; ++level)
+          if (!piece.text[level].empty())
+            targets[level]->write(piece.text[level].data(), static_cast<std::streamsize>(piece.text[level].size()));
+      });
 
   bool sound = StillSound(adjacency, adjReady);
   sound = StillSound(patch, patchReady) && sound;

@@ -83,6 +83,8 @@ class CResultsetSTD : public IResultsetSTD {
   static double NumericOf(const StoredValue& v);
   // The text of one stored value; "ERR" when formatting fails.
   std::wstring FormatStored(const StoredValue& v) const;
+  // The same text added to `out`.
+  void AppendStored(std::wstring& out, const StoredValue& v) const;
   std::vector<ResultItem> ItemsOf(int scope, int record, int skippedMetricId) const;
 
   std::wstring patch_id_path_;
