@@ -6,19 +6,17 @@
 #include <tbb/parallel_for.h>
 
 #include "analysis/scan/CPatch.h"
+#include "core/ParallelFill.h"
 
 namespace plx {
 
 EdgeCellGrid::EdgeCellGrid(std::int32_t totalRows, std::int32_t totalCols,
                            const std::vector<std::shared_ptr<CPatch>>& patches)
     : rows_(totalRows), cols_(totalCols), cells_(new std::int32_t[static_cast<std::size_t>(rows_ * cols_)]) {
-  // Rows are cleared by the threads that will read near them, and every
-  // patch writes only its own edge cells: no two blocks touch one cell.
+  // Every patch writes only its own edge cells: no two blocks touch one cell.
   std::int32_t* cells = cells_.get();
   const std::int64_t cols = cols_;
-  tbb::parallel_for(tbb::blocked_range<std::int64_t>(0, rows_, 64), [&](const tbb::blocked_range<std::int64_t>& r) {
-    std::fill(cells + r.begin() * cols, cells + r.end() * cols, -1);
-  });
+  ParallelFill(cells, rows_ * cols, std::int32_t{-1});
   tbb::parallel_for(tbb::blocked_range<std::size_t>(0, patches.size(), 1024),
                     [&](const tbb::blocked_range<std::size_t>& r) {
                       for (std::size_t i = r.begin(); i != r.end(); ++i)

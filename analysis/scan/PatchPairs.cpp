@@ -38,6 +38,32 @@ std::vector<std::vector<std::int32_t>> GroupByClass(const std::vector<std::share
   return out;
 }
 
+// Whether every class's patches lie side by side in the list, as the scan
+// sorts them: then "a patch of the same class" is a test of the position
+// alone, without a look at the layer.
+bool ClassesAreRuns(const std::vector<std::vector<std::int32_t>>& groups) {
+  for (const auto& g : groups)
+    if (!g.empty() && g.back() - g.front() + 1 != static_cast<std::int32_t>(g.size())) return false;
+  return true;
+}
+
+// Calls body(keep) with the test of the grid searches for an edge cell of
+// another patch of the class of the patch at `self` (code `code`, group
+// `members` of the list).
+template <class Body>
+void WithSameClassTest(bool runs, const std::vector<std::int32_t>& members, std::int32_t self, std::int32_t code,
+                       const std::int32_t* codes, Body&& body) {
+  if (runs) {
+    const std::int32_t first = members.front();
+    const std::uint32_t count = static_cast<std::uint32_t>(members.size());
+    body([=](std::int32_t pos, std::int64_t) {
+      return static_cast<std::uint32_t>(pos - first) < count && pos != self;
+    });
+  } else {
+    body([=](std::int32_t pos, std::int64_t cell) { return pos >= 0 && pos != self && codes[cell] == code; });
+  }
+}
+
 EdgeCellTree BuildTree(const std::vector<std::shared_ptr<CPatch>>& patches, const std::vector<std::int32_t>& members) {
   std::size_t total = 0;
   for (std::int32_t i : members) total += patches[static_cast<std::size_t>(i)]->edgeCells.size();
@@ -114,6 +140,7 @@ void NearestNeighbours(std::vector<std::shared_ptr<CPatch>>& patches, const ILay
   std::vector<std::size_t> groupOf(patches.size());
   for (std::size_t g = 0; g < groups.size(); ++g)
     for (std::int32_t i : groups[g]) groupOf[static_cast<std::size_t>(i)] = g;
+  const bool runs = ClassesAreRuns(groups);
 
   // Near partners first: a disc around every edge cell settles, exactly,
   // every patch whose partner lies within it (the search only looks where its
@@ -121,14 +148,16 @@ void NearestNeighbours(std::vector<std::shared_ptr<CPatch>>& patches, const ILay
   std::vector<std::int64_t> best(patches.size(), EdgeCellTree::kNone);
   ForEachBlock(patches.size(), kPatchBlock, &progress, [&](std::size_t first, std::size_t last) {
     for (std::size_t i = first; i < last; ++i) {
-      if (groups[groupOf[i]].size() < 2) continue;
+      const std::vector<std::int32_t>& members = groups[groupOf[i]];
+      if (members.size() < 2) continue;
       const CPatch& m = *patches[i];
       std::int64_t b = EdgeCellTree::kNone;
-      for (const EdgeCell& e : m.edgeCells) {
-        grid.NearestOther(e.row, e.col, static_cast<std::int32_t>(i), m.classCode, codes, kEnnProbeSq, b,
-                          OpenSides(codes, rows, cols, e.row, e.col, m.classCode));
-        if (b <= 1) break;
-      }
+      WithSameClassTest(runs, members, static_cast<std::int32_t>(i), m.classCode, codes, [&](auto keep) {
+        for (const EdgeCell& e : m.edgeCells) {
+          grid.NearestWhere(e.row, e.col, keep, kEnnProbeSq, b, OpenSides(codes, rows, cols, e.row, e.col, m.classCode));
+          if (b <= 1) break;
+        }
+      });
       best[i] = b;
     }
   });
@@ -193,19 +222,26 @@ void ProximitySums(std::vector<std::shared_ptr<CPatch>>& patches, const ILayer_I
 
   if (grid && maxSq <= EdgeCellGrid::kMaxGridSq) {
     // Short radius: the disc around every edge cell in the grid.
+    const std::vector<std::vector<std::int32_t>> groups = GroupByClass(patches);
+    std::vector<std::size_t> groupOf(patches.size());
+    for (std::size_t g = 0; g < groups.size(); ++g)
+      for (std::int32_t i : groups[g]) groupOf[static_cast<std::size_t>(i)] = g;
+    const bool runs = ClassesAreRuns(groups);
     ForEachBlock(patches.size(), kPatchBlock, &progress, [&](std::size_t first, std::size_t last) {
       PartnerList& list = lists.local();
       for (std::size_t i = first; i < last; ++i) {
         const std::int32_t self = static_cast<std::int32_t>(i);
         const std::int32_t code = patches[i]->classCode;
         list.Clear();
-        // An edge cell holds its patch's class code: the layer tells the
-        // class without a visit to the patch record.
-        auto add = [&](std::int32_t pos, std::int64_t d2, std::int64_t cell) {
-          if (similarity || codes[cell] == code) list.Add(pos, d2);
+        auto add = [&](std::int32_t pos, std::int64_t d2, std::int64_t) { list.Add(pos, d2); };
+        auto search = [&](auto keep) {
+          for (const EdgeCell& e : patches[i]->edgeCells)
+            grid->ForEachWhere(e.row, e.col, maxSq, keep, add, OpenSides(codes, rows, cols, e.row, e.col, code));
         };
-        for (const EdgeCell& e : patches[i]->edgeCells)
-          grid->ForEachOther(e.row, e.col, maxSq, self, add, OpenSides(codes, rows, cols, e.row, e.col, code));
+        if (similarity)
+          search([self](std::int32_t pos, std::int64_t) { return pos >= 0 && pos != self; });
+        else
+          WithSameClassTest(runs, groups[groupOf[i]], self, code, codes, search);
         addTerms(self, list);
       }
     });
@@ -248,6 +284,8 @@ double JoinsOnGrid(const CClass& cls, double t, const EdgeCellGrid& grid, const 
   const std::int32_t* codes = layer.GetCells();
   const std::int64_t rows = layer.GetTotalRows(), cols = layer.GetTotalCols();
   tbb::enumerable_thread_specific<std::vector<std::int32_t>> partners;
+  const bool run = !positions.empty() &&
+                   positions.back() - positions.front() + 1 == static_cast<std::int32_t>(positions.size());
   // Every patch counts its partners later in the list: each pair once. The
   // counts are whole numbers, so their sum does not depend on its order.
   const std::int64_t joins = tbb::parallel_reduce(
@@ -258,13 +296,19 @@ double JoinsOnGrid(const CClass& cls, double t, const EdgeCellGrid& grid, const 
           const CPatch& p = *cls.patches[k];
           const std::int32_t self = positions[k];
           found.clear();
-          for (const EdgeCell& e : p.edgeCells)
-            grid.ForEachWithin(
-                e.row, e.col, maxSq, self,
-                [&](std::int32_t pos, std::int64_t, std::int64_t cell) {
-                  if (codes[cell] == cls.classCode && (found.empty() || found.back() != pos)) found.push_back(pos);
-                },
-                OpenSides(codes, rows, cols, e.row, e.col, cls.classCode));
+          auto add = [&](std::int32_t pos, std::int64_t, std::int64_t) {
+            if (found.empty() || found.back() != pos) found.push_back(pos);
+          };
+          auto search = [&](auto keep) {
+            for (const EdgeCell& e : p.edgeCells)
+              grid.ForEachWhere(e.row, e.col, maxSq, keep, add, OpenSides(codes, rows, cols, e.row, e.col, cls.classCode));
+          };
+          if (run) {
+            const std::int32_t last = positions.back();
+            search([self, last](std::int32_t pos, std::int64_t) { return pos > self && pos <= last; });
+          } else {
+            search([&](std::int32_t pos, std::int64_t cell) { return pos > self && codes[cell] == cls.classCode; });
+          }
           std::sort(found.begin(), found.end());
           sum += std::unique(found.begin(), found.end()) - found.begin();
         }
