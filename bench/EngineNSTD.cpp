@@ -41,17 +41,14 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
-#include <cpl_string.h>
-#include <gdal.h>
-#include <gdal_frmts.h>
-#include <unistd.h>
 
 #include "analysis/engines/CEngine_NSTD.h"
 #include "analysis/engines/CResultStreamSet.h"
 #include "analysis/engines/IResultStore.h"
 #include "analysis/engines/IResultsetSTD.h"
+#include "bench/BenchFolder.h"
+#include "bench/ClusteredMap.h"
 #include "bench/NoUI.h"
-#include "bench/XorShift64.h"
 #include "core/CIO_ServicesDISK.h"
 #include "core/CProgressReporter.h"
 #include "core/CSession.h"
@@ -188,38 +185,7 @@ fs::path MapPath(int side) { return g_dir / ("map" + std::to_string(side) + ".ti
 // The clustered class map of the given side (written once per side).
 void MakeRaster(int side) {
   const fs::path path = MapPath(side);
-  if (fs::exists(path)) return;
-  GDALRegister_GTiff();
-  GDALDriverH drv = GDALGetDriverByName("GTiff");
-  char** options = nullptr;
-  options = CSLSetNameValue(options, "TILED", "YES");
-  options = CSLSetNameValue(options, "BIGTIFF", "IF_SAFER");
-  GDALDatasetH ds = GDALCreate(drv, path.string().c_str(), side, side, 1, GDT_Int16, options);
-  CSLDestroy(options);
-  double gt[6] = {0, 30, 0, 30.0 * side, 0, -30};
-  GDALSetGeoTransform(ds, gt);
-  GDALRasterBandH band = GDALGetRasterBand(ds, 1);
-  GDALSetRasterUnitType(band, "m");
-  std::vector<std::int16_t> previous(static_cast<std::size_t>(side), 1), row(static_cast<std::size_t>(side));
-  plxbench::XorShift64 next;
-  const std::uint64_t fresh = static_cast<std::uint64_t>(g_newClassPermille);
-  const std::uint64_t half = (1000 - fresh) / 2;
-  for (int r = 0; r < side; ++r) {
-    for (int c = 0; c < side; ++c) {
-      const std::uint64_t x = next() % 1000;
-      if (x < half && c > 0)
-        row[c] = row[c - 1];
-      else if (x < 2 * half && r > 0)
-        row[c] = previous[c];
-      else if (next() % 50 == 0)
-        row[c] = 999;  // background
-      else
-        row[c] = static_cast<std::int16_t>(1 + next() % 8);
-    }
-    if (GDALRasterIO(band, GF_Write, 0, r, side, 1, row.data(), side, 1, GDT_Int16, 0, 0) != CE_None) std::abort();
-    previous.swap(row);
-  }
-  GDALClose(ds);
+  if (!fs::exists(path)) plxbench::MakeClusteredRaster(path, side, g_newClassPermille);
 }
 
 // scipy's labelling time of the map, once per class (measured once per side).
@@ -243,30 +209,22 @@ Yardstick ScipyLabelling(int side) {
   return y;
 }
 
-// Every metric that needs no property table: contrast and similarity need
-// theirs; core areas take the fixed edge depth.
+// Every metric that needs no property table (contrast and similarity need
+// theirs), core areas with the fixed edge depth, the patch level on or off.
 void SelectTableFreeMetrics(plx::IModel_CAT& model, bool patchLevel) {
-  auto excluded = [](int id) {
-    return (id >= plx::metric::pSIMI && id <= plx::metric::pSIMI_LPS) ||    // patch SIMI
-           (id >= plx::metric::pECON && id <= plx::metric::pECON_LPS) ||    // patch ECON
-           (id >= plx::metric::cSIMI_MN && id <= plx::metric::cSIMI_CV) ||  // class SIMI
-           (id >= plx::metric::cCWED && id <= plx::metric::cECON_CV) ||     // class contrast
-           (id >= plx::metric::lSIMI_MN && id <= plx::metric::lSIMI_CV) ||  // landscape SIMI
-           (id >= plx::metric::lCWED && id <= plx::metric::lECON_CV);       // landscape contrast
-  };
-  // The cell metrics follow cNLSI; the patch metrics run up to pECON_LPS.
-  const int first = patchLevel ? plx::metric::pLID : plx::metric::pECON_LPS + 1;
-  for (int id = first; id <= plx::metric::cNLSI; ++id)
-    if (!excluded(id)) model.SetMetricSelected(id, true);
-  model.SetOption(plx::option::DO_NSTD_PATCH_LEVEL_STATS, patchLevel);
-  model.SetOption(plx::option::DO_NSTD_CLASS_LEVEL_STATS, true);
-  model.SetOption(plx::option::DO_NSTD_LANDS_LEVEL_STATS, true);
+  plxbench::SelectTableFreeMetrics(model, plx::option::DO_NSTD_PATCH_LEVEL_STATS,
+                                   plx::option::DO_NSTD_CLASS_LEVEL_STATS, plx::option::DO_NSTD_LANDS_LEVEL_STATS);
+  for (auto range : {std::make_pair(plx::metric::pCORE, plx::metric::pCAI_LPS),
+                     std::make_pair(plx::metric::cTCA, plx::metric::cCAI_CV),
+                     std::make_pair(plx::metric::lTCA, plx::metric::lCAI_CV)})
+    for (int id = range.first; id <= range.second; ++id) model.SetMetricSelected(id, true);
+  if (!patchLevel) {
+    for (int id = plx::metric::pLID; id <= plx::metric::pECON_LPS; ++id) model.SetMetricSelected(id, false);
+    model.SetOption(plx::option::DO_NSTD_PATCH_LEVEL_STATS, false);
+  }
   model.SetOption(plx::option::pclEDGE_DEPTH_FIXED_USE, true);
   model.SetNumeric(plx::numeric::pclEDGE_DEPTH_FIXED_VAL, 60);  // 2 cells
-  model.SetNumeric(plx::numeric::pclSEARCH_RADIUS, 300);        // 10 cells
-  model.SetNumeric(plx::numeric::clTHRESHOLD_DISTANCE, 300);    // 10 cells
   model.SetNumeric(plx::numeric::NEIGHBORHOOD_RULE, 8);
-  model.SetNumeric(plx::numeric::lMAX_CLASS_NUMBER, 20);
 }
 
 void BM_EngineNSTD(benchmark::State& state) {
@@ -389,14 +347,8 @@ BENCHMARK(BM_EngineNSTD)
 
 int main(int argc, char** argv) {
   if (const char* p = std::getenv("PLX_NEW_CLASS_PERMILLE")) g_newClassPermille = std::atoi(p);
-  g_dir = fs::temp_directory_path() / ("plx_bench_engine_" + std::to_string(::getpid()));
-  fs::create_directories(g_dir);
-
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-
-  std::error_code ec;
-  fs::remove_all(g_dir, ec);
+  plxbench::BenchFolder folder("engine");
+  g_dir = folder.path();
+  plxbench::RunBenchmarks(argc, argv);
   return 0;
 }

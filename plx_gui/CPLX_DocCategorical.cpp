@@ -111,7 +111,12 @@ wxSTD istream& CPLX_DocCategorical::LoadObject(wxSTD istream& stream) { return s
 
 bool CPLX_DocCategorical::OnNewDocument() {
   Modify(false);
-  return wxDocument::OnNewDocument();
+  if (!wxDocument::OnNewDocument()) return false;
+  // The view exists by now: without an update its panels would show their
+  // forms' creation state (the 4-cell rule checked while the model holds 8,
+  // "?" in every label) instead of the new model.
+  UpdateAllViews(nullptr, nullptr);
+  return true;
 }
 
 bool CPLX_DocCategorical::OnOpenDocument(const wxString& path) {

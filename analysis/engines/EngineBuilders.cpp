@@ -1,6 +1,7 @@
 #include "analysis/engines/EngineBuilders.h"
 
 #include "analysis/engines/CEngine_NSTD.h"
+#include "analysis/engines/SampledEngineBuilders.h"
 #include "core/PlxConstants.h"
 
 std::shared_ptr<plx::IPLX_Engine> CEngineBuilder_NSTD::Build(std::int32_t analysisType,
@@ -16,6 +17,11 @@ namespace plx {
 // their engines are added.
 void RegisterEngineBuilders(EngineBuilderList& builders) {
   builders.push_back(std::make_shared<CEngineBuilder_NSTD>(ANALYSIS_NSTD));
+  builders.push_back(std::make_shared<CEngineBuilder_XUPT>(ANALYSIS_XUPT));
+  builders.push_back(std::make_shared<CEngineBuilder_XUNI>(ANALYSIS_XUNI));
+  builders.push_back(std::make_shared<CEngineBuilder_PUPP>(ANALYSIS_PUPP));
+  builders.push_back(std::make_shared<CEngineBuilder_RWOV>(ANALYSIS_RWOV));
+  builders.push_back(std::make_shared<CEngineBuilder_RNOV>(ANALYSIS_RNOV));
 }
 
 }  // namespace plx
