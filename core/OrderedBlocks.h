@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -26,9 +27,12 @@
 
 namespace plx {
 
+// `most` bounds the buffers (and pieces in flight) below their usual few per
+// thread, for work known to have few pieces.
 template <class Buffer, class Next, class Make, class Take>
-void ForEachPieceInOrder(Next&& next, Make&& make, Take&& take) {
-  const std::size_t tokens = static_cast<std::size_t>(std::max(1, tbb::this_task_arena::max_concurrency())) * 4;
+void ForEachPieceInOrder(Next&& next, Make&& make, Take&& take, std::size_t most = SIZE_MAX) {
+  const std::size_t tokens = std::max<std::size_t>(
+      1, std::min(most, static_cast<std::size_t>(std::max(1, tbb::this_task_arena::max_concurrency())) * 4));
   // No more pieces are in flight than there are buffers.
   std::vector<std::unique_ptr<Buffer>> owned;
   std::vector<Buffer*> spare;
@@ -69,7 +73,16 @@ void ForEachPieceInOrder(Next&& next, Make&& make, Take&& take) {
 
 template <class Buffer, class Make, class Take>
 void ForEachBlockInOrder(std::size_t n, std::size_t block, Make&& make, Take&& take) {
+  if (n == 0) return;
   if (block == 0) block = 1;
+  const std::size_t blocks = (n + block - 1) / block;
+  if (blocks == 1) {
+    // A small piece of work (a sample's, a window's) is done where it is.
+    Buffer buffer;
+    make(buffer, 0, n);
+    take(buffer);
+    return;
+  }
   struct Block {
     std::size_t first = 0, last = 0;
     Buffer buffer;
@@ -83,7 +96,7 @@ void ForEachBlockInOrder(std::size_t n, std::size_t block, Make&& make, Take&& t
         next = b.last;
         return true;
       },
-      [&](Block& b) { make(b.buffer, b.first, b.last); }, [&](Block& b) { take(b.buffer); });
+      [&](Block& b) { make(b.buffer, b.first, b.last); }, [&](Block& b) { take(b.buffer); }, blocks);
 }
 
 }  // namespace plx

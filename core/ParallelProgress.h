@@ -9,8 +9,8 @@
 // cancelled (oneTBB starts no further blocks) and the exception leaves the
 // loop in the thread that started it.
 //
-// ForEachBlock cuts [0, n) into blocks of a fixed size, so that even a run on
-// one thread reports (and can be stopped) after every block.
+// ForEachBlock cuts [0, n) into blocks (BlockFor), so that even a run on one
+// thread reports (and can be stopped) after every block.
 
 #include <algorithm>
 #include <cstddef>
@@ -20,6 +20,7 @@
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
 #include <tbb/partitioner.h>
+#include <tbb/task_arena.h>
 
 #include "core/IProgressReporter.h"
 
@@ -54,12 +55,20 @@ class ParallelProgress {
   std::mutex mutex_;
 };
 
+// The block size for n items of a loop on the current task arena: about four
+// blocks per thread, so that threads share uneven items evenly, at least 16
+// items (a block's scheduling costs far less than its items) and at most
+// `most` (a stop request is seen after every block).
+inline std::size_t BlockFor(std::size_t n, std::size_t most) {
+  const std::size_t threads = static_cast<std::size_t>(std::max(1, tbb::this_task_arena::max_concurrency()));
+  return std::max<std::size_t>(16, std::min(most, n / (4 * threads)));
+}
+
 // Calls body(first, last) for consecutive blocks [first, last) of `block`
 // items (the last one shorter) covering [0, n), on the worker threads of the
 // current task arena, and advances `progress` (may be null) by each block's
-// size once the block is done. Whatever the thread count the same blocks are
-// made; which thread runs which block, and in what order, is not fixed, so a
-// body writes only what belongs to its own items. An exception thrown by a
+// size once the block is done. Which thread runs which block, and in what
+// order, is not fixed, so a body writes only what belongs to its own items. An exception thrown by a
 // body (or by the progress call) cancels the blocks not yet started and is
 // rethrown here.
 template <class Body>
@@ -67,6 +76,12 @@ void ForEachBlock(std::size_t n, std::size_t block, ParallelProgress* progress, 
   if (n == 0) return;
   if (block == 0) block = 1;
   const std::size_t blocks = (n + block - 1) / block;
+  if (blocks == 1) {
+    // A small piece of work (a sample's, a window's) is done where it is.
+    body(std::size_t{0}, n);
+    if (progress) progress->Advance(static_cast<std::int64_t>(n));
+    return;
+  }
   tbb::parallel_for(
       tbb::blocked_range<std::size_t>(0, blocks, 1),
       [&](const tbb::blocked_range<std::size_t>& r) {

@@ -157,7 +157,7 @@ void CPLX_Analyst::AnalysePatches(int layerCode) {
     if (!enabled) continue;
     const std::vector<CPatch*>& patches = cls->patches;
     ForEachBlockInOrder<ResultBatch>(
-        patches.size(), kPatchesPerBatch,
+        patches.size(), BlockFor(patches.size(), kPatchesPerBatch),
         [&](ResultBatch& batch, std::size_t first, std::size_t last) {
           for (std::size_t i = first; i < last; ++i) WritePatchValues(batch, *patches[i], layerCode, nameCode);
         },

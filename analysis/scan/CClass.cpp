@@ -14,6 +14,7 @@
 #include "analysis/scan/PatchCircle.h"
 #include "analysis/scan/PatchDeviates.h"
 #include "core/ILayer_INT32.h"
+#include "core/ParallelProgress.h"
 
 namespace plx {
 
@@ -127,7 +128,7 @@ void CClass::CountJoins(double t) {
   // Every patch counts its partners later in the list: each pair once. The
   // counts are whole numbers, so their sum does not depend on its order.
   const std::int64_t joins = tbb::parallel_reduce(
-      tbb::blocked_range<std::size_t>(0, patches.size(), 256), std::int64_t{0},
+      tbb::blocked_range<std::size_t>(0, patches.size(), BlockFor(patches.size(), 256)), std::int64_t{0},
       [&](const tbb::blocked_range<std::size_t>& r, std::int64_t sum) {
         std::vector<std::int32_t>& found = partners.local();
         for (std::size_t i = r.begin(); i != r.end(); ++i) {

@@ -114,7 +114,7 @@ void CLandscape::ComputePatchAttributes(const ILayer_INT32& layer, const Analysi
     background[k] = distribution && distribution->IsBackground(static_cast<std::int32_t>(k)) ? 1 : 0;
   std::vector<double> boundaryParts(needs.needsEdgeContrast ? patches.size() : 0, 0.0);
   const bool cellsNeeded = needs.needsGyration || needs.needsCoreArea;
-  ForEachBlock(patches.size(), kPatchBlock, &pass, [&](std::size_t first, std::size_t last) {
+  ForEachBlock(patches.size(), BlockFor(patches.size(), kPatchBlock), &pass, [&](std::size_t first, std::size_t last) {
     PatchWorkspace& ws = spaces.local();
     for (std::size_t i = first; i < last; ++i) {
       CPatch& m = *patches[i];
@@ -455,7 +455,7 @@ void CLandscape::ProcessClassLevel(const ILayer_INT32& layer) {
   // threads: every step writes only its patch's or its class's record.
   if (circleNeeded) {
     tbb::enumerable_thread_specific<CircleScratch> scratch;
-    ForEachBlock(patches.size(), kPatchBlock, nullptr, [&](std::size_t first, std::size_t last) {
+    ForEachBlock(patches.size(), BlockFor(patches.size(), kPatchBlock), nullptr, [&](std::size_t first, std::size_t last) {
       CircleScratch& s = scratch.local();
       for (std::size_t i = first; i < last; ++i) ComputePatchCircle(*patches[i], s);
       pass.Check();

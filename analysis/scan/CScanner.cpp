@@ -418,7 +418,7 @@ void CScanner::ScanInStripes(bool writeIds, std::int32_t stripeRows) {
   // Every patch filled from its seed, ids in the seeds' row order.
   std::vector<std::shared_ptr<CPatch>> byId(seeds.size());
   tbb::enumerable_thread_specific<FillBuffers> buffers;
-  ForEachBlock(seeds.size(), kFillBlock, nullptr, [&](std::size_t first, std::size_t last) {
+  ForEachBlock(seeds.size(), BlockFor(seeds.size(), kFillBlock), nullptr, [&](std::size_t first, std::size_t last) {
     FillBuffers& b = buffers.local();
     for (std::size_t j = first; j < last; ++j) {
       const std::int64_t seed = seeds[j];

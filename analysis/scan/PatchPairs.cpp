@@ -146,7 +146,7 @@ void NearestNeighbours(std::vector<std::shared_ptr<CPatch>>& patches, const ILay
   // every patch whose partner lies within it (the search only looks where its
   // open sides face, EdgeSides.h).
   std::vector<std::int64_t> best(patches.size(), EdgeCellTree::kNone);
-  ForEachBlock(patches.size(), kPatchBlock, &progress, [&](std::size_t first, std::size_t last) {
+  ForEachBlock(patches.size(), BlockFor(patches.size(), kPatchBlock), &progress, [&](std::size_t first, std::size_t last) {
     for (std::size_t i = first; i < last; ++i) {
       const std::vector<std::int32_t>& members = groups[groupOf[i]];
       if (members.size() < 2) continue;
@@ -170,7 +170,7 @@ void NearestNeighbours(std::vector<std::shared_ptr<CPatch>>& patches, const ILay
     if (open.empty()) continue;
     progress.Check();
     const EdgeCellTree tree = BuildTree(patches, members);
-    ForEachBlock(open.size(), kPatchBlock, nullptr, [&](std::size_t first, std::size_t last) {
+    ForEachBlock(open.size(), BlockFor(open.size(), kPatchBlock), nullptr, [&](std::size_t first, std::size_t last) {
       for (std::size_t k = first; k < last; ++k) {
         const std::int32_t i = open[k];
         const CPatch& m = *patches[static_cast<std::size_t>(i)];
@@ -227,7 +227,7 @@ void ProximitySums(std::vector<std::shared_ptr<CPatch>>& patches, const ILayer_I
     for (std::size_t g = 0; g < groups.size(); ++g)
       for (std::int32_t i : groups[g]) groupOf[static_cast<std::size_t>(i)] = g;
     const bool runs = ClassesAreRuns(groups);
-    ForEachBlock(patches.size(), kPatchBlock, &progress, [&](std::size_t first, std::size_t last) {
+    ForEachBlock(patches.size(), BlockFor(patches.size(), kPatchBlock), &progress, [&](std::size_t first, std::size_t last) {
       PartnerList& list = lists.local();
       for (std::size_t i = first; i < last; ++i) {
         const std::int32_t self = static_cast<std::int32_t>(i);
@@ -263,7 +263,7 @@ void ProximitySums(std::vector<std::shared_ptr<CPatch>>& patches, const ILayer_I
       continue;
     }
     const EdgeCellTree tree = BuildTree(patches, members);
-    ForEachBlock(members.size(), kPatchBlock, &progress, [&](std::size_t first, std::size_t last) {
+    ForEachBlock(members.size(), BlockFor(members.size(), kPatchBlock), &progress, [&](std::size_t first, std::size_t last) {
       PartnerList& list = lists.local();
       for (std::size_t k = first; k < last; ++k) {
         const std::int32_t self = members[k];
@@ -289,7 +289,7 @@ double JoinsOnGrid(const CClass& cls, double t, const EdgeCellGrid& grid, const 
   // Every patch counts its partners later in the list: each pair once. The
   // counts are whole numbers, so their sum does not depend on its order.
   const std::int64_t joins = tbb::parallel_reduce(
-      tbb::blocked_range<std::size_t>(0, cls.patches.size(), kPatchBlock), std::int64_t{0},
+      tbb::blocked_range<std::size_t>(0, cls.patches.size(), BlockFor(cls.patches.size(), kPatchBlock)), std::int64_t{0},
       [&](const tbb::blocked_range<std::size_t>& r, std::int64_t sum) {
         std::vector<std::int32_t>& found = partners.local();
         for (std::size_t k = r.begin(); k != r.end(); ++k) {
