@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <mutex>
 #include <random>
 #include <sstream>
 #include <string>
@@ -14,6 +15,7 @@
 #include "analysis/scan/CScanner.h"
 #include "core/CLayer_INFO.h"
 #include "core/CLayer_PIDMEM.h"
+#include "core/CProgressReporter.h"
 #include "core/IProgressReporter.h"
 #include "core/plx_exception.h"
 #include "files/IClassDescriptor.h"
@@ -514,4 +516,38 @@ TEST(Scanner, StripesOnSeveralThreadsGiveTheRowScansLandscape) {
       }
     }
   }
+}
+
+namespace {
+
+// The real reporter, which requests a stop once the scan has reported a few
+// rows.
+class StopAfterRows : public plx::CProgressReporter {
+ public:
+  bool SetPos(std::int32_t position) override {
+    const bool result = CProgressReporter::SetPos(position);
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (++calls_ == 3) SetState(plx::PROGRESS_CANCEL_REQUESTED);
+    return result;
+  }
+
+ private:
+  std::mutex mutex_;
+  int calls_ = 0;
+};
+
+}  // namespace
+
+// A scan in stripes stops at the first row reported after the request, and
+// no landscape comes back.
+TEST(Scanner, StopRequestEndsTheScanInStripes) {
+  std::mt19937 rng(4);
+  auto layer = MakeLayer(60, 20, RandomValues(rng, 60, 20, 3, 0.1, 0.0));
+  auto progress = std::make_shared<StopAfterRows>();
+  plx::CScanner scanner(MakeModel(layer), progress);
+  scanner.SetStripeRows(2);
+  std::shared_ptr<plx::CLandscape> l;
+  tbb::task_arena(3).execute([&] { EXPECT_THROW(scanner.Scan(l, layer, nullptr), user_interruption); });
+  EXPECT_FALSE(l);
+  EXPECT_FALSE(scanner.GetLandscape());
 }
