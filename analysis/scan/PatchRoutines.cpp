@@ -65,7 +65,10 @@ double PatchGyration(CPatch& patch, std::int32_t rule, PatchWorkspace& ws, bool 
   if (collect) ws.CollectCells(patch, rule, PatchWorkspace::kGyrationFill);
   const std::int64_t W = static_cast<std::int64_t>(patch.maxCol) - patch.minCol + 1;
   const std::int64_t H = static_cast<std::int64_t>(patch.maxRow) - patch.minRow + 1;
-  std::vector<std::int64_t> colCount(static_cast<std::size_t>(W), 0), rowCount(static_cast<std::size_t>(H), 0);
+  std::vector<std::int64_t>& colCount = ws.colCount;
+  std::vector<std::int64_t>& rowCount = ws.rowCount;
+  colCount.assign(static_cast<std::size_t>(W), 0);
+  rowCount.assign(static_cast<std::size_t>(H), 0);
   const std::int64_t stride = ws.stride;
   for (std::int64_t c : ws.cells) {
     const std::int64_t r = c / stride;
@@ -235,7 +238,8 @@ void PatchCoreArea(CPatch& patch, std::int32_t rule, ITable_SquarePLX* edgeDepth
   const std::int64_t s = ws.stride;
   const std::int64_t off[8] = {-s, 1, s, -1, -s + 1, s + 1, s - 1, -s - 1};
   const int n = rule == 4 ? 4 : 8;
-  std::vector<std::pair<std::int64_t, double>> found;
+  std::vector<std::pair<std::int64_t, double>>& found = ws.cores;
+  found.clear();
   for (std::int64_t start : ws.cells) {
     if (!ws.mark.Test(start)) continue;
     double count = 0;
@@ -264,6 +268,7 @@ void PatchCoreArea(CPatch& patch, std::int32_t rule, ITable_SquarePLX* edgeDepth
     }
   }
   std::sort(found.begin(), found.end());
+  patch.cores.reserve(patch.cores.size() + found.size());
   for (const auto& core : found) {
     patch.cores.push_back(core.second);
     patch.coreArea += core.second;
