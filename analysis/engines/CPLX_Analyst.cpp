@@ -160,6 +160,7 @@ void CPLX_Analyst::AnalysePatches(int layerCode) {
         patches.size(), BlockFor(patches.size(), kPatchesPerBatch),
         [&](ResultBatch& batch, std::size_t first, std::size_t last) {
           for (std::size_t i = first; i < last; ++i) WritePatchValues(batch, *patches[i], layerCode, nameCode);
+          batch.Close();
         },
         [&](ResultBatch& batch) {
           ThrowIfStopRequested();
@@ -184,6 +185,7 @@ void CPLX_Analyst::AnalyseClasses(int layerCode) {
           CClass& cls = *classes[k];
           if (IsEnabled(cls) && cls.hasPatches) WriteClassValues(batch, cls, layerCode, nameCodes[k]);
         }
+        batch.Close();
       },
       [&](ResultBatch& batch) {
         ThrowIfStopRequested();

@@ -114,10 +114,23 @@ void CResultsetSTD::Store(int scope, int record, int metricId, int type, double 
   if (scope < 0 && record < 0) has_land_ = true;
 }
 
-void CResultsetSTD::PutBatch(const ResultBatch& batch) {
-  for (const ResultBatch::Entry& e : batch.Entries()) {
-    // A code value keeps its code in `value`, as Store does.
-    Store(e.scope, e.record, e.metricId, e.type, e.value);
+void CResultsetSTD::PutBatch(ResultBatch& batch) {
+  for (ResultBatch::Record& r : batch.Records()) {
+    RecordMap& records = values_[r.scope];
+    // A record new to the set, after the last one of its scope, is taken over
+    // whole: its values are sorted already. Any other goes value by value.
+    if (r.values.empty() || (!records.empty() && records.rbegin()->first >= r.record)) {
+      for (const ResultValue& v : r.values) Store(r.scope, r.record, v.metricId, v.type, v.value);
+      continue;
+    }
+    if (last_record_) {
+      if (last_record_->capacity() > last_record_->size()) last_record_->shrink_to_fit();
+      last_record_ = nullptr;
+    }
+    records.emplace_hint(records.end(), r.record, std::move(r.values));
+    if (r.scope > 0 && r.record > 0) has_patch_ = true;
+    if (r.scope > 0 && r.record < 0) has_class_ = true;
+    if (r.scope < 0 && r.record < 0) has_land_ = true;
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include "analysis/engines/CResult.h"
 #include "analysis/engines/IResultsetSTD.h"
+#include "analysis/engines/ResultBatch.h"
 
 namespace plx {
 
@@ -29,7 +30,7 @@ class CResultsetSTD : public IResultsetSTD {
   void PutReal(int scope, int record, int metricId, double value) override;
   void PutCount(int scope, int record, int metricId, int value) override;
   int AddString(std::wstring text) override;
-  void PutBatch(const ResultBatch& batch) override;
+  void PutBatch(ResultBatch& batch) override;
 
   int GetRunId() const override { return run_id_; }
   std::wstring GetName() const override { return name_; }
@@ -64,11 +65,7 @@ class CResultsetSTD : public IResultsetSTD {
  private:
   // One stored value in 16 bytes; the run id is the set's own. A code value
   // keeps its string-table code in `value` (every int is exact as a double).
-  struct StoredValue {
-    int metricId;
-    int type;
-    double value;
-  };
+  using StoredValue = ResultValue;
   // The values of one record, ascending by metric id.
   using Record = std::vector<StoredValue>;
   using RecordMap = std::map<int, Record>;

@@ -4,6 +4,6 @@
 
 namespace plx {
 
-void IResultSink::PutBatch(const ResultBatch& batch) { batch.ReplayInto(*this); }
+void IResultSink::PutBatch(ResultBatch& batch) { batch.ReplayInto(*this); }
 
 }  // namespace plx
