@@ -14,6 +14,7 @@
 #include "core/ILog.h"
 #include "core/OrderedBlocks.h"
 #include "core/TextUtil.h"
+#include "core/WorkerThreads.h"
 #include "files/CPathMaker.h"
 #include "model/MetricAcronyms.h"
 #include "model/PlxIds.h"
@@ -371,39 +372,43 @@ bool CResultsetSTD::WriteRows(std::wostream& adjacency, std::wostream& patch, st
   auto scope = values_.begin();
   RecordMap::const_iterator record;
   if (scope != values_.end()) record = scope->second.begin();
-  ForEachPieceInOrder<Piece>(
-      [&](Piece& piece) {
-        piece.records.clear();
-        while (scope != values_.end() && piece.records.size() < kRecordsPerPiece) {
-          if (record == scope->second.end()) {
-            if (++scope != values_.end()) record = scope->second.begin();
-            continue;
+  // Saving runs on the thread that asks for it (the program's window thread
+  // after a run), within the run's thread count all the same.
+  RunOnWorkerThreads([&] {
+    ForEachPieceInOrder<Piece>(
+        [&](Piece& piece) {
+          piece.records.clear();
+          while (scope != values_.end() && piece.records.size() < kRecordsPerPiece) {
+            if (record == scope->second.end()) {
+              if (++scope != values_.end()) record = scope->second.begin();
+              continue;
+            }
+            piece.records.emplace_back(scope->first, &*record);
+            ++record;
           }
-          piece.records.emplace_back(scope->first, &*record);
-          ++record;
-        }
-        return !piece.records.empty();
-      },
-      [&](Piece& piece) {
-        for (std::wstring& t : piece.text) t.clear();
-        for (const auto& [scopeKey, entry] : piece.records) {
-          const int level = entry->first != -1 ? 0 : scopeKey != -1 ? 1 : 2;
-          if (!ready[level] || entry->second.empty()) continue;
-          std::wstring& line = piece.text[level];
-          bool first = true;
-          for (const StoredValue& v : entry->second) {
-            if (!first) line.append(kSeparator);
-            AppendStored(line, v);
-            first = false;
+          return !piece.records.empty();
+        },
+        [&](Piece& piece) {
+          for (std::wstring& t : piece.text) t.clear();
+          for (const auto& [scopeKey, entry] : piece.records) {
+            const int level = entry->first != -1 ? 0 : scopeKey != -1 ? 1 : 2;
+            if (!ready[level] || entry->second.empty()) continue;
+            std::wstring& line = piece.text[level];
+            bool first = true;
+            for (const StoredValue& v : entry->second) {
+              if (!first) line.append(kSeparator);
+              AppendStored(line, v);
+              first = false;
+            }
+            line.append(kLineEnd);
           }
-          line.append(kLineEnd);
-        }
-      },
-      [&](Piece& piece) {
-        for (int level = 0; level < 3; ++level)
-          if (!piece.text[level].empty())
-            targets[level]->write(piece.text[level].data(), static_cast<std::streamsize>(piece.text[level].size()));
-      });
+        },
+        [&](Piece& piece) {
+          for (int level = 0; level < 3; ++level)
+            if (!piece.text[level].empty())
+              targets[level]->write(piece.text[level].data(), static_cast<std::streamsize>(piece.text[level].size()));
+        });
+  });
 
   bool sound = StillSound(adjacency, adjReady);
   sound = StillSound(patch, patchReady) && sound;
