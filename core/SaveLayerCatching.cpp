@@ -7,10 +7,12 @@
 
 namespace plx {
 
-int SaveLayerCatching(IIO_Services& io, const std::shared_ptr<ILayer_INT32>& layer, const std::wstring& path,
-                      std::wstring& reason) {
+namespace {
+
+template <typename Save>
+int Catching(Save save, std::wstring& reason) {
   try {
-    return io.SaveLayerINT32(layer, path);
+    return save();
   } catch (const user_interruption&) {
     throw;
   } catch (const plx_exception& e) {
@@ -19,6 +21,18 @@ int SaveLayerCatching(IIO_Services& io, const std::shared_ptr<ILayer_INT32>& lay
     reason = WidenString(e.what());
   }
   return STATUS_FAILED;
+}
+
+}  // namespace
+
+int SaveLayerCatching(IIO_Services& io, const std::shared_ptr<ILayer_INT32>& layer, const std::wstring& path,
+                      std::wstring& reason) {
+  return Catching([&] { return io.SaveLayerINT32(layer, path); }, reason);
+}
+
+int SaveLayerCatching(IIO_Services& io, const std::shared_ptr<ILayer_FLT32>& layer, const std::wstring& path,
+                      std::wstring& reason) {
+  return Catching([&] { return io.SaveLayerFLT32(layer, path); }, reason);
 }
 
 }  // namespace plx

@@ -216,16 +216,6 @@ class JoinCounter {
   std::vector<std::pair<const CPatch*, std::int32_t>> positionOf_;
 };
 
-// Whether any selected metric needs a patch's related circle.
-bool CircleNeeded(IModel_CAT& model) {
-  bool needed = model.IsMetricSelected(metric::pCIRCLE, 2);
-  for (std::int32_t id = metric::cCIRCLE_MN; id <= metric::cCIRCLE_CV; ++id)
-    needed = needed || model.IsMetricSelected(id, 3);
-  for (std::int32_t id = metric::lCIRCLE_MN; id <= metric::lCIRCLE_CV; ++id)
-    needed = needed || model.IsMetricSelected(id, 4);
-  return needed;
-}
-
 // Phase II, per patch of a class: the landscape's sums over single patches.
 void AddPatchSums(CLandscapeDATA& L, const CClass& cls) {
   for (const CPatch* p : cls.patches) {
@@ -424,22 +414,47 @@ double Connectance(const std::vector<std::shared_ptr<CClass>>& classes) {
 
 }  // namespace
 
+bool CircleNeeded(IModel_CAT& model) {
+  bool needed = model.IsMetricSelected(metric::pCIRCLE, 2);
+  for (std::int32_t id = metric::cCIRCLE_MN; id <= metric::cCIRCLE_CV; ++id)
+    needed = needed || model.IsMetricSelected(id, 3);
+  for (std::int32_t id = metric::lCIRCLE_MN; id <= metric::lCIRCLE_CV; ++id)
+    needed = needed || model.IsMetricSelected(id, 4);
+  return needed;
+}
+
+bool JoinsNeeded(IModel_CAT& model) {
+  return model.IsMetricSelected(metric::cCONNECT, 3) || model.IsMetricSelected(metric::lCONNECT, 4);
+}
+
 void CLandscape::ProcessClassAndLandscapeLevels(std::shared_ptr<ILayer_INT32> layer) {
   if (!layer || !model || !distribution)
     throw plx_exception(L"Model error: ", L"phases II and III need the scanned layer, its model and distribution");
-  CLandscapeDATA& L = data;
-  L.Reset(false);
   const double cellSize = layer->GetCellSize();
-  L.hectaresPerCell = (cellSize / 100) * (cellSize / 100);
-  L.patchCount = static_cast<double>(patches.size());
-  L.meanPatchArea = distribution->GetLandscapeCells() / L.patchCount * L.hectaresPerCell;
+  BeginClassSums(cellSize);
   ProcessClassLevel(*layer);
-  FinishLandscapeMeans(L, cellSize, boundaryContrastEdge);
+  FinishClassSums(cellSize);
   ProcessLandscapeLevel(cellSize);
 }
 
+void CLandscape::BeginClassSums(double cellSize) {
+  CLandscapeDATA& L = data;
+  L.Reset(false);
+  L.hectaresPerCell = (cellSize / 100) * (cellSize / 100);
+  L.patchCount = static_cast<double>(patches.size());
+  L.meanPatchArea = distribution->GetLandscapeCells() / L.patchCount * L.hectaresPerCell;
+}
+
+void CLandscape::AddClass(CClass& cls) {
+  cls.data.hectaresPerCell = data.hectaresPerCell;
+  AddPatchSums(data, cls);
+  AddClassSums(data, cls.data);
+}
+
+void CLandscape::FinishClassSums(double cellSize) { FinishLandscapeMeans(data, cellSize, boundaryContrastEdge); }
+
 void CLandscape::ProcessClassLevel(const ILayer_INT32& layer) {
-  const bool joinsNeeded = model->IsMetricSelected(metric::cCONNECT, 3) || model->IsMetricSelected(metric::lCONNECT, 4);
+  const bool joinsNeeded = JoinsNeeded(*model);
   const bool circleNeeded = CircleNeeded(*model);
   if (progress) {
     progress->SetRange(0, static_cast<std::int32_t>(classes.size()));
@@ -454,9 +469,9 @@ void CLandscape::ProcessClassLevel(const ILayer_INT32& layer) {
   // Each patch's circle, then each class's own sums and joins, on the worker
   // threads: every step writes only its patch's or its class's record.
   if (circleNeeded) {
-    tbb::enumerable_thread_specific<CircleScratch> scratch;
+    tbb::enumerable_thread_specific<PatchCircleScratch> scratch;
     ForEachBlock(patches.size(), BlockFor(patches.size(), kPatchBlock), nullptr, [&](std::size_t first, std::size_t last) {
-      CircleScratch& s = scratch.local();
+      PatchCircleScratch& s = scratch.local();
       for (std::size_t i = first; i < last; ++i) ComputePatchCircle(*patches[i], s);
       pass.Check();
     });
@@ -473,8 +488,7 @@ void CLandscape::ProcessClassLevel(const ILayer_INT32& layer) {
                     });
   // The landscape's sums, class by class in list order as always.
   for (auto& cls : classes) {
-    AddPatchSums(data, *cls);
-    AddClassSums(data, cls->data);
+    AddClass(*cls);
   }
   edgeGrid_.reset();
 }

@@ -11,21 +11,22 @@ namespace plx {
 
 class CPatch;
 
-// The work lists of PatchCircleDiameterSq, kept by a caller that measures
-// many patches (one per thread) so that no patch allocates its own.
-struct CircleScratch {
-  struct Point {
+// The work lists of the hull, kept by a caller that measures patch after
+// patch (window after window) so that no call allocates once they are large
+// enough.
+struct PatchCircleScratch {
+  struct Corner {
     std::int64_t x, y;
   };
   std::vector<std::int32_t> lo, hi;
-  std::vector<Point> points, hull;
+  std::vector<Corner> corners, hull;
 };
 
 // 0 for a patch with fewer than two edge cells.
-std::int64_t PatchCircleDiameterSq(const CPatch& patch, CircleScratch& scratch);
 std::int64_t PatchCircleDiameterSq(const CPatch& patch);
+std::int64_t PatchCircleDiameterSq(const CPatch& patch, PatchCircleScratch& scratch);
 
 // Sets the patch's related circumscribing circle index from that diameter.
-void ComputePatchCircle(CPatch& patch, CircleScratch& scratch);
+void ComputePatchCircle(CPatch& patch, PatchCircleScratch& scratch);
 
 }  // namespace plx

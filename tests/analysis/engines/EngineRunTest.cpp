@@ -23,6 +23,7 @@
 #include "analysis/engines/CEngineRunner.h"
 #include "analysis/engines/CEngine_BASE.h"
 #include "analysis/engines/CEngine_NSTD.h"
+#include "analysis/engines/CEngine_XMWA.h"
 #include "analysis/engines/EngineBuilders.h"
 #include "analysis/engines/IResultStore.h"
 #include "analysis/engines/IResultsetSTD.h"
@@ -737,8 +738,10 @@ TEST_F(EngineFixture, SessionFactoryGivesTheEngineOfTheModelsTypeOrNone) {
   ASSERT_FALSE(builders.empty());
   EXPECT_TRUE(dynamic_cast<CEngineBuilder_NSTD*>(builders.front().get()));
   EXPECT_TRUE(dynamic_cast<plx::CEngine_NSTD*>(session_->GetEngineFactory().CreateEngine().get()));
+  ASSERT_EQ(model_->SetAnalysisType(2), plx::STATUS_OK);
+  EXPECT_TRUE(dynamic_cast<plx::CEngine_XMWA*>(session_->GetEngineFactory().CreateEngine().get()));
   // Types without an engine yet, and the parameter's upper limit 10, get none.
-  for (int type : {2, 9, 10}) {
+  for (int type : {9, 10}) {
     ASSERT_EQ(model_->SetAnalysisType(type), plx::STATUS_OK) << type;
     EXPECT_FALSE(session_->GetEngineFactory().CreateEngine()) << type;
   }
