@@ -92,6 +92,7 @@ std::int32_t CEngine_UNIK::ComputeConductance(std::shared_ptr<ILayer_INT32> data
   ForLandscape(*dataset, *hits, [](std::int32_t code, float& out) { out = code > 2 ? 0.0f : -2.0f; });
   float* sum = sums->GetCellPtr(0, 0);
   float* hit = hits->GetCellPtr(0, 0);
+  const std::int32_t* cells = dataset->GetCells();
 
   CKernelSweep sweep(*dataset, run.surface, run.kernel, run.samples, progress.get());
   sweep.Start(FormatText(L"Processing %d cells [conductance].", run.samples.size()));
@@ -100,6 +101,9 @@ std::int32_t CEngine_UNIK::ComputeConductance(std::shared_ptr<ILayer_INT32> data
     for (KernelCell& r : w.records) {
       r.weightedValue = p * r.weight;
       const std::size_t i = CellIndex(*dataset, r.row, r.column);
+      // A sample outside the landscape lists itself; its cell keeps the -2
+      // that marks such cells instead of counting from it.
+      if (cells[i] < 0) continue;
       hit[i] += 1.0f;
       sum[i] = static_cast<float>(static_cast<double>(sum[i]) + r.weightedValue);
     }

@@ -21,6 +21,8 @@
 #include "analysis/engines/CEngineRunner.h"
 #include "analysis/engines/CEngine_BASE.h"
 #include "analysis/engines/CEngine_NSTD.h"
+#include "analysis/engines/CEngine_UNIK.h"
+#include "analysis/engines/CEngine_XMWK.h"
 #include "analysis/engines/EngineBuilders.h"
 #include "analysis/engines/IAdjMatrix.h"
 #include "analysis/engines/IResultStore.h"
@@ -750,13 +752,55 @@ TEST(EngineBuilders, NstdBuilderAnswersOnlyItsTypeAndSharesTheCounter) {
 }
 
 TEST_F(EngineFixture, SessionFactoryGivesTheEngineOfTheModelsTypeOrNone) {
-  const auto& builders = session_->GetEngineBuilders();
-  ASSERT_FALSE(builders.empty());
-  EXPECT_TRUE(dynamic_cast<CEngineBuilder_NSTD*>(builders.front().get()));
   EXPECT_TRUE(dynamic_cast<plx::CEngine_NSTD*>(session_->GetEngineFactory().CreateEngine().get()));
-  // Types without an engine yet, and the parameter's upper limit 10, get none.
-  for (int type : {2, 9, 10}) {
+  ASSERT_EQ(model_->SetAnalysisType(8), plx::STATUS_OK);
+  auto unik = session_->GetEngineFactory().CreateEngine();
+  EXPECT_TRUE(dynamic_cast<plx::CEngine_UNIK*>(unik.get()));
+  EXPECT_FALSE(dynamic_cast<plx::CEngine_XMWK*>(unik.get()));
+  ASSERT_EQ(model_->SetAnalysisType(9), plx::STATUS_OK);
+  EXPECT_TRUE(dynamic_cast<plx::CEngine_XMWK*>(session_->GetEngineFactory().CreateEngine().get()));
+  // The parameter's upper limit 10, and types beyond, get none.
+  for (int type : {10, 11}) {
     ASSERT_EQ(model_->SetAnalysisType(type), plx::STATUS_OK) << type;
     EXPECT_FALSE(session_->GetEngineFactory().CreateEngine()) << type;
   }
+}
+
+// The analysis type each registered builder answers, probing 0 to 11; 0 for
+// a builder that answers none, -1 for one that answers several.
+static std::vector<int> AnsweredTypes(const plx::EngineBuilderList& builders) {
+  auto model = plx::CreateModel(1);
+  std::int32_t counter = 0;
+  std::vector<int> types;
+  for (const auto& builder : builders) {
+    int answered = 0;
+    for (int type = 0; type <= 11; ++type)
+      if (builder->Build(type, model, &counter)) answered = answered == 0 ? type : -1;
+    types.push_back(answered);
+  }
+  return types;
+}
+
+// Every builder answers exactly one analysis type, the builders stand in type
+// order, and the kernel engines' builders close the list.
+TEST_F(EngineFixture, BuildersAnswerOneTypeEachInTypeOrder) {
+  const std::vector<int> types = AnsweredTypes(session_->GetEngineBuilders());
+  ASSERT_GE(types.size(), 3u);
+  for (std::size_t k = 0; k < types.size(); ++k) {
+    EXPECT_GE(types[k], 1) << k;
+    EXPECT_LE(types[k], 9) << k;
+    if (k > 0) EXPECT_LT(types[k - 1], types[k]) << k;
+  }
+  EXPECT_EQ(types.front(), 1);
+  EXPECT_EQ(types[types.size() - 2], 8);
+  EXPECT_EQ(types.back(), 9);
+}
+
+// The full list: NSTD, XMWA, XUPT, XUNI, PUPP, RWOV, RNOV, UNIK, XMWK. The
+// builders of types 2 to 7 register with their engines; until both are in
+// the tree the list is shorter, and the order test above holds for it.
+TEST_F(EngineFixture, NineBuildersForTheNineTypes) {
+  const std::vector<int> types = AnsweredTypes(session_->GetEngineBuilders());
+  if (types.size() < 9) GTEST_SKIP() << "builders of types 2-7 not registered yet: " << types.size() << " of 9";
+  EXPECT_EQ(types, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
 }
