@@ -789,7 +789,9 @@ TEST_F(EngineFixture, BuildersAnswerOneTypeEachInTypeOrder) {
   for (std::size_t k = 0; k < types.size(); ++k) {
     EXPECT_GE(types[k], 1) << k;
     EXPECT_LE(types[k], 9) << k;
-    if (k > 0) EXPECT_LT(types[k - 1], types[k]) << k;
+    if (k > 0) {
+      EXPECT_LT(types[k - 1], types[k]) << k;
+    }
   }
   EXPECT_EQ(types.front(), 1);
   EXPECT_EQ(types[types.size() - 2], 8);

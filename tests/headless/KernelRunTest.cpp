@@ -1,0 +1,194 @@
+// Whole runs of the cell-level kernel engines (types 8 and 9) through
+// plx_headless_run: the numbered output folders and their grids, the exact
+// run log, refused settings and missing tables that leave nothing written,
+// and every analysis type reaching the engine its builder makes.
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "HeadlessDriver.h"
+#include "core/CIO_ServicesDISK.h"
+#include "core/CSession.h"
+#include "core/IEngineFactory.h"
+#include "model/CModel_CAT.h"
+#include "model/IModel_CAT.h"
+#include "support/FakeUI.h"
+#include "support/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using plxtest::DriverRun;
+using plxtest::ReadBytes;
+using plxtest::WriteBytes;
+
+// 6 x 8 cells of 10 m: classes 1 to 3, a block of background (999).
+const std::vector<int> kMap = {1, 1, 2, 2, 2, 3, 3, 3, 1, 1, 2, 2, 999, 999, 3, 3, 1, 1, 1, 2, 999, 999, 3, 3,
+                               3, 1, 1, 2, 2, 2, 2, 3, 3, 3, 1, 1, 2, 2, 1, 1, 3, 3, 3, 1, 1, 1, 1, 1};
+
+class KernelRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directory(dir_.path() / "tmp");
+    fs::create_directory(in());
+    std::string text;
+    for (std::size_t i = 0; i < kMap.size(); ++i) text += std::to_string(kMap[i]) + ((i + 1) % 8 ? " " : "\n");
+    WriteBytes(in() / "map.asc", text);
+    WriteBytes(dir_.path() / "batch.kbt", Map() + ", 10.0000, 999, 6, 8, 1, 9999, IDF_ASCII\r\n");
+    WriteBytes(dir_.path() / "simi.ksq", "KSQ_TABLE\r\nCLASS_LIST_NUMERIC(1, 2, 3)\r\n1, 0.5, 0\r\n0.5, 1, 0.2\r\n"
+                                         "0, 0.2, 1\r\n");
+    WriteBytes(dir_.path() / "contrast.ksq", "KSQ_TABLE\r\nCLASS_LIST_NUMERIC(1, 2, 3, 999)\r\n0, 1, 1, 1\r\n"
+                                             "1, 0, 1, 1\r\n1, 1, 0, 1\r\n1, 1, 1, 0\r\n");
+  }
+  fs::path in() const { return dir_.path() / "in"; }
+  fs::path Out() const { return in() / "_out"; }
+  std::string Map() const { return (in() / "map.asc").string(); }
+  std::string Batch() const { return (dir_.path() / "batch.kbt").string(); }
+  std::string Table(const char* name) const { return (dir_.path() / name).string(); }
+  DriverRun Run(const std::vector<std::string>& args) {
+    return plxtest::RunDriver(args, dir_.path() / "tmp", dir_.path() / "stderr.txt");
+  }
+  // The log lines of the run itself, from its first line to its last.
+  static std::vector<std::string> RunLines(const DriverRun& run) {
+    std::vector<std::string> lines;
+    bool inRun = false;
+    for (const std::string& line : run.log) {
+      inRun = inRun || line == "[4] Starting run 1.";
+      if (inRun) lines.push_back(line);
+    }
+    return lines;
+  }
+
+  plxtest::TempDir dir_;
+};
+
+}  // namespace
+
+// Two uniform-point runs of the same map write into uniform_1 and uniform_2
+// beside it, the same grids; the log names each grid.
+TEST_F(KernelRun, UniformPointRunsWriteNumberedFolders) {
+  const std::vector<std::string> args = {"--batch", Batch(), "--type", "8", "--metrics", "xKSIMI,xKDIVI", "--set",
+                                         "UNIPOINTS_BANDWIDTH=30", "--set",
+                                         "pclTABLE_PATH_SIMILARITY=" + Table("simi.ksq")};
+  const DriverRun first = Run(args);
+  ASSERT_EQ(first.status, 0);
+  const std::string folder = (Out() / "uniform_1").string();
+  const std::string note =
+      "[4] Sampling intensity for all cell metrics except conductance is always elevated to 100%.";
+  EXPECT_EQ(RunLines(first),
+            (std::vector<std::string>{
+                "[4] Starting run 1.", "[4] Analyzing file: " + Map(), note,
+                "[4] Uniform points analysis - kernel similarity index output file is: " + folder + "/ksim.asc", note,
+                "[4] Uniform points analysis - kernel diversity index output file is: " + folder + "/kdi.asc",
+                "[4] Run 1 ended."}));
+  const DriverRun second = Run(args);
+  ASSERT_EQ(second.status, 0);
+  EXPECT_EQ(plxtest::ReadBytes(Out() / "uniform_1" / "ksim.asc"), plxtest::ReadBytes(Out() / "uniform_2" / "ksim.asc"));
+  EXPECT_EQ(plxtest::ReadBytes(Out() / "uniform_1" / "kdi.asc"), plxtest::ReadBytes(Out() / "uniform_2" / "kdi.asc"));
+  std::vector<std::string> folders;
+  for (const auto& e : fs::directory_iterator(Out())) folders.push_back(e.path().filename().string());
+  std::sort(folders.begin(), folders.end());
+  EXPECT_EQ(folders, (std::vector<std::string>{"uniform_1", "uniform_2"}));
+}
+
+// A kernel-weighted moving window writes all five metrics' grids into one
+// mwk folder, under its own log prefix.
+TEST_F(KernelRun, MovingWindowWritesEveryGridIntoOneFolder) {
+  const DriverRun run =
+      Run({"--batch", Batch(), "--type", "9", "--metrics", "xCONDUCTANCE,xKSIMI,xKDIVI,xKEDI,xKCWEDI", "--set",
+           "UNIPOINTS_BANDWIDTH=25", "--set", "UNIPOINTS_KERNEL_FUNCTION=2", "--set",
+           "xUSE_SOURCE_PROBABILITY_NONE=1", "--set", "pclTABLE_PATH_SIMILARITY=" + Table("simi.ksq"), "--set",
+           "pclTABLE_PATH_EDGE_CONTRAST=" + Table("contrast.ksq")});
+  ASSERT_EQ(run.status, 0);
+  const std::string folder = (Out() / "mwk_1").string();
+  const std::string prefix = "[4] Moving window with kernel weighting - ";
+  EXPECT_EQ(RunLines(run),
+            (std::vector<std::string>{"[4] Starting run 1.", "[4] Analyzing file: " + Map(),
+                                      prefix + "conductance output file is: " + folder + "/conductance.asc",
+                                      prefix + "kernel similarity index output file is: " + folder + "/ksim.asc",
+                                      prefix + "kernel diversity index output file is: " + folder + "/kdi.asc",
+                                      prefix + "kernel edge density index output file is: " + folder + "/kedi.asc",
+                                      prefix + "kernel weighted edge density index output file is: " + folder +
+                                          "/kwedi.asc",
+                                      "[4] Run 1 ended."}));
+  std::vector<std::string> grids;
+  for (const auto& e : fs::directory_iterator(Out() / "mwk_1")) grids.push_back(e.path().filename().string());
+  std::sort(grids.begin(), grids.end());
+  EXPECT_EQ(grids, (std::vector<std::string>{"conductance.asc", "hit_conductance.asc", "kdi.asc", "kedi.asc",
+                                             "ksim.asc", "kwedi.asc", "raw_conductance.asc"}));
+}
+
+// Settings the kernels cannot run with, and tables that are missing, halt the
+// run with one error line, and leave no output folder.
+TEST_F(KernelRun, RefusedSettingsAndMissingTablesWriteNothing) {
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    std::string error;
+  } cases[] = {
+      {"no bandwidth", {"--metrics", "xKDIVI"}, "[Bad parameter: kernel bandwidth 0 is not above 0.]"},
+      {"no contrast table",
+       {"--metrics", "xKCWEDI", "--set", "UNIPOINTS_BANDWIDTH=30"},
+       "[Fatal error encountered: missing edge contrast table.]"},
+      {"no sampling intensity",
+       {"--metrics", "xCONDUCTANCE", "--set", "UNIPOINTS_BANDWIDTH=30", "--set", "xUSE_SOURCE_PROBABILITY_NONE=1"},
+       "[Bad parameter: sampling intensity percentage is 0.]"},
+      {"no lattice step",
+       {"--metrics", "xCONDUCTANCE", "--set", "UNIPOINTS_BANDWIDTH=30", "--set", "xUSE_SOURCE_PROBABILITY_NONE=1",
+        "--set", "UNIPOINTS_PERCENTAGE=1"},
+       "[Bad parameter: a sampling intensity of 1 % of 48 cells gives no sample cell.]"},
+      {"no resistance table",
+       {"--metrics", "xKDIVI", "--set", "UNIPOINTS_BANDWIDTH=30", "--set", "UNIPOINTS_KERNEL_TYPE=1", "--set",
+        "xUSE_RESISTANCE_TABLE=1", "--set", "XCELL_CONNECTEDNESS_RESISTANCE_TABLE=" + Table("none.ksq")},
+       "[Cannot find table: " + Table("none.ksq") + "]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = {"--batch", Batch(), "--type", "8"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const DriverRun run = Run(args);
+    EXPECT_EQ(run.status, 3);
+    std::vector<std::string> errors;
+    for (const std::string& line : run.log)
+      if (line.rfind("[2] ", 0) == 0) errors.push_back(line);
+    // (The model's own preparation may log before, such as a table file it
+    // cannot open.)
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.back(), "[2] " + c.error + ". Model execution halted.");
+    EXPECT_FALSE(fs::exists(Out()));
+  }
+}
+
+// Every analysis type for which the session's factory has a builder reaches
+// its engine through the driver (the driver may then refuse the settings,
+// but not for want of an engine); types without one get none. The kernel
+// types are among the first.
+TEST_F(KernelRun, EveryTypeReachesTheEngineOfItsBuilder) {
+  auto session = plx::CreateSession(std::make_shared<plxtest::FakeUI>(), plx::CreateIOServicesDISK());
+  auto previous = plx::SetSession(session);
+  auto model = plx::CreateModel(1);
+  session->SetModel(model);
+  std::vector<int> withEngine;
+  for (int type = 1; type <= 10; ++type) {
+    model->SetAnalysisType(type);
+    if (session->GetEngineFactory().CreateEngine()) withEngine.push_back(type);
+  }
+  plx::SetSession(previous);
+  for (int type : {1, 8, 9}) EXPECT_NE(std::find(withEngine.begin(), withEngine.end(), type), withEngine.end()) << type;
+
+  for (int type = 1; type <= 10; ++type) {
+    SCOPED_TRACE(type);
+    const DriverRun run = Run({"--batch", Batch(), "--type", std::to_string(type), "--metrics", "xKDIVI"});
+    const std::string none = "[2] No engine for analysis type " + std::to_string(type) + ".";
+    const bool refused = std::find(run.log.begin(), run.log.end(), none) != run.log.end();
+    const bool expected = std::find(withEngine.begin(), withEngine.end(), type) != withEngine.end();
+    EXPECT_EQ(refused, !expected);
+    EXPECT_EQ(run.status == 1, !expected);
+  }
+}
