@@ -55,10 +55,17 @@ void ForLandscape(const ILayer_INT32& dataset, ILayer_FLT32& grid, F&& f) {
 
 std::int32_t CensusSize(ILayer_INT32& dataset) { return static_cast<std::int32_t>(dataset.GetCensus()->GetEndIndex()); }
 
-std::size_t CellIndex(const ILayer_INT32& dataset, std::int32_t row, std::int32_t col) {
-  return static_cast<std::size_t>(row) * static_cast<std::size_t>(dataset.GetTotalCols()) +
-         static_cast<std::size_t>(col);
-}
+// The dataset's codes by total-grid position, read without a call per cell.
+struct Codes {
+  explicit Codes(const ILayer_INT32& dataset)
+      : cells(dataset.GetCells()), stride(static_cast<std::size_t>(dataset.GetTotalCols())) {}
+  std::size_t Index(std::int32_t row, std::int32_t col) const {
+    return static_cast<std::size_t>(row) * stride + static_cast<std::size_t>(col);
+  }
+  std::int32_t At(std::int32_t row, std::int32_t col) const { return cells[Index(row, col)]; }
+  const std::int32_t* cells;
+  std::size_t stride;
+};
 
 }  // namespace
 
@@ -92,7 +99,7 @@ std::int32_t CEngine_UNIK::ComputeConductance(std::shared_ptr<ILayer_INT32> data
   ForLandscape(*dataset, *hits, [](std::int32_t code, float& out) { out = code > 2 ? 0.0f : -2.0f; });
   float* sum = sums->GetCellPtr(0, 0);
   float* hit = hits->GetCellPtr(0, 0);
-  const std::int32_t* cells = dataset->GetCells();
+  const Codes codes(*dataset);
 
   CKernelSweep sweep(*dataset, run.surface, run.kernel, run.samples, progress.get());
   sweep.Start(FormatText(L"Processing %d cells [conductance].", run.samples.size()));
@@ -100,10 +107,10 @@ std::int32_t CEngine_UNIK::ComputeConductance(std::shared_ptr<ILayer_INT32> data
     const double p = probability->GetValue(run.samples[k].row, run.samples[k].col);
     for (KernelCell& r : w.records) {
       r.weightedValue = p * r.weight;
-      const std::size_t i = CellIndex(*dataset, r.row, r.column);
+      const std::size_t i = codes.Index(r.row, r.column);
       // A sample outside the landscape lists itself; its cell keeps the -2
       // that marks such cells instead of counting from it.
-      if (cells[i] < 0) continue;
+      if (codes.cells[i] < 0) continue;
       hit[i] += 1.0f;
       sum[i] = static_cast<float>(static_cast<double>(sum[i]) + r.weightedValue);
     }
@@ -139,16 +146,15 @@ std::int32_t CEngine_UNIK::ComputeKernelSimilarity(std::shared_ptr<ILayer_INT32>
   if (!table) throw plx_exception(L"Fatal error encountered: ", L"missing similarity table.");
   const std::int32_t size = CensusSize(*dataset);
   const std::vector<double> similarity = ClassTableArray(*table, size);
-  const std::int32_t* cells = dataset->GetCells();
+  const Codes codes(*dataset);
   return ComputePerSample(dataset, run, L"Processing %d cells [ksim].", L"ksim",
                           L"%s kernel similarity index output file is: %s",
                           [&](const SampleCell& s, CKernelSweep::Worker& w) {
                             const double* row =
-                                similarity.data() +
-                                static_cast<std::size_t>(std::abs(cells[CellIndex(*dataset, s.row, s.col)])) * size;
+                                similarity.data() + static_cast<std::size_t>(std::abs(codes.At(s.row, s.col))) * size;
                             double weighted = 0.0, total = 0.0;
                             for (const KernelCell& r : w.records) {
-                              weighted += r.weight * row[std::abs(cells[CellIndex(*dataset, r.row, r.column)])];
+                              weighted += r.weight * row[std::abs(codes.At(r.row, r.column))];
                               total += r.weight;
                             }
                             return total > 0 ? static_cast<float>(weighted / total) : kNoValue;
@@ -158,7 +164,7 @@ std::int32_t CEngine_UNIK::ComputeKernelSimilarity(std::shared_ptr<ILayer_INT32>
 std::int32_t CEngine_UNIK::ComputeKernelDiversity(std::shared_ptr<ILayer_INT32> dataset) {
   const KernelRun run = PrepareKernels(dataset, nullptr);
   const std::int32_t size = CensusSize(*dataset);
-  const std::int32_t* cells = dataset->GetCells();
+  const Codes codes(*dataset);
   return ComputePerSample(dataset, run, L"Processing %d cells [kdi].", L"kdi",
                           L"%s kernel diversity index output file is: %s",
                           [&](const SampleCell&, CKernelSweep::Worker& w) {
@@ -168,8 +174,7 @@ std::int32_t CEngine_UNIK::ComputeKernelDiversity(std::shared_ptr<ILayer_INT32> 
                             w.keys.clear();
                             double total = 0.0;
                             for (const KernelCell& r : w.records) {
-                              const std::size_t key =
-                                  static_cast<std::size_t>(cells[CellIndex(*dataset, r.row, r.column)] + size);
+                              const std::size_t key = static_cast<std::size_t>(codes.At(r.row, r.column) + size);
                               if (w.sums[key] == 0.0 && r.weight != 0.0) w.keys.push_back(static_cast<std::int32_t>(key));
                               w.sums[key] += r.weight;
                               total += r.weight;
@@ -204,17 +209,17 @@ std::int32_t CEngine_UNIK::ComputeEdgeDensity(const std::shared_ptr<ILayer_INT32
   if (rule == 4) take(CHoodGroupFOUR(0, 0));
   else take(CHoodGroupEIGHT(0, 0));
   const double perCell = 4.0 + 4.0 * corner;
-  const std::int32_t* cells = dataset->GetCells();
+  const Codes codes(*dataset);
   return ComputePerSample(dataset, run, progressText, fileName, logText,
                           [&](const SampleCell&, CKernelSweep::Worker& w) {
                             double edges = 0.0, total = 0.0;
                             for (const KernelCell& r : w.records) {
-                              const std::size_t i = CellIndex(*dataset, r.row, r.column);
-                              const std::int32_t q = cells[i];
+                              const std::size_t i = codes.Index(r.row, r.column);
+                              const std::int32_t q = codes.cells[i];
                               const double* contrastRow =
                                   contrast ? contrast->data() + static_cast<std::size_t>(std::abs(q)) * size : nullptr;
                               for (std::size_t n = 0; n < steps.size(); ++n) {
-                                const std::int32_t other = cells[static_cast<std::int64_t>(i) + steps[n]];
+                                const std::int32_t other = codes.cells[static_cast<std::int64_t>(i) + steps[n]];
                                 if (other == q) continue;
                                 const double edge = contrastRow ? contrastRow[std::abs(other)] : 1.0;
                                 edges += stepWeights[n] * edge * r.weight;

@@ -20,6 +20,9 @@ CKernelSweep::CKernelSweep(const ILayer_INT32& dataset, const ResistanceSurface&
     : dataset_(dataset), resistance_(resistance), kernel_(kernel), samples_(samples), progress_(progress) {
   // The reporter takes 32-bit positions; a longer list is reported in
   // proportion.
+  // Costs in whole fifths of a cell take their weights from a table.
+  const std::int32_t most = CKernelSpreader::MostSteps(resistance_, kernel_.cells);
+  if (most >= 0) stepWeights_ = KernelWeightsInSteps(kernel_.function, kernel_.bandwidth, kernel_.cellSize, most);
   progressRange_ = std::min<std::int64_t>(static_cast<std::int64_t>(samples_.size()),
                                           std::numeric_limits<std::int32_t>::max());
   // Kernels of two tiles of one pass are at least one tile side apart, which
@@ -52,7 +55,8 @@ CKernelSweep::Worker& CKernelSweep::Local() {
 
 void CKernelSweep::Kernel(std::size_t k, Worker& w) {
   w.spreader.Spread(samples_[k].row, samples_[k].col, w.records);
-  ApplyKernelFunction(w.records, kernel_.function, kernel_.cells, kernel_.bandwidth, kernel_.cellSize);
+  if (!stepWeights_.empty()) ApplyKernelWeightsInSteps(w.records, stepWeights_, kernel_.cells, kernel_.cellSize);
+  else ApplyKernelFunction(w.records, kernel_.function, kernel_.cells, kernel_.bandwidth, kernel_.cellSize);
 }
 
 void CKernelSweep::Advance(std::int64_t count) {

@@ -130,6 +130,7 @@ class CKernelSweep {
   const KernelSettings& kernel_;
   const std::vector<SampleCell>& samples_;
   IProgressReporter* progress_;
+  std::vector<double> stepWeights_;  // see KernelWeightsInSteps; empty when not used
   std::int64_t progressRange_ = 0;
   std::atomic<std::int64_t> done_{0};
   tbb::enumerable_thread_specific<std::unique_ptr<Worker>> workers_;

@@ -38,6 +38,7 @@ ResistanceSurface CProvider_ResistanceGRID::GetSurface() const {
   surface.kind = ResistanceSurface::CELL_GRID;
   surface.cellValues = costs_.data();
   surface.totalCols = totalCols_;
+  surface.wholeValues = true;  // grid cells hold integers
   return surface;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "analysis/scan/CKernelSpreader.h"
 #include "core/Format.h"
 #include "core/plx_exception.h"
 
@@ -44,6 +45,33 @@ void ApplyKernelFunction(std::vector<KernelCell>& records, std::int32_t function
     }
     r.costDistance = (cells - r.remaining) * cellSize;
     r.weight = KernelWeight(function, r.costDistance, bandwidth);
+  }
+}
+
+std::vector<double> KernelWeightsInSteps(std::int32_t function, double bandwidth, double cellSize, std::int32_t most) {
+  std::vector<double> weights;
+  for (std::int32_t s = 0; s <= most; ++s)
+    weights.push_back(KernelWeight(function, s / CKernelSpreader::kStepsPerCell * cellSize, bandwidth));
+  weights.push_back(KernelWeight(function, bandwidth, bandwidth));
+  return weights;
+}
+
+void ApplyKernelWeightsInSteps(std::vector<KernelCell>& records, const std::vector<double>& weights, double cells,
+                               double cellSize) {
+  for (KernelCell& r : records) {
+    if (r.unreached) {
+      r.costDistance = 0.0;
+      r.weight = 0.0;
+      continue;
+    }
+    // The remaining value is the start value less s fifths: s comes back
+    // whole. A cell the kernel reached but could not enter (remaining 0)
+    // lies at the full bandwidth: the table's last entry.
+    const double spent = cells - r.remaining;
+    r.costDistance = spent * cellSize;
+    const long s = r.remaining > 0 ? static_cast<long>(spent * CKernelSpreader::kStepsPerCell + 0.5) : -1;
+    r.weight = s >= 0 && static_cast<std::size_t>(s) + 1 < weights.size() ? weights[static_cast<std::size_t>(s)]
+                                                                            : weights.back();
   }
 }
 

@@ -41,4 +41,14 @@ double KernelWeight(std::int32_t function, double distance, double bandwidth);
 void ApplyKernelFunction(std::vector<KernelCell>& records, std::int32_t function, double cells, double bandwidth,
                          double cellSize);
 
+// The weights of the whole costs of a spread counted in fifths of a cell (see
+// CKernelSpreader::MostSteps): entry s for a cost distance of s / 5 cells,
+// s = 0 to `most`, then the weight at the full bandwidth.
+std::vector<double> KernelWeightsInSteps(std::int32_t function, double bandwidth, double cellSize, std::int32_t most);
+
+// ApplyKernelFunction for the records of such a spread, from the weights of
+// KernelWeightsInSteps instead of a kernel function per record.
+void ApplyKernelWeightsInSteps(std::vector<KernelCell>& records, const std::vector<double>& weights, double cells,
+                               double cellSize);
+
 }  // namespace plx

@@ -33,6 +33,9 @@ struct ResistanceSurface {
   // bandwidth a map can have.
   const float* cellValues = nullptr;
   std::int32_t totalCols = 0;
+  // CELL_GRID: every finite value is a whole number, which lets the spread
+  // count costs in whole steps (see CKernelSpreader).
+  bool wholeValues = false;
 
   static constexpr double Impassable() { return std::numeric_limits<double>::infinity(); }
 
