@@ -45,16 +45,7 @@ IIO_Services& IOServices() {
 // as a failed save: a grid that cannot be written must not end the analysis.
 int SaveGrid(IIO_Services& io, const std::shared_ptr<ILayer_INT32>& pidLayer, const std::wstring& path,
              std::wstring& reason) {
-  try {
-    return io.SaveLayerINT32(pidLayer, path);
-  } catch (const user_interruption&) {
-    throw;
-  } catch (const plx_exception& e) {
-    reason = e.wtext();
-  } catch (const std::exception& e) {
-    reason = WidenString(e.what());
-  }
-  return STATUS_FAILED;
+  return SaveReportingWhy([&] { return io.SaveLayerINT32(pidLayer, path); }, reason);
 }
 
 void LogReason(const std::wstring& reason) {

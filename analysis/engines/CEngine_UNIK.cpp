@@ -10,6 +10,7 @@
 #include "analysis/engines/CProvider_ResistanceONE.h"
 #include "analysis/engines/CProvider_ResistanceTABLE.h"
 #include "analysis/engines/CellOutputFolder.h"
+#include "analysis/engines/GridFiles.h"
 #include "analysis/engines/KernelFunctions.h"
 #include "analysis/engines/KernelIds.h"
 #include "core/Format.h"
@@ -194,17 +195,10 @@ std::wstring CEngine_UNIK::SaveGrid(const std::shared_ptr<ILayer_FLT32>& grid, I
   std::wstring path = folder + L"/" + name;
   if (!EndsWith(path, extension)) path += extension;
   std::wstring reason;
-  int status = STATUS_FAILED;
   std::shared_ptr<ISession> session = GetSession();
-  try {
-    if (session) status = session->GetIOServices().SaveLayerFLT32(grid, path);
-  } catch (const user_interruption&) {
-    throw;
-  } catch (const plx_exception& e) {
-    reason = e.wtext();
-  } catch (const std::exception& e) {
-    reason = WidenString(e.what());
-  }
+  const int status =
+      session ? SaveReportingWhy([&] { return session->GetIOServices().SaveLayerFLT32(grid, path); }, reason)
+              : STATUS_FAILED;
   if (status == STATUS_OK) return path;
   if (!reason.empty()) Log(LOG_ERROR, reason);
   Log(LOG_ERROR, FormatText(L"%s output file could not be written: %s", logPrefix_, path));

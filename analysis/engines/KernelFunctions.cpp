@@ -8,6 +8,27 @@
 
 namespace plx {
 
+namespace {
+
+// Sets the cost distance and the weight of every record: 0 and 0 where the
+// kernel did not reach, else the spent bandwidth in map units and
+// weightOf(record, spent bandwidth in cells).
+template <typename WeightOf>
+void Weigh(std::vector<KernelCell>& records, double cells, double cellSize, WeightOf&& weightOf) {
+  for (KernelCell& r : records) {
+    if (r.unreached) {
+      r.costDistance = 0.0;
+      r.weight = 0.0;
+      continue;
+    }
+    const double spent = cells - r.remaining;
+    r.costDistance = spent * cellSize;
+    r.weight = weightOf(r, spent);
+  }
+}
+
+}  // namespace
+
 void GetBandwidthCells(std::int32_t function, double bandwidth, double cellSize, std::int32_t& radius,
                        double& cells) {
   if (function < KERNEL_GAUSSIAN || function > KERNEL_NEGATIVE_EXPONENTIAL)
@@ -37,15 +58,8 @@ double KernelWeight(std::int32_t function, double distance, double bandwidth) {
 
 void ApplyKernelFunction(std::vector<KernelCell>& records, std::int32_t function, double cells, double bandwidth,
                          double cellSize) {
-  for (KernelCell& r : records) {
-    if (r.unreached) {
-      r.costDistance = 0.0;
-      r.weight = 0.0;
-      continue;
-    }
-    r.costDistance = (cells - r.remaining) * cellSize;
-    r.weight = KernelWeight(function, r.costDistance, bandwidth);
-  }
+  Weigh(records, cells, cellSize,
+        [&](const KernelCell&, double spent) { return KernelWeight(function, spent * cellSize, bandwidth); });
 }
 
 std::vector<double> KernelWeightsInSteps(std::int32_t function, double bandwidth, double cellSize, std::int32_t most) {
@@ -58,21 +72,14 @@ std::vector<double> KernelWeightsInSteps(std::int32_t function, double bandwidth
 
 void ApplyKernelWeightsInSteps(std::vector<KernelCell>& records, const std::vector<double>& weights, double cells,
                                double cellSize) {
-  for (KernelCell& r : records) {
-    if (r.unreached) {
-      r.costDistance = 0.0;
-      r.weight = 0.0;
-      continue;
-    }
-    // The remaining value is the start value less s fifths: s comes back
-    // whole. A cell the kernel reached but could not enter (remaining 0)
-    // lies at the full bandwidth: the table's last entry.
-    const double spent = cells - r.remaining;
-    r.costDistance = spent * cellSize;
+  // The remaining value is the start value less s fifths: s comes back
+  // whole. A cell the kernel reached but could not enter (remaining 0) lies
+  // at the full bandwidth: the table's last entry.
+  Weigh(records, cells, cellSize, [&](const KernelCell& r, double spent) {
     const long s = r.remaining > 0 ? static_cast<long>(spent * CKernelSpreader::kStepsPerCell + 0.5) : -1;
-    r.weight = s >= 0 && static_cast<std::size_t>(s) + 1 < weights.size() ? weights[static_cast<std::size_t>(s)]
-                                                                            : weights.back();
-  }
+    return s >= 0 && static_cast<std::size_t>(s) + 1 < weights.size() ? weights[static_cast<std::size_t>(s)]
+                                                                       : weights.back();
+  });
 }
 
 }  // namespace plx

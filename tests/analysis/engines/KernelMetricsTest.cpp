@@ -29,20 +29,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using plxtest::ErrorOf;
 using plxtest::KBG;
 using plxtest::KND;
 namespace metric = plx::metric;
 namespace numeric = plx::numeric;
 namespace text = plx::text;
-
-std::wstring ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const plx_exception& e) {
-    return e.wtext();
-  }
-  return L"(no exception)";
-}
 
 // The engine with its sampling rule and reporter open to the tests.
 class OpenEngine : public plx::CEngine_UNIK {

@@ -3,6 +3,7 @@
 // the model's options, and the neighbour groups of the edge densities.
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -28,22 +29,16 @@
 #include "files/CTable_SourceProbability.h"
 #include "support/RecordingLog.h"
 
+namespace fs = std::filesystem;
+
 namespace {
 
+using plxtest::ErrorOf;
 using plxtest::KBG;
 using plxtest::KND;
 namespace text = plx::text;
 namespace option = plx::option;
 constexpr double kInf = std::numeric_limits<double>::infinity();
-
-std::wstring ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const plx_exception& e) {
-    return e.wtext();
-  }
-  return L"(no exception)";
-}
 
 class KernelProviders : public plxtest::KernelFixture {
  protected:
@@ -58,6 +53,15 @@ class KernelProviders : public plxtest::KernelFixture {
   int Row() const { return dataset_->GetFirstRow(); }
   int Col(int k) const { return dataset_->GetFirstCol() + k; }
   std::int32_t Code(int k) const { return dataset_->GetCode(Row(), Col(k)); }
+  // A table of the map's classes, loaded from the file as the model loads it.
+  template <typename Table>
+  std::unique_ptr<Table> LoadTable(const fs::path& path) {
+    auto table = std::make_unique<Table>(2, End());
+    auto descriptors = std::make_shared<plx::CTable_ClassDescriptors>(dataset_->GetCensus(), dataset_->GetInfo());
+    EXPECT_EQ(table->Load(path.wstring(), descriptors), plx::STATUS_OK);
+    return table;
+  }
+  std::int32_t End() const { return static_cast<std::int32_t>(dataset_->GetCensus()->GetEndIndex()); }
   // A grid of the map's size as a text parameter.
   void SetGrid(std::int32_t id, const std::vector<int>& values, int cols = 5) {
     model_->texts[id] = Line(WriteGrid("grid" + std::to_string(id) + ".asc", values, cols), 1, cols);
@@ -137,10 +141,8 @@ TEST_F(KernelProviders, GridsThatCannotServeTheDatasetAreRefused) {
 //   costs 4.5.
 TEST_F(KernelProviders, ResistanceTableIsLookedUpByBothClassesAndFilledByTheBandwidth) {
   const auto path = plxtest::WriteSquareTable(dir_.path() / "res.ksq", {1, 2}, {{0.5, 2}, {3, 0.25}});
-  const std::int32_t end = static_cast<std::int32_t>(dataset_->GetCensus()->GetEndIndex());
-  plx::CTable_Resistance table(2, end);
-  auto descriptors = std::make_shared<plx::CTable_ClassDescriptors>(dataset_->GetCensus(), dataset_->GetInfo());
-  ASSERT_EQ(table.Load(path.wstring(), descriptors), plx::STATUS_OK);
+  auto loaded = LoadTable<plx::CTable_Resistance>(path);
+  plx::CTable_Resistance& table = *loaded;
   model_->resistance = &table;
   model_->texts[text::XCELL_CONNECTEDNESS_RESISTANCE_TABLE] = path.wstring();
 
@@ -163,11 +165,8 @@ TEST_F(KernelProviders, ResistanceTableIsLookedUpByBothClassesAndFilledByTheBand
 // The probability table gives each cell its class's entry (the diagonal).
 TEST_F(KernelProviders, ProbabilityTableGivesTheClassEntry) {
   const auto path = plxtest::WriteLinearTable(dir_.path() / "p.kln", {1, 2, 3}, {0.25, 0.5, 1});
-  const std::int32_t end = static_cast<std::int32_t>(dataset_->GetCensus()->GetEndIndex());
-  plx::CTable_SourceProbability table(2, end);
-  auto descriptors = std::make_shared<plx::CTable_ClassDescriptors>(dataset_->GetCensus(), dataset_->GetInfo());
-  ASSERT_EQ(table.Load(path.wstring(), descriptors), plx::STATUS_OK);
-  model_->sourceProbability = &table;
+  auto table = LoadTable<plx::CTable_SourceProbability>(path);
+  model_->sourceProbability = table.get();
   model_->texts[text::XCELL_CONNECTEDNESS_PROBABILITY_TABLE] = path.wstring();
   plx::CProvider_ProbabilityTABLE provider(*model_, dataset_);
   const double expected[] = {0.25, 0.5, 1.0, 0.0, 0.5};  // background unlisted: 0
@@ -198,9 +197,8 @@ TEST_F(KernelProviders, TableProvidersWithoutTheirTableAreRefused) {
 // set, fails.
 TEST_F(KernelProviders, TheEngineChoosesTableBeforeGridBeforeNone) {
   const auto table = plxtest::WriteSquareTable(dir_.path() / "t.ksq", {1}, {{1}});
-  const std::int32_t end = static_cast<std::int32_t>(dataset_->GetCensus()->GetEndIndex());
-  plx::CTable_Resistance resistance(2, end);
-  plx::CTable_SourceProbability probability(2, end);
+  plx::CTable_Resistance resistance(2, End());
+  plx::CTable_SourceProbability probability(2, End());
   model_->resistance = &resistance;
   model_->sourceProbability = &probability;
   model_->texts[text::XCELL_CONNECTEDNESS_RESISTANCE_TABLE] = table.wstring();

@@ -13,6 +13,7 @@
 #include "core/IIO_Services.h"
 #include "core/IEngineFactory.h"
 #include "core/PlxConstants.h"
+#include "core/plx_exception.h"
 #include "files/CBatchEntry.h"
 #include "files/IGrd_Batch.h"
 #include "model/CModel_CAT.h"
@@ -118,6 +119,15 @@ fs::path WriteLinearTable(const fs::path& path, const std::vector<int>& classes,
   for (std::size_t k = 0; k < values.size(); ++k) out << (k ? ", " : "") << values[k];
   out << "\r\n";
   return path;
+}
+
+std::wstring ErrorOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const plx_exception& e) {
+    return e.wtext();
+  }
+  return L"(no exception)";
 }
 
 std::vector<double> ReadFloatGrid(const fs::path& path) {

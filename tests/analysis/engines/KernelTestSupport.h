@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -68,6 +69,10 @@ std::filesystem::path WriteSquareTable(const std::filesystem::path& path, const 
 // A linear class table file: the classes by value and one value each.
 std::filesystem::path WriteLinearTable(const std::filesystem::path& path, const std::vector<int>& classes,
                                        const std::vector<double>& values);
+
+// The text of the plx_exception that f throws; "(no exception)" when it
+// throws none.
+std::wstring ErrorOf(const std::function<void()>& f);
 
 // The values of a text float grid, row after row.
 std::vector<double> ReadFloatGrid(const std::filesystem::path& path);
