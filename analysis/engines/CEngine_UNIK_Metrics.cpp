@@ -175,7 +175,8 @@ std::int32_t CEngine_UNIK::ComputeKernelDiversity(std::shared_ptr<ILayer_INT32> 
                             double total = 0.0;
                             for (const KernelCell& r : w.records) {
                               const std::size_t key = static_cast<std::size_t>(codes.At(r.row, r.column) + size);
-                              if (w.sums[key] == 0.0 && r.weight != 0.0) w.keys.push_back(static_cast<std::int32_t>(key));
+                              if (w.sums[key] == 0.0 && r.weight != 0.0)
+                                w.keys.push_back(static_cast<std::int32_t>(key));
                               w.sums[key] += r.weight;
                               total += r.weight;
                             }

@@ -74,7 +74,8 @@ ITable_SquarePLX* RequireProviderTable(IModel_CAT& model, std::int32_t textId, I
                                        const std::wstring& tableName) {
   const std::wstring path = model.GetStringValue(textId, 0);
   std::error_code ec;
-  if (path.empty() || !std::filesystem::exists(plx_io::FsPath(path), ec)) throw plx_exception(L"Cannot find table: ", path);
+  if (path.empty() || !std::filesystem::exists(plx_io::FsPath(path), ec))
+    throw plx_exception(L"Cannot find table: ", path);
   if (!table)
     throw plx_exception(L"Model error: ", FormatText(L"the %s table could not be read from %s.", tableName, path));
   return table;

@@ -92,7 +92,8 @@ CKernelSpreader::CKernelSpreader(const ILayer_INT32& dataset, const ResistanceSu
   if (Whole(resistance_) && most < kMostSteps) {
     inSteps_ = true;
     maxSteps_ = static_cast<std::int32_t>(std::max(most, -1.0));
-    for (std::int32_t k = 0; k < 8; ++k) stepCost_[k] = static_cast<std::int32_t>(std::lround(weights_[k] * kStepsPerCell));
+    for (std::int32_t k = 0; k < 8; ++k)
+      stepCost_[k] = static_cast<std::int32_t>(std::lround(weights_[k] * kStepsPerCell));
     steps_.assign(n, -1);
     buckets_.resize(static_cast<std::size_t>(maxSteps_ + 1));
   } else {
@@ -150,17 +151,18 @@ void CKernelSpreader::Prepare(std::int32_t seedRow, std::int32_t seedCol, Open&&
   for (std::int32_t row = top; row < bottom; ++row) {
     const std::int32_t i = row - grid_.firstRow;
     const std::size_t base = static_cast<std::size_t>(i) * static_cast<std::size_t>(side_);
+    const std::ptrdiff_t from = static_cast<std::ptrdiff_t>(base) + (left - grid_.firstCol);
     const std::int32_t* source = cells_ + row * totalCols_;
-    std::copy(source + left, source + right, codes_.begin() + static_cast<std::ptrdiff_t>(base + (left - grid_.firstCol)));
+    std::copy(source + left, source + right, codes_.begin() + from);
     const std::int32_t w = span_[static_cast<std::size_t>(i)];
-    const std::int32_t from = std::max(left, seedCol - w), to = std::min(right, seedCol + w + 1);
-    for (std::int32_t col = from; col < to; ++col) {
+    const std::int32_t first = std::max(left, seedCol - w), end = std::min(right, seedCol + w + 1);
+    for (std::int32_t col = first; col < end; ++col) {
       const std::size_t k = base + static_cast<std::size_t>(col - grid_.firstCol);
       if (codes_[k] >= 3) open(k);
     }
     if (resistance_.kind == ResistanceSurface::CELL_GRID) {
       const float* costs = resistance_.cellValues + row * static_cast<std::int64_t>(resistance_.totalCols);
-      std::copy(costs + left, costs + right, cellCosts_.begin() + static_cast<std::ptrdiff_t>(base + (left - grid_.firstCol)));
+      std::copy(costs + left, costs + right, cellCosts_.begin() + from);
     }
   }
 }
@@ -177,7 +179,8 @@ void CKernelSpreader::RunHeap() {
     if (value > item.value) continue;  // a better value was found since
     const double* tableRow = nullptr;
     if constexpr (K == ResistanceSurface::CLASS_TABLE)
-      tableRow = resistance_.classTable + static_cast<std::int64_t>(std::abs(codes[item.index])) * resistance_.tableSize;
+      tableRow = resistance_.classTable +
+                 static_cast<std::int64_t>(std::abs(codes[item.index])) * resistance_.tableSize;
     for (std::int32_t d = 0; d < 8; ++d) {
       const std::int32_t n = item.index + offsets_[d];
       const double current = g[n];

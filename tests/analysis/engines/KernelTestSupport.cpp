@@ -54,7 +54,8 @@ fs::path KernelFixture::WriteGrid(const std::string& name, const std::vector<int
   const fs::path path = dir_.path() / name;
   fs::create_directories(path.parent_path());
   std::ofstream out(path);
-  for (std::size_t i = 0; i < values.size(); ++i) out << values[i] << ((i + 1) % static_cast<std::size_t>(cols) ? " " : "\n");
+  for (std::size_t i = 0; i < values.size(); ++i)
+    out << values[i] << ((i + 1) % static_cast<std::size_t>(cols) ? " " : "\n");
   return path;
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -196,4 +197,40 @@ TEST(KernelSpreader, RadiusBeyondTheMapListsTheWholeMap) {
   plx::CKernelSpreader huge(*layer, plx::ResistanceSurface(), 1e9, 1e9, true);
   EXPECT_EQ(huge.Radius(), 10);
   EXPECT_EQ(huge.Spread(layer->GetFirstRow(), layer->GetFirstCol()).size(), 24u);
+}
+
+// Whole resistances are spread by cost buckets, others by a heap; both must
+// give every record the same remaining value. The same random map and grid
+// of whole costs (0 to 3, some impassable) spread both ways from every cell.
+TEST(KernelSpreader, BucketsAndHeapAgree) {
+  std::mt19937 rng(17);
+  const int rows = 18, cols = 21;
+  auto layer = plxtest::MakeLayer(rows, cols, plxtest::RandomValues(rng, rows, cols, 4, 0.1, 0.05));
+  std::vector<float> costs(static_cast<std::size_t>(layer->GetTotalRows() * layer->GetTotalCols()));
+  std::uniform_int_distribution<int> pick(0, 9);
+  for (float& c : costs) {
+    const int x = pick(rng);
+    c = x == 0 ? std::numeric_limits<float>::infinity() : static_cast<float>(x % 4);
+  }
+  plx::ResistanceSurface whole;
+  whole.kind = plx::ResistanceSurface::CELL_GRID;
+  whole.cellValues = costs.data();
+  whole.totalCols = layer->GetTotalCols();
+  whole.wholeValues = true;
+  plx::ResistanceSurface any = whole;
+  any.wholeValues = false;
+  plx::CKernelSpreader buckets(*layer, whole, 6.3, 6.0, true), heap(*layer, any, 6.3, 6.0, true);
+  std::vector<KernelCell> a, b;
+  for (int r = layer->GetFirstRow(); r < layer->GetEndRow(); ++r) {
+    for (int c = layer->GetFirstCol(); c < layer->GetEndCol(); ++c) {
+      buckets.Spread(r, c, a);
+      heap.Spread(r, c, b);
+      ASSERT_EQ(a.size(), b.size()) << r << "," << c;
+      for (std::size_t k = 0; k < a.size(); ++k) {
+        ASSERT_EQ(std::make_pair(a[k].row, a[k].column), std::make_pair(b[k].row, b[k].column));
+        ASSERT_NEAR(a[k].remaining, b[k].remaining, 1e-9) << r << "," << c << " record " << k;
+        ASSERT_EQ(a[k].unreached, b[k].unreached) << r << "," << c << " record " << k;
+      }
+    }
+  }
 }
