@@ -10,6 +10,10 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <vector>
+
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
 
 #include "analysis/engines/CEngine_UNIK.h"
 #include "analysis/engines/CHoodGROUP.h"
@@ -210,21 +214,34 @@ std::int32_t CEngine_UNIK::ComputeEdgeDensity(const std::shared_ptr<ILayer_INT32
   if (rule == 4) take(CHoodGroupFOUR(0, 0));
   else take(CHoodGroupEIGHT(0, 0));
   const double perCell = 4.0 + 4.0 * corner;
+  // A cell's edges do not depend on the sample whose kernel holds it: each
+  // landscape cell's sum of step weight x contrast (1 without a table) over
+  // the neighbours of another code is found once, and a kernel weighs it.
   const Codes codes(*dataset);
+  std::vector<float> edgeOf(static_cast<std::size_t>(dataset->GetTotalRows()) * codes.stride, 0.0f);
+  tbb::parallel_for(tbb::blocked_range<std::int32_t>(dataset->GetFirstRow(), dataset->GetEndRow()),
+                    [&](const tbb::blocked_range<std::int32_t>& rows) {
+                      for (std::int32_t row = rows.begin(); row != rows.end(); ++row) {
+                        for (std::int32_t col = dataset->GetFirstCol(); col < dataset->GetEndCol(); ++col) {
+                          const std::size_t i = codes.Index(row, col);
+                          const std::int32_t q = codes.cells[i];
+                          const double* contrastRow =
+                              contrast ? contrast->data() + static_cast<std::size_t>(std::abs(q)) * size : nullptr;
+                          double edges = 0.0;
+                          for (std::size_t n = 0; n < steps.size(); ++n) {
+                            const std::int32_t other = codes.cells[static_cast<std::int64_t>(i) + steps[n]];
+                            if (other == q) continue;
+                            edges += stepWeights[n] * (contrastRow ? contrastRow[std::abs(other)] : 1.0);
+                          }
+                          edgeOf[i] = static_cast<float>(edges);
+                        }
+                      }
+                    });
   return ComputePerSample(dataset, run, progressText, fileName, logText,
                           [&](const SampleCell&, CKernelSweep::Worker& w) {
                             double edges = 0.0, total = 0.0;
                             for (const KernelCell& r : w.records) {
-                              const std::size_t i = codes.Index(r.row, r.column);
-                              const std::int32_t q = codes.cells[i];
-                              const double* contrastRow =
-                                  contrast ? contrast->data() + static_cast<std::size_t>(std::abs(q)) * size : nullptr;
-                              for (std::size_t n = 0; n < steps.size(); ++n) {
-                                const std::int32_t other = codes.cells[static_cast<std::int64_t>(i) + steps[n]];
-                                if (other == q) continue;
-                                const double edge = contrastRow ? contrastRow[std::abs(other)] : 1.0;
-                                edges += stepWeights[n] * edge * r.weight;
-                              }
+                              edges += r.weight * edgeOf[codes.Index(r.row, r.column)];
                               total += perCell * r.weight;
                             }
                             return total > 0 ? static_cast<float>(edges / total) : kNoValue;
