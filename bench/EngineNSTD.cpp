@@ -52,6 +52,7 @@
 #include "files/IGrd_Batch.h"
 #include "model/CModel_CAT.h"
 #include "model/IModel_CAT.h"
+#include "model/PlxIds.h"
 
 namespace {
 
@@ -211,24 +212,25 @@ void MakeRaster(const fs::path& path) {
 // table (core area: edge depth; contrast; similarity).
 void SelectTableFreeMetrics(plx::IModel_CAT& model) {
   auto excluded = [](int id) {
-    return (id >= 10049 && id <= 10063) ||  // patch core area and its deviates
-           (id >= 10079 && id <= 10083) ||  // patch SIMI
-           (id >= 10094 && id <= 10098) ||  // patch ECON
-           (id >= 10158 && id <= 10179) ||  // class core area
-           (id >= 10198 && id <= 10203) ||  // class SIMI
-           (id >= 10216 && id <= 10223) ||  // class contrast
-           (id >= 10290 && id <= 10311) ||  // landscape core area
-           (id >= 10330 && id <= 10335) ||  // landscape SIMI
-           (id >= 10348 && id <= 10355);    // landscape contrast
+    return (id >= plx::metric::pCORE && id <= plx::metric::pCAI_LPS) ||     // patch core area and its deviates
+           (id >= plx::metric::pSIMI && id <= plx::metric::pSIMI_LPS) ||    // patch SIMI
+           (id >= plx::metric::pECON && id <= plx::metric::pECON_LPS) ||    // patch ECON
+           (id >= plx::metric::cTCA && id <= plx::metric::cCAI_CV) ||       // class core area
+           (id >= plx::metric::cSIMI_MN && id <= plx::metric::cSIMI_CV) ||  // class SIMI
+           (id >= plx::metric::cCWED && id <= plx::metric::cECON_CV) ||     // class contrast
+           (id >= plx::metric::lTCA && id <= plx::metric::lCAI_CV) ||       // landscape core area
+           (id >= plx::metric::lSIMI_MN && id <= plx::metric::lSIMI_CV) ||  // landscape SIMI
+           (id >= plx::metric::lCWED && id <= plx::metric::lECON_CV);       // landscape contrast
   };
-  for (int id = 10001; id <= 10376; ++id)
+  // The cell metrics follow cNLSI.
+  for (int id = plx::metric::pLID; id <= plx::metric::cNLSI; ++id)
     if (!excluded(id)) model.SetMetricSelected(id, true);
-  model.SetOption(50020, true);  // DO_NSTD_PATCH_LEVEL_STATS
-  model.SetOption(50021, true);  // DO_NSTD_CLASS_LEVEL_STATS
-  model.SetOption(50022, true);  // DO_NSTD_LANDS_LEVEL_STATS
-  model.SetNumeric(30003, 300);  // pclSEARCH_RADIUS: 10 cells
-  model.SetNumeric(30006, 300);  // clTHRESHOLD_DISTANCE: 10 cells
-  model.SetNumeric(30009, 20);   // lMAX_CLASS_NUMBER
+  model.SetOption(plx::option::DO_NSTD_PATCH_LEVEL_STATS, true);
+  model.SetOption(plx::option::DO_NSTD_CLASS_LEVEL_STATS, true);
+  model.SetOption(plx::option::DO_NSTD_LANDS_LEVEL_STATS, true);
+  model.SetNumeric(plx::numeric::pclSEARCH_RADIUS, 300);      // 10 cells
+  model.SetNumeric(plx::numeric::clTHRESHOLD_DISTANCE, 300);  // 10 cells
+  model.SetNumeric(plx::numeric::lMAX_CLASS_NUMBER, 20);
 }
 
 void BM_EngineNSTD(benchmark::State& state) {

@@ -34,7 +34,7 @@
 #include "analysis/engines/CEngine_UNIK.h"
 #include "analysis/engines/CEngine_XMWK.h"
 #include "analysis/engines/IPLX_Engine.h"
-#include "analysis/engines/KernelIds.h"
+#include "model/PlxIds.h"
 #include "bench/NoUI.h"
 #include "bench/XorShift64.h"
 #include "core/CIO_ServicesDISK.h"
@@ -169,8 +169,8 @@ void RunKernelCase(benchmark::State& state, KernelCase c) {
   model->SetOption(plx::option::xUSE_SOURCE_PROBABILITY_NONE, true);
   model->SetNumeric(plx::numeric::UNIPOINTS_BANDWIDTH, c.bandwidthCells * kCellSize);
   model->SetNumeric(plx::numeric::UNIPOINTS_PERCENTAGE, c.percent);
-  model->SetString(60003, (g_dir / "similarity.ksq").wstring());  // pclTABLE_PATH_SIMILARITY
-  model->SetString(60002, (g_dir / "contrast.ksq").wstring());    // pclTABLE_PATH_EDGE_CONTRAST
+  model->SetString(plx::text::pclTABLE_PATH_SIMILARITY, (g_dir / "similarity.ksq").wstring());
+  model->SetString(plx::text::pclTABLE_PATH_EDGE_CONTRAST, (g_dir / "contrast.ksq").wstring());
   setenv("PLX_THREADS", std::to_string(c.threads).c_str(), 1);
 
   for (auto _ : state) {

@@ -8,6 +8,7 @@
 #include "analysis/engines/CResultStreamSet.h"
 #include "analysis/engines/IResultsetSTD.h"
 #include "model/CMetrics.h"
+#include "model/PlxIds.h"
 
 namespace {
 
@@ -19,9 +20,9 @@ std::shared_ptr<plx::IResultsetSTD> Fill(int patches) {
   const int type = set->AddString(L"forest");
   for (int p = 1; p <= patches; ++p) {
     const int scope = 3 + p % 7;
-    set->PutCode(scope, p, 10001, name);
-    set->PutCount(scope, p, 10002, p);
-    set->PutCode(scope, p, 10003, type);
+    set->PutCode(scope, p, plx::metric::pLID, name);
+    set->PutCount(scope, p, plx::metric::pPID, p);
+    set->PutCode(scope, p, plx::metric::pTYPE, type);
     for (int m = 0; m < kMetricsPerPatch - 3; ++m) set->PutReal(scope, p, 10004 + m, p * 0.37 + m);
   }
   return set;

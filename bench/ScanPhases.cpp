@@ -31,6 +31,7 @@
 #include "files/CTable_EdgeContrast.h"
 #include "files/CTable_EdgeDepthFIXED.h"
 #include "files/CTable_Similarity.h"
+#include "model/PlxIds.h"
 #include "tests/support/FakeModel.h"
 
 namespace {
@@ -117,8 +118,8 @@ std::unique_ptr<Landscape> MakeLandscape(std::int64_t cells) {
   const std::int32_t end = static_cast<std::int32_t>(l->layer->GetCensus()->GetEndIndex());
   l->model = std::make_shared<plxtest::FakeModel>();
   l->model->NeedEverything();
-  l->model->numerics[30010] = 8;
-  l->model->numerics[30000] = 50;
+  l->model->numerics[plx::numeric::NEIGHBORHOOD_RULE] = 8;
+  l->model->numerics[plx::numeric::clBGND_PART_EDGE_VAL] = 50;
   l->model->descriptors = std::make_shared<plx::CTable_ClassDescriptors>(l->layer->GetCensus(), l->layer->GetInfo());
   l->depth = std::make_unique<plx::CTable_EdgeDepthFIXED>(2, end);
   l->depth->Set(0, 0, 2 * kCellSize);
@@ -149,8 +150,8 @@ Landscape& Get(std::int64_t cells) {
 void ScanAndPhases(benchmark::State& state, double radiusCells, double thresholdCells) {
   Landscape& l = Get(state.range(0));
   const double n = static_cast<double>(l.cells);
-  l.model->numerics[30003] = radiusCells * kCellSize;
-  l.model->numerics[30006] = thresholdCells * kCellSize;
+  l.model->numerics[plx::numeric::pclSEARCH_RADIUS] = radiusCells * kCellSize;
+  l.model->numerics[plx::numeric::clTHRESHOLD_DISTANCE] = thresholdCells * kCellSize;
   ResetPeak();
   // Each phase's fastest iteration: the one least disturbed by other
   // programs sharing the machine's caches and memory bandwidth.

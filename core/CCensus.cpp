@@ -11,10 +11,6 @@ namespace plx {
 
 namespace {
 constexpr std::int64_t kMax32 = std::numeric_limits<std::int32_t>::max();
-
-void LogError(const std::wstring& text) {
-  if (auto log = GetLog()) log->Add(LOG_ERROR, text);
-}
 }  // namespace
 
 CCensus::CCensus(std::uint64_t maxClasses, std::int32_t noData, std::int32_t background)

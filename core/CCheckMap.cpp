@@ -10,12 +10,6 @@
 
 namespace plx {
 
-namespace {
-void LogError(const std::wstring& text) {
-  if (auto log = GetLog()) log->Add(LOG_ERROR, text);
-}
-}  // namespace
-
 CCheckMap::CCheckMap(std::int32_t width, std::int32_t height, std::int32_t rowOffset, std::int32_t colOffset)
     : rowOffset_(rowOffset), colOffset_(colOffset) {
   Resize(width, height);

@@ -13,9 +13,9 @@
 #include "core/ILayer_INT32.h"
 #include "core/ILog.h"
 #include "core/ISession.h"
+#include "core/TextUtil.h"
 #include "core/io/CInputPallette.h"
 #include "core/io/FilePath.h"
-#include "files/TextUtil.h"
 
 namespace plx {
 

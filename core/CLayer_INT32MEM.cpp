@@ -12,19 +12,15 @@
 #include "core/IIO_Services.h"
 #include "core/ILog.h"
 #include "core/ISession.h"
+#include "core/TextUtil.h"
 #include "core/io/FilePath.h"
 #include "core/plx_exception.h"
-#include "files/TextUtil.h"
 
 namespace fs = std::filesystem;
 
 namespace plx {
 
 namespace {
-
-void LogError(const std::wstring& text) {
-  if (auto log = GetLog()) log->Add(LOG_ERROR, text);
-}
 
 std::int64_t Magnitude64(std::int32_t v) { return v < 0 ? -static_cast<std::int64_t>(v) : v; }
 

@@ -35,4 +35,8 @@ std::shared_ptr<ILog> GetLog();
 // Installs a logger and returns the one it replaces.
 std::shared_ptr<ILog> SetLog(std::shared_ptr<ILog> log);
 
+// Posts one text at level LOG_ERROR to the logger in force; does nothing when
+// no logger is installed (a library used before the application set one up).
+void LogError(const std::wstring& text);
+
 }  // namespace plx

@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "files/FileReplacement.h"
+#include "core/FileReplacement.h"
 
 namespace plx {
 

@@ -6,7 +6,7 @@
 
 #include <boost/lexical_cast.hpp>
 
-#include "files/TextUtil.h"
+#include "core/TextUtil.h"
 
 namespace plx {
 

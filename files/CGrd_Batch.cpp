@@ -8,10 +8,10 @@
 #include "core/IChangeTracker.h"
 #include "core/ILog.h"
 #include "core/ISession.h"
+#include "core/TextUtil.h"
+#include "core/io/FilePath.h"
 #include "files/AtomicTextFile.h"
 #include "files/CBatchEntry.h"
-#include "files/TextUtil.h"
-#include "core/io/FilePath.h"
 
 namespace plx {
 
@@ -47,7 +47,7 @@ bool IsDuplicate(const std::vector<std::shared_ptr<ILayer_INFO<int>>>& list, con
 }
 
 void LogUnsupported(const std::wstring& line) {
-  GetLog()->Add(LOG_ERROR, L"Unsupported input grid type in line: " + line);
+  LogError(L"Unsupported input grid type in line: " + line);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "files/COptionImporter_From4_01.h"
 
 #include "model/IOptions.h"
+#include "model/PlxIds.h"
 
 namespace plx {
 
@@ -8,7 +9,11 @@ void COptionImporter_From4_01::Import(IOptions& options, std::int32_t storedId, 
   static const struct {
     std::int32_t stored;
     std::int32_t current;
-  } kMoved[] = {{50011, 50020}, {50012, 50021}, {50013, 50022}, {50015, 50032}, {50016, 50034}};
+  } kMoved[] = {{option::DO_STD_PATCH_LEVEL_STATS, option::DO_NSTD_PATCH_LEVEL_STATS},
+                {option::DO_STD_CLASS_LEVEL_STATS, option::DO_NSTD_CLASS_LEVEL_STATS},
+                {option::DO_STD_LANDS_LEVEL_STATS, option::DO_NSTD_LANDS_LEVEL_STATS},
+                {option::DO_MWA_CLASS_LEVEL_STATS, option::DO_XMWA_CLASS_LEVEL_STATS},
+                {option::DO_MWA_LANDS_LEVEL_STATS, option::DO_XMWA_LANDS_LEVEL_STATS}};
   for (const auto& m : kMoved) {
     if (m.stored == storedId) {
       id_ = m.current;

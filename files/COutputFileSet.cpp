@@ -4,8 +4,8 @@
 #include <system_error>
 
 #include "core/Format.h"
+#include "core/TextUtil.h"
 #include "core/io/FilePath.h"
-#include "files/TextUtil.h"
 
 namespace fs = std::filesystem;
 

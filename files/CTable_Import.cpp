@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "core/Format.h"
+#include "core/MessageList.h"
 #include "core/MessageText.h"
 #include "core/PlxConstants.h"
-#include "files/MessageList.h"
 #include "files/TableText.h"
 
 namespace plx {

@@ -1,6 +1,7 @@
 #include "files/CTable_Linear.h"
 
 #include "core/Format.h"
+#include "core/ILog.h"
 #include "files/ClassTableFile.h"
 #include "files/CTable_Import.h"
 #include "files/TableText.h"
@@ -25,7 +26,7 @@ CTable_Linear::CTable_Linear(std::int32_t firstIndex, std::int32_t endIndex, flo
 bool CTable_Linear::Set(std::int32_t i, double value) {
   const std::uint32_t a = i < 0 ? 0u - static_cast<std::uint32_t>(i) : static_cast<std::uint32_t>(i);
   if (a >= values_.size()) {
-    LogTableError(FormatText(L"Class index out of table range: %d.", i));
+    LogError(FormatText(L"Class index out of table range: %d.", i));
     return false;
   }
   return StoreTableValue(*validator_, value, &values_[a]);

@@ -1,6 +1,7 @@
 #include "files/CTable_Square.h"
 
 #include "core/Format.h"
+#include "core/ILog.h"
 #include "files/ClassTableFile.h"
 #include "files/CTable_Import.h"
 #include "files/TableText.h"
@@ -29,7 +30,7 @@ CTable_Square::CTable_Square(std::int32_t firstIndex, std::int32_t endIndex, flo
 bool CTable_Square::Store(std::int32_t i, std::int32_t j, double value) {
   const std::uint32_t a = Magnitude(i), b = Magnitude(j);
   if (a >= size_ || b >= size_) {
-    LogTableError(FormatText(L"Class index out of table range: (%d, %d).", i, j));
+    LogError(FormatText(L"Class index out of table range: (%d, %d).", i, j));
     return false;
   }
   return StoreTableValue(*validator_, value, &values_[Cell(a, b)]);

@@ -8,14 +8,10 @@
 
 namespace plx {
 
-void LogTableError(const std::wstring& text) {
-  if (auto log = GetLog()) log->Add(LOG_ERROR, text);
-}
-
 bool StoreTableValue(const IValidatorDBL64& validator, double value, double* cell) {
   if (!validator.Check(value)) {
     const wchar_t* message = validator.GetMessage();
-    LogTableError(message ? message : L"");
+    LogError(message ? message : L"");
     return false;
   }
   if (auto tracker = GetChangeTracker()) tracker->NotifyChanged(!(value == *cell));
@@ -29,7 +25,7 @@ bool ReadClassTableFile(const std::wstring& path, const std::wstring& signature,
     return line.compare(0, signature.size(), signature) == 0;
   };
   if (!ReadTableTextLines(path, &lines, hasSignature)) {
-    LogTableError(L"Cannot open table file");
+    LogError(L"Cannot open table file");
     return false;
   }
   bool signatureSeen = false;
@@ -37,7 +33,7 @@ bool ReadClassTableFile(const std::wstring& path, const std::wstring& signature,
     if (IsSkippedTableLine(line)) continue;
     if (!signatureSeen) {
       if (!hasSignature(line)) {
-        LogTableError(L"Table files require signature.");
+        LogError(L"Table files require signature.");
         return false;
       }
       signatureSeen = true;
@@ -84,7 +80,7 @@ bool WriteClassTableFile(const std::wstring& path, bool square, const ITable_Cla
   lines.push_back(L"CLASS_LIST_NUMERIC(" + numeric + L")");
   lines.insert(lines.end(), rows.begin(), rows.end());
   if (!WriteTableTextLines(path, lines)) {
-    LogTableError(FormatText(L"Cannot open file : %s", path));
+    LogError(FormatText(L"Cannot open file : %s", path));
     return false;
   }
   return true;

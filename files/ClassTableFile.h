@@ -28,9 +28,6 @@ bool WriteClassTableFile(const std::wstring& path, bool square, const ITable_Cla
 // The classes a table file lists: the descriptors by ascending class value.
 std::vector<std::shared_ptr<IClassDescriptor>> ClassTableFileClasses(const ITable_ClassDescriptors* descriptors);
 
-// Logs at level 2 when a logger is installed.
-void LogTableError(const std::wstring& text);
-
 // The common last step of both stores' Set: a value the validator refuses is
 // logged with the validator's message and leaves the cell as it was (false);
 // an accepted one tells the change tracker whether it differs from the cell (a

@@ -7,9 +7,9 @@
 #include <functional>
 #include <limits>
 
+#include "core/TextUtil.h"
 #include "core/io/FilePath.h"
 #include "files/AtomicTextFile.h"
-#include "files/TextUtil.h"
 
 namespace plx {
 

@@ -2,7 +2,7 @@
 
 #include <sqlite3.h>
 
-#include "files/TextUtil.h"
+#include "core/TextUtil.h"
 #include "files/sqlite3x_database_error.h"
 #include "files/sqlite3x_statement.h"
 #include "files/sqlite3x_utf16.h"

@@ -3,11 +3,11 @@
 #include <boost/numeric/conversion/cast.hpp>
 
 #include "core/IChangeTracker.h"
+#include "model/PlxIds.h"
 
 namespace plx {
 
 namespace {
-constexpr std::int32_t kAnalysisTypeId = 30015;  // ANALYSIS_TYPE
 
 // The model format version, made once.
 const std::wstring& ModelVersion() {
@@ -40,14 +40,14 @@ void CModel_CAT::SetDescription(const std::wstring& description) {
 }
 
 std::int32_t CModel_CAT::GetAnalysisType() {
-  analysis_type_ = GetNumericIntValue(kAnalysisTypeId, 0);
+  analysis_type_ = GetNumericIntValue(numeric::ANALYSIS_TYPE, 0);
   return analysis_type_;
 }
 
 int CModel_CAT::SetAnalysisType(std::int32_t type) {
   GetChangeTracker()->NotifyChanged(type != analysis_type_);
   analysis_type_ = type;
-  return PutNumericInt(kAnalysisTypeId, type);
+  return PutNumericInt(numeric::ANALYSIS_TYPE, type);
 }
 
 bool CModel_CAT::SetFlag(bool flag) {

@@ -5,17 +5,11 @@
 #include "core/ILog.h"
 #include "core/MessageText.h"
 #include "model/CModel_CAT.h"
+#include "model/PlxIds.h"
 
 namespace plx {
 
 namespace {
-
-constexpr std::int32_t kAutoSaveResults = 50017;  // AUTO_SAVE_RESULTS
-constexpr std::int32_t kOutputFolderPath = 60006;  // OUTPUT_FOLDER_PATH
-constexpr std::int32_t kXuptGridInfo = 60009;      // XUPT_GRID_INFO
-constexpr std::int32_t kPuppUseGrid = 50046;       // PUPP_USE_GRID
-constexpr std::int32_t kPuppGridInfo = 60007;      // PUPP_GRID_INFO
-constexpr std::int32_t kPuppTablePath = 60008;     // PUPP_TABLE_PATH
 
 enum Rule : unsigned {
   // The cell level is the type's only level. The other types' cell options
@@ -42,15 +36,13 @@ const unsigned kTypeRules[9] = {
     RULE_CELL | RULE_SINGLE,                   // 9 XMWK
 };
 
-void Error(const std::wstring& text) { GetLog()->Add(LOG_ERROR, text); }
-
 }  // namespace
 
 bool CModel_CAT::CheckConsistency() {
   bool result = true;
   std::shared_ptr<IGrd_Batch> batch = GetBatch();
   if (batch->Count() == batch->FirstIndex()) {
-    Error(L"No input layers selected.");
+    LogError(L"No input layers selected.");
     result = false;
   }
   GetLog()->Add(LOG_INFO, GetMessageText(35));
@@ -72,26 +64,27 @@ bool CModel_CAT::CheckConsistency() {
 bool CModel_CAT::CheckAnalysisType(std::int32_t type, bool result) {
   const unsigned rules = kTypeRules[type - 1];
   auto fail = [&result](std::int32_t messageId) {
-    Error(GetMessageText(messageId));
+    LogError(GetMessageText(messageId));
     result = false;
   };
 
   const AnalysisNeeds levels = GetAnalysisNeeds(*this);
   const bool cell = (rules & RULE_CELL) && levels.cellLevel;
   if (!CheckLevelMetrics(cell, levels.patchLevel, levels.classLevel, levels.landscapeLevel)) result = false;
-  if ((rules & RULE_AUTOSAVE) && IsOptionSet(kAutoSaveResults, 0) && GetStringValue(kOutputFolderPath, 0).empty()) {
-    Error(L"Autosaving results requires a base file path.");
+  if ((rules & RULE_AUTOSAVE) && IsOptionSet(option::AUTO_SAVE_RESULTS, 0) &&
+      GetStringValue(text::OUTPUT_FOLDER_PATH, 0).empty()) {
+    LogError(L"Autosaving results requires a base file path.");
     result = false;
   }
   if (rules & RULE_SINGLE) {
     std::shared_ptr<IGrd_Batch> batch = GetBatch();
     if (batch->Count() - batch->FirstIndex() != 1) fail(36);
   }
-  if ((rules & RULE_TILE) && GetStringValue(kXuptGridInfo, 0).empty()) fail(39);
+  if ((rules & RULE_TILE) && GetStringValue(text::XUPT_GRID_INFO, 0).empty()) fail(39);
   if (rules & RULE_POINT) {
-    if (IsOptionSet(kPuppUseGrid, 0)) {
-      if (GetStringValue(kPuppGridInfo, 0).empty()) fail(38);
-    } else if (GetStringValue(kPuppTablePath, 0).empty()) {
+    if (IsOptionSet(option::PUPP_USE_GRID, 0)) {
+      if (GetStringValue(text::PUPP_GRID_INFO, 0).empty()) fail(38);
+    } else if (GetStringValue(text::PUPP_TABLE_PATH, 0).empty()) {
       fail(37);
     }
   }
@@ -100,7 +93,7 @@ bool CModel_CAT::CheckAnalysisType(std::int32_t type, bool result) {
 
 bool CModel_CAT::CheckLevelMetrics(bool cell, bool patch, bool cls, bool landscape) {
   if (!cell && !patch && !cls && !landscape) {
-    Error(GetMessageText(25));
+    LogError(GetMessageText(25));
     return false;
   }
   bool ok = true;
@@ -112,7 +105,7 @@ bool CModel_CAT::CheckLevelMetrics(bool cell, bool patch, bool cls, bool landsca
                 {landscape, LEVEL_LANDSCAPE, 28}};
   for (const auto& l : levels) {
     if (l.on && CountSelectedMetrics(l.level, true) == 0) {
-      Error(GetMessageText(l.messageId));
+      LogError(GetMessageText(l.messageId));
       ok = false;
     }
   }

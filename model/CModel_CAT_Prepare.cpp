@@ -13,24 +13,13 @@
 #include "core/MessageText.h"
 #include "model/CModel_CAT.h"
 #include "model/ITable_Factory.h"
+#include "model/PlxIds.h"
 
 namespace plx {
 
 namespace {
 
 constexpr double kMinimumCellSize = 0.001;
-
-constexpr std::int32_t kPathClassDescriptors = 60005;  // pclTABLE_PATH_CLASS_DESCRIPTORS
-constexpr std::int32_t kEdgeDepthFixedUse = 50009;     // pclEDGE_DEPTH_FIXED_USE
-constexpr std::int32_t kMaxClassNumber = 30009;        // lMAX_CLASS_NUMBER
-constexpr std::int32_t kEdgeDepthFixedValue = 30005;   // pclEDGE_DEPTH_FIXED_VAL
-constexpr std::int32_t kThresholdDistance = 30006;     // clTHRESHOLD_DISTANCE
-constexpr std::int32_t kSearchRadius = 30003;          // pclSEARCH_RADIUS
-
-constexpr std::int32_t kCellSimilarity = 10379;  // xKSIMI
-constexpr std::int32_t kLandscapeRPR = 10367;    // lRPR
-constexpr std::int32_t kClassConnect = 10227;    // cCONNECT
-constexpr std::int32_t kLandscapeConnect = 10359;  // lCONNECT
 
 // A patch attribute and its four deviation forms (_CSD, _CPS, _LSD, _LPS),
 // which follow it in the catalogue. A deviation form is computed from its
@@ -59,35 +48,39 @@ struct NeedLists {
 };
 
 const NeedLists& NearestNeighbourLists() {
-  static const NeedLists lists{WithDeviations({10084}), Range(10204, 10209), Range(10336, 10341)};
+  static const NeedLists lists{WithDeviations({metric::pENN}), Range(metric::cENN_MN, metric::cENN_CV),
+                               Range(metric::lENN_MN, metric::lENN_CV)};
   return lists;
 }
 const NeedLists& ProximityLists() {
-  static const NeedLists lists{WithDeviations({10074}), Range(10192, 10197), Range(10324, 10329)};
+  static const NeedLists lists{WithDeviations({metric::pPROX}), Range(metric::cPROX_MN, metric::cPROX_CV),
+                               Range(metric::lPROX_MN, metric::lPROX_CV)};
   return lists;
 }
 const NeedLists& GyrationLists() {
-  static const NeedLists lists{WithDeviations({10014}), Range(10115, 10120), Range(10247, 10252)};
+  static const NeedLists lists{WithDeviations({metric::pGYRATE}), Range(metric::cGYRATE_MN, metric::cGYRATE_CV),
+                               Range(metric::lGYRATE_MN, metric::lGYRATE_CV)};
   return lists;
 }
 const NeedLists& SimilarityLists() {
-  static const NeedLists lists{WithDeviations({10079}), Range(10198, 10203), Range(10330, 10335)};
+  static const NeedLists lists{WithDeviations({metric::pSIMI}), Range(metric::cSIMI_MN, metric::cSIMI_CV),
+                               Range(metric::lSIMI_MN, metric::lSIMI_CV)};
   return lists;
 }
 const NeedLists& EdgeContrastLists() {
   // CWED and TECI, then the contrast statistics, at either level.
-  static const NeedLists lists{WithDeviations({10094}), Range(10216, 10223), Range(10348, 10355)};
+  static const NeedLists lists{WithDeviations({metric::pECON}), Range(metric::cCWED, metric::cECON_CV),
+                               Range(metric::lCWED, metric::lECON_CV)};
   return lists;
 }
 const NeedLists& CoreAreaLists() {
   // The class list holds cCPLAND (cTCA .. cDCAD, then the core, disjunct core
   // and core index statistics); the landscape list has no lCPLAND.
-  static const NeedLists lists{WithDeviations({10049, 10054, 10059}), Range(10158, 10179),
-                               Join(Range(10294, 10311), {10290, 10292, 10293})};
+  static const NeedLists lists{
+      WithDeviations({metric::pCORE, metric::pNCORE, metric::pCAI}), Range(metric::cTCA, metric::cCAI_CV),
+      Join(Range(metric::lCORE_MN, metric::lCAI_CV), {metric::lTCA, metric::lNDCA, metric::lDCAD})};
   return lists;
 }
-
-void Error(const std::wstring& text) { GetLog()->Add(LOG_ERROR, text); }
 
 // A distance or count the user has not given: the defaults are -1, and any
 // negative value means "not set". A NaN (which a damaged model file or a
@@ -127,7 +120,7 @@ int CModel_CAT::SetDataset(std::shared_ptr<ILayer_INT32> layer, bool reload) {
   // Without a layer there are no classes to size the tables by; the tables
   // stay as they were and the level test reports the missing dataset.
   if (reload && layer) {
-    const std::wstring descriptorPath = GetStringValue(kPathClassDescriptors, 0);
+    const std::wstring descriptorPath = GetStringValue(text::pclTABLE_PATH_CLASS_DESCRIPTORS, 0);
     std::shared_ptr<ITable_Factory> factory = CreateTableFactory(layer, descriptorPath, false);
     for (const std::shared_ptr<IScenario>& scenario : scenarios_) scenario->GetTables()->LoadTables(factory);
   }
@@ -137,7 +130,7 @@ int CModel_CAT::SetDataset(std::shared_ptr<ILayer_INT32> layer, bool reload) {
 bool CModel_CAT::PrepareDataset(std::shared_ptr<ILayer_INT32> layer) {
   bool result = true;
   auto fail = [&result](const std::wstring& text) {
-    Error(text);
+    LogError(text);
     result = false;
   };
 
@@ -158,19 +151,19 @@ bool CModel_CAT::PrepareDataset(std::shared_ptr<ILayer_INT32> layer) {
     fail(L"The metric selection require the Edge Depth table but the table is not loaded.");
   if (needs.needsEdgeContrast && GetEdgeContrastTable() == nullptr)
     fail(L"The metric selection require the Edge Constrast table but the table is not loaded.");
-  if ((needs.needsSimilarity || IsMetricSelected(kCellSimilarity, 0)) && GetSimilarityTable() == nullptr)
+  if ((needs.needsSimilarity || IsMetricSelected(metric::xKSIMI, 0)) && GetSimilarityTable() == nullptr)
     fail(L"The metric selection require the Similarity table but the table is not loaded.");
 
-  const double maxClasses = GetNumericValue(kMaxClassNumber, 0);
-  const double fixedDepth = GetNumericValue(kEdgeDepthFixedValue, 0);
-  const double threshold = GetNumericValue(kThresholdDistance, 0);
-  const double searchRadius = GetNumericValue(kSearchRadius, 0);
+  const double maxClasses = GetNumericValue(numeric::lMAX_CLASS_NUMBER, 0);
+  const double fixedDepth = GetNumericValue(numeric::pclEDGE_DEPTH_FIXED_VAL, 0);
+  const double threshold = GetNumericValue(numeric::clTHRESHOLD_DISTANCE, 0);
+  const double searchRadius = GetNumericValue(numeric::pclSEARCH_RADIUS, 0);
 
-  if (needs.needsCoreArea && IsOptionSet(kEdgeDepthFixedUse, 0) && NotSet(fixedDepth))
+  if (needs.needsCoreArea && IsOptionSet(option::pclEDGE_DEPTH_FIXED_USE, 0) && NotSet(fixedDepth))
     fail(L"A fixed edge depth value is required but not set.");
-  if (IsMetricSelected(kLandscapeRPR, 0) && NotSet(maxClasses))
+  if (IsMetricSelected(metric::lRPR, 0) && NotSet(maxClasses))
     fail(L"A maximum number of classes is required but not set.");
-  if ((IsMetricSelected(kClassConnect, 0) || IsMetricSelected(kLandscapeConnect, 0)) && NotSet(threshold))
+  if ((IsMetricSelected(metric::cCONNECT, 0) || IsMetricSelected(metric::lCONNECT, 0)) && NotSet(threshold))
     fail(L"A threshold value is required but not set.");
   // Proximity and similarity, at any level, search their neighbourhood within
   // the radius.
@@ -194,7 +187,7 @@ bool CModel_CAT::CheckLevels(std::int32_t type, bool cell, bool patch, bool cls,
   if (type < 1 || type > 9) return false;
   bool ok = true;
   if (!dataset_) {
-    Error(GetMessageText(24));
+    LogError(GetMessageText(24));
     ok = false;
   }
   // The levels come from the type's own options, so a type without a cell or

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "core/PlxConstants.h"
+#include "model/PlxIds.h"
 
 namespace plx {
 
@@ -14,12 +15,12 @@ constexpr std::int32_t CLASS = LEVEL_CLASS;
 constexpr std::int32_t LANDS = LEVEL_LANDSCAPE;
 
 // Prerequisites: the patch metric a class or landscape metric is derived from.
-constexpr std::int32_t pGYRATE = 10014;
-constexpr std::int32_t pCORE = 10049;
-constexpr std::int32_t pPROX = 10074;
-constexpr std::int32_t pSIMI = 10079;
-constexpr std::int32_t pENN = 10084;
-constexpr std::int32_t pECON = 10094;
+using metric::pCORE;
+using metric::pECON;
+using metric::pENN;
+using metric::pGYRATE;
+using metric::pPROX;
+using metric::pSIMI;
 
 constexpr bool MEASURE = true;
 constexpr bool IDENT = false;  // identifier column, not a measured value

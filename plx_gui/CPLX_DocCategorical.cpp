@@ -17,14 +17,12 @@
 #include "core/ISession.h"
 #include "files/IDB_Proxy.h"
 #include "model/CModel_CAT.h"
+#include "model/PlxIds.h"
 #include "plx_gui/CChangeTracker_Doc.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CPLX_DocCategorical, wxDocument);
 
 namespace {
-
-// Cell metric xTRAVERSABILITY: every new or opened document starts without it.
-constexpr std::int32_t METRIC_XTRAVERSABILITY = 10377;
 
 // While a model file is read, the view of the new document already shows the
 // log. When the read fails, the document manager destroys that view together
@@ -88,7 +86,8 @@ CPLX_DocCategorical::CPLX_DocCategorical() : wxDocument(nullptr) {
   results_ = plx::CreateResultStore();
   MakeActive();
   if (auto session = plx::GetSession()) session->SetRunCounter(0);
-  model_->SetMetricSelected(METRIC_XTRAVERSABILITY, false);
+  // Every new or opened document starts without the traversability cell metric.
+  model_->SetMetricSelected(plx::metric::xTRAVERSABILITY, false);
   UpdateAllViews(nullptr, nullptr);
 }
 
@@ -112,7 +111,12 @@ wxSTD istream& CPLX_DocCategorical::LoadObject(wxSTD istream& stream) { return s
 
 bool CPLX_DocCategorical::OnNewDocument() {
   Modify(false);
-  return wxDocument::OnNewDocument();
+  if (!wxDocument::OnNewDocument()) return false;
+  // The view exists by now: without an update its panels would show their
+  // forms' creation state (the 4-cell rule checked while the model holds 8,
+  // "?" in every label) instead of the new model.
+  UpdateAllViews(nullptr, nullptr);
+  return true;
 }
 
 bool CPLX_DocCategorical::OnOpenDocument(const wxString& path) {
@@ -134,7 +138,7 @@ bool CPLX_DocCategorical::OnOpenDocument(const wxString& path) {
   }
   model_ = model;
   MakeActive();
-  model_->SetMetricSelected(METRIC_XTRAVERSABILITY, false);
+  model_->SetMetricSelected(plx::metric::xTRAVERSABILITY, false);
   Modify(false);
   SetFilename(path, true);
   SetDocumentSaved(true);

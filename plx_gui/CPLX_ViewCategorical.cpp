@@ -7,6 +7,7 @@
 #include <wx/sizer.h>
 #include <wx/splitter.h>
 #include <wx/textctrl.h>
+#include <wx/toolbook.h>
 #include <wx/utils.h>
 
 #include "core/ILog.h"
@@ -14,7 +15,13 @@
 #include "plx_gui/CPLX_App.h"
 #include "plx_gui/CPLX_DocCategorical.h"
 #include "plx_gui/CPLX_MainFrame.h"
+#include "plx_gui/CPLX_NotebookCell.h"
+#include "plx_gui/CPLX_NotebookClass.h"
+#include "plx_gui/CPLX_NotebookLandscapeCategorical.h"
+#include "plx_gui/CPLX_NotebookOptionsCategorical.h"
+#include "plx_gui/CPLX_NotebookPatch.h"
 #include "plx_gui/PLX_Ids.h"
+#include "plx_gui/ToolbookPictures.h"
 
 #include "plx_gui/images/logsheet_n16.xpm"
 
@@ -23,6 +30,12 @@ using namespace plx_ids;
 wxIMPLEMENT_DYNAMIC_CLASS(CPLX_ViewCategorical, wxView);
 
 wxBEGIN_EVENT_TABLE(CPLX_ViewCategorical, wxView)
+  EVT_MENU(ID_MENU_RUN, CPLX_ViewCategorical::OnRun)
+  EVT_MENU(ID_MENU_PATCH_METRICS, CPLX_ViewCategorical::OnChoosePatchMetrics)
+  EVT_MENU(ID_MENU_CLASS_METRICS, CPLX_ViewCategorical::OnChooseClassMetrics)
+  EVT_MENU(ID_MENU_LANDSCAPE_METRICS, CPLX_ViewCategorical::OnChooseLandscapeMetrics)
+  EVT_MENU(ID_MENU_VIEW_RESULTS, CPLX_ViewCategorical::OnViewResults)
+  EVT_MENU(ID_SHOW_RESULTS_TREE, CPLX_ViewCategorical::OnShowResultsTree)
 wxEND_EVENT_TABLE()
 
 CPLX_ViewCategorical::CPLX_ViewCategorical() = default;
@@ -61,17 +74,51 @@ bool CPLX_ViewCategorical::OnCreate(wxDocument* doc, long) {
   inner_splitter_->SetMinimumPaneSize(150);
   main_frame_->SetCentralWindow(outer_splitter_);
 
-  // The options notebook and the metrics toolbook join the splitters with the
-  // settings panels; until then the outputs notebook fills the frame.
+  options_ = new CPLX_NotebookOptionsCategorical();
+  options_->SetModel(document_ ? document_->GetModel() : nullptr);
+  options_->Create(outer_splitter_, ID_NOTEBOOK_OPTIONS_CATEGORICAL, wxDefaultPosition, wxDefaultSize, 0);
+  options_->SetName("ID_NOTEBOOK_OPTIONS_CATEGORICAL");
+  children_.push_back(options_);
+  metrics_ = CreateMetricsToolbook(inner_splitter_);
   outputs_ = CreateOutputsNotebook(inner_splitter_);
-  inner_splitter_->Initialize(outputs_);
-  outer_splitter_->Initialize(inner_splitter_);
+  outer_splitter_->SplitVertically(options_, inner_splitter_, 475);
+  inner_splitter_->SplitHorizontally(metrics_, outputs_, -250);
 
   sizer->Add(outer_splitter_, 1, wxEXPAND, 0);
   Activate(true);
+  // Laid out, not fitted: fitting would make the frame's size now (the
+  // outer splitter is created at it) its minimum, and a maximised frame
+  // could never be made smaller again.
   main_frame_->Layout();
   main_frame_->Thaw();
   return true;
+}
+
+wxToolbook* CPLX_ViewCategorical::CreateMetricsToolbook(wxWindow* parent) {
+  auto* toolbook = new wxToolbook(parent, ID_NOTEBOOK_RIGHT, wxDefaultPosition, wxDefaultSize, wxBK_LEFT, "");
+  toolbook->AssignImageList(CreateMetricsToolbookPictures());
+  toolbook->SetName("ID_NOTEBOOK_RIGHT");
+  AddMetricsNotebook(toolbook, new CPLX_NotebookCell(), ID_NOTEBOOK_CELL, "ID_NOTEBOOK_CELL", "Cell metrics", 3,
+                     false);
+  patch_ = AddMetricsNotebook(toolbook, new CPLX_NotebookPatch(), ID_NOTEBOOK_PATCH, "ID_NOTEBOOK_PATCH",
+                              "Patch metrics", 0, true);
+  class_ = AddMetricsNotebook(toolbook, new CPLX_NotebookClass(), ID_NOTEBOOK_CLASS, "ID_NOTEBOOK_CLASS",
+                              "Class metrics", 1, false);
+  landscape_ = AddMetricsNotebook(toolbook, new CPLX_NotebookLandscapeCategorical(), ID_NOTEBOOK_LANDSCAPE,
+                                  "ID_NOTEBOOK_LANDSCAPE", "Landscape metrics", 2, false);
+  return toolbook;
+}
+
+CPLX_SettingsNotebook* CPLX_ViewCategorical::AddMetricsNotebook(wxToolbook* toolbook, CPLX_SettingsNotebook* notebook,
+                                                                wxWindowID id, const char* name, const char* label,
+                                                                int picture, bool select) {
+  notebook->SetModel(document_ ? document_->GetModel() : nullptr);
+  notebook->Create(toolbook, id, wxDefaultPosition, wxDefaultSize, wxNB_TOP);
+  notebook->SetName(name);
+  children_.push_back(notebook);
+  // The page labels are shown as written, untranslated.
+  toolbook->AddPage(notebook, label, select, picture);
+  return notebook;
 }
 
 wxNotebook* CPLX_ViewCategorical::CreateOutputsNotebook(wxWindow* parent) {
@@ -108,12 +155,35 @@ bool CPLX_ViewCategorical::OnClose(bool) {
   // nothing is written to a destroyed control.
   RetireLogTarget();
   if (main_frame_ != nullptr) main_frame_->ShowStartPanel();
+  // The windows are gone with the tree: nothing may reach them any more.
+  children_.clear();
   outer_splitter_ = nullptr;
   inner_splitter_ = nullptr;
+  options_ = nullptr;
+  metrics_ = nullptr;
+  patch_ = class_ = landscape_ = nullptr;
+  results_ = nullptr;
   outputs_ = nullptr;
   activity_log_ = nullptr;
   return true;
 }
+
+void CPLX_ViewCategorical::OnRun(wxCommandEvent&) {
+  // The panels write most changes at once; this catches what they keep.
+  WriteToModel();
+}
+
+void CPLX_ViewCategorical::ShowMetricsPage(wxWindow* window) {
+  if (metrics_ == nullptr || window == nullptr) return;
+  const int page = metrics_->FindPage(window);
+  if (page != wxNOT_FOUND) metrics_->SetSelection(page);
+}
+
+void CPLX_ViewCategorical::OnChoosePatchMetrics(wxCommandEvent&) { ShowMetricsPage(patch_); }
+void CPLX_ViewCategorical::OnChooseClassMetrics(wxCommandEvent&) { ShowMetricsPage(class_); }
+void CPLX_ViewCategorical::OnChooseLandscapeMetrics(wxCommandEvent&) { ShowMetricsPage(landscape_); }
+void CPLX_ViewCategorical::OnViewResults(wxCommandEvent&) { ShowMetricsPage(results_); }
+void CPLX_ViewCategorical::OnShowResultsTree(wxCommandEvent&) { ShowMetricsPage(results_); }
 
 void CPLX_ViewCategorical::UpdateFromModel(plx::IUpdateableWND*, std::int32_t hint) {
   for (plx::IUpdateableWND* child : children_) child->UpdateFromModel(this, hint);

@@ -1,7 +1,11 @@
 #pragma once
-// The view of the categorical document. It fills the main frame while a
-// document is open, shows everything logged meanwhile on its "Activity log"
-// page and is the root of the tree of settings windows.
+// The view of the categorical document. While a document is open it fills
+// the main frame: an outer splitter with the options notebook on the left
+// and, on the right, an inner splitter with the metrics toolbook (the cell,
+// patch, class and landscape metrics notebooks) above the outputs notebook,
+// whose "Activity log" page shows everything logged meanwhile. It is the
+// root of the tree of settings windows: it hands them the document's model,
+// reloads them and has them write into the model before a run.
 
 #include <cstdint>
 #include <memory>
@@ -13,11 +17,14 @@
 
 class CPLX_DocCategorical;
 class CPLX_MainFrame;
+class CPLX_NotebookOptionsCategorical;
+class CPLX_SettingsNotebook;
 class wxLog;
 class wxLogTextCtrl;
 class wxNotebook;
 class wxSplitterWindow;
 class wxTextCtrl;
+class wxToolbook;
 
 class CPLX_ViewCategorical : public wxView, public plx::IUpdateableWND {
   wxDECLARE_DYNAMIC_CLASS(CPLX_ViewCategorical);
@@ -28,9 +35,22 @@ class CPLX_ViewCategorical : public wxView, public plx::IUpdateableWND {
   ~CPLX_ViewCategorical() override;
 
   void OnDraw(wxDC* dc) override;
+  // Hands the document's current model to the whole tree and reloads it.
   void OnUpdate(wxView* sender, wxObject* hint) override;
+  // Builds the window tree; always true.
   bool OnCreate(wxDocument* doc, long flags) override;
+  // Puts the frame's start panel back; never vetoes.
   bool OnClose(bool deleteWindow) override;
+
+  // The Analysis menu's page commands: each brings its level's metrics
+  // notebook (or the results page) to the front of the toolbook.
+  virtual void OnChoosePatchMetrics(wxCommandEvent& event);
+  virtual void OnChooseClassMetrics(wxCommandEvent& event);
+  virtual void OnChooseLandscapeMetrics(wxCommandEvent& event);
+  virtual void OnViewResults(wxCommandEvent& event);
+  virtual void OnShowResultsTree(wxCommandEvent& event);
+  // Has every settings window write its controls into the model.
+  void OnRun(wxCommandEvent& event);
 
   // IUpdateableWND: the view forwards to its children in order, handing
   // itself down as the root.
@@ -38,12 +58,20 @@ class CPLX_ViewCategorical : public wxView, public plx::IUpdateableWND {
   void WriteToModel() override;
   void SetModel(std::shared_ptr<plx::IModel_CAT> model) override;
 
+  wxToolbook* CreateMetricsToolbook(wxWindow* parent);
   wxNotebook* CreateOutputsNotebook(wxWindow* parent);
 
   wxTextCtrl* GetActivityLog() const { return activity_log_; }
+  CPLX_NotebookOptionsCategorical* GetOptionsNotebook() const { return options_; }
+  wxToolbook* GetMetricsToolbook() const { return metrics_; }
+  const std::vector<plx::IUpdateableWND*>& GetChildren() const { return children_; }
 
  private:
   void RetireLogTarget();
+  // Shows the toolbook page that holds window; nothing when either is absent.
+  void ShowMetricsPage(wxWindow* window);
+  CPLX_SettingsNotebook* AddMetricsNotebook(wxToolbook* toolbook, CPLX_SettingsNotebook* notebook, wxWindowID id,
+                                            const char* name, const char* label, int picture, bool select);
 
   CPLX_MainFrame* main_frame_ = nullptr;
   CPLX_DocCategorical* document_ = nullptr;
@@ -52,6 +80,12 @@ class CPLX_ViewCategorical : public wxView, public plx::IUpdateableWND {
   bool log_installed_ = false;
   wxSplitterWindow* outer_splitter_ = nullptr;
   wxSplitterWindow* inner_splitter_ = nullptr;
+  CPLX_NotebookOptionsCategorical* options_ = nullptr;
+  wxToolbook* metrics_ = nullptr;
+  CPLX_SettingsNotebook* patch_ = nullptr;
+  CPLX_SettingsNotebook* class_ = nullptr;
+  CPLX_SettingsNotebook* landscape_ = nullptr;
+  wxWindow* results_ = nullptr;  // the results page, once there is one
   wxNotebook* outputs_ = nullptr;
   wxTextCtrl* activity_log_ = nullptr;
   std::vector<plx::IUpdateableWND*> children_;

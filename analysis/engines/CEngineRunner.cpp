@@ -8,7 +8,7 @@
 #include "core/CCheckPointHistory.h"
 #include "core/ILog.h"
 #include "core/PlxConstants.h"
-#include "files/TextUtil.h"
+#include "core/TextUtil.h"
 
 namespace plx {
 

@@ -4,18 +4,18 @@
 #include <string>
 
 #include "analysis/engines/IResultsetSTD.h"
+#include "core/Format.h"
 #include "core/IIO_Services.h"
 #include "core/ILayer_INT32.h"
 #include "core/ILog.h"
 #include "core/IProgressReporter.h"
 #include "core/ISession.h"
-#include "core/Format.h"
 #include "core/MessageText.h"
 #include "core/PlxConstants.h"
+#include "core/TextUtil.h"
 #include "core/WorkerThreads.h"
 #include "core/plx_exception.h"
 #include "files/IGrd_Batch.h"
-#include "files/TextUtil.h"
 #include "model/IModel_CAT.h"
 
 namespace plx {

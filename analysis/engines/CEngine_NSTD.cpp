@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "analysis/engines/GridFiles.h"
-#include "analysis/engines/IAdjMatrix.h"
 #include "analysis/engines/IPLX_Analyst.h"
 #include "analysis/engines/IResultsetSTD.h"
 #include "analysis/scan/CLandscape.h"
 #include "analysis/scan/CScanner.h"
+#include "analysis/scan/IAdjMatrix.h"
 #include "core/CLayer_PIDMEM.h"
 #include "core/Format.h"
 #include "core/IIO_Services.h"
@@ -18,17 +18,15 @@
 #include "core/IProgressReporter.h"
 #include "core/ISession.h"
 #include "core/PlxConstants.h"
+#include "core/TextUtil.h"
 #include "core/io/FilePath.h"
 #include "core/plx_exception.h"
-#include "files/TextUtil.h"
 #include "model/IModel_CAT.h"
+#include "model/PlxIds.h"
 
 namespace plx {
 
 namespace {
-
-constexpr std::int32_t kNeighbourhoodRule = 30010;
-constexpr std::int32_t kGeneratePatchIdFile = 50018;
 
 void Log(std::uint32_t level, const std::wstring& text) {
   if (auto log = GetLog()) log->Add(level, text);
@@ -72,13 +70,13 @@ std::wstring CEngine_NSTD::MakePatchIdPath(const std::wstring& source, std::int3
 std::shared_ptr<ILayer_INT32> CEngine_NSTD::MakePatchIdLayer(const ILayer_INFO<int>& info) {
   std::shared_ptr<ILayer_INFO<int>> copy(info.CloneINT32());
   copy->SetReferencePath(info.GetNameExternal());
-  const std::int32_t rule = model->GetNumericIntValue(kNeighbourhoodRule, 0);
+  const std::int32_t rule = model->GetNumericIntValue(numeric::NEIGHBORHOOD_RULE, 0);
   copy->SetNameExternal(MakePatchIdPath(info.GetNameExternal(), rule).c_str());
   return CreateLayerPIDMEM(copy);
 }
 
 void CEngine_NSTD::SavePatchIdFile(std::shared_ptr<ILayer_INT32> pidLayer) {
-  if (!model->IsOptionSet(kGeneratePatchIdFile, 0)) return;
+  if (!model->IsOptionSet(option::GENERATE_PATCH_ID_FILE, 0)) return;
   const std::wstring path = pidLayer->GetInfo()->GetNameExternal();
   std::wstring reason;
   const int status = SaveGrid(IOServices(), pidLayer, std::wstring(), reason);
@@ -127,7 +125,7 @@ std::int32_t CEngine_NSTD::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
   scanner.reset();  // its work arrays go before the phases start
 
   const std::wstring name = info->GetNameExternal();
-  const std::int32_t rule = model->GetNumericIntValue(kNeighbourhoodRule, 0);
+  const std::int32_t rule = model->GetNumericIntValue(numeric::NEIGHBORHOOD_RULE, 0);
   std::shared_ptr<IResultsetSTD> resultSet = MakeResultsetSTD(GetRunId(), name, rule);
 
   SavePatchIdFile(pidLayer);

@@ -12,7 +12,7 @@
 #include "analysis/engines/CellOutputFolder.h"
 #include "analysis/engines/GridFiles.h"
 #include "analysis/engines/KernelFunctions.h"
-#include "analysis/engines/KernelIds.h"
+#include "model/PlxIds.h"
 #include "core/Format.h"
 #include "core/IIO_Services.h"
 #include "core/ILayer_FLT32.h"
@@ -22,7 +22,7 @@
 #include "core/ISession.h"
 #include "core/PlxConstants.h"
 #include "core/plx_exception.h"
-#include "files/TextUtil.h"
+#include "core/TextUtil.h"
 #include "model/IModel_CAT.h"
 
 namespace plx {
@@ -200,8 +200,8 @@ std::wstring CEngine_UNIK::SaveGrid(const std::shared_ptr<ILayer_FLT32>& grid, I
       session ? SaveReportingWhy([&] { return session->GetIOServices().SaveLayerFLT32(grid, path); }, reason)
               : STATUS_FAILED;
   if (status == STATUS_OK) return path;
-  if (!reason.empty()) Log(LOG_ERROR, reason);
-  Log(LOG_ERROR, FormatText(L"%s output file could not be written: %s", logPrefix_, path));
+  if (!reason.empty()) LogError(reason);
+  LogError(FormatText(L"%s output file could not be written: %s", logPrefix_, path));
   return std::wstring();
 }
 

@@ -1,6 +1,6 @@
 #include "analysis/engines/CEngine_XMWK.h"
 
-#include "analysis/engines/KernelIds.h"
+#include "model/PlxIds.h"
 
 namespace plx {
 

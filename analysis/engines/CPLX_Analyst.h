@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "analysis/engines/IPLX_Analyst.h"
+#include "model/PlxIds.h"
 
 namespace plx {
 
@@ -50,11 +51,13 @@ class CPLX_Analyst : public IPLX_Analyst {
 
   // The _CSD id of each of the fifteen attributes with derived patch metrics,
   // in slot order; _CPS, _LSD and _LPS follow each at +1, +2 and +3.
-  static constexpr int kDerivedBase[15] = {10005, 10010, 10015, 10020, 10025, 10030, 10040, 10045,
-                                           10050, 10055, 10060, 10075, 10080, 10085, 10095};
+  static constexpr int kDerivedBase[15] = {
+      metric::pAREA_CSD, metric::pPERIM_CSD,  metric::pGYRATE_CSD, metric::pPARA_CSD, metric::pSHAPE_CSD,
+      metric::pFRAC_CSD, metric::pCIRCLE_CSD, metric::pCONTIG_CSD, metric::pCORE_CSD, metric::pNCORE_CSD,
+      metric::pCAI_CSD,  metric::pPROX_CSD,   metric::pSIMI_CSD,   metric::pENN_CSD,  metric::pECON_CSD};
 
   // The selection of metric ids kFirstMetricId.., filled while Analyse runs.
-  static constexpr int kFirstMetricId = 10001;
+  static constexpr int kFirstMetricId = metric::pLID;  // the lowest metric id
   std::vector<bool> selection_;
 
   std::wstring name_;

@@ -1,6 +1,6 @@
 #include "analysis/engines/CProvider_ProbabilityGRID.h"
 
-#include "analysis/engines/KernelIds.h"
+#include "model/PlxIds.h"
 #include "analysis/engines/ProviderInputs.h"
 #include "core/Format.h"
 #include "core/ILayer_INT32.h"

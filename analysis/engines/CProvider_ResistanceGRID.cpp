@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "analysis/engines/KernelIds.h"
+#include "model/PlxIds.h"
 #include "analysis/engines/ProviderInputs.h"
 #include "core/Format.h"
 #include "core/ILayer_INT32.h"

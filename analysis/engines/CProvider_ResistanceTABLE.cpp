@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "analysis/engines/ClassTableArray.h"
-#include "analysis/engines/KernelIds.h"
+#include "model/PlxIds.h"
 #include "analysis/engines/ProviderInputs.h"
 #include "core/ICensus.h"
 #include "core/ILayer_INT32.h"

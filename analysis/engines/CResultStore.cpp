@@ -14,19 +14,18 @@
 #include "core/IActiveModel.h"
 #include "core/ILog.h"
 #include "core/ISession.h"
+#include "core/TextUtil.h"
 #include "core/io/FilePath.h"
 #include "files/COutputFileSet.h"
 #include "files/CPathMaker.h"
-#include "files/TextUtil.h"
 #include "model/IModel_CAT.h"
+#include "model/PlxIds.h"
 
 namespace fs = std::filesystem;
 
 namespace plx {
 
 namespace {
-
-constexpr int kNeighborhoodRuleId = 30010;
 const wchar_t* const kWriteError = L"Error writing output files on disk";
 
 void Log(std::uint32_t level, const std::wstring& text) {
@@ -57,7 +56,7 @@ int ModelNeighbourRule() {
   if (!session) return 0;
   auto model = session->GetActiveModel().GetModel();
   if (!model) return 0;
-  return model->GetNumericIntValue(kNeighborhoodRuleId, 0);
+  return model->GetNumericIntValue(numeric::NEIGHBORHOOD_RULE, 0);
 }
 
 }  // namespace

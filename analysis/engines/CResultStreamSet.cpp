@@ -6,9 +6,9 @@
 #include <system_error>
 
 #include "core/ILog.h"
-#include "files/COutputFileSet.h"
+#include "core/TextUtil.h"
 #include "core/io/FilePath.h"
-#include "files/TextUtil.h"
+#include "files/COutputFileSet.h"
 
 std::shared_ptr<std::wofstream> OpenResultFile(const std::wstring& path) {
   auto stream = std::make_shared<std::wofstream>();

@@ -6,21 +6,20 @@
 #include "analysis/engines/CResult.h"
 #include "analysis/engines/CResultStreamSet.h"
 #include "analysis/engines/GridFiles.h"
-#include "analysis/engines/IAdjMatrix.h"
 #include "analysis/engines/StringDecoder.h"
+#include "analysis/scan/IAdjMatrix.h"
 #include "core/CLayer_INFO.h"
 #include "core/ILayer_INT32.h"
 #include "core/ILog.h"
+#include "core/TextUtil.h"
 #include "files/CPathMaker.h"
-#include "files/TextUtil.h"
 #include "model/MetricAcronyms.h"
+#include "model/PlxIds.h"
 
 namespace plx {
 
 namespace {
 
-constexpr int kPatchLidId = 10001;
-constexpr int kClassLidId = 10099;
 const wchar_t* const kSeparator = L" , ";
 const wchar_t* const kLineEnd = L"\r\n";
 
@@ -42,10 +41,6 @@ class ResultStringDecoder : public StringDecoder {
 bool IsPatchRecord(int scope, int record) { return scope != -1 && record != -1; }
 bool IsClassRecord(int scope, int record) { return scope != -1 && record == -1; }
 bool IsLandRecord(int scope, int record) { return scope == -1 && record == -1; }
-
-void LogError(const std::wstring& text) {
-  if (auto log = GetLog()) log->Add(LOG_ERROR, text);
-}
 
 // Flushes a stream that was ready and tells whether it is still sound.
 bool StillSound(std::wostream& stream, bool wasReady) {
@@ -242,7 +237,7 @@ std::vector<ResultItem> CResultsetSTD::ItemsOf(int scope, int record, int skippe
 
 std::vector<ResultItem> CResultsetSTD::GetPatchItems(int patchId) const {
   for (const auto& s : values_) {
-    if (s.second.count(patchId)) return ItemsOf(s.first, patchId, kPatchLidId);
+    if (s.second.count(patchId)) return ItemsOf(s.first, patchId, metric::pLID);
   }
   return {{-1, L"NO VALUE", L"NO METRIC"}};
 }
@@ -250,7 +245,7 @@ std::vector<ResultItem> CResultsetSTD::GetPatchItems(int patchId) const {
 std::vector<ResultItem> CResultsetSTD::GetClassItems(int classCode) const {
   const auto s = values_.find(classCode);
   if (s == values_.end() || !s->second.count(-1)) return {{-1, L"NO VALUE", L"NO METRIC"}};
-  return ItemsOf(classCode, -1, kClassLidId);
+  return ItemsOf(classCode, -1, metric::cLID);
 }
 
 void CResultsetSTD::SetPatchIdFile(const std::wstring& path, std::shared_ptr<ILayer_INT32> layer) {

@@ -6,7 +6,7 @@
 #include "core/Format.h"
 #include "core/io/FilePath.h"
 #include "core/plx_exception.h"
-#include "files/TextUtil.h"
+#include "core/TextUtil.h"
 
 namespace plx {
 

@@ -1,14 +1,18 @@
 // The class metrics: area and edge, shape, core area, contrast and
 // aggregation of one class, and the distribution statistics of fourteen patch
-// attributes over the class's patches.
+// attributes over the class's patches. Each metric group has a writer of its
+// own, which reads the class sums of phase II and, where a metric needs them,
+// sums over the class's patches made once on first use.
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "analysis/engines/CPLX_Analyst.h"
 #include "analysis/engines/IResultSink.h"
+#include "analysis/engines/MetricRecord.h"
 #include "analysis/scan/CClass.h"
 #include "analysis/scan/CLandscape.h"
 #include "analysis/scan/CPatch.h"
@@ -16,6 +20,7 @@
 #include "analysis/scan/PatchStatisticCache.h"
 #include "core/ILayer_INT32.h"
 #include "model/IModel_CAT.h"
+#include "model/PlxIds.h"
 
 namespace plx {
 
@@ -63,303 +68,371 @@ ClassPatchSums SumPatches(const std::vector<CPatch*>& patches) {
   return s;
 }
 
-}  // namespace
+// What every group of a class reads: the class, its sums and the landscape's
+// totals. The sums over the class's patches are made on first use only.
+struct ClassInputs {
+  ClassInputs(CClass& c, const CLandscapeDATA& landscape, double cellSize, double totalCells, double landscapeCells,
+              double backgroundEdgeShare)
+      : cls(c),
+        d(c.data),
+        land(landscape),
+        n(d.patchCount),
+        A(d.sumArea),
+        h(d.hectaresPerCell),
+        cs(cellSize),
+        TC(totalCells),
+        LC(landscapeCells),
+        bg(backgroundEdgeShare),
+        E(d.sumEdgeOtherInside + d.sumEdgeBackgroundInside + d.sumEdgeOtherOutside + d.sumEdgeSameOutside +
+          d.sumEdgeBackgroundOutside) {}
 
-void CPLX_Analyst::WriteClassMetrics(const std::shared_ptr<CClass>& clsPtr, int layerCode, int classNameCode) {
-  CClass& cls = *clsPtr;
-  CClassDATA& d = cls.data;
-  const CLandscapeDATA& land = landscape_->data;
-  IResultSink& sink = *sink_;
-  const int scope = cls.classCode;
-  const int record = -1;
-  sink.PutCode(scope, record, 10099, layerCode);
-  sink.PutCode(scope, record, 10100, classNameCode);
+  CClass& cls;
+  CClassDATA& d;
+  const CLandscapeDATA& land;
+  const double n;   // patches
+  const double A;   // cells of the class
+  const double h;   // hectares per cell
+  const double cs;  // cell size, metres
+  const double TC;  // cells of the landscape, background included
+  const double LC;  // cells of the landscape without background
+  const double bg;  // share of a background edge that counts as edge
+  const double E;   // every edge side of the class
 
-  auto selected = [this](int id) { return IsSelected(id); };
-  auto put = [&](int id, double value) {
-    if (selected(id)) metric::PutRealOrNone(sink, scope, record, id, value);
-  };
-  auto none = [&](int id) {
-    if (selected(id)) sink.PutNoValue(scope, record, id);
-  };
-  auto anySelected = [&](int first, int last) {
-    for (int id = first; id <= last; ++id)
-      if (selected(id)) return true;
-    return false;
-  };
-
-  const double n = d.patchCount;
-  const double A = d.sumArea;
-  const double h = d.hectaresPerCell;
-  const double cs = layer_->GetCellSize();
-  const double TC = landscape_->distribution->GetTotalCells();
-  const double LC = landscape_->distribution->GetLandscapeCells();
-  const double bg = model_->GetNumericValue(30000, 0) / 100;
-  const double E = d.sumEdgeOtherInside + d.sumEdgeBackgroundInside + d.sumEdgeOtherOutside + d.sumEdgeSameOutside +
-                   d.sumEdgeBackgroundOutside;
   // Population standard deviation from a sum and a sum of squares.
-  auto SD = [n](double s, double q) {
+  double SD(double s, double q) const {
     const double var = (q - s * s / n) / n;
     return var > 0 ? std::sqrt(var) : 0.0;
-  };
-  // Median and range of a patch attribute, asked once for both.
-  auto medianRange = [&](int mdId, std::int32_t code, double scale) {
-    if (!selected(mdId) && !selected(mdId + 1)) return;
-    const double med = cls.GetPatchStatistic(code);
-    put(mdId, med * scale);
-    put(mdId + 1, (cls.patchStatistic.maximum - cls.patchStatistic.minimum) * scale);
-  };
-  bool summed = false;
-  ClassPatchSums ps;
-  auto patchSums = [&]() -> const ClassPatchSums& {
-    if (!summed) ps = SumPatches(cls.patches), summed = true;
-    return ps;
-  };
+  }
+  const ClassPatchSums& PatchSums() const {
+    if (!patchSums_) patchSums_ = SumPatches(cls.patches);
+    return *patchSums_;
+  }
 
-  // Area, edge and shape.
+ private:
+  mutable std::optional<ClassPatchSums> patchSums_;
+};
+
+// Mean, area-weighted mean, median, range, standard deviation and
+// coefficient of variation of a patch attribute, ids first .. first + 5.
+// SHAPE, FRAC and PARA: their sums are positive for a class with patches.
+void PutPositiveDistribution(MetricRecord& out, const ClassInputs& in, int first, double sum, double sumSq,
+                             double sumArea, std::int32_t code) {
+  const double sd = in.SD(sum, sumSq);
+  out.Put(first, sum / in.n);
+  out.Put(first + 1, sumArea / in.A);
+  out.MedianRange(in.cls, first + 2, code, 1);
+  out.Put(first + 4, sd);
+  out.Put(first + 5, sd / (sum / in.n) * 100);
+}
+
+// CIRCLE and CONTIG: a class of one-cell patches has both sums 0.
+void PutZeroableDistribution(MetricRecord& out, const ClassInputs& in, int first, double sum, double sumSq,
+                             double weighted, std::int32_t code) {
+  const double sd = in.SD(sum, sumSq);
+  out.Put(first, sum / in.n);
+  if (out.Selected(first + 1)) out.Put(first + 1, weighted / in.A);
+  out.MedianRange(in.cls, first + 2, code, 1);
+  out.Put(first + 4, sd);
+  out.Put(first + 5, sum == 0 ? 0.0 : sd / (sum / in.n) * 100);
+}
+
+// PROX and SIMI: the squares come from the patches, and may all be 0.
+void PutPatchSummedDistribution(MetricRecord& out, const ClassInputs& in, int first, double sum, double sumArea,
+                                double sumSq, std::int32_t code) {
+  const double sd = sumSq == 0 ? 0.0 : in.SD(sum, sumSq);
+  out.Put(first, sum / in.n);
+  out.Put(first + 1, sumArea / in.A);
+  out.MedianRange(in.cls, first + 2, code, 1);
+  out.Put(first + 4, sd);
+  out.Put(first + 5, sum == 0 ? 0.0 : sd / (sum / in.n) * 100);
+}
+
+// Area and edge: CA .. LSI, and the AREA and GYRATE distributions.
+void WriteClassAreaEdge(MetricRecord& out, const ClassInputs& in) {
+  const CClassDATA& d = in.d;
+  const double n = in.n, A = in.A, h = in.h, cs = in.cs, TC = in.TC;
   const double TE = cs * (d.sumEdgeOtherInside + d.sumEdgeOtherOutside +
-                          bg * (d.sumEdgeBackgroundInside + d.sumEdgeBackgroundOutside));
-  put(10101, A * h);
-  put(10102, A / TC * 100);
-  put(10103, static_cast<double>(static_cast<std::int64_t>(n)));
-  put(10104, 100 / TC * n / h);
-  put(10105, cls.maxPatchArea / TC * 100);
-  put(10106, TE);
-  put(10107, TE * 10000 / (TC * cs * cs));
-  put(10108, E / d.minPerimeter);
-  if (selected(10376)) {
-    const double emin = d.minPerimeter;
-    const double P = A / TC;
-    double emax;
-    if (P <= 0.5)
-      emax = 4 * A;
-    else if (P > (TC * 0.5 + land.boundaryClassCells * 0.5) / TC)
-      emax = land.sumEdgeSameOutside + land.sumEdgeBackgroundOutside + land.sumEdgeOtherOutside +
-             land.backgroundBoundaryEdges + 4 * (TC - A);
-    else
-      emax = 3 * TC - 2 * A + (static_cast<std::int64_t>(TC) % 2 != 0 ? 3 : 0);
-    if (emax - emin == 0)
-      none(10376);
-    else
-      put(10376, (E - emin) / (emax - emin));
-  }
-  if (selected(10157)) {
-    double value = kNone;
-    if (n >= 10) {
-      d.ClearRegressionSums();
-      // Whether every patch has the same perimeter, or the same area: then
-      // W, or X, is 0, though the differences of sums below keep a
-      // rounding residue that would give the slope of noise.
-      bool onePerimeter = true, oneArea = true;
-      const double lp0 = std::log(cs * cls.patches.front()->edgeCount);
-      const double la0 = std::log(cs * cs * cls.patches.front()->area);
-      for (const CPatch* p : cls.patches) {
-        const double lp = std::log(cs * p->edgeCount);
-        const double la = std::log(cs * cs * p->area);
-        onePerimeter = onePerimeter && lp == lp0;
-        oneArea = oneArea && la == la0;
-        d.sumLogPerimeter += lp;
-        d.sumLogArea += la;
-        d.sumLogAreaLogPerimeter += la * lp;
-        d.sumLogPerimeterSq += lp * lp;
-      }
-      const double X = oneArea ? 0.0 : n * d.sumLogAreaLogPerimeter - d.sumLogPerimeter * d.sumLogArea;
-      const double W = onePerimeter ? 0.0 : n * d.sumLogPerimeterSq - d.sumLogPerimeter * d.sumLogPerimeter;
-      if (X != 0 && W != 0) {
-        const double v = 2 / (X / W);
-        if (v > 0) value = v;
-      }
-    }
-    put(10157, value);
-  }
+                          in.bg * (d.sumEdgeBackgroundInside + d.sumEdgeBackgroundOutside));
+  out.Put(metric::cCA, A * h);
+  out.Put(metric::cPLAND, A / TC * 100);
+  out.Put(metric::cNP, static_cast<double>(static_cast<std::int64_t>(n)));
+  out.Put(metric::cPD, 100 / TC * n / h);
+  out.Put(metric::cLPI, in.cls.maxPatchArea / TC * 100);
+  out.Put(metric::cTE, TE);
+  out.Put(metric::cED, TE * 10000 / (TC * cs * cs));
+  out.Put(metric::cLSI, in.E / d.minPerimeter);
 
   // AREA.
   {
     const double mean = A / n * h;
     const double var = (h * h * d.sumAreaSq - (A * h) * (A * h) / n) / n;
     const double sd = var > 0 ? std::sqrt(var) : 0.0;
-    put(10109, mean);
-    put(10110, d.sumAreaSq / A * h);
-    medianRange(10111, ATTR_AREA, h);
-    put(10113, sd);
-    put(10114, sd / mean * 100);
+    out.Put(metric::cAREA_MN, mean);
+    out.Put(metric::cAREA_AM, d.sumAreaSq / A * h);
+    out.MedianRange(in.cls, metric::cAREA_MD, ATTR_AREA, h);
+    out.Put(metric::cAREA_SD, sd);
+    out.Put(metric::cAREA_CV, sd / mean * 100);
   }
   // GYRATE (the class sums hold metres).
   {
-    const double sd = d.sumGyrateSq == 0 ? 0.0 : SD(d.sumGyrate, d.sumGyrateSq);
-    put(10115, d.sumGyrate / n);
-    put(10116, d.sumGyrateArea / A);
-    medianRange(10117, ATTR_GYRATE, cs);
-    put(10119, sd);
-    put(10120, d.sumGyrate == 0 ? 0.0 : sd / (d.sumGyrate / n) * 100);
+    const double sd = d.sumGyrateSq == 0 ? 0.0 : in.SD(d.sumGyrate, d.sumGyrateSq);
+    out.Put(metric::cGYRATE_MN, d.sumGyrate / n);
+    out.Put(metric::cGYRATE_AM, d.sumGyrateArea / A);
+    out.MedianRange(in.cls, metric::cGYRATE_MD, ATTR_GYRATE, cs);
+    out.Put(metric::cGYRATE_SD, sd);
+    out.Put(metric::cGYRATE_CV, d.sumGyrate == 0 ? 0.0 : sd / (d.sumGyrate / n) * 100);
   }
-  // SHAPE, FRAC and PARA: their sums are positive for a class with patches.
-  auto plain = [&](int first, double sum, double sumSq, double sumArea, std::int32_t code) {
-    const double sd = SD(sum, sumSq);
-    put(first, sum / n);
-    put(first + 1, sumArea / A);
-    medianRange(first + 2, code, 1);
-    put(first + 4, sd);
-    put(first + 5, sd / (sum / n) * 100);
-  };
-  plain(10121, d.sumShape, d.sumShapeSq, d.sumShapeArea, ATTR_SHAPE);
-  plain(10127, d.sumFrac, d.sumFracSq, d.sumFracArea, ATTR_FRAC);
-  plain(10133, d.sumPara, d.sumParaSq, d.sumParaArea, ATTR_PARA);
-  // CIRCLE and CONTIG: a class of one-cell patches has both sums 0.
-  auto guarded = [&](int first, double sum, double sumSq, double weighted, std::int32_t code) {
-    const double sd = SD(sum, sumSq);
-    put(first, sum / n);
-    if (selected(first + 1)) put(first + 1, weighted / A);
-    medianRange(first + 2, code, 1);
-    put(first + 4, sd);
-    put(first + 5, sum == 0 ? 0.0 : sd / (sum / n) * 100);
-  };
-  guarded(10145, d.sumCircle, d.sumCircleSq, anySelected(10146, 10146) ? patchSums().circleArea : 0, ATTR_CIRCLE);
-  guarded(10151, d.sumContig, d.sumContigSq, anySelected(10152, 10152) ? patchSums().contigArea : 0, ATTR_CONTIG);
+}
 
-  // CORE.
-  if (anySelected(10162, 10167)) {
+// PAFRAC: twice the inverse slope of the regression of log area on log
+// perimeter over the class's patches; no value below ten patches or for a
+// slope that is not positive. Fills the class's regression sums.
+double ClassPafrac(const ClassInputs& in) {
+  CClassDATA& d = in.d;
+  const CClass& cls = in.cls;
+  const double n = in.n, cs = in.cs;
+  if (n < 10) return kNone;
+  d.ClearRegressionSums();
+  // Whether every patch has the same perimeter, or the same area: then
+  // W, or X, is 0, though the differences of sums below keep a
+  // rounding residue that would give the slope of noise.
+  bool onePerimeter = true, oneArea = true;
+  const double lp0 = std::log(cs * cls.patches.front()->edgeCount);
+  const double la0 = std::log(cs * cs * cls.patches.front()->area);
+  for (const CPatch* p : cls.patches) {
+    const double lp = std::log(cs * p->edgeCount);
+    const double la = std::log(cs * cs * p->area);
+    onePerimeter = onePerimeter && lp == lp0;
+    oneArea = oneArea && la == la0;
+    d.sumLogPerimeter += lp;
+    d.sumLogArea += la;
+    d.sumLogAreaLogPerimeter += la * lp;
+    d.sumLogPerimeterSq += lp * lp;
+  }
+  const double X = oneArea ? 0.0 : n * d.sumLogAreaLogPerimeter - d.sumLogPerimeter * d.sumLogArea;
+  const double W = onePerimeter ? 0.0 : n * d.sumLogPerimeterSq - d.sumLogPerimeter * d.sumLogPerimeter;
+  if (X != 0 && W != 0) {
+    const double v = 2 / (X / W);
+    if (v > 0) return v;
+  }
+  return kNone;
+}
+
+// Shape: PAFRAC and the SHAPE, FRAC, PARA, CIRCLE and CONTIG distributions.
+void WriteClassShape(MetricRecord& out, const ClassInputs& in) {
+  const CClassDATA& d = in.d;
+  if (out.Selected(metric::cPAFRAC)) out.Put(metric::cPAFRAC, ClassPafrac(in));
+  PutPositiveDistribution(out, in, metric::cSHAPE_MN, d.sumShape, d.sumShapeSq, d.sumShapeArea, ATTR_SHAPE);
+  PutPositiveDistribution(out, in, metric::cFRAC_MN, d.sumFrac, d.sumFracSq, d.sumFracArea, ATTR_FRAC);
+  PutPositiveDistribution(out, in, metric::cPARA_MN, d.sumPara, d.sumParaSq, d.sumParaArea, ATTR_PARA);
+  PutZeroableDistribution(out, in, metric::cCIRCLE_MN, d.sumCircle, d.sumCircleSq,
+                          out.Selected(metric::cCIRCLE_AM) ? in.PatchSums().circleArea : 0, ATTR_CIRCLE);
+  PutZeroableDistribution(out, in, metric::cCONTIG_MN, d.sumContig, d.sumContigSq,
+                          out.Selected(metric::cCONTIG_AM) ? in.PatchSums().contigArea : 0, ATTR_CONTIG);
+}
+
+// Core area: the CORE and CAI distributions over the patches.
+void WriteClassCoreDistributions(MetricRecord& out, const ClassInputs& in) {
+  const CClassDATA& d = in.d;
+  const double n = in.n, A = in.A, h = in.h;
+  if (out.AnySelected(metric::cCORE_MN, metric::cCORE_CV)) {
     const double T = d.sumCoreArea * h;
-    const double Q = anySelected(10166, 10167) ? patchSums().coreAreaSq * h * h : 0;
+    const double Q = out.AnySelected(metric::cCORE_SD, metric::cCORE_CV) ? in.PatchSums().coreAreaSq * h * h : 0;
     const double var = (Q - T * T / n) / n;
     const double sd = var > 0 ? std::sqrt(var) : 0.0;
-    put(10162, d.sumCoreArea / n * h);
-    if (selected(10163)) put(10163, patchSums().coreAreaArea / A * h);
-    medianRange(10164, ATTR_CORE_AREA, h);
-    put(10166, sd);
-    put(10167, d.sumCoreArea == 0 ? 0.0 : sd / (T / n) * 100);
+    out.Put(metric::cCORE_MN, d.sumCoreArea / n * h);
+    if (out.Selected(metric::cCORE_AM)) out.Put(metric::cCORE_AM, in.PatchSums().coreAreaArea / A * h);
+    out.MedianRange(in.cls, metric::cCORE_MD, ATTR_CORE_AREA, h);
+    out.Put(metric::cCORE_SD, sd);
+    out.Put(metric::cCORE_CV, d.sumCoreArea == 0 ? 0.0 : sd / (T / n) * 100);
   }
-  // CAI.
-  if (anySelected(10174, 10179)) {
-    const double Q = anySelected(10178, 10179) ? patchSums().caiSq : 0;
-    const double sd = Q == 0 ? 0.0 : SD(d.sumCoreAreaPercent, Q);
-    put(10174, d.sumCoreAreaPercent / n);
-    put(10175, d.sumCoreArea / A * 100);
-    medianRange(10176, ATTR_CORE_AREA_INDEX, 100);
-    put(10178, sd);
-    put(10179, d.sumCoreAreaPercent == 0 ? 0.0 : sd / (d.sumCoreAreaPercent / n) * 100);
+  if (out.AnySelected(metric::cCAI_MN, metric::cCAI_CV)) {
+    const double Q = out.AnySelected(metric::cCAI_SD, metric::cCAI_CV) ? in.PatchSums().caiSq : 0;
+    const double sd = Q == 0 ? 0.0 : in.SD(d.sumCoreAreaPercent, Q);
+    out.Put(metric::cCAI_MN, d.sumCoreAreaPercent / n);
+    out.Put(metric::cCAI_AM, d.sumCoreArea / A * 100);
+    out.MedianRange(in.cls, metric::cCAI_MD, ATTR_CORE_AREA_INDEX, 100);
+    out.Put(metric::cCAI_SD, sd);
+    out.Put(metric::cCAI_CV, d.sumCoreAreaPercent == 0 ? 0.0 : sd / (d.sumCoreAreaPercent / n) * 100);
   }
-  // PROX and SIMI.
-  auto sumGuarded = [&](int first, double sum, std::int32_t code, bool prox) {
-    if (!anySelected(first, first + 5)) return;
-    const ClassPatchSums& s = patchSums();
-    const double Q = prox ? s.proxSq : s.simiSq;
-    const double sd = Q == 0 ? 0.0 : SD(sum, Q);
-    put(first, sum / n);
-    put(first + 1, (prox ? s.proxArea : s.simiArea) / A);
-    medianRange(first + 2, code, 1);
-    put(first + 4, sd);
-    put(first + 5, sum == 0 ? 0.0 : sd / (sum / n) * 100);
-  };
-  sumGuarded(10192, d.sumProx, ATTR_PROX, true);
-  sumGuarded(10198, d.sumSimi, ATTR_SIMI, false);
+}
 
-  // ENN: undefined for a class of one patch.
-  if (anySelected(10204, 10209)) {
-    if (n <= 1) {
-      for (int id = 10204; id <= 10209; ++id) none(id);
-    } else {
-      const ClassPatchSums& s = patchSums();
-      put(10204, cs * std::max(0.0, d.sumEnn) / n);
-      put(10205, cs * s.ennArea / A);
-      medianRange(10206, ATTR_ENN, cs);
-      double sd = 0;
-      const double Q = s.ennSq * cs * cs;
-      if (Q != 0) {
-        const double var = (Q - cs * cs * d.sumEnn * d.sumEnn / n) / n;
-        sd = var > 0 ? std::sqrt(var) : 0.0;
-      }
-      put(10208, sd);
-      put(10209, d.sumEnn == 0 ? 0.0 : sd / (cs * d.sumEnn / n) * 100);
-    }
-  }
-
-  // Core areas of the class and its disjunct cores.
+// Core area: TCA, CPLAND, NDCA, DCAD and the distribution of the disjunct
+// cores of all the class's patches.
+void WriteClassDisjunctCores(MetricRecord& out, const ClassInputs& in) {
+  const CClassDATA& d = in.d;
+  const double h = in.h, cs = in.cs, TC = in.TC;
   const double N = d.sumCoreCount;
-  put(10158, d.sumCoreArea * h);
-  put(10159, d.sumCoreArea / TC * 100);
-  put(10160, N);
-  put(10161, N * 100 / TC * (100 / cs) * (100 / cs));
-  put(10168, N == 0 ? 0.0 : d.sumCoreArea / N * h);
-  if (anySelected(10169, 10173)) {
-    std::vector<double> L;
-    for (const CPatch* p : cls.patches) L.insert(L.end(), p->cores.begin(), p->cores.end());
-    if (selected(10170) || selected(10171)) std::sort(L.begin(), L.end());
-    double sumSq = 0;
-    for (double c : L) sumSq += c * c;
-    put(10169, L.empty() ? 0.0 : h * sumSq / d.sumCoreArea);
-    put(10170, metric::SortedMedian(L) * h);
-    put(10171, L.empty() ? 0.0 : (L.back() - L.front()) * h);
-    const double T = d.sumCoreArea * h;
-    double sd = 0;
-    if (N != 0) {
-      const double var = (sumSq * h * h - T * T / N) / N;
-      sd = var > 0 ? std::sqrt(var) : 0.0;
-    }
-    put(10172, sd);
-    put(10173, N == 0 ? 0.0 : sd / (T / N) * 100);
+  out.Put(metric::cTCA, d.sumCoreArea * h);
+  out.Put(metric::cCPLAND, d.sumCoreArea / TC * 100);
+  out.Put(metric::cNDCA, N);
+  out.Put(metric::cDCAD, N * 100 / TC * (100 / cs) * (100 / cs));
+  out.Put(metric::cDCORE_MN, N == 0 ? 0.0 : d.sumCoreArea / N * h);
+  if (!out.AnySelected(metric::cDCORE_AM, metric::cDCORE_CV)) return;
+  std::vector<double> L;
+  for (const CPatch* p : in.cls.patches) L.insert(L.end(), p->cores.begin(), p->cores.end());
+  if (out.Selected(metric::cDCORE_MD) || out.Selected(metric::cDCORE_RA)) std::sort(L.begin(), L.end());
+  double sumSq = 0;
+  for (double c : L) sumSq += c * c;
+  out.Put(metric::cDCORE_AM, L.empty() ? 0.0 : h * sumSq / d.sumCoreArea);
+  out.Put(metric::cDCORE_MD, metric::SortedMedian(L) * h);
+  out.Put(metric::cDCORE_RA, L.empty() ? 0.0 : (L.back() - L.front()) * h);
+  const double T = d.sumCoreArea * h;
+  double sd = 0;
+  if (N != 0) {
+    const double var = (sumSq * h * h - T * T / N) / N;
+    sd = var > 0 ? std::sqrt(var) : 0.0;
   }
+  out.Put(metric::cDCORE_SD, sd);
+  out.Put(metric::cDCORE_CV, N == 0 ? 0.0 : sd / (T / N) * 100);
+}
 
-  // Contrast.
-  put(10216, cs * d.sumContrastEdge / (TC * h));
-  put(10217, d.sumContrastEdge / d.sumEdgeCount * 100);
-  if (anySelected(10218, 10223)) {
-    const ClassPatchSums& s = patchSums();
-    const double S = d.sumEdgeContrastPercent;
-    double sd = 0;
-    if (s.econSq != 0) {
-      const double var = (n * s.econSq - S * S) / (n * n);
-      sd = var > 0 ? std::sqrt(var) : 0.0;
-    }
-    put(10218, S / n);
-    put(10219, s.econArea / A);
-    medianRange(10220, ATTR_CONTRAST, 100);
-    put(10222, sd);
-    put(10223, S == 0 ? 0.0 : sd / (S / n) * 100);
+// Contrast: CWED, TECI and the ECON distribution.
+void WriteClassContrast(MetricRecord& out, const ClassInputs& in) {
+  const CClassDATA& d = in.d;
+  const double n = in.n;
+  out.Put(metric::cCWED, in.cs * d.sumContrastEdge / (in.TC * in.h));
+  out.Put(metric::cTECI, d.sumContrastEdge / d.sumEdgeCount * 100);
+  if (!out.AnySelected(metric::cECON_MN, metric::cECON_CV)) return;
+  const ClassPatchSums& s = in.PatchSums();
+  const double S = d.sumEdgeContrastPercent;
+  double sd = 0;
+  if (s.econSq != 0) {
+    const double var = (n * s.econSq - S * S) / (n * n);
+    sd = var > 0 ? std::sqrt(var) : 0.0;
   }
+  out.Put(metric::cECON_MN, S / n);
+  out.Put(metric::cECON_AM, s.econArea / in.A);
+  out.MedianRange(in.cls, metric::cECON_MD, ATTR_CONTRAST, 100);
+  out.Put(metric::cECON_SD, sd);
+  out.Put(metric::cECON_CV, S == 0 ? 0.0 : sd / (S / n) * 100);
+}
 
-  // Aggregation.
+// Aggregation, isolation: the PROX, SIMI and ENN distributions.
+void WriteClassIsolation(MetricRecord& out, const ClassInputs& in) {
+  const CClassDATA& d = in.d;
+  const double n = in.n, cs = in.cs;
+  if (out.AnySelected(metric::cPROX_MN, metric::cPROX_CV)) {
+    const ClassPatchSums& s = in.PatchSums();
+    PutPatchSummedDistribution(out, in, metric::cPROX_MN, d.sumProx, s.proxArea, s.proxSq, ATTR_PROX);
+  }
+  if (out.AnySelected(metric::cSIMI_MN, metric::cSIMI_CV)) {
+    const ClassPatchSums& s = in.PatchSums();
+    PutPatchSummedDistribution(out, in, metric::cSIMI_MN, d.sumSimi, s.simiArea, s.simiSq, ATTR_SIMI);
+  }
+  // ENN: undefined for a class of one patch.
+  if (!out.AnySelected(metric::cENN_MN, metric::cENN_CV)) return;
+  if (n <= 1) {
+    for (int id = metric::cENN_MN; id <= metric::cENN_CV; ++id) out.None(id);
+    return;
+  }
+  const ClassPatchSums& s = in.PatchSums();
+  out.Put(metric::cENN_MN, cs * std::max(0.0, d.sumEnn) / n);
+  out.Put(metric::cENN_AM, cs * s.ennArea / in.A);
+  out.MedianRange(in.cls, metric::cENN_MD, ATTR_ENN, cs);
+  double sd = 0;
+  const double Q = s.ennSq * cs * cs;
+  if (Q != 0) {
+    const double var = (Q - cs * cs * d.sumEnn * d.sumEnn / n) / n;
+    sd = var > 0 ? std::sqrt(var) : 0.0;
+  }
+  out.Put(metric::cENN_SD, sd);
+  out.Put(metric::cENN_CV, d.sumEnn == 0 ? 0.0 : sd / (cs * d.sumEnn / n) * 100);
+}
+
+// nLSI: the class's edge between its least and its greatest possible edge;
+// no value when the two are equal.
+void PutNormalisedLSI(MetricRecord& out, const ClassInputs& in) {
+  const CClassDATA& d = in.d;
+  const CLandscapeDATA& land = in.land;
+  const double A = in.A, TC = in.TC;
+  const double emin = d.minPerimeter;
+  const double P = A / TC;
+  double emax;
+  if (P <= 0.5)
+    emax = 4 * A;
+  else if (P > (TC * 0.5 + land.boundaryClassCells * 0.5) / TC)
+    emax = land.sumEdgeSameOutside + land.sumEdgeBackgroundOutside + land.sumEdgeOtherOutside +
+           land.backgroundBoundaryEdges + 4 * (TC - A);
+  else
+    emax = 3 * TC - 2 * A + (static_cast<std::int64_t>(TC) % 2 != 0 ? 3 : 0);
+  if (emax - emin == 0)
+    out.None(metric::cNLSI);
+  else
+    out.Put(metric::cNLSI, (in.E - emin) / (emax - emin));
+}
+
+// CLUMPY: like adjacencies against those of a random map, from -1 to 1.
+double ClassClumpy(const ClassInputs& in, double G) {
+  const CClassDATA& d = in.d;
+  const double A = in.A, TC = in.TC;
+  const double P = A / TC;
+  // G - minPerimeter is 0 only for a one-cell class, which is excluded
+  // here too; the test keeps a 0/0 out should the sums ever disagree.
+  if (P == 1 || A == 1 || TC - A == 1 || !(G - d.minPerimeter > 0)) return kNone;
+  const double Gc = d.sumLikeAdjacencies / (G - d.minPerimeter);
+  const double value = (P > Gc && P < 0.5) ? (Gc - P) / P : (Gc - P) / (1 - P);
+  return std::min(1.0, std::max(-1.0, value));
+}
+
+// IJI: how evenly the class borders each other class.
+void PutInterspersion(MetricRecord& out, const ClassInputs& in, double m) {
+  const CClassDATA& d = in.d;
+  const double T = d.sumEdgeOtherOutside + d.sumEdgeOtherInside;
+  // A class whose patches touch no other class (only background or outside
+  // cells) has no interspersion: 0 / 0 in every term.
+  if (d.adjacency.empty() || m <= 2 || T <= 0) {
+    out.None(metric::cIJI);
+    return;
+  }
+  double S = 0;
+  for (const AdjacencyCount& a : d.adjacency) {
+    const double g = static_cast<double>(a.inside) + a.outside;
+    if (g != 0) S += (g / T) * std::log(g / T);
+  }
+  out.Put(metric::cIJI, -(S / std::log(m - 1)) * 100);
+}
+
+// Aggregation: CLUMPY, PLADJ, IJI, CONNECT, COHESION, DIVISION, MESH,
+// SPLIT, AI and nLSI. `classCount` counts the landscape's classes.
+void WriteClassAggregation(MetricRecord& out, const ClassInputs& in, double classCount) {
+  const CClassDATA& d = in.d;
+  const double n = in.n, h = in.h, TC = in.TC, LC = in.LC;
   const double G = d.sumEdgeOtherInside + d.sumLikeAdjacencies + d.sumEdgeOtherOutside + d.sumEdgeSameOutside +
                    d.sumEdgeBackgroundInside + d.sumEdgeBackgroundOutside;
-  if (selected(10224)) {
-    const double P = A / TC;
-    double value = kNone;
-    // G - minPerimeter is 0 only for a one-cell class, which is excluded
-    // above; the test keeps a 0/0 out should the sums ever disagree.
-    if (P != 1 && A != 1 && TC - A != 1 && G - d.minPerimeter > 0) {
-      const double Gc = d.sumLikeAdjacencies / (G - d.minPerimeter);
-      value = (P > Gc && P < 0.5) ? (Gc - P) / P : (Gc - P) / (1 - P);
-      value = std::min(1.0, std::max(-1.0, value));
-    }
-    put(10224, value);
-  }
-  if (selected(10225)) put(10225, G > 4 ? (d.sumEdgeSameOutside + d.sumLikeAdjacencies) / G * 100 : kNone);
-  if (selected(10226)) {
-    const double m = landscape_->GetClassCount(false);
-    const double T = d.sumEdgeOtherOutside + d.sumEdgeOtherInside;
-    // A class whose patches touch no other class (only background or outside
-    // cells) has no interspersion: 0 / 0 in every term.
-    if (d.adjacency.empty() || m <= 2 || T <= 0) {
-      none(10226);
-    } else {
-      double S = 0;
-      for (const AdjacencyCount& a : d.adjacency) {
-        const double g = static_cast<double>(a.inside) + a.outside;
-        if (g != 0) S += (g / T) * std::log(g / T);
-      }
-      put(10226, -(S / std::log(m - 1)) * 100);
-    }
-  }
-  {
-    const double pairs = n * (n - 1) * 0.5;
-    put(10227, pairs == 0 ? 0.0 : d.joins / pairs * 100);
-  }
-  put(10228, std::sqrt(LC) == 1 ? 0.0
-                                 : (1 - d.sumEdgeCount / d.sumEdgeCountRootArea) / (1 - 1 / std::sqrt(LC)) * 100);
-  put(10230, 1 - d.sumAreaSq / (TC * TC));
-  put(10231, d.sumAreaSq / TC * h);
-  put(10232, TC * TC / d.sumAreaSq);
-  put(10374, d.aggregationIndex == 0 && n == 1 ? kNone : d.aggregationIndex);
+  if (out.Selected(metric::cCLUMPY)) out.Put(metric::cCLUMPY, ClassClumpy(in, G));
+  if (out.Selected(metric::cPLADJ))
+    out.Put(metric::cPLADJ, G > 4 ? (d.sumEdgeSameOutside + d.sumLikeAdjacencies) / G * 100 : kNone);
+  if (out.Selected(metric::cIJI)) PutInterspersion(out, in, classCount);
+  const double pairs = n * (n - 1) * 0.5;
+  out.Put(metric::cCONNECT, pairs == 0 ? 0.0 : d.joins / pairs * 100);
+  out.Put(metric::cCOHESION,
+          std::sqrt(LC) == 1 ? 0.0 : (1 - d.sumEdgeCount / d.sumEdgeCountRootArea) / (1 - 1 / std::sqrt(LC)) * 100);
+  out.Put(metric::cDIVISION, 1 - d.sumAreaSq / (TC * TC));
+  out.Put(metric::cMESH, d.sumAreaSq / TC * h);
+  out.Put(metric::cSPLIT, TC * TC / d.sumAreaSq);
+  out.Put(metric::cAI, d.aggregationIndex == 0 && n == 1 ? kNone : d.aggregationIndex);
+  if (out.Selected(metric::cNLSI)) PutNormalisedLSI(out, in);
+}
+
+}  // namespace
+
+void CPLX_Analyst::WriteClassMetrics(const std::shared_ptr<CClass>& clsPtr, int layerCode, int classNameCode) {
+  CClass& cls = *clsPtr;
+  const int scope = cls.classCode;
+  sink_->PutCode(scope, -1, metric::cLID, layerCode);
+  sink_->PutCode(scope, -1, metric::cTYPE, classNameCode);
+  MetricRecord out(*sink_, scope, -1, [this](int id) { return IsSelected(id); });
+  const ClassInputs in(cls, landscape_->data, layer_->GetCellSize(), landscape_->distribution->GetTotalCells(),
+                       landscape_->distribution->GetLandscapeCells(),
+                       model_->GetNumericValue(numeric::clBGND_PART_EDGE_VAL, 0) / 100);
+  WriteClassAreaEdge(out, in);
+  WriteClassShape(out, in);
+  WriteClassCoreDistributions(out, in);
+  WriteClassDisjunctCores(out, in);
+  WriteClassContrast(out, in);
+  WriteClassIsolation(out, in);
+  WriteClassAggregation(out, in, landscape_->GetClassCount(false));
 }
 
 }  // namespace plx

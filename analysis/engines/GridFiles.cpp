@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/TextUtil.h"
 #include "core/io/FilePath.h"
 #include "core/io/GdalUtil.h"
 #include "files/COutputFileSet.h"
-#include "files/TextUtil.h"
 
 namespace fs = std::filesystem;
 

@@ -12,7 +12,7 @@
 
 #include "core/PlxConstants.h"
 #include "core/plx_exception.h"
-#include "files/TextUtil.h"
+#include "core/TextUtil.h"
 
 namespace plx {
 

@@ -11,6 +11,7 @@
 #include "analysis/scan/PatchDeviates.h"
 #include "core/ILayer_INT32.h"
 #include "model/IModel_CAT.h"
+#include "model/PlxIds.h"
 
 namespace plx {
 
@@ -18,9 +19,9 @@ void CPLX_Analyst::WritePatchMetrics(const CPatch& p, int layerCode, int classNa
   const int scope = p.classCode;
   const int record = p.id;
   IResultSink& sink = *sink_;
-  sink.PutCode(scope, record, 10001, layerCode);
-  sink.PutCount(scope, record, 10002, p.id);
-  sink.PutCode(scope, record, 10003, classNameCode);
+  sink.PutCode(scope, record, metric::pLID, layerCode);
+  sink.PutCount(scope, record, metric::pPID, p.id);
+  sink.PutCode(scope, record, metric::pTYPE, classNameCode);
 
   const double cs = layer_->GetCellSize();
   const double h = landscape_->data.hectaresPerCell;
@@ -29,29 +30,29 @@ void CPLX_Analyst::WritePatchMetrics(const CPatch& p, int layerCode, int classNa
     if (selected(id)) metric::PutRealOrNone(sink, scope, record, id, value);
   };
 
-  put(10004, p.area * h);
-  put(10009, cs * (p.edgeBackgroundInside + p.edgeOtherInside + p.edgeOtherOutside + p.edgeBackgroundOutside +
-                   p.edgeSameOutside));
-  put(10014, cs * p.gyrate);
-  put(10019, p.para);
-  put(10024, p.shape);
-  put(10029, p.frac);
-  put(10039, p.circle);
-  put(10044, p.contig);
-  put(10049, p.coreArea * h);
-  put(10054, static_cast<double>(p.cores.size()));
-  put(10059, p.coreArea / p.area * 100);
-  put(10074, p.prox);
-  if (selected(10084)) {
+  put(metric::pAREA, p.area * h);
+  put(metric::pPERIM, cs * (p.edgeBackgroundInside + p.edgeOtherInside + p.edgeOtherOutside + p.edgeBackgroundOutside +
+                            p.edgeSameOutside));
+  put(metric::pGYRATE, cs * p.gyrate);
+  put(metric::pPARA, p.para);
+  put(metric::pSHAPE, p.shape);
+  put(metric::pFRAC, p.frac);
+  put(metric::pCIRCLE, p.circle);
+  put(metric::pCONTIG, p.contig);
+  put(metric::pCORE, p.coreArea * h);
+  put(metric::pNCORE, static_cast<double>(p.cores.size()));
+  put(metric::pCAI, p.coreArea / p.area * 100);
+  put(metric::pPROX, p.prox);
+  if (selected(metric::pENN)) {
     if (p.enn >= 0)
-      metric::PutRealOrNone(sink, scope, record, 10084, cs * p.enn);
+      metric::PutRealOrNone(sink, scope, record, metric::pENN, cs * p.enn);
     else
-      sink.PutNoValue(scope, record, 10084);
+      sink.PutNoValue(scope, record, metric::pENN);
   }
-  put(10079, p.simi);
+  put(metric::pSIMI, p.simi);
   // A patch always has boundary sides (the grid's border at least); a zero
   // edge count would be 0/0 and is written as no value.
-  put(10094, p.edgeCount != 0 ? p.contrastEdge / p.edgeCount * 100 : std::numeric_limits<double>::quiet_NaN());
+  put(metric::pECON, p.edgeCount != 0 ? p.contrastEdge / p.edgeCount * 100 : std::numeric_limits<double>::quiet_NaN());
 
   // Derived metrics: all _CSD, then all _CPS, then all _LSD, then all _LPS.
   for (int block = 0; block < 4; ++block) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "model/IModel_CAT.h"
+#include "model/PlxIds.h"
 
 namespace plx {
 
@@ -10,15 +11,30 @@ namespace {
 // Level options (cell, patch, class, landscape) per analysis type 1..9; 0 for
 // a level the type never reports.
 constexpr std::int32_t kLevelOptions[9][4] = {
-    {50019, 50020, 50021, 50022},  // 1 NSTD
-    {0, 0, 50032, 50034},          // 2 XMWA
-    {50023, 50024, 50025, 50026},  // 3 XUPT
-    {50027, 50028, 50029, 50030},  // 4 XUNI
-    {50033, 50035, 50036, 50037},  // 5 PUPP
-    {50042, 50043, 50044, 50045},  // 6 RWOV
-    {50038, 50039, 50040, 50041},  // 7 RNOV
-    {50053, 0, 0, 0},              // 8 UNIK
-    {50054, 0, 0, 0},              // 9 XMWK
+    // 1 NSTD
+    {option::DO_NSTD_CELL_LEVEL_STATS, option::DO_NSTD_PATCH_LEVEL_STATS,
+     option::DO_NSTD_CLASS_LEVEL_STATS, option::DO_NSTD_LANDS_LEVEL_STATS},
+    // 2 XMWA
+    {0, 0, option::DO_XMWA_CLASS_LEVEL_STATS, option::DO_XMWA_LANDS_LEVEL_STATS},
+    // 3 XUPT
+    {option::DO_XUPT_CELL_LEVEL_STATS, option::DO_XUPT_PATCH_LEVEL_STATS,
+     option::DO_XUPT_CLASS_LEVEL_STATS, option::DO_XUPT_LANDS_LEVEL_STATS},
+    // 4 XUNI
+    {option::DO_XUNI_CELL_LEVEL_STATS, option::DO_XUNI_PATCH_LEVEL_STATS,
+     option::DO_XUNI_CLASS_LEVEL_STATS, option::DO_XUNI_LANDS_LEVEL_STATS},
+    // 5 PUPP
+    {option::DO_PUPP_CELL_LEVEL_STATS, option::DO_PUPP_PATCH_LEVEL_STATS,
+     option::DO_PUPP_CLASS_LEVEL_STATS, option::DO_PUPP_LANDS_LEVEL_STATS},
+    // 6 RWOV
+    {option::DO_RWOV_CELL_LEVEL_STATS, option::DO_RWOV_PATCH_LEVEL_STATS,
+     option::DO_RWOV_CLASS_LEVEL_STATS, option::DO_RWOV_LANDS_LEVEL_STATS},
+    // 7 RNOV
+    {option::DO_RNOV_CELL_LEVEL_STATS, option::DO_RNOV_PATCH_LEVEL_STATS,
+     option::DO_RNOV_CLASS_LEVEL_STATS, option::DO_RNOV_LANDS_LEVEL_STATS},
+    // 8 UNIK
+    {option::DO_UNIK_CELL_LEVEL_STATS, 0, 0, 0},
+    // 9 XMWK
+    {option::DO_XMWK_CELL_LEVEL_STATS, 0, 0, 0},
 };
 }  // namespace
 

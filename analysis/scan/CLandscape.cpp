@@ -5,18 +5,17 @@
 #include <limits>
 #include <stdexcept>
 
-#include "analysis/engines/IAdjMatrix.h"
 #include "analysis/scan/AnalysisNeeds.h"
 #include "analysis/scan/EdgeCellGrid.h"
 #include "analysis/scan/EdgeCellTree.h"
 #include "analysis/scan/EdgeSides.h"
+#include "analysis/scan/IAdjMatrix.h"
 #include "analysis/scan/IClassDISTRO.h"
 #include "analysis/scan/MinimumPerimeter.h"
 #include "analysis/scan/NeighbourRule.h"
 #include "analysis/scan/PatchDeviates.h"
 #include "analysis/scan/PatchRoutines.h"
 #include "analysis/scan/PatchWorkspace.h"
-#include "analysis/scan/ScanIds.h"
 #include "core/Format.h"
 #include "core/ILayer_INT32.h"
 #include "core/IProgressReporter.h"
@@ -25,6 +24,7 @@
 #include "files/ITable_ClassDescriptors.h"
 #include "files/ITable_SquarePLX.h"
 #include "model/IModel_CAT.h"
+#include "model/PlxIds.h"
 
 namespace plx {
 
@@ -298,13 +298,13 @@ double JoinsOnGrid(const CClass& cls, double t, const EdgeCellGrid& grid,
 std::int32_t CLandscape::ProcessPatchLevel(std::shared_ptr<ILayer_INT32> layer) {
   if (!layer || !model) throw plx_exception(L"Model error: ", L"phase I needs the scanned layer and its model");
   const std::int32_t rule = ReadNeighbourRule(*model);
-  const double backgroundFraction = model->GetNumericValue(scanid::kBackgroundEdgePercent, 0) / 100;
+  const double backgroundFraction = model->GetNumericValue(numeric::clBGND_PART_EDGE_VAL, 0) / 100;
   ITable_SquarePLX* contrastTable = model->GetEdgeContrastTable();
   ITable_SquarePLX* similarityTable = model->GetSimilarityTable();
   ITable_SquarePLX* depthTable = model->GetEdgeDepthTable(0);
   const AnalysisNeeds needs = GetAnalysisNeeds(*model);
   const double cellSize = layer->GetCellSize();
-  const double R = model->GetNumericValue(scanid::kSearchRadius, 0) / cellSize;
+  const double R = model->GetNumericValue(numeric::pclSEARCH_RADIUS, 0) / cellSize;
 
   boundaryContrastEdge = 0;
   if (progress) {
@@ -358,100 +358,104 @@ std::int32_t CLandscape::ProcessPatchLevel(std::shared_ptr<ILayer_INT32> layer) 
 // ---------------------------------------------------------------------------
 // Phases II and III
 
-void CLandscape::ProcessClassAndLandscapeLevels(std::shared_ptr<ILayer_INT32> layer) {
-  if (!layer || !model || !distribution)
-    throw plx_exception(L"Model error: ", L"phases II and III need the scanned layer, its model and distribution");
-  CLandscapeDATA& L = data;
-  L.Reset(false);
-  const double cellSize = layer->GetCellSize();
-  const double landscapeCells = distribution->GetLandscapeCells();
-  L.hectaresPerCell = (cellSize / 100) * (cellSize / 100);
-  L.patchCount = static_cast<double>(patches.size());
-  L.meanPatchArea = landscapeCells / L.patchCount * L.hectaresPerCell;
+namespace {
 
-  auto selected = [this](std::int32_t id, int level) { return model->IsMetricSelected(id, level); };
-  const bool joinsNeeded = selected(scanid::kClassConnect, 3) || selected(scanid::kLandConnect, 4);
-  bool circleNeeded = selected(scanid::kPatchCircle, 2);
-  for (std::int32_t id = scanid::kClassCircleFirst; id <= scanid::kClassCircleLast; ++id)
-    circleNeeded = circleNeeded || selected(id, 3);
-  for (std::int32_t id = scanid::kLandCircleFirst; id <= scanid::kLandCircleLast; ++id)
-    circleNeeded = circleNeeded || selected(id, 4);
-
-  const std::int32_t classCount = static_cast<std::int32_t>(classes.size());
-  if (progress) {
-    progress->SetRange(0, classCount);
-    progress->SetText(L"Processing landscape: phase II (class level analysis).");
-  }
-  const double threshold = model->GetNumericValue(scanid::kThresholdDistance, 0) / cellSize;
-  std::unique_ptr<EdgeCellGrid> joinGrid;
-  std::vector<std::pair<const CPatch*, std::int32_t>> positionOf;
-  std::vector<std::int32_t> joinStamp;
-  if (joinsNeeded && threshold >= 0 && threshold * threshold <= EdgeCellGrid::kMaxGridSq) {
-    joinGrid.reset(new EdgeCellGrid(layer->GetTotalRows(), layer->GetTotalCols(), patches));
-    positionOf.reserve(patches.size());
+// CONNECT joins of every class within the threshold distance: through the
+// edge-cell grid when the threshold is short enough for it, otherwise by each
+// class's own search.
+class JoinCounter {
+ public:
+  JoinCounter(const ILayer_INT32& layer, const std::vector<std::shared_ptr<CPatch>>& patches, double threshold)
+      : layer_(layer), threshold_(threshold) {
+    if (threshold < 0 || threshold * threshold > EdgeCellGrid::kMaxGridSq) return;
+    grid_.reset(new EdgeCellGrid(layer.GetTotalRows(), layer.GetTotalCols(), patches));
+    positionOf_.reserve(patches.size());
     for (std::size_t i = 0; i < patches.size(); ++i)
-      positionOf.emplace_back(patches[i].get(), static_cast<std::int32_t>(i));
-    std::sort(positionOf.begin(), positionOf.end());
-    joinStamp.assign(patches.size(), -1);
+      positionOf_.emplace_back(patches[i].get(), static_cast<std::int32_t>(i));
+    std::sort(positionOf_.begin(), positionOf_.end());
+    stamp_.assign(patches.size(), -1);
   }
-  std::int32_t position = 0;
-  for (auto& cls : classes) {
-    if (circleNeeded) cls->ComputeCircle();
-    cls->AccumulateSums(*layer);
-    cls->data.hectaresPerCell = L.hectaresPerCell;
-    for (const CPatch* p : cls->patches) {
-      const double dev = p->area * L.hectaresPerCell - L.meanPatchArea;
-      L.sumAreaDevSq += dev * dev;
-      L.largestPatchArea = std::max(L.largestPatchArea, p->area);
-      L.sumAreaCoreArea += p->area * p->coreArea;
-      L.sumProxArea += p->area * p->prox;
-      L.sumSimiArea += p->area * p->simi;
-      if (p->enn > 0) {
-        L.ennPatchCount += 1;
-        L.meanEnn += p->enn;
-        L.sumEnnArea += p->area * p->enn;
-      }
-      L.sumEdgeContrastArea += p->contrastEdge / p->edgeCount * 100 * p->area;
-    }
-    const CClassDATA& c = cls->data;
-    L.sumAreaSq += c.sumAreaSq;
-    L.sumEdgeCount += c.sumEdgeCount;
-    L.sumEdgeCountRootArea += c.sumEdgeCountRootArea;
-    L.meanFrac += c.sumFrac;
-    L.sumFracArea += c.sumFracArea;
-    L.sumCoreArea += c.sumCoreArea;
-    L.sumCoreCount += c.sumCoreCount;
-    L.meanCoreAreaPercent += c.sumCoreAreaPercent;
-    L.meanProx += c.sumProx;
-    L.meanSimi += c.sumSimi;
-    L.totalContrastEdge += c.sumContrastEdge;
-    L.meanEdgeContrastPercent += c.sumEdgeContrastPercent;
-    L.meanShape += c.sumShape;
-    L.sumShapeArea += c.sumShapeArea;
-    L.meanGyrate += c.sumGyrate;
-    L.sumGyrateArea += c.sumGyrateArea;
-    L.meanPara += c.sumPara;
-    L.sumParaArea += c.sumParaArea;
-    L.sumCircle += c.sumCircle;
-    L.sumCircleSq += c.sumCircleSq;
-    L.sumContig += c.sumContig;
-    L.sumContigSq += c.sumContigSq;
-    L.sumLikeAdjacencies += c.sumLikeAdjacencies;
-    L.sumEdgeOtherInside += c.sumEdgeOtherInside;
-    L.sumEdgeBackgroundInside += c.sumEdgeBackgroundInside;
-    L.sumEdgeSameOutside += c.sumEdgeSameOutside;
-    L.sumEdgeOtherOutside += c.sumEdgeOtherOutside;
-    L.sumEdgeBackgroundOutside += c.sumEdgeBackgroundOutside;
-    if (joinsNeeded && !cls->patches.empty()) {
-      if (joinGrid)
-        cls->data.joins += JoinsOnGrid(*cls, threshold, *joinGrid, positionOf, joinStamp, layer->GetCells(),
-                                      layer->GetTotalRows(), layer->GetTotalCols());
-      else
-        cls->CountJoins(threshold);
-    }
-    if (progress) progress->SetPos(++position);
+  void AddJoins(CClass& cls) {
+    if (grid_)
+      cls.data.joins += JoinsOnGrid(cls, threshold_, *grid_, positionOf_, stamp_, layer_.GetCells(),
+                                    layer_.GetTotalRows(), layer_.GetTotalCols());
+    else
+      cls.CountJoins(threshold_);
   }
 
+ private:
+  const ILayer_INT32& layer_;
+  double threshold_;
+  std::unique_ptr<EdgeCellGrid> grid_;
+  std::vector<std::pair<const CPatch*, std::int32_t>> positionOf_;
+  std::vector<std::int32_t> stamp_;
+};
+
+// Whether any selected metric needs a patch's related circle.
+bool CircleNeeded(IModel_CAT& model) {
+  bool needed = model.IsMetricSelected(metric::pCIRCLE, 2);
+  for (std::int32_t id = metric::cCIRCLE_MN; id <= metric::cCIRCLE_CV; ++id)
+    needed = needed || model.IsMetricSelected(id, 3);
+  for (std::int32_t id = metric::lCIRCLE_MN; id <= metric::lCIRCLE_CV; ++id)
+    needed = needed || model.IsMetricSelected(id, 4);
+  return needed;
+}
+
+// Phase II, per patch of a class: the landscape's sums over single patches.
+void AddPatchSums(CLandscapeDATA& L, const CClass& cls) {
+  for (const CPatch* p : cls.patches) {
+    const double dev = p->area * L.hectaresPerCell - L.meanPatchArea;
+    L.sumAreaDevSq += dev * dev;
+    L.largestPatchArea = std::max(L.largestPatchArea, p->area);
+    L.sumAreaCoreArea += p->area * p->coreArea;
+    L.sumProxArea += p->area * p->prox;
+    L.sumSimiArea += p->area * p->simi;
+    if (p->enn > 0) {
+      L.ennPatchCount += 1;
+      L.meanEnn += p->enn;
+      L.sumEnnArea += p->area * p->enn;
+    }
+    L.sumEdgeContrastArea += p->contrastEdge / p->edgeCount * 100 * p->area;
+  }
+}
+
+// Phase II, per class: the class sums the landscape adds up (the mean fields
+// hold sums until FinishLandscapeMeans).
+void AddClassSums(CLandscapeDATA& L, const CClassDATA& c) {
+  L.sumAreaSq += c.sumAreaSq;
+  L.sumEdgeCount += c.sumEdgeCount;
+  L.sumEdgeCountRootArea += c.sumEdgeCountRootArea;
+  L.meanFrac += c.sumFrac;
+  L.sumFracArea += c.sumFracArea;
+  L.sumCoreArea += c.sumCoreArea;
+  L.sumCoreCount += c.sumCoreCount;
+  L.meanCoreAreaPercent += c.sumCoreAreaPercent;
+  L.meanProx += c.sumProx;
+  L.meanSimi += c.sumSimi;
+  L.totalContrastEdge += c.sumContrastEdge;
+  L.meanEdgeContrastPercent += c.sumEdgeContrastPercent;
+  L.meanShape += c.sumShape;
+  L.sumShapeArea += c.sumShapeArea;
+  L.meanGyrate += c.sumGyrate;
+  L.sumGyrateArea += c.sumGyrateArea;
+  L.meanPara += c.sumPara;
+  L.sumParaArea += c.sumParaArea;
+  L.sumCircle += c.sumCircle;
+  L.sumCircleSq += c.sumCircleSq;
+  L.sumContig += c.sumContig;
+  L.sumContigSq += c.sumContigSq;
+  L.sumLikeAdjacencies += c.sumLikeAdjacencies;
+  L.sumEdgeOtherInside += c.sumEdgeOtherInside;
+  L.sumEdgeBackgroundInside += c.sumEdgeBackgroundInside;
+  L.sumEdgeSameOutside += c.sumEdgeSameOutside;
+  L.sumEdgeOtherOutside += c.sumEdgeOtherOutside;
+  L.sumEdgeBackgroundOutside += c.sumEdgeBackgroundOutside;
+}
+
+// End of phase II: the summed attributes become means over the patches (ENN
+// over the patches that have a neighbour), and the contrast-weighted edge
+// takes in the landscape's boundary.
+void FinishLandscapeMeans(CLandscapeDATA& L, double cellSize, double boundaryContrastEdge) {
   const double n = L.patchCount;
   L.meanGyrate /= n;
   L.meanShape /= n;
@@ -466,118 +470,197 @@ void CLandscape::ProcessClassAndLandscapeLevels(std::shared_ptr<ILayer_INT32> la
   L.meanEnn *= cellSize;
   L.totalContrastEdge =
       L.backgroundEdgeContrast * L.backgroundBoundaryEdges + (L.totalContrastEdge + boundaryContrastEdge) * 0.5;
+}
 
+// The landscape sums of phase III that selected metrics ask for.
+struct PhaseThreeNeeds {
+  bool contagion, interspersion, shannon, simpson, aggregation;
+};
+
+PhaseThreeNeeds ReadPhaseThreeNeeds(IModel_CAT& model) {
+  auto selected = [&model](std::int32_t id, int level) { return model.IsMetricSelected(id, level); };
+  PhaseThreeNeeds needs;
+  needs.contagion = selected(metric::lCONTAG, 4);
+  needs.interspersion = selected(metric::lIJI, 4);
+  needs.shannon = selected(metric::lSHDI, 4) || selected(metric::lSHEI, 4);
+  needs.simpson = selected(metric::lSIDI, 4) || selected(metric::lSIEI, 4) || selected(metric::lMSIDI, 4) ||
+                  selected(metric::lMSIEI, 4);
+  needs.aggregation = selected(metric::cAI, 3) || selected(metric::lAI, 4) || selected(metric::cCLUMPY, 3) ||
+                      selected(metric::cLSI, 3) || selected(metric::cNLSI, 3);
+  return needs;
+}
+
+// Phase III, per patch: the sums of the perimeter-area regression (PAFRAC)
+// and the squared deviations from the landscape means. `first` holds the
+// logarithms of the landscape's first patch, to tell whether all patches
+// share one perimeter or one area.
+struct FirstLogs {
+  bool none = true;
+  double perimeter = 0, area = 0;
+};
+
+void AddRegressionAndDeviations(CLandscapeDATA& L, const CClass& cls, double cellSize, FirstLogs& first) {
+  auto sq = [](double x) { return x * x; };
+  for (const CPatch* p : cls.patches) {
+    const double perimeter = cellSize * p->edgeCount;
+    const double areaM = cellSize * cellSize * p->area;
+    const double lp = std::log(perimeter), la = std::log(areaM);
+    if (first.none) {
+      first.perimeter = lp;
+      first.area = la;
+      first.none = false;
+    }
+    L.onePerimeter = L.onePerimeter && lp == first.perimeter;
+    L.oneArea = L.oneArea && la == first.area;
+    L.sumLogPerimeter += lp;
+    L.sumLogArea += la;
+    L.sumLogAreaLogPerimeter += la * lp;
+    L.sumLogPerimeterSq += lp * lp;
+    L.sumGyrateDevSq += sq(cellSize * p->gyrate - L.meanGyrate);
+    L.sumShapeDevSq += sq(p->shape - L.meanShape);
+    L.sumFracDevSq += sq(p->frac - L.meanFrac);
+    L.sumParaDevSq += sq(p->para - L.meanPara);
+    L.sumCoreAreaDevSq += sq(p->coreArea * L.hectaresPerCell - L.meanCoreArea);
+    L.sumCoreAreaPercentDevSq += sq(p->coreArea / p->area * 100 - L.meanCoreAreaPercent);
+    L.sumProxDevSq += sq(p->prox - L.meanProx);
+    L.sumEnnDevSq += p->enn < 0 ? 0 : sq(cellSize * p->enn - L.meanEnn);
+    L.sumSimiDevSq += sq(p->simi - L.meanSimi);
+    L.sumEdgeContrastPercentDevSq += sq(p->contrastEdge / p->edgeCount * 100 - L.meanEdgeContrastPercent);
+  }
+}
+
+// Phase III, per class of share P of the landscape: its terms of the
+// contagion sum (CONTAG).
+void AddContagion(CLandscapeDATA& L, const CClassDATA& c, double P) {
+  if (c.adjacency.empty()) return;
+  const double E = c.sumLikeAdjacencies + c.sumEdgeOtherInside + c.sumEdgeOtherOutside + c.sumEdgeSameOutside;
+  if (E == 0) return;
+  double x = (c.sumEdgeSameOutside + c.sumLikeAdjacencies) / E * P;
+  if (x != 0) L.contagionSum += x * std::log(x);
+  for (const AdjacencyCount& a : c.adjacency) {
+    const double g = static_cast<double>(a.inside) + a.outside;
+    if (g != 0) {
+      x = g / E * P;
+      if (x != 0) L.contagionSum += x * std::log(x);
+    }
+  }
+}
+
+// Phase III: the interspersion terms (IJI) of the class at `ci` with every
+// class after it.
+void AddInterspersion(CLandscapeDATA& L, const std::vector<std::shared_ptr<CClass>>& classes, std::size_t ci) {
+  const CClass& cls = *classes[ci];
+  const CClassDATA& c = cls.data;
+  if (c.adjacency.empty()) return;
+  const double T = L.sumEdgeOtherInside * 0.5 + L.sumEdgeOtherOutside;
+  if (T <= 0) return;
+  for (std::size_t kj = ci + 1; kj < classes.size(); ++kj) {
+    const CClass& k = *classes[kj];
+    const std::size_t kc = static_cast<std::size_t>(k.classCode);
+    const std::size_t tc = static_cast<std::size_t>(cls.classCode);
+    double e = 0;
+    if (kc < c.adjacency.size()) e += static_cast<double>(c.adjacency[kc].inside) + c.adjacency[kc].outside;
+    if (tc < k.data.adjacency.size()) e += k.data.adjacency[tc].outside;
+    if (e > 0) {
+      const double x = e / T;
+      L.interspersionSum += x * std::log(x);
+    }
+  }
+}
+
+// Phase III: the class's minimum perimeter and aggregation index (AI), and
+// its area-weighted share of the landscape's index.
+void AddAggregationIndex(CLandscapeDATA& L, CClassDATA& c, double landscapeCells) {
+  const double A = c.sumArea;
+  const double nn = std::floor(std::sqrt(A));
+  const double mm = A - nn * nn;
+  c.minPerimeter = MinimumPerimeter(A);
+  if (A == 1) return;
+  double G;
+  if (mm == 0)
+    G = 2 * nn * (nn - 1);
+  else if (mm <= nn)
+    G = 2 * nn * (nn - 1) + 2 * mm - 1;
+  else
+    G = 2 * nn * (nn - 1) + 2 * mm - 2;
+  c.aggregationIndex += c.sumLikeAdjacencies * 0.5 / G * 100;
+  L.aggregationIndex += A / landscapeCells * c.aggregationIndex;
+}
+
+// CONNECT of the landscape: joins over pairs of patches of one class.
+double Connectance(const std::vector<std::shared_ptr<CClass>>& classes) {
+  double joins = 0, pairs = 0;
+  for (const auto& cls : classes) {
+    joins += cls->data.joins;
+    pairs += cls->data.patchCount * (cls->data.patchCount - 1) * 0.5;
+  }
+  return pairs != 0 ? joins / pairs * 100 : 0;
+}
+
+}  // namespace
+
+void CLandscape::ProcessClassAndLandscapeLevels(std::shared_ptr<ILayer_INT32> layer) {
+  if (!layer || !model || !distribution)
+    throw plx_exception(L"Model error: ", L"phases II and III need the scanned layer, its model and distribution");
+  CLandscapeDATA& L = data;
+  L.Reset(false);
+  const double cellSize = layer->GetCellSize();
+  L.hectaresPerCell = (cellSize / 100) * (cellSize / 100);
+  L.patchCount = static_cast<double>(patches.size());
+  L.meanPatchArea = distribution->GetLandscapeCells() / L.patchCount * L.hectaresPerCell;
+  ProcessClassLevel(*layer);
+  FinishLandscapeMeans(L, cellSize, boundaryContrastEdge);
+  ProcessLandscapeLevel(cellSize);
+}
+
+void CLandscape::ProcessClassLevel(const ILayer_INT32& layer) {
+  const bool joinsNeeded = model->IsMetricSelected(metric::cCONNECT, 3) || model->IsMetricSelected(metric::lCONNECT, 4);
+  const bool circleNeeded = CircleNeeded(*model);
   if (progress) {
-    progress->SetRange(0, classCount);
+    progress->SetRange(0, static_cast<std::int32_t>(classes.size()));
+    progress->SetText(L"Processing landscape: phase II (class level analysis).");
+  }
+  const double threshold = model->GetNumericValue(numeric::clTHRESHOLD_DISTANCE, 0) / layer.GetCellSize();
+  std::unique_ptr<JoinCounter> joins;
+  if (joinsNeeded) joins.reset(new JoinCounter(layer, patches, threshold));
+  std::int32_t position = 0;
+  for (auto& cls : classes) {
+    if (circleNeeded) cls->ComputeCircle();
+    cls->AccumulateSums(layer);
+    cls->data.hectaresPerCell = data.hectaresPerCell;
+    AddPatchSums(data, *cls);
+    AddClassSums(data, cls->data);
+    if (joins && !cls->patches.empty()) joins->AddJoins(*cls);
+    if (progress) progress->SetPos(++position);
+  }
+}
+
+void CLandscape::ProcessLandscapeLevel(double cellSize) {
+  CLandscapeDATA& L = data;
+  const double landscapeCells = distribution->GetLandscapeCells();
+  if (progress) {
+    progress->SetRange(0, static_cast<std::int32_t>(classes.size()));
     progress->SetText(L"Processing landscape: phase III (landscape level analysis).");
   }
-  const bool contag = selected(scanid::kLandContag, 4);
-  const bool iji = selected(scanid::kLandIJI, 4);
-  const bool shannon = selected(scanid::kLandSHDI, 4) || selected(scanid::kLandSHEI, 4);
-  const bool simpson = selected(scanid::kLandSIDI, 4) || selected(scanid::kLandSIEI, 4) ||
-                       selected(scanid::kLandMSIDI, 4) || selected(scanid::kLandMSIEI, 4);
-  const bool aggregation = selected(scanid::kClassAI, 3) || selected(scanid::kLandAI, 4) ||
-                           selected(scanid::kClassClumpy, 3) || selected(scanid::kClassLSI, 3) ||
-                           selected(scanid::kClassNLSI, 3);
-  position = 0;
-  bool firstLog = true;
-  double firstLogPerimeter = 0, firstLogArea = 0;
+  const PhaseThreeNeeds needs = ReadPhaseThreeNeeds(*model);
+  std::int32_t position = 0;
+  FirstLogs first;
   for (std::size_t ci = 0; ci < classes.size(); ++ci) {
     CClass& cls = *classes[ci];
-    if (!cls.hasPatches) {
-      if (progress) progress->SetPos(++position);
-      continue;
-    }
-    CClassDATA& c = cls.data;
-    const double P = c.sumArea / landscapeCells;
-    for (const CPatch* p : cls.patches) {
-      const double perimeter = cellSize * p->edgeCount;
-      const double areaM = cellSize * cellSize * p->area;
-      const double lp = std::log(perimeter), la = std::log(areaM);
-      if (firstLog) {
-        firstLogPerimeter = lp;
-        firstLogArea = la;
-        firstLog = false;
-      }
-      L.onePerimeter = L.onePerimeter && lp == firstLogPerimeter;
-      L.oneArea = L.oneArea && la == firstLogArea;
-      L.sumLogPerimeter += lp;
-      L.sumLogArea += la;
-      L.sumLogAreaLogPerimeter += la * lp;
-      L.sumLogPerimeterSq += lp * lp;
-      auto sq = [](double x) { return x * x; };
-      L.sumGyrateDevSq += sq(cellSize * p->gyrate - L.meanGyrate);
-      L.sumShapeDevSq += sq(p->shape - L.meanShape);
-      L.sumFracDevSq += sq(p->frac - L.meanFrac);
-      L.sumParaDevSq += sq(p->para - L.meanPara);
-      L.sumCoreAreaDevSq += sq(p->coreArea * L.hectaresPerCell - L.meanCoreArea);
-      L.sumCoreAreaPercentDevSq += sq(p->coreArea / p->area * 100 - L.meanCoreAreaPercent);
-      L.sumProxDevSq += sq(p->prox - L.meanProx);
-      L.sumEnnDevSq += p->enn < 0 ? 0 : sq(cellSize * p->enn - L.meanEnn);
-      L.sumSimiDevSq += sq(p->simi - L.meanSimi);
-      L.sumEdgeContrastPercentDevSq += sq(p->contrastEdge / p->edgeCount * 100 - L.meanEdgeContrastPercent);
-    }
-    if (contag && !c.adjacency.empty()) {
-      const double E = c.sumLikeAdjacencies + c.sumEdgeOtherInside + c.sumEdgeOtherOutside + c.sumEdgeSameOutside;
-      if (E != 0) {
-        double x = (c.sumEdgeSameOutside + c.sumLikeAdjacencies) / E * P;
-        if (x != 0) L.contagionSum += x * std::log(x);
-        for (const AdjacencyCount& a : c.adjacency) {
-          const double g = static_cast<double>(a.inside) + a.outside;
-          if (g != 0) {
-            x = g / E * P;
-            if (x != 0) L.contagionSum += x * std::log(x);
-          }
-        }
-      }
-    }
-    if (iji && !c.adjacency.empty()) {
-      const double T = L.sumEdgeOtherInside * 0.5 + L.sumEdgeOtherOutside;
-      if (T > 0) {
-        for (std::size_t kj = ci + 1; kj < classes.size(); ++kj) {
-          const CClass& k = *classes[kj];
-          const std::size_t kc = static_cast<std::size_t>(k.classCode);
-          const std::size_t tc = static_cast<std::size_t>(cls.classCode);
-          double e = 0;
-          if (kc < c.adjacency.size()) e += static_cast<double>(c.adjacency[kc].inside) + c.adjacency[kc].outside;
-          if (tc < k.data.adjacency.size()) e += k.data.adjacency[tc].outside;
-          if (e > 0) {
-            const double x = e / T;
-            L.interspersionSum += x * std::log(x);
-          }
-        }
-      }
-    }
-    if (shannon) L.shannonSum += P * std::log(P);
-    if (simpson) L.simpsonSum += P * P;
-    if (aggregation) {
-      const double A = c.sumArea;
-      const double nn = std::floor(std::sqrt(A));
-      const double mm = A - nn * nn;
-      c.minPerimeter = MinimumPerimeter(A);
-      if (A != 1) {
-        double G;
-        if (mm == 0)
-          G = 2 * nn * (nn - 1);
-        else if (mm <= nn)
-          G = 2 * nn * (nn - 1) + 2 * mm - 1;
-        else
-          G = 2 * nn * (nn - 1) + 2 * mm - 2;
-        c.aggregationIndex += c.sumLikeAdjacencies * 0.5 / G * 100;
-        L.aggregationIndex += A / landscapeCells * c.aggregationIndex;
-      }
+    if (cls.hasPatches) {
+      CClassDATA& c = cls.data;
+      const double P = c.sumArea / landscapeCells;
+      AddRegressionAndDeviations(L, cls, cellSize, first);
+      if (needs.contagion) AddContagion(L, c, P);
+      if (needs.interspersion) AddInterspersion(L, classes, ci);
+      if (needs.shannon) L.shannonSum += P * std::log(P);
+      if (needs.simpson) L.simpsonSum += P * P;
+      if (needs.aggregation) AddAggregationIndex(L, c, landscapeCells);
     }
     if (progress) progress->SetPos(++position);
   }
   L.sumEdgeOtherInside *= 0.5;
-  if (selected(scanid::kLandConnect, 4)) {
-    double joins = 0, pairs = 0;
-    for (const auto& cls : classes) {
-      joins += cls->data.joins;
-      pairs += cls->data.patchCount * (cls->data.patchCount - 1) * 0.5;
-    }
-    L.connectance = pairs != 0 ? joins / pairs * 100 : 0;
-  }
+  if (model->IsMetricSelected(metric::lCONNECT, 4)) L.connectance = Connectance(classes);
 }
 
 // ---------------------------------------------------------------------------

@@ -68,6 +68,14 @@ class CLandscape {
   std::int32_t classesWithPatches = 0;
   std::vector<std::shared_ptr<CClass>> classes;
   std::map<std::int32_t, std::shared_ptr<CClass>> classByCode;
+
+ private:
+  // Phase II: each class's sums, and the landscape's sums over its patches
+  // and classes.
+  void ProcessClassLevel(const ILayer_INT32& layer);
+  // Phase III: the landscape's sums over its classes (regression, deviations
+  // from the means, contagion, interspersion, diversity, aggregation).
+  void ProcessLandscapeLevel(double cellSize);
 };
 
 }  // namespace plx

@@ -10,7 +10,7 @@ namespace plx {
 
 namespace {
 void Refuse(const std::wstring& reason) {
-  if (auto log = plx::GetLog()) log->Add(LOG_ERROR, reason);
+  plx::LogError(reason);
   throw plx_exception(L"Window stencil error: ", reason);
 }
 }  // namespace

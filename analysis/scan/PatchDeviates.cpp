@@ -4,13 +4,17 @@
 #include <cmath>
 
 #include "analysis/scan/CPatch.h"
+#include "model/PlxIds.h"
 
 namespace plx {
 
 namespace {
 // The _CSD id of every slot (0 where a slot has no attribute).
-constexpr std::int32_t kClassDeviateId[19] = {10005, 10010, 10015, 10020, 10025, 10030, 0,     10040, 10045, 10050,
-                                              10055, 10060, 0,     0,     10075, 10080, 10085, 0,     10095};
+constexpr std::int32_t kClassDeviateId[19] = {
+    metric::pAREA_CSD,  metric::pPERIM_CSD,  metric::pGYRATE_CSD, metric::pPARA_CSD, metric::pSHAPE_CSD,
+    metric::pFRAC_CSD,  0,                   metric::pCIRCLE_CSD, metric::pCONTIG_CSD, metric::pCORE_CSD,
+    metric::pNCORE_CSD, metric::pCAI_CSD,    0,                   0,                   metric::pPROX_CSD,
+    metric::pSIMI_CSD,  metric::pENN_CSD,    0,                   metric::pECON_CSD};
 }  // namespace
 
 DeviateTarget FindDeviateTarget(std::int32_t id) {

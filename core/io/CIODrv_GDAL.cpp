@@ -17,20 +17,22 @@
 
 #include "core/CCheckPointHistory.h"
 #include "core/CLayer_INT32MEM.h"
+#include "core/FileReplacement.h"
 #include "core/Format.h"
 #include "core/ILayer_FLT32.h"
 #include "core/ILayer_INT32.h"
 #include "core/ILog.h"
 #include "core/IUI.h"
+#include "core/TextUtil.h"
 #include "core/io/FilePath.h"
 #include "core/io/GdalUtil.h"
 #include "core/io/ValidateLayerInfo.h"
-#include "files/FileReplacement.h"
-#include "files/TextUtil.h"
 
 namespace plx_io {
 
 namespace {
+
+using plx::LogError;
 
 const DriverIdentity kBase = {
     L"63B45E15-C8E5-44f6-A9AB-60E1852CDB5D",
@@ -42,8 +44,6 @@ const DriverIdentity kBase = {
     L"GeoTIFF files (*.tif)|*.tif|All files (*.*)|*.*",
     L"GeoTIFF file selection cancelled.",
 };
-
-void LogError(const std::wstring& text) { plx::GetLog()->Add(plx::LOG_ERROR, text); }
 
 template <typename Layer, typename Value>
 CPLErr ReadWindow(void* data, int xOff, int yOff, int xSize, int ySize, void* buffer) {

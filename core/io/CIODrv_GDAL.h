@@ -8,8 +8,8 @@
 #include <gdal.h>
 #include <gdal_vrt.h>
 
+#include "core/MessageList.h"
 #include "core/io/CIODrv_Common.h"
-#include "files/MessageList.h"
 
 namespace plx_io {
 

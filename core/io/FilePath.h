@@ -7,7 +7,7 @@
 #include <system_error>
 #include <vector>
 
-#include "files/TextUtil.h"
+#include "core/TextUtil.h"
 
 namespace plx_io {
 

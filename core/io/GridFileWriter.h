@@ -12,13 +12,13 @@
 #include <locale>
 #include <string>
 
+#include "core/FileReplacement.h"
 #include "core/ILog.h"
-#include "files/FileReplacement.h"
 
 namespace plx_io {
 
 inline void LogCannotCreate(const std::wstring& target) {
-  plx::GetLog()->Add(plx::LOG_ERROR, L"Cannot create file: " + target);
+  plx::LogError(L"Cannot create file: " + target);
 }
 
 // Makes `target` (replacing a file of that name) and lets `fill(out, row)`

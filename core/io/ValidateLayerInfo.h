@@ -4,7 +4,7 @@
 // positive. Every finding is listed, in that order.
 
 #include "core/ILayer_INFO.h"
-#include "files/MessageList.h"
+#include "core/MessageList.h"
 
 namespace plx_io {
 

@@ -8,6 +8,7 @@
 #include <wx/stattext.h>
 
 #include "plx_gui/PLX_Ids.h"
+#include "plx_gui/forms/FormParts.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CDLG_AboutBASE, wxDialog);
 
@@ -25,13 +26,7 @@ CDLG_AboutBASE::CDLG_AboutBASE(wxWindow* parent, wxWindowID id, const wxString& 
 
 bool CDLG_AboutBASE::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
                             const wxPoint& pos, const wxSize& size, long style) {
-  SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
-  wxDialog::Create(parent, id, caption, pos, size, style, "dialog");
-  CreateControls();
-  SetName("ID_CDLG_ABOUTBASE");
-  if (GetSizer()) GetSizer()->SetSizeHints(this);
-  Centre(wxBOTH);
-  return true;
+  return CreateDialogForm(this, parent, id, caption, pos, size, style, "ID_CDLG_ABOUTBASE", [this] { CreateControls(); });
 }
 
 CDLG_AboutBASE::~CDLG_AboutBASE() = default;

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "core/CLayer_INFO.h"
 #include "core/CIO_ServicesDISK.h"
+#include "core/CLayer_INFO.h"
 #include "core/CLayer_INT32MEM.h"
 #include "core/CSession.h"
 #include "core/ISession.h"
-#include "files/TextUtil.h"
+#include "core/TextUtil.h"
 #include "support/FakeUI.h"
 #include "support/RecordingLog.h"
 #include "support/TempDir.h"

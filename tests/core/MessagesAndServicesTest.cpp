@@ -10,6 +10,7 @@
 #include "core/ILog.h"
 #include "core/ISession.h"
 #include "core/MessageText.h"
+#include "core/plx_exception.h"
 #include "support/FakeUI.h"
 #include "support/RecordingChangeTracker.h"
 #include "support/RecordingLog.h"
@@ -100,6 +101,28 @@ TEST(Log, RangeAndListPostEachTextInOrderAtOneLevel) {
   const std::vector<plxtest::LogRecord> expected = {
       {3, L"b"}, {3, L"c"}, {2, L"a"}, {2, L"b"}, {2, L"c"}};
   EXPECT_EQ(TestLog().Records(), expected);
+}
+
+TEST(Log, LogErrorPostsAtLevelTwoAndDoesNothingWithoutALogger) {
+  plx::LogError(L"first");
+  EXPECT_EQ(TestLog().Records(), (std::vector<plxtest::LogRecord>{{plx::LOG_ERROR, L"first"}}));
+  auto installed = plx::SetLog(nullptr);
+  plx::LogError(L"to nobody");  // must not reach through the empty logger
+  plx::SetLog(installed);
+  EXPECT_EQ(TestLog().Records().size(), 1u);
+}
+
+// A handler of any standard exception reads the core's message, in UTF-8.
+TEST(Exceptions, WhatCarriesTheTextAsUtf8) {
+  const plx_exception data(L"Class census error: ", L"\u00e9t\u00e9 \u6797 \U0001F332");
+  EXPECT_STREQ(static_cast<const std::exception&>(data).what(),
+               "Class census error: \xc3\xa9t\xc3\xa9 \xe6\x9e\x97 \xf0\x9f\x8c\xb2");
+  EXPECT_STREQ(user_interruption().what(), "Analysis interrupted by user.");
+  try {
+    throw too_many_classes_in_layer(L"70000");
+  } catch (const std::exception& e) {
+    EXPECT_STREQ(e.what(), "Too many classes in layer: 70000");
+  }
 }
 
 // The scripted interface keeps the interface's promise for both choosers: a

@@ -17,11 +17,11 @@
 
 #include "core/CLayer_INFO.h"
 #include "core/Format.h"
+#include "core/TextUtil.h"
 #include "files/CDB_SQLite3.h"
 #include "files/COptionImporter_From4_01.h"
 #include "files/COptionImporter_SAME.h"
 #include "files/IGrd_Batch.h"
-#include "files/TextUtil.h"
 #include "model/IOptions.h"
 #include "support/RecordingLog.h"
 #include "support/TempDir.h"

@@ -10,9 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "core/CLayer_INFO.h"
+#include "core/TextUtil.h"
 #include "files/CDB_SQLite3.h"
 #include "files/IGrd_Batch.h"
-#include "files/TextUtil.h"
 #include "model/CModel_CAT.h"
 #include "model/IMetrics.h"
 #include "model/IModel_CAT.h"

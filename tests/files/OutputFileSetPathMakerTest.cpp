@@ -4,8 +4,8 @@
 #include <fstream>
 
 #include "analysis/engines/IResultsetSTD.h"
+#include "core/TextUtil.h"
 #include "files/CPathMaker.h"
-#include "files/TextUtil.h"
 #include "support/RecordingLog.h"
 #include "support/TempDir.h"
 

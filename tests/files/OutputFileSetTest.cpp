@@ -4,8 +4,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/TextUtil.h"
 #include "files/COutputFileSet.h"
-#include "files/TextUtil.h"
 #include "support/TempDir.h"
 
 namespace {

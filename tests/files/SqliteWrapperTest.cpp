@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include "files/TextUtil.h"
+#include "core/TextUtil.h"
 #include "files/sqlite3x.h"
 #include "files/sqlite3x_utf16.h"
 #include "support/TempDir.h"

@@ -17,8 +17,8 @@
 
 #include "core/CCensus.h"
 #include "core/CLayer_INFO.h"
+#include "core/TextUtil.h"
 #include "files/CTable_ClassDescriptors.h"
-#include "files/TextUtil.h"
 #include "support/FileSizeLimit.h"
 #include "support/FolderNames.h"
 #include "support/TempDir.h"

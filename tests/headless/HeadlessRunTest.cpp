@@ -25,6 +25,7 @@
 #include "files/CDB_SQLite3.h"
 #include "model/CModel_CAT.h"
 #include "model/IModel_CAT.h"
+#include "model/PlxIds.h"
 #include "support/TempDir.h"
 #include "HeadlessDriver.h"
 
@@ -554,9 +555,9 @@ TEST_F(HeadlessRun, StartsFromAModelFile) {
   const std::string batch = WriteBatch({Line(asc, 3, 4, "IDF_ASCII")});
   {
     std::shared_ptr<plx::IModel_CAT> model = plx::CreateModel(1);
-    ASSERT_EQ(model->SetNumeric(30010, 4), plx::STATUS_OK);  // NEIGHBORHOOD_RULE
-    ASSERT_EQ(model->SetOption(50018, true), plx::STATUS_OK);  // GENERATE_PATCH_ID_FILE
-    ASSERT_EQ(model->SetMetricSelected(10102, true), plx::STATUS_OK);  // cPLAND
+    ASSERT_EQ(model->SetNumeric(plx::numeric::NEIGHBORHOOD_RULE, 4), plx::STATUS_OK);
+    ASSERT_EQ(model->SetOption(plx::option::GENERATE_PATCH_ID_FILE, true), plx::STATUS_OK);
+    ASSERT_EQ(model->SetMetricSelected(plx::metric::cPLAND, true), plx::STATUS_OK);
     plx::CDB_SQLite3 store;
     ASSERT_EQ(store.SaveAs(model, (dir_.path() / "m.kca").wstring()), plx::STATUS_OK);
   }

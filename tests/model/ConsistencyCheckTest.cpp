@@ -11,6 +11,7 @@
 #include "model/CModel_CAT.h"
 #include "ModelTestSupport.h"
 #include "ParameterTestSupport.h"
+#include "model/PlxIds.h"
 
 namespace {
 
@@ -40,8 +41,20 @@ const std::wstring kAutoSave = L"Autosaving results requires a base file path.";
 struct Levels {
   std::int32_t patch, cls, landscape;
 };
-const Levels kLevels[8] = {{0, 0, 0},         {50020, 50021, 50022}, {0, 50032, 50034},     {50024, 50025, 50026},
-                           {50028, 50029, 50030}, {50035, 50036, 50037}, {50043, 50044, 50045}, {50039, 50040, 50041}};
+const Levels kLevels[8] = {{0, 0, 0},
+                           {plx::option::DO_NSTD_PATCH_LEVEL_STATS, plx::option::DO_NSTD_CLASS_LEVEL_STATS,
+                            plx::option::DO_NSTD_LANDS_LEVEL_STATS},
+                           {0, plx::option::DO_XMWA_CLASS_LEVEL_STATS, plx::option::DO_XMWA_LANDS_LEVEL_STATS},
+                           {plx::option::DO_XUPT_PATCH_LEVEL_STATS, plx::option::DO_XUPT_CLASS_LEVEL_STATS,
+                            plx::option::DO_XUPT_LANDS_LEVEL_STATS},
+                           {plx::option::DO_XUNI_PATCH_LEVEL_STATS, plx::option::DO_XUNI_CLASS_LEVEL_STATS,
+                            plx::option::DO_XUNI_LANDS_LEVEL_STATS},
+                           {plx::option::DO_PUPP_PATCH_LEVEL_STATS, plx::option::DO_PUPP_CLASS_LEVEL_STATS,
+                            plx::option::DO_PUPP_LANDS_LEVEL_STATS},
+                           {plx::option::DO_RWOV_PATCH_LEVEL_STATS, plx::option::DO_RWOV_CLASS_LEVEL_STATS,
+                            plx::option::DO_RWOV_LANDS_LEVEL_STATS},
+                           {plx::option::DO_RNOV_PATCH_LEVEL_STATS, plx::option::DO_RNOV_CLASS_LEVEL_STATS,
+                            plx::option::DO_RNOV_LANDS_LEVEL_STATS}};
 
 // A model of the type whose levels and metrics are all in order, with
 // `rasters` input rasters and every sampling input given.
@@ -54,15 +67,15 @@ std::shared_ptr<plx::IModel_CAT> Ready(int type, int rasters = 1) {
     if (l.patch) model->SetOption(l.patch, true);
     model->SetOption(l.cls, true);
     model->SetOption(l.landscape, true);
-    model->SetMetricSelected(10004, true);  // pAREA
-    model->SetMetricSelected(10102, true);  // cPLAND
-    model->SetMetricSelected(10234, true);  // lTA
+    model->SetMetricSelected(plx::metric::pAREA, true);
+    model->SetMetricSelected(plx::metric::cPLAND, true);
+    model->SetMetricSelected(plx::metric::lTA, true);
   } else if (type == 8 || type == 9) {
-    model->SetOption(type == 8 ? 50053 : 50054, true);
-    model->SetMetricSelected(10379, true);  // xKSIMI
+    model->SetOption(type == 8 ? plx::option::DO_UNIK_CELL_LEVEL_STATS : plx::option::DO_XMWK_CELL_LEVEL_STATS, true);
+    model->SetMetricSelected(plx::metric::xKSIMI, true);
   }
-  model->SetString(60009, L"/in/tiles.asc");
-  model->SetString(60008, L"/in/points.kpt");
+  model->SetString(plx::text::XUPT_GRID_INFO, L"/in/tiles.asc");
+  model->SetString(plx::text::PUPP_TABLE_PATH, L"/in/points.kpt");
   return model;
 }
 
@@ -119,9 +132,9 @@ TEST(ConsistencyCheckTest, Nstd) {
        [] {
          auto m = plxtest::NewModel();
          plxtest::AddRasters(*m, 1);
-         m->SetOption(50020, true);
-         m->SetOption(50022, true);
-         m->SetMetricSelected(10004, true);
+         m->SetOption(plx::option::DO_NSTD_PATCH_LEVEL_STATS, true);
+         m->SetOption(plx::option::DO_NSTD_LANDS_LEVEL_STATS, true);
+         m->SetMetricSelected(plx::metric::pAREA, true);
          return m;
        },
        false,
@@ -130,9 +143,9 @@ TEST(ConsistencyCheckTest, Nstd) {
        [] {
          auto m = plxtest::NewModel();
          plxtest::AddRasters(*m, 1);
-         m->SetOption(50022, true);
-         m->SetOption(50021, true);
-         m->SetOption(50020, true);
+         m->SetOption(plx::option::DO_NSTD_LANDS_LEVEL_STATS, true);
+         m->SetOption(plx::option::DO_NSTD_CLASS_LEVEL_STATS, true);
+         m->SetOption(plx::option::DO_NSTD_PATCH_LEVEL_STATS, true);
          return m;
        },
        false,
@@ -141,8 +154,8 @@ TEST(ConsistencyCheckTest, Nstd) {
        [] {
          auto m = plxtest::NewModel();
          plxtest::AddRasters(*m, 1);
-         m->SetOption(50019, true);
-         m->SetMetricSelected(10379, true);
+         m->SetOption(plx::option::DO_NSTD_CELL_LEVEL_STATS, true);
+         m->SetMetricSelected(plx::metric::xKSIMI, true);
          return m;
        },
        false,
@@ -150,7 +163,7 @@ TEST(ConsistencyCheckTest, Nstd) {
       {"auto-save without base path",
        [] {
          auto m = Ready(1);
-         m->SetOption(50017, true);
+         m->SetOption(plx::option::AUTO_SAVE_RESULTS, true);
          return m;
        },
        false,
@@ -158,8 +171,8 @@ TEST(ConsistencyCheckTest, Nstd) {
       {"auto-save with a base path",
        [] {
          auto m = Ready(1);
-         m->SetOption(50017, true);
-         m->SetString(60006, L"no/such/folder/run");
+         m->SetOption(plx::option::AUTO_SAVE_RESULTS, true);
+         m->SetString(plx::text::OUTPUT_FOLDER_PATH, L"no/such/folder/run");
          return m;
        },
        true,
@@ -177,7 +190,7 @@ TEST(ConsistencyCheckTest, Xmwa) {
          auto m = plxtest::NewModel();
          m->SetAnalysisType(2);
          plxtest::AddRasters(*m, 1);
-         m->SetOption(50031, true);  // the patch-level option of another type
+         m->SetOption(plx::option::DO_XMWA_CELL_LEVEL_STATS, true);  // the patch-level option of another type
          return m;
        },
        false, {Info(kChecking), Err(kNoLevel), Info(kFailed)}},
@@ -185,13 +198,13 @@ TEST(ConsistencyCheckTest, Xmwa) {
          auto m = plxtest::NewModel();
          m->SetAnalysisType(2);
          plxtest::AddRasters(*m, 2);
-         m->SetOption(50032, true);
+         m->SetOption(plx::option::DO_XMWA_CLASS_LEVEL_STATS, true);
          return m;
        },
        false, {Info(kChecking), Err(kNoClass), Err(kSingle), Info(kFailed)}},
       {"auto-save without base path is no reason", [] {
          auto m = Ready(2);
-         m->SetOption(50017, true);
+         m->SetOption(plx::option::AUTO_SAVE_RESULTS, true);
          return m;
        },
        true, {Info(kChecking), Info(kOk)}},
@@ -202,20 +215,20 @@ TEST(ConsistencyCheckTest, Xupt) {
   RunCases({
       {"no tile grid, three rasters", [] {
          auto m = Ready(3, 3);
-         m->SetString(60009, L"");
+         m->SetString(plx::text::XUPT_GRID_INFO, L"");
          return m;
        },
        false, {Info(kChecking), Err(kNoTileGrid), Info(kFailed)}},
       {"auto-save and tile grid missing", [] {
          auto m = Ready(3);
-         m->SetString(60009, L"");
-         m->SetOption(50017, true);
+         m->SetString(plx::text::XUPT_GRID_INFO, L"");
+         m->SetOption(plx::option::AUTO_SAVE_RESULTS, true);
          return m;
        },
        false, {Info(kChecking), Err(kAutoSave), Err(kNoTileGrid), Info(kFailed)}},
       {"patch level without metric", [] {
          auto m = Ready(3);
-         m->SetMetricSelected(10004, false);
+         m->SetMetricSelected(plx::metric::pAREA, false);
          return m;
        },
        false, {Info(kChecking), Err(kNoPatch), Info(kFailed)}},
@@ -227,7 +240,7 @@ TEST(ConsistencyCheckTest, Xuni) {
       {"three rasters", [] { return Ready(4, 3); }, false, {Info(kChecking), Err(kSingle), Info(kFailed)}},
       {"auto-save and empty batch", [] {
          auto m = Ready(4, 0);
-         m->SetOption(50017, true);
+         m->SetOption(plx::option::AUTO_SAVE_RESULTS, true);
          return m;
        },
        false,
@@ -239,21 +252,21 @@ TEST(ConsistencyCheckTest, Pupp) {
   RunCases({
       {"two rasters and no point table", [] {
          auto m = Ready(5, 2);
-         m->SetString(60008, L"");
+         m->SetString(plx::text::PUPP_TABLE_PATH, L"");
          return m;
        },
        false, {Info(kChecking), Err(kSingle), Err(kNoPointTable), Info(kFailed)}},
       {"point grid chosen but missing", [] {
          auto m = Ready(5);
-         m->SetOption(50046, true);
+         m->SetOption(plx::option::PUPP_USE_GRID, true);
          return m;
        },
        false, {Info(kChecking), Err(kNoPointGrid), Info(kFailed)}},
       {"point grid given, no table needed", [] {
          auto m = Ready(5);
-         m->SetOption(50046, true);
-         m->SetString(60007, L"/in/points.asc");
-         m->SetString(60008, L"");
+         m->SetOption(plx::option::PUPP_USE_GRID, true);
+         m->SetString(plx::text::PUPP_GRID_INFO, L"/in/points.asc");
+         m->SetString(plx::text::PUPP_TABLE_PATH, L"");
          return m;
        },
        true, {Info(kChecking), Info(kOk)}},
@@ -261,8 +274,8 @@ TEST(ConsistencyCheckTest, Pupp) {
          auto m = plxtest::NewModel();
          m->SetAnalysisType(5);
          plxtest::AddRasters(*m, 1);
-         m->SetString(60008, L"/in/points.kpt");
-         m->SetOption(50017, true);
+         m->SetString(plx::text::PUPP_TABLE_PATH, L"/in/points.kpt");
+         m->SetOption(plx::option::AUTO_SAVE_RESULTS, true);
          return m;
        },
        false, {Info(kChecking), Err(kNoLevel), Err(kAutoSave), Info(kFailed)}},
@@ -276,8 +289,8 @@ TEST(ConsistencyCheckTest, RandomWindows) {
         {"two rasters", [type] { return Ready(type, 2); }, false, {Info(kChecking), Err(kSingle), Info(kFailed)}},
         {"class level without metric and auto-save", [type] {
            auto m = Ready(type);
-           m->SetMetricSelected(10102, false);
-           m->SetOption(50017, true);
+           m->SetMetricSelected(plx::metric::cPLAND, false);
+           m->SetOption(plx::option::AUTO_SAVE_RESULTS, true);
            return m;
          },
          false, {Info(kChecking), Err(kNoClass), Err(kAutoSave), Info(kFailed)}},
@@ -288,14 +301,15 @@ TEST(ConsistencyCheckTest, RandomWindows) {
 TEST(ConsistencyCheckTest, CellTypes) {
   for (int type : {8, 9}) {
     SCOPED_TRACE(type);
-    const std::int32_t cellOption = type == 8 ? 50053 : 50054;
+    const std::int32_t cellOption =
+        type == 8 ? plx::option::DO_UNIK_CELL_LEVEL_STATS : plx::option::DO_XMWK_CELL_LEVEL_STATS;
     RunCases({
         {"cell level off", [type] {
            auto m = plxtest::NewModel();
            m->SetAnalysisType(type);
            plxtest::AddRasters(*m, 1);
-           m->SetOption(50020, true);
-           m->SetMetricSelected(10004, true);
+           m->SetOption(plx::option::DO_NSTD_PATCH_LEVEL_STATS, true);
+           m->SetMetricSelected(plx::metric::pAREA, true);
            return m;
          },
          false, {Info(kChecking), Err(kNoLevel), Info(kFailed)}},
@@ -304,13 +318,13 @@ TEST(ConsistencyCheckTest, CellTypes) {
            m->SetAnalysisType(type);
            plxtest::AddRasters(*m, 1);
            m->SetOption(cellOption, true);
-           m->GetCurrentScenario()->GetMetrics()->GetMetric(10379)->SetSelected(true, false);
+           m->GetCurrentScenario()->GetMetrics()->GetMetric(plx::metric::xKSIMI)->SetSelected(true, false);
            return m;
          },
          false, {Info(kChecking), Err(kNoCell), Info(kFailed)}},
         {"two rasters, auto-save is no reason", [type] {
            auto m = Ready(type, 2);
-           m->SetOption(50017, true);
+           m->SetOption(plx::option::AUTO_SAVE_RESULTS, true);
            return m;
          },
          false, {Info(kChecking), Err(kSingle), Info(kFailed)}},
@@ -322,7 +336,7 @@ TEST(ConsistencyCheckTest, UnknownAnalysisType) {
   for (int type : {0, 10, -3}) {
     SCOPED_TRACE(type);
     auto model = Ready(1);
-    model->SetOption(50017, true);  // a type-1 reason that must not show
+    model->SetOption(plx::option::AUTO_SAVE_RESULTS, true);  // a type-1 reason that must not show
     model->SetAnalysisType(type);
     EXPECT_EQ((Records{Info(kChecking), Info(L"Unknown or unsupported analysis type."), Info(kFailed)}),
               Check(*model, false));

@@ -19,6 +19,7 @@
 #include "model/CModel_CAT.h"
 #include "ModelTestSupport.h"
 #include "ParameterTestSupport.h"
+#include "model/PlxIds.h"
 
 namespace {
 
@@ -47,9 +48,9 @@ const std::wstring kNoInput = L"Model cannot run without an input layer, please 
 std::shared_ptr<plx::IModel_CAT> Nstd(const std::vector<std::wstring>& metrics, bool patch = true,
                                       bool cls = false, bool landscape = false) {
   auto model = plxtest::NewModel();
-  model->SetOption(50020, patch);
-  model->SetOption(50021, cls);
-  model->SetOption(50022, landscape);
+  model->SetOption(plx::option::DO_NSTD_PATCH_LEVEL_STATS, patch);
+  model->SetOption(plx::option::DO_NSTD_CLASS_LEVEL_STATS, cls);
+  model->SetOption(plx::option::DO_NSTD_LANDS_LEVEL_STATS, landscape);
   for (const auto& m : metrics) Select(*model, m);
   return model;
 }
@@ -124,7 +125,7 @@ TEST(DatasetPreparationTest, SearchRadiusOnlyWhenAMetricNeedsIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto model = Nstd(c.metrics, true, c.cls);
-    model->SetNumeric(30003, c.radius);
+    model->SetNumeric(plx::numeric::pclSEARCH_RADIUS, c.radius);
     const Records log = Prepare(*model, plxtest::ThreeClassMap(), c.result);
     EXPECT_EQ(c.log, log) << plxtest::Show(log);
   }
@@ -151,7 +152,7 @@ TEST(DatasetPreparationTest, EveryProximityAndSimilarityFormNeedsTheRadius) {
     SCOPED_TRACE(NarrowString(name));
     auto model = Nstd({L"pAREA", name});
     EXPECT_TRUE(radiusReported(Prepare(*model, plxtest::ThreeClassMap(), false)));
-    model->SetNumeric(30003, 100);
+    model->SetNumeric(plx::numeric::pclSEARCH_RADIUS, 100);
     plxtest::TestLog().Clear();
     model->PrepareDataset(plxtest::ThreeClassMap());
     EXPECT_FALSE(radiusReported(plxtest::TestLog().Records()));
@@ -184,10 +185,10 @@ TEST(DatasetPreparationTest, EdgeDepthRequirements) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto model = Nstd(c.metrics, true, true, true);
-    model->SetMetricSelected(10102, true);  // cPLAND
-    model->SetMetricSelected(10234, true);  // lTA
-    model->SetOption(50009, c.useFixed);
-    model->SetNumeric(30005, c.fixedValue);
+    model->SetMetricSelected(plx::metric::cPLAND, true);
+    model->SetMetricSelected(plx::metric::lTA, true);
+    model->SetOption(plx::option::pclEDGE_DEPTH_FIXED_USE, c.useFixed);
+    model->SetNumeric(plx::numeric::pclEDGE_DEPTH_FIXED_VAL, c.fixedValue);
     const Records log = Prepare(*model, plxtest::ThreeClassMap(), c.result);
     EXPECT_EQ(c.log, log) << plxtest::Show(log);
   }
@@ -195,8 +196,8 @@ TEST(DatasetPreparationTest, EdgeDepthRequirements) {
 
 TEST(DatasetPreparationTest, FixedEdgeDepthCarriesTheParameter) {
   auto model = Nstd({L"pCORE"});
-  model->SetOption(50009, true);
-  model->SetNumeric(30005, 60);
+  model->SetOption(plx::option::pclEDGE_DEPTH_FIXED_USE, true);
+  model->SetNumeric(plx::numeric::pclEDGE_DEPTH_FIXED_VAL, 60);
   ASSERT_TRUE(model->PrepareDataset(plxtest::ThreeClassMap()));
   plx::ITable_SquarePLX* table = model->GetEdgeDepthTable(0);
   ASSERT_NE(nullptr, table);
@@ -208,7 +209,7 @@ TEST(DatasetPreparationTest, FixedEdgeDepthCarriesTheParameter) {
 TEST(DatasetPreparationTest, CellSimilarityNeedsTheSimilarityTable) {
   auto model = plxtest::NewModel();
   model->SetAnalysisType(8);
-  model->SetOption(50053, true);
+  model->SetOption(plx::option::DO_UNIK_CELL_LEVEL_STATS, true);
   Select(*model, L"xKSIMI");
   EXPECT_EQ(Records{Err(kSimilarity)}, Prepare(*model, plxtest::ThreeClassMap(), false));
 }
@@ -221,9 +222,9 @@ TEST(DatasetPreparationTest, NumericRequirements) {
     std::wstring message;
   };
   const std::vector<Case> cases = {
-      {"lRPR", L"lRPR", 30009, kMaxClasses},
-      {"cCONNECT", L"cCONNECT", 30006, kThreshold},
-      {"lCONNECT", L"lCONNECT", 30006, kThreshold},
+      {"lRPR", L"lRPR", plx::numeric::lMAX_CLASS_NUMBER, kMaxClasses},
+      {"cCONNECT", L"cCONNECT", plx::numeric::clTHRESHOLD_DISTANCE, kThreshold},
+      {"lCONNECT", L"lCONNECT", plx::numeric::clTHRESHOLD_DISTANCE, kThreshold},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -246,17 +247,17 @@ TEST(DatasetPreparationTest, NaNCountsAsNotSet) {
     std::wstring message;
   };
   const std::vector<Case> cases = {
-      {"search radius", {L"pAREA", L"pPROX"}, 30003, kSearchRadius},
-      {"threshold", {L"pAREA", L"cCONNECT"}, 30006, kThreshold},
-      {"maximum class number", {L"pAREA", L"lRPR"}, 30009, kMaxClasses},
-      {"fixed edge depth", {L"pAREA", L"pCORE"}, 30005, kFixedDepth},
+      {"search radius", {L"pAREA", L"pPROX"}, plx::numeric::pclSEARCH_RADIUS, kSearchRadius},
+      {"threshold", {L"pAREA", L"cCONNECT"}, plx::numeric::clTHRESHOLD_DISTANCE, kThreshold},
+      {"maximum class number", {L"pAREA", L"lRPR"}, plx::numeric::lMAX_CLASS_NUMBER, kMaxClasses},
+      {"fixed edge depth", {L"pAREA", L"pCORE"}, plx::numeric::pclEDGE_DEPTH_FIXED_VAL, kFixedDepth},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto model = Nstd(c.metrics, true, true, true);
-    model->SetMetricSelected(10102, true);  // cPLAND
-    model->SetMetricSelected(10234, true);  // lTA
-    model->SetOption(50009, true);          // pclEDGE_DEPTH_FIXED_USE
+    model->SetMetricSelected(plx::metric::cPLAND, true);
+    model->SetMetricSelected(plx::metric::lTA, true);
+    model->SetOption(plx::option::pclEDGE_DEPTH_FIXED_USE, true);
     ASSERT_EQ(1, model->SetNumeric(c.numeric, nan));
     const Records log = Prepare(*model, plxtest::ThreeClassMap(), false);
     EXPECT_EQ(Records{Err(c.message)}, log) << plxtest::Show(log);
@@ -334,7 +335,7 @@ TEST(DatasetPreparationTest, LoadedTablesSatisfyTheNeeds) {
   const std::wstring path = dir.File(L"contrast.ksq");
   plxtest::WriteText(path, kContrastFile);
   auto model = Nstd({L"pECON"});
-  model->SetString(60002, path);
+  model->SetString(plx::text::pclTABLE_PATH_EDGE_CONTRAST, path);
   plxtest::TestLog().Clear();
   EXPECT_TRUE(model->PrepareDataset(plxtest::ThreeClassMap()));
   EXPECT_TRUE(plxtest::TestLog().Texts(plx::LOG_ERROR).empty()) << plxtest::Show(plxtest::TestLog().Records());
@@ -364,12 +365,12 @@ TEST(DatasetPreparationTest, MalformedTableFileLeavesTheModelUnchanged) {
     if (!c.content.empty()) plxtest::WriteText(path, c.content);
     plxtest::TrackerScope tracker;
     auto model = Nstd({L"pECON"});
-    model->SetString(60002, path);
+    model->SetString(plx::text::pclTABLE_PATH_EDGE_CONTRAST, path);
     tracker->Clear();
     const Records log = Prepare(*model, plxtest::ThreeClassMap(), false);
     EXPECT_EQ(c.log, log) << plxtest::Show(log);
     EXPECT_EQ(nullptr, model->GetEdgeContrastTable());
-    EXPECT_EQ(path, model->GetStringValue(60002, 0));
+    EXPECT_EQ(path, model->GetStringValue(plx::text::pclTABLE_PATH_EDGE_CONTRAST, 0));
     EXPECT_TRUE(tracker->notifications.empty());
   }
 }
@@ -379,7 +380,7 @@ TEST(DatasetPreparationTest, EachDatasetRebuildsTheTables) {
   const std::wstring path = dir.File(L"contrast.ksq");
   plxtest::WriteText(path, kContrastFile);
   auto model = Nstd({L"pECON"});
-  model->SetString(60002, path);
+  model->SetString(plx::text::pclTABLE_PATH_EDGE_CONTRAST, path);
   ASSERT_TRUE(model->PrepareDataset(plxtest::ThreeClassMap()));
   ASSERT_NE(nullptr, model->GetEdgeContrastTable());
   EXPECT_EQ(0.5, model->GetEdgeContrastTable()->Get(3, 4));
@@ -401,7 +402,7 @@ TEST(DatasetPreparationTest, BackgroundClassesBecomeBackground) {
   const std::wstring kcd = dir.File(L"classes.kcd");
   plxtest::WriteText(kcd, "ID, Name, Enabled, IsBackground\r\n2, Water, true, true\r\n3, Forest, true, false\r\n");
   auto model = Nstd({L"pAREA"});
-  model->SetString(60005, kcd);
+  model->SetString(plx::text::pclTABLE_PATH_CLASS_DESCRIPTORS, kcd);
   auto layer = plxtest::ThreeClassMap();
   ASSERT_EQ(kCodesBefore, plxtest::LandscapeCodes(*layer));
   EXPECT_EQ(Records{}, Prepare(*model, layer, true));
@@ -430,7 +431,7 @@ TEST(DatasetPreparationTest, NoReclassificationAfterAFailedTest) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto model = Nstd({L"pAREA"});
-    model->SetString(60005, kcd);
+    model->SetString(plx::text::pclTABLE_PATH_CLASS_DESCRIPTORS, kcd);
     c.spoil(*model);
     auto layer = plxtest::ThreeClassMap(c.cellSize);
     EXPECT_FALSE(model->PrepareDataset(layer));
@@ -443,7 +444,7 @@ TEST(DatasetPreparationTest, LevelFailureAloneStillReclassifies) {
   const std::wstring kcd = dir.File(L"classes.kcd");
   plxtest::WriteText(kcd, "ID, Name, Enabled, IsBackground\r\n2, Water, true, true\r\n");
   auto model = Nstd({});
-  model->SetString(60005, kcd);
+  model->SetString(plx::text::pclTABLE_PATH_CLASS_DESCRIPTORS, kcd);
   auto layer = plxtest::ThreeClassMap();
   EXPECT_EQ(Records{Err(kNoPatch)}, Prepare(*model, layer, false));
   EXPECT_EQ((std::vector<std::vector<int>>{{3, 3, 2}, {2, 5, -2}}), plxtest::LandscapeCodes(*layer));
@@ -456,7 +457,7 @@ TEST(DatasetPreparationTest, NoEnabledClassFails) {
                      "ID, Name, Enabled, IsBackground\r\n1, A, false, false\r\n2, B, true, true\r\n"
                      "3, C, false, true\r\n");
   auto model = Nstd({L"pAREA"});
-  model->SetString(60005, kcd);
+  model->SetString(plx::text::pclTABLE_PATH_CLASS_DESCRIPTORS, kcd);
   auto layer = plxtest::ThreeClassMap();
   EXPECT_EQ(Records{Err(kNoClasses)}, Prepare(*model, layer, false));
   EXPECT_EQ(kCodesBefore, plxtest::LandscapeCodes(*layer));
@@ -472,7 +473,7 @@ TEST(DatasetPreparationTest, LevelTests) {
   const std::vector<Case> cases = {
       {"NSTD cell level alone passes here",
        [](plx::IModel_CAT& m) {
-         m.SetOption(50019, true);
+         m.SetOption(plx::option::DO_NSTD_CELL_LEVEL_STATS, true);
          Select(m, L"xTRAVERSABILITY");
        },
        true,
@@ -480,14 +481,16 @@ TEST(DatasetPreparationTest, LevelTests) {
       {"NSTD no level", [](plx::IModel_CAT&) {}, false, {Err(kNoLevel)}},
       {"NSTD every level empty, in order",
        [](plx::IModel_CAT& m) {
-         for (std::int32_t id : {50019, 50020, 50021, 50022}) m.SetOption(id, true);
+         for (std::int32_t id : {plx::option::DO_NSTD_CELL_LEVEL_STATS, plx::option::DO_NSTD_PATCH_LEVEL_STATS,
+                                 plx::option::DO_NSTD_CLASS_LEVEL_STATS, plx::option::DO_NSTD_LANDS_LEVEL_STATS})
+           m.SetOption(id, true);
        },
        false,
        {Err(kNoCell), Err(kNoPatch), Err(kNoClass), Err(kNoLandscape)}},
       {"XMWA patch option of NSTD does not count",
        [](plx::IModel_CAT& m) {
          m.SetAnalysisType(2);
-         m.SetOption(50020, true);
+         m.SetOption(plx::option::DO_NSTD_PATCH_LEVEL_STATS, true);
          Select(m, L"pAREA");
        },
        false,
@@ -495,8 +498,8 @@ TEST(DatasetPreparationTest, LevelTests) {
       {"XMWA class level without class metric",
        [](plx::IModel_CAT& m) {
          m.SetAnalysisType(2);
-         m.SetOption(50032, true);
-         m.SetOption(50034, true);
+         m.SetOption(plx::option::DO_XMWA_CLASS_LEVEL_STATS, true);
+         m.SetOption(plx::option::DO_XMWA_LANDS_LEVEL_STATS, true);
          Select(m, L"lTA");
        },
        false,
@@ -504,7 +507,7 @@ TEST(DatasetPreparationTest, LevelTests) {
       {"XUPT landscape level",
        [](plx::IModel_CAT& m) {
          m.SetAnalysisType(3);
-         m.SetOption(50026, true);
+         m.SetOption(plx::option::DO_XUPT_LANDS_LEVEL_STATS, true);
          Select(m, L"lTA");
        },
        true,
@@ -512,14 +515,14 @@ TEST(DatasetPreparationTest, LevelTests) {
       {"XMWK cell level without metric",
        [](plx::IModel_CAT& m) {
          m.SetAnalysisType(9);
-         m.SetOption(50054, true);
+         m.SetOption(plx::option::DO_XMWK_CELL_LEVEL_STATS, true);
        },
        false,
        {Err(kNoCell)}},
       {"unknown type fails without a message",
        [](plx::IModel_CAT& m) {
          m.SetAnalysisType(10);
-         m.SetOption(50020, true);
+         m.SetOption(plx::option::DO_NSTD_PATCH_LEVEL_STATS, true);
          Select(m, L"pAREA");
        },
        false,

@@ -13,6 +13,7 @@
 #include "model/IScenario.h"
 #include "ModelTestSupport.h"
 #include "ParameterTestSupport.h"
+#include "model/PlxIds.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ TEST(ModelTest, AnalysisTypeNotifiesAndStoresTheNumeric) {
   // The model's own notice, then the numeric parameter's.
   EXPECT_EQ((std::vector<bool>{true, true}), tracker->notifications);
   EXPECT_EQ(5, model->GetAnalysisType());
-  EXPECT_EQ(5, model->GetNumericIntValue(30015, 0));
+  EXPECT_EQ(5, model->GetNumericIntValue(plx::numeric::ANALYSIS_TYPE, 0));
 
   tracker->Clear();
   EXPECT_EQ(1, model->SetAnalysisType(5));
@@ -137,7 +138,7 @@ TEST(ModelTest, AnalysisTypeIsStoredWithoutRangeTest) {
 TEST(ModelTest, AnalysisTypeFollowsTheNumericParameter) {
   TrackerScope tracker;
   auto model = NewModel();
-  model->SetNumericInt(30015, 3);
+  model->SetNumericInt(plx::numeric::ANALYSIS_TYPE, 3);
   EXPECT_EQ(3, model->GetAnalysisType());
   // The cache now holds 3, so setting 3 is no change.
   tracker->Clear();
@@ -175,17 +176,17 @@ TEST(ModelTest, ParameterSettersNotifyOnlyRealChanges) {
     int badStatus;
   };
   const std::vector<Case> cases = {
-      {"option", [](plx::IModel_CAT& m) { return m.SetOption(50017, true); },
+      {"option", [](plx::IModel_CAT& m) { return m.SetOption(plx::option::AUTO_SAVE_RESULTS, true); },
        [](plx::IModel_CAT& m) { return m.SetOption(50001, true); }, 4},
-      {"put option", [](plx::IModel_CAT& m) { return m.PutOption(50017, true); },
+      {"put option", [](plx::IModel_CAT& m) { return m.PutOption(plx::option::AUTO_SAVE_RESULTS, true); },
        [](plx::IModel_CAT& m) { return m.PutOption(50006, true); }, 4},
-      {"numeric", [](plx::IModel_CAT& m) { return m.SetNumeric(30003, 250.0); },
+      {"numeric", [](plx::IModel_CAT& m) { return m.SetNumeric(plx::numeric::pclSEARCH_RADIUS, 250.0); },
        [](plx::IModel_CAT& m) { return m.SetNumeric(30001, 1.0); }, 5},
-      {"numeric int", [](plx::IModel_CAT& m) { return m.PutNumericInt(30009, 12); },
+      {"numeric int", [](plx::IModel_CAT& m) { return m.PutNumericInt(plx::numeric::lMAX_CLASS_NUMBER, 12); },
        [](plx::IModel_CAT& m) { return m.SetNumericInt(30002, 1); }, 5},
-      {"text", [](plx::IModel_CAT& m) { return m.SetString(60006, L"/out/run"); },
+      {"text", [](plx::IModel_CAT& m) { return m.SetString(plx::text::OUTPUT_FOLDER_PATH, L"/out/run"); },
        [](plx::IModel_CAT& m) { return m.SetString(60000, L"x"); }, 4},
-      {"metric", [](plx::IModel_CAT& m) { return m.SetMetricSelected(10004, true); },
+      {"metric", [](plx::IModel_CAT& m) { return m.SetMetricSelected(plx::metric::pAREA, true); },
        [](plx::IModel_CAT& m) { return m.SetMetricSelected(10001 + 382, true); }, 3},
   };
   for (const Case& c : cases) {
@@ -205,20 +206,20 @@ TEST(ModelTest, ParameterSettersNotifyOnlyRealChanges) {
 TEST(ModelTest, PutStringStoresTheText) {
   TrackerScope tracker;
   auto model = NewModel();
-  model->PutString(60001, L"/tables/depth.ksq");
-  EXPECT_EQ(L"/tables/depth.ksq", model->GetStringValue(60001, 0));
+  model->PutString(plx::text::pclTABLE_PATH_EDGE_DEPTH, L"/tables/depth.ksq");
+  EXPECT_EQ(L"/tables/depth.ksq", model->GetStringValue(plx::text::pclTABLE_PATH_EDGE_DEPTH, 0));
   EXPECT_EQ(std::vector<bool>{true}, tracker->notifications);
 }
 
 TEST(ModelTest, ValueReadersTurnFailuresIntoDefaults) {
   auto model = NewModel();
-  model->SetOption(50017, true);
-  model->SetNumeric(30003, 12.5);
-  model->SetString(60006, L"/out");
-  EXPECT_TRUE(model->IsOptionSet(50017, 99));
-  EXPECT_DOUBLE_EQ(12.5, model->GetNumericValue(30003, 99));
-  EXPECT_EQ(12, model->GetNumericIntValue(30003, 99));
-  EXPECT_EQ(L"/out", model->GetStringValue(60006, 99));
+  model->SetOption(plx::option::AUTO_SAVE_RESULTS, true);
+  model->SetNumeric(plx::numeric::pclSEARCH_RADIUS, 12.5);
+  model->SetString(plx::text::OUTPUT_FOLDER_PATH, L"/out");
+  EXPECT_TRUE(model->IsOptionSet(plx::option::AUTO_SAVE_RESULTS, 99));
+  EXPECT_DOUBLE_EQ(12.5, model->GetNumericValue(plx::numeric::pclSEARCH_RADIUS, 99));
+  EXPECT_EQ(12, model->GetNumericIntValue(plx::numeric::pclSEARCH_RADIUS, 99));
+  EXPECT_EQ(L"/out", model->GetStringValue(plx::text::OUTPUT_FOLDER_PATH, 99));
 
   EXPECT_FALSE(model->IsOptionSet(50001, 0));
   EXPECT_EQ(0.0, model->GetNumericValue(30001, 0));
@@ -234,14 +235,14 @@ TEST(ModelTest, ValueReadersTurnFailuresIntoDefaults) {
 TEST(ModelTest, OperationsReachTheCurrentScenario) {
   auto model = NewModel();
   auto scenario = model->GetCurrentScenario();
-  model->SetOption(50020, true);
-  model->SetNumeric(30005, 60.0);
-  model->SetString(60002, L"/t/contrast.ksq");
-  model->SetMetricSelected(10004, true);
-  EXPECT_TRUE(scenario->GetOptions()->GetValue(50020));
-  EXPECT_EQ(60.0, scenario->GetNumerics()->GetDoubleValue(30005));
-  EXPECT_EQ(L"/t/contrast.ksq", scenario->GetStrings()->GetValue(60002));
-  EXPECT_TRUE(scenario->GetMetrics()->IsSelectedByUser(10004));
+  model->SetOption(plx::option::DO_NSTD_PATCH_LEVEL_STATS, true);
+  model->SetNumeric(plx::numeric::pclEDGE_DEPTH_FIXED_VAL, 60.0);
+  model->SetString(plx::text::pclTABLE_PATH_EDGE_CONTRAST, L"/t/contrast.ksq");
+  model->SetMetricSelected(plx::metric::pAREA, true);
+  EXPECT_TRUE(scenario->GetOptions()->GetValue(plx::option::DO_NSTD_PATCH_LEVEL_STATS));
+  EXPECT_EQ(60.0, scenario->GetNumerics()->GetDoubleValue(plx::numeric::pclEDGE_DEPTH_FIXED_VAL));
+  EXPECT_EQ(L"/t/contrast.ksq", scenario->GetStrings()->GetValue(plx::text::pclTABLE_PATH_EDGE_CONTRAST));
+  EXPECT_TRUE(scenario->GetMetrics()->IsSelectedByUser(plx::metric::pAREA));
   EXPECT_EQ(1, model->CountSelectedMetrics(plx::LEVEL_PATCH, true));
   EXPECT_EQ(1, scenario->CountSelectedMetrics(plx::LEVEL_PATCH, true));
 }
@@ -250,29 +251,29 @@ TEST(ModelTest, RuntimeSelectionTellsTheSources) {
   auto created = NewModel();
   auto* model = dynamic_cast<plx::IModelRuntime_CAT*>(created.get());
   ASSERT_NE(nullptr, model);
-  model->GetCurrentScenario()->GetMetrics()->GetMetric(10014)->SetSelected(true, false);
-  EXPECT_TRUE(model->IsMetricActive(10014));
-  EXPECT_FALSE(model->IsMetricSelectedByUser(10014));
-  EXPECT_FALSE(model->IsMetricSelected(10014, 0));
-  model->SetMetricSelected(10014, true);
-  EXPECT_TRUE(model->IsMetricSelectedByUser(10014));
+  model->GetCurrentScenario()->GetMetrics()->GetMetric(plx::metric::pGYRATE)->SetSelected(true, false);
+  EXPECT_TRUE(model->IsMetricActive(plx::metric::pGYRATE));
+  EXPECT_FALSE(model->IsMetricSelectedByUser(plx::metric::pGYRATE));
+  EXPECT_FALSE(model->IsMetricSelected(plx::metric::pGYRATE, 0));
+  model->SetMetricSelected(plx::metric::pGYRATE, true);
+  EXPECT_TRUE(model->IsMetricSelectedByUser(plx::metric::pGYRATE));
   EXPECT_EQ(0, model->CountSelectedMetrics(plx::LEVEL_CLASS, false));
 }
 
 TEST(ModelTest, NumericRangesForward) {
   auto model = NewModel();
   std::int32_t lo = 0, hi = 0;
-  EXPECT_EQ(1, model->GetNumericIntRange(30015, lo, hi));
+  EXPECT_EQ(1, model->GetNumericIntRange(plx::numeric::ANALYSIS_TYPE, lo, hi));
   EXPECT_EQ(1, lo);
   EXPECT_EQ(10, hi);
   double dlo = 0, dhi = 0;
-  EXPECT_EQ(1, model->GetNumericRange(30003, dlo, dhi));
+  EXPECT_EQ(1, model->GetNumericRange(plx::numeric::pclSEARCH_RADIUS, dlo, dhi));
   EXPECT_EQ(30.0, dlo);
   EXPECT_EQ(3000.0, dhi);
   bool in = true;
-  EXPECT_EQ(1, model->IsNumericInRange(30003, 10.0, in));
+  EXPECT_EQ(1, model->IsNumericInRange(plx::numeric::pclSEARCH_RADIUS, 10.0, in));
   EXPECT_FALSE(in);
-  EXPECT_EQ(1, model->IsNumericIntInRange(30015, 9, in));
+  EXPECT_EQ(1, model->IsNumericIntInRange(plx::numeric::ANALYSIS_TYPE, 9, in));
   EXPECT_TRUE(in);
   EXPECT_EQ(10, model->GetNumericRange(30001, dlo, dhi));
 }
@@ -281,8 +282,8 @@ TEST(ModelTest, MetricAcronymsAreTheCatalogues) {
   auto model = NewModel();
   auto acronyms = model->GetMetricAcronyms();
   EXPECT_EQ(313u, acronyms.size());
-  EXPECT_EQ(L"AREA", acronyms[10004]);
-  EXPECT_EQ(L"KSIMI", acronyms[10379]);
+  EXPECT_EQ(L"AREA", acronyms[plx::metric::pAREA]);
+  EXPECT_EQ(L"KSIMI", acronyms[plx::metric::xKSIMI]);
 }
 
 TEST(ModelTest, BatchListIsSharedByEveryHolder) {
@@ -327,7 +328,7 @@ TEST(ModelTest, ClassNamesComeFromTheDescriptorFile) {
   const std::wstring kcd = dir.File(L"names.kcd");
   plxtest::WriteText(kcd, "ID, Name, Enabled, IsBackground\r\n7, Forest, true, false\r\n5, Water, true, false\r\n");
   auto model = NewModel();
-  model->SetString(60005, kcd);
+  model->SetString(plx::text::pclTABLE_PATH_CLASS_DESCRIPTORS, kcd);
   model->SetDataset(plxtest::MakeMap({{5, 7}}), true);
   const std::map<int, std::wstring> expected = {{2, L"cls_999"}, {3, L"Water"}, {4, L"Forest"}};
   EXPECT_EQ(expected, model->GetClassNames());

@@ -20,6 +20,7 @@
 #include "core/ILog.h"
 #include "core/ISession.h"
 #include "model/CModel_CAT.h"
+#include "model/PlxIds.h"
 #include "plx_gui/CGUI.h"
 #include "plx_gui/CPLX_App.h"
 #include "plx_gui/CPLX_DocCategorical.h"
@@ -30,8 +31,6 @@
 using namespace guitest;
 
 namespace {
-
-constexpr std::int32_t OPTION_AUTO_SAVE_RESULTS = 50017;
 
 class AppStartup : public ShellTest {
  protected:
@@ -107,7 +106,7 @@ TEST_F(AppStartup, RelativePathArgumentIsOpenedAsAbsolutePath) {
   std::filesystem::create_directories(root / "models");
   std::filesystem::create_directories(root / "elsewhere" / "deeper");
   const auto file = root / "models" / "site.kca";
-  WriteModelFile(file, [](plx::IModel_CAT& m) { m.SetOption(OPTION_AUTO_SAVE_RESULTS, true); });
+  WriteModelFile(file, [](plx::IModel_CAT& m) { m.SetOption(plx::option::AUTO_SAVE_RESULTS, true); });
 
   const auto cwd = std::filesystem::current_path();
   std::filesystem::current_path(root / "elsewhere" / "deeper");
@@ -118,7 +117,7 @@ TEST_F(AppStartup, RelativePathArgumentIsOpenedAsAbsolutePath) {
   ASSERT_NE(nullptr, doc);
   EXPECT_EQ(wxString(file.string()), doc->GetFilename());
   EXPECT_FALSE(doc->IsModified());
-  EXPECT_TRUE(doc->GetModel()->IsOptionSet(OPTION_AUTO_SAVE_RESULTS, 0));
+  EXPECT_TRUE(doc->GetModel()->IsOptionSet(plx::option::AUTO_SAVE_RESULTS, 0));
   EXPECT_EQ(doc->GetModel(), plx::GetSession()->GetActiveModel().GetModel());
   EXPECT_EQ("site.kca", Frame()->GetTitle());
   EXPECT_EQ(wxString(file.string()), App().GetDocManager()->GetFileHistory()->GetHistoryFile(0));
@@ -185,7 +184,7 @@ TEST_F(AppStartup, SecondModelWaitsForTheSavePromptOfTheFirst) {
   OpenWithArguments({"plx_gui", wxString((root / "a.kca").string())});
   CPLX_DocCategorical* first = CurrentDoc();
   ASSERT_NE(nullptr, first);
-  first->GetModel()->SetOption(OPTION_AUTO_SAVE_RESULTS, true);
+  first->GetModel()->SetOption(plx::option::AUTO_SAVE_RESULTS, true);
   ASSERT_TRUE(first->IsModified());
 
   // Cancel in the save prompt: the first stays open, the second is not opened.
@@ -203,7 +202,7 @@ TEST_F(AppStartup, SecondModelWaitsForTheSavePromptOfTheFirst) {
   ASSERT_NE(nullptr, CurrentDoc());
   EXPECT_EQ(wxString((root / "b.kca").string()), CurrentDoc()->GetFilename());
   EXPECT_EQ(0, std::static_pointer_cast<plx::CSession>(plx::GetSession())->GetRunCounter());
-  EXPECT_FALSE(ReadModelFile(root / "a.kca")->IsOptionSet(OPTION_AUTO_SAVE_RESULTS, 0));
+  EXPECT_FALSE(ReadModelFile(root / "a.kca")->IsOptionSet(plx::option::AUTO_SAVE_RESULTS, 0));
 }
 
 namespace {
@@ -258,7 +257,7 @@ TEST_F(AppStartup, OpeningTheOpenFileAgainKeepsTheDocumentAndItsEdits) {
   CPLX_DocCategorical* doc = CurrentDoc();
   ASSERT_NE(nullptr, doc);
   auto model = doc->GetModel();
-  model->SetOption(OPTION_AUTO_SAVE_RESULTS, true);
+  model->SetOption(plx::option::AUTO_SAVE_RESULTS, true);
   OpenWithArguments({"plx_gui", wxString((root / "site.kca").string())});
   EXPECT_EQ(doc, CurrentDoc());
   EXPECT_EQ(model, CurrentDoc()->GetModel());

@@ -21,6 +21,7 @@
 #include "core/IChangeTracker.h"
 #include "core/ILog.h"
 #include "model/CModel_CAT.h"
+#include "model/PlxIds.h"
 #include "plx_gui/CChangeTracker_Doc.h"
 #include "plx_gui/CPLX_App.h"
 #include "plx_gui/CPLX_DocCategorical.h"
@@ -30,9 +31,6 @@
 using namespace guitest;
 
 namespace {
-
-constexpr std::int32_t OPTION_AUTO_SAVE_RESULTS = 50017;
-constexpr std::int32_t METRIC_XTRAVERSABILITY = 10377;
 
 class Document : public ShellTest {
  protected:
@@ -69,7 +67,7 @@ TEST_F(Document, NewDocumentFillsTheFrameAndStartsTheActivityLog) {
   EXPECT_FALSE(doc->IsModified());
   EXPECT_EQ(0, session->GetRunCounter());
   EXPECT_EQ(doc->GetModel(), session->GetActiveModel().GetModel());
-  EXPECT_FALSE(doc->GetModel()->IsMetricSelected(METRIC_XTRAVERSABILITY, 0));
+  EXPECT_FALSE(doc->GetModel()->IsMetricSelected(plx::metric::xTRAVERSABILITY, 0));
   ASSERT_NE(nullptr, doc->GetResultStore());
   EXPECT_TRUE(doc->GetResultStore()->GetRunIds().empty());
   EXPECT_EQ(nullptr, doc->GetEngine());
@@ -103,7 +101,7 @@ TEST_F(Document, ModifyMarksTitleAndSaveAsWritesKcaFile) {
   const wxString untitled = Frame()->GetTitle();
   EXPECT_FALSE(untitled.EndsWith("*"));
 
-  doc->GetModel()->SetOption(OPTION_AUTO_SAVE_RESULTS, true);
+  doc->GetModel()->SetOption(plx::option::AUTO_SAVE_RESULTS, true);
   EXPECT_TRUE(doc->IsModified());
   EXPECT_EQ(untitled + "*", Frame()->GetTitle());
   EXPECT_TRUE(IsCommandEnabled(wxID_SAVE));
@@ -123,22 +121,22 @@ TEST_F(Document, ModifyMarksTitleAndSaveAsWritesKcaFile) {
   EXPECT_FALSE(IsCommandEnabled(wxID_SAVE));
   auto stored = ReadModelFile(file);
   ASSERT_NE(nullptr, stored);
-  EXPECT_TRUE(stored->IsOptionSet(OPTION_AUTO_SAVE_RESULTS, 0));
+  EXPECT_TRUE(stored->IsOptionSet(plx::option::AUTO_SAVE_RESULTS, 0));
 
   // A further change and File > Save rewrite the same file without a dialog.
-  doc->GetModel()->SetOption(OPTION_AUTO_SAVE_RESULTS, false);
+  doc->GetModel()->SetOption(plx::option::AUTO_SAVE_RESULTS, false);
   EXPECT_EQ("wetlands.kca*", Frame()->GetTitle());
   Dialogs().handler = nullptr;
   SendMenu(wxID_SAVE);
   EXPECT_EQ(1u, Dialogs().seen.size());
   EXPECT_EQ("wetlands.kca", Frame()->GetTitle());
-  EXPECT_FALSE(ReadModelFile(file)->IsOptionSet(OPTION_AUTO_SAVE_RESULTS, 0));
+  EXPECT_FALSE(ReadModelFile(file)->IsOptionSet(plx::option::AUTO_SAVE_RESULTS, 0));
 }
 
 TEST_F(Document, SaveAsNeverReplacesTheCompletedNameWithoutAsking) {
   const auto dir = FreshDir("complete");
   const auto existing = dir / "plots.kca";
-  WriteModelFile(existing, [](plx::IModel_CAT& m) { m.SetOption(OPTION_AUTO_SAVE_RESULTS, true); });
+  WriteModelFile(existing, [](plx::IModel_CAT& m) { m.SetOption(plx::option::AUTO_SAVE_RESULTS, true); });
   const std::string before = ReadFile(existing);
   CPLX_DocCategorical* doc = NewDocument();
   ASSERT_NE(nullptr, doc);
@@ -159,7 +157,7 @@ TEST_F(Document, FailedSaveKeepsTheDocumentModified) {
   const auto dir = FreshDir("failsave");
   CPLX_DocCategorical* doc = NewDocument();
   ASSERT_NE(nullptr, doc);
-  doc->GetModel()->SetOption(OPTION_AUTO_SAVE_RESULTS, true);
+  doc->GetModel()->SetOption(plx::option::AUTO_SAVE_RESULTS, true);
   // A folder stands where the file should go: the store cannot write there
   // (the chooser only picks folders that exist, so this is the reachable case).
   const auto blocked = dir / "model.kca";
@@ -238,10 +236,10 @@ TEST_F(Document, DisabledTrackerChangesNothing) {
   CPLX_DocCategorical* doc = NewDocument();
   ASSERT_NE(nullptr, doc);
   plx::GetChangeTracker()->Disable();
-  doc->GetModel()->SetOption(OPTION_AUTO_SAVE_RESULTS, true);
+  doc->GetModel()->SetOption(plx::option::AUTO_SAVE_RESULTS, true);
   EXPECT_FALSE(doc->IsModified());
   plx::GetChangeTracker()->Enable();
-  doc->GetModel()->SetOption(OPTION_AUTO_SAVE_RESULTS, false);
+  doc->GetModel()->SetOption(plx::option::AUTO_SAVE_RESULTS, false);
   EXPECT_TRUE(doc->IsModified());
 }
 
@@ -257,7 +255,7 @@ TEST_F(Document, ClosedDocumentLeavesNoTrackerPointingAtIt) {
   EXPECT_NE(nullptr, std::dynamic_pointer_cast<CChangeTracker_NULL>(plx::GetChangeTracker()));
   EXPECT_EQ(nullptr, tracker->GetDocument());
   // A change of a model that outlived its document reaches nothing.
-  model->SetOption(OPTION_AUTO_SAVE_RESULTS, true);
+  model->SetOption(plx::option::AUTO_SAVE_RESULTS, true);
   tracker->NotifyChanged(true);
   EXPECT_NE(nullptr, dynamic_cast<wxStaticBitmap*>(Frame()->GetCentralWindow()));
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "model/IModel_CAT.h"
+#include "model/PlxIds.h"
 
 namespace plxtest {
 
@@ -137,17 +138,17 @@ class FakeModel : public plx::IModel_CAT {
 };
 
 inline FakeModel::FakeModel() {
-  numerics[30010] = 8;   // NEIGHBORHOOD_RULE
-  numerics[30003] = -1;  // pclSEARCH_RADIUS
-  numerics[30005] = -1;  // pclEDGE_DEPTH_FIXED_VAL
-  numerics[30006] = -1;  // clTHRESHOLD_DISTANCE
-  numerics[30009] = -1;  // lMAX_CLASS_NUMBER
-  numerics[30015] = 1;   // ANALYSIS_TYPE
+  numerics[plx::numeric::NEIGHBORHOOD_RULE] = 8;
+  numerics[plx::numeric::pclSEARCH_RADIUS] = -1;
+  numerics[plx::numeric::pclEDGE_DEPTH_FIXED_VAL] = -1;
+  numerics[plx::numeric::clTHRESHOLD_DISTANCE] = -1;
+  numerics[plx::numeric::lMAX_CLASS_NUMBER] = -1;
+  numerics[plx::numeric::ANALYSIS_TYPE] = 1;
 }
 
 inline void FakeModel::NeedEverything() {
   needsNearestNeighbour = needsProximity = needsGyration = needsSimilarity = needsEdgeContrast = needsCoreArea = true;
-  for (std::int32_t id = 10001; id <= 10382; ++id) selectedMetrics.insert(id);
+  for (std::int32_t id = plx::metric::pLID; id <= plx::metric::xKCWEDI; ++id) selectedMetrics.insert(id);
 }
 
 inline int FakeModel::SetMetricSelected(std::int32_t id, bool selected) {

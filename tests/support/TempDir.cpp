@@ -5,7 +5,7 @@
 #include <random>
 #include <unistd.h>
 
-#include "files/TextUtil.h"
+#include "core/TextUtil.h"
 
 namespace plxtest {
 

@@ -24,12 +24,12 @@
 #include "analysis/engines/CEngine_UNIK.h"
 #include "analysis/engines/CEngine_XMWK.h"
 #include "analysis/engines/EngineBuilders.h"
-#include "analysis/engines/IAdjMatrix.h"
 #include "analysis/engines/IResultStore.h"
 #include "analysis/engines/IResultsetSTD.h"
-#include "core/CProgressReporter.h"
+#include "analysis/scan/IAdjMatrix.h"
 #include "core/CCheckPointHistory.h"
 #include "core/CIO_ServicesDISK.h"
+#include "core/CProgressReporter.h"
 #include "core/CSession.h"
 #include "core/ILayer_INT32.h"
 #include "core/IProgressReporter.h"
@@ -38,6 +38,7 @@
 #include "files/IGrd_Batch.h"
 #include "model/CModel_CAT.h"
 #include "model/IModel_CAT.h"
+#include "model/PlxIds.h"
 #include "support/FakeUI.h"
 #include "support/RecordingLog.h"
 #include "support/TempDir.h"
@@ -96,8 +97,8 @@ class EngineFixture : public ::testing::Test {
   // Dataset preparation refuses a model without a level that has a selected
   // metric, so the run-loop tests switch the patch level on with pAREA.
   void EnablePatchLevel() {
-    model_->SetOption(50020, true);
-    ASSERT_EQ(model_->SetMetricSelected(10004, true), plx::STATUS_OK);
+    model_->SetOption(plx::option::DO_NSTD_PATCH_LEVEL_STATS, true);
+    ASSERT_EQ(model_->SetMetricSelected(plx::metric::pAREA, true), plx::STATUS_OK);
   }
   std::vector<fs::path> TempFiles() const {
     std::vector<fs::path> out;
@@ -122,10 +123,10 @@ class ScriptedEngine : public plx::CEngine_BASE {
       : CEngine_BASE(std::move(m), counter), step_(std::move(step)) {
     progress = plx::CreateProgressReporter(false);
   }
-  std::int32_t GetCellOption() override { return 50019; }
-  std::int32_t GetPatchOption() override { return 50020; }
-  std::int32_t GetClassOption() override { return 50021; }
-  std::int32_t GetLandscapeOption() override { return 50022; }
+  std::int32_t GetCellOption() override { return plx::option::DO_NSTD_CELL_LEVEL_STATS; }
+  std::int32_t GetPatchOption() override { return plx::option::DO_NSTD_PATCH_LEVEL_STATS; }
+  std::int32_t GetClassOption() override { return plx::option::DO_NSTD_CLASS_LEVEL_STATS; }
+  std::int32_t GetLandscapeOption() override { return plx::option::DO_NSTD_LANDS_LEVEL_STATS; }
   std::int32_t AnalyseDataset(std::shared_ptr<plx::ILayer_INT32> layer) override {
     ++calls;
     return step_ ? step_(*this, layer) : plx::STATUS_OK;
@@ -282,18 +283,18 @@ TEST_F(EngineFixture, StopRequestedDuringAnEntrySkipsTheRest) {
 
 TEST_F(EngineFixture, LevelNeedsItsOptionAndASelectedMetric) {
   ScriptedEngine engine(model_, &counter_, nullptr);
-  model_->SetMetricSelected(10005 + 0, false);
+  model_->SetMetricSelected(plx::metric::pAREA_CSD, false);
   // Nothing selected, nothing switched on.
   EXPECT_FALSE(engine.IsPatchLevel());
-  model_->SetOption(50020, true);
+  model_->SetOption(plx::option::DO_NSTD_PATCH_LEVEL_STATS, true);
   EXPECT_FALSE(engine.IsPatchLevel());  // option on, no patch metric
   auto metrics = model_->GetCurrentScenario();
   ASSERT_TRUE(metrics);
-  const std::int32_t pArea = 10004;  // pAREA
+  const std::int32_t pArea = plx::metric::pAREA;
   ASSERT_EQ(model_->SetMetricSelected(pArea, true), plx::STATUS_OK);
   EXPECT_TRUE(engine.IsPatchLevel());
   EXPECT_FALSE(engine.IsClassLevel());  // a patch metric does not switch the class level
-  model_->SetOption(50020, false);
+  model_->SetOption(plx::option::DO_NSTD_PATCH_LEVEL_STATS, false);
   EXPECT_FALSE(engine.IsPatchLevel());  // metric, option off
 }
 
@@ -402,10 +403,10 @@ class EngineNSTD : public EngineFixture {
 };
 
 TEST_F(EngineNSTD, WritesPatchIdFileAndTemporaryGridOwnedByTheSet) {
-  model_->SetNumeric(30010, 4);
-  model_->SetOption(50018, true);
-  model_->SetOption(50020, true);
-  Select({10004});  // pAREA
+  model_->SetNumeric(plx::numeric::NEIGHBORHOOD_RULE, 4);
+  model_->SetOption(plx::option::GENERATE_PATCH_ID_FILE, true);
+  model_->SetOption(plx::option::DO_NSTD_PATCH_LEVEL_STATS, true);
+  Select({plx::metric::pAREA});
   // Class 2 is one patch under rule 8 but two under rule 4.
   const std::wstring input = AddGrid("map.asc", "1 2 1\n2 1 1\n3 3 3\n", 3, 3);
   const fs::path pid = dir_.path() / "map_id4.asc";
@@ -428,9 +429,9 @@ TEST_F(EngineNSTD, WritesPatchIdFileAndTemporaryGridOwnedByTheSet) {
     // Scopes are census codes: class values get 3, 4, 5 in the order first
     // met, so class 1 is scope 3 and class 2 scope 4.
     // Patch 4 is the single cell of class 2 at (1,0): 10 m x 10 m = 0.01 ha.
-    EXPECT_EQ(sets[0]->FormatValue(4, 4, 10004), L"      0.0100");
+    EXPECT_EQ(sets[0]->FormatValue(4, 4, plx::metric::pAREA), L"      0.0100");
     // Patch 3: the three cells of class 1 joined through sides (0,2),(1,2),(1,1).
-    EXPECT_EQ(sets[0]->FormatValue(3, 3, 10004), L"      0.0300");
+    EXPECT_EQ(sets[0]->FormatValue(3, 3, plx::metric::pAREA), L"      0.0300");
     EXPECT_TRUE(sets[0]->HasLevel(2));
     EXPECT_FALSE(sets[0]->HasLevel(3));
     EXPECT_FALSE(sets[0]->HasLevel(4));
@@ -441,8 +442,8 @@ TEST_F(EngineNSTD, WritesPatchIdFileAndTemporaryGridOwnedByTheSet) {
 }
 
 TEST_F(EngineNSTD, WithoutPatchIdOptionOnlyTheTemporaryGridIsWritten) {
-  model_->SetOption(50020, true);
-  Select({10004});
+  model_->SetOption(plx::option::DO_NSTD_PATCH_LEVEL_STATS, true);
+  Select({plx::metric::pAREA});
   AddGrid("map.asc", kGrid, 3, 3);
   plx::CEngine_NSTD engine(model_, &counter_);
   auto sets = engine.Run();
@@ -457,9 +458,9 @@ TEST_F(EngineNSTD, WithoutPatchIdOptionOnlyTheTemporaryGridIsWritten) {
 }
 
 TEST_F(EngineNSTD, DatasetWithoutLandscapeYieldsNoSetAndLeavesNoTemporaryFile) {
-  model_->SetOption(50018, true);
-  model_->SetOption(50020, true);
-  Select({10004});
+  model_->SetOption(plx::option::GENERATE_PATCH_ID_FILE, true);
+  model_->SetOption(plx::option::DO_NSTD_PATCH_LEVEL_STATS, true);
+  Select({plx::metric::pAREA});
   // A raster of background and nodata only has no enabled class, which the
   // model's preparation refuses; a class that lies wholly outside the
   // landscape (negative values) passes it and still leaves no landscape.
@@ -483,8 +484,8 @@ TEST_F(EngineNSTD, DatasetWithoutLandscapeYieldsNoSetAndLeavesNoTemporaryFile) {
 TEST_F(EngineNSTD, AllLevelsOffStillMakesTheSetWithAdjacencyAndGrid) {
   // Only the cell level is on (the preparation needs one level); this engine
   // does not analyse cells, so no level is written.
-  model_->SetOption(50019, true);
-  Select({10377});  // TRAVERSABILITY
+  model_->SetOption(plx::option::DO_NSTD_CELL_LEVEL_STATS, true);
+  Select({plx::metric::xTRAVERSABILITY});
   AddGrid("map.asc", kGrid, 3, 3);
   plx::CEngine_NSTD engine(model_, &counter_);
   EXPECT_TRUE(engine.IsCellLevel());
@@ -558,8 +559,8 @@ TEST_F(EngineNSTD, StopDuringTheScanOfTheSecondRasterReturnsTheFirstRastersSet) 
 // written is logged as not saved, the set has no patch-ID grid, no broken
 // temporary file stays, and the run goes on with the next raster.
 TEST_F(EngineNSTD, PatchIdGridTheInputFormatCannotHoldDoesNotStopTheRun) {
-  model_->SetNumeric(30010, 4);
-  model_->SetOption(50018, true);
+  model_->SetNumeric(plx::numeric::NEIGHBORHOOD_RULE, 4);
+  model_->SetOption(plx::option::GENERATE_PATCH_ID_FILE, true);
   EnablePatchLevel();
   const fs::path raw = AddRaw8Checkerboard();
   const std::wstring good = AddGrid("good.asc", kGrid, 3, 3);
@@ -570,7 +571,7 @@ TEST_F(EngineNSTD, PatchIdGridTheInputFormatCannotHoldDoesNotStopTheRun) {
   EXPECT_EQ(sets[0]->GetName(), raw.wstring());
   EXPECT_FALSE(sets[0]->GetPatchIdInfo());
   // The last patch, at (15,15), is of class 1 (census code 3) and still measured.
-  EXPECT_EQ(sets[0]->FormatValue(3, 256, 10004), L"      0.0100");
+  EXPECT_EQ(sets[0]->FormatValue(3, 256, plx::metric::pAREA), L"      0.0100");
   EXPECT_TRUE(sets[1]->GetPatchIdInfo());
   const auto temp = (dir_.path() / "tmp" / "~pid_tmp1v.raw").wstring();
   EXPECT_TRUE(plxtest::TestLog().Contains(L"Failed to save Patch ID file as: " + (dir_.path() / "board_id4.raw").wstring()));
@@ -584,7 +585,7 @@ TEST_F(EngineNSTD, PatchIdGridTheInputFormatCannotHoldDoesNotStopTheRun) {
 // raster's, held by its set) is not a file of a temporary grid whose save
 // fails: it stays, and so does the grid it belongs to.
 TEST_F(EngineNSTD, AFailedTemporaryGridLeavesAGridOfAnotherFormatUnderItsName) {
-  model_->SetNumeric(30010, 4);
+  model_->SetNumeric(plx::numeric::NEIGHBORHOOD_RULE, 4);
   EnablePatchLevel();
   AddRaw8Checkerboard();
   const fs::path other = dir_.path() / "tmp" / "~pid_tmp1v.asc";
@@ -663,7 +664,7 @@ class EngineNSTDHeaderFormat : public EngineNSTD, public ::testing::WithParamInt
 // every file of the temporary grid.
 TEST_P(EngineNSTDHeaderFormat, SavedGridOpensAndTheTemporaryGridLeavesNoFileBehind) {
   const HeaderFormat& f = GetParam();
-  model_->SetNumeric(30010, 4);
+  model_->SetNumeric(plx::numeric::NEIGHBORHOOD_RULE, 4);
   EnablePatchLevel();
   AddHandMap();
   const std::vector<int>& ids = kHandIds;
@@ -703,7 +704,7 @@ TEST_P(EngineNSTDHeaderFormat, SavedGridOpensAndTheTemporaryGridLeavesNoFileBehi
 // takes the next name, and neither its save nor its removal touches the file.
 TEST_P(EngineNSTDHeaderFormat, AFileLeftUnderTheTemporaryNameIsNotTaken) {
   const HeaderFormat& f = GetParam();
-  model_->SetNumeric(30010, 4);
+  model_->SetNumeric(plx::numeric::NEIGHBORHOOD_RULE, 4);
   EnablePatchLevel();
   AddHandMap();
   const fs::path leftover = dir_.path() / "tmp" / (std::string("~pid_tmp1v") + f.companion);

@@ -17,7 +17,7 @@
 #include "analysis/engines/CEngine_UNIK.h"
 #include "analysis/engines/CellOutputFolder.h"
 #include "analysis/engines/KernelFunctions.h"
-#include "analysis/engines/KernelIds.h"
+#include "model/PlxIds.h"
 #include "core/CProgressReporter.h"
 #include "core/PlxConstants.h"
 #include "core/plx_exception.h"
@@ -163,11 +163,11 @@ TEST_F(KernelMetrics, TheFiveGridsOfASmallMap) {
                               {metric::xCONDUCTANCE, metric::xKSIMI, metric::xKDIVI, metric::xKEDI, metric::xKCWEDI});
   model->SetNumeric(numeric::UNIPOINTS_BANDWIDTH, 15);
   model->SetNumeric(numeric::UNIPOINTS_KERNEL_FUNCTION, 1);
-  model->SetNumeric(30010, 4);  // NEIGHBORHOOD_RULE
-  model->SetString(60003, plxtest::WriteSquareTable(dir_.path() / "s.ksq", {1, 2}, {{1, 0.25}, {0.25, 1}}).wstring());
-  model->SetString(60002, plxtest::WriteSquareTable(dir_.path() / "c.ksq", {1, 2, KBG},
-                                                    {{0, 0.5, 1}, {0.5, 0, 1}, {1, 1, 0}})
-                              .wstring());
+  model->SetNumeric(numeric::NEIGHBORHOOD_RULE, 4);
+  model->SetString(text::pclTABLE_PATH_SIMILARITY,
+                   plxtest::WriteSquareTable(dir_.path() / "s.ksq", {1, 2}, {{1, 0.25}, {0.25, 1}}).wstring());
+  const auto contrast = plxtest::WriteSquareTable(dir_.path() / "c.ksq", {1, 2, KBG}, {{0, 0.5, 1}, {0.5, 0, 1}, {1, 1, 0}});
+  model->SetString(text::pclTABLE_PATH_EDGE_CONTRAST, contrast.wstring());
   ASSERT_EQ(RunEngine(), std::vector<std::wstring>{});
 
   const fs::path folder = Out() / "mwk_1";
@@ -198,7 +198,8 @@ TEST_F(KernelMetrics, AOneClassKernelHasNoDiversityAndTheDiagonalSimilarity) {
   const fs::path map = WriteGrid("one.asc", {5, 5, 5, 5}, 2);
   auto model = KernelRunModel(9, Line(map, 2, 2), {metric::xKSIMI, metric::xKDIVI});
   model->SetNumeric(numeric::UNIPOINTS_BANDWIDTH, 25);
-  model->SetString(60003, plxtest::WriteSquareTable(dir_.path() / "s.ksq", {5}, {{0.8}}).wstring());
+  model->SetString(text::pclTABLE_PATH_SIMILARITY,
+                   plxtest::WriteSquareTable(dir_.path() / "s.ksq", {5}, {{0.8}}).wstring());
   ASSERT_EQ(RunEngine(), std::vector<std::wstring>{});
   for (double v : plxtest::ReadFloatGrid(Out() / "mwk_1" / "kdi.asc")) EXPECT_EQ(v, 0.0);
   for (double v : plxtest::ReadFloatGrid(Out() / "mwk_1" / "ksim.asc")) EXPECT_NEAR(v, 0.8, 1e-6);

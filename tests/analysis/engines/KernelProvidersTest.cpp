@@ -21,7 +21,7 @@
 #include "analysis/engines/CProvider_ResistanceGRID.h"
 #include "analysis/engines/CProvider_ResistanceONE.h"
 #include "analysis/engines/CProvider_ResistanceTABLE.h"
-#include "analysis/engines/KernelIds.h"
+#include "model/PlxIds.h"
 #include "core/PlxConstants.h"
 #include "core/plx_exception.h"
 #include "files/CTable_ClassDescriptors.h"

@@ -15,7 +15,7 @@
 
 #include "KernelTestSupport.h"
 #include "MetricTestSupport.h"
-#include "analysis/engines/KernelIds.h"
+#include "model/PlxIds.h"
 #include "model/IModel_CAT.h"
 #include "support/TempDir.h"
 
@@ -83,7 +83,7 @@ TEST_P(KernelReference, GridsMatchTheIndependentComputation) {
   // kernel ends exactly on a cell.
   model->SetNumeric(numeric::UNIPOINTS_BANDWIDTH, 43.5);
   model->SetNumeric(numeric::UNIPOINTS_KERNEL_FUNCTION, c.function);
-  model->SetNumeric(30010, c.rule);  // NEIGHBORHOOD_RULE
+  model->SetNumeric(numeric::NEIGHBORHOOD_RULE, c.rule);
   model->SetNumeric(numeric::UNIPOINTS_INTENSITY_TYPE, c.mode);
   model->SetNumeric(numeric::UNIPOINTS_PERCENTAGE, c.percent);
   model->SetNumeric(numeric::UNIPOINTS_CELL_DISTANCE, c.distance);
@@ -111,8 +111,10 @@ TEST_P(KernelReference, GridsMatchTheIndependentComputation) {
     for (double& v : row) v = costs[pick(rng) % 4];
   std::vector<double> probability;
   for (int k = 0; k < 5; ++k) probability.push_back(pick(rng) / 100.0);
-  model->SetString(60003, plxtest::WriteSquareTable(dir_.path() / "s.ksq", five, simi).wstring());
-  model->SetString(60002, plxtest::WriteSquareTable(dir_.path() / "c.ksq", {1, 2, 3, 4, 5, KBG}, contrast).wstring());
+  model->SetString(text::pclTABLE_PATH_SIMILARITY,
+                   plxtest::WriteSquareTable(dir_.path() / "s.ksq", five, simi).wstring());
+  model->SetString(text::pclTABLE_PATH_EDGE_CONTRAST,
+                   plxtest::WriteSquareTable(dir_.path() / "c.ksq", {1, 2, 3, 4, 5, KBG}, contrast).wstring());
   json << ", \"similarity\": {" << TableFields(five, simi) << "}, \"contrast\": {"
        << TableFields({1, 2, 3, 4, 5, KBG}, contrast) << "}";
 

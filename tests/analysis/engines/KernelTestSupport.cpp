@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "analysis/engines/IPLX_Engine.h"
-#include "analysis/engines/KernelIds.h"
+#include "model/PlxIds.h"
 #include "core/CIO_ServicesDISK.h"
 #include "core/IBatchLiner.h"
 #include "core/IIO_Services.h"

@@ -14,6 +14,7 @@
 #include "MetricMaps.h"
 #include "core/PlxConstants.h"
 #include "model/MetricCatalogue.h"
+#include "model/PlxIds.h"
 
 using namespace plxtest;
 
@@ -52,93 +53,93 @@ const double kEconSD = std::sqrt((25 + 3 * 25.0 / 9) / 4);
 // (areas 2, 1, 1, 1 cells). Sides: class-to-class inside 8 (4 counted
 // once), background inside 2, border 8, background cell to border 2.
 const LevelCase kLandscapeCases[] = {
-    {"TA", HandMap::Small, 4, 50, 0, 10234, 1, 0.06},
-    {"NP", HandMap::Small, 4, 50, 0, 10235, 1, 4},
-    {"NPRule8", HandMap::Small, 8, 50, 0, 10235, 1, 2},
-    {"PD", HandMap::Small, 4, 50, 0, 10236, 1, 4 * 100 / 0.06},
-    {"LPI", HandMap::Small, 4, 50, 0, 10237, 1, 2.0 / 6 * 100},
+    {"TA", HandMap::Small, 4, 50, 0, plx::metric::lTA, 1, 0.06},
+    {"NP", HandMap::Small, 4, 50, 0, plx::metric::lNP, 1, 4},
+    {"NPRule8", HandMap::Small, 8, 50, 0, plx::metric::lNP, 1, 2},
+    {"PD", HandMap::Small, 4, 50, 0, plx::metric::lPD, 1, 4 * 100 / 0.06},
+    {"LPI", HandMap::Small, 4, 50, 0, plx::metric::lLPI, 1, 2.0 / 6 * 100},
     // TE = 10 x (0.5 x 2 + 4 + 0 + 0.5 x 8 + 0.5 x 2) = 100 m.
-    {"TE", HandMap::Small, 4, 50, 0, 10238, 1, 100},
-    {"TEWithoutBackground", HandMap::Small, 4, 0, 0, 10238, 1, 40},
-    {"ED", HandMap::Small, 4, 50, 0, 10239, 1, 100 / 0.06},
+    {"TE", HandMap::Small, 4, 50, 0, plx::metric::lTE, 1, 100},
+    {"TEWithoutBackground", HandMap::Small, 4, 0, 0, plx::metric::lTE, 1, 40},
+    {"ED", HandMap::Small, 4, 50, 0, plx::metric::lED, 1, 100 / 0.06},
     // LSI = (0.5 x 2 + 4 + 8 + 2) / (4 x 2 + 2) with TC = 6, q = 2, 6 <= q(q+1).
-    {"LSI", HandMap::Small, 4, 50, 0, 10240, 1, 15.0 / 10},
-    {"AreaMN", HandMap::Small, 4, 50, 0, 10241, 1, 0.0125},
-    {"AreaAM", HandMap::Small, 4, 50, 0, 10242, 1, (4.0 + 1 + 1 + 1) / 5 * 0.01},
-    {"AreaMD", HandMap::Small, 4, 50, 0, 10243, 1, 0.01},
-    {"AreaRA", HandMap::Small, 4, 50, 0, 10244, 1, 0.01},
-    {"AreaSD", HandMap::Small, 4, 50, 0, 10245, 1, kAreaSD},
-    {"AreaCV", HandMap::Small, 4, 50, 0, 10246, 1, kAreaSD / 0.0125 * 100},
-    {"PR", HandMap::Small, 4, 50, 0, 10365, 1, 2},
-    {"PRD", HandMap::Small, 4, 50, 0, 10366, 1, 2 / 0.06 * 100},
-    {"RPR", HandMap::Small, 4, 50, 0, 10367, 1, 2.0 / 10 * 100},
-    {"SHDI", HandMap::Small, 4, 50, 0, 10368, 1, kShannon},
-    {"SIDI", HandMap::Small, 4, 50, 0, 10369, 1, 1 - (0.36 + 0.16)},
-    {"MSIDI", HandMap::Small, 4, 50, 0, 10370, 1, -std::log(0.52)},
-    {"SHEI", HandMap::Small, 4, 50, 0, 10371, 1, kShannon / std::log(2.0)},
-    {"SIEI", HandMap::Small, 4, 50, 0, 10372, 1, 0.48 / 0.5},
-    {"MSIEI", HandMap::Small, 4, 50, 0, 10373, 1, -std::log(0.52) / std::log(2.0)},
+    {"LSI", HandMap::Small, 4, 50, 0, plx::metric::lLSI, 1, 15.0 / 10},
+    {"AreaMN", HandMap::Small, 4, 50, 0, plx::metric::lAREA_MN, 1, 0.0125},
+    {"AreaAM", HandMap::Small, 4, 50, 0, plx::metric::lAREA_AM, 1, (4.0 + 1 + 1 + 1) / 5 * 0.01},
+    {"AreaMD", HandMap::Small, 4, 50, 0, plx::metric::lAREA_MD, 1, 0.01},
+    {"AreaRA", HandMap::Small, 4, 50, 0, plx::metric::lAREA_RA, 1, 0.01},
+    {"AreaSD", HandMap::Small, 4, 50, 0, plx::metric::lAREA_SD, 1, kAreaSD},
+    {"AreaCV", HandMap::Small, 4, 50, 0, plx::metric::lAREA_CV, 1, kAreaSD / 0.0125 * 100},
+    {"PR", HandMap::Small, 4, 50, 0, plx::metric::lPR, 1, 2},
+    {"PRD", HandMap::Small, 4, 50, 0, plx::metric::lPRD, 1, 2 / 0.06 * 100},
+    {"RPR", HandMap::Small, 4, 50, 0, plx::metric::lRPR, 1, 2.0 / 10 * 100},
+    {"SHDI", HandMap::Small, 4, 50, 0, plx::metric::lSHDI, 1, kShannon},
+    {"SIDI", HandMap::Small, 4, 50, 0, plx::metric::lSIDI, 1, 1 - (0.36 + 0.16)},
+    {"MSIDI", HandMap::Small, 4, 50, 0, plx::metric::lMSIDI, 1, -std::log(0.52)},
+    {"SHEI", HandMap::Small, 4, 50, 0, plx::metric::lSHEI, 1, kShannon / std::log(2.0)},
+    {"SIEI", HandMap::Small, 4, 50, 0, plx::metric::lSIEI, 1, 0.48 / 0.5},
+    {"MSIEI", HandMap::Small, 4, 50, 0, plx::metric::lMSIEI, 1, -std::log(0.52) / std::log(2.0)},
     // PLADJ = like 2 / (4 x 5) x 100.
-    {"PLADJ", HandMap::Small, 4, 50, 0, 10357, 1, 10},
-    {"IJITwoClasses", HandMap::Small, 4, 50, 0, 10358, 4, 0},
-    {"DIVISION", HandMap::Small, 4, 50, 0, 10362, 1, 1 - 7.0 / 36},
-    {"MESH", HandMap::Small, 4, 50, 0, 10363, 1, 7.0 / 6 * 0.01},
-    {"SPLIT", HandMap::Small, 4, 50, 0, 10364, 1, 36.0 / 7},
-    {"PAFRACFewPatches", HandMap::Small, 4, 50, 0, 10289, 4, 0},
-    {"ShapeAMRule8", HandMap::Small, 8, 50, 0, 10254, 1, (3 * kShapeOne + 2 * kShapeTwo) / 5},
-    {"ShapeMDRule8", HandMap::Small, 8, 50, 0, 10255, 1, (kShapeOne + kShapeTwo) / 2},
-    {"ShapeRARule8", HandMap::Small, 8, 50, 0, 10256, 1, kShapeTwo - kShapeOne},
-    {"CWED", HandMap::Small, 4, 50, 0, 10348, 1, 10 * 3.2 / 0.06},
-    {"TECI", HandMap::Small, 4, 50, 0, 10349, 1, 3.2 / 16 * 100},
-    {"EconMN", HandMap::Small, 4, 50, 0, 10350, 1, 85.0 / 3},
-    {"EconAM", HandMap::Small, 4, 50, 0, 10351, 1, (2 * 70.0 / 3 + 30 + 30 + 30) / 5},
-    {"EconMD", HandMap::Small, 4, 50, 0, 10352, 1, 30},
-    {"EconRA", HandMap::Small, 4, 50, 0, 10353, 1, 30 - 70.0 / 3},
-    {"EconSD", HandMap::Small, 4, 50, 0, 10354, 1, kEconSD},
-    {"EconCV", HandMap::Small, 4, 50, 0, 10355, 1, kEconSD / (85.0 / 3) * 100},
+    {"PLADJ", HandMap::Small, 4, 50, 0, plx::metric::lPLADJ, 1, 10},
+    {"IJITwoClasses", HandMap::Small, 4, 50, 0, plx::metric::lIJI, 4, 0},
+    {"DIVISION", HandMap::Small, 4, 50, 0, plx::metric::lDIVISION, 1, 1 - 7.0 / 36},
+    {"MESH", HandMap::Small, 4, 50, 0, plx::metric::lMESH, 1, 7.0 / 6 * 0.01},
+    {"SPLIT", HandMap::Small, 4, 50, 0, plx::metric::lSPLIT, 1, 36.0 / 7},
+    {"PAFRACFewPatches", HandMap::Small, 4, 50, 0, plx::metric::lPAFRAC, 4, 0},
+    {"ShapeAMRule8", HandMap::Small, 8, 50, 0, plx::metric::lSHAPE_AM, 1, (3 * kShapeOne + 2 * kShapeTwo) / 5},
+    {"ShapeMDRule8", HandMap::Small, 8, 50, 0, plx::metric::lSHAPE_MD, 1, (kShapeOne + kShapeTwo) / 2},
+    {"ShapeRARule8", HandMap::Small, 8, 50, 0, plx::metric::lSHAPE_RA, 1, kShapeTwo - kShapeOne},
+    {"CWED", HandMap::Small, 4, 50, 0, plx::metric::lCWED, 1, 10 * 3.2 / 0.06},
+    {"TECI", HandMap::Small, 4, 50, 0, plx::metric::lTECI, 1, 3.2 / 16 * 100},
+    {"EconMN", HandMap::Small, 4, 50, 0, plx::metric::lECON_MN, 1, 85.0 / 3},
+    {"EconAM", HandMap::Small, 4, 50, 0, plx::metric::lECON_AM, 1, (2 * 70.0 / 3 + 30 + 30 + 30) / 5},
+    {"EconMD", HandMap::Small, 4, 50, 0, plx::metric::lECON_MD, 1, 30},
+    {"EconRA", HandMap::Small, 4, 50, 0, plx::metric::lECON_RA, 1, 30 - 70.0 / 3},
+    {"EconSD", HandMap::Small, 4, 50, 0, plx::metric::lECON_SD, 1, kEconSD},
+    {"EconCV", HandMap::Small, 4, 50, 0, plx::metric::lECON_CV, 1, kEconSD / (85.0 / 3) * 100},
     // One class of four one-cell patches, 2 cells apart (rule 4, cell 1 m).
-    {"CellsCircleCV", HandMap::OneClassCells, 4, 0, 0, 10282, 1, 0},
-    {"CellsContigCV", HandMap::OneClassCells, 4, 0, 0, 10288, 1, 0},
-    {"CellsCircleSD", HandMap::OneClassCells, 4, 0, 0, 10281, 1, 0},
-    {"CellsContag", HandMap::OneClassCells, 4, 0, 0, 10356, 1, 0},
-    {"CellsIJI", HandMap::OneClassCells, 4, 0, 0, 10358, 4, 0},
-    {"CellsSHDI", HandMap::OneClassCells, 4, 0, 0, 10368, 1, 0},
-    {"CellsSHEI", HandMap::OneClassCells, 4, 0, 0, 10371, 1, 0},
-    {"CellsSIEI", HandMap::OneClassCells, 4, 0, 0, 10372, 1, 0},
-    {"CellsMSIEI", HandMap::OneClassCells, 4, 0, 0, 10373, 1, 0},
-    {"CellsEnnMN", HandMap::OneClassCells, 4, 0, 0, 10336, 1, 2},
-    {"CellsEnnAM", HandMap::OneClassCells, 4, 0, 0, 10337, 1, 2},
-    {"CellsCohesion", HandMap::OneClassCells, 4, 0, 0, 10360, 1, 0},
+    {"CellsCircleCV", HandMap::OneClassCells, 4, 0, 0, plx::metric::lCIRCLE_CV, 1, 0},
+    {"CellsContigCV", HandMap::OneClassCells, 4, 0, 0, plx::metric::lCONTIG_CV, 1, 0},
+    {"CellsCircleSD", HandMap::OneClassCells, 4, 0, 0, plx::metric::lCIRCLE_SD, 1, 0},
+    {"CellsContag", HandMap::OneClassCells, 4, 0, 0, plx::metric::lCONTAG, 1, 0},
+    {"CellsIJI", HandMap::OneClassCells, 4, 0, 0, plx::metric::lIJI, 4, 0},
+    {"CellsSHDI", HandMap::OneClassCells, 4, 0, 0, plx::metric::lSHDI, 1, 0},
+    {"CellsSHEI", HandMap::OneClassCells, 4, 0, 0, plx::metric::lSHEI, 1, 0},
+    {"CellsSIEI", HandMap::OneClassCells, 4, 0, 0, plx::metric::lSIEI, 1, 0},
+    {"CellsMSIEI", HandMap::OneClassCells, 4, 0, 0, plx::metric::lMSIEI, 1, 0},
+    {"CellsEnnMN", HandMap::OneClassCells, 4, 0, 0, plx::metric::lENN_MN, 1, 2},
+    {"CellsEnnAM", HandMap::OneClassCells, 4, 0, 0, plx::metric::lENN_AM, 1, 2},
+    {"CellsCohesion", HandMap::OneClassCells, 4, 0, 0, plx::metric::lCOHESION, 1, 0},
     // AI: A = 4, n = 2, m = 0: G = 4; no like adjacency: 0 (LC 4 > PR 1).
-    {"CellsAI", HandMap::OneClassCells, 4, 0, 0, 10375, 1, 0},
-    {"CellsDcoreSD", HandMap::OneClassCells, 4, 0, 0, 10304, 1, 0},
+    {"CellsAI", HandMap::OneClassCells, 4, 0, 0, plx::metric::lAI, 1, 0},
+    {"CellsDcoreSD", HandMap::OneClassCells, 4, 0, 0, plx::metric::lDCORE_SD, 1, 0},
     // Class 1: two cells 2 apart; class 2: one 1 x 2 patch without neighbour.
     // ENN AM over the patches that have a neighbour: (1 x 2 + 1 x 2) / 2.
-    {"LoneEnnAM", HandMap::LoneClass, 4, 0, 0, 10337, 1, 2},
-    {"LoneEnnMN", HandMap::LoneClass, 4, 0, 0, 10336, 1, 2},
+    {"LoneEnnAM", HandMap::LoneClass, 4, 0, 0, plx::metric::lENN_AM, 1, 2},
+    {"LoneEnnMN", HandMap::LoneClass, 4, 0, 0, plx::metric::lENN_MN, 1, 2},
     // ENN RA over the patches with a neighbour: 2 - 2.
-    {"LoneEnnRA", HandMap::LoneClass, 4, 0, 0, 10339, 1, 0},
+    {"LoneEnnRA", HandMap::LoneClass, 4, 0, 0, plx::metric::lENN_RA, 1, 0},
     // AI: class 1 (A = 2, G = 1, like 0) 0 %; class 2 (like 2 x 0.5 / 1) 100 %.
-    {"LoneAI", HandMap::LoneClass, 4, 0, 0, 10375, 1, 0.5 * 0 + 0.5 * 100},
+    {"LoneAI", HandMap::LoneClass, 4, 0, 0, plx::metric::lAI, 1, 0.5 * 0 + 0.5 * 100},
     // No patch with a neighbour: ENN AM is 0 / 0.
-    {"NoNeighbourEnnAM", HandMap::Small, 8, 50, 0, 10337, 4, 0},
-    {"NoNeighbourEnnSD", HandMap::Small, 8, 50, 0, 10340, 1, 0},
-    {"NoNeighbourEnnCV", HandMap::Small, 8, 50, 0, 10341, 1, 0},
-    {"NoNeighbourEnnRA", HandMap::Small, 8, 50, 0, 10339, 1, 0},
+    {"NoNeighbourEnnAM", HandMap::Small, 8, 50, 0, plx::metric::lENN_AM, 4, 0},
+    {"NoNeighbourEnnSD", HandMap::Small, 8, 50, 0, plx::metric::lENN_SD, 1, 0},
+    {"NoNeighbourEnnCV", HandMap::Small, 8, 50, 0, plx::metric::lENN_CV, 1, 0},
+    {"NoNeighbourEnnRA", HandMap::Small, 8, 50, 0, plx::metric::lENN_RA, 1, 0},
     // Three classes; only classes 1 and 3 meet (3 sides): -(1 ln 1) / ln 3 = 0.
-    {"IJIOnePair", HandMap::OnlyBackground, 8, 0, 0, 10358, 1, 0},
+    {"IJIOnePair", HandMap::OnlyBackground, 8, 0, 0, plx::metric::lIJI, 1, 0},
     // Three classes with no side between any two: every term of the
     // interspersion is 0 / 0, so no value rather than -0.
-    {"SeparatedIJI", HandMap::Separated, 4, 0, 0, 10358, 4, 0},
+    {"SeparatedIJI", HandMap::Separated, 4, 0, 0, plx::metric::lIJI, 4, 0},
     // A single cell: 4 x LC = 4, LC = 1, AI 0 with LC = PR.
-    {"SinglePLADJ", HandMap::SingleCell, 4, 0, 0, 10357, 4, 0},
-    {"SingleCohesion", HandMap::SingleCell, 4, 0, 0, 10360, 1, 0},
-    {"SingleAI", HandMap::SingleCell, 4, 0, 0, 10375, 4, 0},
-    {"SingleContag", HandMap::SingleCell, 4, 0, 0, 10356, 1, 0},
+    {"SinglePLADJ", HandMap::SingleCell, 4, 0, 0, plx::metric::lPLADJ, 4, 0},
+    {"SingleCohesion", HandMap::SingleCell, 4, 0, 0, plx::metric::lCOHESION, 1, 0},
+    {"SingleAI", HandMap::SingleCell, 4, 0, 0, plx::metric::lAI, 4, 0},
+    {"SingleContag", HandMap::SingleCell, 4, 0, 0, plx::metric::lCONTAG, 1, 0},
     // Nodata: TC = 5, the nodata side counts as outside background.
-    {"NoDataTA", HandMap::NoData, 4, 0, 0, 10234, 1, 5 * 0.0001},
-    {"NoDataTE", HandMap::NoData, 4, 0, 0, 10238, 1, 2},
-    {"NoDataTEFullBackground", HandMap::NoData, 4, 100, 0, 10238, 1, 2 + 10},
+    {"NoDataTA", HandMap::NoData, 4, 0, 0, plx::metric::lTA, 1, 5 * 0.0001},
+    {"NoDataTE", HandMap::NoData, 4, 0, 0, plx::metric::lTE, 1, 2},
+    {"NoDataTEFullBackground", HandMap::NoData, 4, 100, 0, plx::metric::lTE, 1, 2 + 10},
 };
 
 INSTANTIATE_TEST_SUITE_P(HandMaps, LandscapeMetric, ::testing::ValuesIn(kLandscapeCases),
@@ -146,20 +147,20 @@ INSTANTIATE_TEST_SUITE_P(HandMaps, LandscapeMetric, ::testing::ValuesIn(kLandsca
 
 TEST(LandscapeMetrics, NeverWrittenMetricsStayAbsentWhenSelected) {
   auto mc = MakeHandMap(HandMap::Small, 4, 50);
-  mc->model->selectedMetrics = {10291, 10361, 10234};
+  mc->model->selectedMetrics = {plx::metric::lCPLAND, plx::metric::lCONNECTEDNESS, plx::metric::lTA};
   auto sink = Analyse(*mc, false, false, true);
-  EXPECT_EQ(sink->Get(-1, -1, 10291).type, 0);
-  EXPECT_EQ(sink->Get(-1, -1, 10361).type, 0);
-  EXPECT_EQ(sink->Get(-1, -1, 10234).type, 1);
+  EXPECT_EQ(sink->Get(-1, -1, plx::metric::lCPLAND).type, 0);
+  EXPECT_EQ(sink->Get(-1, -1, plx::metric::lCONNECTEDNESS).type, 0);
+  EXPECT_EQ(sink->Get(-1, -1, plx::metric::lTA).type, 1);
   EXPECT_EQ(sink->values.size(), 2u);  // lLID and lTA
 }
 
 TEST(LandscapeMetrics, MaxClassNumberZeroGivesZeroRPR) {
   auto mc = MakeHandMap(HandMap::Small, 4, 50);
-  mc->model->numerics[30009] = 0;
+  mc->model->numerics[plx::numeric::lMAX_CLASS_NUMBER] = 0;
   auto sink = Analyse(*mc, false, false, true);
-  EXPECT_EQ(sink->Get(-1, -1, 10367).type, 1);
-  EXPECT_EQ(sink->Get(-1, -1, 10367).value, 0);
+  EXPECT_EQ(sink->Get(-1, -1, plx::metric::lRPR).type, 1);
+  EXPECT_EQ(sink->Get(-1, -1, plx::metric::lRPR).value, 0);
 }
 
 // Further small maps (rule 4, no background edge share; the cell size gives
@@ -252,133 +253,137 @@ using namespace twoblocks;
 const GridCase kGridCases[] = {
     // 1 2 3: m = PR = 3, TC = LC = 3. Inside sides between classes: 1-2 and
     // 2-3, so T = 2 and the interspersion is 2 x (1/2 ln 1/2) = -ln 2.
-    {"RowIJI", Grid::RowOfThree, 10358, 1, kLn2 / std::log(3 * 0.5 * 2) * 100},
+    {"RowIJI", Grid::RowOfThree, plx::metric::lIJI, 1, kLn2 / std::log(3 * 0.5 * 2) * 100},
     // Contagion: class 1 and 3 have E = 1 side, all to class 2 (x = 1/3);
     // class 2 has E = 2, one to each (x = 1/2 x 1/3 each).
-    {"RowContag", Grid::RowOfThree, 10356, 1,
+    {"RowContag", Grid::RowOfThree, plx::metric::lCONTAG, 1,
      ((2.0 / 3 * std::log(1.0 / 3) + 1.0 / 3 * std::log(1.0 / 6)) / (2 * kLn3) + 1) * 100},
-    {"RowSHDI", Grid::RowOfThree, 10368, 1, kLn3},
-    {"RowSHEI", Grid::RowOfThree, 10371, 1, 1},
-    {"RowSIDI", Grid::RowOfThree, 10369, 1, 2.0 / 3},
-    {"RowSIEI", Grid::RowOfThree, 10372, 1, 1},
-    {"RowMSIDI", Grid::RowOfThree, 10370, 1, kLn3},
-    {"RowMSIEI", Grid::RowOfThree, 10373, 1, 1},
+    {"RowSHDI", Grid::RowOfThree, plx::metric::lSHDI, 1, kLn3},
+    {"RowSHEI", Grid::RowOfThree, plx::metric::lSHEI, 1, 1},
+    {"RowSIDI", Grid::RowOfThree, plx::metric::lSIDI, 1, 2.0 / 3},
+    {"RowSIEI", Grid::RowOfThree, plx::metric::lSIEI, 1, 1},
+    {"RowMSIDI", Grid::RowOfThree, plx::metric::lMSIDI, 1, kLn3},
+    {"RowMSIEI", Grid::RowOfThree, plx::metric::lMSIEI, 1, 1},
     // No like adjacency over 4 x 3 sides; every class is a single cell.
-    {"RowPLADJ", Grid::RowOfThree, 10357, 1, 0},
-    {"RowAI", Grid::RowOfThree, 10375, 4, 0},
+    {"RowPLADJ", Grid::RowOfThree, plx::metric::lPLADJ, 1, 0},
+    {"RowAI", Grid::RowOfThree, plx::metric::lAI, 4, 0},
     // LSI: 2 inside class sides + 8 border sides over emin 8 (TC = 3 > 1 x 2).
-    {"RowLSI", Grid::RowOfThree, 10240, 1, 10.0 / 8},
-    {"RowTE", Grid::RowOfThree, 10238, 1, 2},
-    {"RowDIVISION", Grid::RowOfThree, 10362, 1, 1 - 3.0 / 9},
-    {"RowSPLIT", Grid::RowOfThree, 10364, 1, 3},
-    {"RowCohesion", Grid::RowOfThree, 10360, 1, 0},
+    {"RowLSI", Grid::RowOfThree, plx::metric::lLSI, 1, 10.0 / 8},
+    {"RowTE", Grid::RowOfThree, plx::metric::lTE, 1, 2},
+    {"RowDIVISION", Grid::RowOfThree, plx::metric::lDIVISION, 1, 1 - 3.0 / 9},
+    {"RowSPLIT", Grid::RowOfThree, plx::metric::lSPLIT, 1, 3},
+    {"RowCohesion", Grid::RowOfThree, plx::metric::lCOHESION, 1, 0},
     // 1 2 -3: the class met only outside counts in m = 3 but not in PR = 2.
     // Interspersion: 1-2 inside (1 side), 2-3 outside (1 side), T = 2.
-    {"OutsideIJI", Grid::OutsideThird, 10358, 1, kLn2 / kLn3 * 100},
+    {"OutsideIJI", Grid::OutsideThird, plx::metric::lIJI, 1, kLn2 / kLn3 * 100},
     // Contagion with P = 1/2: class 1 x = 1/2; class 2 (E = 2) x = 1/4 twice.
-    {"OutsideContag", Grid::OutsideThird, 10356, 1, (1.5 * std::log(0.5) / (2 * kLn3) + 1) * 100},
-    {"OutsidePR", Grid::OutsideThird, 10365, 1, 2},
-    {"OutsideRPR", Grid::OutsideThird, 10367, 1, 2.0 / 10 * 100},
-    {"OutsideSHEI", Grid::OutsideThird, 10371, 1, 1},
+    {"OutsideContag", Grid::OutsideThird, plx::metric::lCONTAG, 1, (1.5 * std::log(0.5) / (2 * kLn3) + 1) * 100},
+    {"OutsidePR", Grid::OutsideThird, plx::metric::lPR, 1, 2},
+    {"OutsideRPR", Grid::OutsideThird, plx::metric::lRPR, 1, 2.0 / 10 * 100},
+    {"OutsideSHEI", Grid::OutsideThird, plx::metric::lSHEI, 1, 1},
     // TE = 1 inside + 1 outside class side; ED over TC = 2 cells of 0.0001 ha.
-    {"OutsideTE", Grid::OutsideThird, 10238, 1, 2},
-    {"OutsideED", Grid::OutsideThird, 10239, 1, 2 / (2 * 0.0001)},
+    {"OutsideTE", Grid::OutsideThird, plx::metric::lTE, 1, 2},
+    {"OutsideED", Grid::OutsideThird, plx::metric::lED, 1, 2 / (2 * 0.0001)},
     // LSI: (1 + 1 + 5 border sides) / emin 6 (TC = 2, q = 1, 2 <= q(q + 1)).
-    {"OutsideLSI", Grid::OutsideThird, 10240, 1, 7.0 / 6},
+    {"OutsideLSI", Grid::OutsideThird, plx::metric::lLSI, 1, 7.0 / 6},
     // Nearest neighbours 20, 20, 30 m of patches of 2, 1, 1 cells; the
     // class-2 patch without a neighbour counts in none of them.
-    {"EnnMN", Grid::EnnRow, 10336, 1, kEnnMean},
-    {"EnnAM", Grid::EnnRow, 10337, 1, (2 * 20.0 + 1 * 20 + 1 * 30) / (2 + 1 + 1)},
-    {"EnnMD", Grid::EnnRow, 10338, 1, 20},
-    {"EnnRA", Grid::EnnRow, 10339, 1, 30 - 20},
-    {"EnnSD", Grid::EnnRow, 10340, 1, kEnnSD},
-    {"EnnCV", Grid::EnnRow, 10341, 1, kEnnSD / kEnnMean * 100},
+    {"EnnMN", Grid::EnnRow, plx::metric::lENN_MN, 1, kEnnMean},
+    {"EnnAM", Grid::EnnRow, plx::metric::lENN_AM, 1, (2 * 20.0 + 1 * 20 + 1 * 30) / (2 + 1 + 1)},
+    {"EnnMD", Grid::EnnRow, plx::metric::lENN_MD, 1, 20},
+    {"EnnRA", Grid::EnnRow, plx::metric::lENN_RA, 1, 30 - 20},
+    {"EnnSD", Grid::EnnRow, plx::metric::lENN_SD, 1, kEnnSD},
+    {"EnnCV", Grid::EnnRow, plx::metric::lENN_CV, 1, kEnnSD / kEnnMean * 100},
     // Class 1: of its 3 pairs of patches (2, 3 and 5 cells apart) one is
     // joined; class 2 has a single patch and no pair.
-    {"EnnRowConnect", Grid::EnnRow, 10359, 1, 1.0 / 3 * 100},
+    {"EnnRowConnect", Grid::EnnRow, plx::metric::lCONNECT, 1, 1.0 / 3 * 100},
     // Cores 1 and 4 cells of patches of 9 and 16 cells; TC = 32, LC = 25,
     // h = 0.01 ha.
-    {"CoresTCA", Grid::Cores, 10290, 1, 5 * 0.01},
-    {"CoresNDCA", Grid::Cores, 10292, 1, 2},
-    {"CoresDCAD", Grid::Cores, 10293, 1, 2 * 100 / (32 * 0.01)},
-    {"CoreMN", Grid::Cores, 10294, 1, 2.5 * 0.01},
-    {"CoreAM", Grid::Cores, 10295, 1, (9 * 1 + 16 * 4) / 25.0 * 0.01},
-    {"CoreMD", Grid::Cores, 10296, 1, 2.5 * 0.01},
-    {"CoreRA", Grid::Cores, 10297, 1, 3 * 0.01},
-    {"CoreSD", Grid::Cores, 10298, 1, 1.5 * 0.01},
-    {"CoreCV", Grid::Cores, 10299, 1, 1.5 / 2.5 * 100},
-    {"CaiMN", Grid::Cores, 10306, 1, kCaiMean},
-    {"CaiAM", Grid::Cores, 10307, 1, 5 / 25.0 * 100},
-    {"CaiMD", Grid::Cores, 10308, 1, kCaiMean},
-    {"CaiRA", Grid::Cores, 10309, 1, 25 - 100.0 / 9},
-    {"CaiSD", Grid::Cores, 10310, 1, kCaiSD},
-    {"CaiCV", Grid::Cores, 10311, 1, kCaiSD / kCaiMean * 100},
-    {"DcoreMN", Grid::Cores, 10300, 1, 5 / 2.0 * 0.01},
-    {"DcoreAM", Grid::Cores, 10301, 1, 0.01 * (1 * 1 + 4 * 4) / 5.0},
-    {"DcoreMD", Grid::Cores, 10302, 1, (1 + 4) / 2.0 * 0.01},
-    {"DcoreRA", Grid::Cores, 10303, 1, (4 - 1) * 0.01},
-    {"DcoreSD", Grid::Cores, 10304, 1, 1.5 * 0.01},
-    {"DcoreCV", Grid::Cores, 10305, 1, 1.5 / 2.5 * 100},
+    {"CoresTCA", Grid::Cores, plx::metric::lTCA, 1, 5 * 0.01},
+    {"CoresNDCA", Grid::Cores, plx::metric::lNDCA, 1, 2},
+    {"CoresDCAD", Grid::Cores, plx::metric::lDCAD, 1, 2 * 100 / (32 * 0.01)},
+    {"CoreMN", Grid::Cores, plx::metric::lCORE_MN, 1, 2.5 * 0.01},
+    {"CoreAM", Grid::Cores, plx::metric::lCORE_AM, 1, (9 * 1 + 16 * 4) / 25.0 * 0.01},
+    {"CoreMD", Grid::Cores, plx::metric::lCORE_MD, 1, 2.5 * 0.01},
+    {"CoreRA", Grid::Cores, plx::metric::lCORE_RA, 1, 3 * 0.01},
+    {"CoreSD", Grid::Cores, plx::metric::lCORE_SD, 1, 1.5 * 0.01},
+    {"CoreCV", Grid::Cores, plx::metric::lCORE_CV, 1, 1.5 / 2.5 * 100},
+    {"CaiMN", Grid::Cores, plx::metric::lCAI_MN, 1, kCaiMean},
+    {"CaiAM", Grid::Cores, plx::metric::lCAI_AM, 1, 5 / 25.0 * 100},
+    {"CaiMD", Grid::Cores, plx::metric::lCAI_MD, 1, kCaiMean},
+    {"CaiRA", Grid::Cores, plx::metric::lCAI_RA, 1, 25 - 100.0 / 9},
+    {"CaiSD", Grid::Cores, plx::metric::lCAI_SD, 1, kCaiSD},
+    {"CaiCV", Grid::Cores, plx::metric::lCAI_CV, 1, kCaiSD / kCaiMean * 100},
+    {"DcoreMN", Grid::Cores, plx::metric::lDCORE_MN, 1, 5 / 2.0 * 0.01},
+    {"DcoreAM", Grid::Cores, plx::metric::lDCORE_AM, 1, 0.01 * (1 * 1 + 4 * 4) / 5.0},
+    {"DcoreMD", Grid::Cores, plx::metric::lDCORE_MD, 1, (1 + 4) / 2.0 * 0.01},
+    {"DcoreRA", Grid::Cores, plx::metric::lDCORE_RA, 1, (4 - 1) * 0.01},
+    {"DcoreSD", Grid::Cores, plx::metric::lDCORE_SD, 1, 1.5 * 0.01},
+    {"DcoreCV", Grid::Cores, plx::metric::lDCORE_CV, 1, 1.5 / 2.5 * 100},
     // Both blocks are squares: SHAPE 12 / 12 and 16 / 16.
-    {"ShapeMN", Grid::Cores, 10253, 1, 1},
-    {"ShapeSD", Grid::Cores, 10257, 1, 0},
-    {"ShapeCV", Grid::Cores, 10258, 1, 0},
-    {"CoresLPI", Grid::Cores, 10237, 1, 16 / 32.0 * 100},
-    {"CoresAreaAM", Grid::Cores, 10242, 1, (81 + 256) / 25.0 * 0.01},
+    {"ShapeMN", Grid::Cores, plx::metric::lSHAPE_MN, 1, 1},
+    {"ShapeSD", Grid::Cores, plx::metric::lSHAPE_SD, 1, 0},
+    {"ShapeCV", Grid::Cores, plx::metric::lSHAPE_CV, 1, 0},
+    {"CoresLPI", Grid::Cores, plx::metric::lLPI, 1, 16 / 32.0 * 100},
+    {"CoresAreaAM", Grid::Cores, plx::metric::lAREA_AM, 1, (81 + 256) / 25.0 * 0.01},
     // Edge sides 12 and 16, weighted by the root of the area 3 and 4.
-    {"CoresCohesion", Grid::Cores, 10360, 1, (1 - 28.0 / (12 * 3 + 16 * 4)) / (1 - 1 / std::sqrt(25.0)) * 100},
+    {"CoresCohesion", Grid::Cores, plx::metric::lCOHESION, 1,
+     (1 - 28.0 / (12 * 3 + 16 * 4)) / (1 - 1 / std::sqrt(25.0)) * 100},
     // Every side of a class is a like adjacency (24 of 24 and 48 of 48), so
     // each class adds P ln P with P = 9/25 and 16/25; m = 2.
-    {"CoresContag", Grid::Cores, 10356, 1,
+    {"CoresContag", Grid::Cores, plx::metric::lCONTAG, 1,
      ((0.36 * std::log(0.36) + 0.64 * std::log(0.64)) / (2 * kLn2) + 1) * 100},
-    {"CoresPLADJ", Grid::Cores, 10357, 1, 72.0 / (4 * 25) * 100},
+    {"CoresPLADJ", Grid::Cores, plx::metric::lPLADJ, 1, 72.0 / (4 * 25) * 100},
     // Both squares reach their largest like adjacency count (12 and 24).
-    {"CoresAI", Grid::Cores, 10375, 1, 9 / 25.0 * 100 + 16 / 25.0 * 100},
-    {"CoresIJI", Grid::Cores, 10358, 4, 0},
+    {"CoresAI", Grid::Cores, plx::metric::lAI, 1, 9 / 25.0 * 100 + 16 / 25.0 * 100},
+    {"CoresIJI", Grid::Cores, plx::metric::lIJI, 4, 0},
     // Mean FRAC 0 and no spread: the CV is 0 / 0, no value rather than NaN.
-    {"FracZeroMN", Grid::FracZero, 10259, 1, 0},
-    {"FracZeroSD", Grid::FracZero, 10263, 1, 0},
-    {"FracZeroCV", Grid::FracZero, 10264, 4, 0},
+    {"FracZeroMN", Grid::FracZero, plx::metric::lFRAC_MN, 1, 0},
+    {"FracZeroSD", Grid::FracZero, plx::metric::lFRAC_SD, 1, 0},
+    {"FracZeroCV", Grid::FracZero, plx::metric::lFRAC_CV, 4, 0},
     // Two blocks: the medians are the middle of three values.
-    {"GyrateMN", Grid::TwoBlocks, 10247, 1, (kGyrA + kGyrB + kGyrC) / 3},
-    {"GyrateAM", Grid::TwoBlocks, 10248, 1, (9 * kGyrA + 15 * kGyrB + 2 * kGyrC) / 26},
-    {"GyrateMD", Grid::TwoBlocks, 10249, 1, kGyrA},
-    {"GyrateRA", Grid::TwoBlocks, 10250, 1, kGyrB - kGyrC},
-    {"GyrateSD", Grid::TwoBlocks, 10251, 1, PopSD3(kGyrA, kGyrB, kGyrC)},
-    {"GyrateCV", Grid::TwoBlocks, 10252, 1, PopSD3(kGyrA, kGyrB, kGyrC) / ((kGyrA + kGyrB + kGyrC) / 3) * 100},
-    {"FracAM", Grid::TwoBlocks, 10260, 1, (9 * kFracA + 15 * kFracB + 2 * kFracC) / 26},
-    {"FracMD", Grid::TwoBlocks, 10261, 1, kFracB},
-    {"FracRA", Grid::TwoBlocks, 10262, 1, kFracC - kFracA},
+    {"GyrateMN", Grid::TwoBlocks, plx::metric::lGYRATE_MN, 1, (kGyrA + kGyrB + kGyrC) / 3},
+    {"GyrateAM", Grid::TwoBlocks, plx::metric::lGYRATE_AM, 1, (9 * kGyrA + 15 * kGyrB + 2 * kGyrC) / 26},
+    {"GyrateMD", Grid::TwoBlocks, plx::metric::lGYRATE_MD, 1, kGyrA},
+    {"GyrateRA", Grid::TwoBlocks, plx::metric::lGYRATE_RA, 1, kGyrB - kGyrC},
+    {"GyrateSD", Grid::TwoBlocks, plx::metric::lGYRATE_SD, 1, PopSD3(kGyrA, kGyrB, kGyrC)},
+    {"GyrateCV", Grid::TwoBlocks, plx::metric::lGYRATE_CV, 1,
+     PopSD3(kGyrA, kGyrB, kGyrC) / ((kGyrA + kGyrB + kGyrC) / 3) * 100},
+    {"FracAM", Grid::TwoBlocks, plx::metric::lFRAC_AM, 1, (9 * kFracA + 15 * kFracB + 2 * kFracC) / 26},
+    {"FracMD", Grid::TwoBlocks, plx::metric::lFRAC_MD, 1, kFracB},
+    {"FracRA", Grid::TwoBlocks, plx::metric::lFRAC_RA, 1, kFracC - kFracA},
     // PARA: mean (400 / 3 + 320 / 3 + 300) / 3 = 180; AM (1200 + 1600 + 600) / 26.
-    {"ParaMN", Grid::TwoBlocks, 10265, 1, 180},
-    {"ParaAM", Grid::TwoBlocks, 10266, 1, 3400.0 / 26},
-    {"ParaMD", Grid::TwoBlocks, 10267, 1, kParaA},
-    {"ParaRA", Grid::TwoBlocks, 10268, 1, kParaC - kParaB},
+    {"ParaMN", Grid::TwoBlocks, plx::metric::lPARA_MN, 1, 180},
+    {"ParaAM", Grid::TwoBlocks, plx::metric::lPARA_AM, 1, 3400.0 / 26},
+    {"ParaMD", Grid::TwoBlocks, plx::metric::lPARA_MD, 1, kParaA},
+    {"ParaRA", Grid::TwoBlocks, plx::metric::lPARA_RA, 1, kParaC - kParaB},
     // Deviations -140 / 3, -220 / 3 and 120 from 180.
-    {"ParaSD", Grid::TwoBlocks, 10269, 1, std::sqrt((19600.0 / 9 + 48400.0 / 9 + 14400) / 3)},
-    {"ParaCV", Grid::TwoBlocks, 10270, 1, std::sqrt((19600.0 / 9 + 48400.0 / 9 + 14400) / 3) / 180 * 100},
-    {"CircleMN", Grid::TwoBlocks, 10277, 1, (kCircA + kCircB + kCircC) / 3},
-    {"CircleAM", Grid::TwoBlocks, 10278, 1, (9 * kCircA + 15 * kCircB + 2 * kCircC) / 26},
-    {"CircleMD", Grid::TwoBlocks, 10279, 1, kCircB},
-    {"CircleRA", Grid::TwoBlocks, 10280, 1, kCircC - kCircA},
-    {"ContigMN", Grid::TwoBlocks, 10283, 1, (kContA + kContB + kContC) / 3},
-    {"ContigAM", Grid::TwoBlocks, 10284, 1, (9 * kContA + 15 * kContB + 2 * kContC) / 26},
-    {"ContigMD", Grid::TwoBlocks, 10285, 1, kContA},
-    {"ContigRA", Grid::TwoBlocks, 10286, 1, kContB - kContC},
-    {"ContigSD", Grid::TwoBlocks, 10287, 1, PopSD3(kContA, kContB, kContC)},
+    {"ParaSD", Grid::TwoBlocks, plx::metric::lPARA_SD, 1, std::sqrt((19600.0 / 9 + 48400.0 / 9 + 14400) / 3)},
+    {"ParaCV", Grid::TwoBlocks, plx::metric::lPARA_CV, 1,
+     std::sqrt((19600.0 / 9 + 48400.0 / 9 + 14400) / 3) / 180 * 100},
+    {"CircleMN", Grid::TwoBlocks, plx::metric::lCIRCLE_MN, 1, (kCircA + kCircB + kCircC) / 3},
+    {"CircleAM", Grid::TwoBlocks, plx::metric::lCIRCLE_AM, 1, (9 * kCircA + 15 * kCircB + 2 * kCircC) / 26},
+    {"CircleMD", Grid::TwoBlocks, plx::metric::lCIRCLE_MD, 1, kCircB},
+    {"CircleRA", Grid::TwoBlocks, plx::metric::lCIRCLE_RA, 1, kCircC - kCircA},
+    {"ContigMN", Grid::TwoBlocks, plx::metric::lCONTIG_MN, 1, (kContA + kContB + kContC) / 3},
+    {"ContigAM", Grid::TwoBlocks, plx::metric::lCONTIG_AM, 1, (9 * kContA + 15 * kContB + 2 * kContC) / 26},
+    {"ContigMD", Grid::TwoBlocks, plx::metric::lCONTIG_MD, 1, kContA},
+    {"ContigRA", Grid::TwoBlocks, plx::metric::lCONTIG_RA, 1, kContB - kContC},
+    {"ContigSD", Grid::TwoBlocks, plx::metric::lCONTIG_SD, 1, PopSD3(kContA, kContB, kContC)},
     // PROX 3.75, 2.25, 0: mean 2, deviations 1.75, 0.25, -2.
-    {"ProxMN", Grid::TwoBlocks, 10324, 1, 2},
-    {"ProxAM", Grid::TwoBlocks, 10325, 1, (9 * kProxA + 15 * kProxB + 2 * kProxC) / 26},
-    {"ProxMD", Grid::TwoBlocks, 10326, 1, kProxB},
-    {"ProxRA", Grid::TwoBlocks, 10327, 1, kProxA},
-    {"ProxSD", Grid::TwoBlocks, 10328, 1, std::sqrt((1.75 * 1.75 + 0.25 * 0.25 + 4) / 3)},
-    {"ProxCV", Grid::TwoBlocks, 10329, 1, std::sqrt((1.75 * 1.75 + 0.25 * 0.25 + 4) / 3) / 2 * 100},
-    {"SimiMN", Grid::TwoBlocks, 10330, 1, (kSimiA + kSimiB + kSimiC) / 3},
-    {"SimiAM", Grid::TwoBlocks, 10331, 1, (9 * kSimiA + 15 * kSimiB + 2 * kSimiC) / 26},
-    {"SimiMD", Grid::TwoBlocks, 10332, 1, kSimiB},
-    {"SimiRA", Grid::TwoBlocks, 10333, 1, kSimiA - kSimiC},
-    {"SimiSD", Grid::TwoBlocks, 10334, 1, PopSD3(kSimiA, kSimiB, kSimiC)},
-    {"SimiCV", Grid::TwoBlocks, 10335, 1, PopSD3(kSimiA, kSimiB, kSimiC) / ((kSimiA + kSimiB + kSimiC) / 3) * 100},
+    {"ProxMN", Grid::TwoBlocks, plx::metric::lPROX_MN, 1, 2},
+    {"ProxAM", Grid::TwoBlocks, plx::metric::lPROX_AM, 1, (9 * kProxA + 15 * kProxB + 2 * kProxC) / 26},
+    {"ProxMD", Grid::TwoBlocks, plx::metric::lPROX_MD, 1, kProxB},
+    {"ProxRA", Grid::TwoBlocks, plx::metric::lPROX_RA, 1, kProxA},
+    {"ProxSD", Grid::TwoBlocks, plx::metric::lPROX_SD, 1, std::sqrt((1.75 * 1.75 + 0.25 * 0.25 + 4) / 3)},
+    {"ProxCV", Grid::TwoBlocks, plx::metric::lPROX_CV, 1, std::sqrt((1.75 * 1.75 + 0.25 * 0.25 + 4) / 3) / 2 * 100},
+    {"SimiMN", Grid::TwoBlocks, plx::metric::lSIMI_MN, 1, (kSimiA + kSimiB + kSimiC) / 3},
+    {"SimiAM", Grid::TwoBlocks, plx::metric::lSIMI_AM, 1, (9 * kSimiA + 15 * kSimiB + 2 * kSimiC) / 26},
+    {"SimiMD", Grid::TwoBlocks, plx::metric::lSIMI_MD, 1, kSimiB},
+    {"SimiRA", Grid::TwoBlocks, plx::metric::lSIMI_RA, 1, kSimiA - kSimiC},
+    {"SimiSD", Grid::TwoBlocks, plx::metric::lSIMI_SD, 1, PopSD3(kSimiA, kSimiB, kSimiC)},
+    {"SimiCV", Grid::TwoBlocks, plx::metric::lSIMI_CV, 1,
+     PopSD3(kSimiA, kSimiB, kSimiC) / ((kSimiA + kSimiB + kSimiC) / 3) * 100},
 };
 
 INSTANTIATE_TEST_SUITE_P(Grids, LandscapeMetricOnGrid, ::testing::ValuesIn(kGridCases),
@@ -398,7 +403,7 @@ TEST(LandscapeMetrics, PerimeterAreaFractalNeedsTenPatches) {
     return PrepareCase(1, static_cast<int>(row.size()), row, s);
   };
   auto nine = runs(9);
-  EXPECT_EQ(Analyse(*nine, false, false, true)->Get(-1, -1, 10289).type, 4);
+  EXPECT_EQ(Analyse(*nine, false, false, true)->Get(-1, -1, plx::metric::lPAFRAC).type, 4);
 
   auto ten = runs(10);
   double sp = 0, sa = 0, sap = 0, spp = 0;
@@ -410,7 +415,7 @@ TEST(LandscapeMetrics, PerimeterAreaFractalNeedsTenPatches) {
     spp += lp * lp;
   }
   const double X = 10 * sap - sp * sa, W = 10 * spp - sp * sp;
-  const Recorded r = Analyse(*ten, false, false, true)->Get(-1, -1, 10289);
+  const Recorded r = Analyse(*ten, false, false, true)->Get(-1, -1, plx::metric::lPAFRAC);
   ASSERT_EQ(r.type, 1);
   EXPECT_NEAR(r.value, 2 / (X / W), 1e-9);
 
@@ -427,7 +432,7 @@ TEST(LandscapeMetrics, PerimeterAreaFractalNeedsTenPatches) {
   s.rule = 4;
   s.cellSize = 2;
   auto same = PrepareCase(1, static_cast<int>(cells.size()), cells, s);
-  EXPECT_EQ(Analyse(*same, false, false, true)->Get(-1, -1, 10289).type, 4);
+  EXPECT_EQ(Analyse(*same, false, false, true)->Get(-1, -1, plx::metric::lPAFRAC).type, 4);
 }
 
 // Each landscape metric selected alone has the value and type it has with

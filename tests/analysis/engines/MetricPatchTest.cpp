@@ -15,6 +15,7 @@
 #include "analysis/engines/IResultsetSTD.h"
 #include "files/ITable_ClassDescriptors.h"
 #include "model/MetricCatalogue.h"
+#include "model/PlxIds.h"
 
 using namespace plxtest;
 
@@ -61,72 +62,72 @@ TEST_P(PatchMetric, MatchesHandComputation) {
 //   background, E and S of (0,1) against class 2: 6 sides = 60 m.
 // Rule 8: class 1 is one patch {(0,0),(0,1),(1,2)}: 6 + 4 sides = 100 m.
 const PatchCase kPatchCases[] = {
-    {"AreaRule4", 4, 0, 0, 10004, 1, 2 * 0.01},
-    {"PerimRule4", 4, 0, 0, 10009, 1, 60},
-    {"OneCellPerimRule4", 4, 1, 2, 10009, 1, 40},
-    {"AreaRule8", 8, 0, 0, 10004, 1, 3 * 0.01},
-    {"PerimRule8", 8, 0, 0, 10009, 1, 100},
+    {"AreaRule4", 4, 0, 0, plx::metric::pAREA, 1, 2 * 0.01},
+    {"PerimRule4", 4, 0, 0, plx::metric::pPERIM, 1, 60},
+    {"OneCellPerimRule4", 4, 1, 2, plx::metric::pPERIM, 1, 40},
+    {"AreaRule8", 8, 0, 0, plx::metric::pAREA, 1, 3 * 0.01},
+    {"PerimRule8", 8, 0, 0, plx::metric::pPERIM, 1, 100},
     // PARA as stored: sides x 10000 / (cell size x area) = 6 x 10000 / (10 x 2).
-    {"ParaRule4", 4, 0, 0, 10019, 1, 3000},
+    {"ParaRule4", 4, 0, 0, plx::metric::pPARA, 1, 3000},
     // SHAPE: 6 sides / minimum perimeter 6 of 2 cells.
-    {"ShapeRule4", 4, 0, 0, 10024, 1, 1},
+    {"ShapeRule4", 4, 0, 0, plx::metric::pSHAPE, 1, 1},
     // 10 sides / minimum perimeter 8 of 3 cells.
-    {"ShapeRule8", 8, 0, 0, 10024, 1, 1.25},
+    {"ShapeRule8", 8, 0, 0, plx::metric::pSHAPE, 1, 1.25},
     // One cell: 2 ln(0.25 x 4 x 10) / ln(100) = 1.
-    {"FracOneCell", 4, 1, 2, 10029, 1, 1},
+    {"FracOneCell", 4, 1, 2, plx::metric::pFRAC, 1, 1},
     // 1 x 2 patch: 1 - 2 x 4 / (5 x 3.1415).
-    {"Circle1x2", 4, 0, 0, 10039, 1, 1 - 8 / (5 * 3.1415)},
-    {"CircleOneCell", 4, 1, 2, 10039, 1, 0},
+    {"Circle1x2", 4, 0, 0, plx::metric::pCIRCLE, 1, 1 - 8 / (5 * 3.1415)},
+    {"CircleOneCell", 4, 1, 2, plx::metric::pCIRCLE, 1, 0},
     // GYRATE of the 1 x 2 patch: median column 0 + 1 / 1 = 1, median row
     // 0 + 1 / 2 = 0.5; both cell centres lie 0.5 from it: 0.5 cell = 5 m.
-    {"Gyrate1x2", 4, 0, 0, 10014, 1, 5},
-    {"GyrateOneCell", 4, 1, 2, 10014, 1, 5},
+    {"Gyrate1x2", 4, 0, 0, plx::metric::pGYRATE, 1, 5},
+    {"GyrateOneCell", 4, 1, 2, plx::metric::pGYRATE, 1, 5},
     // Search radius 3 cells. PROX of the 1 x 2 patch: its class partner (1,2)
     // lies sqrt 2 away: 1 / 2. SIMI adds the class-2 cells, each 1 away with
     // similarity 0.3 (classes 1 and 2 are census codes 3 and 4:
     // 0.1 x ((3 x 3 + 4) mod 5)): 0.5 + 0.3 + 0.3.
-    {"Prox1x2", 4, 0, 0, 10074, 1, 0.5},
-    {"Simi1x2", 4, 0, 0, 10079, 1, 1.1},
+    {"Prox1x2", 4, 0, 0, plx::metric::pPROX, 1, 0.5},
+    {"Simi1x2", 4, 0, 0, plx::metric::pSIMI, 1, 1.1},
     // ECON: border and background sides weigh 0.1 x ((3 + 2 x 2) mod 7 + 1)
     // = 0.1 (four of them), the two sides against class 2 weigh
     // 0.1 x ((3 + 2 x 4) mod 7 + 1) = 0.5: 1.4 / 6 sides x 100.
-    {"Econ1x2", 4, 0, 0, 10094, 1, 1.4 / 6 * 100},
+    {"Econ1x2", 4, 0, 0, plx::metric::pECON, 1, 1.4 / 6 * 100},
     // Edge depth of one cell leaves no core: CORE 0, NCORE 0, CAI 0.
-    {"CoreNone", 4, 0, 0, 10049, 1, 0},
-    {"NCoreNone", 4, 0, 0, 10054, 1, 0},
-    {"CaiNone", 4, 0, 0, 10059, 1, 0},
+    {"CoreNone", 4, 0, 0, plx::metric::pCORE, 1, 0},
+    {"NCoreNone", 4, 0, 0, plx::metric::pNCORE, 1, 0},
+    {"CaiNone", 4, 0, 0, plx::metric::pCAI, 1, 0},
     // ENN of the 1 x 2 patch: nearest cell of {(1,2)} from (0,1) is
     // sqrt(1 + 1) cell widths, 14.142 m.
-    {"EnnRule4", 4, 0, 0, 10084, 1, 10 * std::sqrt(2.0)},
+    {"EnnRule4", 4, 0, 0, plx::metric::pENN, 1, 10 * std::sqrt(2.0)},
     // Rule 8: class 1 has one patch, no neighbour: no value.
-    {"EnnNoNeighbour", 8, 0, 0, 10084, 4, 0},
+    {"EnnNoNeighbour", 8, 0, 0, plx::metric::pENN, 4, 0},
     // Deviates and percentiles of AREA in class 1 under rule 4: areas 2 and 1,
     // mean 1.5, population sd 0.5: deviates 1 and -1, percentiles 100 and 0.
-    {"AreaCsdLarge", 4, 0, 0, 10005, 1, 1},
-    {"AreaCsdSmall", 4, 1, 2, 10005, 1, -1},
-    {"AreaCpsLarge", 4, 0, 0, 10006, 1, 100},
-    {"AreaCpsSmall", 4, 1, 2, 10006, 1, 0},
+    {"AreaCsdLarge", 4, 0, 0, plx::metric::pAREA_CSD, 1, 1},
+    {"AreaCsdSmall", 4, 1, 2, plx::metric::pAREA_CSD, 1, -1},
+    {"AreaCpsLarge", 4, 0, 0, plx::metric::pAREA_CPS, 1, 100},
+    {"AreaCpsSmall", 4, 1, 2, plx::metric::pAREA_CPS, 1, 0},
     // Landscape: areas 2, 1, 1, 1: mean 1.25, sd sqrt(0.1875); the 2 deviates
     // by 0.75 / 0.4330127; positions 0, 0, 0, 3: percentiles 100 and 0.
-    {"AreaLsd", 4, 0, 0, 10007, 1, 0.75 / std::sqrt(0.1875)},
-    {"AreaLps", 4, 0, 0, 10008, 1, 100},
-    {"AreaLpsTie", 4, 1, 2, 10008, 1, 0},
+    {"AreaLsd", 4, 0, 0, plx::metric::pAREA_LSD, 1, 0.75 / std::sqrt(0.1875)},
+    {"AreaLps", 4, 0, 0, plx::metric::pAREA_LPS, 1, 100},
+    {"AreaLpsTie", 4, 1, 2, plx::metric::pAREA_LPS, 1, 0},
     // ECON of class 1 (rule 4): 1.4 / 6 and 0.3 (sides against class 2
     // 0.5 each, the rest 0.1): the 1 x 2 patch deviates by -1, the cell is
     // the highest of the two. SIMI 1.1 and 1.6 (the cell's partner, two
     // cells at sqrt 2, weighs 2 / 2; each class-2 cell at 1 weighs 0.3).
-    {"EconCsd1x2", 4, 0, 0, 10095, 1, -1},
-    {"EconCpsCell", 4, 1, 2, 10096, 1, 100},
-    {"SimiCsd1x2", 4, 0, 0, 10080, 1, -1},
-    {"SimiCpsCell", 4, 1, 2, 10081, 1, 100},
+    {"EconCsd1x2", 4, 0, 0, plx::metric::pECON_CSD, 1, -1},
+    {"EconCpsCell", 4, 1, 2, plx::metric::pECON_CPS, 1, 100},
+    {"SimiCsd1x2", 4, 0, 0, plx::metric::pSIMI_CSD, 1, -1},
+    {"SimiCpsCell", 4, 1, 2, plx::metric::pSIMI_CPS, 1, 100},
     // Rule 8: a class of one patch: class deviate 0 (sd replaced by 1),
     // class percentile 0; its ENN deviate and percentile have no value.
-    {"OnePatchCsd", 8, 0, 0, 10005, 1, 0},
-    {"OnePatchCps", 8, 0, 0, 10006, 1, 0},
-    {"OnePatchEnnCsd", 8, 0, 0, 10085, 4, 0},
-    {"OnePatchEnnCps", 8, 0, 0, 10086, 4, 0},
-    {"OnePatchEnnLsd", 8, 0, 0, 10087, 4, 0},
-    {"OnePatchEnnLps", 8, 0, 0, 10088, 4, 0},
+    {"OnePatchCsd", 8, 0, 0, plx::metric::pAREA_CSD, 1, 0},
+    {"OnePatchCps", 8, 0, 0, plx::metric::pAREA_CPS, 1, 0},
+    {"OnePatchEnnCsd", 8, 0, 0, plx::metric::pENN_CSD, 4, 0},
+    {"OnePatchEnnCps", 8, 0, 0, plx::metric::pENN_CPS, 4, 0},
+    {"OnePatchEnnLsd", 8, 0, 0, plx::metric::pENN_LSD, 4, 0},
+    {"OnePatchEnnLps", 8, 0, 0, plx::metric::pENN_LPS, 4, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(SmallMap, PatchMetric, ::testing::ValuesIn(kPatchCases),
@@ -139,15 +140,15 @@ TEST(MetricAnalyst, IdentityValuesAreWrittenWhateverTheSelection) {
   ASSERT_EQ(sink->strings.at(0), L"map");  // the layer name is registered first
   std::size_t patchValues = 0;
   for (const plx::CPatch* p : mc->landscape->patchList) {
-    EXPECT_EQ(sink->Get(p->classCode, p->id, 10001).type, 2);
-    EXPECT_EQ(sink->Get(p->classCode, p->id, 10001).code, 0);
-    const Recorded pid = sink->Get(p->classCode, p->id, 10002);
+    EXPECT_EQ(sink->Get(p->classCode, p->id, plx::metric::pLID).type, 2);
+    EXPECT_EQ(sink->Get(p->classCode, p->id, plx::metric::pLID).code, 0);
+    const Recorded pid = sink->Get(p->classCode, p->id, plx::metric::pPID);
     EXPECT_EQ(pid.type, 3);
     EXPECT_EQ(pid.value, p->id);
-    EXPECT_EQ(sink->Get(p->classCode, p->id, 10003).type, 2);
+    EXPECT_EQ(sink->Get(p->classCode, p->id, plx::metric::pTYPE).type, 2);
     patchValues += 3;
   }
-  EXPECT_EQ(sink->Get(-1, -1, 10233).type, 2);
+  EXPECT_EQ(sink->Get(-1, -1, plx::metric::lLID).type, 2);
   // Two classes with patches: cLID and cTYPE each; nothing else at all.
   EXPECT_EQ(sink->values.size(), patchValues + 2 * 2 + 1);
 }
@@ -161,8 +162,8 @@ TEST(MetricAnalyst, EveryCatalogueMetricOfEachLevelIsWritten) {
   ASSERT_EQ(want[2].size(), 78u);
   ASSERT_EQ(want[3].size(), 111u);
   ASSERT_EQ(want[4].size(), 118u);
-  want[4].erase(10291);
-  want[4].erase(10361);
+  want[4].erase(plx::metric::lCPLAND);
+  want[4].erase(plx::metric::lCONNECTEDNESS);
   auto mc = SmallMap(4);
   auto sink = Analyse(*mc, true, true, true);
   std::map<std::pair<int, int>, std::set<int>> written;
@@ -179,8 +180,8 @@ TEST(MetricAnalyst, WritesOnlyTheLevelsAskedFor) {
   auto mc = SmallMap(4);
   auto sink = Analyse(*mc, false, false, true);
   for (const auto& [key, value] : sink->values) EXPECT_EQ(std::get<0>(key), -1);
-  EXPECT_EQ(sink->Get(-1, -1, 10291).type, 0);  // lCPLAND: never written
-  EXPECT_EQ(sink->Get(-1, -1, 10361).type, 0);  // lCONNECTEDNESS: never written
+  EXPECT_EQ(sink->Get(-1, -1, plx::metric::lCPLAND).type, 0);         // lCPLAND: never written
+  EXPECT_EQ(sink->Get(-1, -1, plx::metric::lCONNECTEDNESS).type, 0);  // lCONNECTEDNESS: never written
   EXPECT_EQ(sink->strings.size(), 1u);
 }
 
@@ -193,7 +194,7 @@ TEST(MetricAnalyst, DisabledClassGetsNoValuesButCountsInTheLandscape) {
   for (const auto& [key, value] : sink->values) EXPECT_NE(std::get<0>(key), two);
   // The landscape deviate of the 2-cell patch still sees the four patches.
   const plx::CPatch* p = mc->PatchAt(0, 0);
-  EXPECT_NEAR(sink->Get(p->classCode, p->id, 10007).value, 0.75 / std::sqrt(0.1875), 1e-12);
+  EXPECT_NEAR(sink->Get(p->classCode, p->id, plx::metric::pAREA_LSD).value, 0.75 / std::sqrt(0.1875), 1e-12);
   // Class names: the patch pass registers class 1, the class pass every
   // class record (background, class 1 and the disabled class 2).
   EXPECT_EQ(sink->strings.size(), 1u + 1u + 3u);
@@ -210,8 +211,8 @@ TEST(MetricAnalyst, RebindWritesTheNextLandscapeIntoTheNextSink) {
   analyst->Analyse(false, false, true);
   EXPECT_EQ(sinkA->strings.at(0), L"first");
   EXPECT_EQ(sinkB->strings.at(0), L"second");
-  EXPECT_EQ(sinkA->Get(-1, -1, 10235).value, 4);  // lNP under rule 4
-  EXPECT_EQ(sinkB->Get(-1, -1, 10235).value, 2);  // and under rule 8
+  EXPECT_EQ(sinkA->Get(-1, -1, plx::metric::lNP).value, 4);  // lNP under rule 4
+  EXPECT_EQ(sinkB->Get(-1, -1, plx::metric::lNP).value, 2);  // and under rule 8
 }
 
 TEST(MetricAnalyst, EachAnalysisFollowsTheSelectionAtItsStart) {
@@ -219,7 +220,7 @@ TEST(MetricAnalyst, EachAnalysisFollowsTheSelectionAtItsStart) {
   // value, a derived patch value, a class and a landscape value each appear
   // exactly when the selection of that analysis holds them.
   auto mc = SmallMap(4);
-  const int ids[] = {10004, 10007, 10101, 10235};
+  const int ids[] = {plx::metric::pAREA, plx::metric::pAREA_LSD, plx::metric::cCA, plx::metric::lNP};
   for (int id : ids) mc->model->SetMetricSelected(id, false);
   auto sinkA = std::make_shared<RecordingSink>();
   auto analyst = plx::MakeAnalyst(L"map", mc->layer, sinkA, mc->model, mc->landscape);
@@ -228,16 +229,16 @@ TEST(MetricAnalyst, EachAnalysisFollowsTheSelectionAtItsStart) {
   const int one = mc->Code(1);
   const int keys[][2] = {{p->classCode, p->id}, {p->classCode, p->id}, {one, -1}, {-1, -1}};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(sinkA->Get(keys[i][0], keys[i][1], ids[i]).type, 0) << ids[i];
-  EXPECT_EQ(sinkA->Get(p->classCode, p->id, 10009).type, 1);
+  EXPECT_EQ(sinkA->Get(p->classCode, p->id, plx::metric::pPERIM).type, 1);
 
   for (int id : ids) mc->model->SetMetricSelected(id, true);
-  mc->model->SetMetricSelected(10009, false);
+  mc->model->SetMetricSelected(plx::metric::pPERIM, false);
   auto sinkB = std::make_shared<RecordingSink>();
   analyst->Rebind(L"map", mc->layer, sinkB, mc->model, mc->landscape);
   analyst->Analyse(true, true, true);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(sinkB->Get(keys[i][0], keys[i][1], ids[i]).type, 1) << ids[i];
-  EXPECT_DOUBLE_EQ(sinkB->Get(p->classCode, p->id, 10004).value, 0.02);  // two cells of 0.01 ha
-  EXPECT_EQ(sinkB->Get(p->classCode, p->id, 10009).type, 0);
+  EXPECT_DOUBLE_EQ(sinkB->Get(p->classCode, p->id, plx::metric::pAREA).value, 0.02);  // two cells of 0.01 ha
+  EXPECT_EQ(sinkB->Get(p->classCode, p->id, plx::metric::pPERIM).type, 0);
 }
 
 TEST(MetricAnalyst, StandardResultSetAnswersQueriesAndFormats) {
@@ -251,14 +252,14 @@ TEST(MetricAnalyst, StandardResultSetAnswersQueriesAndFormats) {
   EXPECT_TRUE(set->HasLevel(3));
   EXPECT_TRUE(set->HasLevel(4));
   const plx::CPatch* p = mc->PatchAt(0, 0);
-  EXPECT_EQ(set->FormatValue(one, p->id, 10003), L"Forest");
-  EXPECT_EQ(set->FormatValue(one, p->id, 10002), L"           " + std::to_wstring(p->id));
-  EXPECT_EQ(set->FormatValue(one, p->id, 10009), L"    100.0000");
-  EXPECT_EQ(set->FormatValue(one, p->id, 10084), L"N/A");
-  EXPECT_EQ(set->FormatValue(one, -1, 10103), L"      1.0000");  // cNP is a real
-  EXPECT_EQ(set->FormatValue(-1, -1, 10235), L"      2.0000");  // lNP is a real
-  EXPECT_EQ(set->FormatValue(-1, -1, 10291), L"R_ERR");
-  const auto values = set->GetMetricValues(false, 10004);
+  EXPECT_EQ(set->FormatValue(one, p->id, plx::metric::pTYPE), L"Forest");
+  EXPECT_EQ(set->FormatValue(one, p->id, plx::metric::pPID), L"           " + std::to_wstring(p->id));
+  EXPECT_EQ(set->FormatValue(one, p->id, plx::metric::pPERIM), L"    100.0000");
+  EXPECT_EQ(set->FormatValue(one, p->id, plx::metric::pENN), L"N/A");
+  EXPECT_EQ(set->FormatValue(one, -1, plx::metric::cNP), L"      1.0000");  // cNP is a real
+  EXPECT_EQ(set->FormatValue(-1, -1, plx::metric::lNP), L"      2.0000");   // lNP is a real
+  EXPECT_EQ(set->FormatValue(-1, -1, plx::metric::lCPLAND), L"R_ERR");
+  const auto values = set->GetMetricValues(false, plx::metric::pAREA);
   EXPECT_EQ(values.size(), 2u);
   EXPECT_DOUBLE_EQ(values.at(p->id), 0.03);
 }
@@ -306,107 +307,107 @@ const double kSqrt2 = std::sqrt(2.0);
 using namespace twoblocks;
 
 const BlockPatchCase kBlockPatchCases[] = {
-    {"AreaA", 0, 0, 10004, 1, 9},
-    {"PerimA", 0, 0, 10009, 1, 12 * 100},
-    {"PerimB", 0, 4, 10009, 1, 16 * 100},
-    {"GyrateA", 0, 0, 10014, 1, kGyrA},
-    {"GyrateB", 0, 4, 10014, 1, kGyrB},
-    {"ParaB", 0, 4, 10019, 1, kParaB},
+    {"AreaA", 0, 0, plx::metric::pAREA, 1, 9},
+    {"PerimA", 0, 0, plx::metric::pPERIM, 1, 12 * 100},
+    {"PerimB", 0, 4, plx::metric::pPERIM, 1, 16 * 100},
+    {"GyrateA", 0, 0, plx::metric::pGYRATE, 1, kGyrA},
+    {"GyrateB", 0, 4, plx::metric::pGYRATE, 1, kGyrB},
+    {"ParaB", 0, 4, plx::metric::pPARA, 1, kParaB},
     // Minimum perimeter of 15 cells: 4 x 3 + 4.
-    {"ShapeB", 0, 4, 10024, 1, 1},
-    {"FracA", 0, 0, 10029, 1, kFracA},
-    {"FracB", 0, 4, 10029, 1, kFracB},
-    {"CircleB", 0, 4, 10039, 1, kCircB},
-    {"ContigA", 0, 0, 10044, 1, kContA},
-    {"ContigB", 0, 4, 10044, 1, kContB},
-    {"CoreA", 0, 0, 10049, 1, 1},
-    {"CoreB", 0, 4, 10049, 1, 3},
-    {"NCoreB", 0, 4, 10054, 1, 1},
-    {"CaiA", 0, 0, 10059, 1, kCaiA},
-    {"CaiB", 0, 4, 10059, 1, kCaiB},
-    {"CoreNoneC", 4, 0, 10049, 1, 0},
-    {"ProxA", 0, 0, 10074, 1, kProxA},
-    {"ProxB", 0, 4, 10074, 1, kProxB},
-    {"EnnA", 0, 0, 10084, 1, 200},
-    {"EnnLoneC", 4, 0, 10084, 4, 0},
+    {"ShapeB", 0, 4, plx::metric::pSHAPE, 1, 1},
+    {"FracA", 0, 0, plx::metric::pFRAC, 1, kFracA},
+    {"FracB", 0, 4, plx::metric::pFRAC, 1, kFracB},
+    {"CircleB", 0, 4, plx::metric::pCIRCLE, 1, kCircB},
+    {"ContigA", 0, 0, plx::metric::pCONTIG, 1, kContA},
+    {"ContigB", 0, 4, plx::metric::pCONTIG, 1, kContB},
+    {"CoreA", 0, 0, plx::metric::pCORE, 1, 1},
+    {"CoreB", 0, 4, plx::metric::pCORE, 1, 3},
+    {"NCoreB", 0, 4, plx::metric::pNCORE, 1, 1},
+    {"CaiA", 0, 0, plx::metric::pCAI, 1, kCaiA},
+    {"CaiB", 0, 4, plx::metric::pCAI, 1, kCaiB},
+    {"CoreNoneC", 4, 0, plx::metric::pCORE, 1, 0},
+    {"ProxA", 0, 0, plx::metric::pPROX, 1, kProxA},
+    {"ProxB", 0, 4, plx::metric::pPROX, 1, kProxB},
+    {"EnnA", 0, 0, plx::metric::pENN, 1, 200},
+    {"EnnLoneC", 4, 0, plx::metric::pENN, 4, 0},
     // Within class 1: cores 1 and 3 (mean 2, sd 1), PROX 3.75 and 2.25
     // (mean 3, sd 0.75), ratios 1 / 9 and 1 / 5.
-    {"CoreCsdA", 0, 0, 10050, 1, -1},
-    {"CoreCpsB", 0, 4, 10051, 1, 100},
-    {"ProxCsdA", 0, 0, 10075, 1, 1},
-    {"CaiCpsA", 0, 0, 10061, 1, 0},
-    {"CaiCsdB", 0, 4, 10060, 1, 1},
+    {"CoreCsdA", 0, 0, plx::metric::pCORE_CSD, 1, -1},
+    {"CoreCpsB", 0, 4, plx::metric::pCORE_CPS, 1, 100},
+    {"ProxCsdA", 0, 0, plx::metric::pPROX_CSD, 1, 1},
+    {"CaiCpsA", 0, 0, plx::metric::pCAI_CPS, 1, 0},
+    {"CaiCsdB", 0, 4, plx::metric::pCAI_CSD, 1, 1},
     // Both class-1 patches have the same ENN: sd 0, replaced by 1.
-    {"EnnCsdA", 0, 0, 10085, 1, 0},
-    {"EnnCpsB", 0, 4, 10086, 1, 0},
+    {"EnnCsdA", 0, 0, plx::metric::pENN_CSD, 1, 0},
+    {"EnnCpsB", 0, 4, plx::metric::pENN_CPS, 1, 0},
     // Landscape cores 1, 3, 0: mean 4 / 3, variance 10 / 3 - 16 / 9 = 14 / 9.
-    {"CoreLsdA", 0, 0, 10052, 1, (1 - 4.0 / 3) / (std::sqrt(14.0) / 3)},
-    {"CoreLsdC", 4, 0, 10052, 1, (0 - 4.0 / 3) / (std::sqrt(14.0) / 3)},
+    {"CoreLsdA", 0, 0, plx::metric::pCORE_LSD, 1, (1 - 4.0 / 3) / (std::sqrt(14.0) / 3)},
+    {"CoreLsdC", 4, 0, plx::metric::pCORE_LSD, 1, (0 - 4.0 / 3) / (std::sqrt(14.0) / 3)},
     // Core counts 1, 1, 0: positions 0, 1, 1 of n - 1 = 2.
-    {"NCoreLpsA", 0, 0, 10058, 1, 50},
-    {"NCoreLpsC", 4, 0, 10058, 1, 0},
+    {"NCoreLpsA", 0, 0, plx::metric::pNCORE_LPS, 1, 50},
+    {"NCoreLpsC", 4, 0, plx::metric::pNCORE_LPS, 1, 0},
     // ENN within the landscape: only class 1 (two patches) counts.
-    {"EnnLsdA", 0, 0, 10087, 1, 0},
-    {"EnnLpsB", 0, 4, 10088, 1, 0},
-    {"EnnLsdLoneC", 4, 0, 10087, 4, 0},
-    {"EnnLpsLoneC", 4, 0, 10088, 4, 0},
-    {"EnnCsdLoneC", 4, 0, 10085, 4, 0},
-    {"AreaCpsLoneC", 4, 0, 10006, 1, 0},
-    {"PerimCsdA", 0, 0, 10010, 1, -1},
-    {"PerimCpsB", 0, 4, 10011, 1, 100},
-    {"PerimLsdA", 0, 0, 10012, 1, Deviate3(12, 16, 6)},
-    {"PerimLpsA", 0, 0, 10013, 1, 50},
-    {"GyrateCsdA", 0, 0, 10015, 1, -1},
-    {"GyrateCpsA", 0, 0, 10016, 1, 0},
-    {"GyrateLsdB", 0, 4, 10017, 1, Deviate3(kGyrB, kGyrA, kGyrC)},
-    {"GyrateLpsA", 0, 0, 10018, 1, 50},
-    {"ParaCsdA", 0, 0, 10020, 1, 1},
-    {"ParaCpsB", 0, 4, 10021, 1, 0},
-    {"ParaLsdC", 4, 0, 10022, 1, Deviate3(kParaC, kParaA, kParaB)},
-    {"ParaLpsB", 0, 4, 10023, 1, 0},
+    {"EnnLsdA", 0, 0, plx::metric::pENN_LSD, 1, 0},
+    {"EnnLpsB", 0, 4, plx::metric::pENN_LPS, 1, 0},
+    {"EnnLsdLoneC", 4, 0, plx::metric::pENN_LSD, 4, 0},
+    {"EnnLpsLoneC", 4, 0, plx::metric::pENN_LPS, 4, 0},
+    {"EnnCsdLoneC", 4, 0, plx::metric::pENN_CSD, 4, 0},
+    {"AreaCpsLoneC", 4, 0, plx::metric::pAREA_CPS, 1, 0},
+    {"PerimCsdA", 0, 0, plx::metric::pPERIM_CSD, 1, -1},
+    {"PerimCpsB", 0, 4, plx::metric::pPERIM_CPS, 1, 100},
+    {"PerimLsdA", 0, 0, plx::metric::pPERIM_LSD, 1, Deviate3(12, 16, 6)},
+    {"PerimLpsA", 0, 0, plx::metric::pPERIM_LPS, 1, 50},
+    {"GyrateCsdA", 0, 0, plx::metric::pGYRATE_CSD, 1, -1},
+    {"GyrateCpsA", 0, 0, plx::metric::pGYRATE_CPS, 1, 0},
+    {"GyrateLsdB", 0, 4, plx::metric::pGYRATE_LSD, 1, Deviate3(kGyrB, kGyrA, kGyrC)},
+    {"GyrateLpsA", 0, 0, plx::metric::pGYRATE_LPS, 1, 50},
+    {"ParaCsdA", 0, 0, plx::metric::pPARA_CSD, 1, 1},
+    {"ParaCpsB", 0, 4, plx::metric::pPARA_CPS, 1, 0},
+    {"ParaLsdC", 4, 0, plx::metric::pPARA_LSD, 1, Deviate3(kParaC, kParaA, kParaB)},
+    {"ParaLpsB", 0, 4, plx::metric::pPARA_LPS, 1, 0},
     // SHAPE is 1 for all three: no spread, sd replaced by 1, deviates 0, one
     // shared position.
-    {"ShapeCsdA", 0, 0, 10025, 1, 0},
-    {"ShapeCpsB", 0, 4, 10026, 1, 0},
-    {"ShapeLsdC", 4, 0, 10027, 1, 0},
-    {"ShapeLpsC", 4, 0, 10028, 1, 0},
-    {"FracCsdA", 0, 0, 10030, 1, -1},
-    {"FracCpsB", 0, 4, 10031, 1, 100},
-    {"FracLsdC", 4, 0, 10032, 1, Deviate3(kFracC, kFracA, kFracB)},
-    {"FracLpsB", 0, 4, 10033, 1, 50},
-    {"CircleCsdB", 0, 4, 10040, 1, 1},
-    {"CircleCpsA", 0, 0, 10041, 1, 0},
-    {"CircleLsdA", 0, 0, 10042, 1, Deviate3(kCircA, kCircB, kCircC)},
-    {"CircleLpsC", 4, 0, 10043, 1, 100},
-    {"ContigCsdA", 0, 0, 10045, 1, -1},
-    {"ContigCpsB", 0, 4, 10046, 1, 100},
-    {"ContigLsdC", 4, 0, 10047, 1, Deviate3(kContC, kContA, kContB)},
-    {"ContigLpsA", 0, 0, 10048, 1, 50},
-    {"SimiCsdA", 0, 0, 10080, 1, 1},
-    {"SimiCpsB", 0, 4, 10081, 1, 0},
-    {"SimiLsdA", 0, 0, 10082, 1, Deviate3(kSimiA, kSimiB, kSimiC)},
-    {"SimiLpsB", 0, 4, 10083, 1, 50},
+    {"ShapeCsdA", 0, 0, plx::metric::pSHAPE_CSD, 1, 0},
+    {"ShapeCpsB", 0, 4, plx::metric::pSHAPE_CPS, 1, 0},
+    {"ShapeLsdC", 4, 0, plx::metric::pSHAPE_LSD, 1, 0},
+    {"ShapeLpsC", 4, 0, plx::metric::pSHAPE_LPS, 1, 0},
+    {"FracCsdA", 0, 0, plx::metric::pFRAC_CSD, 1, -1},
+    {"FracCpsB", 0, 4, plx::metric::pFRAC_CPS, 1, 100},
+    {"FracLsdC", 4, 0, plx::metric::pFRAC_LSD, 1, Deviate3(kFracC, kFracA, kFracB)},
+    {"FracLpsB", 0, 4, plx::metric::pFRAC_LPS, 1, 50},
+    {"CircleCsdB", 0, 4, plx::metric::pCIRCLE_CSD, 1, 1},
+    {"CircleCpsA", 0, 0, plx::metric::pCIRCLE_CPS, 1, 0},
+    {"CircleLsdA", 0, 0, plx::metric::pCIRCLE_LSD, 1, Deviate3(kCircA, kCircB, kCircC)},
+    {"CircleLpsC", 4, 0, plx::metric::pCIRCLE_LPS, 1, 100},
+    {"ContigCsdA", 0, 0, plx::metric::pCONTIG_CSD, 1, -1},
+    {"ContigCpsB", 0, 4, plx::metric::pCONTIG_CPS, 1, 100},
+    {"ContigLsdC", 4, 0, plx::metric::pCONTIG_LSD, 1, Deviate3(kContC, kContA, kContB)},
+    {"ContigLpsA", 0, 0, plx::metric::pCONTIG_LPS, 1, 50},
+    {"SimiCsdA", 0, 0, plx::metric::pSIMI_CSD, 1, 1},
+    {"SimiCpsB", 0, 4, plx::metric::pSIMI_CPS, 1, 0},
+    {"SimiLsdA", 0, 0, plx::metric::pSIMI_LSD, 1, Deviate3(kSimiA, kSimiB, kSimiC)},
+    {"SimiLpsB", 0, 4, plx::metric::pSIMI_LPS, 1, 50},
     // ECON of the lone class-2 patch within its class: deviate 0, percentile 0.
-    {"EconCsdLoneC", 4, 0, 10095, 1, 0},
-    {"EconCpsLoneC", 4, 0, 10096, 1, 0},
-    {"EconLsdC", 4, 0, 10097, 1, kSqrt2},
-    {"EconLsdA", 0, 0, 10097, 1, -kSqrt2 / 2},
+    {"EconCsdLoneC", 4, 0, plx::metric::pECON_CSD, 1, 0},
+    {"EconCpsLoneC", 4, 0, plx::metric::pECON_CPS, 1, 0},
+    {"EconLsdC", 4, 0, plx::metric::pECON_LSD, 1, kSqrt2},
+    {"EconLsdA", 0, 0, plx::metric::pECON_LSD, 1, -kSqrt2 / 2},
     // a and b share the lowest position.
-    {"EconLpsB", 0, 4, 10098, 1, 0},
-    {"EconLpsC", 4, 0, 10098, 1, 100},
+    {"EconLpsB", 0, 4, plx::metric::pECON_LPS, 1, 0},
+    {"EconLpsC", 4, 0, plx::metric::pECON_LPS, 1, 100},
     // Core counts 1, 1, 0: mean 2 / 3, sd sqrt 2 / 3.
-    {"NCoreCsdA", 0, 0, 10055, 1, 0},
-    {"NCoreCpsA", 0, 0, 10056, 1, 0},
-    {"NCoreLsdC", 4, 0, 10057, 1, -kSqrt2},
-    {"CaiLsdB", 0, 4, 10062, 1, Deviate3(kCaiB, kCaiA, kCaiC)},
-    {"CaiLpsA", 0, 0, 10063, 1, 50},
-    {"ProxCpsB", 0, 4, 10076, 1, 0},
+    {"NCoreCsdA", 0, 0, plx::metric::pNCORE_CSD, 1, 0},
+    {"NCoreCpsA", 0, 0, plx::metric::pNCORE_CPS, 1, 0},
+    {"NCoreLsdC", 4, 0, plx::metric::pNCORE_LSD, 1, -kSqrt2},
+    {"CaiLsdB", 0, 4, plx::metric::pCAI_LSD, 1, Deviate3(kCaiB, kCaiA, kCaiC)},
+    {"CaiLpsA", 0, 0, plx::metric::pCAI_LPS, 1, 50},
+    {"ProxCpsB", 0, 4, plx::metric::pPROX_CPS, 1, 0},
     // PROX 3.75, 2.25, 0: mean 2, variance (1.75^2 + 0.25^2 + 2^2) / 3 = 2.375.
-    {"ProxLsdA", 0, 0, 10077, 1, 1.75 / std::sqrt(2.375)},
-    {"ProxLpsA", 0, 0, 10078, 1, 100},
-    {"ProxLpsC", 4, 0, 10078, 1, 0},
+    {"ProxLsdA", 0, 0, plx::metric::pPROX_LSD, 1, 1.75 / std::sqrt(2.375)},
+    {"ProxLpsA", 0, 0, plx::metric::pPROX_LPS, 1, 100},
+    {"ProxLpsC", 4, 0, plx::metric::pPROX_LPS, 1, 0},
     // Cores 1, 3, 0.
-    {"CoreLpsA", 0, 0, 10053, 1, 50},
+    {"CoreLpsA", 0, 0, plx::metric::pCORE_LPS, 1, 50},
 };
 
 INSTANTIATE_TEST_SUITE_P(TwoBlocks, TwoBlocksPatchMetric, ::testing::ValuesIn(kBlockPatchCases),

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "MetricTestSupport.h"
+#include "model/PlxIds.h"
 #include "support/TempDir.h"
 
 using namespace plxtest;
@@ -34,7 +35,10 @@ struct ReferenceCase {
 void PrintTo(const ReferenceCase& rc, std::ostream* os) { *os << rc.name; }
 
 // Identity columns and the two landscape metrics that are never written.
-bool IsIdentity(int id) { return id == 10001 || id == 10002 || id == 10003 || id == 10099 || id == 10100 || id == 10233; }
+bool IsIdentity(int id) {
+  return id == plx::metric::pLID || id == plx::metric::pPID || id == plx::metric::pTYPE || id == plx::metric::cLID ||
+         id == plx::metric::cTYPE || id == plx::metric::lLID;
+}
 
 void CheckAgainstReference(const ReferenceCase& rc) {
   std::mt19937 rng(rc.seed);

@@ -14,6 +14,7 @@
 #include "files/CTable_EdgeContrast.h"
 #include "files/CTable_EdgeDepthFIXED.h"
 #include "files/CTable_Similarity.h"
+#include "model/PlxIds.h"
 
 namespace plxtest {
 
@@ -56,11 +57,11 @@ std::unique_ptr<MetricCase> PrepareCase(int rows, int cols, const std::vector<in
   mc->layer = MakeMetricLayer(rows, cols, values, setup.cellSize);
   mc->model = std::make_shared<FakeModel>();
   FakeModel& model = *mc->model;
-  model.numerics[30010] = setup.rule;
-  model.numerics[30000] = setup.bgPercent;
-  model.numerics[30003] = setup.searchRadius;
-  model.numerics[30006] = setup.threshold;
-  model.numerics[30009] = setup.maxClasses;
+  model.numerics[plx::numeric::NEIGHBORHOOD_RULE] = setup.rule;
+  model.numerics[plx::numeric::clBGND_PART_EDGE_VAL] = setup.bgPercent;
+  model.numerics[plx::numeric::pclSEARCH_RADIUS] = setup.searchRadius;
+  model.numerics[plx::numeric::clTHRESHOLD_DISTANCE] = setup.threshold;
+  model.numerics[plx::numeric::lMAX_CLASS_NUMBER] = setup.maxClasses;
   model.descriptors = std::make_shared<plx::CTable_ClassDescriptors>(mc->layer->GetCensus(), mc->layer->GetInfo());
   if (setup.everything) model.NeedEverything();
   const auto end = static_cast<std::int32_t>(mc->layer->GetCensus()->GetEndIndex());

@@ -4,13 +4,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "ResultTestSets.h"
 #include "analysis/engines/CResultStreamSet.h"
-#include "analysis/engines/IAdjMatrix.h"
 #include "analysis/engines/IResultsetSTD.h"
+#include "analysis/scan/IAdjMatrix.h"
+#include "core/TextUtil.h"
 #include "files/COutputFileSet.h"
 #include "files/CPathMaker.h"
-#include "files/TextUtil.h"
-#include "ResultTestSets.h"
+#include "model/PlxIds.h"
 #include "support/RecordingLog.h"
 #include "support/TempDir.h"
 
@@ -68,8 +69,8 @@ TEST(ResultExport, SetWithoutLevelWritesNoHeader) {
   resulttest::EnsureCatalogue();
   auto set = plx::MakeResultsetSTD(1, L"p");
   set->AddString(L"p.asc");
-  set->PutCode(3, 1, 10001, 0);
-  set->PutCount(3, 1, 10002, 1);
+  set->PutCode(3, 1, plx::metric::pLID, 0);
+  set->PutCount(3, 1, plx::metric::pPID, 1);
   std::wostringstream patch, cls, land, adj;
   EXPECT_TRUE(set->WriteHeader(patch, 2));
   EXPECT_FALSE(set->WriteHeader(cls, 3));
@@ -129,8 +130,8 @@ TEST(ResultExport, NamesBeyondAsciiAreWrittenAsUtf8) {
   plxtest::TempDir dir;
   auto set = plx::MakeResultsetSTD(1, L"for\u00eat.tif");
   set->AddString(L"for\u00eat \u6797.tif");
-  set->PutCode(-1, -1, 10233, 0);
-  set->PutReal(-1, -1, 10234, 2.0);
+  set->PutCode(-1, -1, plx::metric::lLID, 0);
+  set->PutReal(-1, -1, plx::metric::lTA, 2.0);
   resulttest::EnsureCatalogue();
   const COutputFileSet files(dir.File(L"u"));
   {

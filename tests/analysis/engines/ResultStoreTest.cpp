@@ -6,18 +6,19 @@
 #include <gdal.h>
 #include <gdal_frmts.h>
 
+#include "ResultTestSets.h"
 #include "analysis/engines/CResultStreamSet.h"
-#include "analysis/engines/IAdjMatrix.h"
 #include "analysis/engines/IResultStore.h"
 #include "analysis/engines/IResultsetSTD.h"
+#include "analysis/scan/IAdjMatrix.h"
 #include "core/CLayer_INFO.h"
 #include "core/CLayer_INT32MEM.h"
 #include "core/IActiveModel.h"
 #include "core/ISession.h"
+#include "core/TextUtil.h"
 #include "files/COutputFileSet.h"
 #include "files/CPathMaker.h"
-#include "files/TextUtil.h"
-#include "ResultTestSets.h"
+#include "model/PlxIds.h"
 #include "support/FakeModel.h"
 #include "support/FileSizeLimit.h"
 #include "support/RecordingLog.h"
@@ -114,7 +115,7 @@ TEST(ResultStore, HeaderComesFromTheFirstSetThatHasTheLevel) {
   auto store = plx::CreateResultStore();
   auto landOnly = plx::MakeResultsetSTD(1, L"a");
   landOnly->AddString(L"a");
-  landOnly->PutCode(-1, -1, 10233, 0);
+  landOnly->PutCode(-1, -1, plx::metric::lLID, 0);
   store->Add(landOnly);
   store->Add(MakeSampleSet(1, L"b.tif"));
   const COutputFileSet files(dir.File(L"res"));
@@ -310,7 +311,7 @@ class ModelOnlySession : public plx::ISession, public plx::IActiveModel {
 
 TEST_F(ResultStoreSave, GridNamesCarryTheRuleOfTheRunNotTheModelsRuleAtSaving) {
   auto model = std::make_shared<plxtest::FakeModel>();
-  model->numerics[30010] = 4;  // changed after the runs
+  model->numerics[plx::numeric::NEIGHBORHOOD_RULE] = 4;  // changed after the runs
   auto session = std::make_shared<ModelOnlySession>();
   session->model = model;
   auto previous = plx::SetSession(session);

@@ -7,8 +7,9 @@
 #include <string>
 
 #include "analysis/engines/IResultsetSTD.h"
-#include "files/TextUtil.h"
+#include "core/TextUtil.h"
 #include "model/CMetrics.h"
+#include "model/PlxIds.h"
 
 namespace resulttest {
 
@@ -27,27 +28,27 @@ inline std::shared_ptr<plx::IResultsetSTD> MakeSampleSet(int run, const std::wst
   const int name = set->AddString(layer);
   const int forest = set->AddString(L"forest");
   const int water = set->AddString(L"water");
-  set->PutCode(-1, -1, 10233, name);
-  set->PutReal(-1, -1, 10234, 1.5);
-  set->PutCount(-1, -1, 10235, 3);
-  set->PutCode(3, -1, 10099, name);
-  set->PutCode(3, -1, 10100, forest);
-  set->PutReal(3, -1, 10101, 0.04);
-  set->PutNoValue(3, -1, 10102);
-  set->PutCode(5, -1, 10099, name);
-  set->PutCode(5, -1, 10100, water);
-  set->PutReal(5, -1, 10101, 0.02);
-  set->PutReal(5, -1, 10102, 100.0 / 3.0);
+  set->PutCode(-1, -1, plx::metric::lLID, name);
+  set->PutReal(-1, -1, plx::metric::lTA, 1.5);
+  set->PutCount(-1, -1, plx::metric::lNP, 3);
+  set->PutCode(3, -1, plx::metric::cLID, name);
+  set->PutCode(3, -1, plx::metric::cTYPE, forest);
+  set->PutReal(3, -1, plx::metric::cCA, 0.04);
+  set->PutNoValue(3, -1, plx::metric::cPLAND);
+  set->PutCode(5, -1, plx::metric::cLID, name);
+  set->PutCode(5, -1, plx::metric::cTYPE, water);
+  set->PutReal(5, -1, plx::metric::cCA, 0.02);
+  set->PutReal(5, -1, plx::metric::cPLAND, 100.0 / 3.0);
   const int patches[3][2] = {{3, firstPatch}, {3, firstPatch + 1}, {5, firstPatch + 3}};
   const double areas[3] = {0.03, 0.01, 0.02};
   for (int i = 0; i < 3; ++i) {
     const int scope = patches[i][0];
     const int pid = patches[i][1];
-    set->PutCode(scope, pid, 10001, name);
-    set->PutCount(scope, pid, 10002, pid);
-    set->PutCode(scope, pid, 10003, scope == 3 ? forest : water);
-    set->PutReal(scope, pid, 10004, areas[i]);
-    set->PutReal(scope, pid, 10009, 40.0 * (i + 1));
+    set->PutCode(scope, pid, plx::metric::pLID, name);
+    set->PutCount(scope, pid, plx::metric::pPID, pid);
+    set->PutCode(scope, pid, plx::metric::pTYPE, scope == 3 ? forest : water);
+    set->PutReal(scope, pid, plx::metric::pAREA, areas[i]);
+    set->PutReal(scope, pid, plx::metric::pPERIM, 40.0 * (i + 1));
   }
   return set;
 }

@@ -4,12 +4,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "analysis/engines/IAdjMatrix.h"
+#include "ResultTestSets.h"
 #include "analysis/engines/IResultsetSTD.h"
+#include "analysis/scan/IAdjMatrix.h"
 #include "core/CLayer_INFO.h"
 #include "core/CLayer_INT32MEM.h"
-#include "files/TextUtil.h"
-#include "ResultTestSets.h"
+#include "core/TextUtil.h"
+#include "model/PlxIds.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -25,41 +26,43 @@ TEST(Resultset, StoresByKeyAndListsScopesRecordsAndMetrics) {
   EXPECT_EQ(set->GetRecords(3), (std::vector<int>{-1, 1, 2}));
   EXPECT_EQ(set->GetRecords(-1), (std::vector<int>{-1}));
   EXPECT_TRUE(set->GetRecords(4).empty());
-  EXPECT_EQ(set->GetMetricIds(5, 4), (std::vector<int>{10001, 10002, 10003, 10004, 10009}));
+  EXPECT_EQ(set->GetMetricIds(5, 4), (std::vector<int>{plx::metric::pLID, plx::metric::pPID, plx::metric::pTYPE,
+                                                       plx::metric::pAREA, plx::metric::pPERIM}));
   EXPECT_TRUE(set->GetMetricIds(5, 9).empty());
   EXPECT_EQ(set->GetPatchClassMap(), (std::map<int, int>{{-1, 5}, {1, 3}, {2, 3}, {4, 5}}));
 }
 
 TEST(Resultset, FormatsStoredValuesAndReportsMissingOnes) {
   auto set = MakeSampleSet(1, L"map.tif");
-  EXPECT_EQ(set->FormatValue(3, 1, 10001), L"map.tif");
-  EXPECT_EQ(set->FormatValue(3, 1, 10003), L"forest");
-  EXPECT_EQ(set->FormatValue(3, 1, 10002), L"           1");
-  EXPECT_EQ(set->FormatValue(-1, -1, 10234), L"      1.5000");
-  EXPECT_EQ(set->FormatValue(3, -1, 10102), L"N/A");
-  EXPECT_EQ(set->FormatValue(3, 1, 10102), L"R_ERR");
-  EXPECT_EQ(set->FormatValue(9, 1, 10004), L"R_ERR");
-  EXPECT_EQ(set->FormatValue(3, 7, 10004), L"R_ERR");
+  EXPECT_EQ(set->FormatValue(3, 1, plx::metric::pLID), L"map.tif");
+  EXPECT_EQ(set->FormatValue(3, 1, plx::metric::pTYPE), L"forest");
+  EXPECT_EQ(set->FormatValue(3, 1, plx::metric::pPID), L"           1");
+  EXPECT_EQ(set->FormatValue(-1, -1, plx::metric::lTA), L"      1.5000");
+  EXPECT_EQ(set->FormatValue(3, -1, plx::metric::cPLAND), L"N/A");
+  EXPECT_EQ(set->FormatValue(3, 1, plx::metric::cPLAND), L"R_ERR");
+  EXPECT_EQ(set->FormatValue(9, 1, plx::metric::pAREA), L"R_ERR");
+  EXPECT_EQ(set->FormatValue(3, 7, plx::metric::pAREA), L"R_ERR");
   // The lookup added nothing.
-  EXPECT_EQ(set->GetMetricIds(3, 1), (std::vector<int>{10001, 10002, 10003, 10004, 10009}));
+  EXPECT_EQ(set->GetMetricIds(3, 1), (std::vector<int>{plx::metric::pLID, plx::metric::pPID, plx::metric::pTYPE,
+                                                       plx::metric::pAREA, plx::metric::pPERIM}));
   EXPECT_TRUE(set->GetRecords(9).empty());
   // A code without a string-table entry prints as an empty text.
-  set->PutCode(3, 1, 10010, 99);
-  EXPECT_EQ(set->FormatValue(3, 1, 10010), L"");
+  set->PutCode(3, 1, plx::metric::pPERIM_CSD, 99);
+  EXPECT_EQ(set->FormatValue(3, 1, plx::metric::pPERIM_CSD), L"");
 }
 
 TEST(Resultset, ReplacesValuesUnderOneKeyAndKeepsLevelFlags) {
   auto set = plx::MakeResultsetSTD(1, L"x");
   for (int level = 1; level <= 5; ++level) EXPECT_FALSE(set->HasLevel(level));
-  set->PutReal(3, -1, 10101, 1.0);
-  set->PutCount(3, -1, 10101, 2);
-  EXPECT_EQ(set->FormatValue(3, -1, 10101), L"           2");
+  set->PutReal(3, -1, plx::metric::cCA, 1.0);
+  set->PutCount(3, -1, plx::metric::cCA, 2);
+  EXPECT_EQ(set->FormatValue(3, -1, plx::metric::cCA), L"           2");
   EXPECT_FALSE(set->HasLevel(1));
   EXPECT_FALSE(set->HasLevel(2));
   EXPECT_TRUE(set->HasLevel(3));
   EXPECT_FALSE(set->HasLevel(4));
-  set->PutNoValue(-1, -1, 10234);
-  set->PutReal(7, 12, 10004, 1.0);
+  set->PutNoValue(-1, -1, plx::metric::lTA);
+  set->PutReal(7, 12, plx::metric::pAREA, 1.0);
   EXPECT_TRUE(set->HasLevel(2));
   EXPECT_TRUE(set->HasLevel(4));
   EXPECT_FALSE(set->HasLevel(1));
@@ -69,21 +72,24 @@ TEST(Resultset, KeepsIdOrderWhateverTheOrderOfPuts) {
   // Writers put a record's metrics mostly but not wholly in id order, and may
   // come back to a record after writing others.
   auto set = plx::MakeResultsetSTD(1, L"x");
-  for (int id : {10004, 10009, 10084, 10079, 10005, 10002, 10094}) set->PutReal(3, 1, id, id - 10000);
-  for (int id : {10009, 10004}) set->PutReal(3, 2, id, 1.0);
-  set->PutReal(-1, -1, 10234, 2.0);
-  set->PutCount(3, 1, 10003, 77);   // back to patch 1, into the middle
-  set->PutReal(3, 1, 10079, -0.5);  // replaces a middle value
-  set->PutReal(3, 1, 10001, 0.25);  // a new first value
-  set->PutReal(3, 2, 10014, 3.0);   // back to patch 2, at the end
-  EXPECT_EQ(set->GetMetricIds(3, 1),
-            (std::vector<int>{10001, 10002, 10003, 10004, 10005, 10009, 10079, 10084, 10094}));
-  EXPECT_EQ(set->GetMetricIds(3, 2), (std::vector<int>{10004, 10009, 10014}));
-  EXPECT_EQ(set->FormatValue(3, 1, 10079), L"     -0.5000");
-  EXPECT_EQ(set->FormatValue(3, 1, 10003), L"          77");
-  EXPECT_EQ(set->FormatValue(3, 1, 10084), L"     84.0000");
-  EXPECT_EQ(set->FormatValue(3, 2, 10014), L"      3.0000");
-  EXPECT_EQ(set->GetMetricValues(false, 10009), (std::map<int, double>{{1, 9.0}, {2, 1.0}}));
+  for (int id : {plx::metric::pAREA, plx::metric::pPERIM, plx::metric::pENN, plx::metric::pSIMI, plx::metric::pAREA_CSD,
+                 plx::metric::pPID, plx::metric::pECON})
+    set->PutReal(3, 1, id, id - 10000);
+  for (int id : {plx::metric::pPERIM, plx::metric::pAREA}) set->PutReal(3, 2, id, 1.0);
+  set->PutReal(-1, -1, plx::metric::lTA, 2.0);
+  set->PutCount(3, 1, plx::metric::pTYPE, 77);    // back to patch 1, into the middle
+  set->PutReal(3, 1, plx::metric::pSIMI, -0.5);   // replaces a middle value
+  set->PutReal(3, 1, plx::metric::pLID, 0.25);    // a new first value
+  set->PutReal(3, 2, plx::metric::pGYRATE, 3.0);  // back to patch 2, at the end
+  EXPECT_EQ(set->GetMetricIds(3, 1), (std::vector<int>{plx::metric::pLID, plx::metric::pPID, plx::metric::pTYPE,
+                                                       plx::metric::pAREA, plx::metric::pAREA_CSD, plx::metric::pPERIM,
+                                                       plx::metric::pSIMI, plx::metric::pENN, plx::metric::pECON}));
+  EXPECT_EQ(set->GetMetricIds(3, 2), (std::vector<int>{plx::metric::pAREA, plx::metric::pPERIM, plx::metric::pGYRATE}));
+  EXPECT_EQ(set->FormatValue(3, 1, plx::metric::pSIMI), L"     -0.5000");
+  EXPECT_EQ(set->FormatValue(3, 1, plx::metric::pTYPE), L"          77");
+  EXPECT_EQ(set->FormatValue(3, 1, plx::metric::pENN), L"     84.0000");
+  EXPECT_EQ(set->FormatValue(3, 2, plx::metric::pGYRATE), L"      3.0000");
+  EXPECT_EQ(set->GetMetricValues(false, plx::metric::pPERIM), (std::map<int, double>{{1, 9.0}, {2, 1.0}}));
 
   std::wostringstream adj, patch, cls, land;
   ASSERT_TRUE(set->WriteRows(adj, patch, cls, land));
@@ -116,7 +122,7 @@ TEST(Resultset, EveryTypeAndBoundaryFormatsAndCountsAsStored) {
       {[](plx::IResultsetSTD& s, int id) { s.PutReal(4, 9, id, 123456789.5); }, L"123456789.5000", 123456789.5},
       {[](plx::IResultsetSTD& s, int id) { s.PutReal(4, 9, id, -1e-5); }, L"     -0.0000", -1e-5},
   };
-  int id = 10004;
+  int id = plx::metric::pAREA;
   for (const Case& c : cases) {
     c.put(*set, id);
     EXPECT_EQ(set->FormatValue(4, 9, id), c.text) << id;
@@ -127,13 +133,13 @@ TEST(Resultset, EveryTypeAndBoundaryFormatsAndCountsAsStored) {
 
 TEST(Resultset, OddKeysSetNoFlag) {
   auto set = plx::MakeResultsetSTD(1, L"x");
-  set->PutReal(0, 5, 10004, 1.0);
-  set->PutReal(-1, 0, 10004, 1.0);
-  set->PutReal(-3, 2, 10004, 1.0);
+  set->PutReal(0, 5, plx::metric::pAREA, 1.0);
+  set->PutReal(-1, 0, plx::metric::pAREA, 1.0);
+  set->PutReal(-3, 2, plx::metric::pAREA, 1.0);
   for (int level = 2; level <= 4; ++level) EXPECT_FALSE(set->HasLevel(level));
   EXPECT_TRUE(set->GetScopes().empty());
   EXPECT_EQ(set->GetRecords(0), (std::vector<int>{5}));
-  EXPECT_EQ(set->GetMetricIds(0, 5), (std::vector<int>{10004}));
+  EXPECT_EQ(set->GetMetricIds(0, 5), (std::vector<int>{plx::metric::pAREA}));
 }
 
 TEST(Resultset, StringCodesCountFromZeroAndTextsAreKept) {
@@ -141,8 +147,8 @@ TEST(Resultset, StringCodesCountFromZeroAndTextsAreKept) {
   EXPECT_EQ(set->AddString(L"layer"), 0);
   EXPECT_EQ(set->AddString(L"a"), 1);
   EXPECT_EQ(set->AddString(L"a"), 2);
-  set->PutText(3, -1, 10100, L"typed text");
-  EXPECT_EQ(set->FormatValue(3, -1, 10100), L"typed text");
+  set->PutText(3, -1, plx::metric::cTYPE, L"typed text");
+  EXPECT_EQ(set->FormatValue(3, -1, plx::metric::cTYPE), L"typed text");
   EXPECT_TRUE(set->HasLevel(3));
 }
 
@@ -150,7 +156,7 @@ TEST(Resultset, ItemListsSkipTheLayerIdAndReportAbsentRecords) {
   auto set = MakeSampleSet(1, L"map.tif");
   const auto items = set->GetPatchItems(4);
   ASSERT_EQ(items.size(), 4u);
-  EXPECT_EQ(items[0].metricId, 10002);
+  EXPECT_EQ(items[0].metricId, plx::metric::pPID);
   EXPECT_EQ(items[0].acronym, L"PID");
   EXPECT_EQ(items[0].value, L"           4");
   EXPECT_EQ(items[1].value, L"water");
@@ -159,7 +165,7 @@ TEST(Resultset, ItemListsSkipTheLayerIdAndReportAbsentRecords) {
 
   const auto cls = set->GetClassItems(3);
   ASSERT_EQ(cls.size(), 3u);
-  EXPECT_EQ(cls[0].metricId, 10100);
+  EXPECT_EQ(cls[0].metricId, plx::metric::cTYPE);
   EXPECT_EQ(cls[0].acronym, L"TYPE");
   EXPECT_EQ(cls[2].acronym, L"PLAND");
   EXPECT_EQ(cls[2].value, L"N/A");
@@ -171,24 +177,24 @@ TEST(Resultset, ItemListsSkipTheLayerIdAndReportAbsentRecords) {
     EXPECT_EQ(none[0].acronym, L"NO METRIC");
   }
   // A patch holding only its layer id has an empty list, not the NO VALUE item.
-  set->PutCode(3, 6, 10001, 0);
+  set->PutCode(3, 6, plx::metric::pLID, 0);
   EXPECT_TRUE(set->GetPatchItems(6).empty());
   // A class scope without its class record.
   auto onlyPatches = plx::MakeResultsetSTD(1, L"y");
-  onlyPatches->PutReal(3, 1, 10004, 1.0);
+  onlyPatches->PutReal(3, 1, plx::metric::pAREA, 1.0);
   EXPECT_EQ(onlyPatches->GetClassItems(3)[0].value, L"NO VALUE");
 }
 
 TEST(Resultset, MetricValuesOfPatchAndClassMetrics) {
   auto set = MakeSampleSet(1, L"map.tif");
-  EXPECT_EQ(set->GetMetricValues(false, 10004), (std::map<int, double>{{1, 0.03}, {2, 0.01}, {4, 0.02}}));
+  EXPECT_EQ(set->GetMetricValues(false, plx::metric::pAREA), (std::map<int, double>{{1, 0.03}, {2, 0.01}, {4, 0.02}}));
   // Codes give -999 as their number.
-  EXPECT_EQ(set->GetMetricValues(false, 10003), (std::map<int, double>{{1, -999}, {2, -999}, {4, -999}}));
+  EXPECT_EQ(set->GetMetricValues(false, plx::metric::pTYPE), (std::map<int, double>{{1, -999}, {2, -999}, {4, -999}}));
   // A class metric spreads over its patches; the class record -1 ends with the
   // value of the largest class.
-  set->PutReal(7, -1, 10099, 0.0);  // class 7 has no CA value
-  set->PutReal(7, 9, 10004, 0.5);
-  const auto values = set->GetMetricValues(true, 10101);
+  set->PutReal(7, -1, plx::metric::cLID, 0.0);  // class 7 has no CA value
+  set->PutReal(7, 9, plx::metric::pAREA, 0.5);
+  const auto values = set->GetMetricValues(true, plx::metric::cCA);
   EXPECT_EQ(values, (std::map<int, double>{{-1, 0.0}, {1, 0.04}, {2, 0.04}, {4, 0.02}, {9, 0.0}}));
 }
 

@@ -9,6 +9,7 @@
 #include "ScanReferences.h"
 #include "ScanTestUtil.h"
 #include "analysis/scan/PatchDeviates.h"
+#include "model/PlxIds.h"
 
 using namespace plxtest;
 
@@ -42,8 +43,8 @@ constexpr std::size_t kClassDev = 0, kClassPct = 19, kLandDev = 38, kLandPct = 5
 TEST(Deviates, TwoPatchesOfAreasOneAndThree) {
   auto b = Build({{3, {1, 3}}});
   auto& l = *b.landscape;
-  l.classes[1]->ComputeDeviates(10005);     // pAREA_CSD
-  l.classes[1]->ComputePercentiles(10006);  // pAREA_CPS
+  l.classes[1]->ComputeDeviates(plx::metric::pAREA_CSD);
+  l.classes[1]->ComputePercentiles(plx::metric::pAREA_CPS);
   const plx::CPatch& small = *l.patchList[0];
   const plx::CPatch& large = *l.patchList[1];
   // Mean 2, population standard deviation 1.
@@ -52,14 +53,14 @@ TEST(Deviates, TwoPatchesOfAreasOneAndThree) {
   EXPECT_DOUBLE_EQ(small.deviates[kClassPct + 0], 0);
   EXPECT_DOUBLE_EQ(large.deviates[kClassPct + 0], 100);
   // An id of another column does nothing.
-  l.classes[1]->ComputeDeviates(10007);
+  l.classes[1]->ComputeDeviates(plx::metric::pAREA_LSD);
   EXPECT_DOUBLE_EQ(small.deviates[kLandDev + 0], 0);
 }
 
 TEST(Deviates, EqualAreasGiveZeroDeviates) {
   auto b = Build({{3, {4, 4, 4}}});
-  b.landscape->classes[1]->ComputeDeviates(10005);
-  b.landscape->ComputeDeviates(10007);
+  b.landscape->classes[1]->ComputeDeviates(plx::metric::pAREA_CSD);
+  b.landscape->ComputeDeviates(plx::metric::pAREA_LSD);
   for (auto* p : b.landscape->patchList) {
     EXPECT_EQ(p->deviates[kClassDev], 0);
     EXPECT_EQ(p->deviates[kLandDev], 0);
@@ -71,13 +72,13 @@ TEST(Deviates, PercentileTiesWithinTheTolerance) {
   // 1.0 and 1.0002: positions 0 and 1.
   auto b = Build({{3, {1.0, 1.00005, 1.00009}}, {4, {1.0, 1.0002}}});
   auto& l = *b.landscape;
-  l.classes[1]->ComputePercentiles(10006);
-  l.classes[2]->ComputePercentiles(10006);
+  l.classes[1]->ComputePercentiles(plx::metric::pAREA_CPS);
+  l.classes[2]->ComputePercentiles(plx::metric::pAREA_CPS);
   for (std::size_t i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(l.patchList[i]->deviates[kClassPct], 0);
   EXPECT_DOUBLE_EQ(l.patchList[3]->deviates[kClassPct], 0);
   EXPECT_DOUBLE_EQ(l.patchList[4]->deviates[kClassPct], 100);
   // Landscape: 1.0, 1.0, 1.00005, 1.00009, 1.0002 -> positions 0, 0, 0, 0, 4.
-  l.ComputePercentiles(10008);
+  l.ComputePercentiles(plx::metric::pAREA_LPS);
   EXPECT_DOUBLE_EQ(l.patchList[0]->deviates[kLandPct], 0);
   EXPECT_DOUBLE_EQ(l.patchList[2]->deviates[kLandPct], 0);
   EXPECT_DOUBLE_EQ(l.patchList[4]->deviates[kLandPct], 100);
@@ -90,14 +91,14 @@ TEST(Deviates, SinglePatchClassesAndEnn) {
   l.patchList[2]->enn = 3;
   l.data.ennPatchCount = 2;
   plx::CClass& single = *l.classes[1];
-  single.ComputePercentiles(10006);
+  single.ComputePercentiles(plx::metric::pAREA_CPS);
   EXPECT_DOUBLE_EQ(l.patchList[0]->deviates[kClassPct], 0);
-  single.ComputePercentiles(10086);  // ENN_CPS: no value for a class of one patch
+  single.ComputePercentiles(plx::metric::pENN_CPS);  // ENN_CPS: no value for a class of one patch
   EXPECT_DOUBLE_EQ(l.patchList[0]->deviates[kClassPct + 16], plx::kNoPercentile);
-  single.ComputeDeviates(10085);
+  single.ComputeDeviates(plx::metric::pENN_CSD);
   EXPECT_DOUBLE_EQ(l.patchList[0]->deviates[kClassDev + 16], plx::kNoDeviate);
-  l.ComputeDeviates(10087);
-  l.ComputePercentiles(10088);
+  l.ComputeDeviates(plx::metric::pENN_LSD);
+  l.ComputePercentiles(plx::metric::pENN_LPS);
   EXPECT_DOUBLE_EQ(l.patchList[0]->deviates[kLandDev + 16], plx::kNoDeviate);
   EXPECT_DOUBLE_EQ(l.patchList[0]->deviates[kLandPct + 16], plx::kNoPercentile);
   EXPECT_DOUBLE_EQ(l.patchList[1]->deviates[kLandDev + 16], 0);  // both 3: sd 0 -> 1
@@ -106,8 +107,8 @@ TEST(Deviates, SinglePatchClassesAndEnn) {
 
 TEST(Deviates, EveryClassWithASinglePatchHasNoLandscapeEnn) {
   auto b = Build({{3, {5}}, {4, {2}}});
-  b.landscape->ComputeDeviates(10087);
-  b.landscape->ComputePercentiles(10088);
+  b.landscape->ComputeDeviates(plx::metric::pENN_LSD);
+  b.landscape->ComputePercentiles(plx::metric::pENN_LPS);
   for (auto* p : b.landscape->patchList) {
     EXPECT_EQ(p->deviates[kLandDev + 16], plx::kNoDeviate);
     EXPECT_EQ(p->deviates[kLandPct + 16], plx::kNoPercentile);
@@ -119,9 +120,9 @@ TEST(Deviates, CoreAreaIndexPercentilesCompareThePlainRatio) {
   auto& l = *b.landscape;
   l.patchList[0]->coreArea = 50;     // 0.5
   l.patchList[1]->coreArea = 50.001;  // 0.50001: within 0.0001 as a ratio
-  l.classes[1]->ComputePercentiles(10061);
+  l.classes[1]->ComputePercentiles(plx::metric::pCAI_CPS);
   EXPECT_DOUBLE_EQ(l.patchList[1]->deviates[kClassPct + 11], 0);
-  l.classes[1]->ComputeDeviates(10060);  // deviates use the percentage
+  l.classes[1]->ComputeDeviates(plx::metric::pCAI_CSD);  // deviates use the percentage
   EXPECT_NEAR(l.patchList[0]->deviates[kClassDev + 11], -1, 1e-5);
 }
 
@@ -135,7 +136,7 @@ TEST(Deviates, RandomPercentilesMatchTheDefinition) {
     std::vector<double> values;
     for (int i = 0; i < n; ++i) values.push_back(1.0 + small(rng) * 0.00004);
     auto b = Build({{3, values}});
-    b.landscape->classes[1]->ComputePercentiles(10006);
+    b.landscape->classes[1]->ComputePercentiles(plx::metric::pAREA_CPS);
     for (int i = 0; i < n; ++i)
       EXPECT_DOUBLE_EQ(b.landscape->patchList[static_cast<std::size_t>(i)]->deviates[kClassPct],
                        ReferencePercentile(values, values[static_cast<std::size_t>(i)]));

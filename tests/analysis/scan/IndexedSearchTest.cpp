@@ -20,6 +20,7 @@
 #include "files/CTable_EdgeContrast.h"
 #include "files/CTable_EdgeDepthFIXED.h"
 #include "files/CTable_Similarity.h"
+#include "model/PlxIds.h"
 
 using namespace plxtest;
 
@@ -83,21 +84,21 @@ struct PercentileAttribute {
 
 const std::vector<PercentileAttribute>& PercentileAttributes() {
   static const std::vector<PercentileAttribute> table = {
-      {"AREA", 10006, 0, [](const plx::CPatch& p) { return p.area; }},
-      {"PERIM", 10011, 1, [](const plx::CPatch& p) { return double(p.edgeCount); }},
-      {"GYRATE", 10016, 2, [](const plx::CPatch& p) { return p.gyrate; }},
-      {"PARA", 10021, 3, [](const plx::CPatch& p) { return p.para; }},
-      {"SHAPE", 10026, 4, [](const plx::CPatch& p) { return p.shape; }},
-      {"FRAC", 10031, 5, [](const plx::CPatch& p) { return p.frac; }},
-      {"CIRCLE", 10041, 7, [](const plx::CPatch& p) { return p.circle; }},
-      {"CONTIG", 10046, 8, [](const plx::CPatch& p) { return p.contig; }},
-      {"CORE", 10051, 9, [](const plx::CPatch& p) { return p.coreArea; }},
-      {"NCORE", 10056, 10, [](const plx::CPatch& p) { return double(p.cores.size()); }},
-      {"CAI", 10061, 11, [](const plx::CPatch& p) { return p.coreArea / p.area; }},
-      {"PROX", 10076, 14, [](const plx::CPatch& p) { return p.prox; }},
-      {"SIMI", 10081, 15, [](const plx::CPatch& p) { return p.simi; }},
-      {"ENN", 10086, 16, [](const plx::CPatch& p) { return p.enn; }},
-      {"ECON", 10096, 18, [](const plx::CPatch& p) { return p.contrastEdge / p.edgeCount; }},
+      {"AREA", plx::metric::pAREA_CPS, 0, [](const plx::CPatch& p) { return p.area; }},
+      {"PERIM", plx::metric::pPERIM_CPS, 1, [](const plx::CPatch& p) { return double(p.edgeCount); }},
+      {"GYRATE", plx::metric::pGYRATE_CPS, 2, [](const plx::CPatch& p) { return p.gyrate; }},
+      {"PARA", plx::metric::pPARA_CPS, 3, [](const plx::CPatch& p) { return p.para; }},
+      {"SHAPE", plx::metric::pSHAPE_CPS, 4, [](const plx::CPatch& p) { return p.shape; }},
+      {"FRAC", plx::metric::pFRAC_CPS, 5, [](const plx::CPatch& p) { return p.frac; }},
+      {"CIRCLE", plx::metric::pCIRCLE_CPS, 7, [](const plx::CPatch& p) { return p.circle; }},
+      {"CONTIG", plx::metric::pCONTIG_CPS, 8, [](const plx::CPatch& p) { return p.contig; }},
+      {"CORE", plx::metric::pCORE_CPS, 9, [](const plx::CPatch& p) { return p.coreArea; }},
+      {"NCORE", plx::metric::pNCORE_CPS, 10, [](const plx::CPatch& p) { return double(p.cores.size()); }},
+      {"CAI", plx::metric::pCAI_CPS, 11, [](const plx::CPatch& p) { return p.coreArea / p.area; }},
+      {"PROX", plx::metric::pPROX_CPS, 14, [](const plx::CPatch& p) { return p.prox; }},
+      {"SIMI", plx::metric::pSIMI_CPS, 15, [](const plx::CPatch& p) { return p.simi; }},
+      {"ENN", plx::metric::pENN_CPS, 16, [](const plx::CPatch& p) { return p.enn; }},
+      {"ECON", plx::metric::pECON_CPS, 18, [](const plx::CPatch& p) { return p.contrastEdge / p.edgeCount; }},
   };
   return table;
 }
@@ -157,8 +158,8 @@ void CheckMap(const MapCase& k, unsigned seed, MapSummary& summary) {
   model->NeedEverything();
   model->needsSimilarity = k.similarity;
   model->needsNearestNeighbour = k.nearestNeighbour;
-  model->numerics[30003] = k.radius * k.cellSize;
-  model->numerics[30006] = k.threshold * k.cellSize;
+  model->numerics[plx::numeric::pclSEARCH_RADIUS] = k.radius * k.cellSize;
+  model->numerics[plx::numeric::clTHRESHOLD_DISTANCE] = k.threshold * k.cellSize;
   auto l = ScanLayer(layer, model);
   ASSERT_TRUE(l);
   l->ProcessPatchLevel(layer);
@@ -279,10 +280,10 @@ TEST(IndexedSearchLongMaps, DistancesBeyondThirtyTwoBitSquaresAreExact) {
   sim.Set(two, one, 0.5);
   model->similarity = &sim;
   model->needsNearestNeighbour = model->needsProximity = model->needsSimilarity = true;
-  model->numerics[30003] = 60000;  // search radius 60000 cells
-  model->numerics[30006] = 50000;  // CONNECT threshold 50000 cells
-  model->selectedMetrics.insert(10039);  // pCIRCLE
-  model->selectedMetrics.insert(10227);  // cCONNECT
+  model->numerics[plx::numeric::pclSEARCH_RADIUS] = 60000;      // search radius 60000 cells
+  model->numerics[plx::numeric::clTHRESHOLD_DISTANCE] = 50000;  // CONNECT threshold 50000 cells
+  model->selectedMetrics.insert(plx::metric::pCIRCLE);
+  model->selectedMetrics.insert(plx::metric::cCONNECT);
   auto l = ScanLayer(layer, model);
   ASSERT_TRUE(l);
   l->ProcessPatchLevel(layer);

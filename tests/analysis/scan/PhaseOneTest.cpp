@@ -21,6 +21,7 @@
 #include "files/CTable_EdgeDepthFIXED.h"
 #include "files/CTable_EdgeDepthVARIABLE.h"
 #include "files/CTable_Similarity.h"
+#include "model/PlxIds.h"
 #include "support/TempDir.h"
 
 using namespace plxtest;
@@ -432,7 +433,7 @@ TEST(PhaseOne, NeighbourRuleOtherThanFourOrEightIsRefused) {
   model->needsGyration = true;
   auto l = ScanLayer(layer, model);
   ASSERT_TRUE(l);
-  model->numerics[30010] = 6;
+  model->numerics[plx::numeric::NEIGHBORHOOD_RULE] = 6;
   try {
     l->ProcessPatchLevel(layer);
     ADD_FAILURE() << "phase I accepted rule 6";
@@ -448,7 +449,7 @@ TEST(PhaseOne, MissingContrastOrSimilarityTableIsAModelError) {
     auto model = MakeModel(layer);
     model->needsEdgeContrast = contrast;
     model->needsSimilarity = !contrast;
-    model->numerics[30003] = 5.0;
+    model->numerics[plx::numeric::pclSEARCH_RADIUS] = 5.0;
     auto l = ScanLayer(layer, model);
     try {
       l->ProcessPatchLevel(layer);
@@ -503,7 +504,7 @@ TEST(PhaseOne, NearestNeighbourProximityAndSimilarityByHand) {
   sim.Set(two, one, 0.5);
   model->similarity = &sim;
   model->needsNearestNeighbour = model->needsProximity = model->needsSimilarity = true;
-  model->numerics[30003] = 3.0;  // search radius 3 cells
+  model->numerics[plx::numeric::pclSEARCH_RADIUS] = 3.0;  // search radius 3 cells
   auto l = ScanLayer(layer, model);
   l->ProcessPatchLevel(layer);
   const plx::CPatch& a = *FindPatch(*l, 1, 1);
@@ -519,13 +520,13 @@ TEST(PhaseOne, NearestNeighbourProximityAndSimilarityByHand) {
   EXPECT_DOUBLE_EQ(b.simi, 1.0 / 9);
   EXPECT_DOUBLE_EQ(c.simi, 0.5 / 4);
   // Radius 2.5: the same-class pair is out of range, ENN is not.
-  model->numerics[30003] = 2.5;
+  model->numerics[plx::numeric::pclSEARCH_RADIUS] = 2.5;
   auto l2 = ScanLayer(layer, model);
   l2->ProcessPatchLevel(layer);
   EXPECT_DOUBLE_EQ(FindPatch(*l2, 1, 1)->enn, 3);
   EXPECT_DOUBLE_EQ(FindPatch(*l2, 1, 1)->prox, 0);
   // The default radius -1: no PROX or SIMI, ENN still found.
-  model->numerics[30003] = -1;
+  model->numerics[plx::numeric::pclSEARCH_RADIUS] = -1;
   auto l3 = ScanLayer(layer, model);
   l3->ProcessPatchLevel(layer);
   EXPECT_DOUBLE_EQ(FindPatch(*l3, 1, 1)->enn, 3);
@@ -539,7 +540,7 @@ TEST(PhaseOne, NeighboursSharingASideAreOneApart) {
   sim.Set(CodeAt(*layer, 0, 0), CodeAt(*layer, 0, 1), 0.3);
   model->similarity = &sim;
   model->needsSimilarity = true;
-  model->numerics[30003] = 1.0;
+  model->numerics[plx::numeric::pclSEARCH_RADIUS] = 1.0;
   auto l = ScanLayer(layer, model);
   l->ProcessPatchLevel(layer);
   EXPECT_DOUBLE_EQ(FindPatch(*l, 1, 1)->simi, 1 * 0.3);
@@ -588,7 +589,7 @@ TEST(PhaseOne, StopRequestSurfacesDuringThePairPasses) {
     model->needsNearestNeighbour = k.enn;
     model->needsProximity = k.prox;
     model->needsSimilarity = k.simi;
-    model->numerics[30003] = 4.0;
+    model->numerics[plx::numeric::pclSEARCH_RADIUS] = 4.0;
     auto progress = std::make_shared<StopOnSecondPass>();
     plx::CScanner scanner(model, progress);
     std::shared_ptr<plx::CLandscape> l;
@@ -618,7 +619,7 @@ TEST(PhaseOne, RandomMapsMatchTheDefinitions) {
             if (i != j) sim.Set(i, j, std::round(u(rng) * 100) / 100);  // not symmetric on purpose
         model->similarity = &sim;
         model->needsNearestNeighbour = model->needsProximity = model->needsSimilarity = model->needsGyration = true;
-        model->numerics[30003] = radius * 30.0;
+        model->numerics[plx::numeric::pclSEARCH_RADIUS] = radius * 30.0;
         auto l = ScanLayer(layer, model);
         ASSERT_TRUE(l);
         l->ProcessPatchLevel(layer);

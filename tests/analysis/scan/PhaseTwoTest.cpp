@@ -10,6 +10,7 @@
 #include "analysis/scan/PatchCircle.h"
 #include "core/IProgressReporter.h"
 #include "core/plx_exception.h"
+#include "model/PlxIds.h"
 
 using namespace plxtest;
 
@@ -30,7 +31,7 @@ TEST(PhaseTwo, CircleOfSmallPatches) {
                                 BG, BG, BG, BG,  //
                                 3, 3, 3, BG});
   auto model = MakeModel(layer);
-  model->selectedMetrics.insert(10039);  // pCIRCLE
+  model->selectedMetrics.insert(plx::metric::pCIRCLE);
   auto l = RunPhases(layer, model);
   EXPECT_DOUBLE_EQ(FindPatch(*l, 1, 1)->circle, 0.0);  // one edge cell
   EXPECT_DOUBLE_EQ(FindPatch(*l, 1, 3)->circle, 1 - 2 * 4 / (5 * 3.1415));
@@ -48,7 +49,7 @@ TEST(PhaseTwo, CircleOnTheHullEqualsAllPairsOfEdgeCells) {
     for (int k = 0; k < 6; ++k) {
       auto layer = MakeLayer(25, 30, RandomValues(rng, 25, 30, 1 + k % 3, 0.3, 0.1));
       auto model = MakeModel(layer, rule);
-      model->selectedMetrics.insert(10145);
+      model->selectedMetrics.insert(plx::metric::cCIRCLE_MN);
       auto l = RunPhases(layer, model);
       for (auto& p : l->patches) {
         EXPECT_DOUBLE_EQ(p->circle, ReferenceCircle(*p));
@@ -64,8 +65,8 @@ TEST(PhaseTwo, JoinsThroughTheIndexEqualThePairwiseDefinition) {
     for (double t : {0.0, 1.0, 1.5, 2.0, 3.7, 8.0, 12.5}) {
       auto layer = MakeLayer(22, 26, RandomValues(rng, 22, 26, 3, 0.35, 0.05), 25.0);
       auto model = MakeModel(layer, rule);
-      model->selectedMetrics.insert(10359);  // lCONNECT
-      model->numerics[30006] = t * 25.0;
+      model->selectedMetrics.insert(plx::metric::lCONNECT);
+      model->numerics[plx::numeric::clTHRESHOLD_DISTANCE] = t * 25.0;
       auto l = RunPhases(layer, model);
       double joins = 0, pairs = 0;
       for (auto& c : l->classes) {
@@ -81,9 +82,9 @@ TEST(PhaseTwo, PatchesExactlyTheThresholdApartAreJoined) {
   // Three patches of class 1 in one row: columns 0, 3 and 7 (3 and 4 apart).
   auto layer = MakeLayer(1, 8, {1, BG, BG, 1, BG, BG, BG, 1}, 10.0);
   auto model = MakeModel(layer);
-  model->selectedMetrics.insert(10227);
-  model->selectedMetrics.insert(10359);
-  model->numerics[30006] = 30.0;  // 3 cells
+  model->selectedMetrics.insert(plx::metric::cCONNECT);
+  model->selectedMetrics.insert(plx::metric::lCONNECT);
+  model->numerics[plx::numeric::clTHRESHOLD_DISTANCE] = 30.0;  // 3 cells
   auto l = RunPhases(layer, model);
   const plx::CClass& c = *l->classByCode.at(CodeAt(*layer, 0, 0));
   EXPECT_EQ(c.data.joins, 1);
@@ -91,8 +92,8 @@ TEST(PhaseTwo, PatchesExactlyTheThresholdApartAreJoined) {
   // A class with one patch only: connectance 0.
   auto single = MakeLayer(1, 2, {1, 2});
   auto m2 = MakeModel(single);
-  m2->selectedMetrics.insert(10359);
-  m2->numerics[30006] = 100.0;
+  m2->selectedMetrics.insert(plx::metric::lCONNECT);
+  m2->numerics[plx::numeric::clTHRESHOLD_DISTANCE] = 100.0;
   EXPECT_DOUBLE_EQ(RunPhases(single, m2)->data.connectance, 0.0);
 }
 
@@ -100,7 +101,8 @@ TEST(PhaseTwo, ContagionAndInterspersionInputs) {
   // Class 1 | class 2 | class 3 outside the landscape.
   auto layer = MakeLayer(1, 3, {1, 2, -3});
   auto model = MakeModel(layer);
-  for (int id : {10356, 10358, 10368, 10369}) model->selectedMetrics.insert(id);
+  for (int id : {plx::metric::lCONTAG, plx::metric::lIJI, plx::metric::lSHDI, plx::metric::lSIDI})
+    model->selectedMetrics.insert(id);
   auto l = RunPhases(layer, model);
   const std::int32_t one = CodeAt(*layer, 0, 0), two = CodeAt(*layer, 0, 1), three = -CodeAt(*layer, 0, 2);
   const plx::CClass& c1 = *l->classByCode.at(one);
@@ -130,7 +132,7 @@ TEST(PhaseTwo, ContagionAndInterspersionWithLikeAndOutsideTerms) {
   auto layer = MakeLayer(2, 3, {1, 1, 2,  //
                                 -3, -1, 2});
   auto model = MakeModel(layer);
-  for (int id : {10356, 10358}) model->selectedMetrics.insert(id);
+  for (int id : {plx::metric::lCONTAG, plx::metric::lIJI}) model->selectedMetrics.insert(id);
   auto l = RunPhases(layer, model);
   const std::int32_t one = CodeAt(*layer, 0, 0), two = CodeAt(*layer, 0, 2), three = -CodeAt(*layer, 1, 0);
   ASSERT_EQ(l->classes.size(), 4u);
@@ -179,7 +181,7 @@ TEST(PhaseTwo, AggregationIndexUsesTheLargestPossibleSharedEdges) {
                               1, 1, 1, BG, 2, 2, 2, BG, BG, BG, 4, 4,  BG, BG};
   auto layer = MakeLayer(3, 14, v);
   auto model = MakeModel(layer);
-  model->selectedMetrics.insert(10375);
+  model->selectedMetrics.insert(plx::metric::lAI);
   auto l = RunPhases(layer, model);
   const plx::CClass& c1 = *l->classByCode.at(CodeAt(*layer, 0, 0));
   const plx::CClass& c2 = *l->classByCode.at(CodeAt(*layer, 0, 4));

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "ScanTestUtil.h"
-#include "analysis/engines/IAdjMatrix.h"
 #include "analysis/scan/CClassDISTRO.h"
+#include "analysis/scan/IAdjMatrix.h"
 #include "files/IClassDescriptor.h"
 
 using namespace plxtest;

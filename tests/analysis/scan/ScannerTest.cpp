@@ -12,6 +12,7 @@
 #include "core/IProgressReporter.h"
 #include "core/plx_exception.h"
 #include "files/IClassDescriptor.h"
+#include "model/PlxIds.h"
 #include "support/RecordingLog.h"
 #include "support/TempDir.h"
 
@@ -284,7 +285,7 @@ TEST(Scanner, ScanWithoutLandscapeDropsTheEarlierOne) {
     scanner.Scan(l, layer, nullptr);
     ASSERT_TRUE(l);
     ASSERT_EQ(scanner.GetLandscape(), l);
-    model->numerics[30010] = k.rule;
+    model->numerics[plx::numeric::NEIGHBORHOOD_RULE] = k.rule;
     if (k.refused)
       EXPECT_THROW(scanner.Scan(l, k.layer, k.ids), plx_exception);
     else

@@ -26,7 +26,7 @@
 #include "core/ILayer_FLT32.h"
 #include "core/ILayer_INT32.h"
 #include "core/ISession.h"
-#include "files/TextUtil.h"
+#include "core/TextUtil.h"
 #include "support/FakeUI.h"
 #include "support/FileSizeLimit.h"
 #include "support/FolderNames.h"

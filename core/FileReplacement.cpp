@@ -1,12 +1,12 @@
-#include "files/FileReplacement.h"
+#include "core/FileReplacement.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "core/TextUtil.h"
 #include "core/io/FilePath.h"
-#include "files/TextUtil.h"
 
 namespace plx {
 

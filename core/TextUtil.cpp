@@ -1,4 +1,4 @@
-#include "files/TextUtil.h"
+#include "core/TextUtil.h"
 #include <algorithm>
 #include <cwctype>
 

@@ -1,4 +1,4 @@
-#include "files/MessageList.h"
+#include "core/MessageList.h"
 
 #include "core/ILog.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "files/MessageList.h"
-#include "files/TextUtil.h"
+#include "core/MessageList.h"
+#include "core/TextUtil.h"
 #include "support/RecordingLog.h"
 
 using plxtest::LogRecord;

@@ -1,0 +1,15 @@
+#include "plx_gui/CDLG_ChangeValue.h"
+
+#include <wx/intl.h>
+
+namespace plx {
+
+namespace {
+constexpr int ID_TDLG_CHANGEVALUE = 10253;
+}
+
+CDLG_ChangeValue::CDLG_ChangeValue(wxWindow* parent)
+    : CDLG_ChangeValueBASE(parent, ID_TDLG_CHANGEVALUE, wxGetTranslation("Change value "), wxDefaultPosition,
+                           wxSize(400, 300), wxCAPTION | wxRESIZE_BORDER | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL) {}
+
+}  // namespace plx

@@ -1,0 +1,41 @@
+#pragma once
+// Editing one number through the change-value dialog, the way every "..."
+// editor of the settings panels does it.
+//
+// The dialog shows the value as text, rounded for display ("%.2f" mostly).
+// OK on that text untouched means the user changed nothing: the caller keeps
+// the stored value exactly, rather than writing back the rounded text (which
+// would turn a stored 100.004 into 100.0 and mark the document modified).
+
+#include <wx/string.h>
+
+class wxWindow;
+
+namespace plx {
+
+enum class NumberEdit {
+  Cancelled,  // Cancel or the close box
+  Unchanged,  // OK on the text as it was shown
+  Refused,    // OK on a text that is no number; the error box was shown
+  Entered,    // OK on another text that is a number
+};
+
+struct EditedNumber {
+  NumberEdit outcome = NumberEdit::Cancelled;
+  double value = 0.0;  // only for Entered
+};
+
+// Reads a typed number as the C library does in its own locale (a "." as
+// decimal separator, leading blanks allowed), requiring the whole text to be
+// the number and the number to be finite and within the range of a double.
+// False otherwise: an empty text, a lone "-", a decimal comma, 1e999.
+bool ParseTypedNumber(const wxString& text, double& value);
+
+// Shows the change-value dialog over parent with the text shown, under
+// title (an empty title keeps the dialog's own "Change value "). A refused
+// text shows errorText in a message box captioned "Message" (no parent,
+// centred), and the dialog is not shown again.
+EditedNumber EditNumberInDialog(wxWindow* parent, const wxString& title, const wxString& shown,
+                                const wxString& errorText);
+
+}  // namespace plx

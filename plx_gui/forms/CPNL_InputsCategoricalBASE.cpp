@@ -1,0 +1,216 @@
+#include "plx_gui/forms/CPNL_InputsCategoricalBASE.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/filepicker.h>
+#include <wx/intl.h>
+#include <wx/listctrl.h>
+#include <wx/scrolwin.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "plx_gui/forms/FormParts.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(CPNL_InputsCategoricalBASE, wxPanel);
+
+wxBEGIN_EVENT_TABLE(CPNL_InputsCategoricalBASE, wxPanel)
+  EVT_LIST_ITEM_SELECTED(ID_LIST_INPUTS, CPNL_InputsCategoricalBASE::OnListInputsSelected)
+  EVT_BUTTON(ID_BTN_ADD_INPUT, CPNL_InputsCategoricalBASE::OnBtnAddInputClick)
+  EVT_BUTTON(ID_BTN_EDIT_INPUT, CPNL_InputsCategoricalBASE::OnBtnEditInputClick)
+  EVT_BUTTON(ID_BTN_REMOVE_INPUT, CPNL_InputsCategoricalBASE::OnBtnRemoveInputClick)
+  EVT_BUTTON(ID_BTN_REMOVE_ALL_INPUT, CPNL_InputsCategoricalBASE::OnBtnRemoveAllInputClick)
+  EVT_BUTTON(ID_BTN_BATCH_SAVE, CPNL_InputsCategoricalBASE::OnBtnBatchSaveClick)
+  EVT_BUTTON(ID_BTN_BATCH_LOAD, CPNL_InputsCategoricalBASE::OnBtnBatchLoadClick)
+  EVT_FILEPICKER_CHANGED(ID_PICK_FILE_CLASS_DESCRIPTORS, CPNL_InputsCategoricalBASE::OnPickFileClassDescriptorsChanged)
+  EVT_BUTTON(ID_BTN_CLEAR_CLASS_DESCRIPTORS_TABLE, CPNL_InputsCategoricalBASE::OnBtnClearClassDescriptorsTableClick)
+  EVT_FILEPICKER_CHANGED(ID_PICK_FILE_EDGE_DEPTH, CPNL_InputsCategoricalBASE::OnPickFileEdgeDepthChanged)
+  EVT_BUTTON(ID_BTN_CLEAR_EDGE_DEPTH_TABLE, CPNL_InputsCategoricalBASE::OnBtnClearEdgeDepthTableClick)
+  EVT_CHECKBOX(ID_CHK_USE_FIXED_DEPTH_VALUE, CPNL_InputsCategoricalBASE::OnChkUseFixedDepthValueClick)
+  EVT_BUTTON(ID_BTN_FIXED_EDGE_DEPTH_CHANGE, CPNL_InputsCategoricalBASE::OnBtnFixedEdgeDepthChangeClick)
+  EVT_FILEPICKER_CHANGED(ID_PICK_FILE_EDGE_CONTRAST, CPNL_InputsCategoricalBASE::OnPickFileEdgeContrastChanged)
+  EVT_BUTTON(ID_BTN_CLEAR_EDGE_CONTRAST_TABLE, CPNL_InputsCategoricalBASE::OnBtnClearEdgeContrastTableClick)
+  EVT_FILEPICKER_CHANGED(ID_PICK_FILE_SIMILARITY, CPNL_InputsCategoricalBASE::OnPickFileSimilarityChanged)
+  EVT_BUTTON(ID_BTN_CLEAR_SIMILARITY_TABLE, CPNL_InputsCategoricalBASE::OnBtnClearSimilarityTableClick)
+wxEND_EVENT_TABLE()
+
+namespace {
+
+const char kClassDescriptorWildcard[] = "Patchlens class descriptor tables (*.kcd)|*.kcd|All files (*.*)|*.*";
+const char kSquareTableWildcard[] = "Patchlens data tables (*.ksq)|*.ksq|All files (*.*)|*.*";
+
+}  // namespace
+
+CPNL_InputsCategoricalBASE::CPNL_InputsCategoricalBASE() { Init(); }
+
+CPNL_InputsCategoricalBASE::~CPNL_InputsCategoricalBASE() = default;
+
+bool CPNL_InputsCategoricalBASE::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                                        long style) {
+  wxPanel::Create(parent, id, pos, size, style, "panel");
+  CreateControls();
+  StartAtBestSize(this, size);
+  SetName("ID_CPNL_INPUTS");
+  Centre(wxBOTH);
+  return true;
+}
+
+void CPNL_InputsCategoricalBASE::Init() {
+  m_ListInputs = nullptr;
+  m_FileTypeName = nullptr;
+  m_FileRowCount = nullptr;
+  m_FileColCount = nullptr;
+  m_FileCellSize = nullptr;
+  m_FileBackgroundValue = nullptr;
+  m_BandId = nullptr;
+  m_NoDataValue = nullptr;
+  m_BtnAddInput = nullptr;
+  m_BtnEditInput = nullptr;
+  m_BtnRemoveInput = nullptr;
+  m_BtnRemoveAllInput = nullptr;
+  m_BtnBatchSave = nullptr;
+  m_BtnBatchLoad = nullptr;
+  m_PickFileClassDescriptors = nullptr;
+  m_BtnClearClassDescriptorsTable = nullptr;
+  m_PickFileEdgeDepth = nullptr;
+  m_BtnClearEdgeDepthTable = nullptr;
+  m_ChkUseFixedDepthValue = nullptr;
+  m_TxtFixedDepthValue = nullptr;
+  m_BtnFixedEdgeDepthChange = nullptr;
+  m_PickFileEdgeContrast = nullptr;
+  m_BtnClearEdgeContrastTable = nullptr;
+  m_PickFileSimilarity = nullptr;
+  m_BtnClearSimilarityTable = nullptr;
+}
+
+void CPNL_InputsCategoricalBASE::CreateControls() {
+  SetName("ID_CPNL_INPUTS");
+  wxScrolledWindow* scrolled = nullptr;
+  wxBoxSizer* page = CreateScrolledPage(this, ID_SCROLLEDWINDOW2, "ID_SCROLLEDWINDOW2", &scrolled);
+
+  auto text = [&](wxWindowID id, const char* name, const char* label) {
+    return Named(new wxStaticText(scrolled, id, wxGetTranslation(label), wxDefaultPosition, wxDefaultSize, 0), name);
+  };
+  auto button = [&](wxWindowID id, const char* name, const char* label, long style) {
+    return Named(new wxButton(scrolled, id, wxGetTranslation(label), wxDefaultPosition, wxDefaultSize, style), name);
+  };
+
+  // Batch management.
+  auto* batch = new wxStaticBoxSizer(new wxStaticBox(scrolled, wxID_ANY, wxGetTranslation("Batch management")),
+                                     wxVERTICAL);
+  Place(page, batch, 0, wxALL | wxEXPAND);
+  auto* listRow = new wxBoxSizer(wxHORIZONTAL);
+  Place(batch, listRow, 0, wxALL | wxEXPAND);
+  m_ListInputs = Named(new wxListCtrl(scrolled, ID_LIST_INPUTS, wxDefaultPosition, wxSize(-1, 300),
+                                      wxLC_REPORT | wxLC_ALIGN_LEFT | wxLC_SINGLE_SEL),
+                       "ID_LIST_INPUTS");
+  Place(listRow, m_ListInputs, 1, wxALL | wxEXPAND);
+  auto* side = new wxBoxSizer(wxVERTICAL);
+  Place(listRow, side, 1, wxALL | wxEXPAND);
+  auto* details = new wxFlexGridSizer(0, 3, 0, 0);
+  Place(side, details, 1, wxALL | wxEXPAND);
+  auto detail = [&](const char* caption, wxWindowID id, const char* name) {
+    Place(details, text(wxID_STATIC, "wxID_STATIC", caption), 0, wxALL | wxALIGN_CENTER_VERTICAL);
+    Place(details, text(wxID_STATIC, "wxID_STATIC", ":"), 0,
+          wxALL | wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL);
+    wxStaticText* value = text(id, name, "- - -");
+    Place(details, value, 0, wxALL | wxEXPAND | wxALIGN_CENTER_VERTICAL);
+    return value;
+  };
+  m_FileTypeName = detail("File type", ID_FILE_TYPE_NAME, "wxID_FILE_TYPE_NAME");
+  m_FileRowCount = detail("Row count", ID_FILE_ROW_COUNT, "wxID_FILE_ROW_COUNT");
+  m_FileColCount = detail("Column count", ID_FILE_COL_COUNT, "wxID_FILE_COL_COUNT");
+  m_FileCellSize = detail("Cell size", ID_FILE_CELL_SIZE, "wxID_FILE_CELL_SIZE");
+  m_FileBackgroundValue = detail("Background value", ID_FILE_BACKGROUND_VALUE, "wxID_FILE_BACKGROUND_VALUE");
+  m_BandId = detail("Band", ID_BAND_ID, "wxID_BAND_ID");
+  m_NoDataValue = detail("No data value", ID_NO_DATA_VALUE, "wxID_NO_DATA_VALUE");
+
+  auto* commands = new wxBoxSizer(wxVERTICAL);
+  Place(side, commands, 0, wxALL | wxEXPAND);
+  auto command = [&](wxWindowID id, const char* name, const char* label) {
+    wxButton* b = button(id, name, label, 0);
+    Place(commands, b, 0, wxALL | wxEXPAND);
+    return b;
+  };
+  m_BtnAddInput = command(ID_BTN_ADD_INPUT, "ID_BTN_ADD_INPUT", "Add layer...");
+  m_BtnEditInput = command(ID_BTN_EDIT_INPUT, "ID_BTN_EDIT_INPUT", "Edit layer info...");
+  m_BtnRemoveInput = command(ID_BTN_REMOVE_INPUT, "ID_BTN_REMOVE_INPUT", "Remove layer");
+  m_BtnRemoveAllInput = command(ID_BTN_REMOVE_ALL_INPUT, "ID_BTN_REMOVE_ALL_INPUT", "Remove all layers");
+  m_BtnBatchSave = command(ID_BTN_BATCH_SAVE, "ID_BTN_BATCH_SAVE", "Export batch");
+  m_BtnBatchLoad = command(ID_BTN_BATCH_LOAD, "ID_BTN_BATCH_LOAD", "Import batch");
+
+  // Common tables.
+  auto* common =
+      new wxStaticBoxSizer(new wxStaticBox(scrolled, wxID_ANY, wxGetTranslation("Common tables")), wxVERTICAL);
+  Place(page, common, 0, wxALL | wxEXPAND);
+  auto* tables = new wxFlexGridSizer(0, 3, 0, 0);
+  Place(common, tables, 1, wxALL | wxEXPAND);
+  auto tableRow = [&](const char* caption, wxWindowID pickerId, const char* pickerName, const char* wildcard,
+                      wxWindowID clearId, const char* clearName, wxButton** clear) {
+    Place(tables, text(wxID_STATIC, "wxID_STATIC", caption), 0, wxALL | wxALIGN_CENTER_VERTICAL);
+    auto* picker = Named(new wxFilePickerCtrl(scrolled, pickerId, wxEmptyString, wxEmptyString, wildcard,
+                                              wxDefaultPosition, wxDefaultSize,
+                                              wxFLP_OPEN | wxFLP_FILE_MUST_EXIST | wxFLP_CHANGE_DIR | wxFLP_USE_TEXTCTRL),
+                         pickerName);
+    Place(tables, picker, 0, wxALL | wxEXPAND | wxALIGN_CENTER_VERTICAL);
+    *clear = button(clearId, clearName, "X", wxBU_EXACTFIT);
+    Place(tables, *clear, 0, wxALL | wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL);
+    return picker;
+  };
+  m_PickFileClassDescriptors =
+      tableRow("Class descriptors", ID_PICK_FILE_CLASS_DESCRIPTORS, "ID_PICK_FILE_CLASS_DESCRIPTORS",
+               kClassDescriptorWildcard, ID_BTN_CLEAR_CLASS_DESCRIPTORS_TABLE, "ID_BTN_CLEAR_CLASS_DESCRIPTORS_TABLE",
+               &m_BtnClearClassDescriptorsTable);
+  m_PickFileEdgeDepth = tableRow("Edge depth", ID_PICK_FILE_EDGE_DEPTH, "ID_PICK_FILE_EDGE_DEPTH",
+                                 kSquareTableWildcard, ID_BTN_CLEAR_EDGE_DEPTH_TABLE, "ID_BTN_CLEAR_EDGE_DEPTH_TABLE",
+                                 &m_BtnClearEdgeDepthTable);
+
+  // The fixed depth replaces the edge depth table: its row stands under it.
+  PlaceSpacer(tables, wxALL | wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL);
+  auto* fixed = new wxBoxSizer(wxHORIZONTAL);
+  Place(tables, fixed, 0, wxALL | wxALIGN_CENTER_VERTICAL);
+  m_ChkUseFixedDepthValue =
+      Named(new wxCheckBox(scrolled, ID_CHK_USE_FIXED_DEPTH_VALUE, wxGetTranslation("Use fixed depth"),
+                           wxDefaultPosition, wxDefaultSize, 0),
+            "ID_CHK_USE_FIXED_DEPTH_VALUE");
+  m_ChkUseFixedDepthValue->SetValue(false);
+  Place(fixed, m_ChkUseFixedDepthValue, 0, wxALL | wxALIGN_CENTER_VERTICAL);
+  m_TxtFixedDepthValue = Named(new wxTextCtrl(scrolled, ID_TXT_FIXED_DEPTH_VALUE, wxEmptyString, wxDefaultPosition,
+                                              wxSize(60, -1), wxTE_READONLY),
+                               "ID_TXT_FIXED_DEPTH_VALUE");
+  Place(fixed, m_TxtFixedDepthValue, 0, wxALL | wxALIGN_CENTER_VERTICAL);
+  m_BtnFixedEdgeDepthChange =
+      button(ID_BTN_FIXED_EDGE_DEPTH_CHANGE, "ID_BTN_FIXED_EDGE_DEPTH_CHANGE", "...", wxBU_EXACTFIT);
+  Place(fixed, m_BtnFixedEdgeDepthChange, 0, wxALL | wxALIGN_CENTER_VERTICAL);
+  PlaceSpacer(tables, wxALL | wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL);
+
+  m_PickFileEdgeContrast = tableRow("Edge contrast", ID_PICK_FILE_EDGE_CONTRAST, "ID_PICK_FILE_EDGE_CONTRAST",
+                                    kSquareTableWildcard, ID_BTN_CLEAR_EDGE_CONTRAST_TABLE,
+                                    "ID_BTN_CLEAR_EDGE_CONTRAST_TABLE", &m_BtnClearEdgeContrastTable);
+  m_PickFileSimilarity = tableRow("Similarity", ID_PICK_FILE_SIMILARITY, "ID_PICK_FILE_SIMILARITY",
+                                  kSquareTableWildcard, ID_BTN_CLEAR_SIMILARITY_TABLE, "ID_BTN_CLEAR_SIMILARITY_TABLE",
+                                  &m_BtnClearSimilarityTable);
+  tables->AddGrowableCol(1, 0);
+  tables->AddGrowableCol(2, 0);
+
+  scrolled->SetMinSize(wxSize(380, 600));
+
+}
+
+void CPNL_InputsCategoricalBASE::OnListInputsSelected(wxListEvent& event) { event.Skip(); }
+void CPNL_InputsCategoricalBASE::OnBtnAddInputClick(wxCommandEvent& event) { event.Skip(); }
+void CPNL_InputsCategoricalBASE::OnBtnEditInputClick(wxCommandEvent& event) { event.Skip(); }
+void CPNL_InputsCategoricalBASE::OnBtnRemoveInputClick(wxCommandEvent& event) { event.Skip(); }
+void CPNL_InputsCategoricalBASE::OnBtnRemoveAllInputClick(wxCommandEvent& event) { event.Skip(); }
+void CPNL_InputsCategoricalBASE::OnBtnBatchSaveClick(wxCommandEvent& event) { event.Skip(); }
+void CPNL_InputsCategoricalBASE::OnBtnBatchLoadClick(wxCommandEvent& event) { event.Skip(); }
+void CPNL_InputsCategoricalBASE::OnPickFileClassDescriptorsChanged(wxFileDirPickerEvent& event) { event.Skip(); }
+void CPNL_InputsCategoricalBASE::OnBtnClearClassDescriptorsTableClick(wxCommandEvent& event) { event.Skip(); }
+void CPNL_InputsCategoricalBASE::OnPickFileEdgeDepthChanged(wxFileDirPickerEvent& event) { event.Skip(); }
+void CPNL_InputsCategoricalBASE::OnBtnClearEdgeDepthTableClick(wxCommandEvent& event) { event.Skip(); }
+void CPNL_InputsCategoricalBASE::OnChkUseFixedDepthValueClick(wxCommandEvent& event) { event.Skip(); }
+void CPNL_InputsCategoricalBASE::OnBtnFixedEdgeDepthChangeClick(wxCommandEvent& event) { event.Skip(); }
+void CPNL_InputsCategoricalBASE::OnPickFileEdgeContrastChanged(wxFileDirPickerEvent& event) { event.Skip(); }
+void CPNL_InputsCategoricalBASE::OnBtnClearEdgeContrastTableClick(wxCommandEvent& event) { event.Skip(); }
+void CPNL_InputsCategoricalBASE::OnPickFileSimilarityChanged(wxFileDirPickerEvent& event) { event.Skip(); }
+void CPNL_InputsCategoricalBASE::OnBtnClearSimilarityTableClick(wxCommandEvent& event) { event.Skip(); }

@@ -1,0 +1,57 @@
+#pragma once
+// Pieces that several layout classes build the same way.
+
+#include <functional>
+
+#include <wx/sizer.h>
+
+class wxButton;
+class wxDialog;
+class wxPanel;
+class wxScrolledWindow;
+class wxWindow;
+
+// Gives a new control its window name and returns it.
+template <typename Control>
+Control* Named(Control* control, const char* name) {
+  control->SetName(name);
+  return control;
+}
+
+// OK ("&OK", wxID_OK) and Cancel ("&Cancel", wxID_CANCEL), named after their
+// ids, in a realised standard dialog button sizer, so they stand in the
+// platform's order. The buttons are returned through ok and cancel when given.
+wxStdDialogButtonSizer* CreateOkCancelButtons(wxWindow* dialog, wxButton** ok = nullptr, wxButton** cancel = nullptr);
+
+// The flags a sizer acts on: a box sizer ignores alignment along its own
+// direction, and every alignment when wxEXPAND is given, and the library
+// asserts on such flags; those are dropped. Other sizers take all flags.
+int FlagsFor(const wxSizer& sizer, int flags);
+
+// Adds a window, a sizer or a 5 by 5 spacer with the flags the sizer acts on
+// and a border of 5 (the border every form item has).
+inline wxSizerItem* Place(wxSizer* sizer, wxWindow* item, int proportion, int flags) {
+  return sizer->Add(item, proportion, FlagsFor(*sizer, flags), 5);
+}
+inline wxSizerItem* Place(wxSizer* sizer, wxSizer* item, int proportion, int flags) {
+  return sizer->Add(item, proportion, FlagsFor(*sizer, flags), 5);
+}
+inline wxSizerItem* PlaceSpacer(wxSizer* sizer, int flags) { return sizer->Add(5, 5, 0, FlagsFor(*sizer, flags), 5); }
+
+// A panel created without a size would be laid out at the library's 20 by
+// 20 pixels until its holder sizes it, squeezing its controls below their
+// minimum (GTK complains about every one). Without a requested size it
+// starts at its best size instead; its holder sizes it from then on.
+void StartAtBestSize(wxWindow* panel, const wxSize& requested);
+
+// Creates a dialog form the way every one is made: its command events kept
+// from its parent, created with the window name "dialog", its controls
+// built, its own window name, the size (and minimum) of its sizer whatever
+// size was asked, centred. Always true.
+bool CreateDialogForm(wxDialog* dialog, wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
+                      const wxSize& size, long style, const char* name, const std::function<void()>& createControls);
+
+// The frame of a page form: a horizontal sizer of the panel holding one
+// borderless scrolled window (scrolling by single pixels, no virtual size
+// set) with the vertical sizer that the page's groups go into.
+wxBoxSizer* CreateScrolledPage(wxPanel* panel, wxWindowID id, const char* name, wxScrolledWindow** scrolled);

@@ -1,0 +1,657 @@
+// The "Analysis parameters" page driven through its controls: the general
+// options, the eight strategy radio buttons and the level check boxes (the
+// model's writes recorded in order), the reload from the model, the 21
+// numeric editors with their titles, pre-filled texts, accepted and refused
+// texts, the kernel shapes and choices, the sampling intensity and the
+// point, tile and resistance sources.
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/filedlg.h>
+#include <wx/filepicker.h>
+#include <wx/radiobut.h>
+#include <wx/scrolwin.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include "SettingsTestSupport.h"
+#include "core/IIO_Services.h"
+#include "core/ISession.h"
+#include "core/io/IInputPallette.h"
+#include "model/IModel_CAT.h"
+#include "plx_gui/CDLG_SelectInputLayer.h"
+#include "plx_gui/CPLX_NotebookOptionsCategorical.h"
+#include "plx_gui/CPLX_ViewCategorical.h"
+#include "plx_gui/CPNL_AnalysisParametersCategorical.h"
+#include "model/PlxIds.h"
+#include "support/FakeModel.h"
+
+using namespace guitest;
+using namespace settingstest;
+namespace option = plx::option;
+namespace numeric = plx::numeric;
+namespace text = plx::text;
+
+namespace {
+
+// A model that records every write, in order, as "type 3", "option 50020=1",
+// "numeric 30016=1" or "text 60009=...".
+class RecordingModel : public plxtest::FakeModel {
+ public:
+  std::vector<std::string> writes;
+  std::map<std::int32_t, std::wstring> texts;
+
+  int SetAnalysisType(std::int32_t type) override {
+    writes.push_back("type " + std::to_string(type));
+    return FakeModel::SetAnalysisType(type);
+  }
+  int SetOption(std::int32_t id, bool value) override {
+    writes.push_back("option " + std::to_string(id) + "=" + (value ? "1" : "0"));
+    return FakeModel::SetOption(id, value);
+  }
+  int SetNumericInt(std::int32_t id, std::int32_t value) override {
+    writes.push_back("numeric " + std::to_string(id) + "=" + std::to_string(value));
+    return FakeModel::SetNumericInt(id, value);
+  }
+  int SetNumeric(std::int32_t id, double value) override {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "numeric %d=%g", id, value);
+    writes.push_back(buffer);
+    return FakeModel::SetNumeric(id, value);
+  }
+  void PutString(std::int32_t id, const std::wstring& value) override {
+    writes.push_back("text " + std::to_string(id) + "=" + wxString(value).utf8_string());
+    texts[id] = value;
+  }
+  std::wstring GetStringValue(std::int32_t id, std::int32_t) override { return texts[id]; }
+};
+
+const char* const kStrategies[] = {
+    "ID_RAD_SAMPLING_NONE",
+    "ID_RAD_SAMPLING_EXHAUSTIVE_USER_PROVIDED_TILES",
+    "ID_RAD_SAMPLING_EXHAUSTIVE_UNIFORM",
+    "ID_RAD_SAMPLING_EXHAUSTIVE_MOVING_WINDOW",
+    "ID_RAD_SAMPLING_PARTIAL_USER_PROVIDED_POINTS",
+    "ID_RAD_PARTIAL_SAMPLING_RANDOM_POINTS_WITHOUT_OVERLAP",
+    "ID_RAD_PARTIAL_SAMPLING_RANDOM_POINTS_WITH_OVERLAP",
+    "ID_CHK_CELL_METRICS_UNIFORM_POINTS",
+};
+
+// The strategy radio buttons that show a check.
+std::vector<std::string> CheckedStrategies() {
+  std::vector<std::string> checked;
+  for (const char* name : kStrategies)
+    if (Find<wxRadioButton>(name)->GetValue()) checked.push_back(name);
+  return checked;
+}
+
+// The level boxes with their options, in the order the page writes them.
+const std::pair<const char*, std::int32_t> kLevels[] = {
+    {"ID_CHK_CELL_METRICS_NSTD", 50019},      {"ID_CHK_PATCH_METRICS_NSTD", 50020},
+    {"ID_CHEK_CLASS_METRICS_NSTD", 50021},    {"ID_CHK_LANDSCAPE_METRICS_NSTD", 50022},
+    {"ID_CHK_GENERATE_PATCH_ID_FILE", 50018}, {"ID_CHK_CELL_METRICS_XUPT", 50023},
+    {"ID_CHK_PATCH_METRICS_XUPT", 50024},     {"ID_CHEK_CLASS_METRICS_XUPT", 50025},
+    {"ID_CHK_LANDSCAPE_METRICS_XUPT", 50026}, {"ID_CHK_CELL_METRICS_XUNI", 50027},
+    {"ID_CHK_PATCH_METRICS_XUNI", 50028},     {"ID_CHEK_CLASS_METRICS_XUNI", 50029},
+    {"ID_CHK_LANDSCAPE_METRICS_XUNI", 50030}, {"ID_CHEK_CLASS_METRICS_XMWA", 50032},
+    {"ID_CHK_LANDSCAPE_METRICS_XMWA", 50034}, {"ID_CHK_CELL_METRICS_PUPP", 50033},
+    {"ID_CHK_PATCH_METRICS_PUPP", 50035},     {"ID_CHEK_CLASS_METRICS_PUPP", 50036},
+    {"ID_CHK_LANDSCAPE_METRICS_PUPP", 50037}, {"ID_CHK_CELL_METRICS_RNOV", 50038},
+    {"ID_CHK_PATCH_METRICS_RNOV", 50039},     {"ID_CHEK_CLASS_METRICS_RNOV", 50040},
+    {"ID_CHK_LANDSCAPE_METRICS_RNOV", 50041}, {"ID_CHK_CELL_METRICS_RWOV", 50042},
+    {"ID_CHK_PATCH_METRICS_RWOV", 50043},     {"ID_CHEK_CLASS_METRICS_RWOV", 50044},
+    {"ID_CHK_LANDSCAPE_METRICS_RWOV", 50045},
+};
+
+class AnalysisParameters : public SettingsTest {
+ protected:
+  void SetUp() override {
+    SettingsTest::SetUp();
+    View()->GetOptionsNotebook()->SetSelection(1);
+    Pump(20);
+  }
+  // Puts a recording model under the page and reloads it.
+  RecordingModel& Recording() {
+    recording = std::make_shared<RecordingModel>();
+    Parameters()->SetModel(recording);
+    Parameters()->UpdateFromModel(nullptr, plx::UPDATE_HINT_ALL);
+    recording->writes.clear();
+    return *recording;
+  }
+  void Reload() { Parameters()->UpdateFromModel(nullptr, plx::UPDATE_HINT_ALL); }
+  wxString Log() const { return View()->GetActivityLog()->GetValue(); }
+
+  std::shared_ptr<RecordingModel> recording;
+};
+
+TEST_F(AnalysisParameters, GeneralOptionsWriteTheirParameters) {
+  Choose(Find<wxRadioButton>("ID_RAD_4_CELL_RULE"));
+  EXPECT_EQ(4, Model().GetNumericIntValue(numeric::NEIGHBORHOOD_RULE, 0));
+  EXPECT_TRUE(Modified());
+  Choose(Find<wxRadioButton>("ID_RAD_8_CELL_RULE"));
+  EXPECT_EQ(8, Model().GetNumericIntValue(numeric::NEIGHBORHOOD_RULE, 0));
+  EXPECT_FALSE(Find<wxRadioButton>("ID_RAD_4_CELL_RULE")->GetValue());
+
+  Toggle(Find<wxCheckBox>("ID_CHK_SAVE_AUTOMATIC"));
+  EXPECT_TRUE(Model().IsOptionSet(option::AUTO_SAVE_RESULTS, 0));
+  // Every edit of the output path is stored as it is, existing or not.
+  for (const wxString path : {"/no/such/folder/run", "/no/such/folder/run2.txt", ""}) {
+    Pick(Find<wxFilePickerCtrl>("ID_FILEPICKERCTRL"), path);
+    EXPECT_EQ(path.ToStdWstring(), Model().GetStringValue(text::OUTPUT_FOLDER_PATH, 0));
+  }
+}
+
+TEST_F(AnalysisParameters, EachStrategySetsItsTypeAndClearsTheOthers) {
+  RecordingModel& model = Recording();
+  const struct {
+    const char* radio;
+    std::vector<std::string> writes;
+  } cases[] = {
+      {"ID_RAD_SAMPLING_EXHAUSTIVE_USER_PROVIDED_TILES", {"type 3"}},
+      {"ID_RAD_SAMPLING_EXHAUSTIVE_UNIFORM", {"type 4"}},
+      {"ID_RAD_SAMPLING_EXHAUSTIVE_MOVING_WINDOW", {"type 2"}},
+      {"ID_RAD_SAMPLING_PARTIAL_USER_PROVIDED_POINTS", {"type 5"}},
+      {"ID_RAD_PARTIAL_SAMPLING_RANDOM_POINTS_WITHOUT_OVERLAP", {"type 7"}},
+      {"ID_RAD_PARTIAL_SAMPLING_RANDOM_POINTS_WITH_OVERLAP", {"type 6"}},
+      {"ID_CHK_CELL_METRICS_UNIFORM_POINTS", {"type 8", "option 50053=1"}},
+      // The cell level stays switched on: nothing on this page clears it.
+      {"ID_RAD_SAMPLING_NONE", {"type 1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.radio);
+    model.writes.clear();
+    Choose(Find<wxRadioButton>(c.radio));
+    EXPECT_EQ(c.writes, model.writes);
+    EXPECT_EQ(std::vector<std::string>{c.radio}, CheckedStrategies());
+  }
+  EXPECT_TRUE(model.IsOptionSet(option::DO_UNIK_CELL_LEVEL_STATS, 0));
+}
+
+TEST_F(AnalysisParameters, AnyLevelBoxWritesAllLevelsInOrderAndLeavesTheType) {
+  RecordingModel& model = Recording();
+  Choose(Find<wxRadioButton>("ID_RAD_SAMPLING_NONE"));
+  for (const auto& [name, id] : kLevels) {
+    SCOPED_TRACE(name);
+    model.writes.clear();
+    Toggle(Find<wxCheckBox>(name));
+    std::vector<std::string> expected;
+    for (const auto& [other, otherId] : kLevels)
+      expected.push_back("option " + std::to_string(otherId) + "=" + (Find<wxCheckBox>(other)->GetValue() ? "1" : "0"));
+    EXPECT_EQ(expected, model.writes);
+    EXPECT_TRUE(model.IsOptionSet(id, 0));
+    EXPECT_EQ(1, model.GetAnalysisType());
+  }
+}
+
+TEST_F(AnalysisParameters, ReloadShowsStrategiesLevelsAndChoicesOfTheModel) {
+  RecordingModel& model = Recording();
+  // Strategies by analysis type; type 9 has no radio button.
+  const std::pair<int, const char*> types[] = {{1, "ID_RAD_SAMPLING_NONE"},
+                                               {2, "ID_RAD_SAMPLING_EXHAUSTIVE_MOVING_WINDOW"},
+                                               {3, "ID_RAD_SAMPLING_EXHAUSTIVE_USER_PROVIDED_TILES"},
+                                               {4, "ID_RAD_SAMPLING_EXHAUSTIVE_UNIFORM"},
+                                               {5, "ID_RAD_SAMPLING_PARTIAL_USER_PROVIDED_POINTS"},
+                                               {6, "ID_RAD_PARTIAL_SAMPLING_RANDOM_POINTS_WITH_OVERLAP"},
+                                               {7, "ID_RAD_PARTIAL_SAMPLING_RANDOM_POINTS_WITHOUT_OVERLAP"},
+                                               {8, "ID_CHK_CELL_METRICS_UNIFORM_POINTS"},
+                                               {9, nullptr}};
+  for (const auto& [type, radio] : types) {
+    model.analysisType = type;
+    Reload();
+    EXPECT_EQ(radio ? std::vector<std::string>{radio} : std::vector<std::string>{}, CheckedStrategies()) << type;
+  }
+  for (const auto& [name, id] : kLevels) {
+    model.options[id] = (id % 3 == 0);
+    Reload();
+    EXPECT_EQ(id % 3 == 0, Find<wxCheckBox>(name)->GetValue()) << name;
+  }
+
+  // Radio pairs and groups: the model's value and what shows checked.
+  const struct {
+    std::int32_t id;
+    double value;
+    std::vector<std::string> radios;  // those of the group
+    std::vector<bool> checked;
+  } groups[] = {
+      {numeric::NEIGHBORHOOD_RULE, 4, {"ID_RAD_4_CELL_RULE", "ID_RAD_8_CELL_RULE"}, {true, false}},
+      {numeric::NEIGHBORHOOD_RULE, 8, {"ID_RAD_4_CELL_RULE", "ID_RAD_8_CELL_RULE"}, {false, true}},
+      {numeric::NEIGHBORHOOD_RULE, 6, {"ID_RAD_4_CELL_RULE", "ID_RAD_8_CELL_RULE"}, {false, false}},
+      {numeric::KERNEL_SHAPE_XMWA, 0, {"ID_RAD_KS_ROUND_XMWA", "ID_RAD_KS_SQUARE_XMWA"}, {false, true}},
+      {numeric::KERNEL_SHAPE_XMWA, 1, {"ID_RAD_KS_ROUND_XMWA", "ID_RAD_KS_SQUARE_XMWA"}, {true, false}},
+      {numeric::KERNEL_SHAPE_XMWA, 2, {"ID_RAD_KS_ROUND_XMWA", "ID_RAD_KS_SQUARE_XMWA"}, {false, false}},
+      {numeric::KERNEL_SHAPE_PUPP, 1, {"ID_RAD_KS_ROUND_PUPP", "ID_RAD_KS_SQUARE_PUPP"}, {true, false}},
+      {numeric::KERNEL_SHAPE_PUPP, 2, {"ID_RAD_KS_ROUND_PUPP", "ID_RAD_KS_SQUARE_PUPP"}, {false, false}},
+      {numeric::KERNEL_SHAPE_RNOV, 0, {"ID_RAD_KS_ROUND_RNOV", "ID_RAD_KS_SQUARE_RNOV"}, {false, true}},
+      {numeric::KERNEL_SHAPE_RWOV, 1, {"ID_RAD_KS_ROUND_RWOV", "ID_RAD_KS_SQUARE_RWOV"}, {true, false}},
+      {numeric::UNIPOINTS_INTENSITY_TYPE, 1,
+       {"ID_RAD_UNIFORM_SAMPLING_INTENSITY_PERCENT", "ID_RAD_UNIFORM_SAMPLING_INTENSITY_COUNT"}, {true, false}},
+      {numeric::UNIPOINTS_INTENSITY_TYPE, 2,
+       {"ID_RAD_UNIFORM_SAMPLING_INTENSITY_PERCENT", "ID_RAD_UNIFORM_SAMPLING_INTENSITY_COUNT"}, {false, true}},
+      {numeric::UNIPOINTS_INTENSITY_TYPE, 0,
+       {"ID_RAD_UNIFORM_SAMPLING_INTENSITY_PERCENT", "ID_RAD_UNIFORM_SAMPLING_INTENSITY_COUNT"}, {false, false}},
+  };
+  for (const auto& g : groups) {
+    SCOPED_TRACE(testing::Message() << g.id << "=" << g.value);
+    model.numerics[g.id] = g.value;
+    Reload();
+    for (size_t i = 0; i < g.radios.size(); ++i)
+      EXPECT_EQ(g.checked[i], Find<wxRadioButton>(g.radios[i].c_str())->GetValue()) << g.radios[i];
+  }
+
+  // Options shown by radio pairs: the point source and the resistance.
+  const struct {
+    std::map<std::int32_t, bool> options;
+    const char* first;
+    const char* second;
+    bool firstChecked, secondChecked;
+  } pairs[] = {
+      {{{option::PUPP_USE_GRID, true}}, "ID_RAD_USE_GRID_PUPP", "ID_RAD_USE_POINTS_TABLE_PUPP", true, false},
+      {{{option::PUPP_USE_GRID, false}}, "ID_RAD_USE_GRID_PUPP", "ID_RAD_USE_POINTS_TABLE_PUPP", false, true},
+      {{{option::xUSE_RESISTANCE_TABLE, true}, {option::xUSE_RESISTANCE_GRID, false}},
+       "ID_RAD_RESISTANCE_TABLE", "ID_RAD_RESISTANCE_GRID", true, false},
+      {{{option::xUSE_RESISTANCE_TABLE, false}, {option::xUSE_RESISTANCE_GRID, true}},
+       "ID_RAD_RESISTANCE_TABLE", "ID_RAD_RESISTANCE_GRID", false, true},
+      // Both set: the grid, set last, is the one that shows.
+      {{{option::xUSE_RESISTANCE_TABLE, true}, {option::xUSE_RESISTANCE_GRID, true}},
+       "ID_RAD_RESISTANCE_TABLE", "ID_RAD_RESISTANCE_GRID", false, true},
+      {{{option::xUSE_RESISTANCE_TABLE, false}, {option::xUSE_RESISTANCE_GRID, false}},
+       "ID_RAD_RESISTANCE_TABLE", "ID_RAD_RESISTANCE_GRID", false, false},
+  };
+  for (const auto& p : pairs) {
+    for (const auto& [id, value] : p.options) model.options[id] = value;
+    Reload();
+    EXPECT_EQ(p.firstChecked, Find<wxRadioButton>(p.first)->GetValue()) << p.first;
+    EXPECT_EQ(p.secondChecked, Find<wxRadioButton>(p.second)->GetValue()) << p.second;
+  }
+
+  // The kernel choices: unknown codes show the first or the last item.
+  const struct {
+    std::int32_t id;
+    double value;
+    const char* choice;
+    const char* shown;
+  } choices[] = {{numeric::UNIPOINTS_KERNEL_FUNCTION, 0, "ID_DROP_UNIFORM_POINTS_KERNEL_SHAPE", "Gaussian"},
+                 {numeric::UNIPOINTS_KERNEL_FUNCTION, 1, "ID_DROP_UNIFORM_POINTS_KERNEL_SHAPE", "Linear"},
+                 {numeric::UNIPOINTS_KERNEL_FUNCTION, 2, "ID_DROP_UNIFORM_POINTS_KERNEL_SHAPE", "Exponential"},
+                 {numeric::UNIPOINTS_KERNEL_FUNCTION, 3, "ID_DROP_UNIFORM_POINTS_KERNEL_SHAPE", "Gaussian"},
+                 {numeric::UNIPOINTS_KERNEL_TYPE, 0, "ID_DROP_UNIFORM_POINTS_KERNEL_TYPE", "Standard"},
+                 {numeric::UNIPOINTS_KERNEL_TYPE, 1, "ID_DROP_UNIFORM_POINTS_KERNEL_TYPE", "Resistant"},
+                 {numeric::UNIPOINTS_KERNEL_TYPE, 7, "ID_DROP_UNIFORM_POINTS_KERNEL_TYPE", "Resistant"}};
+  for (const auto& c : choices) {
+    model.numerics[c.id] = c.value;
+    Reload();
+    EXPECT_EQ(c.shown, Find<wxChoice>(c.choice)->GetStringSelection()) << c.value;
+  }
+  // A reload writes nothing.
+  EXPECT_TRUE(model.writes.empty());
+}
+
+// One numeric row: its "..." button, parameter, the editor's title, the
+// label, its text for the value 12.25 after an edit, and the error text.
+struct NumericRow {
+  const char* button;
+  std::int32_t id;
+  const char* title;
+  const char* label;
+  const char* edited;
+  const char* error;
+};
+
+const char kBorderError[] = "Wrong entry for border percentage: please try again";
+const char kRadiusError[] = "Wrong entry for circle radius: please try again";
+const char kSideError[] = "Wrong entry for square side size: please try again";
+const char kHexagonError[] = "Wrong entry for hexagon radius: please try again";
+const char kCountError[] = "Wrong entry for sample count: please try again";
+const char kBorderTitle[] = "Changing acceptable background percent";
+
+const NumericRow kNumericRows[] = {
+    {"ID_BTN_XUNI_SIDE_LENGTH", numeric::TILE_SIZE_XUNI, "Changing tile side length", "ID_LBL_XUNI_SIDE_LENGTH",
+     "Use a side length of 12.25 meters.", "Wrong entry for tile side: please try again"},
+    {"ID_BTN_XUNI_MAX_BORDER", numeric::BORDER_PERCENT_XUNI, kBorderTitle, "ID_LBL_XUNI_MAX_BORDER",
+     "Accept tiles with a maximum 12.25% of border / nodata.", kBorderError},
+    {"ID_BTN_KS_ROUND_XMWA", numeric::KERNEL_CIRCLE_RADIUS_XMWA, "Changing circle radius", "ID_RAD_KS_ROUND_XMWA",
+     "Round with a radius of 12.25 meters.", kRadiusError},
+    {"ID_BTN_KS_SQUARE_XMWA", numeric::KERNEL_SQUARE_SIDE_XMWA, "Changing square side size", "ID_RAD_KS_SQUARE_XMWA",
+     "Square with a side length of 12.25 meters.", kSideError},
+    {"ID_BTN_HEXAGON_RADIUS_CHANGE", numeric::KERNEL_HEXAGON_RADIUS_XMWA, "Changing hexagon radius",
+     "ID_RAD_KS_HEXAGON_XMWA", "Hexagon with a radius of 12.25 meters.", kHexagonError},
+    {"ID_BTN_XMWA_MAX_BORDER", numeric::BORDER_PERCENT_XMWA, kBorderTitle, "ID_LBL_XMWA_MAX_BORDER",
+     "Accept windows with a maximum 12.25% of border / nodata.", kBorderError},
+    {"ID_BTN_KS_ROUND_PUPP", numeric::KERNEL_CIRCLE_RADIUS_PUPP, "Changing circle radius", "ID_RAD_KS_ROUND_PUPP",
+     "Round with a radius of 12.25 meters.", kRadiusError},
+    {"ID_BTN_KS_SQUARE_PUPP", numeric::KERNEL_SQUARE_SIDE_PUPP, "Changing square side size", "ID_RAD_KS_SQUARE_PUPP",
+     "Square with a side length of 12.25 meters.", kSideError},
+    {"ID_BTN_HEXAGON_RADIUS_CHANGE_PUPP", numeric::KERNEL_HEXAGON_RADIUS_PUPP, "Changing hexagon radius",
+     "ID_RAD_KS_HEXAGON_PUPP", "Hexagon with a radius of 12.25 meters.", kHexagonError},
+    {"ID_BTN_MAX_BORDER_PUPP", numeric::BORDER_PERCENT_PUPP, kBorderTitle, "ID_LBL_MAX_BORDER_PUPP",
+     "Accept tiles with a maximum 12.25% of border / nodata.", kBorderError},
+    {"ID_BTN_KS_ROUND_RNOV", numeric::KERNEL_CIRCLE_RADIUS_RNOV, "Changing circle radius", "ID_RAD_KS_ROUND_RNOV",
+     "Round with a radius of 12.25 meters.", kRadiusError},
+    {"ID_BTN_KS_SQUARE_RNOV", numeric::KERNEL_SQUARE_SIDE_RNOV, "Changing square side size", "ID_RAD_KS_SQUARE_RNOV",
+     "Square with a side length of 12.25 meters.", kSideError},
+    {"ID_BTN_SAMPLE_COUNT_RNOV", numeric::SAMPLE_COUNT_RNOV, "Changing sample count", "ID_LBL_SAMPLE_COUNT_RNOV",
+     "Generate 12 samples.", kCountError},
+    {"ID_BTN_RNOV_MAX_BORDER", numeric::BORDER_PERCENT_RNOV, kBorderTitle, "ID_LBL_RNOV_MAX_BORDER",
+     "Accept windows with a maximum 12.25% of border / nodata.", kBorderError},
+    {"ID_BTN_KS_ROUND_RWOV", numeric::KERNEL_CIRCLE_RADIUS_RWOV, "Changing circle radius", "ID_RAD_KS_ROUND_RWOV",
+     "Round with a radius of 12.25 meters.", kRadiusError},
+    {"ID_BTN_KS_SQUARE_RWOV", numeric::KERNEL_SQUARE_SIDE_RWOV, "Changing square side size", "ID_RAD_KS_SQUARE_RWOV",
+     "Square with a side length of 12.25 meters.", kSideError},
+    {"ID_BTN_SAMPLE_COUNT_RWOV", numeric::SAMPLE_COUNT_RWOV, "Changing sample count", "ID_LBL_SAMPLE_COUNT_RWOV",
+     "Generate 12 samples.", kCountError},
+    {"ID_BTN_RWOV_MAX_BORDER", numeric::BORDER_PERCENT_RWOV, kBorderTitle, "ID_LBL_RWOV_MAX_BORDER",
+     "Accept windows with a maximum 12.25% of border / nodata.", kBorderError},
+    {"ID_BTN_UNIFORM_SAMPLE_BANDWIDTH", numeric::UNIPOINTS_BANDWIDTH, "Changing bandwidth",
+     "wxID_UNIFORM_POINTS_BANDWIDTH", "Use a kernel radius of 12.25 meters.",
+     "Wrong entry for bandwidth: please try again"},
+    {"ID_BTN_UNIFORM_SAMPLING_INTENSITY_PERCENT", numeric::UNIPOINTS_PERCENTAGE, "Changing percentage of landscape",
+     "ID_RAD_UNIFORM_SAMPLING_INTENSITY_PERCENT", "Sample 12.25% of landscape.",
+     "Wrong entry for percentage: please try again"},
+    {"ID_BTN_UNIFORM_SAMPLING_INTENSITY_COUNT", numeric::UNIPOINTS_CELL_DISTANCE, "Changing sampling distance",
+     "ID_RAD_UNIFORM_SAMPLING_INTENSITY_COUNT", "Sample cells every 12.25 meters.",
+     "Wrong entry for distance: please try again"},
+};
+
+TEST_F(AnalysisParameters, EveryNumericEditorTitlesPrefillsWritesAndRefuses) {
+  for (const NumericRow& row : kNumericRows) {
+    SCOPED_TRACE(row.button);
+    auto* label = Find<wxWindow>(row.label);
+    ASSERT_NE(nullptr, label);
+    Model().PutNumeric(row.id, 100.004);
+    Reload();
+    const wxString reloaded = label->GetLabel();
+    // The reload shows the value with the row's format, the distance with
+    // one decimal.
+    wxString expected = row.edited;
+    expected.Replace("12.25", row.id == numeric::UNIPOINTS_CELL_DISTANCE ? "100.0" : "100.00");
+    expected.Replace("Generate 12 ", "Generate 100 ");
+    EXPECT_EQ(expected, reloaded);
+    Unmodify();
+    // Untouched, the shown text keeps the exact value; then a refused text;
+    // then 12.25.
+    answers.answers = {{"", "", "100.00", true}, {"", "", "", true}, {"", "", "12.25", true}};
+    answers.next = 0;
+    answers.boxes.clear();
+    Click(Find<wxButton>(row.button));
+    EXPECT_EQ(100.004, Model().GetNumericValue(row.id, 0));
+    EXPECT_EQ(reloaded, label->GetLabel());
+    Click(Find<wxButton>(row.button));
+    EXPECT_EQ(100.004, Model().GetNumericValue(row.id, 0));
+    ASSERT_EQ(1u, answers.boxes.size());
+    EXPECT_EQ(row.error, answers.boxes[0].message);
+    EXPECT_EQ("Message", answers.boxes[0].title);
+    EXPECT_FALSE(Modified());
+    Click(Find<wxButton>(row.button));
+    ASSERT_EQ(3u, answers.next);
+    for (const ValueDialog& shown : answers.answers) {
+      EXPECT_EQ(row.title, shown.title);
+      EXPECT_EQ("100.00", shown.shown);
+    }
+    EXPECT_EQ(12.25, Model().GetNumericValue(row.id, 0));
+    EXPECT_EQ(row.edited, label->GetLabel());
+    EXPECT_NE(reloaded, label->GetLabel());
+    EXPECT_TRUE(Modified());
+  }
+}
+
+TEST_F(AnalysisParameters, TypedTextsAreWrittenAsNumbersOrRefused) {
+  const NumericRow& radius = kNumericRows[2];
+  auto* label = Find<wxRadioButton>(radius.label);
+  const struct {
+    const char* typed;
+    double stored;  // after the edit; the row starts at 100
+    const char* label;
+    bool box;
+  } cases[] = {
+      {"-5", -5, "Round with a radius of -5.00 meters.", false},  // no range is checked
+      {"+7", 7, "Round with a radius of 7.00 meters.", false},
+      {"2e1", 20, "Round with a radius of 20.00 meters.", false},
+      {"1,5", 100, "sentinel", true},  // a comma passes the field's filter but is no number
+      {"-", 100, "sentinel", true},
+      {"1e999", 100, "sentinel", true},
+      {"100", 100, "sentinel", false},  // the stored number: nothing written, the label untouched
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Model().PutNumeric(radius.id, 100);
+    label->SetLabel("sentinel");
+    Unmodify();
+    answers.answers = {{"", "", c.typed, true}};
+    answers.next = 0;
+    answers.boxes.clear();
+    Click(Find<wxButton>(radius.button));
+    EXPECT_EQ(c.stored, Model().GetNumericValue(radius.id, 0));
+    EXPECT_EQ(c.label, label->GetLabel());
+    EXPECT_EQ(c.box ? 1u : 0u, answers.boxes.size());
+    EXPECT_EQ(c.stored != 100, Modified());
+  }
+  // Cancel writes nothing either.
+  answers.answers = {{"", "", "55", false}};
+  answers.next = 0;
+  Click(Find<wxButton>(radius.button));
+  EXPECT_EQ(100, Model().GetNumericValue(radius.id, 0));
+}
+
+TEST_F(AnalysisParameters, SamplingDistanceShowsTwoDecimalsAfterAnEditAndOneAfterAReload) {
+  answers.answers = {{"", "", "12.345", true}};
+  Click(Find<wxButton>("ID_BTN_UNIFORM_SAMPLING_INTENSITY_COUNT"));
+  auto* label = Find<wxRadioButton>("ID_RAD_UNIFORM_SAMPLING_INTENSITY_COUNT");
+  EXPECT_EQ("Sample cells every 12.35 meters.", label->GetLabel());
+  Reload();
+  EXPECT_EQ("Sample cells every 12.3 meters.", label->GetLabel());
+}
+
+TEST_F(AnalysisParameters, ShapeAndIntensityRadiosWriteTheirCodes) {
+  RecordingModel& model = Recording();
+  const struct {
+    const char* radio;
+    std::string write;
+  } cases[] = {
+      {"ID_RAD_KS_SQUARE_XMWA", "numeric 30016=0"},       {"ID_RAD_KS_ROUND_XMWA", "numeric 30016=1"},
+      {"ID_RAD_KS_HEXAGON_XMWA", "numeric 30016=2"},      {"ID_RAD_KS_SQUARE_PUPP", "numeric 30039=0"},
+      {"ID_RAD_KS_ROUND_PUPP", "numeric 30039=1"},        {"ID_RAD_KS_HEXAGON_PUPP", "numeric 30039=2"},
+      {"ID_RAD_KS_SQUARE_RNOV", "numeric 30017=0"},       {"ID_RAD_KS_ROUND_RNOV", "numeric 30017=1"},
+      {"ID_RAD_KS_SQUARE_RWOV", "numeric 30018=0"},       {"ID_RAD_KS_ROUND_RWOV", "numeric 30018=1"},
+      {"ID_RAD_UNIFORM_SAMPLING_INTENSITY_COUNT", "numeric 30046=2"},
+      {"ID_RAD_UNIFORM_SAMPLING_INTENSITY_PERCENT", "numeric 30046=1"},
+  };
+  for (const auto& c : cases) {
+    model.writes.clear();
+    Choose(Find<wxRadioButton>(c.radio));
+    EXPECT_EQ(std::vector<std::string>{c.write}, model.writes) << c.radio;
+    EXPECT_TRUE(Find<wxRadioButton>(c.radio)->GetValue()) << c.radio;
+  }
+}
+
+TEST_F(AnalysisParameters, KernelChoicesWriteTheirPositionWhateverTheText) {
+  RecordingModel& model = Recording();
+  auto* shape = Find<wxChoice>("ID_DROP_UNIFORM_POINTS_KERNEL_SHAPE");
+  auto* type = Find<wxChoice>("ID_DROP_UNIFORM_POINTS_KERNEL_TYPE");
+  const wxArrayString shapes = shape->GetStrings(), types = type->GetStrings();
+  EXPECT_EQ((std::vector<wxString>{"Gaussian", "Linear", "Exponential"}),
+            std::vector<wxString>(shapes.begin(), shapes.end()));
+  EXPECT_EQ((std::vector<wxString>{"Standard", "Resistant"}), std::vector<wxString>(types.begin(), types.end()));
+  // Shown in another language, the items still mean their position.
+  shape->SetString(1, "Linéaire");
+  type->SetString(0, "Normal");
+  const struct {
+    wxChoice* choice;
+    int item;
+    std::string write;
+  } cases[] = {{shape, 2, "numeric 30045=2"}, {shape, 1, "numeric 30045=1"}, {shape, 0, "numeric 30045=0"},
+               {type, 1, "numeric 30047=1"},  {type, 0, "numeric 30047=0"}};
+  for (const auto& c : cases) {
+    model.writes.clear();
+    Select(c.choice, c.item);
+    EXPECT_EQ(std::vector<std::string>{c.write}, model.writes) << c.item;
+  }
+}
+
+TEST_F(AnalysisParameters, ResistanceRadiosLeaveExactlyOneSourceSet) {
+  RecordingModel& model = Recording();
+  Choose(Find<wxRadioButton>("ID_RAD_RESISTANCE_GRID"));
+  EXPECT_FALSE(model.IsOptionSet(option::xUSE_RESISTANCE_TABLE, 0));
+  EXPECT_TRUE(model.IsOptionSet(option::xUSE_RESISTANCE_GRID, 0));
+  Choose(Find<wxRadioButton>("ID_RAD_RESISTANCE_TABLE"));
+  EXPECT_TRUE(model.IsOptionSet(option::xUSE_RESISTANCE_TABLE, 0));
+  EXPECT_FALSE(model.IsOptionSet(option::xUSE_RESISTANCE_GRID, 0));
+  Reload();
+  EXPECT_TRUE(Find<wxRadioButton>("ID_RAD_RESISTANCE_TABLE")->GetValue());
+  EXPECT_FALSE(Find<wxRadioButton>("ID_RAD_RESISTANCE_GRID")->GetValue());
+}
+
+TEST_F(AnalysisParameters, PointSourceRadiosWriteWhetherTheGridIsUsed) {
+  RecordingModel& model = Recording();
+  Choose(Find<wxRadioButton>("ID_RAD_USE_GRID_PUPP"));
+  EXPECT_EQ(std::vector<std::string>{"option 50046=1"}, model.writes);
+  EXPECT_FALSE(Find<wxRadioButton>("ID_RAD_USE_POINTS_TABLE_PUPP")->GetValue());
+  model.writes.clear();
+  Choose(Find<wxRadioButton>("ID_RAD_USE_POINTS_TABLE_PUPP"));
+  EXPECT_EQ(std::vector<std::string>{"option 50046=0"}, model.writes);
+  EXPECT_FALSE(Find<wxRadioButton>("ID_RAD_USE_GRID_PUPP")->GetValue());
+}
+
+// Answers the input dataset dialog with the text grid data type, whose
+// working description is set to path and 4 by 5 cells of 30.
+std::function<int(wxDialog*)> ChooseTextGrid(const std::wstring& path) {
+  auto item = plx::GetSession()->GetIOServices().GetInputPalletteINT32()->GetItem(0);
+  item->description->SetNameExternal(path.c_str());
+  item->description->SetRowCount(4);
+  item->description->SetColCount(5);
+  item->description->SetCellSize(30);
+  return [](wxDialog* d) {
+    auto* dialog = dynamic_cast<plx::CDLG_SelectInputLayer*>(d);
+    EXPECT_NE(nullptr, dialog);
+    return WhileShown(d, [dialog] {
+      SelectRow(dialog->m_ListctrlDataType, 0);
+      Click(dialog->m_Ok);
+    });
+  };
+}
+
+TEST_F(AnalysisParameters, GridSourcesStoreTheChosenLayerAsABatchLine) {
+  const struct {
+    const char* button;
+    std::int32_t text;
+    const char* field;
+  } grids[] = {{"ID_BTN_CHANGE_GRID_XUPT", text::XUPT_GRID_INFO, "ID_LBL_XUPT_GRID_PATH"},
+               {"ID_BTN_CHANGE_GRID_PUPP", text::PUPP_GRID_INFO, "ID_LBL_PUPP_GRID_PATH"},
+               {"ID_BTN_RESISTANCE_GRID", text::XCELL_CONNECTEDNESS_RESISTANCE_GRID, "ID_EDT_RESISTANCE_GRID"}};
+  Model().PutOption(option::PUPP_USE_GRID, false);
+  Reload();
+  for (const auto& g : grids) {
+    SCOPED_TRACE(g.button);
+    const std::wstring path = std::wstring(L"/grids/") + wxString(g.field).Lower().ToStdWstring() + L".asc";
+    const std::wstring line = path + L", 30.0000, 999, 4, 5, 1, 9999, IDF_ASCII";
+    answers.other = ChooseTextGrid(path);
+    Unmodify();
+    Click(Find<wxButton>(g.button));
+    EXPECT_EQ(line, Model().GetStringValue(g.text, 0));
+    auto* field = Find<wxTextCtrl>(g.field);
+    EXPECT_EQ(path, field->GetValue());
+    ASSERT_NE(nullptr, field->GetToolTip());
+    EXPECT_EQ(line, field->GetToolTipText());
+    EXPECT_TRUE(Modified());
+    // Cancelled, the dialog changes nothing.
+    answers.other = [](wxDialog* d) { return WhileShown(d, [d] { Click(d->FindWindow(wxID_CANCEL)); }); };
+    Click(Find<wxButton>(g.button));
+    EXPECT_EQ(line, Model().GetStringValue(g.text, 0));
+  }
+  // A points grid chosen is the point source.
+  EXPECT_TRUE(Model().IsOptionSet(option::PUPP_USE_GRID, 0));
+  EXPECT_TRUE(Find<wxRadioButton>("ID_RAD_USE_GRID_PUPP")->GetValue());
+  // A path with a comma is cut there in the field, the line stays whole.
+  Model().PutString(text::XUPT_GRID_INFO, L"/grids/a,b.asc, 30.0000, 999, 4, 5, 1, 9999, IDF_ASCII");
+  Reload();
+  EXPECT_EQ("/grids/a", Find<wxTextCtrl>("ID_LBL_XUPT_GRID_PATH")->GetValue());
+}
+
+TEST_F(AnalysisParameters, GridThatCannotBeDescribedKeepsTheOldOne) {
+  const std::wstring old = L"/grids/old.asc, 30.0000, 999, 4, 5, 1, 9999, IDF_ASCII";
+  Model().PutString(text::XUPT_GRID_INFO, old);
+  Reload();
+  Unmodify();
+  auto item = plx::GetSession()->GetIOServices().GetInputPalletteINT32()->GetItem(0);
+  answers.other = ChooseTextGrid(L"/grids/new.asc");
+  // A description naming no registered driver has no batch line.
+  const std::wstring driver = item->description->GetDriverId();
+  item->description->SetDriverId(L"no-such-driver");
+  Click(Find<wxButton>("ID_BTN_CHANGE_GRID_XUPT"));
+  item->description->SetDriverId(driver.c_str());
+  EXPECT_EQ(old, Model().GetStringValue(text::XUPT_GRID_INFO, 0));
+  EXPECT_EQ("/grids/old.asc", Find<wxTextCtrl>("ID_LBL_XUPT_GRID_PATH")->GetValue());
+  EXPECT_FALSE(Modified());
+  EXPECT_TRUE(Log().Contains(
+      "The chosen grid cannot be described (its data type is not registered); the grid chosen before is kept."));
+}
+
+TEST_F(AnalysisParameters, TableSourcesStoreThePathChosenInAFileDialog) {
+  const auto dir = FreshDir("tables");
+  const auto points = dir / "sample points.kpt";
+  const auto resistance = dir / "resistance.ksq";
+  std::ofstream(points) << "KPT_TABLE\n";
+  std::ofstream(resistance) << "KSQ_TABLE\n";
+  Model().PutOption(option::PUPP_USE_GRID, true);
+  Reload();
+  std::vector<SeenDialog> fileDialogs;
+  auto answer = [&](const std::filesystem::path& path) {
+    answers.other = [&fileDialogs, path](wxDialog* d) -> int {
+      fileDialogs.push_back(Dialogs().seen.back());
+      EXPECT_EQ("filedlg", d->GetName());
+      EXPECT_TRUE(dynamic_cast<wxFileDialog*>(d)->GetWildcard().Contains(path.extension().string()));
+      return ChoosePath(d, path) ? wxID_OK : wxID_CANCEL;
+    };
+  };
+  answer(points);
+  Click(Find<wxButton>("ID_BTN_CHANGE_TABLE_PUPP"));
+  EXPECT_EQ(points.wstring(), Model().GetStringValue(text::PUPP_TABLE_PATH, 0));
+  EXPECT_EQ("sample points.kpt", Find<wxTextCtrl>("ID_LBL_PUPP_TABLE_PATH")->GetValue());
+  EXPECT_EQ(points.string(), Find<wxTextCtrl>("ID_LBL_PUPP_TABLE_PATH")->GetToolTipText());
+  EXPECT_FALSE(Model().IsOptionSet(option::PUPP_USE_GRID, 0));
+  EXPECT_TRUE(Find<wxRadioButton>("ID_RAD_USE_POINTS_TABLE_PUPP")->GetValue());
+
+  answer(resistance);
+  Click(Find<wxButton>("ID_BTN_RESISTANCE_TABLE"));
+  EXPECT_EQ(resistance.wstring(), Model().GetStringValue(text::XCELL_CONNECTEDNESS_RESISTANCE_TABLE, 0));
+  EXPECT_EQ(resistance.string(), Find<wxTextCtrl>("ID_EDT_RESISTANCE_TABLE")->GetValue());
+  ASSERT_EQ(2u, fileDialogs.size());
+  EXPECT_EQ("Pick a point table", fileDialogs[0].title);
+  EXPECT_EQ("Pick a probability table", fileDialogs[1].title);
+
+  // A table path written on another system shows its file name all the same.
+  Model().PutString(text::PUPP_TABLE_PATH, L"D:\\surveys\\plots.kpt");
+  Reload();
+  EXPECT_EQ("plots.kpt", Find<wxTextCtrl>("ID_LBL_PUPP_TABLE_PATH")->GetValue());
+}
+
+TEST_F(AnalysisParameters, RealClicksReachTheHandlers) {
+  auto* scrolled = Find<wxScrolledWindow>("ID_SCROLLEDWINDOW");
+  auto* uniform = Find<wxRadioButton>("ID_RAD_SAMPLING_EXHAUSTIVE_UNIFORM");
+  auto* patch = Find<wxCheckBox>("ID_CHK_PATCH_METRICS_XUNI");
+  int x = 0, y = 0;
+  scrolled->CalcUnscrolledPosition(0, uniform->GetPosition().y, &x, &y);
+  scrolled->Scroll(0, std::max(0, y - 100));
+  Pump(50);
+  wxUIActionSimulator mouse;
+  auto click = [&](wxWindow* control) {
+    const wxRect rect = control->GetScreenRect();
+    mouse.MouseMove(rect.GetLeft() + 8, rect.GetTop() + rect.GetHeight() / 2);
+    Pump(20);
+    mouse.MouseClick();
+  };
+  click(uniform);
+  EXPECT_TRUE(PumpUntil([&] { return Model().GetAnalysisType() == 4; }));
+  EXPECT_EQ(std::vector<std::string>{"ID_RAD_SAMPLING_EXHAUSTIVE_UNIFORM"}, CheckedStrategies());
+  click(patch);
+  EXPECT_TRUE(PumpUntil([&] { return Model().IsOptionSet(option::DO_XUNI_PATCH_LEVEL_STATS, 0); }));
+  EXPECT_TRUE(Modified());
+}
+
+}  // namespace

@@ -1,0 +1,386 @@
+// The "Input layers" page driven through its controls: the batch list (add
+// through the input dataset dialog, edit, remove, remove all, export and
+// import of a batch file), the details of the selected row, the enabled
+// state of every button after each refresh, the four table pickers and the
+// fixed edge depth, each checked in the model, in the files written and in
+// the document's modified mark.
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/filedlg.h>
+#include <wx/filepicker.h>
+#include <wx/listctrl.h>
+#include <wx/msgdlg.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "SettingsTestSupport.h"
+#include "core/IIO_Services.h"
+#include "core/ISession.h"
+#include "core/io/IInputPallette.h"
+#include "files/IGrd_Batch.h"
+#include "model/IModel_CAT.h"
+#include "plx_gui/CDLG_SelectInputLayer.h"
+#include "plx_gui/CPLX_ViewCategorical.h"
+#include "plx_gui/CPNL_InputsCategorical.h"
+#include "model/PlxIds.h"
+
+using namespace guitest;
+using namespace settingstest;
+
+namespace {
+
+constexpr int kAscii = 0, kRaw8 = 1, kRaw16 = 2;
+
+class InputsPanel : public SettingsTest {
+ protected:
+  void SetUp() override {
+    SettingsTest::SetUp();
+    list = Find<wxListCtrl>("ID_LIST_INPUTS");
+  }
+  // Puts layers straight into the batch and shows them, as an opened model would.
+  void Layers(const std::vector<std::shared_ptr<plx::ILayer_INFO<int>>>& layers) {
+    for (const auto& layer : layers) Model().GetBatch()->Add(layer);
+    Inputs()->UpdateFromModel(nullptr, plx::UPDATE_HINT_ALL);
+    Unmodify();
+  }
+  std::vector<std::wstring> BatchPaths() const {
+    std::vector<std::wstring> paths;
+    auto batch = Model().GetBatch();
+    for (int i = 0; i < batch->Count(); ++i) paths.push_back(batch->At(i)->GetNameExternal());
+    return paths;
+  }
+  std::vector<wxString> Rows() const {
+    std::vector<wxString> rows;
+    for (int i = 0; i < list->GetItemCount(); ++i) rows.push_back(list->GetItemText(i));
+    return rows;
+  }
+  wxString Log() const { return View()->GetActivityLog()->GetValue(); }
+  // Answers the next file dialog with path (OK) or cancels it (empty path).
+  void AnswerFileDialog(const std::filesystem::path& path) {
+    answers.other = [path](wxDialog* d) -> int {
+      if (path.empty()) return wxID_CANCEL;
+      return ChoosePath(d, path) ? wxID_OK : wxID_CANCEL;
+    };
+  }
+  // The enabled state of the six batch buttons, in their order.
+  std::vector<bool> Buttons() const {
+    std::vector<bool> states;
+    for (const char* name : {"ID_BTN_ADD_INPUT", "ID_BTN_EDIT_INPUT", "ID_BTN_REMOVE_INPUT",
+                             "ID_BTN_REMOVE_ALL_INPUT", "ID_BTN_BATCH_SAVE", "ID_BTN_BATCH_LOAD"})
+      states.push_back(Find<wxButton>(name)->IsEnabled());
+    return states;
+  }
+  std::vector<wxString> Details() const {
+    std::vector<wxString> values;
+    for (const char* name : {"wxID_FILE_TYPE_NAME", "wxID_FILE_ROW_COUNT", "wxID_FILE_COL_COUNT",
+                             "wxID_FILE_CELL_SIZE", "wxID_FILE_BACKGROUND_VALUE", "wxID_BAND_ID",
+                             "wxID_NO_DATA_VALUE"})
+      values.push_back(Find<wxStaticText>(name)->GetLabel());
+    return values;
+  }
+
+  wxListCtrl* list = nullptr;
+};
+
+const std::vector<wxString> kNoDetails(7, "- - -");
+// The six batch buttons (add, edit, remove, remove all, export, import)
+// after a refresh of a list that holds layers: nothing is selected.
+const std::vector<bool> kListedNoneSelected = {true, false, false, true, true, true};
+
+TEST_F(InputsPanel, ButtonsAndDetailsFollowTheListAndItsSelection) {
+  //                                        add   edit   remove all    export import
+  EXPECT_EQ((std::vector<bool>{true, false, false, false, false, true}), Buttons());
+  EXPECT_EQ(kNoDetails, Details());
+
+  auto second = Layer(kRaw16, L"/maps/b.raw", 1200, 1600, 30);
+  second->SetBand(1);
+  second->SetNoDataValue(-1);
+  second->SetBackgroundValue(0);
+  Layers({Layer(kAscii, L"/maps/a.asc", 10, 12, 25.5), second});
+  EXPECT_EQ((std::vector<wxString>{"/maps/a.asc", "/maps/b.raw"}), Rows());
+  EXPECT_EQ((std::vector<bool>{true, false, false, true, true, true}), Buttons());
+  EXPECT_EQ(kNoDetails, Details());
+
+  SelectRow(list, 1);
+  EXPECT_EQ((std::vector<bool>{true, true, true, true, true, true}), Buttons());
+  EXPECT_EQ((std::vector<wxString>{"Raw 16-bit integer grid", "1200", "1600", "30.00", "0", "1", "-1"}), Details());
+  SelectRow(list, 0);
+  EXPECT_EQ((std::vector<wxString>{"Raw ASCII grid", "10", "12", "25.50", "999", "1", "9999"}), Details());
+
+  // Any reload, whatever its hint, rebuilds the list without a selection.
+  Inputs()->UpdateFromModel(nullptr, plx::UPDATE_HINT_SEARCH_RADIUS);
+  EXPECT_EQ((std::vector<bool>{true, false, false, true, true, true}), Buttons());
+  EXPECT_EQ(kNoDetails, Details());
+  EXPECT_FALSE(Modified());
+}
+
+TEST_F(InputsPanel, AddTakesTheDescriptionTheDialogHandsBack) {
+  // The data type keeps a file chosen earlier in the session.
+  auto preset = plx::GetSession()->GetIOServices().GetInputPalletteINT32()->GetItem(kRaw8);
+  preset->description->SetNameExternal(L"/maps/preset.raw");
+  preset->description->SetRowCount(40);
+  preset->description->SetColCount(50);
+  preset->description->SetCellSize(10);
+  answers.other = [](wxDialog* d) {
+    auto* dialog = dynamic_cast<plx::CDLG_SelectInputLayer*>(d);
+    EXPECT_NE(nullptr, dialog);
+    return WhileShown(d, [dialog] {
+      SelectRow(dialog->m_ListctrlDataType, kRaw8);
+      Click(dialog->m_Ok);
+    });
+  };
+  Click(Find<wxButton>("ID_BTN_ADD_INPUT"));
+  EXPECT_EQ(std::vector<std::wstring>{L"/maps/preset.raw"}, BatchPaths());
+  EXPECT_EQ(40, Model().GetBatch()->At(0)->GetRowCount());
+  EXPECT_EQ(std::vector<wxString>{"/maps/preset.raw"}, Rows());
+  EXPECT_EQ(kListedNoneSelected, Buttons());
+  EXPECT_TRUE(Modified());
+
+  // Cancel adds nothing; a file name already listed is refused with its reason.
+  Unmodify();
+  answers.other = [](wxDialog* d) { return WhileShown(d, [d] { Click(d->FindWindow(wxID_CANCEL)); }); };
+  Click(Find<wxButton>("ID_BTN_ADD_INPUT"));
+  preset->description->SetNameExternal(L"/elsewhere/preset.raw");
+  answers.other = [](wxDialog* d) {
+    auto* dialog = static_cast<plx::CDLG_SelectInputLayer*>(d);
+    return WhileShown(d, [dialog] {
+      SelectRow(dialog->m_ListctrlDataType, kRaw8);
+      Click(dialog->m_Ok);
+    });
+  };
+  Click(Find<wxButton>("ID_BTN_ADD_INPUT"));
+  EXPECT_EQ(std::vector<std::wstring>{L"/maps/preset.raw"}, BatchPaths());
+  EXPECT_FALSE(Modified());
+  EXPECT_TRUE(Log().Contains(
+      "A file with this name already exists in the input batch: preset.raw rename the file and try again."));
+}
+
+TEST_F(InputsPanel, EditReplacesTheSelectedEntryUnlessItsNameIsTaken) {
+  Layers({Layer(kAscii, L"/maps/a.asc", 10, 12, 30), Layer(kAscii, L"/maps/b.asc", 10, 12, 30)});
+  auto first = Model().GetBatch()->At(0);
+  auto edit = [&](const wxString& path, const wxString& rows) {
+    answers.other = [path, rows](wxDialog* d) {
+      auto* dialog = static_cast<plx::CDLG_SelectInputLayer*>(d);
+      return WhileShown(d, [=] {
+        EXPECT_EQ("/maps/a.asc", dialog->m_TxtDatasetName->GetValue());
+        dialog->m_TxtDatasetName->SetValue(path);
+        dialog->m_TxtRowCount->SetValue(rows);
+        Click(dialog->m_Ok);
+      });
+    };
+    SelectRow(list, 0);
+    Click(Find<wxButton>("ID_BTN_EDIT_INPUT"));
+  };
+
+  edit("/maps/a.asc", "99");
+  EXPECT_EQ(99, Model().GetBatch()->At(0)->GetRowCount());
+  EXPECT_EQ(10, first->GetRowCount());  // the entry was replaced, not changed in place
+  EXPECT_TRUE(Modified());
+  EXPECT_EQ(kNoDetails, Details());  // the list was rebuilt
+  EXPECT_EQ(kListedNoneSelected, Buttons());
+
+  // Another folder's b.asc is the same file name as the second entry's.
+  Unmodify();
+  edit("/other/b.asc", "5");
+  EXPECT_EQ((std::vector<std::wstring>{L"/maps/a.asc", L"/maps/b.asc"}), BatchPaths());
+  EXPECT_EQ(99, Model().GetBatch()->At(0)->GetRowCount());
+  EXPECT_FALSE(Modified());
+  EXPECT_TRUE(Log().Contains("A file with this name already exists in the input batch: b.asc rename the file and try "
+                             "again."));
+}
+
+TEST_F(InputsPanel, RemoveAndRemoveAllChangeTheListAndMarkTheDocument) {
+  Layers({Layer(kAscii, L"/maps/a.asc", 10, 12, 30), Layer(kAscii, L"/maps/b.asc", 10, 12, 30),
+          Layer(kAscii, L"/maps/c.asc", 10, 12, 30)});
+  SelectRow(list, 1);
+  Click(Find<wxButton>("ID_BTN_REMOVE_INPUT"));
+  EXPECT_EQ((std::vector<std::wstring>{L"/maps/a.asc", L"/maps/c.asc"}), BatchPaths());
+  EXPECT_EQ((std::vector<wxString>{"/maps/a.asc", "/maps/c.asc"}), Rows());
+  EXPECT_EQ(kListedNoneSelected, Buttons());
+  EXPECT_TRUE(Modified());
+  // Without a selection "Remove layer" does nothing.
+  Unmodify();
+  Click(Find<wxButton>("ID_BTN_REMOVE_INPUT"));
+  EXPECT_EQ(2u, BatchPaths().size());
+  EXPECT_FALSE(Modified());
+
+  // Emptying the list is a change the save prompt must know of.
+  Click(Find<wxButton>("ID_BTN_REMOVE_ALL_INPUT"));
+  EXPECT_TRUE(BatchPaths().empty());
+  EXPECT_TRUE(Rows().empty());
+  EXPECT_TRUE(Modified());
+  EXPECT_EQ((std::vector<bool>{true, false, false, false, false, true}), Buttons());
+  Unmodify();
+  Click(Find<wxButton>("ID_BTN_REMOVE_ALL_INPUT"));
+  EXPECT_FALSE(Modified());
+}
+
+TEST_F(InputsPanel, ExportWritesOneLinePerLayerAndImportReadsThemBack) {
+  Layers({Layer(kAscii, L"/maps/a.asc", 10, 12, 30), Layer(kRaw8, L"/maps/b.raw", 20, 22, 12.5),
+          Layer(kRaw16, L"/maps/c.raw", 5, 6, 1)});
+  const auto dir = FreshDir("batch");
+  const auto file = dir / "three.kbt";
+  AnswerFileDialog(file);
+  Click(Find<wxButton>("ID_BTN_BATCH_SAVE"));
+  EXPECT_EQ(
+      "/maps/a.asc, 30.0000, 999, 10, 12, 1, 9999, IDF_ASCII\n"
+      "/maps/b.raw, 12.5000, 99, 20, 22, 1, 127, IDF_8BIT\n"  // the 8-bit grid's own defaults
+      "/maps/c.raw, 1.0000, 999, 5, 6, 1, 9999, IDF_16BIT\n",
+      ReadFile(file));
+  EXPECT_EQ(3u, Rows().size());  // the list is not touched
+  EXPECT_FALSE(Modified());
+
+  // Importing replaces the whole list and marks the document.
+  std::ofstream(dir / "two.kbt") << "# two layers\n/new/x.asc, 30, 999, 4, 4, 1, 9999, IDF_ASCII\n\n"
+                                    "/new/y.asc, 30, 999, 4, 4, 1, 9999, IDF_ASCII\n";
+  AnswerFileDialog(dir / "two.kbt");
+  Click(Find<wxButton>("ID_BTN_BATCH_LOAD"));
+  EXPECT_EQ((std::vector<std::wstring>{L"/new/x.asc", L"/new/y.asc"}), BatchPaths());
+  EXPECT_EQ((std::vector<wxString>{"/new/x.asc", "/new/y.asc"}), Rows());
+  EXPECT_EQ(kListedNoneSelected, Buttons());
+  EXPECT_TRUE(Modified());
+
+  Unmodify();
+  AnswerFileDialog(file);
+  Click(Find<wxButton>("ID_BTN_BATCH_LOAD"));
+  EXPECT_EQ((std::vector<std::wstring>{L"/maps/a.asc", L"/maps/b.raw", L"/maps/c.raw"}), BatchPaths());
+  EXPECT_EQ(12.5, Model().GetBatch()->At(1)->GetCellSize());
+  EXPECT_TRUE(Modified());
+
+  // A cancelled dialog changes nothing.
+  Unmodify();
+  AnswerFileDialog({});
+  Click(Find<wxButton>("ID_BTN_BATCH_LOAD"));
+  Click(Find<wxButton>("ID_BTN_BATCH_SAVE"));
+  EXPECT_EQ(3u, BatchPaths().size());
+  EXPECT_FALSE(Modified());
+}
+
+TEST_F(InputsPanel, ImportOfAFileWithoutAValidLineKeepsTheList) {
+  Layers({Layer(kAscii, L"/maps/a.asc", 10, 12, 30)});
+  const auto file = FreshDir("bad") / "nothing.kbt";
+  std::ofstream(file) << "not, a, line\n/x.asc, 30, 999, 4, 4, 1, 9999, IDF_UNKNOWN\n";
+  AnswerFileDialog(file);
+  Click(Find<wxButton>("ID_BTN_BATCH_LOAD"));
+  EXPECT_EQ(std::vector<std::wstring>{L"/maps/a.asc"}, BatchPaths());
+  EXPECT_EQ(std::vector<wxString>{"/maps/a.asc"}, Rows());
+  EXPECT_FALSE(Modified());
+  EXPECT_TRUE(Log().Contains("Unsupported input grid type in line: /x.asc, 30, 999, 4, 4, 1, 9999, IDF_UNKNOWN"));
+  EXPECT_TRUE(Log().Contains("No input layer could be read from the batch file " + file.string() +
+                             "; the batch list is left as it was."));
+}
+
+TEST_F(InputsPanel, ExportWithoutAFileNameWritesNothing) {
+  Layers({Layer(kAscii, L"/maps/a.asc", 10, 12, 30)});
+  // OK on a save dialog left without a name.
+  answers.other = [](wxDialog*) { return static_cast<int>(wxID_OK); };
+  Click(Find<wxButton>("ID_BTN_BATCH_SAVE"));
+  EXPECT_TRUE(Log().Contains("Empty batch file name. Select a name and try saving again."));
+  ASSERT_FALSE(Dialogs().seen.empty());
+  EXPECT_EQ("Pick a target batch file", Dialogs().seen.back().title);
+  EXPECT_TRUE(Dialogs().seen.back().style & wxFD_OVERWRITE_PROMPT);
+}
+
+TEST_F(InputsPanel, TablePickersStoreTheirPathAndXEmptiesIt) {
+  const struct {
+    const char* picker;
+    const char* clear;
+    std::int32_t text;
+  } tables[] = {
+      {"ID_PICK_FILE_CLASS_DESCRIPTORS", "ID_BTN_CLEAR_CLASS_DESCRIPTORS_TABLE",
+       plx::text::pclTABLE_PATH_CLASS_DESCRIPTORS},
+      {"ID_PICK_FILE_EDGE_DEPTH", "ID_BTN_CLEAR_EDGE_DEPTH_TABLE", plx::text::pclTABLE_PATH_EDGE_DEPTH},
+      {"ID_PICK_FILE_EDGE_CONTRAST", "ID_BTN_CLEAR_EDGE_CONTRAST_TABLE", plx::text::pclTABLE_PATH_EDGE_CONTRAST},
+      {"ID_PICK_FILE_SIMILARITY", "ID_BTN_CLEAR_SIMILARITY_TABLE", plx::text::pclTABLE_PATH_SIMILARITY},
+  };
+  for (const auto& t : tables) {
+    SCOPED_TRACE(t.picker);
+    auto* picker = Find<wxFilePickerCtrl>(t.picker);
+    ASSERT_NE(nullptr, picker);
+    const std::wstring path = std::wstring(L"/tables/") + wxString(t.picker).Lower().ToStdWstring() + L".ksq";
+    Unmodify();
+    Pick(picker, path);
+    EXPECT_EQ(path, Model().GetStringValue(t.text, 0));
+    EXPECT_EQ(path, picker->GetPath());
+    EXPECT_TRUE(Modified());
+    Unmodify();
+    Click(Find<wxButton>(t.clear));
+    EXPECT_EQ(L"", Model().GetStringValue(t.text, 0));
+    EXPECT_EQ("", picker->GetPath());
+    EXPECT_TRUE(Modified());
+  }
+}
+
+TEST_F(InputsPanel, FixedDepthSwitchesTheEdgeDepthTableOffAndEditsItsValue) {
+  auto* use = Find<wxCheckBox>("ID_CHK_USE_FIXED_DEPTH_VALUE");
+  auto* value = Find<wxTextCtrl>("ID_TXT_FIXED_DEPTH_VALUE");
+  auto* change = Find<wxButton>("ID_BTN_FIXED_EDGE_DEPTH_CHANGE");
+  auto* picker = Find<wxFilePickerCtrl>("ID_PICK_FILE_EDGE_DEPTH");
+  EXPECT_FALSE(use->GetValue());
+  EXPECT_EQ("Not set", value->GetValue());
+  EXPECT_FALSE(value->IsEnabled());
+  EXPECT_FALSE(change->IsEnabled());
+  EXPECT_TRUE(picker->IsEnabled());
+
+  Toggle(use);
+  EXPECT_TRUE(Model().IsOptionSet(plx::option::pclEDGE_DEPTH_FIXED_USE, 0));
+  EXPECT_TRUE(value->IsEnabled());
+  EXPECT_TRUE(change->IsEnabled());
+  EXPECT_FALSE(picker->IsEnabled());
+  EXPECT_TRUE(Modified());
+
+  // Each row: what the value was, what the dialog showed, what was typed,
+  // what is stored afterwards, what the field shows, whether the document
+  // changed and which message box appeared.
+  const struct {
+    double before;
+    const char* shown;
+    const char* typed;
+    double after;
+    const char* field;
+    bool modified;
+    const char* box;
+  } edits[] = {
+      {-1, "", "30", 30, "30.00", true, nullptr},
+      {30, "30.00", "30", 30, "30.00", false, nullptr},             // the same number writes nothing
+      {30.004, "30.00", "30.00", 30.004, "30.00", false, nullptr},  // untouched text keeps the exact value
+      {30, "30.00", "", 30, "30.00", false, "Wrong entry for fixed Edge Depth value: please try again"},
+      {30, "30.00", "-", 30, "30.00", false, "Wrong entry for fixed Edge Depth value: please try again"},
+      {30, "30.00", "-2", -2, "Not set", true, nullptr},
+      {-2, "", "", -2, "Not set", false, nullptr},  // an untouched empty text is no entry
+  };
+  for (const auto& e : edits) {
+    SCOPED_TRACE(testing::Message() << e.before << " typed '" << e.typed << "'");
+    Model().PutNumeric(plx::numeric::pclEDGE_DEPTH_FIXED_VAL, e.before);
+    Inputs()->UpdateControlStates();
+    Unmodify();
+    answers.answers = {{"", "", e.typed, true}};
+    answers.next = 0;
+    answers.boxes.clear();
+    Click(change);
+    ASSERT_EQ(1u, answers.next);
+    EXPECT_EQ("Change value ", answers.answers[0].title);
+    EXPECT_EQ(e.shown, answers.answers[0].shown);
+    EXPECT_EQ(e.after, Model().GetNumericValue(plx::numeric::pclEDGE_DEPTH_FIXED_VAL, 0));
+    EXPECT_EQ(e.field, value->GetValue());
+    EXPECT_EQ(e.modified, Modified());
+    if (e.box != nullptr) {
+      ASSERT_EQ(1u, answers.boxes.size());
+      EXPECT_EQ(e.box, answers.boxes[0].message);
+      EXPECT_EQ("Message", answers.boxes[0].title);
+    } else {
+      EXPECT_TRUE(answers.boxes.empty());
+    }
+  }
+
+  Toggle(use);
+  EXPECT_FALSE(Model().IsOptionSet(plx::option::pclEDGE_DEPTH_FIXED_USE, 0));
+  EXPECT_TRUE(picker->IsEnabled());
+  EXPECT_FALSE(change->IsEnabled());
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+// The two small value editors: the background / boundary edge proportion
+// dialog and the one-value change dialog, with their captions, controls and
+// results, shown for real.
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/radiobut.h>
+#include <wx/spinctrl.h>
+#include <wx/statbox.h>
+#include <wx/textctrl.h>
+
+#include "SettingsTestSupport.h"
+#include "plx_gui/CDLG_BackgroundProportion.h"
+#include "plx_gui/CDLG_ChangeValue.h"
+#include "plx_gui/NumericEditor.h"
+
+using namespace guitest;
+using namespace settingstest;
+
+namespace {
+
+class ValueDialogs : public SettingsTest {};
+
+constexpr long kStyle = wxCAPTION | wxRESIZE_BORDER | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL;
+
+TEST_F(ValueDialogs, BackgroundProportionHasItsCaptionControlsAndStartState) {
+  plx::CDLG_BackgroundProportion dialog(Frame());
+  EXPECT_EQ("Background / boundary edge proportion", dialog.GetTitle());
+  EXPECT_EQ("ID_TDLG_BACKGROUNDPROPORTION", dialog.GetName());
+  EXPECT_EQ(10256, dialog.GetId());
+  EXPECT_EQ(kStyle, dialog.GetWindowStyleFlag() & kStyle);
+  // Sized by its sizer, not by the 400 by 300 asked for.
+  EXPECT_EQ(dialog.GetSizer()->GetMinSize(), dialog.GetClientSize());
+  const struct {
+    const char* name;
+    const char* label;
+  } radios[] = {{"ID_RAD_BGND_NO_EDGE", "Do not count any as edge"},
+                {"ID_RAD_BGND_ALL_EDGE", "Count all as edge"},
+                {"ID_RAD_BGND_PART_EDGE", "Specify the proportion to treat as edge"}};
+  for (const auto& r : radios) {
+    auto* radio = Find<wxRadioButton>(r.name, &dialog);
+    ASSERT_NE(nullptr, radio) << r.name;
+    EXPECT_EQ(r.label, radio->GetLabel());
+  }
+  // Untouched, the form shows "none" and 0.
+  EXPECT_TRUE(dialog.m_RadBgndNoEdge->GetValue());
+  EXPECT_EQ(0, dialog.m_SpinBgndPartEdgeVal->GetValue());
+  EXPECT_EQ(0, dialog.m_SpinBgndPartEdgeVal->GetMin());
+  EXPECT_EQ(100, dialog.m_SpinBgndPartEdgeVal->GetMax());
+  EXPECT_EQ("&OK", Find<wxButton>("wxID_OK", &dialog)->GetLabel());
+  EXPECT_EQ("&Cancel", Find<wxButton>("wxID_CANCEL", &dialog)->GetLabel());
+}
+
+TEST_F(ValueDialogs, BackgroundProportionSetsAndReadsTheShare) {
+  plx::CDLG_BackgroundProportion dialog(Frame());
+  const struct {
+    int value;
+    wxRadioButton* CDLG_BackgroundProportionBASE::*selected;
+    bool spinEnabled;
+  } cases[] = {{0, &CDLG_BackgroundProportionBASE::m_RadBgndNoEdge, false},
+               {100, &CDLG_BackgroundProportionBASE::m_RadBgndAllEdge, false},
+               {37, &CDLG_BackgroundProportionBASE::m_RadBgndPartEdge, true},
+               {1, &CDLG_BackgroundProportionBASE::m_RadBgndPartEdge, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    dialog.SetProportion(c.value);
+    EXPECT_TRUE((dialog.*c.selected)->GetValue());
+    EXPECT_EQ(c.value, dialog.m_SpinBgndPartEdgeVal->GetValue());
+    EXPECT_EQ(c.spinEnabled, dialog.m_SpinBgndPartEdgeVal->IsEnabled());
+    EXPECT_EQ(c.value, dialog.GetProportion());
+  }
+  // "All" counts 100 whatever the spin control still shows.
+  dialog.SetProportion(37);
+  Choose(dialog.m_RadBgndAllEdge);
+  EXPECT_FALSE(dialog.m_SpinBgndPartEdgeVal->IsEnabled());
+  EXPECT_EQ(37, dialog.m_SpinBgndPartEdgeVal->GetValue());
+  EXPECT_EQ(100, dialog.GetProportion());
+  Choose(dialog.m_RadBgndNoEdge);
+  EXPECT_EQ(0, dialog.GetProportion());
+  Choose(dialog.m_RadBgndPartEdge);
+  EXPECT_TRUE(dialog.m_SpinBgndPartEdgeVal->IsEnabled());
+  // Typed texts are held to 0..100.
+  for (const auto& [typed, read] : std::vector<std::pair<const char*, int>>{{"250", 100}, {"-5", 0}, {"64", 64}, {"abc", 0}}) {
+    dialog.m_SpinBgndPartEdgeVal->SetValue(typed);
+    EXPECT_EQ(read, dialog.GetProportion()) << typed;
+  }
+}
+
+TEST_F(ValueDialogs, BackgroundProportionCancelReturnsCancel) {
+  plx::CDLG_BackgroundProportion dialog(Frame());
+  Dialogs().handler = [](wxDialog* d) {
+    return WhileShown(d, [d] {
+      TakeScreenshot("plx_gui_background_proportion.png");
+      Choose(static_cast<plx::CDLG_BackgroundProportion*>(d)->m_RadBgndAllEdge);
+      Click(wxWindow::FindWindowById(wxID_CANCEL, d));
+    });
+  };
+  EXPECT_EQ(wxID_CANCEL, dialog.ShowModal());
+}
+
+TEST_F(ValueDialogs, ChangeValueCarriesTextInAndOut) {
+  plx::CDLG_ChangeValue dialog(Frame());
+  EXPECT_EQ("Change value ", dialog.GetTitle());
+  EXPECT_EQ("ID_TDLG_CHANGEVALUE", dialog.GetName());
+  EXPECT_EQ(10253, dialog.GetId());
+  EXPECT_EQ(kStyle, dialog.GetWindowStyleFlag() & kStyle);
+  EXPECT_EQ(dialog.GetSizer()->GetMinSize(), dialog.GetClientSize());
+  ASSERT_EQ(dialog.m_Textctrl5, Find<wxTextCtrl>("ID_TEXTCTRL5", &dialog));
+  wxStaticBox* box = nullptr;
+  for (wxWindow* child : dialog.GetChildren())
+    if (auto* b = dynamic_cast<wxStaticBox*>(child)) box = b;
+  ASSERT_NE(nullptr, box);
+  EXPECT_EQ("New value:", box->GetLabel());
+
+  // OK hands back the typed text as it is; Cancel keeps the old one.
+  const struct {
+    const char* typed;
+    int button;
+    const char* after;
+  } cases[] = {{"12.5", wxID_OK, "12.5"}, {"", wxID_OK, ""}, {"-", wxID_OK, "-"}, {"99", wxID_CANCEL, "7.25"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    dialog.m_value = "7.25";
+    wxString shown;
+    Dialogs().handler = [&](wxDialog* d) {
+      return WhileShown(d, [&, d] {
+        shown = dialog.m_Textctrl5->GetValue();
+        dialog.m_Textctrl5->SetValue(c.typed);
+        Click(wxWindow::FindWindowById(c.button, d));
+      });
+    };
+    EXPECT_EQ(c.button, dialog.ShowModal());
+    EXPECT_EQ("7.25", shown);
+    EXPECT_EQ(c.after, dialog.m_value);
+  }
+}
+
+TEST_F(ValueDialogs, ChangeValueRefusesATextThatIsNoNumber) {
+  plx::CDLG_ChangeValue dialog(Frame());
+  dialog.m_value = "1";
+  std::vector<SeenDialog> boxes;
+  bool stayed = false;
+  Dialogs().handler = [&](wxDialog* d) {
+    if (d != &dialog) {
+      boxes.push_back(Dialogs().seen.back());
+      return static_cast<int>(wxID_OK);
+    }
+    return WhileShown(d, [&, d] {
+      dialog.m_Textctrl5->SetValue("12a");  // pasted: the filter stops only keys
+      Click(wxWindow::FindWindowById(wxID_OK, d));
+      stayed = dialog.IsModal();
+    });
+  };
+  EXPECT_EQ(wxID_CANCEL, dialog.ShowModal());
+  EXPECT_TRUE(stayed);
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_EQ("Validation conflict", boxes[0].title);
+  EXPECT_EQ("1", dialog.m_value);
+}
+
+TEST(TypedNumbers, AreReadInTheCLocaleWholeAndInRange) {
+  const struct {
+    const char* text;
+    bool ok;
+    double value;
+  } cases[] = {{"12.345", true, 12.345}, {"  -5", true, -5.0},  {"+3e2", true, 300.0}, {"", false, 0},
+               {"-", false, 0},          {"1,5", false, 0},     {"2.5 ", false, 0},    {"1e999", false, 0},
+               {"1e-999", false, 0},     {".", false, 0}};
+  for (const auto& c : cases) {
+    double value = -1;
+    EXPECT_EQ(c.ok, plx::ParseTypedNumber(c.text, value)) << c.text;
+    if (c.ok) {
+      EXPECT_DOUBLE_EQ(c.value, value) << c.text;
+    }
+  }
+}
+
+}  // namespace
