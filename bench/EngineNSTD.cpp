@@ -10,10 +10,10 @@
 // metric writers) is only recognised when it ends, so its memory counts with
 // the phase before it (scan, phase III).
 //
-// The map copies its left or upper neighbour and starts a new class with a
-// probability of PLX_NEW_CLASS_PERMILLE per thousand cells (default 4, mean
-// patch size a few hundred cells); the number of patches drives the size of
-// the result set, which holds every value in memory.
+// The map (bench/ClusteredMap.h) starts a new class with a probability of
+// PLX_NEW_CLASS_PERMILLE per thousand cells (default 4, mean patch size a few
+// hundred cells); the number of patches drives the size of the result set,
+// which holds every value in memory.
 //
 //   build-*/bench/plx_bench_EngineNSTD
 
@@ -30,16 +30,13 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
-#include <cpl_string.h>
-#include <gdal.h>
-#include <gdal_frmts.h>
-#include <unistd.h>
 
-#include "bench/XorShift64.h"
 #include "analysis/engines/CEngine_NSTD.h"
 #include "analysis/engines/CResultStreamSet.h"
 #include "analysis/engines/IResultStore.h"
 #include "analysis/engines/IResultsetSTD.h"
+#include "bench/ClusteredMap.h"
+#include "bench/BenchFolder.h"
 #include "bench/NoUI.h"
 #include "core/CProgressReporter.h"
 #include "core/CIO_ServicesDISK.h"
@@ -171,68 +168,6 @@ class TimedNSTD : public plx::CEngine_NSTD {
   }
 };
 
-// A clumped class map of 8 classes with a little background, written as a
-// tiled Int16 GeoTIFF of 30 m cells.
-void MakeRaster(const fs::path& path) {
-  GDALRegister_GTiff();
-  GDALDriverH drv = GDALGetDriverByName("GTiff");
-  char** options = nullptr;
-  options = CSLSetNameValue(options, "TILED", "YES");
-  options = CSLSetNameValue(options, "BIGTIFF", "IF_SAFER");
-  GDALDatasetH ds = GDALCreate(drv, path.string().c_str(), g_side, g_side, 1, GDT_Int16, options);
-  CSLDestroy(options);
-  double gt[6] = {0, 30, 0, 30.0 * g_side, 0, -30};
-  GDALSetGeoTransform(ds, gt);
-  GDALRasterBandH band = GDALGetRasterBand(ds, 1);
-  GDALSetRasterUnitType(band, "m");
-  std::vector<std::int16_t> previous(static_cast<std::size_t>(g_side), 1), row(static_cast<std::size_t>(g_side));
-  plxbench::XorShift64 next;
-  const std::uint64_t fresh = static_cast<std::uint64_t>(g_newClassPermille);
-  for (int r = 0; r < g_side; ++r) {
-    for (int c = 0; c < g_side; ++c) {
-      const std::uint64_t x = next() % 1000;
-      const std::uint64_t half = (1000 - fresh) / 2;
-      if (x < half && c > 0)
-        row[c] = row[c - 1];
-      else if (x < 2 * half && r > 0)
-        row[c] = previous[c];
-      else if (next() % 50 == 0)
-        row[c] = 999;  // background
-      else
-        row[c] = static_cast<std::int16_t>(1 + next() % 8);
-    }
-    if (GDALRasterIO(band, GF_Write, 0, r, g_side, 1, row.data(), g_side, 1, GDT_Int16, 0, 0) != CE_None)
-      std::abort();
-    previous.swap(row);
-  }
-  GDALClose(ds);
-}
-
-// Every patch, class and landscape metric but those that need a property
-// table (core area: edge depth; contrast; similarity).
-void SelectTableFreeMetrics(plx::IModel_CAT& model) {
-  auto excluded = [](int id) {
-    return (id >= plx::metric::pCORE && id <= plx::metric::pCAI_LPS) ||     // patch core area and its deviates
-           (id >= plx::metric::pSIMI && id <= plx::metric::pSIMI_LPS) ||    // patch SIMI
-           (id >= plx::metric::pECON && id <= plx::metric::pECON_LPS) ||    // patch ECON
-           (id >= plx::metric::cTCA && id <= plx::metric::cCAI_CV) ||       // class core area
-           (id >= plx::metric::cSIMI_MN && id <= plx::metric::cSIMI_CV) ||  // class SIMI
-           (id >= plx::metric::cCWED && id <= plx::metric::cECON_CV) ||     // class contrast
-           (id >= plx::metric::lTCA && id <= plx::metric::lCAI_CV) ||       // landscape core area
-           (id >= plx::metric::lSIMI_MN && id <= plx::metric::lSIMI_CV) ||  // landscape SIMI
-           (id >= plx::metric::lCWED && id <= plx::metric::lECON_CV);       // landscape contrast
-  };
-  // The cell metrics follow cNLSI.
-  for (int id = plx::metric::pLID; id <= plx::metric::cNLSI; ++id)
-    if (!excluded(id)) model.SetMetricSelected(id, true);
-  model.SetOption(plx::option::DO_NSTD_PATCH_LEVEL_STATS, true);
-  model.SetOption(plx::option::DO_NSTD_CLASS_LEVEL_STATS, true);
-  model.SetOption(plx::option::DO_NSTD_LANDS_LEVEL_STATS, true);
-  model.SetNumeric(plx::numeric::pclSEARCH_RADIUS, 300);      // 10 cells
-  model.SetNumeric(plx::numeric::clTHRESHOLD_DISTANCE, 300);  // 10 cells
-  model.SetNumeric(plx::numeric::lMAX_CLASS_NUMBER, 20);
-}
-
 void BM_EngineNSTD(benchmark::State& state) {
   auto log = std::make_shared<PhaseLog>();
   plx::SetLog(log);
@@ -240,7 +175,8 @@ void BM_EngineNSTD(benchmark::State& state) {
   plx::SetSession(session);
   std::shared_ptr<plx::IModel_CAT> model = plx::CreateModel(1);
   session->SetModel(model);
-  SelectTableFreeMetrics(*model);
+  plxbench::SelectTableFreeMetrics(*model, plx::option::DO_NSTD_PATCH_LEVEL_STATS, plx::option::DO_NSTD_CLASS_LEVEL_STATS,
+                                   plx::option::DO_NSTD_LANDS_LEVEL_STATS);
   const std::wstring line = (g_dir / "map.tif").wstring() + L", x, 999, x, x, 1, x, IDF_GeoTIFF";
   if (model->GetBatch()->AddLine(line, true) != plx::STATUS_OK) {
     state.SkipWithError("batch line refused");
@@ -315,15 +251,10 @@ BENCHMARK(BM_EngineNSTD)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime()
 int main(int argc, char** argv) {
   if (const char* side = std::getenv("PLX_RASTER_SIDE")) g_side = std::atoi(side);
   if (const char* p = std::getenv("PLX_NEW_CLASS_PERMILLE")) g_newClassPermille = std::atoi(p);
-  g_dir = fs::temp_directory_path() / ("plx_bench_engine_" + std::to_string(::getpid()));
-  fs::create_directories(g_dir);
-  MakeRaster(g_dir / "map.tif");
+  plxbench::BenchFolder folder("engine");
+  g_dir = folder.path();
+  plxbench::MakeClusteredRaster(g_dir / "map.tif", g_side, g_newClassPermille);
 
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-
-  std::error_code ec;
-  fs::remove_all(g_dir, ec);
+  plxbench::RunBenchmarks(argc, argv);
   return 0;
 }

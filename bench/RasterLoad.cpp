@@ -17,9 +17,9 @@
 #include <benchmark/benchmark.h>
 #include <cpl_string.h>
 #include <gdal.h>
-#include <unistd.h>
 #include <gdal_frmts.h>
 
+#include "bench/BenchFolder.h"
 #include "bench/NoUI.h"
 #include "core/CIO_ServicesDISK.h"
 #include "core/CSession.h"
@@ -124,15 +124,10 @@ int main(int argc, char** argv) {
   auto session = plx::CreateSession(std::make_shared<NoUI>(), plx::CreateIOServicesDISK());
   plx::SetSession(session);
 
-  g_dir = fs::temp_directory_path() / ("plx_bench_rasterload_" + std::to_string(::getpid()));
-  fs::create_directories(g_dir);
+  plxbench::BenchFolder folder("rasterload");
+  g_dir = folder.path();
   MakeRasters();
 
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-
-  std::error_code ec;
-  fs::remove_all(g_dir, ec);
+  plxbench::RunBenchmarks(argc, argv);
   return 0;
 }

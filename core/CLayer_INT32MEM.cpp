@@ -44,6 +44,16 @@ CLayer_INT32MEM::CLayer_INT32MEM(std::shared_ptr<ILayer_INFO<int>> info, int bor
   if (!info_) throw plx_exception(L"Data error encountered: ", L"no layer description");
   census_ = std::make_shared<CCensus>(maxClasses > 0 ? static_cast<std::uint64_t>(maxClasses) : 0u,
                                       info_->GetNoDataValue(), info_->GetBackgroundValue());
+  MakeCells(border);
+}
+
+CLayer_INT32MEM::CLayer_INT32MEM(std::shared_ptr<ILayer_INFO<int>> info, int border, const CCensus& census)
+    : census_(census.CloneCensus()), info_(std::move(info)) {
+  if (!info_) throw plx_exception(L"Data error encountered: ", L"no layer description");
+  MakeCells(border);
+}
+
+void CLayer_INT32MEM::MakeCells(int border) {
   cellSize_ = info_->GetCellSize();
   geo_ = MakeLayerGeometry(info_->GetRowCount(), info_->GetColCount(), border, sizeof(std::int32_t));
   cells_.reset(new std::int32_t[static_cast<std::size_t>(geo_.cellCount)]);

@@ -27,6 +27,12 @@ class CLayer_INT32MEM : public ILayer_INT32 {
   // Throws plx_exception for nodata and background of equal magnitude (from
   // the census) and for sizes out of range, std::bad_alloc without memory.
   CLayer_INT32MEM(std::shared_ptr<ILayer_INFO<int>> info, int border, std::int32_t maxClasses);
+  // A layer whose census starts as a copy of `census` (records and counts)
+  // instead of one built from the description's values: a sample cut from a
+  // layer of that census (CopyWindowFrom) is made without building a census
+  // it would replace at once. Throws plx_exception for sizes out of range,
+  // std::bad_alloc without memory.
+  CLayer_INT32MEM(std::shared_ptr<ILayer_INFO<int>> info, int border, const CCensus& census);
   ~CLayer_INT32MEM() override;
   CLayer_INT32MEM(const CLayer_INT32MEM&) = delete;
   CLayer_INT32MEM& operator=(const CLayer_INT32MEM&) = delete;
@@ -73,6 +79,9 @@ class CLayer_INT32MEM : public ILayer_INT32 {
   const std::wstring& GetSwapFilePath() const { return swapPath_; }
 
  private:
+  // The cells of the description's geometry, all -2, and the row table.
+  void MakeCells(int border);
+
   std::unique_ptr<std::int32_t[]> cells_;
   std::vector<std::int32_t*> rowTable_;
   std::shared_ptr<CCensus> census_;

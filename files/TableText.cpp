@@ -199,7 +199,11 @@ std::vector<double> ParseTableDataRow(const std::wstring& line) {
 }
 
 std::size_t ParseLeadingInt32(const std::wstring& text, std::int32_t* value) {
-  std::size_t p = 0;
+  return ParseLeadingInt32(text, 0, value);
+}
+
+std::size_t ParseLeadingInt32(const std::wstring& text, std::size_t from, std::int32_t* value) {
+  std::size_t p = from;
   bool negative = false;
   if (p < text.size() && (text[p] == L'+' || text[p] == L'-')) {
     negative = text[p] == L'-';
@@ -215,7 +219,7 @@ std::size_t ParseLeadingInt32(const std::wstring& text, std::int32_t* value) {
   }
   if (p == firstDigit) return 0;
   *value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
-  return p;
+  return p - from;
 }
 
 }  // namespace plx

@@ -53,5 +53,7 @@ std::vector<double> ParseTableDataRow(const std::wstring& line);
 // the number of characters used (0 when there is no integer or it lies outside
 // the 32-bit range) and stores the value.
 std::size_t ParseLeadingInt32(const std::wstring& text, std::int32_t* value);
+// The same for the integer that starts at text[from].
+std::size_t ParseLeadingInt32(const std::wstring& text, std::size_t from, std::int32_t* value);
 
 }  // namespace plx

@@ -40,8 +40,11 @@ void CModel_CAT::SetDescription(const std::wstring& description) {
 }
 
 std::int32_t CModel_CAT::GetAnalysisType() {
-  analysis_type_ = GetNumericIntValue(numeric::ANALYSIS_TYPE, 0);
-  return analysis_type_;
+  const std::int32_t type = GetNumericIntValue(numeric::ANALYSIS_TYPE, 0);
+  // Written only when it changed: the analysis of samples asks from several
+  // threads at once, which must then only read.
+  if (type != analysis_type_) analysis_type_ = type;
+  return type;
 }
 
 int CModel_CAT::SetAnalysisType(std::int32_t type) {

@@ -18,7 +18,9 @@ ITable_SquarePLX* CTables::GetEdgeDepthTable(std::int32_t) {
     // The fixed table always carries the value in force when it is handed out.
     const double value = numerics_->GetDoubleValue(numeric::pclEDGE_DEPTH_FIXED_VAL);
     const std::int32_t first = fixed_edge_depth_->FirstIndex();
-    fixed_edge_depth_->Set(first, first, value);
+    // Written only when it changed: the analysis of samples asks from
+    // several threads at once, which must then only read.
+    if (!(fixed_edge_depth_->Get(first, first) == value)) fixed_edge_depth_->Set(first, first, value);
     return fixed_edge_depth_.get();
   }
   return variable_edge_depth_.get();

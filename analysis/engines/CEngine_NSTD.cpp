@@ -18,6 +18,7 @@
 #include "core/IProgressReporter.h"
 #include "core/ISession.h"
 #include "core/PlxConstants.h"
+#include "core/SaveLayerCatching.h"
 #include "core/TextUtil.h"
 #include "core/io/FilePath.h"
 #include "core/plx_exception.h"
@@ -36,14 +37,6 @@ IIO_Services& IOServices() {
   std::shared_ptr<ISession> session = GetSession();
   if (!session) throw plx_exception(L"Model error: ", L"no session to write the patch-ID grid through");
   return session->GetIOServices();
-}
-
-// Saves a patch-ID grid through the session's services. A writer that throws
-// (a raw 8- or 16-bit format cannot hold every patch id, for instance) counts
-// as a failed save: a grid that cannot be written must not end the analysis.
-int SaveGrid(IIO_Services& io, const std::shared_ptr<ILayer_INT32>& pidLayer, const std::wstring& path,
-             std::wstring& reason) {
-  return SaveReportingWhy([&] { return io.SaveLayerINT32(pidLayer, path); }, reason);
 }
 
 void LogReason(const std::wstring& reason) {
@@ -79,7 +72,7 @@ void CEngine_NSTD::SavePatchIdFile(std::shared_ptr<ILayer_INT32> pidLayer) {
   if (!model->IsOptionSet(option::GENERATE_PATCH_ID_FILE, 0)) return;
   const std::wstring path = pidLayer->GetInfo()->GetNameExternal();
   std::wstring reason;
-  const int status = SaveGrid(IOServices(), pidLayer, std::wstring(), reason);
+  const int status = SaveLayerCatching(IOServices(), pidLayer, std::wstring(), reason);
   if (status == STATUS_OK) {
     Log(LOG_INFO, FormatText(L"Patch ID file saved as: %s", path));
   } else {
@@ -98,7 +91,7 @@ std::wstring CEngine_NSTD::SaveTempPatchIdFile(std::shared_ptr<ILayer_INT32> pid
   std::wstring path = io.MakeUniqueFileName(folder, L"~pid_tmp%dv", pidLayer->GetInfo().get());
   const std::vector<std::wstring> before = ListFilesNamedAfterGrid(path);
   std::wstring reason;
-  if (SaveGrid(io, pidLayer, path, reason) == STATUS_OK) {
+  if (SaveLayerCatching(io, pidLayer, path, reason) == STATUS_OK) {
     Log(LOG_INFO, FormatText(L"temp pid file saved as: %s", path));
   } else {
     Log(LOG_INFO, FormatText(L"Failed to write temp pid file as: %s", path));

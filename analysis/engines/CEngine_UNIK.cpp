@@ -10,7 +10,6 @@
 #include "analysis/engines/CProvider_ResistanceONE.h"
 #include "analysis/engines/CProvider_ResistanceTABLE.h"
 #include "analysis/engines/CellOutputFolder.h"
-#include "analysis/engines/GridFiles.h"
 #include "analysis/engines/KernelFunctions.h"
 #include "model/PlxIds.h"
 #include "core/Format.h"
@@ -21,6 +20,7 @@
 #include "core/IProgressReporter.h"
 #include "core/ISession.h"
 #include "core/PlxConstants.h"
+#include "core/SaveLayerCatching.h"
 #include "core/plx_exception.h"
 #include "core/TextUtil.h"
 #include "model/IModel_CAT.h"
@@ -196,9 +196,7 @@ std::wstring CEngine_UNIK::SaveGrid(const std::shared_ptr<ILayer_FLT32>& grid, I
   if (!EndsWith(path, extension)) path += extension;
   std::wstring reason;
   std::shared_ptr<ISession> session = GetSession();
-  const int status =
-      session ? SaveReportingWhy([&] { return session->GetIOServices().SaveLayerFLT32(grid, path); }, reason)
-              : STATUS_FAILED;
+  const int status = session ? SaveLayerCatching(session->GetIOServices(), grid, path, reason) : STATUS_FAILED;
   if (status == STATUS_OK) return path;
   if (!reason.empty()) LogError(reason);
   LogError(FormatText(L"%s output file could not be written: %s", logPrefix_, path));

@@ -21,30 +21,6 @@ class CEngineBuilder_NSTD : public plx::IEngineBuilder {
   std::int32_t typeId_;
 };
 
-// Builds the uniform-point kernel engine (analysis type 8).
-class CEngineBuilder_UNIK : public plx::IEngineBuilder {
- public:
-  explicit CEngineBuilder_UNIK(std::int32_t typeId) : typeId_(typeId) {}
-  std::shared_ptr<plx::IPLX_Engine> Build(std::int32_t analysisType, std::shared_ptr<plx::IModel_CAT> model,
-                                          std::int32_t* runCounter) override;
-  std::int32_t GetTypeId() const { return typeId_; }
-
- private:
-  std::int32_t typeId_;
-};
-
-// Builds the kernel-weighted moving-window engine (analysis type 9).
-class CEngineBuilder_XMWK : public plx::IEngineBuilder {
- public:
-  explicit CEngineBuilder_XMWK(std::int32_t typeId) : typeId_(typeId) {}
-  std::shared_ptr<plx::IPLX_Engine> Build(std::int32_t analysisType, std::shared_ptr<plx::IModel_CAT> model,
-                                          std::int32_t* runCounter) override;
-  std::int32_t GetTypeId() const { return typeId_; }
-
- private:
-  std::int32_t typeId_;
-};
-
 namespace plx {
 
 using EngineBuilderList = std::list<std::shared_ptr<IEngineBuilder>>;

@@ -5,35 +5,11 @@
 // a grid takes all of its files, or a removal leaves files behind and a copy
 // cannot be read.
 
-#include <exception>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "core/PlxConstants.h"
-#include "core/plx_exception.h"
-#include "core/TextUtil.h"
-
 namespace plx {
-
-// Runs a save that returns 1 (saved) or 10 (failed). A writer that throws
-// counts as a failed save, with the exception's text in `reason`: a grid
-// that cannot be written (a raw 8-bit format cannot hold every value, for
-// instance) is a failure to report, not the end of the run. A stop request
-// passes through.
-template <typename Save>
-int SaveReportingWhy(Save&& save, std::wstring& reason) {
-  try {
-    return save();
-  } catch (const user_interruption&) {
-    throw;
-  } catch (const plx_exception& e) {
-    reason = e.wtext();
-  } catch (const std::exception& e) {
-    reason = WidenString(e.what());
-  }
-  return STATUS_FAILED;
-}
 
 // The files of the grid whose main file is `path`: the main file first, then
 // the other files GDAL lists for the dataset, as far as they lie in the main

@@ -4,11 +4,6 @@
 // metrics selected without their attributes, backups of earlier files, the
 // exact run log and a raster that fails to load.
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -27,25 +22,16 @@
 #include "model/IModel_CAT.h"
 #include "model/PlxIds.h"
 #include "support/TempDir.h"
-#include "HeadlessDriver.h"
-
-extern char** environ;
+#include "HeadlessRunFixture.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
 using plxtest::DriverRun;
+using plxtest::HeadlessRun;
+using plxtest::Python;
 using plxtest::ReadBytes;
-using plxtest::RunDriver;
 using plxtest::WriteBytes;
 
-std::string Python(const std::string& args) {
-  std::string output;
-  const int status = plxtest::RunPython("headless/e2e_grids.py", args, &output);
-  EXPECT_EQ(status, 0) << output;
-  return output;
-}
+namespace {
 
 // The hand map of the byte-for-byte tests, 3 rows by 4 columns of 10 m cells
 // (999 is the background value):
@@ -54,54 +40,6 @@ std::string Python(const std::string& args) {
 //   999 3   1   1
 const std::vector<int> kHandMap = {1, 1, 2, 2, 1, 3, 3, 2, 999, 3, 1, 1};
 
-class HeadlessRun : public ::testing::Test {
- protected:
-  void SetUp() override {
-    fs::create_directory(tmp());
-    fs::create_directory(in());
-  }
-  fs::path tmp() const { return dir_.path() / "tmp"; }
-  fs::path in() const { return dir_.path() / "in"; }
-  std::string P(const fs::path& p) const { return p.string(); }
-
-  std::string WriteAscii(const std::string& name, const std::vector<int>& values, int cols) {
-    std::ostringstream text;
-    for (std::size_t i = 0; i < values.size(); ++i) text << values[i] << ((i + 1) % cols ? " " : "\n");
-    WriteBytes(in() / name, text.str());
-    return P(in() / name);
-  }
-  std::string WriteRaw16(const std::string& name, const std::vector<int>& values) {
-    std::string bytes;
-    for (int v : values) {
-      const auto u = static_cast<std::uint16_t>(static_cast<std::int16_t>(v));
-      bytes.push_back(static_cast<char>(u & 0xff));
-      bytes.push_back(static_cast<char>(u >> 8));
-    }
-    WriteBytes(in() / name, bytes);
-    return P(in() / name);
-  }
-  std::string WriteTif(const std::string& name, const std::vector<int>& values, int rows, int cols) {
-    std::ostringstream args;
-    args << "make-tif " << P(in() / name) << " " << rows << " " << cols;
-    for (int v : values) args << " " << v;
-    Python(args.str());
-    return P(in() / name);
-  }
-  // A batch file of lines "path, cell size, background, rows, cols, band, nodata, format".
-  std::string WriteBatch(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const auto& l : lines) text += l + "\r\n";
-    WriteBytes(dir_.path() / "batch.kbt", text);
-    return P(dir_.path() / "batch.kbt");
-  }
-  static std::string Line(const std::string& path, int rows, int cols, const std::string& format) {
-    return path + ", 10.0000, 999, " + std::to_string(rows) + ", " + std::to_string(cols) + ", 1, 9999, " + format;
-  }
-  DriverRun Run(std::vector<std::string> args) { return RunDriver(args, tmp(), dir_.path() / "stderr.txt"); }
-  bool TmpIsEmpty() const { return fs::is_empty(tmp()); }
-
-  plxtest::TempDir dir_;
-};
 
 // The rows of the hand map, for a layer name. Arithmetic (cells of 10 m, so
 // 0.01 ha a cell; rule 8):
@@ -478,6 +416,9 @@ TEST_F(HeadlessRun, BadCommandLinesAreReportedAndTouchNoFile) {
       {{"--bogus", "1"}, "[2] Unknown argument: --bogus"},
       {{"--batch", batch, "--out"}, "[2] Missing value after --out"},
       {{"--type", "one"}, "[2] Bad analysis type: one"},
+      // A seed is a whole number of 32 bits.
+      {{"--batch", batch, "--random-seed", "-1"}, "[2] Bad random seed: -1"},
+      {{"--batch", batch, "--random-seed", "4294967296"}, "[2] Bad random seed: 4294967296"},
       {{"--batch", batch, "--type", "2", "--metrics", "pAREA"}, "[2] No engine for analysis type 2."},
       // An explicit 0 is a type like any other, not "keep the model's type".
       {{"--batch", batch, "--type", "0", "--metrics", "pAREA"}, "[2] No engine for analysis type 0."},

@@ -11,49 +11,40 @@
 
 #include <gtest/gtest.h>
 
-#include "HeadlessDriver.h"
+#include "HeadlessRunFixture.h"
 #include "core/CIO_ServicesDISK.h"
 #include "core/CSession.h"
 #include "core/IEngineFactory.h"
 #include "model/CModel_CAT.h"
 #include "model/IModel_CAT.h"
 #include "support/FakeUI.h"
-#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 using plxtest::DriverRun;
-using plxtest::ReadBytes;
 using plxtest::WriteBytes;
 
 // 6 x 8 cells of 10 m: classes 1 to 3, a block of background (999).
 const std::vector<int> kMap = {1, 1, 2, 2, 2, 3, 3, 3, 1, 1, 2, 2, 999, 999, 3, 3, 1, 1, 1, 2, 999, 999, 3, 3,
                                3, 1, 1, 2, 2, 2, 2, 3, 3, 3, 1, 1, 2, 2, 1, 1, 3, 3, 3, 1, 1, 1, 1, 1};
 
-class KernelRun : public ::testing::Test {
+class KernelRun : public plxtest::HeadlessRun {
  protected:
   void SetUp() override {
-    fs::create_directory(dir_.path() / "tmp");
-    fs::create_directory(in());
-    std::string text;
-    for (std::size_t i = 0; i < kMap.size(); ++i) text += std::to_string(kMap[i]) + ((i + 1) % 8 ? " " : "\n");
-    WriteBytes(in() / "map.asc", text);
-    WriteBytes(dir_.path() / "batch.kbt", Map() + ", 10.0000, 999, 6, 8, 1, 9999, IDF_ASCII\r\n");
+    HeadlessRun::SetUp();
+    map_ = WriteAscii("map.asc", kMap, 8);
+    batch_ = WriteBatch({Line(map_, 6, 8, "IDF_ASCII")});
     WriteBytes(dir_.path() / "simi.ksq", "KSQ_TABLE\r\nCLASS_LIST_NUMERIC(1, 2, 3)\r\n1, 0.5, 0\r\n0.5, 1, 0.2\r\n"
                                          "0, 0.2, 1\r\n");
     WriteBytes(dir_.path() / "contrast.ksq", "KSQ_TABLE\r\nCLASS_LIST_NUMERIC(1, 2, 3, 999)\r\n0, 1, 1, 1\r\n"
                                              "1, 0, 1, 1\r\n1, 1, 0, 1\r\n1, 1, 1, 0\r\n");
   }
-  fs::path in() const { return dir_.path() / "in"; }
   fs::path Out() const { return in() / "_out"; }
-  std::string Map() const { return (in() / "map.asc").string(); }
-  std::string Batch() const { return (dir_.path() / "batch.kbt").string(); }
+  const std::string& Map() const { return map_; }
+  const std::string& Batch() const { return batch_; }
   std::string Table(const char* name) const { return (dir_.path() / name).string(); }
-  DriverRun Run(const std::vector<std::string>& args) {
-    return plxtest::RunDriver(args, dir_.path() / "tmp", dir_.path() / "stderr.txt");
-  }
   // The log lines of the run itself, from its first line to its last.
   static std::vector<std::string> RunLines(const DriverRun& run) {
     std::vector<std::string> lines;
@@ -65,7 +56,7 @@ class KernelRun : public ::testing::Test {
     return lines;
   }
 
-  plxtest::TempDir dir_;
+  std::string map_, batch_;
 };
 
 }  // namespace

@@ -3,7 +3,7 @@
 //
 //   plx_headless_run [--model FILE.kca] [--batch FILE.kbt] [--type N]
 //                    [--metrics NAME,...] [--set NAME=VALUE]... [--out BASE]
-//                    [--stop-in-entry N]
+//                    [--stop-in-entry N] [--random-seed N]
 //
 // It starts from a new model or the model file, applies the batch file, the
 // analysis type, the selected metrics (internal names such as pAREA) and the
@@ -12,6 +12,8 @@
 // factory on the worker thread; and writes the result files under BASE as
 // automatic saving does. --stop-in-entry N requests a stop while the scanner
 // works on the N-th raster of the batch list (for the tests of stopping).
+// --random-seed N starts the random window centres from seed N (0 to
+// 4294967295), so that a run of analysis type 6 or 7 can be repeated.
 // The log goes to standard error as "[level] text", one line per message.
 //
 // Exit status: 0 the run completed; 1 bad arguments or inputs; 2 the model
@@ -35,6 +37,7 @@
 #include "analysis/engines/IPLX_Engine.h"
 #include "analysis/engines/IResultStore.h"
 #include "analysis/engines/IResultsetSTD.h"
+#include "analysis/scan/RandomInt.h"
 #include "core/CIO_ServicesDISK.h"
 #include "core/CSession.h"
 #include "core/Format.h"
@@ -98,6 +101,8 @@ struct Options {
   std::vector<std::wstring> metrics;
   std::vector<std::pair<std::wstring, std::wstring>> sets;
   int stopInEntry = 0;
+  bool seedGiven = false;
+  std::uint32_t seed = 0;
 };
 
 int Fail(const std::wstring& text) {
@@ -113,6 +118,14 @@ bool ParseInt(const std::wstring& text, int& value) {
   } catch (const std::exception&) {
     return false;
   }
+}
+
+bool ParseSeed(const std::wstring& text, std::uint32_t& seed) {
+  if (text.empty() || text.find_first_not_of(L"0123456789") != std::wstring::npos || text.size() > 10) return false;
+  const unsigned long long value = std::stoull(text);
+  if (value > 0xffffffffull) return false;
+  seed = static_cast<std::uint32_t>(value);
+  return true;
 }
 
 std::vector<std::wstring> SplitCommas(const std::wstring& text) {
@@ -150,6 +163,9 @@ int ParseArguments(int argc, char** argv, Options& o) {
       o.sets.emplace_back(value.substr(0, eq), value.substr(eq + 1));
     } else if (arg == "--stop-in-entry") {
       if (!ParseInt(value, o.stopInEntry) || o.stopInEntry < 1) return Fail(L"Bad entry number: " + value);
+    } else if (arg == "--random-seed") {
+      if (!ParseSeed(value, o.seed)) return Fail(L"Bad random seed: " + value);
+      o.seedGiven = true;
     } else {
       return Fail(L"Unknown argument: " + WidenString(arg));
     }
@@ -263,6 +279,7 @@ int Main(int argc, char** argv, StderrLog& log) {
     return 2;
   }
 
+  if (o.seedGiven) plx::SeedRandomInt(o.seed);
   std::vector<std::shared_ptr<plx::IResultsetSTD>> results;
   auto runner = std::make_unique<plx::CEngineRunner>(engine, &results);
   if (runner->Create() != wxTHREAD_NO_ERROR || runner->Run() != wxTHREAD_NO_ERROR)

@@ -42,78 +42,15 @@
 #include "support/FakeUI.h"
 #include "support/RecordingLog.h"
 #include "support/TempDir.h"
+#include "EngineTestFixture.h"
 
 namespace fs = std::filesystem;
+using plxtest::EngineFixture;
 using plxtest::LogRecord;
+using plxtest::ReadBytes;
+using plxtest::WriteBytes;
 
 namespace {
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
-
-// A real session and model, a temporary folder for inputs and for the
-// system's temporary files (TMPDIR), restored afterwards.
-class EngineFixture : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const char* tmp = std::getenv("TMPDIR");
-    hadTmp_ = tmp != nullptr;
-    if (tmp) oldTmp_ = tmp;
-    fs::create_directory(dir_.path() / "tmp");
-    setenv("TMPDIR", (dir_.path() / "tmp").c_str(), 1);
-    session_ = plx::CreateSession(std::make_shared<plxtest::FakeUI>(), plx::CreateIOServicesDISK());
-    previous_ = plx::SetSession(session_);
-    model_ = plx::CreateModel(1);
-    session_->SetModel(model_);
-    counter_ = 0;
-  }
-  void TearDown() override {
-    plx::SetSession(previous_);
-    if (hadTmp_) setenv("TMPDIR", oldTmp_.c_str(), 1);
-    else unsetenv("TMPDIR");
-  }
-
-  // Writes a text grid into the folder and lists it in the batch.
-  std::wstring AddGrid(const std::string& name, const std::string& rows, int nrows, int ncols) {
-    const fs::path path = dir_.path() / name;
-    WriteFile(path, rows);
-    return AddEntry(path.wstring(), nrows, ncols);
-  }
-  std::wstring AddEntry(const std::wstring& path, int nrows, int ncols) {
-    std::wstringstream line;
-    line << path << L", 10.0000, 999, " << nrows << L", " << ncols << L", 1, 9999, IDF_ASCII";
-    EXPECT_EQ(model_->GetBatch()->AddLine(line.str(), true), plx::STATUS_OK);
-    return path;
-  }
-  // Dataset preparation refuses a model without a level that has a selected
-  // metric, so the run-loop tests switch the patch level on with pAREA.
-  void EnablePatchLevel() {
-    model_->SetOption(plx::option::DO_NSTD_PATCH_LEVEL_STATS, true);
-    ASSERT_EQ(model_->SetMetricSelected(plx::metric::pAREA, true), plx::STATUS_OK);
-  }
-  std::vector<fs::path> TempFiles() const {
-    std::vector<fs::path> out;
-    for (const auto& e : fs::directory_iterator(dir_.path() / "tmp")) out.push_back(e.path());
-    return out;
-  }
-
-  plxtest::TempDir dir_;
-  std::shared_ptr<plx::CSession> session_;
-  std::shared_ptr<plx::ISession> previous_;
-  std::shared_ptr<plx::IModel_CAT> model_;
-  std::int32_t counter_ = 0;
-  bool hadTmp_ = false;
-  std::string oldTmp_;
-};
 
 // An engine whose dataset analysis is a scripted step.
 class ScriptedEngine : public plx::CEngine_BASE {
@@ -394,7 +331,7 @@ class EngineNSTD : public EngineFixture {
     for (int r = 0; r < 16; ++r)
       for (int c = 0; c < 16; ++c) board.push_back(static_cast<char>((r + c) % 2 + 1));
     const fs::path raw = dir_.path() / "board.raw";
-    WriteFile(raw, board);
+    WriteBytes(raw, board);
     std::wstringstream line;
     line << raw.wstring() << L", 10.0000, 999, 16, 16, 1, 99, IDF_8BIT";
     EXPECT_EQ(model_->GetBatch()->AddLine(line.str(), true), plx::STATUS_OK);
@@ -416,10 +353,10 @@ TEST_F(EngineNSTD, WritesPatchIdFileAndTemporaryGridOwnedByTheSet) {
     auto sets = engine.Run();
     ASSERT_EQ(sets.size(), 1u);
     // Ids in scan order, row by row; the 1 at (0,0) is alone under rule 4.
-    EXPECT_EQ(ReadFile(pid), "1 2 3 \n4 3 3 \n5 5 5 \n");
+    EXPECT_EQ(ReadBytes(pid), "1 2 3 \n4 3 3 \n5 5 5 \n");
     EXPECT_TRUE(plxtest::TestLog().Contains(L"Patch ID file saved as: " + pid.wstring()));
     EXPECT_TRUE(plxtest::TestLog().Contains(L"temp pid file saved as: " + temp.wstring()));
-    EXPECT_EQ(ReadFile(temp), ReadFile(pid));
+    EXPECT_EQ(ReadBytes(temp), ReadBytes(pid));
     ASSERT_TRUE(sets[0]->GetPatchIdInfo());
     EXPECT_EQ(std::wstring(sets[0]->GetPatchIdInfo()->GetNameExternal()), temp.wstring());
     EXPECT_EQ(sets[0]->GetNeighbourRule(), 4);
@@ -454,7 +391,7 @@ TEST_F(EngineNSTD, WithoutPatchIdOptionOnlyTheTemporaryGridIsWritten) {
   EXPECT_TRUE(fs::exists(fs::path(sets[0]->GetPatchIdInfo()->GetNameExternal())));
   EXPECT_EQ(sets[0]->GetNeighbourRule(), 8);
   // Rule 8: the 1s form one patch, the 2s another, the 3s a third.
-  EXPECT_EQ(ReadFile(sets[0]->GetPatchIdInfo()->GetNameExternal()), "1 1 2 \n1 2 2 \n3 3 2 \n");
+  EXPECT_EQ(ReadBytes(sets[0]->GetPatchIdInfo()->GetNameExternal()), "1 1 2 \n1 2 2 \n3 3 2 \n");
 }
 
 TEST_F(EngineNSTD, DatasetWithoutLandscapeYieldsNoSetAndLeavesNoTemporaryFile) {
@@ -589,7 +526,7 @@ TEST_F(EngineNSTD, AFailedTemporaryGridLeavesAGridOfAnotherFormatUnderItsName) {
   EnablePatchLevel();
   AddRaw8Checkerboard();
   const fs::path other = dir_.path() / "tmp" / "~pid_tmp1v.asc";
-  WriteFile(other, "1 2\n3 4\n");
+  WriteBytes(other, "1 2\n3 4\n");
 
   plx::CEngine_NSTD engine(model_, &counter_);
   const auto sets = engine.Run();
@@ -597,7 +534,7 @@ TEST_F(EngineNSTD, AFailedTemporaryGridLeavesAGridOfAnotherFormatUnderItsName) {
   EXPECT_FALSE(sets[0]->GetPatchIdInfo());
   EXPECT_TRUE(plxtest::TestLog().Contains(L"Failed to write temp pid file as: " +
                                           (dir_.path() / "tmp" / "~pid_tmp1v.raw").wstring()));
-  EXPECT_EQ(ReadFile(other), "1 2\n3 4\n");
+  EXPECT_EQ(ReadBytes(other), "1 2\n3 4\n");
   ASSERT_EQ(TempFiles().size(), 1u);
 }
 
@@ -708,7 +645,7 @@ TEST_P(EngineNSTDHeaderFormat, AFileLeftUnderTheTemporaryNameIsNotTaken) {
   EnablePatchLevel();
   AddHandMap();
   const fs::path leftover = dir_.path() / "tmp" / (std::string("~pid_tmp1v") + f.companion);
-  WriteFile(leftover, "left over\n");
+  WriteBytes(leftover, "left over\n");
 
   auto store = plx::CreateResultStore();
   {
@@ -721,11 +658,11 @@ TEST_P(EngineNSTDHeaderFormat, AFileLeftUnderTheTemporaryNameIsNotTaken) {
   const fs::path temp = info->GetNameExternal();
   EXPECT_EQ(temp.filename().string(), std::string("~pid_tmp2v") + f.ext);
   EXPECT_EQ(ReadGdalGrid(temp), kHandIds);
-  EXPECT_EQ(ReadFile(leftover), "left over\n");
+  EXPECT_EQ(ReadBytes(leftover), "left over\n");
 
   store->Clear();
   EXPECT_EQ(Names(TempFiles()), std::vector<std::string>{leftover.filename().string()});
-  EXPECT_EQ(ReadFile(leftover), "left over\n");
+  EXPECT_EQ(ReadBytes(leftover), "left over\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, EngineNSTDHeaderFormat,
@@ -800,10 +737,10 @@ TEST_F(EngineFixture, BuildersAnswerOneTypeEachInTypeOrder) {
 }
 
 // The full list: NSTD, XMWA, XUPT, XUNI, PUPP, RWOV, RNOV, UNIK, XMWK. The
-// builders of types 2 to 7 register with their engines; until both are in
-// the tree the list is shorter, and the order test above holds for it.
+// builder of type 2 registers with the moving-window engine; until that is
+// in the tree the list is shorter, and the order test above holds for it.
 TEST_F(EngineFixture, NineBuildersForTheNineTypes) {
   const std::vector<int> types = AnsweredTypes(session_->GetEngineBuilders());
-  if (types.size() < 9) GTEST_SKIP() << "builders of types 2-7 not registered yet: " << types.size() << " of 9";
+  if (types.size() < 9) GTEST_SKIP() << "the builder of type 2 is not registered yet: " << types.size() << " of 9";
   EXPECT_EQ(types, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
 }

@@ -3,9 +3,11 @@
 Usage: metrics_reference.py INPUT
 
 INPUT (text):
-  rows cols cellSize bgPercent rule thresholdMetres maxClasses edgeDepthMetres searchRadiusMetres
+  rows cols cellSize bgPercent rule thresholdMetres maxClasses edgeDepthMetres searchRadiusMetres [framed]
   nodataValue backgroundValue
-  the class values of the map (rows x cols) as given, row after row
+  the class values of the map (rows x cols) as given, row after row; with
+  "framed", (rows + 2) x (cols + 2) values: the map with the one-cell border
+  around it, whose values (all outside the landscape) are given too
   C followed by the edge contrast table, k x k values by class index
   S followed by the similarity table, k x k values by class index
   one line per patch: P id seedRow seedCol (the id under which the patch's
@@ -178,18 +180,20 @@ class Patch:
     pass
 
 
-def encode(values, rows, cols, nodata, background):
-    """The total grid of cell codes of the map's class values."""
+def encode(values, rows, cols, nodata, background, framed=False):
+    """The total grid of cell codes of the map's class values (with the
+    border's values when framed, else a border of background outside)."""
     nd, bg = abs(nodata), abs(background)
     index = {nd: 1, bg: 2}
     codes = np.full((rows + 2, cols + 2), -2, dtype=np.int64)
+    width, shift = (cols + 2, 0) if framed else (cols, 1)
     for k, v in enumerate(values):
         if abs(v) == nd:
             v = -bg
         m = abs(v)
         if m not in index:
             index[m] = len(index) + 1
-        codes[k // cols + 1, k % cols + 1] = -index[m] if v < 0 else index[m]
+        codes[k // width + shift, k % width + shift] = -index[m] if v < 0 else index[m]
     return codes
 
 
@@ -200,11 +204,16 @@ def main():
         cs, bg, rule, thr, maxcls = float(head[2]), float(head[3]) / 100, int(head[4]), float(head[5]), float(head[6])
         depth_m, radius_m = float(head[7]), float(head[8])
         R, C = rows + 2, cols + 2
+        framed = len(head) > 9 and head[9] == "framed"
         nodata, background = (int(x) for x in f.readline().split())
         vals = []
-        while len(vals) < rows * cols:
+        count = (rows + 2) * (cols + 2) if framed else rows * cols
+        while len(vals) < count:
             vals.extend(int(x) for x in f.readline().split())
-        codes = encode(vals, rows, cols, nodata, background)
+        codes = encode(vals, rows, cols, nodata, background, framed)
+        if framed and (codes[0, :] >= 0).any() | (codes[-1, :] >= 0).any() | (codes[:, 0] >= 0).any() | (
+                codes[:, -1] >= 0).any():
+            raise SystemExit("a border cell inside the landscape")
         ids = {}
         tables = {}
         for line in f:

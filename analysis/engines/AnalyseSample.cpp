@@ -1,0 +1,28 @@
+#include "analysis/engines/AnalyseSample.h"
+
+#include "analysis/engines/IPLX_Analyst.h"
+#include "analysis/engines/IResultsetSTD.h"
+#include "analysis/scan/CLandscape.h"
+#include "analysis/scan/IScanner.h"
+#include "core/ILayer_INT32.h"
+#include "model/IModel_CAT.h"
+#include "model/PlxIds.h"
+
+namespace plx {
+
+std::shared_ptr<IResultsetSTD> AnalyseSample(std::int32_t runId, const std::shared_ptr<IModel_CAT>& model,
+                                             const SampleLevels& levels, const std::shared_ptr<ILayer_INT32>& sample,
+                                             IScanner& scanner) {
+  std::shared_ptr<CLandscape> landscape;
+  scanner.Scan(landscape, sample, nullptr);
+  if (!landscape) return nullptr;
+  const std::wstring name = sample->GetInfo()->GetNameExternal();
+  std::shared_ptr<IResultsetSTD> resultSet =
+      MakeResultsetSTD(runId, name, model->GetNumericIntValue(numeric::NEIGHBORHOOD_RULE, 0));
+  landscape->ProcessPatchLevel(sample);
+  landscape->ProcessClassAndLandscapeLevels(sample);
+  MakeAnalyst(name, sample, resultSet, model, landscape)->Analyse(levels.patch, levels.cls, levels.landscape);
+  return resultSet;
+}
+
+}  // namespace plx

@@ -1,0 +1,46 @@
+#include "analysis/engines/CEngine_PUPP.h"
+
+#include "analysis/scan/CLayerPartitioner_PUPP.h"
+#include "analysis/scan/CStencil.h"
+#include "core/Format.h"
+#include "core/ILayer_INT32.h"
+#include "core/ILog.h"
+#include "core/IProgressReporter.h"
+#include "core/PlxConstants.h"
+#include "model/IModel_CAT.h"
+
+namespace plx {
+
+CEngine_PUPP::CEngine_PUPP(std::shared_ptr<IModel_CAT> m, std::int32_t* counter)
+    : CEngine_SAMPLED(std::move(m), counter) {
+  progress = CreateProgressReporter(false);
+}
+
+std::int32_t CEngine_PUPP::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
+  const std::int32_t radius =
+      WindowRadius(numeric::KERNEL_SHAPE_PUPP, numeric::KERNEL_SQUARE_SIDE_PUPP, numeric::KERNEL_CIRCLE_RADIUS_PUPP,
+                   numeric::KERNEL_HEXAGON_RADIUS_PUPP, layer->GetCellSize());
+  std::shared_ptr<CStencil> stencil =
+      MakeStencil(0, model->GetNumericIntValue(numeric::KERNEL_SHAPE_PUPP, 0), radius, 1);
+  CLayerPartitioner_PUPP partitioner(
+      layer, stencil, model->IsOptionSet(option::PUPP_USE_GRID, 0), model->GetStringValue(text::PUPP_GRID_INFO, 0),
+      model->GetStringValue(text::PUPP_TABLE_PATH, 0), model->GetNumericValue(numeric::BORDER_PERCENT_PUPP, 0));
+  const std::int32_t count = partitioner.GetCount();
+  std::int32_t drawn = 0;
+  const SampleCounts counts = AnalyseSamples([&](Draw& d) {
+    if (drawn >= count) return false;
+    ++drawn;
+    // A refused window is null; it is drawn all the same and not analysed.
+    if (std::shared_ptr<ILayerPartition_INT32> partition = partitioner.Next()) {
+      d.layer = partition->GetLayer();
+      d.text = FormatText(L"Processing sample %d of %d(max).", partitioner.GetCurrent(), count);
+    }
+    return true;
+  });
+  const std::int32_t valid = counts.analysed - counts.empty;
+  LogInfo(FormatText(L"SUMMARY: %d total number of windows, %d valid windows processed, and %d skipped.", count, valid,
+                     count - valid));
+  return STATUS_OK;
+}
+
+}  // namespace plx

@@ -1,0 +1,39 @@
+#include "analysis/engines/CEngine_RAND.h"
+
+#include "analysis/scan/CLayerPartitioner_RAND.h"
+#include "analysis/scan/CStencil.h"
+#include "core/Format.h"
+#include "core/ILayer_INT32.h"
+#include "core/ILog.h"
+#include "core/IProgressReporter.h"
+#include "core/PlxConstants.h"
+#include "model/IModel_CAT.h"
+
+namespace plx {
+
+CEngine_RAND::CEngine_RAND(std::shared_ptr<IModel_CAT> m, std::int32_t* counter, const Parameters& parameters)
+    : CEngine_SAMPLED(std::move(m), counter), parameters_(parameters) {
+  progress = CreateProgressReporter(false);
+}
+
+std::int32_t CEngine_RAND::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
+  const Parameters& p = parameters_;
+  const std::int32_t radius = WindowRadius(p.shape, p.side, p.circle, p.hexagon, layer->GetCellSize());
+  std::shared_ptr<CStencil> stencil = MakeStencil(0, model->GetNumericIntValue(p.shape, 0), radius, 1);
+  const std::int32_t n = TruncateToInt32(model->GetNumericValue(p.count, 0));
+  CLayerPartitioner_RAND partitioner(layer, stencil, n, model->GetNumericValue(p.border, 0), p.overlap);
+  const std::int32_t planned = partitioner.GetCount();
+  const SampleCounts counts =
+      AnalyseSamples([&](Draw& d) { return DrawNext(partitioner, L"Processing sample %d of %d(max).", planned, d); });
+  LogInfo(FormatText(p.countMessage, counts.analysed));
+  partitioner.WriteIdGrid(radius);
+  if (counts.empty > 0) {
+    LogError(
+        FormatText(L"%d samples contained no landscape, please review the file content and the "
+                   L"border allowance.",
+                   counts.empty));
+  }
+  return STATUS_OK;
+}
+
+}  // namespace plx

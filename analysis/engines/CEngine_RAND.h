@@ -1,0 +1,28 @@
+#pragma once
+// Analysis types 6 (RWOV) and 7 (RNOV): windows at random centres, which may
+// overlap or not. One algorithm; the two engines give its parameters.
+
+#include "analysis/engines/CEngine_SAMPLED.h"
+
+namespace plx {
+
+class CEngine_RAND : public CEngine_SAMPLED {
+ public:
+  // The parameter ids and texts of one of the two types.
+  struct Parameters {
+    std::int32_t shape, side, circle, hexagon, count, border;
+    bool overlap;
+    const wchar_t* countMessage;  // level 4, with the number of windows analysed
+  };
+
+  CEngine_RAND(std::shared_ptr<IModel_CAT> model, std::int32_t* runCounter, const Parameters& parameters);
+
+  // 1: the raster was sampled, whatever number of windows held a landscape;
+  // the sample ID grid is written after the windows.
+  std::int32_t AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) override;
+
+ private:
+  Parameters parameters_;
+};
+
+}  // namespace plx

@@ -1,0 +1,128 @@
+#include "analysis/engines/CEngine_SAMPLED.h"
+
+#include <tbb/parallel_pipeline.h>
+#include <tbb/task_arena.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "analysis/engines/AnalyseSample.h"
+#include "analysis/engines/IResultsetSTD.h"
+#include "analysis/scan/CScanner.h"
+#include "analysis/scan/ILayerPartitioner_INT32.h"
+#include "core/Format.h"
+#include "core/ILayer_INT32.h"
+#include "core/ILog.h"
+#include "core/IProgressReporter.h"
+#include "core/plx_exception.h"
+#include "model/IModel_CAT.h"
+
+namespace plx {
+
+namespace {
+
+// A sample on its way through the pipeline.
+struct Item {
+  std::shared_ptr<ILayer_INT32> layer;
+  std::wstring text;
+  std::shared_ptr<IResultsetSTD> result;
+  bool analysed = false;
+};
+
+}  // namespace
+
+CEngine_SAMPLED::SampleCounts CEngine_SAMPLED::AnalyseSamples(const std::function<bool(Draw&)>& draw) {
+  SampleCounts counts;
+  // The levels do not change during a run; asked once, they are not asked of
+  // the model from several threads.
+  const SampleLevels levels{IsPatchLevel(), IsClassLevel(), IsLandscapeLevel()};
+  const std::int32_t runId = GetRunId();
+  // The scanners' reporter is one nobody reads or stops: the engine's own
+  // reporter carries the stop.
+  const std::shared_ptr<IProgressReporter> quiet = CreateProgressReporter(true);
+  // A few samples per thread in flight bounds the memory of drawn samples
+  // and finished sets that wait for their turn.
+  const std::size_t inFlight = 4 * static_cast<std::size_t>(std::max(1, tbb::this_task_arena::max_concurrency()));
+
+  // Drawn in order on one thread at a time.
+  auto drawStage = [&](tbb::flow_control& fc) -> std::shared_ptr<Item> {
+    if (progress && progress->GetState() == PROGRESS_CANCEL_REQUESTED) throw user_interruption();
+    Draw d;
+    if (!draw(d)) {
+      fc.stop();
+      return nullptr;
+    }
+    auto item = std::make_shared<Item>();
+    item->layer = std::move(d.layer);
+    item->text = std::move(d.text);
+    return item;
+  };
+  // Analysed side by side; the progress text is where a stop takes effect.
+  auto analyseStage = [&](std::shared_ptr<Item> item) {
+    if (item->layer) {
+      if (progress) progress->SetText(item->text.c_str());
+      // A scanner of its own: a thread waiting inside one sample's analysis
+      // may take up another sample meanwhile.
+      item->result = AnalyseSample(runId, model, levels, item->layer, *MakeScanner(model, quiet));
+      item->analysed = true;
+      item->layer.reset();  // its cells are no longer needed
+    }
+    return item;
+  };
+  // Kept in draw order.
+  auto keepStage = [&](std::shared_ptr<Item> item) {
+    if (!item->analysed) return;
+    ++counts.analysed;
+    if (item->result)
+      results.push_back(item->result);
+    else
+      ++counts.empty;
+  };
+  using tbb::filter_mode;
+  tbb::parallel_pipeline(
+      inFlight,
+      tbb::make_filter<void, std::shared_ptr<Item>>(filter_mode::serial_in_order, drawStage) &
+          tbb::make_filter<std::shared_ptr<Item>, std::shared_ptr<Item>>(filter_mode::parallel, analyseStage) &
+          tbb::make_filter<std::shared_ptr<Item>, void>(filter_mode::serial_in_order, keepStage));
+  return counts;
+}
+
+bool CEngine_SAMPLED::DrawNext(ILayerPartitioner_INT32& partitioner, const wchar_t* text, std::int32_t count, Draw& d) {
+  std::shared_ptr<ILayerPartition_INT32> partition = partitioner.Next();
+  if (!partition) return false;
+  d.layer = partition->GetLayer();
+  d.text = FormatText(text, partition->GetId(), count);
+  return true;
+}
+
+std::int32_t CEngine_SAMPLED::WindowRadius(std::int32_t shapeId, std::int32_t sideId, std::int32_t circleId,
+                                           std::int32_t hexagonId, double cellSize) {
+  double v = 0;
+  switch (model->GetNumericIntValue(shapeId, 0)) {
+    case 0:
+      v = model->GetNumericIntValue(sideId, 0) / 2;
+      break;
+    case 1:
+      v = model->GetNumericIntValue(circleId, 0);
+      break;
+    case 2:
+      v = model->GetNumericIntValue(hexagonId, 0);
+      break;
+    default:
+      break;  // the stencil refuses the shape
+  }
+  return TruncateToInt32(v / cellSize);
+}
+
+void CEngine_SAMPLED::LogInfo(const std::wstring& text) {
+  if (auto log = GetLog()) log->Add(LOG_INFO, text);
+}
+
+std::int32_t CEngine_SAMPLED::TruncateToInt32(double value) {
+  if (std::isnan(value)) return 0;
+  const double limit = std::numeric_limits<std::int32_t>::max();
+  return static_cast<std::int32_t>(std::trunc(std::clamp(value, -limit - 1, limit)));
+}
+
+}  // namespace plx

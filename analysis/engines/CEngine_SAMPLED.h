@@ -1,0 +1,64 @@
+#pragma once
+// What the five sampled engines share: the samples of a dataset are drawn one
+// after the other on one thread (the random draw and the border rule depend
+// on the order), analysed on all the run's worker threads at once (each with
+// a scanner of its own), and their result sets appended in the order they
+// were drawn, so a run's output is the same to the byte whatever the number
+// of threads.
+//
+// A stop request takes effect at the next sample any thread starts (its
+// progress text) and between two draws; the result sets of the samples
+// appended before it stay, as after any error.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "analysis/engines/CEngine_BASE.h"
+
+namespace plx {
+
+class ILayerPartitioner_INT32;
+
+class CEngine_SAMPLED : public CEngine_BASE {
+ public:
+  using CEngine_BASE::CEngine_BASE;
+
+ protected:
+  // One drawn sample: its layer (null: refused by the partitioner, not
+  // analysed) and the progress text set while it is analysed.
+  struct Draw {
+    std::shared_ptr<ILayer_INT32> layer;
+    std::wstring text;
+  };
+  struct SampleCounts {
+    std::int32_t analysed = 0;  // samples analysed, with or without a landscape
+    std::int32_t empty = 0;     // of those, samples without a landscape
+  };
+
+  // Calls `draw` until it returns false, analyses every drawn layer and
+  // appends each result set to `results` in draw order. Throws what a draw or
+  // an analysis throws (user_interruption after a stop request) once the
+  // samples in progress have ended.
+  SampleCounts AnalyseSamples(const std::function<bool(Draw&)>& draw);
+  // A draw of the partitioner's next partition, false after the last: its
+  // layer (null when refused) and the text formatted with its id and `count`.
+  static bool DrawNext(ILayerPartitioner_INT32& partitioner, const wchar_t* text, std::int32_t count, Draw& d);
+
+  // The radius in cells of the engine's window: half the square side
+  // (integer division of the model's value), or the circle or hexagon radius,
+  // by the shape parameter; divided by the cell size and truncated.
+  std::int32_t WindowRadius(std::int32_t shapeId, std::int32_t sideId, std::int32_t circleId, std::int32_t hexagonId,
+                            double cellSize);
+
+  // A model value truncated toward zero and held within 32 bits (0 for NaN):
+  // a size or count far beyond any grid stays far beyond it instead of
+  // wrapping around.
+  static std::int32_t TruncateToInt32(double value);
+
+  // Posts a summary line at level 4 (nothing without a logger).
+  static void LogInfo(const std::wstring& text);
+};
+
+}  // namespace plx

@@ -1,0 +1,42 @@
+#include "analysis/engines/CEngine_XUNI.h"
+
+#include "analysis/scan/CLayerPartitioner_XUNI.h"
+#include "core/Format.h"
+#include "core/ILayer_INT32.h"
+#include "core/ILog.h"
+#include "core/IProgressReporter.h"
+#include "core/PlxConstants.h"
+#include "model/IModel_CAT.h"
+
+namespace plx {
+
+CEngine_XUNI::CEngine_XUNI(std::shared_ptr<IModel_CAT> m, std::int32_t* counter)
+    : CEngine_SAMPLED(std::move(m), counter) {
+  progress = CreateProgressReporter(false);
+}
+
+std::int32_t CEngine_XUNI::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
+  const std::int32_t side = model->GetNumericIntValue(numeric::TILE_SIZE_XUNI, 0);
+  const double cellSize = layer->GetCellSize();
+  const std::int32_t tileCells = TruncateToInt32(side / cellSize);
+  if (tileCells < 1) {
+    LogError(
+        FormatText(L"Bad parameter: the tile side (TILE_SIZE_XUNI) is %d m, "
+                   L"shorter than one cell of %g m.",
+                   side, cellSize));
+    return STATUS_FAILED;
+  }
+  const double border = model->GetNumericValue(numeric::BORDER_PERCENT_XUNI, 0);
+
+  CLayerPartitioner_XUNI partitioner(layer, tileCells, border);
+  const std::int32_t total = partitioner.GetCount();
+  const SampleCounts counts =
+      AnalyseSamples([&](Draw& d) { return DrawNext(partitioner, L"Processing tile %d of %d.", total, d); });
+  const std::int32_t valid = counts.analysed - counts.empty;
+  LogInfo(FormatText(L"SUMMARY: %d total number of tiles, %d valid tiles processed, and %d skipped.", total, valid,
+                     total - valid));
+  partitioner.WriteIdGrid(side);
+  return STATUS_OK;
+}
+
+}  // namespace plx

@@ -1,0 +1,53 @@
+#include "analysis/engines/CEngine_XUPT.h"
+
+#include "analysis/engines/CAOI_Mask.h"
+#include "analysis/scan/AuxiliaryGrid.h"
+#include "analysis/scan/CAOI_Scanner.h"
+#include "core/Format.h"
+#include "core/ILayer_INT32.h"
+#include "core/ILog.h"
+#include "core/IProgressReporter.h"
+#include "core/PlxConstants.h"
+#include "model/IModel_CAT.h"
+
+namespace plx {
+
+CEngine_XUPT::CEngine_XUPT(std::shared_ptr<IModel_CAT> m, std::int32_t* counter)
+    : CEngine_SAMPLED(std::move(m), counter) {
+  progress = CreateProgressReporter(false);
+}
+
+std::int32_t CEngine_XUPT::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
+  const std::wstring name = layer->GetInfo()->GetNameExternal();
+  const std::wstring spec = model->GetStringValue(text::XUPT_GRID_INFO, 0);
+  const AuxiliaryGridTexts texts{L"Invalid tile grid specification: %s", L"Cannot load user tile layer: ",
+                                 L"user tile grid"};
+  std::shared_ptr<ILayer_INT32> tileLayer = LoadAuxiliaryGrid(spec, *layer, texts);
+  if (!tileLayer) return STATUS_FAILED;
+  std::shared_ptr<IAOI_Group> group;
+  CAOI_Scanner().Scan(group, tileLayer);
+  tileLayer.reset();  // the tiles' cells are in the group's file now
+
+  const IAOI_Group::IdMap& tiles = group->GetIdMap();
+  const std::int32_t total = static_cast<std::int32_t>(tiles.size());
+  auto tile = tiles.begin();
+  std::int32_t position = 0;
+  const SampleCounts counts = AnalyseSamples([&](Draw& d) {
+    if (tile == tiles.end()) return false;
+    CAOI_Mask mask;
+    for (const std::shared_ptr<IAOI_Patch>& patch : tile->second) patch->Visit(mask);
+    d.layer = mask.Cut(*layer, FormatText(L"%s\\%04d", name, tile->first));
+    d.text = FormatText(L"Processing tile %d of %d.", ++position, total);
+    ++tile;
+    return true;
+  });
+  if (counts.empty > 0) {
+    LogError(
+        FormatText(L"%d user provided tiles did not contain an identifiable landscape and "
+                   L"were skipped",
+                   counts.empty));
+  }
+  return STATUS_OK;
+}
+
+}  // namespace plx

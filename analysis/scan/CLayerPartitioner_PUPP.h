@@ -1,0 +1,62 @@
+#pragma once
+// Windows centred on user points, which come from a point grid (every class
+// cell of the grid is a point, its class value the point's id) or from a
+// point table file (*.kpt, landscape coordinates). Points whose window would
+// reach beyond the landscape's rows and columns are dropped when read.
+//
+// A window is accepted when the share of its cells outside the landscape is
+// at most the border percentage; a refused window gives null, like the end
+// of the list: GetCurrent and GetCount tell the two apart.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analysis/scan/ILayerPartitioner_INT32.h"
+#include "analysis/scan/SampleCut.h"
+
+namespace plx {
+
+class CStencil;
+class ILayer_INT32;
+
+class CLayerPartitioner_PUPP : public ILayerPartitioner_INT32 {
+ public:
+  struct Point {
+    std::int32_t id;
+    std::int32_t row;  // total-grid row and column of the centre
+    std::int32_t col;
+  };
+
+  // Reads the points (grid line when useGrid, else the table file). Reading
+  // errors are logged and end the reading; when no point results, "The input
+  // data provided does not contain any valid points. Please review and try
+  // again." is logged at level 2. A point grid must lie over the input cell
+  // for cell (AuxiliaryGrid.h).
+  CLayerPartitioner_PUPP(std::shared_ptr<ILayer_INT32> layer, std::shared_ptr<CStencil> stencil, bool useGrid,
+                         const std::wstring& gridLine, const std::wstring& tablePath, double borderPercent);
+
+  // The window "point_%04d" of the next point (named with the point's id);
+  // null when refused or after the last point.
+  std::shared_ptr<ILayerPartition_INT32> Next() override;
+  // "points%05d": the centre of each point holds its position in the list,
+  // from 1.
+  void WriteIdGrid(std::int32_t unused) override;
+  std::int32_t GetCount() const override { return static_cast<std::int32_t>(points_.size()); }
+  std::int32_t GetCurrent() const override { return current_; }
+  const std::vector<Point>& GetPoints() const { return points_; }
+
+ private:
+  void ReadGrid(const std::wstring& line);
+  void ReadTable(const std::wstring& path);
+
+  std::shared_ptr<ILayer_INT32> layer_;
+  double border_;
+  std::vector<Point> points_;
+  std::shared_ptr<CStencil> stencil_;
+  std::int32_t current_ = -1;
+  CentreLimits limits_;
+};
+
+}  // namespace plx

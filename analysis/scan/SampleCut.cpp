@@ -1,0 +1,46 @@
+#include "analysis/scan/SampleCut.h"
+
+#include "analysis/scan/CStencil.h"
+#include "core/CCensus.h"
+#include "core/CLayer_INT32MEM.h"
+#include "core/Format.h"
+#include "core/ILayer_INT32.h"
+#include "core/ILog.h"
+#include "core/plx_exception.h"
+
+namespace plx {
+
+std::shared_ptr<ILayer_INT32> CutSample(ILayer_INT32& input, const CStencil& stencil, const std::wstring& name,
+                                        double borderPercent) {
+  std::shared_ptr<ILayer_INFO<int>> info(input.GetInfo()->CloneINT32());
+  info->SetNameExternal(name.c_str());
+  info->SetRowCount(stencil.rows - 2 * stencil.buffer);
+  info->SetColCount(stencil.cols - 2 * stencil.buffer);
+  // Made directly, not through CreateLayerINT32MEM: a sample that cannot be
+  // allocated ends the run (std::bad_alloc) instead of passing for a refused
+  // one. It starts from the input's census, which the copy takes over anyway.
+  auto census = std::dynamic_pointer_cast<CCensus>(input.GetCensus());
+  if (!census) throw plx_exception(L"Input error: ", L"the layer to sample has no class census");
+  std::shared_ptr<ILayer_INT32> sample = std::make_shared<CLayer_INT32MEM>(info, 1, *census);
+  const double outside = sample->CopyWindowFrom(input, stencil, true);
+  // A window without a cell of its own gives 0/0, which no border accepts.
+  if (!(borderPercent >= outside * 100)) return nullptr;
+  return sample;
+}
+
+CentreLimits::CentreLimits(const ILayer_INT32& layer, std::int32_t radius)
+    : firstRow(layer.GetFirstRow() + radius),
+      lastRow(layer.GetEndRow() - radius - 1),
+      firstCol(layer.GetFirstCol() + radius),
+      lastCol(layer.GetEndCol() - radius - 1) {}
+
+void LogWindowTooLarge(const ILayer_INT32& layer, std::int32_t radius) {
+  if (auto log = GetLog()) {
+    log->Add(LOG_ERROR, FormatText(L"The sample window (%d cells across) is larger than the landscape (%d rows, "
+                                   L"%d columns): no sample can be placed.",
+                                   2 * static_cast<std::int64_t>(radius) + 1, layer.GetEndRow() - layer.GetFirstRow(),
+                                   layer.GetEndCol() - layer.GetFirstCol()));
+  }
+}
+
+}  // namespace plx

@@ -1,0 +1,43 @@
+#pragma once
+// What the tile, point and random-window partitioners share: cutting one
+// sample out of the input layer where the stencil has been placed, and the
+// range of centres at which a centred window lies wholly within the
+// landscape's rows and columns.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace plx {
+
+class CStencil;
+class ILayer_INT32;
+
+// A new sample layer named `name` of the stencil's size less its buffer ring,
+// holding the cells the stencil marks at its position in `input` (cells
+// beyond the input's total grid read as outside cells). Null when the share
+// of the window's cells that lie outside the input's landscape exceeds
+// borderPercent (a window without any cell of its own is refused too).
+// Throws std::bad_alloc when the layer cannot be made. Reads `input` only, so several
+// threads may cut from one input, each with its own stencil.
+std::shared_ptr<ILayer_INT32> CutSample(ILayer_INT32& input, const CStencil& stencil, const std::wstring& name,
+                                        double borderPercent);
+
+// Centres (total-grid rows and columns) at which a window of the radius lies
+// within the landscape: first row + radius to end row - radius - 1, and the
+// same for columns. Empty when the window is wider or taller than the
+// landscape.
+struct CentreLimits {
+  CentreLimits(const ILayer_INT32& layer, std::int32_t radius);
+  bool Empty() const { return firstRow > lastRow || firstCol > lastCol; }
+  bool Contains(std::int64_t row, std::int64_t col) const {
+    return row >= firstRow && row <= lastRow && col >= firstCol && col <= lastCol;
+  }
+  std::int32_t firstRow, lastRow, firstCol, lastCol;
+};
+
+// Logs at level 2 that a window of the radius does not fit in the layer's
+// landscape, so that no sample can be placed.
+void LogWindowTooLarge(const ILayer_INT32& layer, std::int32_t radius);
+
+}  // namespace plx

@@ -1,0 +1,48 @@
+#pragma once
+// The sample points of a point analysis: a list of {id, row, column} read from
+// and written to a point table file (*.kpt). Rows and columns are 0-based
+// landscape coordinates of the dataset the points are meant for (row 0 is the
+// first landscape row); the table does not check them against any dataset,
+// the point partitioner does.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace plx {
+
+struct PointRecord {
+  std::int32_t id = 0;
+  std::int32_t row = 0;
+  std::int32_t col = 0;
+};
+
+class IPointTable {
+ public:
+  // 0.
+  virtual std::int32_t FirstIndex() const = 0;
+  virtual std::int32_t Count() const = 0;
+  // Reads the file and appends its points to those held, then drops, keeping
+  // the order, every later point with an id or a position already held.
+  // Returns 1 on success. Returns 10 when the file cannot be read ("Point
+  // table file cannot be opened for loading." at level 2), when its first line
+  // that is neither empty nor a comment is not "KPT_TABLE" ("Table files
+  // require signature." at level 2; nothing is added), when no point text
+  // follows the signature (no message), and when the point text is malformed
+  // (no message; the table is then emptied, points held before included).
+  // Never throws; the file is only read.
+  virtual int Load(const std::wstring& path) = 0;
+  // Writes the table as a point table file with CR LF line ends. Returns 1, or
+  // 10 with "Point table file cannot be opened for saving." at level 2; an
+  // existing file then stays as it was (the new text replaces it only once it
+  // is whole). Never throws.
+  virtual int Save(const std::wstring& path) const = 0;
+  // The point at 0 <= index < Count().
+  virtual const PointRecord& At(std::int32_t index) const = 0;
+  virtual ~IPointTable() = default;
+};
+
+// A new, empty table.
+std::shared_ptr<IPointTable> CreatePointTable();
+
+}  // namespace plx

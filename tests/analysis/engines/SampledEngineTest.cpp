@@ -1,0 +1,500 @@
+// The sampled engines (analysis types 3 to 7) run in-process on small text
+// grids: the samples they cut and the values of hand-computed cases, their
+// log and summary lines, the ID grids they write and the names those take,
+// the inputs they refuse, and a stop request, which ends the sampling at the
+// next sample.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "EngineTestFixture.h"
+#include "analysis/engines/CEngine_BASE.h"
+#include "analysis/engines/CEngine_PUPP.h"
+#include "analysis/engines/CEngine_RNOV.h"
+#include "analysis/engines/CEngine_RWOV.h"
+#include "analysis/engines/CEngine_XUNI.h"
+#include "analysis/engines/CEngine_XUPT.h"
+#include "analysis/engines/IPLX_Engine.h"
+#include "analysis/engines/IResultsetSTD.h"
+#include "analysis/engines/SampledEngineBuilders.h"
+#include "analysis/scan/RandomInt.h"
+#include "core/CProgressReporter.h"
+#include "core/IEngineFactory.h"
+#include "core/PlxConstants.h"
+#include "files/IGrd_Batch.h"
+#include "model/IMetrics.h"
+#include "model/IScenario.h"
+#include "model/PlxIds.h"
+#include "support/RecordingLog.h"
+
+namespace fs = std::filesystem;
+using plxtest::LogRecord;
+using plxtest::ReadBytes;
+using plxtest::TestLog;
+using plxtest::WriteBytes;
+
+namespace {
+
+std::string Narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }
+
+std::string Trimmed(const std::wstring& value) {
+  std::string s = Narrow(value);
+  s.erase(0, s.find_first_not_of(' '));
+  return s;
+}
+
+class SampledEngine : public plxtest::EngineFixture {
+ protected:
+  // The model of an analysis type with lTA and lNP at the landscape level.
+  void SetUpType(int type) {
+    ASSERT_EQ(model_->SetAnalysisType(type), plx::STATUS_OK);
+    auto metrics = model_->GetCurrentScenario()->GetMetrics();
+    ta_ = metrics->IdByName(L"lTA");
+    np_ = metrics->IdByName(L"lNP");
+    ASSERT_EQ(model_->SetMetricSelected(ta_, true), plx::STATUS_OK);
+    ASSERT_EQ(model_->SetMetricSelected(np_, true), plx::STATUS_OK);
+    auto engine = std::dynamic_pointer_cast<plx::CEngine_BASE>(session_->GetEngineFactory().CreateEngine());
+    ASSERT_TRUE(engine);
+    model_->SetOption(engine->GetLandscapeOption(), true);
+  }
+  void Set(const wchar_t* name, double value) {
+    auto numerics = model_->GetCurrentScenario()->GetNumerics();
+    for (std::int32_t id : numerics->GetIds())
+      if (numerics->NameById(id) == name) {
+        ASSERT_EQ(model_->SetNumeric(id, value), plx::STATUS_OK);
+        return;
+      }
+    FAIL() << "no numeric " << Narrow(name);
+  }
+  std::vector<std::shared_ptr<plx::IResultsetSTD>> Run() { return session_->GetEngineFactory().CreateEngine()->Run(); }
+  // Name, lTA and lNP of each set, as "name TA NP".
+  std::vector<std::string> Landscapes(const std::vector<std::shared_ptr<plx::IResultsetSTD>>& sets) {
+    std::vector<std::string> out;
+    for (const auto& s : sets) {
+      out.push_back(Narrow(s->GetName()) + " " + Trimmed(s->FormatValue(-1, -1, ta_)) + " " +
+                    Trimmed(s->FormatValue(-1, -1, np_)));
+    }
+    return out;
+  }
+  std::string P(const std::string& name) const { return (dir_.path() / name).string(); }
+  std::wstring W(const std::string& name) const { return (dir_.path() / name).wstring(); }
+
+  std::int32_t ta_ = 0, np_ = 0;  // lTA, lNP
+};
+
+// ---------------------------------------------------------------- builders
+
+// Each sampled type gets its engine from the session's factory, by the one
+// builder that answers that type; the builders follow the types' order.
+TEST_F(SampledEngine, TheFactoryGivesEachSampledTypeItsEngine) {
+  const struct {
+    int type;
+    std::function<bool(plx::IPLX_Engine*)> isEngine;
+    std::function<bool(plx::IEngineBuilder*)> isBuilder;
+  } cases[] = {
+      {3, [](plx::IPLX_Engine* e) { return dynamic_cast<plx::CEngine_XUPT*>(e) != nullptr; },
+       [](plx::IEngineBuilder* b) { return dynamic_cast<CEngineBuilder_XUPT*>(b) != nullptr; }},
+      {4, [](plx::IPLX_Engine* e) { return dynamic_cast<plx::CEngine_XUNI*>(e) != nullptr; },
+       [](plx::IEngineBuilder* b) { return dynamic_cast<CEngineBuilder_XUNI*>(b) != nullptr; }},
+      {5, [](plx::IPLX_Engine* e) { return dynamic_cast<plx::CEngine_PUPP*>(e) != nullptr; },
+       [](plx::IEngineBuilder* b) { return dynamic_cast<CEngineBuilder_PUPP*>(b) != nullptr; }},
+      {6, [](plx::IPLX_Engine* e) { return dynamic_cast<plx::CEngine_RWOV*>(e) != nullptr; },
+       [](plx::IEngineBuilder* b) { return dynamic_cast<CEngineBuilder_RWOV*>(b) != nullptr; }},
+      {7, [](plx::IPLX_Engine* e) { return dynamic_cast<plx::CEngine_RNOV*>(e) != nullptr; },
+       [](plx::IEngineBuilder* b) { return dynamic_cast<CEngineBuilder_RNOV*>(b) != nullptr; }},
+  };
+  std::vector<plx::IEngineBuilder*> sampled;
+  for (const auto& b : session_->GetEngineBuilders())
+    for (const auto& c : cases)
+      if (c.isBuilder(b.get())) sampled.push_back(b.get());
+  ASSERT_EQ(sampled.size(), 5u);
+  std::int32_t counter = 0;
+  for (std::size_t k = 0; k < 5; ++k) {
+    const auto& c = cases[k];
+    EXPECT_TRUE(c.isBuilder(sampled[k])) << c.type;  // in the types' order
+    ASSERT_EQ(model_->SetAnalysisType(c.type), plx::STATUS_OK);
+    EXPECT_TRUE(c.isEngine(session_->GetEngineFactory().CreateEngine().get())) << c.type;
+    for (int other : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10})
+      EXPECT_EQ(static_cast<bool>(sampled[k]->Build(other, model_, &counter)), other == c.type) << c.type;
+  }
+}
+
+// ---------------------------------------------------------------- uniform tiles
+
+// Tiles of 100 m on 30 m cells are 3 cells a side (3.33 truncated): on 7 rows
+// by 10 columns, two rows of three tiles; landscape row 6 and column 9 are in
+// no tile. Each tile is 9 cells of 0.09 ha: 0.81 ha.
+TEST_F(SampledEngine, UniformTilesOfAHundredMetresOnThirtyMetreCellsAreThreeCellsASide) {
+  SetUpType(plx::ANALYSIS_XUNI);
+  Set(L"TILE_SIZE_XUNI", 100);
+  std::string map;
+  for (int r = 0; r < 7; ++r) map += "1 1 2 2 2 3 3 1 1 2\n";
+  const std::wstring input = AddGrid("m.asc", map, 7, 10, 30);
+  const auto sets = Run();
+  // Tile 1 holds 1 1 2 (three rows): patches of 1 and 2; tile 2: 2 2 3; tile 3: 3 1 1.
+  const std::vector<std::string> expected = {"tile_0001 0.8100 2.0000", "tile_0002 0.8100 2.0000",
+                                             "tile_0003 0.8100 2.0000", "tile_0004 0.8100 2.0000",
+                                             "tile_0005 0.8100 2.0000", "tile_0006 0.8100 2.0000"};
+  const std::vector<std::string> got = Landscapes(sets);
+  EXPECT_EQ(got, expected);
+  const std::wstring grid = W("tiles00001.asc");
+  EXPECT_EQ(TestLog().Texts(4),
+            (std::vector<std::wstring>{L"Starting run 1.", L"Analyzing file: " + input,
+                                       L"SUMMARY: 6 total number of tiles, 6 valid tiles processed, and 0 skipped.",
+                                       L"Tile ID file saved as: " + grid, L"Run 1 ended."}));
+  EXPECT_EQ(ReadBytes(P("tiles00001.asc")),
+            "1 1 1 2 2 2 3 3 3 -1 \n1 1 1 2 2 2 3 3 3 -1 \n1 1 1 2 2 2 3 3 3 -1 \n"
+            "4 4 4 5 5 5 6 6 6 -1 \n4 4 4 5 5 5 6 6 6 -1 \n4 4 4 5 5 5 6 6 6 -1 \n"
+            "-1 -1 -1 -1 -1 -1 -1 -1 -1 -1 \n");
+  EXPECT_EQ(ReadBytes(input), map);  // the grid went into the loaded layer, not the file
+}
+
+// The first free name is looked for with the extension the grid gets: a
+// tiles00001.asc of the folder is never written over.
+TEST_F(SampledEngine, TheTileGridTakesTheFirstNameFreeWithItsExtension) {
+  SetUpType(plx::ANALYSIS_XUNI);
+  Set(L"TILE_SIZE_XUNI", 20);
+  AddGrid("m.asc", "1 2\n3 4\n", 2, 2);
+  WriteBytes(dir_.path() / "tiles00001.asc", "the user's own\n");
+  Run();
+  Run();
+  EXPECT_EQ(ReadBytes(P("tiles00001.asc")), "the user's own\n");
+  EXPECT_EQ(ReadBytes(P("tiles00002.asc")), "1 1 \n1 1 \n");
+  EXPECT_EQ(ReadBytes(P("tiles00003.asc")), "1 1 \n1 1 \n");
+  EXPECT_TRUE(TestLog().Contains(L"Tile ID file saved as: " + W("tiles00003.asc")));
+}
+
+// Six tiles of 2 x 2: tile 2 is all background (no landscape), tile 3 has one
+// nodata cell of four (25 % outside). Whatever the border, valid and skipped
+// tiles add up to the total.
+TEST_F(SampledEngine, TileSummaryCountsRefusedAndEmptyTilesAsSkipped) {
+  SetUpType(plx::ANALYSIS_XUNI);
+  Set(L"TILE_SIZE_XUNI", 20);
+  AddGrid("m.asc",
+          "1 1 999 999 2 9999\n"
+          "1 2 999 999 2 2\n"
+          "3 3 1 1 2 2\n"
+          "3 3 1 1 2 2\n",
+          4, 6);
+  struct Case {
+    double border;
+    const wchar_t* summary;
+    std::vector<std::wstring> names;
+  } cases[] = {
+      {0,
+       L"SUMMARY: 6 total number of tiles, 4 valid tiles processed, and 2 skipped.",
+       {L"tile_0001", L"tile_0004", L"tile_0005", L"tile_0006"}},
+      {25,
+       L"SUMMARY: 6 total number of tiles, 5 valid tiles processed, and 1 skipped.",
+       {L"tile_0001", L"tile_0003", L"tile_0004", L"tile_0005", L"tile_0006"}},
+  };
+  for (const auto& c : cases) {
+    TestLog().Clear();
+    Set(L"BORDER_PERCENT_XUNI", c.border);
+    const auto sets = Run();
+    std::vector<std::wstring> names;
+    for (const auto& s : sets) names.push_back(s->GetName());
+    EXPECT_EQ(names, c.names) << c.border;
+    EXPECT_TRUE(TestLog().Contains(c.summary)) << c.border;
+  }
+}
+
+TEST_F(SampledEngine, ATileSideUnderOneCellRefusesTheDatasetAndWritesNothing) {
+  SetUpType(plx::ANALYSIS_XUNI);
+  Set(L"TILE_SIZE_XUNI", 5);
+  const std::wstring input = AddGrid("m.asc", "1 2\n3 4\n", 2, 2);
+  EXPECT_TRUE(Run().empty());
+  EXPECT_EQ(TestLog().Records(),
+            (std::vector<LogRecord>{
+                {4, L"Starting run 1."},
+                {4, L"Analyzing file: " + input},
+                {2, L"Bad parameter: the tile side (TILE_SIZE_XUNI) is 5 m, shorter than one cell of 10 m."},
+                {4, L"Analysis failed for file: " + input},
+                {4, L"Run 1 ended."}}));
+  EXPECT_FALSE(fs::exists(dir_.path() / "tiles00001.asc"));
+}
+
+// ---------------------------------------------------------------- windows around points
+
+struct RadiusCase {
+  const wchar_t* shapeValue;  // KERNEL_SHAPE_PUPP
+  const wchar_t* sizeName;
+  double size;     // metres, on 10 m cells
+  const char* ta;  // hectares of the window's cells (0.01 ha each)
+};
+
+void PrintTo(const RadiusCase& c, std::ostream* os) { *os << Narrow(c.sizeName) << "=" << c.size; }
+
+class PointWindowRadius : public SampledEngine, public ::testing::WithParamInterface<RadiusCase> {};
+
+// The radius is half the square side in whole metres, then divided by the
+// cell size and truncated: sides 40 to 59 m give radius 2 (5 x 5 = 25 cells),
+// 60 m radius 3 (49 cells). A circle of radius 2 holds the 13 cells within 2
+// cells of the centre.
+TEST_P(PointWindowRadius, FollowsTheRadiusRule) {
+  const RadiusCase& c = GetParam();
+  SetUpType(plx::ANALYSIS_PUPP);
+  Set(L"KERNEL_SHAPE_PUPP", c.shapeValue[0] - L'0');
+  Set(c.sizeName, c.size);
+  std::string map;
+  for (int r = 0; r < 9; ++r) map += "1 1 1 1 1 1 1 1 1\n";
+  AddGrid("m.asc", map, 9, 9);
+  WriteBytes(dir_.path() / "p.kpt", "KPT_TABLE\r\n[1 : 4 : 4]\r\n");
+  model_->SetString(plx::text::PUPP_TABLE_PATH, W("p.kpt"));
+  const auto sets = Run();
+  ASSERT_EQ(sets.size(), 1u);
+  EXPECT_EQ(sets[0]->GetName(), L"point_0001");
+  EXPECT_EQ(Trimmed(sets[0]->FormatValue(-1, -1, ta_)), c.ta);
+  EXPECT_TRUE(TestLog().Contains(L"SUMMARY: 1 total number of windows, 1 valid windows processed, and 0 skipped."));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PointWindowRadius,
+                         ::testing::Values(RadiusCase{L"0", L"KERNEL_SQUARE_SIDE_PUPP", 40, "0.2500"},
+                                           RadiusCase{L"0", L"KERNEL_SQUARE_SIDE_PUPP", 49, "0.2500"},
+                                           RadiusCase{L"0", L"KERNEL_SQUARE_SIDE_PUPP", 59, "0.2500"},
+                                           RadiusCase{L"0", L"KERNEL_SQUARE_SIDE_PUPP", 60, "0.4900"},
+                                           RadiusCase{L"1", L"KERNEL_CIRCLE_RADIUS_PUPP", 29, "0.1300"}));
+
+// Points from a grid: only class cells are points, named by their class value,
+// in row order; background and nodata cells are none, and a point too near
+// the edge for its window is dropped.
+TEST_F(SampledEngine, PointGridCellsOfAClassArePointsAndBackgroundCellsAreNot) {
+  SetUpType(plx::ANALYSIS_PUPP);
+  Set(L"KERNEL_SQUARE_SIDE_PUPP", 20);  // radius 1: 3 x 3 windows
+  model_->SetOption(plx::option::PUPP_USE_GRID, true);
+  std::string map;
+  for (int r = 0; r < 5; ++r) map += "1 2 1 2 1\n";
+  AddGrid("m.asc", map, 5, 5);
+  WriteBytes(dir_.path() / "pts.asc",
+             "6 999 999 999 9999\n"
+             "999 3 999 5 999\n"
+             "999 999 999 999 999\n"
+             "999 999 999 4 999\n"
+             "999 999 999 999 999\n");
+  model_->SetString(plx::text::PUPP_GRID_INFO, plxtest::EngineFixture::TextGridLine(W("pts.asc"), 5, 5));
+  const auto sets = Run();
+  std::vector<std::wstring> names;
+  for (const auto& s : sets) names.push_back(s->GetName());
+  EXPECT_EQ(names, (std::vector<std::wstring>{L"point_0003", L"point_0005", L"point_0004"}));
+  EXPECT_TRUE(TestLog().Contains(L"SUMMARY: 3 total number of windows, 3 valid windows processed, and 0 skipped."));
+  // No sample ID grid for the user's own points.
+  EXPECT_FALSE(fs::exists(dir_.path() / "points00001.asc"));
+}
+
+// A point grid that does not lie over the input cell for cell is refused:
+// its points would stand where the user never put them.
+TEST_F(SampledEngine, APointGridOfAnotherSizeOrCellSizeIsRefused) {
+  SetUpType(plx::ANALYSIS_PUPP);
+  Set(L"KERNEL_SQUARE_SIDE_PUPP", 20);
+  model_->SetOption(plx::option::PUPP_USE_GRID, true);
+  const std::wstring input = AddGrid("m.asc", "1 2 1\n2 1 2\n1 2 1\n", 3, 3);
+  WriteBytes(dir_.path() / "wide.asc", "999 999 999 999\n999 3 999 999\n999 999 999 999\n");
+  WriteBytes(dir_.path() / "same.asc", "999 999 999\n999 3 999\n999 999 999\n");
+  struct Case {
+    std::wstring line;
+    std::wstring message;
+  } cases[] = {
+      {TextGridLine(W("wide.asc"), 3, 4),
+       L"The point grid does not lie over the input cell for cell: 3 rows, 4 columns of 10 m against 3 rows, 3 "
+       L"columns of 10 m: " +
+           TextGridLine(W("wide.asc"), 3, 4)},
+      {TextGridLine(W("same.asc"), 3, 3, 20),
+       L"The point grid does not lie over the input cell for cell: 3 rows, 3 columns of 20 m against 3 rows, 3 "
+       L"columns of 10 m: " +
+           TextGridLine(W("same.asc"), 3, 3, 20)},
+      {L"no batch line", L"Invalid point grid specification: no batch line"},
+  };
+  for (const auto& c : cases) {
+    TestLog().Clear();
+    model_->SetString(plx::text::PUPP_GRID_INFO, c.line);
+    EXPECT_TRUE(Run().empty());
+    EXPECT_EQ(
+        TestLog().Texts(2),
+        (std::vector<std::wstring>{
+            c.message, L"The input data provided does not contain any valid points. Please review and try again."}));
+    EXPECT_TRUE(TestLog().Contains(L"SUMMARY: 0 total number of windows, 0 valid windows processed, and 0 skipped."));
+  }
+  // The same grid over the input gives its point.
+  TestLog().Clear();
+  model_->SetString(plx::text::PUPP_GRID_INFO, TextGridLine(W("same.asc"), 3, 3));
+  EXPECT_EQ(Run().size(), 1u);
+}
+
+// ---------------------------------------------------------------- user tiles
+
+// Input and tile grid (10 m cells, 0.01 ha a cell):
+//   1 1 2 2 999 999      1 1 1 1 2 2
+//   1 1 2 2 999 999      1 1 1 1 2 2
+//   3 3 3 3 3   3        5 5 5 5 5 5
+//   3 3 3 3 3   3        5 5 5 5 5 1
+// Tile 1 is two regions: 9 cells, patches of 1, 2 and the lone 3 (NP 3).
+// Tile 2 holds only background and is skipped; tile 5: 11 cells of 3.
+TEST_F(SampledEngine, UserTilesAreAnalysedByTileIdAndTilesWithoutALandscapeAreCounted) {
+  SetUpType(plx::ANALYSIS_XUPT);
+  const std::wstring input = AddGrid("m.asc", "1 1 2 2 999 999\n1 1 2 2 999 999\n3 3 3 3 3 3\n3 3 3 3 3 3\n", 4, 6);
+  WriteBytes(dir_.path() / "t.asc", "1 1 1 1 2 2\n1 1 1 1 2 2\n5 5 5 5 5 5\n5 5 5 5 5 1\n");
+  model_->SetString(plx::text::XUPT_GRID_INFO, TextGridLine(W("t.asc"), 4, 6));
+  const auto sets = Run();
+  const std::vector<std::string> got = Landscapes(sets);
+  const std::string in = Narrow(input);
+  EXPECT_EQ(got, (std::vector<std::string>{in + "\\0001 0.0900 3.0000", in + "\\0005 0.1100 1.0000"}));
+  EXPECT_EQ(
+      TestLog().Texts(2),
+      (std::vector<std::wstring>{L"1 user provided tiles did not contain an identifiable landscape and were skipped"}));
+  EXPECT_TRUE(TestLog().Contains(L"Run 1 ended."));
+  EXPECT_TRUE(TempFiles().empty());  // the tiles' cell file is gone
+}
+
+// A tile grid that cannot be used fails the raster (status 10, "Analysis
+// failed for file") with the reason, and the next raster is analysed.
+TEST_F(SampledEngine, AnUnusableTileGridFailsTheRasterWithItsReason) {
+  SetUpType(plx::ANALYSIS_XUPT);
+  const std::wstring a = AddGrid("a.asc", "1 2\n3 4\n", 2, 2);
+  const std::wstring b = AddGrid("b.asc", "1 2\n3 4\n", 2, 2);
+  WriteBytes(dir_.path() / "wide.asc", "1 1 1\n1 1 1\n");
+  const std::wstring missing = TextGridLine(W("missing.asc"), 2, 2);
+  const std::wstring wide = TextGridLine(W("wide.asc"), 2, 3);
+  struct Case {
+    std::wstring line;
+    std::vector<std::wstring> errors;
+  } cases[] = {
+      {L"nonsense", {L"Invalid tile grid specification: nonsense"}},
+      {missing, {L"File does not exist: " + W("missing.asc"), L"Cannot load user tile layer: " + missing}},
+      {wide,
+       {L"The user tile grid does not lie over the input cell for cell: 2 rows, 3 columns of 10 m against 2 rows, 2 "
+        L"columns of 10 m: " +
+        wide}},
+  };
+  int run = 0;
+  for (const auto& c : cases) {
+    TestLog().Clear();
+    ++run;
+    model_->SetString(plx::text::XUPT_GRID_INFO, c.line);
+    EXPECT_TRUE(Run().empty());
+    std::vector<std::wstring> both = c.errors;
+    both.insert(both.end(), c.errors.begin(), c.errors.end());
+    EXPECT_EQ(TestLog().Texts(2), both) << Narrow(c.line);
+    EXPECT_TRUE(TestLog().Contains(L"Analysis failed for file: " + a));
+    EXPECT_TRUE(TestLog().Contains(L"Analysis failed for file: " + b));
+    EXPECT_TRUE(TestLog().Contains(L"Run " + std::to_wstring(run) + L" ended."));
+  }
+}
+
+// ---------------------------------------------------------------- random windows
+
+// One-cell windows on a map of one class cell and one background cell: every
+// draw is accepted; a window on the background holds no landscape. The count
+// line names all windows, the no-landscape line those without a set.
+TEST_F(SampledEngine, RandomWindowsWithoutALandscapeAreCountedAndNamed) {
+  SetUpType(plx::ANALYSIS_RWOV);
+  Set(L"KERNEL_SQUARE_SIDE_RWOV", 1);  // radius 0
+  Set(L"SAMPLE_COUNT_RWOV", 10);
+  AddGrid("m.asc", "1 999\n", 1, 2);
+  plx::SeedRandomInt(3);
+  const auto sets = Run();
+  const std::size_t empty = 10 - sets.size();
+  ASSERT_GT(empty, 0u);
+  ASSERT_LT(empty, 10u);
+  for (const auto& s : sets) EXPECT_EQ(Trimmed(s->FormatValue(-1, -1, ta_)), "0.0100");
+  EXPECT_TRUE(TestLog().Contains(L"10 points analysed."));
+  EXPECT_EQ(TestLog().Texts(2),
+            (std::vector<std::wstring>{std::to_wstring(empty) +
+                                       L" samples contained no landscape, please review the file content and the "
+                                       L"border allowance."}));
+  EXPECT_TRUE(TestLog().Contains(L"Sample ID file saved as: " + W("points00001.asc")));
+}
+
+TEST_F(SampledEngine, RandomWindowsLargerThanTheLandscapeAreNotDrawn) {
+  SetUpType(plx::ANALYSIS_RNOV);
+  Set(L"KERNEL_SQUARE_SIDE_RNOV", 60);  // radius 3: 7 cells across
+  const std::wstring input = AddGrid("m.asc", "1 2 1 2 1 2 1 2\n", 1, 8);
+  EXPECT_TRUE(Run().empty());
+  EXPECT_EQ(TestLog().Records(),
+            (std::vector<LogRecord>{{4, L"Starting run 1."},
+                                    {4, L"Analyzing file: " + input},
+                                    {2,
+                                     L"The sample window (7 cells across) is larger than the landscape (1 rows, 8 "
+                                     L"columns): no sample can be placed."},
+                                    {4, L"0 points analyzed."},
+                                    {4, L"Sample ID file saved as: " + W("points00001.asc")},
+                                    {4, L"Run 1 ended."}}));
+}
+
+// ---------------------------------------------------------------- stopping
+
+// The engine's reporter, which asks for a stop when one text is set.
+class StopAtText : public plx::CProgressReporter {
+ public:
+  explicit StopAtText(std::wstring text) : text_(std::move(text)) {}
+  bool SetText(const wchar_t* t) override {
+    if (text_ == t) SetState(plx::PROGRESS_CANCEL_REQUESTED);
+    return CProgressReporter::SetText(t);
+  }
+
+ private:
+  std::wstring text_;
+};
+
+template <class Engine>
+std::shared_ptr<plx::IPLX_Engine> StoppingAt(std::shared_ptr<plx::IModel_CAT> model, std::int32_t* counter,
+                                             const std::wstring& text) {
+  struct Stopping : Engine {
+    Stopping(std::shared_ptr<plx::IModel_CAT> m, std::int32_t* c, const std::wstring& t) : Engine(std::move(m), c) {
+      this->progress = std::make_shared<StopAtText>(t);
+    }
+  };
+  return std::make_shared<Stopping>(std::move(model), counter, text);
+}
+
+// 25 tiles of 2 x 2 on a 10 x 10 map; a stop asked for at the third tile's
+// text ends the sampling there: no later tile is kept, the summary and the
+// end line are never reached.
+TEST_F(SampledEngine, AStopRequestEndsTheTilesAtTheNextTile) {
+  std::string map, tiles;
+  for (int r = 0; r < 10; ++r) {
+    for (int c = 0; c < 10; ++c) {
+      map += std::to_string(1 + (r + c) % 3) + " ";
+      tiles += std::to_string(1 + (r / 2) * 5 + c / 2) + " ";
+    }
+    map += "\n";
+    tiles += "\n";
+  }
+  WriteBytes(dir_.path() / "t.asc", tiles);
+  const std::wstring input = AddGrid("m.asc", map, 10, 10);
+  struct Case {
+    int type;
+    std::function<std::shared_ptr<plx::IPLX_Engine>()> make;
+  } cases[] = {
+      {plx::ANALYSIS_XUNI,
+       [&] { return StoppingAt<plx::CEngine_XUNI>(model_, &counter_, L"Processing tile 3 of 25."); }},
+      {plx::ANALYSIS_XUPT,
+       [&] { return StoppingAt<plx::CEngine_XUPT>(model_, &counter_, L"Processing tile 3 of 25."); }},
+  };
+  for (const auto& c : cases) {
+    TestLog().Clear();
+    SetUpType(c.type);
+    Set(L"TILE_SIZE_XUNI", 20);
+    model_->SetString(plx::text::XUPT_GRID_INFO, TextGridLine(W("t.asc"), 10, 10));
+    const auto sets = c.make()->Run();
+    EXPECT_LT(sets.size(), 3u) << c.type;
+    const auto texts = TestLog().Texts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back(), L"Model execution cancelled by user.") << c.type;
+    EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
+                            [](const std::wstring& t) { return t.find(L"SUMMARY") != std::wstring::npos; }),
+              0);
+    EXPECT_FALSE(TestLog().Contains(L"Run " + std::to_wstring(counter_) + L" ended."));
+  }
+  EXPECT_TRUE(TempFiles().empty());
+  EXPECT_FALSE(fs::exists(dir_.path() / "tiles00001.asc"));
+  (void)input;
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+#pragma once
+// Running plx_headless_run from the end-to-end tests: the driver started as a
+// child process with its own temporary folder, its log lines collected, and a
+// fixture with a folder for the inputs and helpers that write them.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/FileBytes.h"
+#include "support/TempDir.h"
+
+extern char** environ;
+
+namespace plxtest {
+
+struct DriverRun {
+  int status = -1;
+  std::vector<std::string> log;  // the driver's "[level] text" lines, in order
+};
+
+// Runs the driver with TMPDIR pointing at `tmp`, so the temporary patch-ID
+// grids have predictable names, and with the variables of `env` ("NAME=value")
+// in place of those of the test's environment. What GDAL prints itself is
+// left out of `log`.
+inline DriverRun RunDriver(const std::vector<std::string>& args, const std::filesystem::path& tmp,
+                           const std::filesystem::path& errFile, const std::vector<std::string>& env = {}) {
+  std::vector<std::string> argStore{PLX_HEADLESS_RUN};
+  argStore.insert(argStore.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : argStore) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  std::vector<std::string> envStore{"TMPDIR=" + tmp.string()};
+  envStore.insert(envStore.end(), env.begin(), env.end());
+  auto replaced = [&](const char* e) {
+    for (const std::string& set : envStore)
+      if (std::strncmp(e, set.c_str(), set.find('=') + 1) == 0) return true;
+    return false;
+  };
+  for (char** e = environ; *e; ++e)
+    if (!replaced(*e)) envStore.emplace_back(*e);
+  std::vector<char*> envp;
+  for (auto& e : envStore) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = 0;
+  DriverRun run;
+  const int spawned = posix_spawn(&pid, argStore[0].c_str(), &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return run;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::istringstream err(ReadBytes(errFile));
+  for (std::string line; std::getline(err, line);)
+    if (line.size() > 2 && line[0] == '[') run.log.push_back(line);
+  return run;
+}
+
+// Runs a script of tests/ (the grids of e2e_grids.py unless another is named);
+// a failing script fails the test.
+inline std::string Python(const std::string& args, const std::string& script = "headless/e2e_grids.py") {
+  std::string output;
+  const int status = plxtest::RunPython(script, args, &output);
+  EXPECT_EQ(status, 0) << output;
+  return output;
+}
+
+class HeadlessRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directory(tmp());
+    std::filesystem::create_directory(in());
+  }
+  std::filesystem::path tmp() const { return dir_.path() / "tmp"; }
+  std::filesystem::path in() const { return dir_.path() / "in"; }
+  std::string P(const std::filesystem::path& p) const { return p.string(); }
+
+  std::string WriteAscii(const std::string& name, const std::vector<int>& values, int cols) {
+    std::ostringstream text;
+    for (std::size_t i = 0; i < values.size(); ++i) text << values[i] << ((i + 1) % cols ? " " : "\n");
+    WriteBytes(in() / name, text.str());
+    return P(in() / name);
+  }
+  std::string WriteRaw16(const std::string& name, const std::vector<int>& values) {
+    std::string bytes;
+    for (int v : values) {
+      const auto u = static_cast<std::uint16_t>(static_cast<std::int16_t>(v));
+      bytes.push_back(static_cast<char>(u & 0xff));
+      bytes.push_back(static_cast<char>(u >> 8));
+    }
+    WriteBytes(in() / name, bytes);
+    return P(in() / name);
+  }
+  std::string WriteTif(const std::string& name, const std::vector<int>& values, int rows, int cols) {
+    std::ostringstream args;
+    args << "make-tif " << P(in() / name) << " " << rows << " " << cols;
+    for (int v : values) args << " " << v;
+    Python(args.str());
+    return P(in() / name);
+  }
+  // A batch file of lines "path, cell size, background, rows, cols, band, nodata, format".
+  std::string WriteBatch(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& l : lines) text += l + "\r\n";
+    WriteBytes(dir_.path() / "batch.kbt", text);
+    return P(dir_.path() / "batch.kbt");
+  }
+  static std::string Line(const std::string& path, int rows, int cols, const std::string& format) {
+    return path + ", 10.0000, 999, " + std::to_string(rows) + ", " + std::to_string(cols) + ", 1, 9999, " + format;
+  }
+  DriverRun Run(std::vector<std::string> args, const std::vector<std::string>& env = {}) {
+    return RunDriver(args, tmp(), dir_.path() / "stderr.txt", env);
+  }
+  bool TmpIsEmpty() const { return std::filesystem::is_empty(tmp()); }
+
+  plxtest::TempDir dir_;
+};
+
+}  // namespace plxtest
