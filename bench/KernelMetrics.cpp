@@ -10,10 +10,9 @@
 // kernel_s), the rest of the run (loading, preparation, saving: other_s), the
 // number of sample cells and the kernel time per sample.
 //
-// The map: classes 1-8 in blocks of about 16 cells whose edges wander by up
-// to 7 cells from row to row and column to column, one block in ten
-// background, and 2 % scattered background cells; 30 m cells, written as a
-// raw 32-bit grid, whose driver also writes the float grids.
+// The map is the engine benchmarks' clustered map (bench/ClusteredMap.h: 8
+// classes, patches of a few hundred cells, 30 m cells) as a GeoTIFF, whose
+// driver also writes the float grids.
 //
 //   build-*/bench/plx_bench_KernelMetrics [--benchmark_filter=XMWK/kdi]
 
@@ -29,14 +28,14 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include "analysis/engines/CEngine_UNIK.h"
 #include "analysis/engines/CEngine_XMWK.h"
 #include "analysis/engines/IPLX_Engine.h"
 #include "model/PlxIds.h"
 #include "bench/NoUI.h"
-#include "bench/XorShift64.h"
+#include "bench/BenchFolder.h"
+#include "bench/ClusteredMap.h"
 #include "core/CIO_ServicesDISK.h"
 #include "core/CProgressReporter.h"
 #include "core/CSession.h"
@@ -97,32 +96,16 @@ class Timed : public Engine {
   }
 };
 
-std::uint64_t Mix(std::uint64_t x) {
-  x ^= x >> 33;
-  x *= 0xff51afd7ed558ccdull;
-  x ^= x >> 33;
-  return x;
-}
-
-// A raw 32-bit grid of the clustered map (see the top).
-fs::path MakeMap(const std::string& name, int side) {
-  const fs::path path = g_dir / name;
-  plxbench::XorShift64 next;
-  std::vector<int> rowShift(static_cast<std::size_t>(side)), colShift(static_cast<std::size_t>(side));
-  for (int k = 0; k < side; ++k) rowShift[k] = static_cast<int>(next() % 8), colShift[k] = static_cast<int>(next() % 8);
-  std::ofstream out(path, std::ios::binary);
-  std::vector<std::int32_t> row(static_cast<std::size_t>(side));
-  for (int r = 0; r < side; ++r) {
-    for (int c = 0; c < side; ++c) {
-      const std::uint64_t block = Mix(static_cast<std::uint64_t>((r + colShift[c]) / 16) * 1000003u +
-                                      static_cast<std::uint64_t>((c + rowShift[r]) / 16));
-      std::int32_t value = static_cast<std::int32_t>(1 + block % 8);
-      if (block % 10 == 0 || next() % 50 == 0) value = 999;
-      row[static_cast<std::size_t>(c)] = value;
-    }
-    out.write(reinterpret_cast<const char*>(row.data()), static_cast<std::streamsize>(row.size() * 4));
+// The map of a type, made at its first use.
+const fs::path& MapOf(int type, int& side) {
+  static fs::path xmwk, unik;
+  side = type == 8 ? g_unikSide : g_kernelSide;
+  fs::path& map = type == 8 ? unik : xmwk;
+  if (map.empty()) {
+    map = g_dir / (type == 8 ? "unik" : "xmwk") / "map.tif";
+    plxbench::MakeClusteredRaster(map, side, 4);
   }
-  return path;
+  return map;
 }
 
 void WriteTable(const fs::path& path, double offDiagonal) {
@@ -142,14 +125,6 @@ struct KernelCase {
   double percent;
 };
 
-// The map of a type, made at its first use.
-const fs::path& MapOf(int type, int& side) {
-  static fs::path xmwk, unik;
-  side = type == 8 ? g_unikSide : g_kernelSide;
-  fs::path& map = type == 8 ? unik : xmwk;
-  if (map.empty()) map = MakeMap(type == 8 ? "unik/map.raw" : "xmwk/map.raw", side);
-  return map;
-}
 
 void RunKernelCase(benchmark::State& state, KernelCase c) {
   auto log = std::make_shared<ErrorLog>();
@@ -160,8 +135,7 @@ void RunKernelCase(benchmark::State& state, KernelCase c) {
   session->SetModel(model);
   int side = 0;
   const fs::path& map = MapOf(c.type, side);
-  const std::wstring line = map.wstring() + L", 30.0000, 999, " + std::to_wstring(side) + L", " +
-                            std::to_wstring(side) + L", 1, 9999, IDF_32BIT";
+  const std::wstring line = map.wstring() + L", x, 999, x, x, 1, x, IDF_GeoTIFF";
   model->GetBatch()->AddLine(line, true);
   model->SetAnalysisType(c.type);
   model->SetMetricSelected(c.metric, true);
@@ -233,16 +207,13 @@ void Register() {
 int main(int argc, char** argv) {
   if (const char* side = std::getenv("PLX_KERNEL_SIDE")) g_kernelSide = std::atoi(side);
   if (const char* side = std::getenv("PLX_UNIK_SIDE")) g_unikSide = std::atoi(side);
-  g_dir = fs::temp_directory_path() / ("plx_bench_kernel_" + std::to_string(::getpid()));
+  plxbench::BenchFolder folder("kernel");
+  g_dir = folder.path();
   fs::create_directories(g_dir / "xmwk");
   fs::create_directories(g_dir / "unik");
   WriteTable(g_dir / "similarity.ksq", 0.25);
   WriteTable(g_dir / "contrast.ksq", 0.5);
-  benchmark::Initialize(&argc, argv);
   Register();
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::error_code ec;
-  fs::remove_all(g_dir, ec);
+  plxbench::RunBenchmarks(argc, argv);
   return 0;
 }

@@ -166,7 +166,8 @@ TEST_F(KernelMetrics, TheFiveGridsOfASmallMap) {
   model->SetNumeric(numeric::NEIGHBORHOOD_RULE, 4);
   model->SetString(text::pclTABLE_PATH_SIMILARITY,
                    plxtest::WriteSquareTable(dir_.path() / "s.ksq", {1, 2}, {{1, 0.25}, {0.25, 1}}).wstring());
-  const auto contrast = plxtest::WriteSquareTable(dir_.path() / "c.ksq", {1, 2, KBG}, {{0, 0.5, 1}, {0.5, 0, 1}, {1, 1, 0}});
+  const auto contrast =
+      plxtest::WriteSquareTable(dir_.path() / "c.ksq", {1, 2, KBG}, {{0, 0.5, 1}, {0.5, 0, 1}, {1, 1, 0}});
   model->SetString(text::pclTABLE_PATH_EDGE_CONTRAST, contrast.wstring());
   ASSERT_EQ(RunEngine(), std::vector<std::wstring>{});
 
