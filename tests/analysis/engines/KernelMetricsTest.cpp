@@ -159,7 +159,7 @@ TEST(KernelFunctions, CostDistanceIsTheSpentBandwidth) {
 // and three: 2 over 4 = 1/2.
 TEST_F(KernelMetrics, TheFiveGridsOfASmallMap) {
   const fs::path map = WriteGrid("small.asc", {1, 1, 1, 1, 2, 1, 1, 1, 1}, 3);
-  auto model = KernelRunModel(9, Line(map, 3, 3),
+  auto model = KernelRunModel(9, TextGridLine(map.wstring(), 3, 3),
                               {metric::xCONDUCTANCE, metric::xKSIMI, metric::xKDIVI, metric::xKEDI, metric::xKCWEDI});
   model->SetNumeric(numeric::UNIPOINTS_BANDWIDTH, 15);
   model->SetNumeric(numeric::UNIPOINTS_KERNEL_FUNCTION, 1);
@@ -197,7 +197,7 @@ TEST_F(KernelMetrics, TheFiveGridsOfASmallMap) {
 // table's diagonal entry for that class (here 0.8, not the default 1).
 TEST_F(KernelMetrics, AOneClassKernelHasNoDiversityAndTheDiagonalSimilarity) {
   const fs::path map = WriteGrid("one.asc", {5, 5, 5, 5}, 2);
-  auto model = KernelRunModel(9, Line(map, 2, 2), {metric::xKSIMI, metric::xKDIVI});
+  auto model = KernelRunModel(9, TextGridLine(map.wstring(), 2, 2), {metric::xKSIMI, metric::xKDIVI});
   model->SetNumeric(numeric::UNIPOINTS_BANDWIDTH, 25);
   model->SetString(text::pclTABLE_PATH_SIMILARITY,
                    plxtest::WriteSquareTable(dir_.path() / "s.ksq", {5}, {{0.8}}).wstring());
@@ -299,7 +299,8 @@ TEST_F(KernelMetrics, AKernelWithoutWeightHasNoValue) {
   std::vector<int> map(25, 1);
   for (int r = 1; r <= 3; ++r)
     for (int c = 1; c <= 3; ++c) map[static_cast<std::size_t>(r * 5 + c)] = KBG;
-  auto model = KernelRunModel(8, Line(WriteGrid("m.asc", map, 5), 5, 5), {metric::xKDIVI, metric::xKEDI});
+  const fs::path input = WriteGrid("m.asc", map, 5);
+  auto model = KernelRunModel(8, TextGridLine(input.wstring(), 5, 5), {metric::xKDIVI, metric::xKEDI});
   model->SetNumeric(numeric::UNIPOINTS_BANDWIDTH, 15);
   ASSERT_EQ(RunEngine(), std::vector<std::wstring>{});
   for (const char* name : {"kdi.asc", "kedi.asc"}) {
@@ -397,8 +398,8 @@ TEST_F(KernelMetrics, AFailedSaveFailsTheMetric) {
 // A stop request during the kernels ends the run at once: the cancel line,
 // no grid, no folder.
 TEST_F(KernelMetrics, AStopRequestEndsTheKernelsAndSavesNothing) {
-  auto model = KernelRunModel(9, Line(WriteGrid("m.asc", std::vector<int>(3600, 1), 60), 60, 60),
-                              {metric::xKDIVI, metric::xKEDI});
+  const fs::path input = WriteGrid("m.asc", std::vector<int>(3600, 1), 60);
+  auto model = KernelRunModel(9, TextGridLine(input.wstring(), 60, 60), {metric::xKDIVI, metric::xKEDI});
   model->SetNumeric(numeric::UNIPOINTS_BANDWIDTH, 100);
   OpenEngine engine(model, nullptr);
   engine.progress = std::make_shared<StoppingReporter>();

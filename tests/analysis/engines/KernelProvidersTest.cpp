@@ -48,7 +48,7 @@ class KernelProviders : public plxtest::KernelFixture {
     // outside the landscape.
     dataset_ = LoadMap("map.asc", {1, 2, 3, KBG, -2}, 1, 5);
     ASSERT_TRUE(dataset_);
-    model_ = std::make_shared<plxtest::KernelModel>();
+    fake_ = std::make_shared<plxtest::KernelModel>();
   }
   int Row() const { return dataset_->GetFirstRow(); }
   int Col(int k) const { return dataset_->GetFirstCol() + k; }
@@ -64,11 +64,12 @@ class KernelProviders : public plxtest::KernelFixture {
   std::int32_t End() const { return static_cast<std::int32_t>(dataset_->GetCensus()->GetEndIndex()); }
   // A grid of the map's size as a text parameter.
   void SetGrid(std::int32_t id, const std::vector<int>& values, int cols = 5) {
-    model_->texts[id] = Line(WriteGrid("grid" + std::to_string(id) + ".asc", values, cols), 1, cols);
+    const fs::path grid = WriteGrid("grid" + std::to_string(id) + ".asc", values, cols);
+    fake_->texts[id] = TextGridLine(grid.wstring(), 1, cols);
   }
 
   std::shared_ptr<plx::ILayer_INT32> dataset_;
-  std::shared_ptr<plxtest::KernelModel> model_;
+  std::shared_ptr<plxtest::KernelModel> fake_;
 };
 
 }  // namespace
@@ -91,7 +92,7 @@ TEST(KernelNeighbourGroups, SidesComeBeforeCorners) {
 // value count as 0 (with one warning for the negative ones).
 TEST_F(KernelProviders, ProbabilityGridCellsArePercentNodataIsZero) {
   SetGrid(text::XCELL_CONNECTEDNESS_PROBABILITY_GRID, {50, 100, 150, KND, -3});
-  plx::CProvider_ProbabilityGRID grid(*model_, *dataset_);
+  plx::CProvider_ProbabilityGRID grid(*fake_, *dataset_);
   const double expected[] = {0.5, 1.0, 1.5, 0.0, 0.0};
   for (int k = 0; k < 5; ++k) EXPECT_DOUBLE_EQ(grid.GetValue(Row(), Col(k)), expected[k]) << k;
   EXPECT_EQ(plxtest::TestLog().Texts(plx::LOG_WARNING),
@@ -104,7 +105,7 @@ TEST_F(KernelProviders, ProbabilityGridCellsArePercentNodataIsZero) {
 // be entered (infinite cost). FillUnset changes nothing.
 TEST_F(KernelProviders, ResistanceGridNodataAndNegativeCellsAreImpassable) {
   SetGrid(text::XCELL_CONNECTEDNESS_RESISTANCE_GRID, {3, 0, KND, -2, 7});
-  plx::CProvider_ResistanceGRID grid(*model_, *dataset_);
+  plx::CProvider_ResistanceGRID grid(*fake_, *dataset_);
   grid.FillUnset(99.0);
   const double expected[] = {3.0, 0.0, kInf, kInf, 7.0};
   const plx::ResistanceSurface surface = grid.GetSurface();
@@ -120,15 +121,15 @@ TEST_F(KernelProviders, ResistanceGridNodataAndNegativeCellsAreImpassable) {
 // A grid that cannot be loaded, or whose size differs from the dataset's,
 // fails before any value is read.
 TEST_F(KernelProviders, GridsThatCannotServeTheDatasetAreRefused) {
-  const std::wstring missing = Line(dir_.path() / "missing.asc", 1, 5);
+  const std::wstring missing = TextGridLine((dir_.path() / "missing.asc").wstring(), 1, 5);
   const std::wstring unknownFormat = L"grid.asc, 10, 999, 1, 5, 1, 9999, IDF_NOSUCH";
   for (const std::wstring& line : {std::wstring(), std::wstring(L"no batch line"), missing, unknownFormat}) {
-    model_->texts[text::XCELL_CONNECTEDNESS_RESISTANCE_GRID] = line;
-    EXPECT_EQ(ErrorOf([&] { plx::CProvider_ResistanceGRID g(*model_, *dataset_); }), L"Error loading layer: " + line);
+    fake_->texts[text::XCELL_CONNECTEDNESS_RESISTANCE_GRID] = line;
+    EXPECT_EQ(ErrorOf([&] { plx::CProvider_ResistanceGRID g(*fake_, *dataset_); }), L"Error loading layer: " + line);
   }
   SetGrid(text::XCELL_CONNECTEDNESS_PROBABILITY_GRID, {1, 2, 3, 4}, 4);
-  const std::wstring line = model_->texts[text::XCELL_CONNECTEDNESS_PROBABILITY_GRID];
-  EXPECT_EQ(ErrorOf([&] { plx::CProvider_ProbabilityGRID g(*model_, *dataset_); }),
+  const std::wstring line = fake_->texts[text::XCELL_CONNECTEDNESS_PROBABILITY_GRID];
+  EXPECT_EQ(ErrorOf([&] { plx::CProvider_ProbabilityGRID g(*fake_, *dataset_); }),
             L"Input error: the grid " + line + L" has 1 rows and 4 columns, the dataset 1 and 5.");
 }
 
@@ -143,10 +144,10 @@ TEST_F(KernelProviders, ResistanceTableIsLookedUpByBothClassesAndFilledByTheBand
   const auto path = plxtest::WriteSquareTable(dir_.path() / "res.ksq", {1, 2}, {{0.5, 2}, {3, 0.25}});
   auto loaded = LoadTable<plx::CTable_Resistance>(path);
   plx::CTable_Resistance& table = *loaded;
-  model_->resistance = &table;
-  model_->texts[text::XCELL_CONNECTEDNESS_RESISTANCE_TABLE] = path.wstring();
+  fake_->resistance = &table;
+  fake_->texts[text::XCELL_CONNECTEDNESS_RESISTANCE_TABLE] = path.wstring();
 
-  plx::CProvider_ResistanceTABLE provider(*model_, dataset_);
+  plx::CProvider_ResistanceTABLE provider(*fake_, dataset_);
   provider.FillUnset(4.5);
   const struct {
     int from, to;
@@ -166,9 +167,9 @@ TEST_F(KernelProviders, ResistanceTableIsLookedUpByBothClassesAndFilledByTheBand
 TEST_F(KernelProviders, ProbabilityTableGivesTheClassEntry) {
   const auto path = plxtest::WriteLinearTable(dir_.path() / "p.kln", {1, 2, 3}, {0.25, 0.5, 1});
   auto table = LoadTable<plx::CTable_SourceProbability>(path);
-  model_->sourceProbability = table.get();
-  model_->texts[text::XCELL_CONNECTEDNESS_PROBABILITY_TABLE] = path.wstring();
-  plx::CProvider_ProbabilityTABLE provider(*model_, dataset_);
+  fake_->sourceProbability = table.get();
+  fake_->texts[text::XCELL_CONNECTEDNESS_PROBABILITY_TABLE] = path.wstring();
+  plx::CProvider_ProbabilityTABLE provider(*fake_, dataset_);
   const double expected[] = {0.25, 0.5, 1.0, 0.0, 0.5};  // background unlisted: 0
   for (int k = 0; k < 5; ++k) EXPECT_DOUBLE_EQ(provider.GetValue(Row(), Col(k)), expected[k]) << k;
 }
@@ -179,16 +180,16 @@ TEST_F(KernelProviders, TableProvidersWithoutTheirTableAreRefused) {
   const std::wstring absent = (dir_.path() / "absent.ksq").wstring();
   const std::wstring present = plxtest::WriteSquareTable(dir_.path() / "bad.ksq", {1}, {{1}}).wstring();
   for (const std::wstring& path : {std::wstring(), absent}) {
-    model_->texts[text::XCELL_CONNECTEDNESS_RESISTANCE_TABLE] = path;
-    model_->texts[text::XCELL_CONNECTEDNESS_PROBABILITY_TABLE] = path;
-    EXPECT_EQ(ErrorOf([&] { plx::CProvider_ResistanceTABLE p(*model_, dataset_); }), L"Cannot find table: " + path);
-    EXPECT_EQ(ErrorOf([&] { plx::CProvider_ProbabilityTABLE p(*model_, dataset_); }), L"Cannot find table: " + path);
+    fake_->texts[text::XCELL_CONNECTEDNESS_RESISTANCE_TABLE] = path;
+    fake_->texts[text::XCELL_CONNECTEDNESS_PROBABILITY_TABLE] = path;
+    EXPECT_EQ(ErrorOf([&] { plx::CProvider_ResistanceTABLE p(*fake_, dataset_); }), L"Cannot find table: " + path);
+    EXPECT_EQ(ErrorOf([&] { plx::CProvider_ProbabilityTABLE p(*fake_, dataset_); }), L"Cannot find table: " + path);
   }
-  model_->texts[text::XCELL_CONNECTEDNESS_RESISTANCE_TABLE] = present;
-  model_->texts[text::XCELL_CONNECTEDNESS_PROBABILITY_TABLE] = present;
-  EXPECT_EQ(ErrorOf([&] { plx::CProvider_ResistanceTABLE p(*model_, dataset_); }),
+  fake_->texts[text::XCELL_CONNECTEDNESS_RESISTANCE_TABLE] = present;
+  fake_->texts[text::XCELL_CONNECTEDNESS_PROBABILITY_TABLE] = present;
+  EXPECT_EQ(ErrorOf([&] { plx::CProvider_ResistanceTABLE p(*fake_, dataset_); }),
             L"Model error: the resistance table could not be read from " + present + L".");
-  EXPECT_EQ(ErrorOf([&] { plx::CProvider_ProbabilityTABLE p(*model_, dataset_); }),
+  EXPECT_EQ(ErrorOf([&] { plx::CProvider_ProbabilityTABLE p(*fake_, dataset_); }),
             L"Model error: the source probability table could not be read from " + present + L".");
 }
 
@@ -199,35 +200,35 @@ TEST_F(KernelProviders, TheEngineChoosesTableBeforeGridBeforeNone) {
   const auto table = plxtest::WriteSquareTable(dir_.path() / "t.ksq", {1}, {{1}});
   plx::CTable_Resistance resistance(2, End());
   plx::CTable_SourceProbability probability(2, End());
-  model_->resistance = &resistance;
-  model_->sourceProbability = &probability;
-  model_->texts[text::XCELL_CONNECTEDNESS_RESISTANCE_TABLE] = table.wstring();
-  model_->texts[text::XCELL_CONNECTEDNESS_PROBABILITY_TABLE] = table.wstring();
+  fake_->resistance = &resistance;
+  fake_->sourceProbability = &probability;
+  fake_->texts[text::XCELL_CONNECTEDNESS_RESISTANCE_TABLE] = table.wstring();
+  fake_->texts[text::XCELL_CONNECTEDNESS_PROBABILITY_TABLE] = table.wstring();
   SetGrid(text::XCELL_CONNECTEDNESS_RESISTANCE_GRID, {1, 1, 1, 1, 1});
   SetGrid(text::XCELL_CONNECTEDNESS_PROBABILITY_GRID, {1, 1, 1, 1, 1});
-  plx::CEngine_UNIK engine(model_, nullptr);
+  plx::CEngine_UNIK engine(fake_, nullptr);
 
   EXPECT_EQ(ErrorOf([&] { engine.MakeProbabilityProvider(dataset_); }),
             L"Model error: no source probability option selected.");
-  model_->numerics[plx::numeric::UNIPOINTS_KERNEL_TYPE] = 1;
+  fake_->numerics[plx::numeric::UNIPOINTS_KERNEL_TYPE] = 1;
   EXPECT_EQ(ErrorOf([&] { engine.MakeResistanceProvider(dataset_); }), L"Model error: no resistance option selected.");
 
   for (std::int32_t id : {option::xUSE_SOURCE_PROBABILITY_TABLE, option::xUSE_SOURCE_PROBABILITY_GRID,
                           option::xUSE_SOURCE_PROBABILITY_NONE, option::xUSE_RESISTANCE_TABLE,
                           option::xUSE_RESISTANCE_GRID})
-    model_->options[id] = true;
+    fake_->options[id] = true;
   EXPECT_TRUE(dynamic_cast<plx::CProvider_ProbabilityTABLE*>(engine.MakeProbabilityProvider(dataset_).get()));
   EXPECT_TRUE(dynamic_cast<plx::CProvider_ResistanceTABLE*>(engine.MakeResistanceProvider(dataset_).get()));
-  model_->options[option::xUSE_SOURCE_PROBABILITY_TABLE] = model_->options[option::xUSE_RESISTANCE_TABLE] = false;
+  fake_->options[option::xUSE_SOURCE_PROBABILITY_TABLE] = fake_->options[option::xUSE_RESISTANCE_TABLE] = false;
   EXPECT_TRUE(dynamic_cast<plx::CProvider_ProbabilityGRID*>(engine.MakeProbabilityProvider(dataset_).get()));
   EXPECT_TRUE(dynamic_cast<plx::CProvider_ResistanceGRID*>(engine.MakeResistanceProvider(dataset_).get()));
-  model_->options[option::xUSE_SOURCE_PROBABILITY_GRID] = false;
+  fake_->options[option::xUSE_SOURCE_PROBABILITY_GRID] = false;
   EXPECT_TRUE(dynamic_cast<plx::CProvider_ProbabilityNONE*>(engine.MakeProbabilityProvider(dataset_).get()));
-  model_->numerics[plx::numeric::UNIPOINTS_KERNEL_TYPE] = 0;
-  model_->options[option::xUSE_RESISTANCE_TABLE] = true;
+  fake_->numerics[plx::numeric::UNIPOINTS_KERNEL_TYPE] = 0;
+  fake_->options[option::xUSE_RESISTANCE_TABLE] = true;
   EXPECT_TRUE(dynamic_cast<plx::CProvider_ResistanceONE*>(engine.MakeResistanceProvider(dataset_).get()));
 
-  model_->options.erase(option::xUSE_SOURCE_PROBABILITY_TABLE);
+  fake_->options.erase(option::xUSE_SOURCE_PROBABILITY_TABLE);
   EXPECT_EQ(ErrorOf([&] { engine.MakeProbabilityProvider(dataset_); }),
             L"Model error: cannot retrieve option (xUSE_SOURCE_PROBABILITY_TABLE)");
 }

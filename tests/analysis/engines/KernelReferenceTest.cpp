@@ -77,7 +77,7 @@ TEST_P(KernelReference, GridsMatchTheIndependentComputation) {
   std::mt19937 rng(1000 + c.type * 10 + c.rule + c.function);
   const std::vector<int> values = plxtest::RandomMap(rng, rows, cols, classes, 0.08, 0.05);
   const fs::path map = WriteGrid("in/map.asc", values, cols);
-  auto model = KernelRunModel(c.type, Line(map, rows, cols),
+  auto model = KernelRunModel(c.type, TextGridLine(map.wstring(), rows, cols),
                               {metric::xCONDUCTANCE, metric::xKSIMI, metric::xKDIVI, metric::xKEDI, metric::xKCWEDI});
   // B = 4.35 cells lies between the step costs' multiples of 0.1, so no
   // kernel ends exactly on a cell.
@@ -133,7 +133,7 @@ TEST_P(KernelReference, GridsMatchTheIndependentComputation) {
     }
     model->SetOption(option::xUSE_RESISTANCE_GRID, true);
     const fs::path path = WriteGrid("res.asc", grid, cols);
-    model->SetString(text::XCELL_CONNECTEDNESS_RESISTANCE_GRID, Line(path, rows, cols));
+    model->SetString(text::XCELL_CONNECTEDNESS_RESISTANCE_GRID, TextGridLine(path.wstring(), rows, cols));
     json << ", \"resistance\": {\"kind\": \"grid\", \"path\": \"" << path.string() << "\", \"bg\": " << KBG
          << ", \"nd\": " << KND << "}";
   } else {
@@ -157,7 +157,7 @@ TEST_P(KernelReference, GridsMatchTheIndependentComputation) {
     }
     model->SetOption(option::xUSE_SOURCE_PROBABILITY_GRID, true);
     const fs::path path = WriteGrid("prob.asc", grid, cols);
-    model->SetString(text::XCELL_CONNECTEDNESS_PROBABILITY_GRID, Line(path, rows, cols));
+    model->SetString(text::XCELL_CONNECTEDNESS_PROBABILITY_GRID, TextGridLine(path.wstring(), rows, cols));
     json << ", \"probability\": {\"kind\": \"grid\", \"path\": \"" << path.string() << "\", \"bg\": " << KBG
          << ", \"nd\": " << KND << "}";
   } else {

@@ -43,13 +43,6 @@ int KernelModel::GetString(std::int32_t id, std::wstring& value) {
   return 1;
 }
 
-void KernelFixture::SetUp() {
-  session_ = plx::CreateSession(std::make_shared<FakeUI>(), plx::CreateIOServicesDISK());
-  previous_ = plx::SetSession(session_);
-}
-
-void KernelFixture::TearDown() { plx::SetSession(previous_); }
-
 fs::path KernelFixture::WriteGrid(const std::string& name, const std::vector<int>& values, int cols) const {
   const fs::path path = dir_.path() / name;
   fs::create_directories(path.parent_path());
@@ -59,17 +52,10 @@ fs::path KernelFixture::WriteGrid(const std::string& name, const std::vector<int
   return path;
 }
 
-std::wstring KernelFixture::Line(const fs::path& path, int rows, int cols, double cellSize) {
-  std::wostringstream line;
-  line << path.wstring() << L", " << cellSize << L", " << KBG << L", " << rows << L", " << cols << L", 1, " << KND
-       << L", IDF_ASCII";
-  return line.str();
-}
-
 std::shared_ptr<plx::ILayer_INT32> KernelFixture::LoadMap(const std::string& name, const std::vector<int>& values,
                                                           int rows, int cols, double cellSize) const {
   const fs::path path = WriteGrid(name, values, cols);
-  const plx::CBatchEntry entry(Line(path, rows, cols, cellSize).c_str());
+  const plx::CBatchEntry entry(TextGridLine(path.wstring(), rows, cols, cellSize).c_str());
   auto info = session_->GetBatchLiner().LayerInfoFromLine(entry);
   EXPECT_TRUE(info);
   return info ? session_->GetIOServices().LoadLayer(info) : nullptr;
@@ -77,13 +63,12 @@ std::shared_ptr<plx::ILayer_INT32> KernelFixture::LoadMap(const std::string& nam
 
 std::shared_ptr<plx::IModel_CAT> KernelFixture::KernelRunModel(int type, const std::wstring& line,
                                                                const std::vector<std::int32_t>& metrics) {
-  std::shared_ptr<plx::IModel_CAT> model = plx::CreateModel(1);
+  std::shared_ptr<plx::IModel_CAT> model = model_;
   EXPECT_EQ(model->GetBatch()->AddLine(line, true), plx::STATUS_OK);
   EXPECT_EQ(model->SetAnalysisType(type), plx::STATUS_OK);
   for (std::int32_t id : metrics) EXPECT_EQ(model->SetMetricSelected(id, true), plx::STATUS_OK);
   model->SetOption(type == 8 ? plx::option::DO_UNIK_CELL_LEVEL_STATS : plx::option::DO_XMWK_CELL_LEVEL_STATS, true);
   model->SetOption(plx::option::xUSE_SOURCE_PROBABILITY_NONE, true);
-  session_->SetModel(model);
   return model;
 }
 

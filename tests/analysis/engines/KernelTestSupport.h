@@ -1,6 +1,5 @@
 #pragma once
-// Helpers of the cell-level kernel tests: a real session with disk I/O over a
-// temporary folder, class maps written as text grids and loaded as a run
+// Helpers of the cell-level kernel tests: class maps written as text grids and loaded as a run
 // loads them (so their grids can be saved), a test model whose texts can be
 // set, class table files, float grids read back, and the thread count of a
 // run.
@@ -15,10 +14,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/CSession.h"
+#include "EngineTestFixture.h"
 #include "core/ILayer_INT32.h"
 #include "support/FakeModel.h"
-#include "support/TempDir.h"
 
 namespace plxtest {
 
@@ -36,31 +34,24 @@ class KernelModel : public FakeModel {
   int GetString(std::int32_t id, std::wstring& value) override;
 };
 
-class KernelFixture : public ::testing::Test {
+// The engine tests' session, model and folder (EngineFixture), with class
+// maps written and loaded as a run loads them.
+class KernelFixture : public EngineFixture {
  protected:
-  void SetUp() override;
-  void TearDown() override;
-
   // Writes the values as a whitespace-separated text grid in the folder.
   std::filesystem::path WriteGrid(const std::string& name, const std::vector<int>& values, int cols) const;
-  // The batch line of a text grid of 10 m cells (background 999, nodata 9999).
-  static std::wstring Line(const std::filesystem::path& path, int rows, int cols, double cellSize = 10.0);
   // Writes the map and loads it through the session, as a run does.
   std::shared_ptr<plx::ILayer_INT32> LoadMap(const std::string& name, const std::vector<int>& values, int rows,
                                              int cols, double cellSize = 10.0) const;
 
-  // A real model of a kernel analysis (type 8 or 9) of one raster, made the
-  // session's model: the batch line, the metrics and the cell level set;
-  // probability none and standard kernels unless the test changes them.
+  // The fixture's model set up for a kernel analysis (type 8 or 9) of one
+  // raster: the batch line, the metrics and the cell level; probability none
+  // and standard kernels unless the test changes them.
   std::shared_ptr<plx::IModel_CAT> KernelRunModel(int type, const std::wstring& line,
                                                   const std::vector<std::int32_t>& metrics);
   // Runs the engine the session's factory makes for the model; the level-2
   // log lines of the run.
   std::vector<std::wstring> RunEngine();
-
-  TempDir dir_;
-  std::shared_ptr<plx::CSession> session_;
-  std::shared_ptr<plx::ISession> previous_;
 };
 
 // A square class table file: the classes by value, then one row per class.
