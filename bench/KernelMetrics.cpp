@@ -8,7 +8,9 @@
 // PLX_KERNEL_SIDE and PLX_UNIK_SIDE change the sides. Reported per run: the
 // kernels' wall time (from the metric's progress text to its last position,
 // kernel_s), the rest of the run (loading, preparation, saving: other_s), the
-// number of sample cells and the kernel time per sample.
+// number of sample cells, the kernel time per sample, and the processor time
+// of all threads (cpu_s), which tells the wall time on free cores when the
+// machine is shared.
 //
 // The map is the engine benchmarks' clustered map (bench/ClusteredMap.h: 8
 // classes, patches of a few hundred cells, 30 m cells) as a GeoTIFF, whose
@@ -28,6 +30,7 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include "analysis/engines/CEngine_UNIK.h"
 #include "analysis/engines/CEngine_XMWK.h"
@@ -84,6 +87,14 @@ class KernelClock : public plx::CProgressReporter {
   Clock::time_point start{}, end{};
   std::int32_t range = -1;
 };
+
+// User and system time of all the process's threads so far.
+double ProcessCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 // An engine of the run whose reporter is the kernel clock.
 template <typename Engine>
@@ -154,13 +165,16 @@ void RunKernelCase(benchmark::State& state, KernelCase c) {
     if (c.type == 8) engine = std::make_shared<Timed<plx::CEngine_UNIK>>(model, &counter, clock);
     else engine = std::make_shared<Timed<plx::CEngine_XMWK>>(model, &counter, clock);
     const Clock::time_point start = Clock::now();
+    const double cpuStart = ProcessCpuSeconds();
     engine->Run();
+    const double cpu = ProcessCpuSeconds() - cpuStart;
     const Clock::time_point end = Clock::now();
     const double total = std::chrono::duration<double>(end - start).count();
     const double kernels = std::chrono::duration<double>(clock->end - clock->start).count();
     state.SetIterationTime(total);
     state.counters["kernel_s"] = kernels;
     state.counters["other_s"] = total - kernels;
+    state.counters["cpu_s"] = cpu;  // all threads: the wall time on as many free cores, times their count
     state.counters["samples"] = clock->range;
     state.counters["kernel_us_per_sample"] = clock->range > 0 ? kernels * 1e6 / clock->range : 0.0;
   }
