@@ -1,5 +1,8 @@
 #include "plx_gui/CPLX_DocCategorical.h"
 
+#include <chrono>
+#include <cmath>
+#include <exception>
 #include <utility>
 #include <vector>
 
@@ -10,15 +13,23 @@
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
+#include "analysis/engines/CEngineRunner.h"
 #include "analysis/engines/IPLX_Engine.h"
 #include "analysis/engines/IResultStore.h"
+#include "analysis/engines/IResultsetSTD.h"
+#include "analysis/engines/RunResultFiles.h"
+#include "core/Format.h"
 #include "core/IActiveModel.h"
+#include "core/IChangeTracker.h"
+#include "core/IEngineFactory.h"
 #include "core/ILog.h"
 #include "core/ISession.h"
+#include "core/TextUtil.h"
 #include "files/IDB_Proxy.h"
 #include "model/CModel_CAT.h"
 #include "model/PlxIds.h"
 #include "plx_gui/CChangeTracker_Doc.h"
+#include "plx_gui/CDLG_Run.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CPLX_DocCategorical, wxDocument);
 
@@ -70,7 +81,41 @@ class KeepLogWhileReading {
   std::shared_ptr<KeepingLog> keeper_;
 };
 
+// Keeps the process-wide change tracker disabled for its lifetime. The
+// worker uses the model while the run dialog is up, and the dataset
+// preparation reloads tables through setters that notify the tracker: from
+// that thread the tracker must not be touched.
+class TrackerPause {
+ public:
+  TrackerPause() : tracker_(plx::GetChangeTracker()) {
+    if (tracker_) tracker_->Disable();
+  }
+  ~TrackerPause() {
+    if (tracker_) tracker_->Enable();
+  }
+  TrackerPause(const TrackerPause&) = delete;
+  TrackerPause& operator=(const TrackerPause&) = delete;
+
+ private:
+  std::shared_ptr<plx::IChangeTracker> tracker_;
+};
+
+void LogInfo(const std::wstring& text) {
+  if (auto log = plx::GetLog()) log->Add(plx::LOG_INFO, text);
+}
+
 }  // namespace
+
+std::wstring FormatRunDuration(double seconds) {
+  const int hours = static_cast<int>(std::floor(seconds / 3600));
+  const double rest = seconds - hours * 3600.0;
+  const int minutes = static_cast<int>(std::floor(rest / 60));
+  const double secs = rest - minutes * 60.0;
+  std::wstring text;
+  if (hours != 0) text += plx::FormatText(L" %dh :", hours);
+  if (hours != 0 || minutes != 0) text += plx::FormatText(L" %dm :", minutes);
+  return text + plx::FormatText(L" %.2fs", secs);
+}
 
 wxString WithDefaultExtension(const wxString& path, const wxString& extension) {
   if (path.empty() || extension.empty()) return path;
@@ -189,4 +234,76 @@ bool CPLX_DocCategorical::SaveAs() {
   if (docTemplate->FileMatchesTemplate(fileName) && GetDocumentManager() != nullptr)
     GetDocumentManager()->AddFileToHistory(fileName);
   return true;
+}
+
+void CPLX_DocCategorical::RunAnalysis() {
+  try {
+    // The busy cursor is off while a window waits for the user.
+    std::shared_ptr<plx::IPLX_Engine> engine;
+    bool canRun = false;
+    {
+      wxBusyCursor busy;
+      canRun = model_->CheckConsistency();
+      auto session = plx::GetSession();
+      if (canRun && session) engine = session->GetEngineFactory().CreateEngine();
+    }
+    if (!canRun) {
+      wxMessageBox("Model cannot run in its current state, please review log messages for details.", "Message",
+                   wxOK | wxCENTRE, nullptr);
+      return;
+    }
+    if (!engine) {
+      // The consistency check passes some types whose engine is not built.
+      plx::LogError(plx::FormatText(L"No engine can run analysis type %d.", model_->GetAnalysisType()));
+      return;
+    }
+    auto start = std::chrono::steady_clock::now();
+    std::vector<std::shared_ptr<plx::IResultsetSTD>> results;
+    // The previous run's engine goes only when this run is over.
+    const std::shared_ptr<plx::IPLX_Engine> previous = std::move(engine_);
+    engine_ = engine;
+
+    int answer = wxID_CANCEL;
+    {
+      TrackerPause pause;
+      // Declared before the dialog and joined before it goes: the worker
+      // never outlives the engine, the result list or the runner.
+      plx::CEngineRunner runner(engine_, &results);
+      {
+        plx::CDLG_Run dialog(&runner, &start, model_, engine_->GetProgressReporter(), nullptr);
+        answer = dialog.ShowModal();
+      }
+      runner.Join();
+    }
+
+    if (answer == wxID_OK) {
+      {
+        wxBusyCursor busy;
+        SaveRunResults(results);
+      }
+      const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+      ReportRunCompleted(elapsed.count());
+    } else if (answer == wxID_CANCEL) {
+      LogInfo(L"Run cancelled by user.");
+    }
+  } catch (const std::exception& e) {
+    plx::LogError(plx::FormatText(L"Analysis stopped due to an unrecoverable error: %s", WidenString(e.what())));
+  } catch (...) {
+    plx::LogError(L"Analysis stopped due to an unrecoverable error.");
+  }
+}
+
+void CPLX_DocCategorical::SaveRunResults(const std::vector<std::shared_ptr<plx::IResultsetSTD>>& results) {
+  results_->AddAll(results);
+  if (!model_->IsOptionSet(plx::option::AUTO_SAVE_RESULTS, 0) || !engine_) return;
+  for (const auto& set : results) {
+    if (!set) continue;
+    plx::SaveRunResultFiles(*results_, *engine_, set->GetRunId(),
+                            model_->GetStringValue(plx::text::OUTPUT_FOLDER_PATH, 0));
+    return;
+  }
+}
+
+void CPLX_DocCategorical::ReportRunCompleted(double seconds) {
+  LogInfo(plx::FormatText(L"Run completed in %s, please review the results.", FormatRunDuration(seconds)));
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The one document type of plx_gui: it owns the categorical model, the engine
-// of the last run and the result store, opens and saves model files (*.kca)
-// and learns of model changes through its change tracker.
+// of the last run and the result store, opens and saves model files (*.kca),
+// learns of model changes through its change tracker and runs the analysis.
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <wx/docview.h>
 
@@ -12,6 +14,7 @@ class CChangeTracker_Doc;
 class IModel_CAT;
 class IPLX_Engine;
 class IResultStore;
+class IResultsetSTD;
 }  // namespace plx
 
 class CPLX_DocCategorical : public wxDocument {
@@ -32,6 +35,24 @@ class CPLX_DocCategorical : public wxDocument {
   // extension gets the template's "kca".
   bool SaveAs() override;
 
+  // The Run command: checks the model (a model that cannot run gets a
+  // message box and nothing runs), obtains the engine of its analysis type
+  // and shows the run dialog, whose "Proceed" starts the engine on a worker
+  // thread. After a run that started, waits for the worker, stores the
+  // result sets (saving them when the model asks for it) and logs the time
+  // the run took; a run cancelled before it started logs "Run cancelled by
+  // user.". Model changes made by the run itself (the dataset preparation
+  // reloads tables) do not mark the document modified. Never throws: an
+  // error on this thread is logged (level 2).
+  void RunAnalysis();
+  // Adds the sets to the result store and, when AUTO_SAVE_RESULTS is set and
+  // there is a set, writes the run's result files under OUTPUT_FOLDER_PATH
+  // (earlier files moved aside first). The sets stay stored when the save
+  // fails; the reasons are in the log.
+  void SaveRunResults(const std::vector<std::shared_ptr<plx::IResultsetSTD>>& results);
+  // Logs "Run completed in <duration>, please review the results." (level 4).
+  void ReportRunCompleted(double seconds);
+
   std::shared_ptr<plx::IModel_CAT> GetModel() const { return model_; }
   std::shared_ptr<plx::IResultStore> GetResultStore() const { return results_; }
   std::shared_ptr<plx::IPLX_Engine> GetEngine() const { return engine_; }
@@ -45,6 +66,11 @@ class CPLX_DocCategorical : public wxDocument {
   std::shared_ptr<plx::IResultStore> results_;
   std::shared_ptr<plx::CChangeTracker_Doc> tracker_;
 };
+
+// The duration of a run for its completion line: " %dh :" with the hours
+// when there are any, " %dm :" with the minutes when there are hours or
+// minutes, and " %.2fs" with the rest of the seconds.
+std::wstring FormatRunDuration(double seconds);
 
 // The path a Save As writes: unchanged when its file name has an extension,
 // otherwise followed by "." and the default extension.

@@ -21,6 +21,7 @@
 #include "plx_gui/CPLX_NotebookOptionsCategorical.h"
 #include "plx_gui/CPLX_NotebookPatch.h"
 #include "plx_gui/PLX_Ids.h"
+#include "plx_gui/PNL_ResultsTreeCategorical.h"
 #include "plx_gui/ToolbookPictures.h"
 
 #include "plx_gui/images/logsheet_n16.xpm"
@@ -106,6 +107,9 @@ wxToolbook* CPLX_ViewCategorical::CreateMetricsToolbook(wxWindow* parent) {
                               "Class metrics", 1, false);
   landscape_ = AddMetricsNotebook(toolbook, new CPLX_NotebookLandscapeCategorical(), ID_NOTEBOOK_LANDSCAPE,
                                   "ID_NOTEBOOK_LANDSCAPE", "Landscape metrics", 2, false);
+  results_ = new plx::CPNL_ResultsTreeCategorical(toolbook);
+  results_->SetResultStore(document_ ? document_->GetResultStore() : nullptr);
+  toolbook->AddPage(results_, "Results (tree)", false, 7);
   return toolbook;
 }
 
@@ -171,6 +175,8 @@ bool CPLX_ViewCategorical::OnClose(bool) {
 void CPLX_ViewCategorical::OnRun(wxCommandEvent&) {
   // The panels write most changes at once; this catches what they keep.
   WriteToModel();
+  if (document_ != nullptr) document_->RunAnalysis();
+  if (results_ != nullptr) results_->RebuildTree();
 }
 
 void CPLX_ViewCategorical::ShowMetricsPage(wxWindow* window) {

@@ -5,7 +5,8 @@
 // patch, class and landscape metrics notebooks) above the outputs notebook,
 // whose "Activity log" page shows everything logged meanwhile. It is the
 // root of the tree of settings windows: it hands them the document's model,
-// reloads them and has them write into the model before a run.
+// reloads them and has them write into the model before a run. The
+// toolbook's last page is the results browser, rebuilt after every run.
 
 #include <cstdint>
 #include <memory>
@@ -25,6 +26,10 @@ class wxNotebook;
 class wxSplitterWindow;
 class wxTextCtrl;
 class wxToolbook;
+
+namespace plx {
+class CPNL_ResultsTreeCategorical;
+}
 
 class CPLX_ViewCategorical : public wxView, public plx::IUpdateableWND {
   wxDECLARE_DYNAMIC_CLASS(CPLX_ViewCategorical);
@@ -49,7 +54,9 @@ class CPLX_ViewCategorical : public wxView, public plx::IUpdateableWND {
   virtual void OnChooseLandscapeMetrics(wxCommandEvent& event);
   virtual void OnViewResults(wxCommandEvent& event);
   virtual void OnShowResultsTree(wxCommandEvent& event);
-  // Has every settings window write its controls into the model.
+  // Has every settings window write its controls into the model, runs the
+  // document's analysis and rebuilds the results tree, whatever the run's
+  // outcome.
   void OnRun(wxCommandEvent& event);
 
   // IUpdateableWND: the view forwards to its children in order, handing
@@ -64,6 +71,7 @@ class CPLX_ViewCategorical : public wxView, public plx::IUpdateableWND {
   wxTextCtrl* GetActivityLog() const { return activity_log_; }
   CPLX_NotebookOptionsCategorical* GetOptionsNotebook() const { return options_; }
   wxToolbook* GetMetricsToolbook() const { return metrics_; }
+  plx::CPNL_ResultsTreeCategorical* GetResultsTree() const { return results_; }
   const std::vector<plx::IUpdateableWND*>& GetChildren() const { return children_; }
 
  private:
@@ -85,7 +93,7 @@ class CPLX_ViewCategorical : public wxView, public plx::IUpdateableWND {
   CPLX_SettingsNotebook* patch_ = nullptr;
   CPLX_SettingsNotebook* class_ = nullptr;
   CPLX_SettingsNotebook* landscape_ = nullptr;
-  wxWindow* results_ = nullptr;  // the results page, once there is one
+  plx::CPNL_ResultsTreeCategorical* results_ = nullptr;
   wxNotebook* outputs_ = nullptr;
   wxTextCtrl* activity_log_ = nullptr;
   std::vector<plx::IUpdateableWND*> children_;

@@ -6,7 +6,6 @@
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/filedlg.h>
 #include <wx/filepicker.h>
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
@@ -151,14 +150,6 @@ std::array<LevelBinding, 27> LevelBindings(const Panel& p) {
       {p.m_ChekClassMetricsRwov, option::DO_RWOV_CLASS_LEVEL_STATS},
       {p.m_ChkLandscapeMetricsRwov, option::DO_RWOV_LANDS_LEVEL_STATS},
   }};
-}
-
-// The layer's path: the first field of a batch line.
-std::wstring FirstField(const std::wstring& line) { return line.substr(0, line.find(L',')); }
-
-void ShowSource(wxTextCtrl* field, const std::wstring& whole, const std::wstring& shown) {
-  field->SetValue(shown);
-  field->SetToolTip(whole);
 }
 
 }  // namespace
@@ -401,12 +392,9 @@ void CPNL_AnalysisParametersCategorical::OnBtnResistanceGridClick(wxCommandEvent
 bool CPNL_AnalysisParametersCategorical::ChooseTable(std::int32_t textId, const wxString& title,
                                                      const wxString& wildcard) {
   if (!model_) return false;
-  wxFileDialog dialog(nullptr, title, wxEmptyString, wxEmptyString, wildcard,
-                      wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_CHANGE_DIR, wxDefaultPosition, wxDefaultSize,
-                      "filedlg");
-  dialog.SetName("filedlg");  // the toolkit's dialog takes a name of its own
-  if (dialog.ShowModal() != wxID_OK) return false;
-  model_->PutString(textId, dialog.GetPath().ToStdWstring());
+  const std::optional<std::wstring> path = ChooseTableFile(title, wildcard);
+  if (!path) return false;
+  model_->PutString(textId, *path);
   return true;
 }
 
@@ -425,28 +413,28 @@ void CPNL_AnalysisParametersCategorical::OnBtnResistanceTableClick(wxCommandEven
 void CPNL_AnalysisParametersCategorical::ShowTileGridSource() {
   if (!model_) return;
   const std::wstring line = model_->GetStringValue(text::XUPT_GRID_INFO, 0);
-  ShowSource(m_LblXuptGridPath, line, FirstField(line));
+  ShowSourceField(m_LblXuptGridPath, line, BatchLinePath(line));
 }
 void CPNL_AnalysisParametersCategorical::ShowPointGridSource() {
   if (!model_) return;
   const std::wstring line = model_->GetStringValue(text::PUPP_GRID_INFO, 0);
-  ShowSource(m_LblPuppGridPath, line, FirstField(line));
+  ShowSourceField(m_LblPuppGridPath, line, BatchLinePath(line));
 }
 void CPNL_AnalysisParametersCategorical::ShowResistanceGridSource() {
   if (!model_) return;
   const std::wstring line = model_->GetStringValue(text::XCELL_CONNECTEDNESS_RESISTANCE_GRID, 0);
-  ShowSource(m_EdtResistanceGrid, line, FirstField(line));
+  ShowSourceField(m_EdtResistanceGrid, line, BatchLinePath(line));
 }
 void CPNL_AnalysisParametersCategorical::ShowPointTableSource() {
   if (!model_) return;
   // The file name alone; a path stored on another system may use "\".
   const std::wstring path = model_->GetStringValue(text::PUPP_TABLE_PATH, 0);
-  ShowSource(m_LblPuppTablePath, path, BatchFileName(path));
+  ShowSourceField(m_LblPuppTablePath, path, BatchFileName(path));
 }
 void CPNL_AnalysisParametersCategorical::ShowResistanceTableSource() {
   if (!model_) return;
   const std::wstring path = model_->GetStringValue(text::XCELL_CONNECTEDNESS_RESISTANCE_TABLE, 0);
-  ShowSource(m_EdtResistanceTable, path, path);
+  ShowSourceField(m_EdtResistanceTable, path, path);
 }
 
 // --- reload ---

@@ -1,5 +1,8 @@
 #include "plx_gui/GridChoice.h"
 
+#include <wx/filedlg.h>
+#include <wx/textctrl.h>
+
 #include "core/IBatchLiner.h"
 #include "core/ILog.h"
 #include "core/ISession.h"
@@ -13,11 +16,27 @@ std::optional<std::wstring> ChooseGridLine() {
   std::wstring line;
   if (auto session = GetSession()) line = session->GetBatchLiner().LineFromLayerInfo(dialog.m_layerInfo);
   if (line.empty()) {
-    LogError(L"The chosen grid cannot be described (its data type is not registered); the grid chosen before is "
-             L"kept.");
+    LogError(
+        L"The chosen grid cannot be described (its data type is not registered); the grid chosen before is "
+        L"kept.");
     return std::nullopt;
   }
   return line;
+}
+
+std::optional<std::wstring> ChooseTableFile(const wxString& message, const wxString& wildcard) {
+  wxFileDialog dialog(nullptr, message, wxEmptyString, wxEmptyString, wildcard,
+                      wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_CHANGE_DIR, wxDefaultPosition, wxDefaultSize, "filedlg");
+  dialog.SetName("filedlg");  // the toolkit's dialog takes a name of its own
+  if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+  return dialog.GetPath().ToStdWstring();
+}
+
+std::wstring BatchLinePath(const std::wstring& line) { return line.substr(0, line.find(L',')); }
+
+void ShowSourceField(wxTextCtrl* field, const std::wstring& whole, const std::wstring& shown) {
+  field->SetValue(shown);
+  field->SetToolTip(whole);
 }
 
 }  // namespace plx

@@ -1,8 +1,10 @@
 #include "plx_gui/NumericEditor.h"
 
-#include <cmath>
-
 #include <wx/msgdlg.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "plx_gui/CDLG_ChangeValue.h"
 
@@ -17,8 +19,19 @@ bool ParseTypedNumber(const wxString& text, double& value) {
   return true;
 }
 
+bool ParseTypedInteger(const wxString& text, double& value) {
+  long parsed = 0;
+  if (!text.ToLong(&parsed, 10)) return false;
+  if (parsed < std::numeric_limits<std::int32_t>::min() || parsed > std::numeric_limits<std::int32_t>::max())
+    return false;
+  value = static_cast<double>(parsed);
+  return true;
+}
+
+void ShowEntryError(const wxString& errorText) { wxMessageBox(errorText, "Message", wxOK | wxCENTRE, nullptr); }
+
 EditedNumber EditNumberInDialog(wxWindow* parent, const wxString& title, const wxString& shown,
-                                const wxString& errorText) {
+                                const wxString& errorText, bool (*parse)(const wxString&, double&)) {
   CDLG_ChangeValue dialog(parent);
   if (!title.empty()) dialog.SetTitle(title);
   dialog.m_value = shown;
@@ -28,8 +41,8 @@ EditedNumber EditNumberInDialog(wxWindow* parent, const wxString& title, const w
     edit.outcome = NumberEdit::Unchanged;
     return edit;
   }
-  if (!ParseTypedNumber(dialog.m_value, edit.value)) {
-    wxMessageBox(errorText, "Message", wxOK | wxCENTRE, nullptr);
+  if (!parse(dialog.m_value, edit.value)) {
+    ShowEntryError(errorText);
     edit.outcome = NumberEdit::Refused;
     return edit;
   }

@@ -31,11 +31,20 @@ struct EditedNumber {
 // False otherwise: an empty text, a lone "-", a decimal comma, 1e999.
 bool ParseTypedNumber(const wxString& text, double& value);
 
+// Reads a typed whole number in base 10: leading blanks and a sign allowed,
+// nothing after the digits, within the range of a 32-bit int. False
+// otherwise: an empty text, "1.5", "15a", 2147483648.
+bool ParseTypedInteger(const wxString& text, double& value);
+
+// The message box of a refused entry: errorText, captioned "Message", no
+// parent, centred.
+void ShowEntryError(const wxString& errorText);
+
 // Shows the change-value dialog over parent with the text shown, under
-// title (an empty title keeps the dialog's own "Change value "). A refused
-// text shows errorText in a message box captioned "Message" (no parent,
-// centred), and the dialog is not shown again.
+// title (an empty title keeps the dialog's own "Change value "). A text
+// that parse refuses shows errorText with ShowEntryError, and the dialog is
+// not shown again.
 EditedNumber EditNumberInDialog(wxWindow* parent, const wxString& title, const wxString& shown,
-                                const wxString& errorText);
+                                const wxString& errorText, bool (*parse)(const wxString&, double&) = ParseTypedNumber);
 
 }  // namespace plx

@@ -15,7 +15,32 @@ namespace plx {
 CEngineRunner::CEngineRunner(std::shared_ptr<IPLX_Engine> e, std::vector<std::shared_ptr<IResultsetSTD>>* d)
     : wxThread(wxTHREAD_JOINABLE), engine(std::move(e)), destination(d) {}
 
-CEngineRunner::~CEngineRunner() { engine.reset(); }
+CEngineRunner::~CEngineRunner() {
+  // Entry still runs on this object until the wait returns.
+  Join();
+  engine.reset();
+}
+
+bool CEngineRunner::Start() {
+  if (Create() != wxTHREAD_NO_ERROR) {
+    LogError(L"Cannot create the thread of the run.");
+    return false;
+  }
+  if (Run() != wxTHREAD_NO_ERROR) {
+    // A made thread waits for its start; deleting it lets it end unstarted.
+    Delete();
+    LogError(L"Cannot start the thread of the run.");
+    return false;
+  }
+  started_ = true;
+  return true;
+}
+
+void CEngineRunner::Join() {
+  if (!started_ || joined_) return;
+  Wait();
+  joined_ = true;
+}
 
 wxThread::ExitCode CEngineRunner::Entry() {
   try {

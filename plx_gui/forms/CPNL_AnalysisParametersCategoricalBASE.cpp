@@ -114,37 +114,7 @@ namespace {
 
 const char kSingleLandscapeOnly[] = "This option works only with single landscapes (no batch processing).";
 
-// Creates the page's controls, all children of the scrolled window, with
-// translated labels and their window names.
-struct Controls {
-  wxWindow* parent;
-
-  ClearableRadioButton* Radio(wxWindowID id, const char* name, const char* label, long style = 0,
-                              const wxSize& size = wxDefaultSize) const {
-    return Named(new ClearableRadioButton(parent, id, wxGetTranslation(label), wxDefaultPosition, size, style), name);
-  }
-  wxCheckBox* Check(wxWindowID id, const char* name, const char* label) const {
-    return Named(new wxCheckBox(parent, id, wxGetTranslation(label), wxDefaultPosition, wxDefaultSize, 0), name);
-  }
-  wxButton* Dots(wxWindowID id, const char* name) const {
-    return Named(new wxButton(parent, id, wxGetTranslation("..."), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT),
-                 name);
-  }
-  wxStaticText* Text(wxWindowID id, const char* name, const char* label) const {
-    return Named(new wxStaticText(parent, id, wxGetTranslation(label), wxDefaultPosition, wxDefaultSize, 0), name);
-  }
-  wxStaticText* Caption(const char* label) const { return Text(wxID_STATIC, "wxID_STATIC", label); }
-  wxStaticLine* Line() const {
-    return Named(new wxStaticLine(parent, wxID_STATIC, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL),
-                 "wxID_STATIC");
-  }
-  wxTextCtrl* Field(wxWindowID id, const char* name, long style) const {
-    return Named(new wxTextCtrl(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, style), name);
-  }
-  wxStaticBoxSizer* Box(wxWindowID id, const char* label) const {
-    return new wxStaticBoxSizer(new wxStaticBox(parent, id, wxGetTranslation(label)), wxVERTICAL);
-  }
-};
+using Controls = FormControls;
 
 void MakeGroupFont(wxStaticBoxSizer* group) {
   group->GetStaticBox()->SetFont(

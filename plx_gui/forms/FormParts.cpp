@@ -1,11 +1,66 @@
 #include "plx_gui/forms/FormParts.h"
 
 #include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/control.h>
 #include <wx/dialog.h>
 #include <wx/intl.h>
 #include <wx/panel.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "plx_gui/forms/ClearableRadioButton.h"
+
+namespace {
+
+// A label through the translation lookup; the empty label stays empty (a
+// catalogue maps the empty text to its header). A "&" in a label is shown
+// as itself, not taken as the mark of a keyboard mnemonic and dropped.
+wxString Translated(const char* label) {
+  return *label == '\0' ? wxString() : wxControl::EscapeMnemonics(wxGetTranslation(label));
+}
+
+}  // namespace
+
+ClearableRadioButton* FormControls::Radio(wxWindowID id, const char* name, const char* label, long style,
+                                          const wxSize& size) const {
+  return Named(new ClearableRadioButton(parent, id, Translated(label), wxDefaultPosition, size, style), name);
+}
+
+wxCheckBox* FormControls::Check(wxWindowID id, const std::string& name, const char* label) const {
+  auto* check = new wxCheckBox(parent, id, Translated(label), wxDefaultPosition, wxDefaultSize, 0);
+  check->SetValue(false);
+  return Named(check, name.c_str());
+}
+
+wxButton* FormControls::Dots(wxWindowID id, const char* name) const {
+  return Named(new wxButton(parent, id, wxGetTranslation("..."), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT),
+               name);
+}
+
+wxStaticText* FormControls::Text(wxWindowID id, const std::string& name, const char* label, long style) const {
+  return Named(new wxStaticText(parent, id, Translated(label), wxDefaultPosition, wxDefaultSize, style),
+               name.c_str());
+}
+
+wxStaticText* FormControls::Caption(const char* label) const { return Text(wxID_STATIC, "wxID_STATIC", label); }
+
+wxStaticLine* FormControls::Line() const {
+  return Named(new wxStaticLine(parent, wxID_STATIC, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL),
+               "wxID_STATIC");
+}
+
+wxTextCtrl* FormControls::Field(wxWindowID id, const char* name, long style) const {
+  return Named(new wxTextCtrl(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, style), name);
+}
+
+wxStaticBoxSizer* FormControls::Box(wxWindowID id, const char* label, int orient) const {
+  return new wxStaticBoxSizer(new wxStaticBox(parent, id, Translated(label)), orient);
+}
 
 wxStdDialogButtonSizer* CreateOkCancelButtons(wxWindow* dialog, wxButton** ok, wxButton** cancel) {
   auto* buttons = new wxStdDialogButtonSizer;

@@ -2,13 +2,20 @@
 // Pieces that several layout classes build the same way.
 
 #include <functional>
+#include <string>
 
 #include <wx/sizer.h>
 
+class ClearableRadioButton;
 class wxButton;
+class wxCheckBox;
 class wxDialog;
 class wxPanel;
 class wxScrolledWindow;
+class wxStaticBoxSizer;
+class wxStaticLine;
+class wxStaticText;
+class wxTextCtrl;
 class wxWindow;
 
 // Gives a new control its window name and returns it.
@@ -17,6 +24,26 @@ Control* Named(Control* control, const char* name) {
   control->SetName(name);
   return control;
 }
+
+// Creates a form's controls under one parent (a page's scrolled window),
+// each with its window name and its label passed through the translation
+// lookup; a "&" in a label shows as itself. Check boxes start unchecked.
+struct FormControls {
+  wxWindow* parent;
+
+  ClearableRadioButton* Radio(wxWindowID id, const char* name, const char* label, long style = 0,
+                              const wxSize& size = wxDefaultSize) const;
+  wxCheckBox* Check(wxWindowID id, const std::string& name, const char* label) const;
+  // An exact-fit "..." button.
+  wxButton* Dots(wxWindowID id, const char* name) const;
+  wxStaticText* Text(wxWindowID id, const std::string& name, const char* label, long style = 0) const;
+  // A static text of the library's static id, named "wxID_STATIC".
+  wxStaticText* Caption(const char* label) const;
+  // A horizontal line of the library's static id, named "wxID_STATIC".
+  wxStaticLine* Line() const;
+  wxTextCtrl* Field(wxWindowID id, const char* name, long style) const;
+  wxStaticBoxSizer* Box(wxWindowID id, const char* label, int orient = wxVERTICAL) const;
+};
 
 // OK ("&OK", wxID_OK) and Cancel ("&Cancel", wxID_CANCEL), named after their
 // ids, in a realised standard dialog button sizer, so they stand in the

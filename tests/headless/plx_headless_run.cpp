@@ -33,10 +33,10 @@
 
 #include "analysis/engines/CEngineRunner.h"
 #include "analysis/engines/CEngine_BASE.h"
-#include "analysis/engines/CResultStreamSet.h"
 #include "analysis/engines/IPLX_Engine.h"
 #include "analysis/engines/IResultStore.h"
 #include "analysis/engines/IResultsetSTD.h"
+#include "analysis/engines/RunResultFiles.h"
 #include "analysis/scan/RandomInt.h"
 #include "core/CIO_ServicesDISK.h"
 #include "core/CSession.h"
@@ -48,7 +48,6 @@
 #include "core/PlxConstants.h"
 #include "core/TextUtil.h"
 #include "files/CDB_SQLite3.h"
-#include "files/COutputFileSet.h"
 #include "files/IGrd_Batch.h"
 #include "model/CModel_CAT.h"
 #include "model/IMetrics.h"
@@ -207,37 +206,6 @@ int ApplySetting(plx::IModel_CAT& model, const std::wstring& name, const std::ws
   return Fail(L"No option, numeric or text parameter named " + name);
 }
 
-// Writes the run's result files under the base name as the automatic saving
-// of the document does; false when nothing could be written.
-bool SaveResults(plx::IResultStore& store, plx::IPLX_Engine& engine, int runId, const std::wstring& base) {
-  auto log = plx::GetLog();
-  COutputFileSet files(base);
-  if (!files.BackupExisting()) {
-    log->AddList(plx::LOG_ERROR, files.GetErrors());
-    return false;
-  }
-  const bool adjacency = store.HasAdjacency(runId);
-  const bool land = engine.IsLandscapeLevel();
-  const bool cls = engine.IsClassLevel();
-  const bool patch = engine.IsPatchLevel();
-  const bool cell = engine.IsCellLevel();
-  CResultStreamSet streams = OpenResultStreams(files, cell, patch, cls, land, adjacency);
-  if (streams.AnyFailed()) {
-    log->Add(plx::LOG_ERROR, L"Error(s) encountered while trying to create output files.");
-    return false;
-  }
-  if (!store.WriteAll(streams, runId)) return false;
-  for (auto* s : {&streams.adjacency, &streams.cell, &streams.patch, &streams.classes, &streams.landscape}) {
-    if ((*s)->is_open()) (*s)->close();
-    if ((*s)->fail()) {
-      log->Add(plx::LOG_ERROR, L"Error(s) encountered while trying to create output files.");
-      return false;
-    }
-  }
-  log->Add(plx::LOG_INFO, plx::FormatText(L"Results saved using base file name: %s.", base));
-  return true;
-}
-
 int Main(int argc, char** argv, StderrLog& log) {
   Options o;
   if (int status = ParseArguments(argc, argv, o)) return status;
@@ -282,8 +250,7 @@ int Main(int argc, char** argv, StderrLog& log) {
   if (o.seedGiven) plx::SeedRandomInt(o.seed);
   std::vector<std::shared_ptr<plx::IResultsetSTD>> results;
   auto runner = std::make_unique<plx::CEngineRunner>(engine, &results);
-  if (runner->Create() != wxTHREAD_NO_ERROR || runner->Run() != wxTHREAD_NO_ERROR)
-    return Fail(L"Cannot start the run thread.");
+  if (!runner->Start()) return 1;
   std::shared_ptr<plx::IProgressReporter> progress = engine->GetProgressReporter();
   bool stopRequested = false;
   std::wstring stopPath;
@@ -301,7 +268,7 @@ int Main(int argc, char** argv, StderrLog& log) {
     if (stopPath.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     else std::this_thread::yield();
   }
-  runner->Wait();
+  runner->Join();
   runner.reset();
 
   const int runId = base->GetRunId();
@@ -309,7 +276,8 @@ int Main(int argc, char** argv, StderrLog& log) {
   auto resultStore = plx::CreateResultStore();
   resultStore->AddAll(results);
   bool saved = true;
-  if (!o.out.empty() && !results.empty()) saved = SaveResults(*resultStore, *engine, results.front()->GetRunId(), o.out);
+  if (!o.out.empty() && !results.empty())
+    saved = plx::SaveRunResultFiles(*resultStore, *engine, results.front()->GetRunId(), o.out);
   if (o.stopInEntry > 0 && !stopRequested) {
     plx::GetLog()->Add(plx::LOG_ERROR,
                        plx::FormatText(L"No stop was requested: entry %d was never scanned.", o.stopInEntry));

@@ -4,12 +4,14 @@
 // file beside the data).
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <new>
 #include <sstream>
+#include <thread>
 #include <stdexcept>
 #include <iostream>
 #include <vector>
@@ -235,16 +237,29 @@ TEST_F(EngineFixture, LevelNeedsItsOptionAndASelectedMetric) {
   EXPECT_FALSE(engine.IsPatchLevel());  // metric, option off
 }
 
-TEST_F(EngineFixture, RunnerHandsTheSetsToTheCallersVector) {
+namespace {
+
+// An engine over a batch of one grid that makes one set after the delay.
+class RunnerFixture : public EngineFixture {
+ protected:
+  std::shared_ptr<ScriptedEngine> OneSetEngine(std::chrono::milliseconds delay) {
+    EnablePatchLevel();
+    AddGrid("a.asc", kGrid, 3, 3);
+    return std::make_shared<ScriptedEngine>(
+        model_, &counter_, [delay](ScriptedEngine& e, std::shared_ptr<plx::ILayer_INT32> layer) {
+          std::this_thread::sleep_for(delay);
+          e.AddSet(layer);
+          return plx::STATUS_OK;
+        });
+  }
+};
+
+}  // namespace
+
+TEST_F(RunnerFixture, RunnerHandsTheSetsToTheCallersVector) {
   wxInitializer init;
   ASSERT_TRUE(init.IsOk());
-  EnablePatchLevel();
-  AddGrid("a.asc", kGrid, 3, 3);
-  auto engine = std::make_shared<ScriptedEngine>(model_, &counter_,
-                                                 [](ScriptedEngine& e, std::shared_ptr<plx::ILayer_INT32> layer) {
-                                                   e.AddSet(layer);
-                                                   return plx::STATUS_OK;
-                                                 });
+  auto engine = OneSetEngine(std::chrono::milliseconds(0));
   std::vector<std::shared_ptr<plx::IResultsetSTD>> destination{plx::MakeResultsetSTD(9, L"old", 8)};
   plx::CEngineRunner runner(engine, &destination);
   ASSERT_EQ(runner.Create(), wxTHREAD_NO_ERROR);
@@ -253,6 +268,36 @@ TEST_F(EngineFixture, RunnerHandsTheSetsToTheCallersVector) {
   ASSERT_EQ(destination.size(), 1u);  // replaced, not appended
   EXPECT_EQ(destination[0]->GetRunId(), 1);
   EXPECT_EQ(engine->GetProgressReporter()->GetState(), plx::PROGRESS_FINISHED);
+}
+
+// A runner that goes while its thread still works waits for it: the thread
+// never writes into a vector, or runs an engine, that is gone. Join is
+// harmless before Start and after an earlier Join.
+TEST_F(RunnerFixture, RunnerWaitsForItsThreadBeforeItGoes) {
+  wxInitializer init;
+  ASSERT_TRUE(init.IsOk());
+  // Slow enough that the runner goes while its thread still works.
+  auto engine = OneSetEngine(std::chrono::milliseconds(200));
+  std::vector<std::shared_ptr<plx::IResultsetSTD>> destination;
+  {
+    plx::CEngineRunner idle(engine, &destination);
+    idle.Join();
+    EXPECT_FALSE(idle.WasStarted());
+  }
+  {
+    plx::CEngineRunner runner(engine, &destination);
+    ASSERT_TRUE(runner.Start());
+    EXPECT_TRUE(runner.WasStarted());
+    EXPECT_TRUE(destination.empty());
+  }
+  ASSERT_EQ(destination.size(), 1u);
+  EXPECT_EQ(engine->GetProgressReporter()->GetState(), plx::PROGRESS_FINISHED);
+
+  plx::CEngineRunner again(engine, &destination);
+  ASSERT_TRUE(again.Start());
+  again.Join();
+  again.Join();
+  EXPECT_FALSE(again.IsAlive());
 }
 
 namespace {

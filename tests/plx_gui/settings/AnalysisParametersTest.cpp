@@ -41,6 +41,13 @@ namespace text = plx::text;
 
 namespace {
 
+// The page's controls, looked up on the page itself: other pages (the cell
+// metrics page) use some of its window names as well.
+template <typename Control>
+Control* OnPage(const char* name) {
+  return Find<Control>(name, Find<wxWindow>("ID_CPNL_ANALYSIS_PARAMETERS_CATEGORICAL"));
+}
+
 // A model that records every write, in order, as "type 3", "option 50020=1",
 // "numeric 30016=1" or "text 60009=...".
 class RecordingModel : public plxtest::FakeModel {
@@ -88,7 +95,7 @@ const char* const kStrategies[] = {
 std::vector<std::string> CheckedStrategies() {
   std::vector<std::string> checked;
   for (const char* name : kStrategies)
-    if (Find<wxRadioButton>(name)->GetValue()) checked.push_back(name);
+    if (OnPage<wxRadioButton>(name)->GetValue()) checked.push_back(name);
   return checked;
 }
 
@@ -132,18 +139,18 @@ class AnalysisParameters : public SettingsTest {
 };
 
 TEST_F(AnalysisParameters, GeneralOptionsWriteTheirParameters) {
-  Choose(Find<wxRadioButton>("ID_RAD_4_CELL_RULE"));
+  Choose(OnPage<wxRadioButton>("ID_RAD_4_CELL_RULE"));
   EXPECT_EQ(4, Model().GetNumericIntValue(numeric::NEIGHBORHOOD_RULE, 0));
   EXPECT_TRUE(Modified());
-  Choose(Find<wxRadioButton>("ID_RAD_8_CELL_RULE"));
+  Choose(OnPage<wxRadioButton>("ID_RAD_8_CELL_RULE"));
   EXPECT_EQ(8, Model().GetNumericIntValue(numeric::NEIGHBORHOOD_RULE, 0));
-  EXPECT_FALSE(Find<wxRadioButton>("ID_RAD_4_CELL_RULE")->GetValue());
+  EXPECT_FALSE(OnPage<wxRadioButton>("ID_RAD_4_CELL_RULE")->GetValue());
 
-  Toggle(Find<wxCheckBox>("ID_CHK_SAVE_AUTOMATIC"));
+  Toggle(OnPage<wxCheckBox>("ID_CHK_SAVE_AUTOMATIC"));
   EXPECT_TRUE(Model().IsOptionSet(option::AUTO_SAVE_RESULTS, 0));
   // Every edit of the output path is stored as it is, existing or not.
   for (const wxString path : {"/no/such/folder/run", "/no/such/folder/run2.txt", ""}) {
-    Pick(Find<wxFilePickerCtrl>("ID_FILEPICKERCTRL"), path);
+    Pick(OnPage<wxFilePickerCtrl>("ID_FILEPICKERCTRL"), path);
     EXPECT_EQ(path.ToStdWstring(), Model().GetStringValue(text::OUTPUT_FOLDER_PATH, 0));
   }
 }
@@ -167,7 +174,7 @@ TEST_F(AnalysisParameters, EachStrategySetsItsTypeAndClearsTheOthers) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.radio);
     model.writes.clear();
-    Choose(Find<wxRadioButton>(c.radio));
+    Choose(OnPage<wxRadioButton>(c.radio));
     EXPECT_EQ(c.writes, model.writes);
     EXPECT_EQ(std::vector<std::string>{c.radio}, CheckedStrategies());
   }
@@ -176,14 +183,14 @@ TEST_F(AnalysisParameters, EachStrategySetsItsTypeAndClearsTheOthers) {
 
 TEST_F(AnalysisParameters, AnyLevelBoxWritesAllLevelsInOrderAndLeavesTheType) {
   RecordingModel& model = Recording();
-  Choose(Find<wxRadioButton>("ID_RAD_SAMPLING_NONE"));
+  Choose(OnPage<wxRadioButton>("ID_RAD_SAMPLING_NONE"));
   for (const auto& [name, id] : kLevels) {
     SCOPED_TRACE(name);
     model.writes.clear();
-    Toggle(Find<wxCheckBox>(name));
+    Toggle(OnPage<wxCheckBox>(name));
     std::vector<std::string> expected;
     for (const auto& [other, otherId] : kLevels)
-      expected.push_back("option " + std::to_string(otherId) + "=" + (Find<wxCheckBox>(other)->GetValue() ? "1" : "0"));
+      expected.push_back("option " + std::to_string(otherId) + "=" + (OnPage<wxCheckBox>(other)->GetValue() ? "1" : "0"));
     EXPECT_EQ(expected, model.writes);
     EXPECT_TRUE(model.IsOptionSet(id, 0));
     EXPECT_EQ(1, model.GetAnalysisType());
@@ -210,7 +217,7 @@ TEST_F(AnalysisParameters, ReloadShowsStrategiesLevelsAndChoicesOfTheModel) {
   for (const auto& [name, id] : kLevels) {
     model.options[id] = (id % 3 == 0);
     Reload();
-    EXPECT_EQ(id % 3 == 0, Find<wxCheckBox>(name)->GetValue()) << name;
+    EXPECT_EQ(id % 3 == 0, OnPage<wxCheckBox>(name)->GetValue()) << name;
   }
 
   // Radio pairs and groups: the model's value and what shows checked.
@@ -242,7 +249,7 @@ TEST_F(AnalysisParameters, ReloadShowsStrategiesLevelsAndChoicesOfTheModel) {
     model.numerics[g.id] = g.value;
     Reload();
     for (size_t i = 0; i < g.radios.size(); ++i)
-      EXPECT_EQ(g.checked[i], Find<wxRadioButton>(g.radios[i].c_str())->GetValue()) << g.radios[i];
+      EXPECT_EQ(g.checked[i], OnPage<wxRadioButton>(g.radios[i].c_str())->GetValue()) << g.radios[i];
   }
 
   // Options shown by radio pairs: the point source and the resistance.
@@ -267,8 +274,8 @@ TEST_F(AnalysisParameters, ReloadShowsStrategiesLevelsAndChoicesOfTheModel) {
   for (const auto& p : pairs) {
     for (const auto& [id, value] : p.options) model.options[id] = value;
     Reload();
-    EXPECT_EQ(p.firstChecked, Find<wxRadioButton>(p.first)->GetValue()) << p.first;
-    EXPECT_EQ(p.secondChecked, Find<wxRadioButton>(p.second)->GetValue()) << p.second;
+    EXPECT_EQ(p.firstChecked, OnPage<wxRadioButton>(p.first)->GetValue()) << p.first;
+    EXPECT_EQ(p.secondChecked, OnPage<wxRadioButton>(p.second)->GetValue()) << p.second;
   }
 
   // The kernel choices: unknown codes show the first or the last item.
@@ -287,7 +294,7 @@ TEST_F(AnalysisParameters, ReloadShowsStrategiesLevelsAndChoicesOfTheModel) {
   for (const auto& c : choices) {
     model.numerics[c.id] = c.value;
     Reload();
-    EXPECT_EQ(c.shown, Find<wxChoice>(c.choice)->GetStringSelection()) << c.value;
+    EXPECT_EQ(c.shown, OnPage<wxChoice>(c.choice)->GetStringSelection()) << c.value;
   }
   // A reload writes nothing.
   EXPECT_TRUE(model.writes.empty());
@@ -362,7 +369,7 @@ const NumericRow kNumericRows[] = {
 TEST_F(AnalysisParameters, EveryNumericEditorTitlesPrefillsWritesAndRefuses) {
   for (const NumericRow& row : kNumericRows) {
     SCOPED_TRACE(row.button);
-    auto* label = Find<wxWindow>(row.label);
+    auto* label = OnPage<wxWindow>(row.label);
     ASSERT_NE(nullptr, label);
     Model().PutNumeric(row.id, 100.004);
     Reload();
@@ -379,16 +386,16 @@ TEST_F(AnalysisParameters, EveryNumericEditorTitlesPrefillsWritesAndRefuses) {
     answers.answers = {{"", "", "100.00", true}, {"", "", "", true}, {"", "", "12.25", true}};
     answers.next = 0;
     answers.boxes.clear();
-    Click(Find<wxButton>(row.button));
+    Click(OnPage<wxButton>(row.button));
     EXPECT_EQ(100.004, Model().GetNumericValue(row.id, 0));
     EXPECT_EQ(reloaded, label->GetLabel());
-    Click(Find<wxButton>(row.button));
+    Click(OnPage<wxButton>(row.button));
     EXPECT_EQ(100.004, Model().GetNumericValue(row.id, 0));
     ASSERT_EQ(1u, answers.boxes.size());
     EXPECT_EQ(row.error, answers.boxes[0].message);
     EXPECT_EQ("Message", answers.boxes[0].title);
     EXPECT_FALSE(Modified());
-    Click(Find<wxButton>(row.button));
+    Click(OnPage<wxButton>(row.button));
     ASSERT_EQ(3u, answers.next);
     for (const ValueDialog& shown : answers.answers) {
       EXPECT_EQ(row.title, shown.title);
@@ -403,7 +410,7 @@ TEST_F(AnalysisParameters, EveryNumericEditorTitlesPrefillsWritesAndRefuses) {
 
 TEST_F(AnalysisParameters, TypedTextsAreWrittenAsNumbersOrRefused) {
   const NumericRow& radius = kNumericRows[2];
-  auto* label = Find<wxRadioButton>(radius.label);
+  auto* label = OnPage<wxRadioButton>(radius.label);
   const struct {
     const char* typed;
     double stored;  // after the edit; the row starts at 100
@@ -426,7 +433,7 @@ TEST_F(AnalysisParameters, TypedTextsAreWrittenAsNumbersOrRefused) {
     answers.answers = {{"", "", c.typed, true}};
     answers.next = 0;
     answers.boxes.clear();
-    Click(Find<wxButton>(radius.button));
+    Click(OnPage<wxButton>(radius.button));
     EXPECT_EQ(c.stored, Model().GetNumericValue(radius.id, 0));
     EXPECT_EQ(c.label, label->GetLabel());
     EXPECT_EQ(c.box ? 1u : 0u, answers.boxes.size());
@@ -435,14 +442,14 @@ TEST_F(AnalysisParameters, TypedTextsAreWrittenAsNumbersOrRefused) {
   // Cancel writes nothing either.
   answers.answers = {{"", "", "55", false}};
   answers.next = 0;
-  Click(Find<wxButton>(radius.button));
+  Click(OnPage<wxButton>(radius.button));
   EXPECT_EQ(100, Model().GetNumericValue(radius.id, 0));
 }
 
 TEST_F(AnalysisParameters, SamplingDistanceShowsTwoDecimalsAfterAnEditAndOneAfterAReload) {
   answers.answers = {{"", "", "12.345", true}};
-  Click(Find<wxButton>("ID_BTN_UNIFORM_SAMPLING_INTENSITY_COUNT"));
-  auto* label = Find<wxRadioButton>("ID_RAD_UNIFORM_SAMPLING_INTENSITY_COUNT");
+  Click(OnPage<wxButton>("ID_BTN_UNIFORM_SAMPLING_INTENSITY_COUNT"));
+  auto* label = OnPage<wxRadioButton>("ID_RAD_UNIFORM_SAMPLING_INTENSITY_COUNT");
   EXPECT_EQ("Sample cells every 12.35 meters.", label->GetLabel());
   Reload();
   EXPECT_EQ("Sample cells every 12.3 meters.", label->GetLabel());
@@ -464,16 +471,16 @@ TEST_F(AnalysisParameters, ShapeAndIntensityRadiosWriteTheirCodes) {
   };
   for (const auto& c : cases) {
     model.writes.clear();
-    Choose(Find<wxRadioButton>(c.radio));
+    Choose(OnPage<wxRadioButton>(c.radio));
     EXPECT_EQ(std::vector<std::string>{c.write}, model.writes) << c.radio;
-    EXPECT_TRUE(Find<wxRadioButton>(c.radio)->GetValue()) << c.radio;
+    EXPECT_TRUE(OnPage<wxRadioButton>(c.radio)->GetValue()) << c.radio;
   }
 }
 
 TEST_F(AnalysisParameters, KernelChoicesWriteTheirPositionWhateverTheText) {
   RecordingModel& model = Recording();
-  auto* shape = Find<wxChoice>("ID_DROP_UNIFORM_POINTS_KERNEL_SHAPE");
-  auto* type = Find<wxChoice>("ID_DROP_UNIFORM_POINTS_KERNEL_TYPE");
+  auto* shape = OnPage<wxChoice>("ID_DROP_UNIFORM_POINTS_KERNEL_SHAPE");
+  auto* type = OnPage<wxChoice>("ID_DROP_UNIFORM_POINTS_KERNEL_TYPE");
   const wxArrayString shapes = shape->GetStrings(), types = type->GetStrings();
   EXPECT_EQ((std::vector<wxString>{"Gaussian", "Linear", "Exponential"}),
             std::vector<wxString>(shapes.begin(), shapes.end()));
@@ -496,44 +503,26 @@ TEST_F(AnalysisParameters, KernelChoicesWriteTheirPositionWhateverTheText) {
 
 TEST_F(AnalysisParameters, ResistanceRadiosLeaveExactlyOneSourceSet) {
   RecordingModel& model = Recording();
-  Choose(Find<wxRadioButton>("ID_RAD_RESISTANCE_GRID"));
+  Choose(OnPage<wxRadioButton>("ID_RAD_RESISTANCE_GRID"));
   EXPECT_FALSE(model.IsOptionSet(option::xUSE_RESISTANCE_TABLE, 0));
   EXPECT_TRUE(model.IsOptionSet(option::xUSE_RESISTANCE_GRID, 0));
-  Choose(Find<wxRadioButton>("ID_RAD_RESISTANCE_TABLE"));
+  Choose(OnPage<wxRadioButton>("ID_RAD_RESISTANCE_TABLE"));
   EXPECT_TRUE(model.IsOptionSet(option::xUSE_RESISTANCE_TABLE, 0));
   EXPECT_FALSE(model.IsOptionSet(option::xUSE_RESISTANCE_GRID, 0));
   Reload();
-  EXPECT_TRUE(Find<wxRadioButton>("ID_RAD_RESISTANCE_TABLE")->GetValue());
-  EXPECT_FALSE(Find<wxRadioButton>("ID_RAD_RESISTANCE_GRID")->GetValue());
+  EXPECT_TRUE(OnPage<wxRadioButton>("ID_RAD_RESISTANCE_TABLE")->GetValue());
+  EXPECT_FALSE(OnPage<wxRadioButton>("ID_RAD_RESISTANCE_GRID")->GetValue());
 }
 
 TEST_F(AnalysisParameters, PointSourceRadiosWriteWhetherTheGridIsUsed) {
   RecordingModel& model = Recording();
-  Choose(Find<wxRadioButton>("ID_RAD_USE_GRID_PUPP"));
+  Choose(OnPage<wxRadioButton>("ID_RAD_USE_GRID_PUPP"));
   EXPECT_EQ(std::vector<std::string>{"option 50046=1"}, model.writes);
-  EXPECT_FALSE(Find<wxRadioButton>("ID_RAD_USE_POINTS_TABLE_PUPP")->GetValue());
+  EXPECT_FALSE(OnPage<wxRadioButton>("ID_RAD_USE_POINTS_TABLE_PUPP")->GetValue());
   model.writes.clear();
-  Choose(Find<wxRadioButton>("ID_RAD_USE_POINTS_TABLE_PUPP"));
+  Choose(OnPage<wxRadioButton>("ID_RAD_USE_POINTS_TABLE_PUPP"));
   EXPECT_EQ(std::vector<std::string>{"option 50046=0"}, model.writes);
-  EXPECT_FALSE(Find<wxRadioButton>("ID_RAD_USE_GRID_PUPP")->GetValue());
-}
-
-// Answers the input dataset dialog with the text grid data type, whose
-// working description is set to path and 4 by 5 cells of 30.
-std::function<int(wxDialog*)> ChooseTextGrid(const std::wstring& path) {
-  auto item = plx::GetSession()->GetIOServices().GetInputPalletteINT32()->GetItem(0);
-  item->description->SetNameExternal(path.c_str());
-  item->description->SetRowCount(4);
-  item->description->SetColCount(5);
-  item->description->SetCellSize(30);
-  return [](wxDialog* d) {
-    auto* dialog = dynamic_cast<plx::CDLG_SelectInputLayer*>(d);
-    EXPECT_NE(nullptr, dialog);
-    return WhileShown(d, [dialog] {
-      SelectRow(dialog->m_ListctrlDataType, 0);
-      Click(dialog->m_Ok);
-    });
-  };
+  EXPECT_FALSE(OnPage<wxRadioButton>("ID_RAD_USE_GRID_PUPP")->GetValue());
 }
 
 TEST_F(AnalysisParameters, GridSourcesStoreTheChosenLayerAsABatchLine) {
@@ -552,25 +541,25 @@ TEST_F(AnalysisParameters, GridSourcesStoreTheChosenLayerAsABatchLine) {
     const std::wstring line = path + L", 30.0000, 999, 4, 5, 1, 9999, IDF_ASCII";
     answers.other = ChooseTextGrid(path);
     Unmodify();
-    Click(Find<wxButton>(g.button));
+    Click(OnPage<wxButton>(g.button));
     EXPECT_EQ(line, Model().GetStringValue(g.text, 0));
-    auto* field = Find<wxTextCtrl>(g.field);
+    auto* field = OnPage<wxTextCtrl>(g.field);
     EXPECT_EQ(path, field->GetValue());
     ASSERT_NE(nullptr, field->GetToolTip());
     EXPECT_EQ(line, field->GetToolTipText());
     EXPECT_TRUE(Modified());
     // Cancelled, the dialog changes nothing.
     answers.other = [](wxDialog* d) { return WhileShown(d, [d] { Click(d->FindWindow(wxID_CANCEL)); }); };
-    Click(Find<wxButton>(g.button));
+    Click(OnPage<wxButton>(g.button));
     EXPECT_EQ(line, Model().GetStringValue(g.text, 0));
   }
   // A points grid chosen is the point source.
   EXPECT_TRUE(Model().IsOptionSet(option::PUPP_USE_GRID, 0));
-  EXPECT_TRUE(Find<wxRadioButton>("ID_RAD_USE_GRID_PUPP")->GetValue());
+  EXPECT_TRUE(OnPage<wxRadioButton>("ID_RAD_USE_GRID_PUPP")->GetValue());
   // A path with a comma is cut there in the field, the line stays whole.
   Model().PutString(text::XUPT_GRID_INFO, L"/grids/a,b.asc, 30.0000, 999, 4, 5, 1, 9999, IDF_ASCII");
   Reload();
-  EXPECT_EQ("/grids/a", Find<wxTextCtrl>("ID_LBL_XUPT_GRID_PATH")->GetValue());
+  EXPECT_EQ("/grids/a", OnPage<wxTextCtrl>("ID_LBL_XUPT_GRID_PATH")->GetValue());
 }
 
 TEST_F(AnalysisParameters, GridThatCannotBeDescribedKeepsTheOldOne) {
@@ -583,10 +572,10 @@ TEST_F(AnalysisParameters, GridThatCannotBeDescribedKeepsTheOldOne) {
   // A description naming no registered driver has no batch line.
   const std::wstring driver = item->description->GetDriverId();
   item->description->SetDriverId(L"no-such-driver");
-  Click(Find<wxButton>("ID_BTN_CHANGE_GRID_XUPT"));
+  Click(OnPage<wxButton>("ID_BTN_CHANGE_GRID_XUPT"));
   item->description->SetDriverId(driver.c_str());
   EXPECT_EQ(old, Model().GetStringValue(text::XUPT_GRID_INFO, 0));
-  EXPECT_EQ("/grids/old.asc", Find<wxTextCtrl>("ID_LBL_XUPT_GRID_PATH")->GetValue());
+  EXPECT_EQ("/grids/old.asc", OnPage<wxTextCtrl>("ID_LBL_XUPT_GRID_PATH")->GetValue());
   EXPECT_FALSE(Modified());
   EXPECT_TRUE(Log().Contains(
       "The chosen grid cannot be described (its data type is not registered); the grid chosen before is kept."));
@@ -610,17 +599,17 @@ TEST_F(AnalysisParameters, TableSourcesStoreThePathChosenInAFileDialog) {
     };
   };
   answer(points);
-  Click(Find<wxButton>("ID_BTN_CHANGE_TABLE_PUPP"));
+  Click(OnPage<wxButton>("ID_BTN_CHANGE_TABLE_PUPP"));
   EXPECT_EQ(points.wstring(), Model().GetStringValue(text::PUPP_TABLE_PATH, 0));
-  EXPECT_EQ("sample points.kpt", Find<wxTextCtrl>("ID_LBL_PUPP_TABLE_PATH")->GetValue());
-  EXPECT_EQ(points.string(), Find<wxTextCtrl>("ID_LBL_PUPP_TABLE_PATH")->GetToolTipText());
+  EXPECT_EQ("sample points.kpt", OnPage<wxTextCtrl>("ID_LBL_PUPP_TABLE_PATH")->GetValue());
+  EXPECT_EQ(points.string(), OnPage<wxTextCtrl>("ID_LBL_PUPP_TABLE_PATH")->GetToolTipText());
   EXPECT_FALSE(Model().IsOptionSet(option::PUPP_USE_GRID, 0));
-  EXPECT_TRUE(Find<wxRadioButton>("ID_RAD_USE_POINTS_TABLE_PUPP")->GetValue());
+  EXPECT_TRUE(OnPage<wxRadioButton>("ID_RAD_USE_POINTS_TABLE_PUPP")->GetValue());
 
   answer(resistance);
-  Click(Find<wxButton>("ID_BTN_RESISTANCE_TABLE"));
+  Click(OnPage<wxButton>("ID_BTN_RESISTANCE_TABLE"));
   EXPECT_EQ(resistance.wstring(), Model().GetStringValue(text::XCELL_CONNECTEDNESS_RESISTANCE_TABLE, 0));
-  EXPECT_EQ(resistance.string(), Find<wxTextCtrl>("ID_EDT_RESISTANCE_TABLE")->GetValue());
+  EXPECT_EQ(resistance.string(), OnPage<wxTextCtrl>("ID_EDT_RESISTANCE_TABLE")->GetValue());
   ASSERT_EQ(2u, fileDialogs.size());
   EXPECT_EQ("Pick a point table", fileDialogs[0].title);
   EXPECT_EQ("Pick a probability table", fileDialogs[1].title);
@@ -628,13 +617,13 @@ TEST_F(AnalysisParameters, TableSourcesStoreThePathChosenInAFileDialog) {
   // A table path written on another system shows its file name all the same.
   Model().PutString(text::PUPP_TABLE_PATH, L"D:\\surveys\\plots.kpt");
   Reload();
-  EXPECT_EQ("plots.kpt", Find<wxTextCtrl>("ID_LBL_PUPP_TABLE_PATH")->GetValue());
+  EXPECT_EQ("plots.kpt", OnPage<wxTextCtrl>("ID_LBL_PUPP_TABLE_PATH")->GetValue());
 }
 
 TEST_F(AnalysisParameters, RealClicksReachTheHandlers) {
-  auto* scrolled = Find<wxScrolledWindow>("ID_SCROLLEDWINDOW");
-  auto* uniform = Find<wxRadioButton>("ID_RAD_SAMPLING_EXHAUSTIVE_UNIFORM");
-  auto* patch = Find<wxCheckBox>("ID_CHK_PATCH_METRICS_XUNI");
+  auto* scrolled = OnPage<wxScrolledWindow>("ID_SCROLLEDWINDOW");
+  auto* uniform = OnPage<wxRadioButton>("ID_RAD_SAMPLING_EXHAUSTIVE_UNIFORM");
+  auto* patch = OnPage<wxCheckBox>("ID_CHK_PATCH_METRICS_XUNI");
   int x = 0, y = 0;
   scrolled->CalcUnscrolledPosition(0, uniform->GetPosition().y, &x, &y);
   scrolled->Scroll(0, std::max(0, y - 100));

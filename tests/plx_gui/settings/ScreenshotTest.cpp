@@ -47,35 +47,18 @@ class Screenshots : public SettingsTest {
   }
 };
 
-// Every visible text-bearing control under page whose label needs more
-// room than it was given.
-std::vector<wxString> CutOff(wxWindow* page) {
-  std::vector<wxString> cut;
-  std::function<void(wxWindow*)> walk = [&](wxWindow* window) {
-    for (wxWindow* child : window->GetChildren()) {
-      const bool texty = dynamic_cast<wxStaticText*>(child) != nullptr || dynamic_cast<wxButton*>(child) != nullptr ||
-                         dynamic_cast<wxCheckBox*>(child) != nullptr || dynamic_cast<wxRadioButton*>(child) != nullptr;
-      if (texty && child->IsShownOnScreen() && child->GetSize().x < child->GetBestSize().x)
-        cut.push_back(child->GetName() + ": " + child->GetLabel());
-      walk(child);
-    }
-  };
-  walk(page);
-  return cut;
-}
-
 TEST_F(Screenshots, BothOptionPagesWithThreeLayers) {
   ThreeLayers();
   SelectRow(Find<wxListCtrl>("ID_LIST_INPUTS"), 1);
   Pump(50);
-  EXPECT_EQ(std::vector<wxString>{}, CutOff(Inputs()));
+  EXPECT_EQ(std::vector<wxString>{}, CutOffLabels(Inputs()));
   EXPECT_TRUE(TakeScreenshot("plx_gui_inputs_page.png"));
 
   View()->GetOptionsNotebook()->SetSelection(1);
   Pump(50);
-  EXPECT_EQ(std::vector<wxString>{}, CutOff(Parameters()));
+  EXPECT_EQ(std::vector<wxString>{}, CutOffLabels(Parameters()));
   EXPECT_TRUE(TakeScreenshot("plx_gui_parameters_page_top.png"));
-  auto* scrolled = Find<wxScrolledWindow>("ID_SCROLLEDWINDOW");
+  auto* scrolled = Find<wxScrolledWindow>("ID_SCROLLEDWINDOW", Parameters());
   scrolled->Scroll(0, scrolled->GetVirtualSize().y);
   Pump(50);
   EXPECT_TRUE(TakeScreenshot("plx_gui_parameters_page_bottom.png"));

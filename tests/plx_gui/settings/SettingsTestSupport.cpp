@@ -8,12 +8,14 @@
 #include <wx/listctrl.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobut.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include "core/IIO_Services.h"
 #include "core/ISession.h"
 #include "core/io/IInputPallette.h"
 #include "plx_gui/CDLG_ChangeValue.h"
+#include "plx_gui/CDLG_SelectInputLayer.h"
 #include "plx_gui/CPLX_DocCategorical.h"
 #include "plx_gui/CPLX_ViewCategorical.h"
 #include "plx_gui/CPNL_AnalysisParametersCategorical.h"
@@ -81,6 +83,21 @@ void SelectRow(wxListCtrl* list, long row) {
   list->HandleWindowEvent(event);
 }
 
+std::vector<wxString> CutOffLabels(wxWindow* page) {
+  std::vector<wxString> cut;
+  std::function<void(wxWindow*)> walk = [&](wxWindow* window) {
+    for (wxWindow* child : window->GetChildren()) {
+      const bool texty = dynamic_cast<wxStaticText*>(child) != nullptr || dynamic_cast<wxButton*>(child) != nullptr ||
+                         dynamic_cast<wxCheckBox*>(child) != nullptr || dynamic_cast<wxRadioButton*>(child) != nullptr;
+      if (texty && child->IsShownOnScreen() && child->GetSize().x < child->GetBestSize().x)
+        cut.push_back(child->GetName() + ": " + child->GetLabel());
+      walk(child);
+    }
+  };
+  walk(page);
+  return cut;
+}
+
 std::vector<wxString> CheckedRadios(wxWindow* page) {
   std::vector<wxString> checked;
   std::function<void(wxWindow*)> walk = [&](wxWindow* window) {
@@ -103,6 +120,22 @@ std::shared_ptr<plx::ILayer_INFO<int>> Layer(int driver, const std::wstring& pat
   info->SetColCount(cols);
   info->SetCellSize(cellSize);
   return info;
+}
+
+std::function<int(wxDialog*)> ChooseTextGrid(const std::wstring& path) {
+  auto item = plx::GetSession()->GetIOServices().GetInputPalletteINT32()->GetItem(0);
+  item->description->SetNameExternal(path.c_str());
+  item->description->SetRowCount(4);
+  item->description->SetColCount(5);
+  item->description->SetCellSize(30);
+  return [](wxDialog* d) {
+    auto* dialog = dynamic_cast<plx::CDLG_SelectInputLayer*>(d);
+    EXPECT_NE(nullptr, dialog);
+    return WhileShown(d, [dialog] {
+      SelectRow(dialog->m_ListctrlDataType, 0);
+      Click(dialog->m_Ok);
+    });
+  };
 }
 
 int WhileShown(wxDialog* dialog, std::function<void()> actions) {

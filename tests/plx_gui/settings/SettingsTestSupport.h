@@ -51,6 +51,11 @@ void Select(wxChoice* choice, int item);
 // Selects a row of a report list as a click does, selection event included.
 void SelectRow(wxListCtrl* list, long row);
 
+// Every visible text-bearing control under page (static text, button,
+// check box, radio button) whose label needs more room than it was given,
+// as "name: label".
+std::vector<wxString> CutOffLabels(wxWindow* page);
+
 // The labels of the checked radio buttons among the page's visible ones.
 std::vector<wxString> CheckedRadios(wxWindow* page);
 
@@ -58,6 +63,10 @@ std::vector<wxString> CheckedRadios(wxWindow* page);
 // text grid, 1-3 the raw grids, 4-9 the GDAL formats) for the path.
 std::shared_ptr<plx::ILayer_INFO<int>> Layer(int driver, const std::wstring& path, int rows, int cols,
                                              double cellSize);
+
+// An answer for the input dataset dialog: the text grid data type, whose
+// working description is set to path and 4 by 5 cells of 30, confirmed.
+std::function<int(wxDialog*)> ChooseTextGrid(const std::wstring& path);
 
 // Lets a modal dialog show for real and runs actions once it is up; the
 // actions end it (EndModal, OK or Cancel). One still up afterwards is

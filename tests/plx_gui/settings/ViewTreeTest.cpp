@@ -66,7 +66,8 @@ TEST_F(ViewTree, SplittersNotebooksAndToolbookStandWhereTheyBelong) {
   // The log pane is 250 pixels high.
   EXPECT_NEAR(250, outputs->GetSize().y, 10);
 
-  // The toolbook's level notebooks: label, id and window name.
+  // The toolbook's level notebooks and the results page: label, id and
+  // window name.
   struct Page {
     const char* label;
     int id;
@@ -75,7 +76,8 @@ TEST_F(ViewTree, SplittersNotebooksAndToolbookStandWhereTheyBelong) {
   const Page pages[] = {{"Cell metrics", plx_ids::ID_NOTEBOOK_CELL, "ID_NOTEBOOK_CELL"},
                         {"Patch metrics", plx_ids::ID_NOTEBOOK_PATCH, "ID_NOTEBOOK_PATCH"},
                         {"Class metrics", plx_ids::ID_NOTEBOOK_CLASS, "ID_NOTEBOOK_CLASS"},
-                        {"Landscape metrics", plx_ids::ID_NOTEBOOK_LANDSCAPE, "ID_NOTEBOOK_LANDSCAPE"}};
+                        {"Landscape metrics", plx_ids::ID_NOTEBOOK_LANDSCAPE, "ID_NOTEBOOK_LANDSCAPE"},
+                        {"Results (tree)", 10303, "ID_PNL_NEW_RESULTS"}};
   ASSERT_EQ(std::size(pages), toolbook->GetPageCount());
   for (size_t i = 0; i < std::size(pages); ++i) {
     SCOPED_TRACE(pages[i].label);
@@ -193,6 +195,7 @@ TEST_F(ViewTree, EachPageCommandShowsItsOwnLevel) {
     const char* shown;
   } commands[] = {{plx_ids::ID_MENU_CLASS_METRICS, "Class metrics"},
                   {plx_ids::ID_MENU_LANDSCAPE_METRICS, "Landscape metrics"},
+                  {plx_ids::ID_MENU_VIEW_RESULTS, "Results (tree)"},
                   {plx_ids::ID_MENU_PATCH_METRICS, "Patch metrics"}};
   for (const auto& c : commands) {
     SendMenu(c.command);
@@ -201,16 +204,18 @@ TEST_F(ViewTree, EachPageCommandShowsItsOwnLevel) {
   }
 }
 
-TEST_F(ViewTree, RunWritesThePanelsIntoTheModelAndStops) {
+TEST_F(ViewTree, RunWritesThePanelsIntoTheModelBeforeItIsChecked) {
   Model().GetBatch()->Add(Layer(0, L"/maps/a.asc", 5, 5, 10));
   Unmodify();
   WxLog().entries.clear();
   SendMenu(plx_ids::ID_MENU_RUN);
   Pump(20);
-  // Every change is in the model already: nothing is left to write, nothing
-  // runs yet and no dialog opens.
+  // Every change is in the model already: nothing is left to write. With no
+  // level switched on the model cannot run: its message is the only dialog.
   EXPECT_FALSE(Modified());
-  EXPECT_TRUE(Dialogs().seen.empty());
+  ASSERT_EQ(1u, answers.boxes.size());
+  EXPECT_EQ("Model cannot run in its current state, please review log messages for details.",
+            answers.boxes[0].message);
   EXPECT_EQ(1, Model().GetBatch()->Count());
 }
 

@@ -1,0 +1,130 @@
+#include "plx_gui/DLG_SaveRun.h"
+
+#include <algorithm>
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/checklst.h>
+#include <wx/filepicker.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "analysis/engines/IResultStore.h"
+#include "analysis/engines/IResultsetSTD.h"
+#include "files/COutputFileSet.h"
+#include "files/CPathMaker.h"
+
+namespace plx {
+
+namespace {
+
+const wchar_t* const kNotSelected = L"NOT SELECTED";
+
+std::wstring& RememberedFolder() {
+  static std::wstring folder;
+  return folder;
+}
+
+// The file name (no folder) of the save's file with that extension.
+wxString FileNameFor(const std::wstring& base, const wchar_t* extension) {
+  return wxString(FileNameText(ReplaceExtensionText(base, extension)));
+}
+
+}  // namespace
+
+std::wstring CDLG_SaveRun::GetRememberedFolder() { return RememberedFolder(); }
+
+CDLG_SaveRun::CDLG_SaveRun(wxWindow* parent)
+    : CDLG_SaveRunBASE(parent, ID_CDLG_SAVERUNBASE, wxGetTranslation("Saving run results"), wxDefaultPosition,
+                       wxSize(350, -1), wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL) {}
+
+CDLG_SaveRun::~CDLG_SaveRun() {
+  path_maker_.reset();
+  store_.reset();
+}
+
+void CDLG_SaveRun::OnInitDialog(wxInitDialogEvent&) {
+  TransferDataToWindow();
+  UpdateWindowUI(wxUPDATE_UI_RECURSE);
+  m_DirpickOutputFolder->SetPath(wxString(RememberedFolder()));
+  path_maker_ = std::make_shared<CPathMaker>(m_DirpickOutputFolder->GetPath().ToStdWstring(),
+                                             m_TxtBasename->GetValue().ToStdWstring());
+  m_Checklistbox->Clear();
+  if (store_) {
+    for (const auto& set : store_->GetByRun(run_id_)) {
+      const int line = m_Checklistbox->Append(wxString(set->GetName()), static_cast<void*>(set.get()));
+      m_Checklistbox->Check(line, true);
+    }
+  }
+  m_ChkPid->SetValue(true);
+  m_ChkAdj->SetValue(true);
+  m_Checklistbox->Bind(wxEVT_CHECKLISTBOX, &CDLG_SaveRun::OnCheckListToggle, this);
+  // Without this the labels would show the form's "out.*" whatever is
+  // taken, and "Save" pressed at once would save an empty list.
+  UpdateFileNames();
+}
+
+void CDLG_SaveRun::OnDirpickOutputFolderChanged(wxFileDirPickerEvent&) { UpdateFileNames(); }
+void CDLG_SaveRun::OnTxtBasenameUpdated(wxCommandEvent&) { UpdateFileNames(); }
+void CDLG_SaveRun::OnChkPidClick(wxCommandEvent&) { UpdateFileNames(); }
+void CDLG_SaveRun::OnChkAdjClick(wxCommandEvent&) { UpdateFileNames(); }
+void CDLG_SaveRun::OnOkClick(wxCommandEvent& event) { event.Skip(); }
+void CDLG_SaveRun::OnCancelClick(wxCommandEvent& event) { event.Skip(); }
+
+int CDLG_SaveRun::CountChecked() const {
+  int count = 0;
+  for (unsigned int i = 0; i < m_Checklistbox->GetCount(); ++i) {
+    if (m_Checklistbox->IsChecked(i)) ++count;
+  }
+  return count;
+}
+
+void CDLG_SaveRun::UpdateFileNames() {
+  if (!path_maker_) return;  // not initialised yet
+  folder_ = m_DirpickOutputFolder->GetPath().ToStdWstring();
+  base_name_ = m_TxtBasename->GetValue().ToStdWstring();
+  RememberedFolder() = folder_;
+  path_maker_->SetPath(folder_, base_name_);
+  const std::wstring base = path_maker_->GetFreeBasePath();
+
+  m_StaticPatch->SetLabelText(FileNameFor(base, L"patch"));
+  m_StaticClass->SetLabelText(FileNameFor(base, L"class"));
+  m_StaticLand->SetLabelText(FileNameFor(base, L"land"));
+  const bool pid = m_ChkPid->GetValue();
+  m_Statictext->SetLabelText(pid ? FileNameFor(base, L"pid") : wxString(kNotSelected));
+  path_maker_->SetSavePatchIds(pid);
+  const bool adj = m_ChkAdj->GetValue();
+  m_StaticAdj->SetLabelText(adj ? FileNameFor(base, L"adj") : wxString(kNotSelected));
+  path_maker_->SetSaveAdjacency(adj);
+
+  path_maker_->ClearItems();
+  for (unsigned int i = 0; i < m_Checklistbox->GetCount(); ++i) {
+    if (m_Checklistbox->IsChecked(i))
+      path_maker_->AddItem(static_cast<IResultsetSTD*>(m_Checklistbox->GetClientData(i)));
+  }
+  // Without a folder the files would land wherever the program was started;
+  // without a free name (every numbered candidate taken) nothing can be
+  // saved.
+  m_Ok->Enable(!folder_.empty() && !base.empty() && CountChecked() > 0);
+  // Longer names get their room: the dialog grows when it must and never
+  // shrinks below what the user made it.
+  const wxSize fit = GetSizer()->ComputeFittingWindowSize(this);
+  const wxSize now = GetSize();
+  if (fit.x > now.x || fit.y > now.y) {
+    SetSize(wxSize(std::max(fit.x, now.x), std::max(fit.y, now.y)));
+    // Grown to the right only, it could leave the screen.
+    Centre(wxBOTH);
+  }
+  Layout();
+}
+
+void CDLG_SaveRun::OnCheckListToggle(wxCommandEvent& event) {
+  const int count = CountChecked();
+  UpdateFileNames();
+  wxLogMessage("Checked count updated: %d", count);
+  event.Skip();
+}
+
+}  // namespace plx

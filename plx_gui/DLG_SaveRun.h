@@ -1,0 +1,65 @@
+#pragma once
+// The dialog in which the user saves the result sets of one run: an output
+// folder, a base name, the sets to save (a check list, all checked at
+// first) and whether the patch-ID grids and the adjacency file are written
+// too. It writes nothing itself: it gathers the choices in a path maker,
+// which the results browser hands to the store's save after "Save".
+//
+// The labels always name the files a save would write (the first free base
+// name), and the maker's list always matches the checked lines: both are
+// refreshed when the dialog opens and on every change of the folder, the
+// base name, either check box and the check list.
+//
+// The folder chosen last is remembered for the next dialog until the
+// program ends.
+
+#include <memory>
+#include <string>
+
+#include "plx_gui/forms/CDLG_SaveRunBASE.h"
+
+namespace plx {
+
+class CPathMaker;
+class IResultStore;
+
+class CDLG_SaveRun : public CDLG_SaveRunBASE {
+ public:
+  explicit CDLG_SaveRun(wxWindow* parent);
+  ~CDLG_SaveRun() override;
+
+  // Set before the dialog is shown.
+  void SetRunId(int runId) { run_id_ = runId; }
+  void SetResultStore(std::shared_ptr<IResultStore> store) { store_ = std::move(store); }
+  // The choices; null until the dialog was initialised. Read after OK.
+  std::shared_ptr<CPathMaker> GetPathMaker() const { return path_maker_; }
+
+  void OnInitDialog(wxInitDialogEvent& event) override;
+  void OnDirpickOutputFolderChanged(wxFileDirPickerEvent& event) override;
+  void OnTxtBasenameUpdated(wxCommandEvent& event) override;
+  void OnChkPidClick(wxCommandEvent& event) override;
+  void OnChkAdjClick(wxCommandEvent& event) override;
+  void OnOkClick(wxCommandEvent& event) override;
+  void OnCancelClick(wxCommandEvent& event) override;
+  void OnCheckListToggle(wxCommandEvent& event);
+
+  // Reads the folder and the base name, remembers the folder, searches the
+  // free base name again, sets the five labels and the maker's switches and
+  // rebuilds the maker's list from the checked lines; enables "Save" only
+  // while a folder is given, a line is checked and a free name exists.
+  void UpdateFileNames();
+
+  // The folder the next dialog opens with.
+  static std::wstring GetRememberedFolder();
+
+ private:
+  int CountChecked() const;
+
+  int run_id_ = -1;
+  std::shared_ptr<IResultStore> store_;
+  std::wstring folder_;
+  std::wstring base_name_;
+  std::shared_ptr<CPathMaker> path_maker_;
+};
+
+}  // namespace plx

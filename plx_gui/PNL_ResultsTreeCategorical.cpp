@@ -1,0 +1,276 @@
+#include "plx_gui/PNL_ResultsTreeCategorical.h"
+
+#include <wx/grid.h>
+#include <wx/log.h>
+#include <wx/menu.h>
+#include <wx/treectrl.h>
+#include <wx/utils.h>
+
+#include "analysis/engines/IResultStore.h"
+#include "analysis/engines/IResultsetSTD.h"
+#include "files/CPathMaker.h"
+#include "plx_gui/CPLX_VisualizerFrame.h"
+#include "plx_gui/DLG_SaveRun.h"
+#include "plx_gui/ResultsTreeItemData.h"
+#include "plx_gui/wxGTable_Resultset.h"
+
+namespace plx {
+
+namespace {
+
+// Images of a run item: unchecked and checked.
+constexpr int kRunImage = 0;
+constexpr int kCheckedRunImage = 1;
+
+ItemData_BASE* DataOf(wxTreeCtrl* tree, const wxTreeItemId& item) {
+  return item.IsOk() ? dynamic_cast<ItemData_BASE*>(tree->GetItemData(item)) : nullptr;
+}
+
+void SetBothImages(wxTreeCtrl* tree, const wxTreeItemId& item, int image) {
+  tree->SetItemImage(item, image, wxTreeItemIcon_Normal);
+  tree->SetItemImage(item, image, wxTreeItemIcon_Selected);
+}
+
+}  // namespace
+
+CPNL_ResultsTreeCategorical::CPNL_ResultsTreeCategorical(wxWindow* parent)
+    : CPNL_ResultsTreeCategoricalBASE(parent, ID_PNL_NEW_RESULTS, wxDefaultPosition, wxSize(186, 84),
+                                      wxBORDER_NONE),
+      tooltip_timer_(this) {
+  m_RunList->SetIndent(20);
+  m_RunList->SetToolTip(wxEmptyString);
+  m_RunList->Bind(wxEVT_LEFT_DOWN, &CPNL_ResultsTreeCategorical::OnTreeLeftDown, this);
+  m_RunList->Bind(wxEVT_TREE_ITEM_RIGHT_CLICK, &CPNL_ResultsTreeCategorical::OnItemMenu, this);
+  m_RunList->Bind(wxEVT_MOTION, &CPNL_ResultsTreeCategorical::OnTreeMouseMove, this);
+  m_RunList->Bind(wxEVT_LEAVE_WINDOW, &CPNL_ResultsTreeCategorical::OnTreeMouseLeave, this);
+  Bind(wxEVT_TIMER, &CPNL_ResultsTreeCategorical::OnTooltipTimer, this, tooltip_timer_.GetId());
+  // Bound once: binding at every popup would run a command once per menu
+  // shown so far.
+  Bind(wxEVT_MENU, &CPNL_ResultsTreeCategorical::OnMenu_RunSave, this, ID_MENU_RUN_SAVE);
+  Bind(wxEVT_MENU, &CPNL_ResultsTreeCategorical::OnMenu_RunDelete, this, ID_MENU_RUN_DELETE);
+  Bind(wxEVT_MENU, &CPNL_ResultsTreeCategorical::OnMenu_GridVisualize, this, ID_MENU_GRID_VISUALIZE);
+}
+
+CPNL_ResultsTreeCategorical::~CPNL_ResultsTreeCategorical() {
+  tooltip_timer_.Stop();
+  store_.reset();
+}
+
+void CPNL_ResultsTreeCategorical::RebuildTree() {
+  m_RunList->DeleteAllItems();
+  ClearHover();
+  context_item_ = wxTreeItemId();
+  const wxTreeItemId root = m_RunList->AddRoot("Root");
+  if (!store_) return;
+  for (int runId : store_->GetRunIds()) {
+    const wxTreeItemId run = m_RunList->AppendItem(root, wxString::Format("RUN-%03d", runId), kRunImage, kRunImage,
+                                                   new ItemData_RUN(runId));
+    for (const auto& set : store_->GetByRun(runId)) {
+      m_RunList->AppendItem(run, wxString(set->GetName()), result_set_image_, result_set_image_,
+                            new ItemData_GRID(runId, set));
+    }
+  }
+}
+
+void CPNL_ResultsTreeCategorical::ClearGrids() {
+  for (wxGrid* grid : {m_GrdPatchResults, m_GrdClassResults, m_GrdLandResults}) {
+    grid->SetTable(nullptr);
+    grid->ClearGrid();
+  }
+}
+
+namespace {
+
+// Gives the grid the table and every row the height of one line of text.
+// Every cell holds one line, so the first row's fitted height fits them all:
+// fitting each row would format and measure every cell of the set, which
+// for a map of a million patches freezes the program for minutes.
+void ShowTable(wxGrid* grid, wxGridTableBase* table) {
+  grid->SetTable(table, true, wxGrid::wxGridSelectCells);
+  if (grid->GetNumberRows() == 0) return;
+  grid->AutoSizeRow(0, true);
+  const int height = grid->GetRowSize(0);
+  grid->SetDefaultRowSize(height, true);
+  grid->SetRowMinimalAcceptableHeight(height);
+}
+
+}  // namespace
+
+void CPNL_ResultsTreeCategorical::ShowResultset(std::shared_ptr<IResultsetSTD> set) {
+  if (set) {
+    wxBusyCursor busy;
+    ShowTable(m_GrdPatchResults, new wxGTable_ResultsetPATCH(set));
+    ShowTable(m_GrdClassResults, new wxGTable_ResultsetCLASS(set));
+    ShowTable(m_GrdLandResults, new wxGTable_ResultsetLANDS(set));
+  } else {
+    ClearGrids();
+  }
+  Refresh();
+  Update();
+}
+
+void CPNL_ResultsTreeCategorical::OnRunListSelChanged(wxTreeEvent& event) {
+  const wxTreeItemId item = event.GetItem();
+  if (!item.IsOk()) {
+    event.Skip();
+    return;
+  }
+  ItemData_BASE* data = DataOf(m_RunList, item);
+  if (data == nullptr) return;
+  if (data->GetType() == ItemData_BASE::TYPE_GRID) {
+    ShowResultset(static_cast<ItemData_GRID*>(data)->GetResultset());
+  } else {
+    ShowResultset(nullptr);
+  }
+}
+
+void CPNL_ResultsTreeCategorical::OnSaveSelectedRunClick(wxCommandEvent&) {}
+
+void CPNL_ResultsTreeCategorical::OnDropSelectedRunClick(wxCommandEvent&) {}
+
+void CPNL_ResultsTreeCategorical::OnDropAllClick(wxCommandEvent&) {
+  ClearGrids();
+  if (store_) store_->Clear();
+  RebuildTree();
+}
+
+void CPNL_ResultsTreeCategorical::OnTreeLeftDown(wxMouseEvent& event) {
+  int flags = 0;
+  const wxTreeItemId item = m_RunList->HitTest(event.GetPosition(), flags);
+  if (item.IsOk()) {
+    auto* run = dynamic_cast<ItemData_RUN*>(DataOf(m_RunList, item));
+    if ((flags & wxTREE_HITTEST_ONITEMICON) && run != nullptr) {
+      run->SetChecked(!run->IsChecked());
+      SetBothImages(m_RunList, item, run->IsChecked() ? kCheckedRunImage : kRunImage);
+      wxLogMessage("Run '%s' (id=%d) checkbox is now %s", m_RunList->GetItemText(item), run->GetRunId(),
+                   run->IsChecked() ? "checked" : "unchecked");
+    }
+    OnItemClicked(item);
+  }
+  event.Skip();
+}
+
+void CPNL_ResultsTreeCategorical::OnItemClicked(const wxTreeItemId& item) {
+  if (!item.IsOk()) return;
+  const wxString text = m_RunList->GetItemText(item);
+  ItemData_BASE* data = DataOf(m_RunList, item);
+  if (data == nullptr) {
+    wxLogMessage("Clicked item '%s' has no attached ID (this should not happen)", text);
+  } else if (data->GetType() == ItemData_BASE::TYPE_RUN) {
+    wxLogMessage("Clicked: RUN id=%d, name='%s', checked=%s", data->GetRunId(), text,
+                 static_cast<ItemData_RUN*>(data)->IsChecked() ? "yes" : "no");
+  } else {
+    wxLogMessage("Clicked: grid id=%d, name='%s'", data->GetRunId(), text);
+  }
+}
+
+void CPNL_ResultsTreeCategorical::OnItemMenu(wxTreeEvent& event) {
+  const wxTreeItemId item = event.GetItem();
+  if (!item.IsOk()) {
+    event.Skip();
+    return;
+  }
+  context_item_ = item;
+  m_RunList->SelectItem(item);
+  const wxPoint where = ScreenToClient(m_RunList->ClientToScreen(event.GetPoint()));
+  // The menu opens once the tree has finished with its click: "Delete ..."
+  // rebuilds the tree, which must not happen under the tree's own handling
+  // of an item it is about to delete.
+  CallAfter([this, item, where] { ShowItemMenu(item, where); });
+}
+
+void CPNL_ResultsTreeCategorical::ShowItemMenu(const wxTreeItemId& item, const wxPoint& where) {
+  if (item != context_item_) return;  // the tree was rebuilt meanwhile
+  ItemData_BASE* data = DataOf(m_RunList, item);
+  if (data == nullptr) return;
+  wxMenu menu;
+  if (data->GetType() == ItemData_BASE::TYPE_RUN) {
+    menu.Append(ID_MENU_RUN_SAVE, "Save ...", wxEmptyString);
+    menu.Append(ID_MENU_RUN_DELETE, "Delete ...", wxEmptyString);
+  } else {
+    menu.Append(ID_MENU_GRID_VISUALIZE, "Visualize ...", wxEmptyString);
+  }
+  PopupMenu(&menu, where);
+}
+
+int CPNL_ResultsTreeCategorical::ContextRunId() const {
+  ItemData_BASE* data = DataOf(m_RunList, context_item_);
+  return data != nullptr && data->GetType() == ItemData_BASE::TYPE_RUN ? data->GetRunId() : -1;
+}
+
+void CPNL_ResultsTreeCategorical::OnMenu_RunSave(wxCommandEvent&) {
+  const int runId = ContextRunId();
+  if (runId < 0 || !store_) return;
+  CDLG_SaveRun dialog(this);
+  dialog.SetRunId(runId);
+  dialog.SetResultStore(store_);
+  if (dialog.ShowModal() != wxID_OK) return;
+  std::shared_ptr<CPathMaker> maker = dialog.GetPathMaker();
+  if (!maker) return;
+  wxLogMessage("Saving: %s", m_RunList->GetItemText(context_item_));
+  store_->ExportPatchIdFiles(*maker);
+}
+
+void CPNL_ResultsTreeCategorical::OnMenu_RunDelete(wxCommandEvent&) {
+  const int runId = ContextRunId();
+  if (runId < 0 || !store_) return;
+  store_->RemoveRun(runId);
+  RebuildTree();
+}
+
+void CPNL_ResultsTreeCategorical::OnMenu_GridVisualize(wxCommandEvent&) {
+  if (!context_item_.IsOk()) return;
+  ItemData_BASE* data = DataOf(m_RunList, context_item_);
+  if (data == nullptr || data->GetType() != ItemData_BASE::TYPE_GRID) {
+    wxLogMessage("Action 3 on item: %s", m_RunList->GetItemText(context_item_));
+    return;
+  }
+  // The frame is not modal and several may be open; each goes with this
+  // panel at the latest, as a child window.
+  auto* frame = new CPLX_VisualizerFrame(this, static_cast<ItemData_GRID*>(data)->GetResultset());
+  frame->Maximize(true);
+  frame->Show(true);
+}
+
+void CPNL_ResultsTreeCategorical::ClearHover() {
+  hovered_item_ = wxTreeItemId();
+  hovered_id_ = -1;
+  m_RunList->SetToolTip(wxEmptyString);
+  tooltip_timer_.Stop();
+}
+
+void CPNL_ResultsTreeCategorical::OnTreeMouseMove(wxMouseEvent& event) {
+  int flags = 0;
+  const wxTreeItemId item = m_RunList->HitTest(event.GetPosition(), flags);
+  ItemData_BASE* data = (flags & wxTREE_HITTEST_ONITEMLABEL) ? DataOf(m_RunList, item) : nullptr;
+  if (data != nullptr && data->GetType() == ItemData_BASE::TYPE_GRID) {
+    if (item != hovered_item_ || data->GetRunId() != hovered_id_) {
+      hovered_item_ = item;
+      hovered_id_ = data->GetRunId();
+      m_RunList->SetToolTip(wxEmptyString);
+    }
+    tooltip_timer_.Stop();
+    tooltip_timer_.StartOnce(kTooltipDelayMs);
+  } else {
+    ClearHover();
+  }
+  event.Skip();
+}
+
+void CPNL_ResultsTreeCategorical::OnTreeMouseLeave(wxMouseEvent& event) {
+  ClearHover();
+  event.Skip();
+}
+
+void CPNL_ResultsTreeCategorical::OnTooltipTimer(wxTimerEvent&) {
+  if (!hovered_item_.IsOk()) {
+    wxLogMessage("Not setting tooltip: ???");
+    return;
+  }
+  ItemData_BASE* data = DataOf(m_RunList, hovered_item_);
+  if (data == nullptr || data->GetType() != ItemData_BASE::TYPE_GRID) return;
+  m_RunList->SetToolTip(
+      wxString::Format("File ID: %d\nName: %s", data->GetRunId(), m_RunList->GetItemText(hovered_item_)));
+}
+
+}  // namespace plx

@@ -1,0 +1,389 @@
+// The Run command from the panels to the results tree, with the real run
+// dialog and worker thread: the summary, the progress shown while the worker
+// is held between the two rasters of a batch, the Activity log, the stored
+// and automatically saved sets with backups of earlier files, the grids
+// against the written files and hand-computed values; stopping and
+// cancelling at every moment of a run, a model that cannot run, and no
+// thread left behind in any case.
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/grid.h>
+#include <wx/treectrl.h>
+
+#include "analysis/engines/IResultStore.h"
+#include "analysis/engines/IResultsetSTD.h"
+#include "core/IProgressReporter.h"
+#include "files/IGrd_Batch.h"
+#include "model/IModel_CAT.h"
+#include "model/PlxIds.h"
+#include "plx_gui/CChangeTracker_Doc.h"
+#include "plx_gui/CDLG_Run.h"
+#include "plx_gui/CPLX_DocCategorical.h"
+#include "plx_gui/PNL_ResultsTreeCategorical.h"
+#include "run/RunTestSupport.h"
+
+using namespace guitest;
+using namespace runtest;
+using settingstest::Click;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<double> Column(wxGrid* grid, const std::string& label) {
+  std::vector<double> values;
+  const auto labels = ColumnLabels(grid);
+  const auto it = std::find(labels.begin(), labels.end(), label);
+  if (it == labels.end()) return values;
+  for (int r = 0; r < grid->GetNumberRows(); ++r)
+    values.push_back(std::atof(grid->GetCellValue(r, static_cast<int>(it - labels.begin())).utf8_string().c_str()));
+  return values;
+}
+
+void ExpectNear(const std::vector<double>& expected, const std::vector<double>& actual) {
+  ASSERT_EQ(expected.size(), actual.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(expected[i], actual[i], 5e-5) << "row " << i;
+}
+
+// The rows of a result file that belong to one raster (first field), header
+// first.
+std::vector<std::vector<std::string>> RowsOf(const fs::path& file, const std::wstring& raster) {
+  const auto all = ResultFileRows(file);
+  std::vector<std::vector<std::string>> rows;
+  if (all.empty()) return rows;
+  rows.push_back(all.front());
+  const std::string name = wxString(raster).utf8_string();
+  for (std::size_t i = 1; i < all.size(); ++i)
+    if (!all[i].empty() && all[i].front() == name) rows.push_back(all[i]);
+  return rows;
+}
+
+// The grid as the file shows it: the header, then every row.
+std::vector<std::vector<std::string>> GridRows(wxGrid* grid) {
+  std::vector<std::vector<std::string>> rows{ColumnLabels(grid)};
+  for (int r = 0; r < grid->GetNumberRows(); ++r) rows.push_back(RowCells(grid, r));
+  return rows;
+}
+
+bool Contains(const std::wstring& text, const std::wstring& part) { return text.find(part) != std::wstring::npos; }
+
+class RunAnalysis : public RunTest {
+ protected:
+  plx::IResultStore& Store() { return *Doc()->GetResultStore(); }
+  // The run dialog is shown and the worker started by "Proceed" in drive:
+  // afterwards no thread of the run is left.
+  void ExpectWorkerGone() {
+    ASSERT_NE(0, watch_.worker.load());
+    EXPECT_FALSE(ThreadAlive(watch_.worker));
+  }
+};
+
+}  // namespace
+
+TEST(RunDuration, PiecesOfTheCompletionLine) {
+  struct Case {
+    double seconds;
+    const wchar_t* text;
+  } cases[] = {
+      {3600 + 2 * 60 + 5.5, L" 1h : 2m : 5.50s"},
+      {65, L" 1m : 5.00s"},
+      {42.5, L" 42.50s"},
+      {3600 + 5, L" 1h : 0m : 5.00s"},
+      {0, L" 0.00s"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.text, FormatRunDuration(c.seconds)) << c.seconds;
+}
+
+TEST_F(RunAnalysis, TwoRastersFromRunToTheResultsTreeAndTheSavedFiles) {
+  const std::wstring a = AddGrid("a.asc", kMapA, 3, 3);
+  const std::wstring b = AddGrid("b.asc", kMapB, 3, 4);
+  const fs::path res = dir_ / "res";
+  fs::create_directories(res);
+  std::ofstream(res / "run.patch") << "earlier patch file\n";
+  std::ofstream(res / "run.land") << "earlier landscape file\n";
+  Configure((res / "run").wstring());
+  Unmodify();
+
+  Gate& atA = gates_->At(L"Analyzing file: " + a);
+  Gate& atB = gates_->At(L"Analyzing file: " + b);
+  bool trackerOffDuringRun = false;
+  drive = [&](plx::CDLG_Run* run) {
+    Click(run->m_BtnProceed);
+    EXPECT_FALSE(run->m_BtnProceed->IsEnabled());
+    EXPECT_TRUE(PumpUntil([&] { return atA.Reached(); }));
+    Pump(700);  // ticks while the first raster is about to load
+    atA.Open();
+    EXPECT_TRUE(PumpUntil([&] { return atB.Reached(); }));
+    Pump(700);  // ticks between the two rasters
+    trackerOffDuringRun = !Doc()->GetChangeTracker()->IsEnabled();
+    EXPECT_TRUE(TakeScreenshot("plx_gui_run_dialog.png"));
+    atB.Open();
+  };
+  RunCommand();
+
+  // The summary of an NSTD model with two metrics per level.
+  EXPECT_TRUE(seen.shown);
+  EXPECT_EQ(": No sampling", seen.analysisType);
+  EXPECT_EQ(": to be completed", seen.cell);
+  EXPECT_EQ(": 2 metrics", seen.patch);
+  EXPECT_EQ(": 2 metrics", seen.clazz);
+  EXPECT_EQ(": 2 metrics", seen.landscape);
+  // The file under way, then the next; the gauge went from nothing to the
+  // first raster's last phase at 100 per cent.
+  EXPECT_EQ((std::vector<wxString>{":    - - -", ": " + wxString(a), ": " + wxString(b)}), seen.currentFiles);
+  EXPECT_NE(seen.gaugeValues.end(), std::find(seen.gaugeValues.begin(), seen.gaugeValues.end(), 100));
+  EXPECT_TRUE(trackerOffDuringRun);
+  EXPECT_TRUE(Doc()->GetChangeTracker()->IsEnabled());
+  EXPECT_FALSE(Modified());
+  ExpectWorkerGone();
+
+  const std::wstring log = ActivityLog();
+  for (const std::wstring& line : std::vector<std::wstring>{
+           L"Starting run 1.", L"Analyzing file: " + a, L"Analyzing file: " + b, L"Run 1 ended.",
+        L"Results saved using base file name: " + (res / "run").wstring() + L".", L"Run completed in "})
+    EXPECT_TRUE(Contains(log, line)) << wxString(line).utf8_string();
+  EXPECT_FALSE(Contains(log, L"Run cancelled by user."));
+
+  // Stored and shown.
+  ASSERT_EQ(2u, Store().GetByRun(1).size());
+  EXPECT_EQ(std::vector<wxString>{"RUN-001"}, RunItems());
+  EXPECT_EQ((std::vector<wxString>{a, b}), SetItems("RUN-001"));
+
+  // Earlier files moved aside, the new ones written.
+  EXPECT_EQ("earlier patch file\n", ReadAll(res / "run.patch_bk1"));
+  EXPECT_EQ("earlier landscape file\n", ReadAll(res / "run.land_bk1"));
+  EXPECT_FALSE(fs::exists(res / "run.class_bk1"));
+
+  // The grids show what the files hold, set by set.
+  for (const std::wstring& raster : std::vector<std::wstring>{a, b}) {
+    SelectSet(raster);
+    EXPECT_EQ(RowsOf(res / "run.patch", raster), GridRows(Results()->m_GrdPatchResults));
+    EXPECT_EQ(RowsOf(res / "run.class", raster), GridRows(Results()->m_GrdClassResults));
+    EXPECT_EQ(RowsOf(res / "run.land", raster), GridRows(Results()->m_GrdLandResults));
+  }
+  // And the values of map a are those worked out by hand: areas of 3, 4 and
+  // 2 cells of 0.01 ha; perimeters of 8, 10 and 6 cell sides of 10 m; the
+  // classes' shares of 9 cells; 0.09 ha in 3 patches.
+  SelectSet(a);
+  ExpectNear({0.03, 0.04, 0.02}, Column(Results()->m_GrdPatchResults, "AREA"));
+  ExpectNear({80, 100, 60}, Column(Results()->m_GrdPatchResults, "PERIM"));
+  ExpectNear({100.0 * 3 / 9, 100.0 * 4 / 9, 100.0 * 2 / 9}, Column(Results()->m_GrdClassResults, "PLAND"));
+  ExpectNear({1, 1, 1}, Column(Results()->m_GrdClassResults, "NP"));
+  ExpectNear({0.09}, Column(Results()->m_GrdLandResults, "TA"));
+  ExpectNear({3}, Column(Results()->m_GrdLandResults, "NP"));
+}
+
+TEST_F(RunAnalysis, CancelBeforeProceedRunsNothingAndLeavesNoThread) {
+  AddGrid("a.asc", kMapA, 3, 3);
+  Configure((dir_ / "out").wstring());
+  const auto before = OwnThreads();
+  drive = [&](plx::CDLG_Run* run) { Click(run->m_Cancel); };
+  RunCommand();
+  EXPECT_TRUE(seen.shown);
+  EXPECT_EQ(0, watch_.runs.load());
+  EXPECT_EQ(before, OwnThreads());
+  EXPECT_TRUE(Contains(ActivityLog(), L"Run cancelled by user."));
+  EXPECT_FALSE(Contains(ActivityLog(), L"Run completed in "));
+  EXPECT_EQ(0, Store().Count());
+  EXPECT_TRUE(RunItems().empty());
+  EXPECT_TRUE(Doc()->GetChangeTracker()->IsEnabled());
+  EXPECT_FALSE(fs::exists(dir_ / "out.patch"));
+}
+
+// "Cancel", or closing the window (which a window manager may offer), while
+// the second raster is under way.
+class RunStopped : public RunAnalysis, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RunStopped, DuringTheSecondRasterKeepsTheFirstSetAndClosesWithOk) {
+  const bool byClosing = GetParam();
+  const std::wstring a = AddGrid("a.asc", kMapA, 3, 3);
+  const std::wstring b = AddGrid("b.asc", kMapB, 3, 4);
+  Configure((dir_ / "out").wstring());
+  Gate& atB = gates_->At(L"Analyzing file: " + b);
+  bool cancelGreyed = false;
+  bool stillOpen = false;
+  drive = [&](plx::CDLG_Run* run) {
+    Click(run->m_BtnProceed);
+    EXPECT_TRUE(PumpUntil([&] { return atB.Reached(); }));
+    if (byClosing) {
+      // Twice: the second time "Cancel" is greyed already, and must not
+      // end the dialog while the worker runs.
+      run->Close();
+      run->Close();
+    } else {
+      Click(run->m_Cancel);
+    }
+    cancelGreyed = !run->m_Cancel->IsEnabled();
+    Pump(400);  // a tick while the stop waits for the engine
+    stillOpen = run->IsModal();
+    atB.Open();
+  };
+  RunCommand();
+  EXPECT_TRUE(cancelGreyed);
+  EXPECT_TRUE(stillOpen);
+  ExpectWorkerGone();
+  const std::wstring log = ActivityLog();
+  EXPECT_TRUE(Contains(log, L"Model execution cancelled by user."));
+  EXPECT_TRUE(Contains(log, L"Run completed in "));
+  EXPECT_FALSE(Contains(log, L"Run cancelled by user."));
+  ASSERT_EQ(1u, Store().GetByRun(1).size());
+  EXPECT_EQ(a, Store().GetByRun(1).front()->GetName());
+  EXPECT_EQ((std::vector<wxString>{a}), SetItems("RUN-001"));
+  // The finished set was saved too.
+  const auto rows = ResultFileRows(dir_ / "out.patch");
+  ASSERT_EQ(4u, rows.size());
+  EXPECT_EQ(wxString(a).utf8_string(), rows[1][0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(By, RunStopped, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Closing" : "Cancel"; });
+
+// The moments where the reporter alone cannot tell whether a worker runs:
+// just after "Proceed" (state still 0), and just after the end (state 4)
+// before a tick has seen it. The dialog waits for the worker and ends with
+// OK in both.
+TEST_F(RunAnalysis, CancelRightAfterProceedWaitsForTheWorkerAndEndsWithOk) {
+  AddGrid("a.asc", kMapA, 3, 3);
+  Configure(std::wstring());
+  watch_.start.Close();
+  int stateAtCancel = -1;
+  drive = [&](plx::CDLG_Run* run) {
+    Click(run->m_BtnProceed);
+    EXPECT_TRUE(PumpUntil([&] { return watch_.start.Reached(); }));
+    stateAtCancel = watch_.reporter->GetState();
+    Click(run->m_Cancel);
+    EXPECT_TRUE(run->IsModal());
+    watch_.start.Open();
+  };
+  RunCommand();
+  EXPECT_EQ(plx::PROGRESS_IDLE, stateAtCancel);
+  ExpectWorkerGone();
+  const std::wstring log = ActivityLog();
+  EXPECT_TRUE(Contains(log, L"Model execution cancelled by user."));
+  EXPECT_TRUE(Contains(log, L"Run completed in "));
+  EXPECT_FALSE(Contains(log, L"Run cancelled by user."));
+  EXPECT_EQ(0, Store().Count());
+}
+
+TEST_F(RunAnalysis, CancelAfterTheLastStepBeforeATickEndsWithOkAndKeepsTheSets) {
+  AddGrid("a.asc", kMapA, 3, 3);
+  AddGrid("b.asc", kMapB, 3, 4);
+  Configure(std::wstring());
+  drive = [&](plx::CDLG_Run* run) {
+    Click(run->m_BtnProceed);
+    // No event is handled meanwhile, so no tick can see the end first.
+    for (int i = 0; i < 2000 && watch_.reporter->GetState() != plx::PROGRESS_FINISHED; ++i) wxMilliSleep(5);
+    EXPECT_EQ(plx::PROGRESS_FINISHED, watch_.reporter->GetState());
+    Click(run->m_Cancel);
+  };
+  RunCommand();
+  ExpectWorkerGone();
+  EXPECT_TRUE(Contains(ActivityLog(), L"Run completed in "));
+  EXPECT_FALSE(Contains(ActivityLog(), L"Run cancelled by user."));
+  EXPECT_EQ(2u, Store().GetByRun(1).size());
+}
+
+// A stop requested as the engine finishes turns its finished state back into
+// a pending stop, which nothing clears: the dialog closes once the worker
+// has ended all the same.
+TEST_F(RunAnalysis, StopRequestArrivingAfterTheEndStillClosesTheDialog) {
+  AddGrid("a.asc", kMapA, 3, 3);
+  Configure(std::wstring());
+  bool closed = false;
+  drive = [&](plx::CDLG_Run* run) {
+    Click(run->m_BtnProceed);
+    for (int i = 0; i < 2000 && !(watch_.returned && !ThreadAlive(watch_.worker)); ++i) wxMilliSleep(5);
+    watch_.reporter->SetState(plx::PROGRESS_CANCEL_REQUESTED);
+    EXPECT_EQ(plx::PROGRESS_CANCEL_REQUESTED, watch_.reporter->GetState());
+    closed = WaitClosed(run, 5000);
+    // Unblocks a dialog that would otherwise wait for ever.
+    if (!closed) watch_.reporter->SetState(plx::PROGRESS_FINISHED);
+  };
+  RunCommand();
+  EXPECT_TRUE(closed);
+  EXPECT_TRUE(Contains(ActivityLog(), L"Run completed in "));
+  EXPECT_EQ(1u, Store().GetByRun(1).size());
+}
+
+TEST_F(RunAnalysis, ModelThatCannotRunShowsItsMessageAndRunsNothing) {
+  Configure(std::wstring());  // no input layer
+  const auto before = OwnThreads();
+  RunCommand();
+  EXPECT_FALSE(seen.shown);
+  ASSERT_EQ(1u, answers.boxes.size());
+  EXPECT_EQ("Model cannot run in its current state, please review log messages for details.",
+            answers.boxes[0].message);
+  EXPECT_EQ("Message", answers.boxes[0].title);
+  EXPECT_EQ(0, watch_.runs.load());
+  EXPECT_EQ(before, OwnThreads());
+  const std::wstring log = ActivityLog();
+  EXPECT_TRUE(Contains(log, L"No input layers selected."));
+  EXPECT_FALSE(Contains(log, L"Run cancelled by user."));
+  EXPECT_TRUE(RunItems().empty());
+}
+
+// A model the check lets through while no engine of its type exists.
+TEST_F(RunAnalysis, TypeWithoutAnEngineIsReportedAndRunsNothing) {
+  AddGrid("a.asc", kMapA, 3, 3);
+  Configure(std::wstring());
+  watch_.noEngine = true;
+  const auto before = OwnThreads();
+  RunCommand();
+  EXPECT_FALSE(seen.shown);
+  EXPECT_TRUE(answers.boxes.empty());
+  EXPECT_EQ(before, OwnThreads());
+  EXPECT_TRUE(Contains(ActivityLog(), L"No engine can run analysis type 1."));
+  EXPECT_TRUE(RunItems().empty());
+  EXPECT_TRUE(Doc()->GetChangeTracker()->IsEnabled());
+}
+
+// Sets are stored whatever happens to their files.
+TEST_F(RunAnalysis, SetsAreStoredWhenSavingIsOffOrItsFolderIsMissing) {
+  AddGrid("a.asc", kMapA, 3, 3);
+  Configure(std::wstring());
+  RunCommand();
+  EXPECT_EQ(1u, Store().GetByRun(1).size());
+  EXPECT_FALSE(Contains(ActivityLog(), L"Results saved"));
+
+  const fs::path missing = dir_ / "no such folder" / "run";
+  Configure(missing.wstring());
+  RunCommand();
+  EXPECT_EQ(1u, Store().GetByRun(2).size());
+  EXPECT_EQ((std::vector<wxString>{"RUN-001", "RUN-002"}), RunItems());
+  const std::wstring log = ActivityLog();
+  EXPECT_TRUE(Contains(log, L"'" + (dir_ / "no such folder").wstring() + L"' must be an existing folder."));
+  EXPECT_FALSE(Contains(log, L"Results saved"));
+  EXPECT_TRUE(Contains(log, L"Run completed in "));
+  EXPECT_FALSE(fs::exists(dir_ / "no such folder"));
+}
+
+TEST_F(RunAnalysis, LongPathOfTheCurrentFileLosesItsMiddleInsideTheDialog) {
+  const fs::path deep = dir_ / std::string(60, 'd') / std::string(60, 'e') / std::string(60, 'f');
+  fs::create_directories(deep);
+  const std::wstring a = AddGrid((deep / "a.asc").lexically_relative(dir_).string(), kMapA, 3, 3);
+  Configure(std::wstring());
+  Gate& atA = gates_->At(L"Analyzing file: " + a);
+  wxString shown, tip;
+  int right = 0, room = 0;
+  drive = [&](plx::CDLG_Run* run) {
+    Click(run->m_BtnProceed);
+    EXPECT_TRUE(PumpUntil([&] { return atA.Reached(); }));
+    Pump(700);
+    shown = run->m_CurrentFileText->GetLabel();
+    tip = run->m_CurrentFileText->GetToolTipText();
+    right = run->m_CurrentFileText->GetPosition().x + run->m_CurrentFileText->GetBestSize().x;
+    room = run->GetClientSize().x;
+    atA.Open();
+  };
+  RunCommand();
+  EXPECT_TRUE(shown.StartsWith(": " + wxString(dir_.string()).Left(5))) << shown.utf8_string();
+  EXPECT_TRUE(shown.EndsWith("a.asc")) << shown.utf8_string();
+  EXPECT_NE(wxNOT_FOUND, shown.Find("...")) << shown.utf8_string();
+  EXPECT_LE(right, room);
+  EXPECT_EQ(wxString(a), tip);
+}

@@ -1,0 +1,230 @@
+// The save-run dialog opened from a run's context menu: the folder it
+// starts in, the base name, labels naming the files a save would really
+// write (the next free name when one is taken, a base name with a dot), the
+// two check boxes and the check list with "Save", Cancel saving nothing, and
+// the files and the patch-ID folder a save writes, also when "Save" is
+// pressed at once.
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/checklst.h>
+#include <wx/filepicker.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "analysis/engines/IResultStore.h"
+#include "analysis/engines/IResultsetSTD.h"
+#include "files/CPathMaker.h"
+#include "plx_gui/CPLX_DocCategorical.h"
+#include "plx_gui/DLG_SaveRun.h"
+#include "plx_gui/PNL_ResultsTreeCategorical.h"
+#include "run/RunTestSupport.h"
+
+using namespace guitest;
+using namespace runtest;
+using settingstest::Click;
+using settingstest::Toggle;
+namespace fs = std::filesystem;
+
+namespace {
+
+void PickFolder(wxDirPickerCtrl* picker, const fs::path& folder) {
+  picker->SetPath(folder.string());
+  wxFileDirPickerEvent event(wxEVT_DIRPICKER_CHANGED, picker, picker->GetId(), folder.string());
+  picker->HandleWindowEvent(event);
+}
+
+void ToggleLine(wxCheckListBox* list, unsigned int line) {
+  list->Check(line, !list->IsChecked(line));
+  wxCommandEvent event(wxEVT_CHECKLISTBOX, list->GetId());
+  event.SetEventObject(list);
+  event.SetInt(static_cast<int>(line));
+  list->HandleWindowEvent(event);
+}
+
+// The five labels: patch, class, landscape, patch IDs, adjacency.
+std::vector<wxString> Labels(plx::CDLG_SaveRun* d) {
+  return {d->m_StaticPatch->GetLabel(), d->m_StaticClass->GetLabel(), d->m_StaticLand->GetLabel(),
+          d->m_Statictext->GetLabel(), d->m_StaticAdj->GetLabel()};
+}
+
+std::vector<wxString> Named(const std::string& base) {
+  std::vector<wxString> names;
+  for (const char* ext : {"patch", "class", "land", "pid", "adj"}) names.push_back(base + "." + ext);
+  return names;
+}
+
+std::vector<std::wstring> ItemNames(const plx::CPathMaker& maker) {
+  std::vector<std::wstring> names;
+  for (const auto& item : maker.GetItems()) names.push_back(item.name);
+  return names;
+}
+
+std::vector<int> Numbers(const fs::path& path) {
+  std::ifstream in(path);
+  std::vector<int> numbers;
+  for (int n; in >> n;) numbers.push_back(n);
+  return numbers;
+}
+
+class SaveRunDialog : public RunTest {
+ protected:
+  void SetUp() override {
+    RunTest::SetUp();
+    a_ = AddGrid("a.asc", kMapA, 3, 3);
+    b_ = AddGrid("b.asc", kMapB, 3, 4);
+    Configure(std::wstring());
+    RunCommand();
+    ASSERT_EQ((std::vector<wxString>{"RUN-001"}), RunItems());
+    target_ = dir_ / "saved";
+    fs::create_directories(target_);
+  }
+  // Opens the dialog from RUN-001's menu and runs actions while it is up;
+  // a dialog the actions leave open is cancelled.
+  void WithDialog(std::function<void(plx::CDLG_SaveRun*)> actions) {
+    bool seenDialog = false;
+    otherDialog = [&](wxDialog* dialog) -> int {
+      auto* save = dynamic_cast<plx::CDLG_SaveRun*>(dialog);
+      if (save == nullptr || dialog->GetName() != "ID_CDLG_SAVERUNBASE") {
+        ADD_FAILURE() << "unexpected dialog " << dialog->GetTitle().utf8_string();
+        return wxID_CANCEL;
+      }
+      seenDialog = true;
+      return settingstest::WhileShown(save, [save, actions] { actions(save); });
+    };
+    ChooseFromMenu("RUN-001", 0);  // "Save ..."
+    EXPECT_TRUE(PumpUntil([&] { return seenDialog; }));
+    Pump(100);
+    otherDialog = nullptr;
+  }
+  std::wstring a_, b_;
+  fs::path target_;
+};
+
+}  // namespace
+
+TEST_F(SaveRunDialog, LabelsNameTheFilesASaveWouldWrite) {
+  const std::wstring remembered = plx::CDLG_SaveRun::GetRememberedFolder();
+  WithDialog([&](plx::CDLG_SaveRun* d) {
+    EXPECT_EQ(wxString(remembered), d->m_DirpickOutputFolder->GetPath());
+    EXPECT_EQ("out", d->m_TxtBasename->GetValue());
+    EXPECT_EQ("Saving run results", d->GetTitle());
+    ASSERT_EQ(2u, d->m_Checklistbox->GetCount());
+    EXPECT_EQ(wxString(a_), d->m_Checklistbox->GetString(0));
+    EXPECT_TRUE(d->m_Checklistbox->IsChecked(0) && d->m_Checklistbox->IsChecked(1));
+    EXPECT_TRUE(d->m_ChkPid->GetValue() && d->m_ChkAdj->GetValue());
+
+    PickFolder(d->m_DirpickOutputFolder, target_);
+    EXPECT_EQ(Named("out"), Labels(d));
+    // A taken name moves to the next free one, whichever of the files takes it.
+    std::ofstream(target_ / "out.class") << "x";
+    d->m_TxtBasename->SetValue("out");
+    EXPECT_EQ(Named("out_1"), Labels(d));
+    std::ofstream(target_ / "out_1.adj") << "x";
+    d->m_TxtBasename->SetValue("out");
+    EXPECT_EQ(Named("out_2"), Labels(d));
+    // The part of a base name from its dot on is an extension; the search
+    // for a free name ends all the same.
+    d->m_TxtBasename->SetValue("run.a");
+    EXPECT_EQ(Named("run"), Labels(d));
+    std::ofstream(target_ / "run.land") << "x";
+    d->m_TxtBasename->SetValue("run.a");
+    EXPECT_EQ(Named("run_1"), Labels(d));
+    EXPECT_EQ((target_ / "run_1.a").wstring(), d->GetPathMaker()->GetFreeBasePath());
+
+    Toggle(d->m_ChkPid);
+    EXPECT_EQ("NOT SELECTED", d->m_Statictext->GetLabel());
+    EXPECT_FALSE(d->GetPathMaker()->GetSavePatchIds());
+    Toggle(d->m_ChkAdj);
+    EXPECT_EQ("NOT SELECTED", d->m_StaticAdj->GetLabel());
+    EXPECT_FALSE(d->GetPathMaker()->GetSaveAdjacency());
+    Toggle(d->m_ChkPid);
+    EXPECT_EQ("run_1.pid", d->m_Statictext->GetLabel());
+    EXPECT_TRUE(d->GetPathMaker()->GetSavePatchIds());
+
+    // The maker lists the checked sets at every moment; "Save" needs one.
+    ToggleLine(d->m_Checklistbox, 0);
+    EXPECT_EQ(std::vector<std::wstring>{b_}, ItemNames(*d->GetPathMaker()));
+    EXPECT_TRUE(d->m_Ok->IsEnabled());
+    ToggleLine(d->m_Checklistbox, 1);
+    EXPECT_TRUE(ItemNames(*d->GetPathMaker()).empty());
+    EXPECT_FALSE(d->m_Ok->IsEnabled());
+    ToggleLine(d->m_Checklistbox, 0);
+    EXPECT_EQ(std::vector<std::wstring>{a_}, ItemNames(*d->GetPathMaker()));
+    EXPECT_TRUE(d->m_Ok->IsEnabled());
+    // Without a folder the files would land wherever the program started.
+    PickFolder(d->m_DirpickOutputFolder, fs::path());
+    EXPECT_FALSE(d->m_Ok->IsEnabled());
+    PickFolder(d->m_DirpickOutputFolder, target_);
+    EXPECT_TRUE(d->m_Ok->IsEnabled());
+
+    // A long name is shown whole: the dialog makes room for it.
+    d->m_TxtBasename->SetValue("valley_2010_reclassified_landcover_8_neighbours");
+    Pump(50);
+    for (wxStaticText* label : {d->m_StaticPatch, d->m_StaticClass, d->m_StaticLand, d->m_Statictext, d->m_StaticAdj})
+      EXPECT_GE(label->GetSize().x, label->GetBestSize().x) << label->GetLabel().utf8_string();
+    EXPECT_TRUE(TakeScreenshot("plx_gui_save_run_dialog.png"));
+    Click(d->m_Cancel);
+  });
+  // Cancel saved nothing, but the folder is remembered.
+  EXPECT_FALSE(fs::exists(target_ / "run_1.patch"));
+  EXPECT_FALSE(fs::exists(target_ / "out_2.patch"));
+  EXPECT_EQ(std::wstring::npos, ActivityLog().find(L"Saving: "));
+  EXPECT_EQ(target_.wstring(), plx::CDLG_SaveRun::GetRememberedFolder());
+}
+
+TEST_F(SaveRunDialog, SaveWritesTheCheckedSetsAndThePatchIdFolder) {
+  WithDialog([&](plx::CDLG_SaveRun* d) {
+    PickFolder(d->m_DirpickOutputFolder, target_);
+    d->m_TxtBasename->SetValue("study");
+    Click(d->m_Ok);
+  });
+  EXPECT_NE(std::wstring::npos, ActivityLog().find(L"Saving: RUN-001"));
+  const auto patch = ResultFileRows(target_ / "study.patch");
+  ASSERT_EQ(7u, patch.size());  // header, three patches of each map
+  EXPECT_EQ(wxString(a_).utf8_string(), patch[1][0]);
+  EXPECT_EQ(wxString(b_).utf8_string(), patch[6][0]);
+  EXPECT_FALSE(ResultFileRows(target_ / "study.adj").empty());
+  // The patch-ID grids, numbered as the scanner meets the patches row by
+  // row: map a's three patches are its classes 1, 2 and 3.
+  ASSERT_TRUE(fs::is_directory(target_ / "study.pid"));
+  EXPECT_EQ((std::vector<int>{1, 1, 2, 1, 2, 2, 3, 3, 2}), Numbers(target_ / "study.pid" / "a_pid8.asc"));
+  EXPECT_TRUE(fs::exists(target_ / "study.pid" / "b_pid8.asc"));
+
+  // The next dialog starts in the same folder, on the next free name;
+  // without map b and adjacency.
+  WithDialog([&](plx::CDLG_SaveRun* d) {
+    EXPECT_EQ(wxString(target_.string()), d->m_DirpickOutputFolder->GetPath());
+    d->m_TxtBasename->SetValue("study");
+    EXPECT_EQ(Named("study_1"), Labels(d));
+    ToggleLine(d->m_Checklistbox, 1);
+    Toggle(d->m_ChkAdj);
+    Toggle(d->m_ChkPid);
+    Click(d->m_Ok);
+  });
+  const auto only = ResultFileRows(target_ / "study_1.patch");
+  ASSERT_EQ(4u, only.size());
+  EXPECT_EQ(wxString(a_).utf8_string(), only[3][0]);
+  EXPECT_TRUE(ResultFileRows(target_ / "study_1.adj").empty());
+  EXPECT_FALSE(fs::exists(target_ / "study_1.pid"));
+}
+
+TEST_F(SaveRunDialog, SavePressedAtOnceSavesEveryListedSetUnderTheShownNames) {
+  std::ofstream(target_ / "out.patch") << "an earlier save";
+  WithDialog([&](plx::CDLG_SaveRun* d) { PickFolder(d->m_DirpickOutputFolder, target_); Click(d->m_Cancel); });
+  std::vector<wxString> shown;
+  WithDialog([&](plx::CDLG_SaveRun* d) {
+    shown = Labels(d);
+    Click(d->m_Ok);
+  });
+  EXPECT_EQ(Named("out_1"), shown);
+  EXPECT_EQ(7u, ResultFileRows(target_ / "out_1.patch").size());
+  EXPECT_TRUE(fs::is_directory(target_ / "out_1.pid"));
+  EXPECT_EQ("an earlier save", ReadAll(target_ / "out.patch"));
+}
