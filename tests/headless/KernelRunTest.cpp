@@ -4,6 +4,7 @@
 // and every analysis type reaching the engine its builder makes.
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -113,6 +114,43 @@ TEST_F(KernelRun, MovingWindowWritesEveryGridIntoOneFolder) {
   std::sort(grids.begin(), grids.end());
   EXPECT_EQ(grids, (std::vector<std::string>{"conductance.asc", "hit_conductance.asc", "kdi.asc", "kedi.asc",
                                              "ksim.asc", "kwedi.asc", "raw_conductance.asc"}));
+}
+
+// A run on one thread and a run on four write the same grids to the byte:
+// each of both types, every metric, on a map larger than a few kernels so
+// that the kernels of different workers overlap.
+TEST_F(KernelRun, OneAndFourThreadsWriteTheSameGrids) {
+  const int rows = 40, cols = 60;
+  std::vector<int> map;
+  std::uint32_t state = 12345;
+  for (int k = 0; k < rows * cols; ++k) {
+    state = state * 1664525u + 1013904223u;
+    const int r = k / cols, c = k % cols;
+    // Blocks of 5 x 5 cells, one in eight of them background, a few cells
+    // of each block of another class.
+    const int block = (r / 5) * 13 + (c / 5) * 7;
+    map.push_back((state >> 28) == 0 ? static_cast<int>(1 + (state >> 24) % 3) : block % 8 == 0 ? 999 : 1 + block % 3);
+  }
+  const std::string line = Line(WriteAscii("big.asc", map, cols), rows, cols, "IDF_ASCII");
+  const std::string batch = WriteBatch({line});
+  for (const char* type : {"8", "9"}) {
+    SCOPED_TRACE(type);
+    const std::vector<std::string> args = {
+        "--batch", batch, "--type", type, "--metrics", "xCONDUCTANCE,xKSIMI,xKDIVI,xKEDI,xKCWEDI", "--set",
+        "UNIPOINTS_BANDWIDTH=50", "--set", "UNIPOINTS_PERCENTAGE=20", "--set", "xUSE_SOURCE_PROBABILITY_NONE=1",
+        "--set", "pclTABLE_PATH_SIMILARITY=" + Table("simi.ksq"), "--set",
+        "pclTABLE_PATH_EDGE_CONTRAST=" + Table("contrast.ksq")};
+    ASSERT_EQ(Run(args, {"PLX_THREADS=1"}).status, 0);
+    ASSERT_EQ(Run(args, {"PLX_THREADS=4"}).status, 0);
+    const std::string stem = std::string(type) == "8" ? "uniform_" : "mwk_";
+    const fs::path one = Out() / (stem + "1"), four = Out() / (stem + "2");
+    for (const char* grid :
+         {"conductance", "raw_conductance", "hit_conductance", "ksim", "kdi", "kedi", "kwedi"}) {
+      const std::string name = std::string(grid) + ".asc";
+      ASSERT_TRUE(fs::exists(one / name)) << name;
+      EXPECT_EQ(plxtest::ReadBytes(one / name), plxtest::ReadBytes(four / name)) << name;
+    }
+  }
 }
 
 // Settings the kernels cannot run with, and tables that are missing, halt the
