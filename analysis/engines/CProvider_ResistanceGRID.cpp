@@ -14,7 +14,7 @@ namespace plx {
 CProvider_ResistanceGRID::CProvider_ResistanceGRID(IModel_CAT& model, const ILayer_INT32& dataset)
     : totalCols_(dataset.GetTotalCols()) {
   const std::vector<std::int32_t> values =
-      LoadProviderGrid(model, text::XCELL_CONNECTEDNESS_RESISTANCE_GRID, dataset);
+      LoadProviderGrid(model, text::XCELL_CONNECTEDNESS_RESISTANCE_GRID, dataset, L"resistance");
   costs_.resize(values.size());
   std::int64_t negative = 0;
   for (std::size_t k = 0; k < values.size(); ++k) {

@@ -34,8 +34,11 @@ std::shared_ptr<ILayer_INT32> LoadGridLayer(const std::wstring& line) {
 
 }  // namespace
 
-std::vector<std::int32_t> LoadProviderGrid(IModel_CAT& model, std::int32_t textId, const ILayer_INT32& dataset) {
+std::vector<std::int32_t> LoadProviderGrid(IModel_CAT& model, std::int32_t textId, const ILayer_INT32& dataset,
+                                           const std::wstring& gridName) {
   const std::wstring line = model.GetStringValue(textId, 0);
+  // An empty line would fail to load under no name at all.
+  if (line.empty()) throw plx_exception(L"Model error: ", FormatText(L"no %s grid is given.", gridName));
   std::shared_ptr<ILayer_INT32> grid = LoadGridLayer(line);
   const std::int32_t rows = dataset.GetEndRow() - dataset.GetFirstRow();
   const std::int32_t cols = dataset.GetEndCol() - dataset.GetFirstCol();
@@ -73,8 +76,9 @@ std::vector<std::int32_t> LoadProviderGrid(IModel_CAT& model, std::int32_t textI
 ITable_SquarePLX* RequireProviderTable(IModel_CAT& model, std::int32_t textId, ITable_SquarePLX* table,
                                        const std::wstring& tableName) {
   const std::wstring path = model.GetStringValue(textId, 0);
+  if (path.empty()) throw plx_exception(L"Model error: ", FormatText(L"no %s table is given.", tableName));
   std::error_code ec;
-  if (path.empty() || !std::filesystem::exists(plx_io::FsPath(path), ec))
+  if (!std::filesystem::exists(plx_io::FsPath(path), ec))
     throw plx_exception(L"Cannot find table: ", path);
   if (!table)
     throw plx_exception(L"Model error: ", FormatText(L"the %s table could not be read from %s.", tableName, path));

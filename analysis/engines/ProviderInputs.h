@@ -24,15 +24,19 @@ constexpr std::int32_t kNoGridValue = std::numeric_limits<std::int32_t>::min();
 // The values of the grid that the text parameter `textId` names, one per cell
 // of the dataset's total grid (row after row, border included), each the
 // value the raster holds there, or kNoGridValue. Throws plx_exception
-// "Error loading layer: " with the parameter's text when the text is no batch
+// "Model error: " naming the grid (`gridName`, such as "resistance") when the
+// parameter is empty, "Error loading layer: " with the parameter's text when
+// the text is no batch
 // line, names no registered format or the raster cannot be loaded (the I/O
 // services log why), and "Input error: " when its rows or columns differ from
 // the dataset's. Needs the process's session.
-std::vector<std::int32_t> LoadProviderGrid(IModel_CAT& model, std::int32_t textId, const ILayer_INT32& dataset);
+std::vector<std::int32_t> LoadProviderGrid(IModel_CAT& model, std::int32_t textId, const ILayer_INT32& dataset,
+                                           const std::wstring& gridName);
 
 // The table a table provider reads: `table` as the model loaded it from the
-// file that the text parameter `textId` names. Throws plx_exception "Cannot
-// find table: " with the path when the text is empty or names no file, and
+// file that the text parameter `textId` names. Throws plx_exception "Model
+// error: " naming the table (`tableName`, such as "resistance") when the text
+// is empty, "Cannot find table: " with the path when it names no file, and
 // "Model error: " naming the table (`tableName`, such as "resistance") and
 // the path when the file exists but the model holds no table read from it.
 ITable_SquarePLX* RequireProviderTable(IModel_CAT& model, std::int32_t textId, ITable_SquarePLX* table,

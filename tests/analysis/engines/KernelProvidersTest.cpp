@@ -118,12 +118,18 @@ TEST_F(KernelProviders, ResistanceGridNodataAndNegativeCellsAreImpassable) {
                                       L"enters."});
 }
 
-// A grid that cannot be loaded, or whose size differs from the dataset's,
-// fails before any value is read.
+// A grid that is not given, cannot be loaded, or whose size differs from the
+// dataset's, fails before any value is read.
 TEST_F(KernelProviders, GridsThatCannotServeTheDatasetAreRefused) {
+  fake_->texts[text::XCELL_CONNECTEDNESS_RESISTANCE_GRID] = L"";
+  fake_->texts[text::XCELL_CONNECTEDNESS_PROBABILITY_GRID] = L"";
+  EXPECT_EQ(ErrorOf([&] { plx::CProvider_ResistanceGRID g(*fake_, *dataset_); }),
+            L"Model error: no resistance grid is given.");
+  EXPECT_EQ(ErrorOf([&] { plx::CProvider_ProbabilityGRID g(*fake_, *dataset_); }),
+            L"Model error: no source probability grid is given.");
   const std::wstring missing = TextGridLine((dir_.path() / "missing.asc").wstring(), 1, 5);
   const std::wstring unknownFormat = L"grid.asc, 10, 999, 1, 5, 1, 9999, IDF_NOSUCH";
-  for (const std::wstring& line : {std::wstring(), std::wstring(L"no batch line"), missing, unknownFormat}) {
+  for (const std::wstring& line : {std::wstring(L"no batch line"), missing, unknownFormat}) {
     fake_->texts[text::XCELL_CONNECTEDNESS_RESISTANCE_GRID] = line;
     EXPECT_EQ(ErrorOf([&] { plx::CProvider_ResistanceGRID g(*fake_, *dataset_); }), L"Error loading layer: " + line);
   }
@@ -179,12 +185,16 @@ TEST_F(KernelProviders, ProbabilityTableGivesTheClassEntry) {
 TEST_F(KernelProviders, TableProvidersWithoutTheirTableAreRefused) {
   const std::wstring absent = (dir_.path() / "absent.ksq").wstring();
   const std::wstring present = plxtest::WriteSquareTable(dir_.path() / "bad.ksq", {1}, {{1}}).wstring();
-  for (const std::wstring& path : {std::wstring(), absent}) {
-    fake_->texts[text::XCELL_CONNECTEDNESS_RESISTANCE_TABLE] = path;
-    fake_->texts[text::XCELL_CONNECTEDNESS_PROBABILITY_TABLE] = path;
-    EXPECT_EQ(ErrorOf([&] { plx::CProvider_ResistanceTABLE p(*fake_, dataset_); }), L"Cannot find table: " + path);
-    EXPECT_EQ(ErrorOf([&] { plx::CProvider_ProbabilityTABLE p(*fake_, dataset_); }), L"Cannot find table: " + path);
-  }
+  fake_->texts[text::XCELL_CONNECTEDNESS_RESISTANCE_TABLE] = L"";
+  fake_->texts[text::XCELL_CONNECTEDNESS_PROBABILITY_TABLE] = L"";
+  EXPECT_EQ(ErrorOf([&] { plx::CProvider_ResistanceTABLE p(*fake_, dataset_); }),
+            L"Model error: no resistance table is given.");
+  EXPECT_EQ(ErrorOf([&] { plx::CProvider_ProbabilityTABLE p(*fake_, dataset_); }),
+            L"Model error: no source probability table is given.");
+  fake_->texts[text::XCELL_CONNECTEDNESS_RESISTANCE_TABLE] = absent;
+  fake_->texts[text::XCELL_CONNECTEDNESS_PROBABILITY_TABLE] = absent;
+  EXPECT_EQ(ErrorOf([&] { plx::CProvider_ResistanceTABLE p(*fake_, dataset_); }), L"Cannot find table: " + absent);
+  EXPECT_EQ(ErrorOf([&] { plx::CProvider_ProbabilityTABLE p(*fake_, dataset_); }), L"Cannot find table: " + absent);
   fake_->texts[text::XCELL_CONNECTEDNESS_RESISTANCE_TABLE] = present;
   fake_->texts[text::XCELL_CONNECTEDNESS_PROBABILITY_TABLE] = present;
   EXPECT_EQ(ErrorOf([&] { plx::CProvider_ResistanceTABLE p(*fake_, dataset_); }),
