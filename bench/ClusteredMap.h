@@ -4,8 +4,8 @@
 //
 // The map copies its left or upper neighbour and starts a new class with a
 // probability of newClassPermille per thousand cells (mean patch size a few
-// hundred cells at 4); 8 classes and a little background. The same side and
-// rate give the same map on every machine.
+// hundred cells at 4): the background value 999 (1 in 50) or one of the
+// classes 1 to 8. The same side and rate give the same map on every machine.
 
 #include <cstdint>
 #include <cstdlib>
@@ -16,11 +16,46 @@
 #include <gdal.h>
 #include <gdal_frmts.h>
 
+#include "bench/TableFreeMetrics.h"
 #include "bench/XorShift64.h"
 #include "model/IModel_CAT.h"
 #include "model/PlxIds.h"
 
 namespace plxbench {
+
+// The map's rows, one after another, `cols` cells each.
+class ClusteredMapRows {
+ public:
+  ClusteredMapRows(int cols, int newClassPermille)
+      : fresh_(static_cast<std::uint64_t>(newClassPermille)),
+        previous_(static_cast<std::size_t>(cols), 1),
+        row_(static_cast<std::size_t>(cols)) {}
+
+  // The next row, valid until the next call.
+  const std::vector<std::int16_t>& Next() {
+    previous_.swap(row_);
+    const std::uint64_t half = (1000 - fresh_) / 2;
+    for (std::size_t c = 0; c < row_.size(); ++c) {
+      const std::uint64_t x = next_() % 1000;
+      if (x < half && c > 0)
+        row_[c] = row_[c - 1];
+      else if (x < 2 * half && rowIndex_ > 0)
+        row_[c] = previous_[c];
+      else if (next_() % 50 == 0)
+        row_[c] = 999;
+      else
+        row_[c] = static_cast<std::int16_t>(1 + next_() % 8);
+    }
+    ++rowIndex_;
+    return row_;
+  }
+
+ private:
+  std::uint64_t fresh_;
+  std::vector<std::int16_t> previous_, row_;
+  int rowIndex_ = 0;
+  XorShift64 next_;
+};
 
 // Writes the map as a tiled Int16 GeoTIFF of side x side cells of 30 m.
 inline void MakeClusteredRaster(const std::filesystem::path& path, int side, int newClassPermille) {
@@ -35,47 +70,21 @@ inline void MakeClusteredRaster(const std::filesystem::path& path, int side, int
   GDALSetGeoTransform(ds, gt);
   GDALRasterBandH band = GDALGetRasterBand(ds, 1);
   GDALSetRasterUnitType(band, "m");
-  std::vector<std::int16_t> previous(static_cast<std::size_t>(side), 1), row(static_cast<std::size_t>(side));
-  XorShift64 next;
-  const std::uint64_t fresh = static_cast<std::uint64_t>(newClassPermille);
+  ClusteredMapRows rows(side, newClassPermille);
   for (int r = 0; r < side; ++r) {
-    for (int c = 0; c < side; ++c) {
-      const std::uint64_t x = next() % 1000;
-      const std::uint64_t half = (1000 - fresh) / 2;
-      if (x < half && c > 0)
-        row[c] = row[c - 1];
-      else if (x < 2 * half && r > 0)
-        row[c] = previous[c];
-      else if (next() % 50 == 0)
-        row[c] = 999;  // background
-      else
-        row[c] = static_cast<std::int16_t>(1 + next() % 8);
-    }
+    std::vector<std::int16_t> row = rows.Next();
     if (GDALRasterIO(band, GF_Write, 0, r, side, 1, row.data(), side, 1, GDT_Int16, 0, 0) != CE_None) std::abort();
-    previous.swap(row);
   }
   GDALClose(ds);
 }
 
 // Selects every patch, class and landscape metric but those that need a
-// property table (core area: edge depth; contrast; similarity), switches on
-// the three levels by the engine's option ids and sets the distances the
-// selected metrics need.
+// property table, switches on the three levels by the engine's option ids and
+// sets the distances the selected metrics need.
 inline void SelectTableFreeMetrics(plx::IModel_CAT& model, int patchOption, int classOption, int landscapeOption) {
-  auto excluded = [](int id) {
-    return (id >= plx::metric::pCORE && id <= plx::metric::pCAI_LPS) ||     // patch core area and its deviates
-           (id >= plx::metric::pSIMI && id <= plx::metric::pSIMI_LPS) ||    // patch SIMI
-           (id >= plx::metric::pECON && id <= plx::metric::pECON_LPS) ||    // patch ECON
-           (id >= plx::metric::cTCA && id <= plx::metric::cCAI_CV) ||       // class core area
-           (id >= plx::metric::cSIMI_MN && id <= plx::metric::cSIMI_CV) ||  // class SIMI
-           (id >= plx::metric::cCWED && id <= plx::metric::cECON_CV) ||     // class contrast
-           (id >= plx::metric::lTCA && id <= plx::metric::lCAI_CV) ||       // landscape core area
-           (id >= plx::metric::lSIMI_MN && id <= plx::metric::lSIMI_CV) ||  // landscape SIMI
-           (id >= plx::metric::lCWED && id <= plx::metric::lECON_CV);       // landscape contrast
-  };
   // The cell metrics follow cNLSI.
   for (int id = plx::metric::pLID; id <= plx::metric::cNLSI; ++id)
-    if (!excluded(id)) model.SetMetricSelected(id, true);
+    if (!NeedsPropertyTable(id)) model.SetMetricSelected(id, true);
   model.SetOption(patchOption, true);
   model.SetOption(classOption, true);
   model.SetOption(landscapeOption, true);

@@ -10,7 +10,7 @@ namespace plx {
 namespace {
 
 template <typename Save>
-int Catching(Save&& save, std::wstring& reason) {
+int Catching(Save save, std::wstring& reason) {
   try {
     return save();
   } catch (const user_interruption&) {

@@ -1,7 +1,7 @@
 #pragma once
 // Saving a grid the run writes beside its results (patch-ID grids, ID grids,
-// cell-metric grids): a writer that throws is a failed save to report, not
-// the end of the analysis.
+// the output grids of a moving-window analysis, cell-metric grids): a grid
+// that cannot be written must not end the analysis.
 
 #include <memory>
 #include <string>
@@ -9,8 +9,8 @@
 namespace plx {
 
 class IIO_Services;
-class ILayer_INT32;
 class ILayer_FLT32;
+class ILayer_INT32;
 
 // Saves the layer through the services (an empty path: the layer's own) and
 // returns their status, 1 or 10. A writer that throws (a raw 8- or 16-bit
@@ -18,7 +18,6 @@ class ILayer_FLT32;
 // text is put in `reason`; a stop request (user_interruption) passes on.
 int SaveLayerCatching(IIO_Services& io, const std::shared_ptr<ILayer_INT32>& layer, const std::wstring& path,
                       std::wstring& reason);
-// The same for a float layer.
 int SaveLayerCatching(IIO_Services& io, const std::shared_ptr<ILayer_FLT32>& layer, const std::wstring& path,
                       std::wstring& reason);
 

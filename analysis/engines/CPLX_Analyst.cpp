@@ -53,16 +53,28 @@ bool CPLX_Analyst::IsSelected(int metricId) const {
   return model_->IsMetricSelected(metricId, 0);
 }
 
-int CPLX_Analyst::Analyse(bool patchLevel, bool classLevel, bool landscapeLevel) {
-  // The selection holds for this analysis only: the model may change before
-  // the next one.
-  struct Forget {
-    std::vector<bool>& selection;
-    ~Forget() { selection.clear(); }
-  } forget{selection_};
+void CPLX_Analyst::TakeSelection() {
   selection_.assign(static_cast<std::size_t>(kMetricCount), false);
   for (int i = 0; i < kMetricCount; ++i)
     selection_[static_cast<std::size_t>(i)] = model_->IsMetricSelected(kFirstMetricId + i, 0);
+}
+
+void CPLX_Analyst::HoldSelection() {
+  TakeSelection();
+  selectionHeld_ = true;
+}
+
+int CPLX_Analyst::Analyse(bool patchLevel, bool classLevel, bool landscapeLevel) {
+  // Unless it is held, the selection holds for this analysis only: the model
+  // may change before the next one.
+  struct Forget {
+    std::vector<bool>& selection;
+    bool held;
+    ~Forget() {
+      if (!held) selection.clear();
+    }
+  } forget{selection_, selectionHeld_};
+  if (!selectionHeld_) TakeSelection();
 
   const int layerCode = sink_->AddString(name_);
   if (patchLevel) AnalysePatches(layerCode);

@@ -26,6 +26,12 @@ class CPLX_Analyst : public IPLX_Analyst {
                CLandscape* landscape);
 
   int Analyse(bool patchLevel, bool classLevel, bool landscapeLevel) override;
+
+  // Takes the model's metric selection now and keeps it for every later
+  // analysis: an analyst that serves the windows of a moving-window sweep
+  // reads the selection once instead of once per window (the model does not
+  // change during a run). Until then each Analyse reads it anew.
+  void HoldSelection();
   void Rebind(const std::wstring& name, std::shared_ptr<ILayer_INT32> layer, std::shared_ptr<IResultSink> sink,
               std::shared_ptr<IModel_CAT> model, std::shared_ptr<CLandscape> landscape) override;
 
@@ -44,10 +50,12 @@ class CPLX_Analyst : public IPLX_Analyst {
   static bool IsEnabled(const CClass& cls);
   // Whether the descriptor of a class code in the model's table is enabled.
   bool IsCodeEnabled(int classCode) const;
-  // Whether the model selects a metric. During Analyse the answer comes from
-  // the selection taken at its start: the writers ask for every metric of
-  // every patch, and the model's answer goes through several virtual calls.
+  // Whether the model selects a metric. During Analyse (and once the
+  // selection is held) the answer comes from the selection taken at its
+  // start: the writers ask for every metric of every patch, and the model's
+  // answer goes through several virtual calls.
   bool IsSelected(int metricId) const;
+  void TakeSelection();
 
   // The _CSD id of each of the fifteen attributes with derived patch metrics,
   // in slot order; _CPS, _LSD and _LPS follow each at +1, +2 and +3.
@@ -59,6 +67,10 @@ class CPLX_Analyst : public IPLX_Analyst {
   // The selection of metric ids kFirstMetricId.., filled while Analyse runs.
   static constexpr int kFirstMetricId = metric::pLID;  // the lowest metric id
   std::vector<bool> selection_;
+  bool selectionHeld_ = false;
+  // The disjunct cores of a class or the landscape, kept between records so
+  // that an analyst serving window after window does not allocate them anew.
+  std::vector<double> coreScratch_;
 
   std::wstring name_;
   ILayer_INT32* layer_;

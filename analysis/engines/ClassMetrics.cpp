@@ -258,8 +258,9 @@ void WriteClassCoreDistributions(MetricRecord& out, const ClassInputs& in) {
 }
 
 // Core area: TCA, CPLAND, NDCA, DCAD and the distribution of the disjunct
-// cores of all the class's patches.
-void WriteClassDisjunctCores(MetricRecord& out, const ClassInputs& in) {
+// cores of all the class's patches, listed in L (storage reused from record
+// to record).
+void WriteClassDisjunctCores(MetricRecord& out, const ClassInputs& in, std::vector<double>& L) {
   const CClassDATA& d = in.d;
   const double h = in.h, cs = in.cs, TC = in.TC;
   const double N = d.sumCoreCount;
@@ -269,7 +270,7 @@ void WriteClassDisjunctCores(MetricRecord& out, const ClassInputs& in) {
   out.Put(metric::cDCAD, N * 100 / TC * (100 / cs) * (100 / cs));
   out.Put(metric::cDCORE_MN, N == 0 ? 0.0 : d.sumCoreArea / N * h);
   if (!out.AnySelected(metric::cDCORE_AM, metric::cDCORE_CV)) return;
-  std::vector<double> L;
+  L.clear();
   for (const CPatch* p : in.cls.patches) L.insert(L.end(), p->cores.begin(), p->cores.end());
   if (out.Selected(metric::cDCORE_MD) || out.Selected(metric::cDCORE_RA)) std::sort(L.begin(), L.end());
   double sumSq = 0;
@@ -429,7 +430,7 @@ void CPLX_Analyst::WriteClassMetrics(const std::shared_ptr<CClass>& clsPtr, int 
   WriteClassAreaEdge(out, in);
   WriteClassShape(out, in);
   WriteClassCoreDistributions(out, in);
-  WriteClassDisjunctCores(out, in);
+  WriteClassDisjunctCores(out, in, coreScratch_);
   WriteClassContrast(out, in);
   WriteClassIsolation(out, in);
   WriteClassAggregation(out, in, landscape_->GetClassCount(false));

@@ -1,6 +1,7 @@
 #include "analysis/engines/EngineBuilders.h"
 
 #include "analysis/engines/CEngine_NSTD.h"
+#include "analysis/engines/CEngine_XMWA.h"
 #include "analysis/engines/KernelEngineBuilders.h"
 #include "analysis/engines/SampledEngineBuilders.h"
 #include "core/PlxConstants.h"
@@ -12,12 +13,20 @@ std::shared_ptr<plx::IPLX_Engine> CEngineBuilder_NSTD::Build(std::int32_t analys
   return std::make_shared<plx::CEngine_NSTD>(std::move(model), runCounter);
 }
 
+std::shared_ptr<plx::IPLX_Engine> CEngineBuilder_XMWA::Build(std::int32_t analysisType,
+                                                            std::shared_ptr<plx::IModel_CAT> model,
+                                                            std::int32_t* runCounter) {
+  if (analysisType != typeId_) return nullptr;
+  return std::make_shared<plx::CEngine_XMWA>(std::move(model), runCounter);
+}
+
 namespace plx {
 
-// The builders of the other analysis types join the list, in type order, as
-// their engines are added.
+// One builder per analysis type, in type order: a model's type picks the
+// first builder that answers it, and types 10 and above find none.
 void RegisterEngineBuilders(EngineBuilderList& builders) {
   builders.push_back(std::make_shared<CEngineBuilder_NSTD>(ANALYSIS_NSTD));
+  builders.push_back(std::make_shared<CEngineBuilder_XMWA>(ANALYSIS_XMWA));
   builders.push_back(std::make_shared<CEngineBuilder_XUPT>(ANALYSIS_XUPT));
   builders.push_back(std::make_shared<CEngineBuilder_XUNI>(ANALYSIS_XUNI));
   builders.push_back(std::make_shared<CEngineBuilder_PUPP>(ANALYSIS_PUPP));

@@ -21,6 +21,18 @@ class CEngineBuilder_NSTD : public plx::IEngineBuilder {
   std::int32_t typeId_;
 };
 
+// Builds the moving-window engine (analysis type 2).
+class CEngineBuilder_XMWA : public plx::IEngineBuilder {
+ public:
+  explicit CEngineBuilder_XMWA(std::int32_t typeId) : typeId_(typeId) {}
+  std::shared_ptr<plx::IPLX_Engine> Build(std::int32_t analysisType, std::shared_ptr<plx::IModel_CAT> model,
+                                          std::int32_t* runCounter) override;
+  std::int32_t GetTypeId() const { return typeId_; }
+
+ private:
+  std::int32_t typeId_;
+};
+
 namespace plx {
 
 using EngineBuilderList = std::list<std::shared_ptr<IEngineBuilder>>;

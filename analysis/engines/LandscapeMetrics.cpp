@@ -179,14 +179,15 @@ void WriteLandscapeCoreArea(MetricRecord& out, const LandscapeInputs& in) {
                              ATTR_CORE_AREA_INDEX, 100, d.sumCoreAreaPercentDevSq);
 }
 
-// Core area: the distribution of the disjunct cores of all patches.
-void WriteLandscapeDisjunctCores(MetricRecord& out, const LandscapeInputs& in) {
+// Core area: the distribution of the disjunct cores of all patches, listed in
+// L (storage reused from record to record).
+void WriteLandscapeDisjunctCores(MetricRecord& out, const LandscapeInputs& in, std::vector<double>& L) {
   const CLandscapeDATA& d = in.d;
   const double h = in.h;
   const double N = d.sumCoreCount;
   out.Put(metric::lDCORE_MN, N == 0 ? 0.0 : d.sumCoreArea / N * h);
   if (!out.AnySelected(metric::lDCORE_AM, metric::lDCORE_CV)) return;
-  std::vector<double> L;
+  L.clear();
   for (const auto& p : in.ls.patches) L.insert(L.end(), p->cores.begin(), p->cores.end());
   if (out.Selected(metric::lDCORE_MD) || out.Selected(metric::lDCORE_RA)) std::sort(L.begin(), L.end());
   double sumSq = 0;
@@ -300,7 +301,7 @@ void CPLX_Analyst::WriteLandscapeMetrics(int layerCode) {
   WriteLandscapeAreaEdge(out, in);
   WriteLandscapeShape(out, in);
   WriteLandscapeCoreArea(out, in);
-  WriteLandscapeDisjunctCores(out, in);
+  WriteLandscapeDisjunctCores(out, in, coreScratch_);
   WriteLandscapeContrast(out, in);
   WriteLandscapeIsolation(out, in);
   WriteLandscapeAggregation(out, in);

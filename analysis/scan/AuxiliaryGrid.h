@@ -12,7 +12,7 @@ namespace plx {
 class ILayer_INT32;
 
 struct AuxiliaryGridTexts {
-  const wchar_t* invalid;   // "Invalid ... specification: %s" (the line)
+  const wchar_t* invalid;   // the refusal of a batch line that names no usable grid; %s is the line
   const wchar_t* unloaded;  // logged followed directly by the line
   const wchar_t* what;      // "tile grid", "point grid": names the grid in the mismatch message
 };

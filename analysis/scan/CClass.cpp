@@ -32,10 +32,40 @@ void CClass::AddPatch(CPatch* patch) {
 
 void CClass::AccumulateSums(const ILayer_INT32& layer) {
   CClassDATA& d = data;
-  d.ClearRegressionSums();
   const std::int32_t end = distribution ? distribution->GetEndIndex() : 0;
   d.adjacency.resize(static_cast<std::size_t>(end > 0 ? end : 0));
-  const double cellSize = layer.GetCellSize();
+  AccumulatePatchSums(layer.GetCellSize());
+  // Adjacency: the sides between the class's edge cells and cells of other
+  // non-background codes, inside and outside the landscape.
+  const std::int32_t* codes = layer.GetCells();
+  const std::int64_t stride = layer.GetTotalCols();
+  const std::int64_t rows = layer.GetTotalRows();
+  std::vector<std::uint8_t> background(d.adjacency.size(), 0);
+  for (std::size_t k = 0; k < background.size(); ++k)
+    background[k] = distribution && distribution->IsBackground(static_cast<std::int32_t>(k)) ? 1 : 0;
+  static const int dRow[4] = {-1, 0, 1, 0};
+  static const int dCol[4] = {0, 1, 0, -1};
+  for (const CPatch* p : patches) {
+    for (const EdgeCell& e : p->edgeCells) {
+      for (int k = 0; k < 4; ++k) {
+        const std::int64_t r = static_cast<std::int64_t>(e.row) + dRow[k];
+        const std::int64_t c = static_cast<std::int64_t>(e.col) + dCol[k];
+        if (r < 0 || c < 0 || r >= rows || c >= stride) continue;
+        const std::int32_t code = codes[r * stride + c];
+        const std::size_t m = static_cast<std::size_t>(std::llabs(static_cast<std::int64_t>(code)));
+        if (static_cast<std::int64_t>(m) == classCode || m >= background.size() || background[m]) continue;
+        if (code >= 0)
+          d.adjacency[m].inside += 1;
+        else
+          d.adjacency[m].outside += 1;
+      }
+    }
+  }
+}
+
+void CClass::AccumulatePatchSums(double cellSize) {
+  CClassDATA& d = data;
+  d.ClearRegressionSums();
   for (const CPatch* p : patches) {
     d.sumEdgeCount += p->edgeCount;
     d.sumEdgeCountRootArea += p->edgeCount * std::sqrt(p->area);
@@ -74,37 +104,16 @@ void CClass::AccumulateSums(const ILayer_INT32& layer) {
     d.sumCoreAreaPercent += p->coreArea / p->area * 100;
     d.sumEnn += p->enn;
   }
-  // Adjacency: the sides between the class's edge cells and cells of other
-  // non-background codes, inside and outside the landscape.
-  const std::int32_t* codes = layer.GetCells();
-  const std::int64_t stride = layer.GetTotalCols();
-  const std::int64_t rows = layer.GetTotalRows();
-  std::vector<std::uint8_t> background(d.adjacency.size(), 0);
-  for (std::size_t k = 0; k < background.size(); ++k)
-    background[k] = distribution && distribution->IsBackground(static_cast<std::int32_t>(k)) ? 1 : 0;
-  static const int dRow[4] = {-1, 0, 1, 0};
-  static const int dCol[4] = {0, 1, 0, -1};
-  for (const CPatch* p : patches) {
-    for (const EdgeCell& e : p->edgeCells) {
-      for (int k = 0; k < 4; ++k) {
-        const std::int64_t r = static_cast<std::int64_t>(e.row) + dRow[k];
-        const std::int64_t c = static_cast<std::int64_t>(e.col) + dCol[k];
-        if (r < 0 || c < 0 || r >= rows || c >= stride) continue;
-        const std::int32_t code = codes[r * stride + c];
-        const std::size_t m = static_cast<std::size_t>(std::llabs(static_cast<std::int64_t>(code)));
-        if (static_cast<std::int64_t>(m) == classCode || m >= background.size() || background[m]) continue;
-        if (code >= 0)
-          d.adjacency[m].inside += 1;
-        else
-          d.adjacency[m].outside += 1;
-      }
-    }
-  }
 }
 
 void CClass::ComputeCircle() {
+  PatchCircleScratch scratch;
+  ComputeCircle(scratch);
+}
+
+void CClass::ComputeCircle(PatchCircleScratch& scratch) {
   for (CPatch* p : patches) {
-    const std::int64_t D = PatchCircleDiameterSq(*p);
+    const std::int64_t D = PatchCircleDiameterSq(*p, scratch);
     p->circle = D != 0 ? 1 - p->area * 4 / (static_cast<double>(D) * 3.1415) : 0;
   }
 }

@@ -15,6 +15,7 @@ class CPatch;
 class IClassDISTRO;
 class IClassDescriptor;
 class ILayer_INT32;
+struct PatchCircleScratch;
 
 class CClass {
  public:
@@ -27,8 +28,12 @@ class CClass {
   void AddPatch(CPatch* patch);
   // Phase II: the sums over the class's patches and the adjacency counts.
   void AccumulateSums(const ILayer_INT32& layer);
+  // The part of AccumulateSums that reads only the patch records: the PAFRAC
+  // sums cleared, then every patch's attributes added in patch order.
+  void AccumulatePatchSums(double cellSize);
   // The related circumscribing circle of every patch of the class.
   void ComputeCircle();
+  void ComputeCircle(PatchCircleScratch& scratch);
   // The CONNECT joins: pairs of patches whose edge cells come within t cell
   // widths (centre to centre).
   void CountJoins(double t);

@@ -391,16 +391,6 @@ class JoinCounter {
   std::vector<std::int32_t> stamp_;
 };
 
-// Whether any selected metric needs a patch's related circle.
-bool CircleNeeded(IModel_CAT& model) {
-  bool needed = model.IsMetricSelected(metric::pCIRCLE, 2);
-  for (std::int32_t id = metric::cCIRCLE_MN; id <= metric::cCIRCLE_CV; ++id)
-    needed = needed || model.IsMetricSelected(id, 3);
-  for (std::int32_t id = metric::lCIRCLE_MN; id <= metric::lCIRCLE_CV; ++id)
-    needed = needed || model.IsMetricSelected(id, 4);
-  return needed;
-}
-
 // Phase II, per patch of a class: the landscape's sums over single patches.
 void AddPatchSums(CLandscapeDATA& L, const CClass& cls) {
   for (const CPatch* p : cls.patches) {
@@ -599,22 +589,47 @@ double Connectance(const std::vector<std::shared_ptr<CClass>>& classes) {
 
 }  // namespace
 
+bool CircleNeeded(IModel_CAT& model) {
+  bool needed = model.IsMetricSelected(metric::pCIRCLE, 2);
+  for (std::int32_t id = metric::cCIRCLE_MN; id <= metric::cCIRCLE_CV; ++id)
+    needed = needed || model.IsMetricSelected(id, 3);
+  for (std::int32_t id = metric::lCIRCLE_MN; id <= metric::lCIRCLE_CV; ++id)
+    needed = needed || model.IsMetricSelected(id, 4);
+  return needed;
+}
+
+bool JoinsNeeded(IModel_CAT& model) {
+  return model.IsMetricSelected(metric::cCONNECT, 3) || model.IsMetricSelected(metric::lCONNECT, 4);
+}
+
 void CLandscape::ProcessClassAndLandscapeLevels(std::shared_ptr<ILayer_INT32> layer) {
   if (!layer || !model || !distribution)
     throw plx_exception(L"Model error: ", L"phases II and III need the scanned layer, its model and distribution");
-  CLandscapeDATA& L = data;
-  L.Reset(false);
   const double cellSize = layer->GetCellSize();
-  L.hectaresPerCell = (cellSize / 100) * (cellSize / 100);
-  L.patchCount = static_cast<double>(patches.size());
-  L.meanPatchArea = distribution->GetLandscapeCells() / L.patchCount * L.hectaresPerCell;
+  BeginClassSums(cellSize);
   ProcessClassLevel(*layer);
-  FinishLandscapeMeans(L, cellSize, boundaryContrastEdge);
+  FinishClassSums(cellSize);
   ProcessLandscapeLevel(cellSize);
 }
 
+void CLandscape::BeginClassSums(double cellSize) {
+  CLandscapeDATA& L = data;
+  L.Reset(false);
+  L.hectaresPerCell = (cellSize / 100) * (cellSize / 100);
+  L.patchCount = static_cast<double>(patches.size());
+  L.meanPatchArea = distribution->GetLandscapeCells() / L.patchCount * L.hectaresPerCell;
+}
+
+void CLandscape::AddClass(CClass& cls) {
+  cls.data.hectaresPerCell = data.hectaresPerCell;
+  AddPatchSums(data, cls);
+  AddClassSums(data, cls.data);
+}
+
+void CLandscape::FinishClassSums(double cellSize) { FinishLandscapeMeans(data, cellSize, boundaryContrastEdge); }
+
 void CLandscape::ProcessClassLevel(const ILayer_INT32& layer) {
-  const bool joinsNeeded = model->IsMetricSelected(metric::cCONNECT, 3) || model->IsMetricSelected(metric::lCONNECT, 4);
+  const bool joinsNeeded = JoinsNeeded(*model);
   const bool circleNeeded = CircleNeeded(*model);
   if (progress) {
     progress->SetRange(0, static_cast<std::int32_t>(classes.size()));
@@ -627,9 +642,7 @@ void CLandscape::ProcessClassLevel(const ILayer_INT32& layer) {
   for (auto& cls : classes) {
     if (circleNeeded) cls->ComputeCircle();
     cls->AccumulateSums(layer);
-    cls->data.hectaresPerCell = data.hectaresPerCell;
-    AddPatchSums(data, *cls);
-    AddClassSums(data, cls->data);
+    AddClass(*cls);
     if (joins && !cls->patches.empty()) joins->AddJoins(*cls);
     if (progress) progress->SetPos(++position);
   }

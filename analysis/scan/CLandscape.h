@@ -45,6 +45,18 @@ class CLandscape {
   std::int32_t ProcessPatchLevel(std::shared_ptr<ILayer_INT32> layer);
   // Phases II and III: class and landscape sums.
   void ProcessClassAndLandscapeLevels(std::shared_ptr<ILayer_INT32> layer);
+  // The steps of phases II and III, for a caller that completes the class
+  // records its own way (the moving-window sweep): BeginClassSums; for every
+  // class in order its own sums (CClass::AccumulateSums or the same sums got
+  // otherwise, with the circles and joins that the selected metrics ask for,
+  // CircleNeeded and JoinsNeeded) and AddClass; FinishClassSums;
+  // ProcessLandscapeLevel. The distribution must be set.
+  void BeginClassSums(double cellSize);
+  void AddClass(CClass& cls);
+  void FinishClassSums(double cellSize);
+  // Phase III: the landscape's sums over its classes (regression, deviations
+  // from the means, contagion, interspersion, diversity, aggregation).
+  void ProcessLandscapeLevel(double cellSize);
   double GetPatchStatistic(std::int32_t code) { return patchStatistic.Get(code); }
   // Entries of classes, minus the background record unless withBackground.
   std::int32_t GetClassCount(bool withBackground) const;
@@ -73,9 +85,11 @@ class CLandscape {
   // Phase II: each class's sums, and the landscape's sums over its patches
   // and classes.
   void ProcessClassLevel(const ILayer_INT32& layer);
-  // Phase III: the landscape's sums over its classes (regression, deviations
-  // from the means, contagion, interspersion, diversity, aggregation).
-  void ProcessLandscapeLevel(double cellSize);
 };
+
+// Whether any selected metric needs the patches' related circles (CIRCLE),
+// and the CONNECT joins.
+bool CircleNeeded(IModel_CAT& model);
+bool JoinsNeeded(IModel_CAT& model);
 
 }  // namespace plx

@@ -9,7 +9,7 @@
 #include "analysis/scan/CLandscape.h"
 #include "analysis/scan/CPatch.h"
 #include "analysis/scan/IClassDISTRO.h"
-#include "analysis/scan/MinimumPerimeter.h"
+#include "analysis/scan/PatchShape.h"
 #include "analysis/scan/NeighbourRule.h"
 #include "core/ILayer_INT32.h"
 #include "core/ILog.h"
@@ -239,21 +239,7 @@ std::shared_ptr<CPatch> CScanner::FillPatch(std::int32_t row, std::int32_t col, 
   p.edgeOtherOutside = eOtherOut;
   p.edgeBackgroundOutside = eBgOut;
 
-  // Finish: minimum perimeter, PARA, SHAPE, FRAC, CONTIG.
-  const double A = p.area;
-  const double P = eOtherIn + eBgIn + eSameOut + eOtherOut + eBgOut;
-  const double c = cellSize_;
-  p.para = P * 10000 / (c * A);
-  p.shape = P / MinimumPerimeter(A);
-  const double t = c * c * A;
-  // One square metre makes FRAC 0 / 0, defined as 1. Cell sizes such as
-  // 0.1 m reach it only up to rounding (0.1 x 0.1 x 100 is not exactly 1),
-  // which would otherwise divide by a logarithm of about 1e-16.
-  if (std::fabs(t - 1) <= 1e-12)
-    p.frac = 1;
-  else if (P != 0)
-    p.frac = 2 * std::log(0.25 * P * c) / std::log(t);
-  p.contig = (p.contig / A - 1) / 12;
+  FinishPatchShape(p, cellSize_);
   return patch;
 }
 

@@ -10,51 +10,62 @@ namespace plx {
 
 namespace {
 
-struct Pt {
-  std::int64_t x, y;
-};
-
-std::int64_t Cross(const Pt& o, const Pt& a, const Pt& b) {
-  return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
-}
+using Pt = PatchCircleScratch::Corner;
 
 }  // namespace
 
 std::int64_t PatchCircleDiameterSq(const CPatch& patch) {
+  PatchCircleScratch scratch;
+  return PatchCircleDiameterSq(patch, scratch);
+}
+
+std::int64_t PatchCircleDiameterSq(const CPatch& patch, PatchCircleScratch& scratch) {
   if (patch.edgeCells.size() < 2) return 0;
   // Per row of the box, the leftmost and rightmost edge cell: only their outer
   // corners can lie on the hull.
   const std::int64_t H = static_cast<std::int64_t>(patch.maxRow) - patch.minRow + 1;
-  std::vector<std::int32_t> lo(static_cast<std::size_t>(H), std::numeric_limits<std::int32_t>::max());
-  std::vector<std::int32_t> hi(static_cast<std::size_t>(H), std::numeric_limits<std::int32_t>::min());
+  std::vector<std::int32_t>& lo = scratch.lo;
+  std::vector<std::int32_t>& hi = scratch.hi;
+  lo.assign(static_cast<std::size_t>(H), std::numeric_limits<std::int32_t>::max());
+  hi.assign(static_cast<std::size_t>(H), std::numeric_limits<std::int32_t>::min());
   for (const EdgeCell& e : patch.edgeCells) {
     const std::size_t k = static_cast<std::size_t>(e.row - patch.minRow);
     lo[k] = std::min(lo[k], e.col);
     hi[k] = std::max(hi[k], e.col);
   }
-  std::vector<Pt> pts;
-  pts.reserve(static_cast<std::size_t>(4 * H));
-  for (std::int64_t k = 0; k < H; ++k) {
-    if (lo[static_cast<std::size_t>(k)] > hi[static_cast<std::size_t>(k)]) continue;
-    const std::int64_t r = patch.minRow + k;
-    const std::int64_t a = lo[static_cast<std::size_t>(k)], b = hi[static_cast<std::size_t>(k)] + 1;
-    pts.push_back({a, r});
-    pts.push_back({a, r + 1});
-    pts.push_back({b, r});
-    pts.push_back({b, r + 1});
+  // The corners on each line between rows of cells (y from the box's top to
+  // one below its bottom) come from the rows above and below the line; of
+  // them only the leftmost and the rightmost can lie on the hull. Taken line
+  // by line they come sorted by (y, x), as the monotone chain wants them,
+  // without a sort.
+  std::vector<Pt>& pts = scratch.corners;
+  pts.clear();
+  pts.reserve(static_cast<std::size_t>(2 * H + 2));
+  for (std::int64_t k = 0; k <= H; ++k) {
+    std::int64_t left = std::numeric_limits<std::int64_t>::max(), right = std::numeric_limits<std::int64_t>::min();
+    for (const std::int64_t row : {k - 1, k}) {
+      if (row < 0 || row >= H || lo[static_cast<std::size_t>(row)] > hi[static_cast<std::size_t>(row)]) continue;
+      left = std::min<std::int64_t>(left, lo[static_cast<std::size_t>(row)]);
+      right = std::max<std::int64_t>(right, hi[static_cast<std::size_t>(row)] + 1);
+    }
+    if (left > right) continue;
+    const std::int64_t y = patch.minRow + k;
+    pts.push_back({left, y});
+    if (right != left) pts.push_back({right, y});
   }
-  std::sort(pts.begin(), pts.end(), [](const Pt& p, const Pt& q) { return p.x < q.x || (p.x == q.x && p.y < q.y); });
-  pts.erase(std::unique(pts.begin(), pts.end(), [](const Pt& p, const Pt& q) { return p.x == q.x && p.y == q.y; }),
-            pts.end());
-  // Monotone chain.
-  std::vector<Pt> hull(2 * pts.size());
+  // Monotone chain over (y, x).
+  auto cross = [](const Pt& o, const Pt& a, const Pt& b) {
+    return (a.y - o.y) * (b.x - o.x) - (a.x - o.x) * (b.y - o.y);
+  };
+  std::vector<Pt>& hull = scratch.hull;
+  hull.resize(2 * pts.size());
   std::size_t k = 0;
   for (std::size_t i = 0; i < pts.size(); ++i) {
-    while (k >= 2 && Cross(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
+    while (k >= 2 && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
     hull[k++] = pts[i];
   }
   for (std::size_t i = pts.size() - 1, t = k + 1; i > 0; --i) {
-    while (k >= t && Cross(hull[k - 2], hull[k - 1], pts[i - 1]) <= 0) --k;
+    while (k >= t && cross(hull[k - 2], hull[k - 1], pts[i - 1]) <= 0) --k;
     hull[k++] = pts[i - 1];
   }
   hull.resize(k > 1 ? k - 1 : k);

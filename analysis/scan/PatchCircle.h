@@ -5,12 +5,25 @@
 // by two vertices of the convex hull of those corners, so it is found there.
 
 #include <cstdint>
+#include <vector>
 
 namespace plx {
 
 class CPatch;
 
+// The work lists of the hull, kept by a caller that measures patch after
+// patch (window after window) so that no call allocates once they are large
+// enough.
+struct PatchCircleScratch {
+  struct Corner {
+    std::int64_t x, y;
+  };
+  std::vector<std::int32_t> lo, hi;
+  std::vector<Corner> corners, hull;
+};
+
 // 0 for a patch with fewer than two edge cells.
 std::int64_t PatchCircleDiameterSq(const CPatch& patch);
+std::int64_t PatchCircleDiameterSq(const CPatch& patch, PatchCircleScratch& scratch);
 
 }  // namespace plx

@@ -17,17 +17,6 @@ namespace plx {
 
 namespace {
 
-// The interpolated median index of a count profile whose counts sum to A.
-double InterpolatedMedian(const std::vector<std::int64_t>& counts, double a) {
-  double running = 0;
-  for (std::size_t k = 0; k < counts.size(); ++k) {
-    const double before = running;
-    running += static_cast<double>(counts[k]);
-    if (running >= a) return static_cast<double>(k) + (a - before) / (running - before);
-  }
-  return static_cast<double>(counts.size());
-}
-
 // Turns counts into the positions where each count's run begins.
 void ToStarts(std::vector<std::int64_t>& counts) {
   std::int64_t start = 0;
@@ -40,10 +29,11 @@ void ToStarts(std::vector<std::int64_t>& counts) {
 
 // Half widths of the erosion disc of radius r (in cells), one per row offset
 // -R..R: the offsets (dr, dc) with |dr|, |dc| <= floor(r) and
-// sqrt(dr^2 + dc^2) <= r. Empty when r < 0.4.
-std::vector<std::int32_t> DiscSpans(double r, std::int32_t maxRadius) {
-  std::vector<std::int32_t> spans;
-  if (!(r >= 0.4)) return spans;
+// sqrt(dr^2 + dc^2) <= r, written over `spans` (whose storage is reused).
+// Empty when r < 0.4.
+void DiscSpans(double r, std::int32_t maxRadius, std::vector<std::int32_t>& spans) {
+  spans.clear();
+  if (!(r >= 0.4)) return;
   const double rc = std::min(r, static_cast<double>(maxRadius));
   const std::int64_t R = static_cast<std::int64_t>(std::trunc(rc));
   spans.resize(static_cast<std::size_t>(2 * R + 1));
@@ -54,10 +44,19 @@ std::vector<std::int32_t> DiscSpans(double r, std::int32_t maxRadius) {
     while (w > 0 && std::sqrt(static_cast<double>(dr * dr + w * w)) > r) --w;
     spans[static_cast<std::size_t>(dr + R)] = static_cast<std::int32_t>(w);
   }
-  return spans;
 }
 
 }  // namespace
+
+double InterpolatedMedian(const std::int64_t* counts, std::size_t n, double a) {
+  double running = 0;
+  for (std::size_t k = 0; k < n; ++k) {
+    const double before = running;
+    running += static_cast<double>(counts[k]);
+    if (running >= a) return static_cast<double>(k) + (a - before) / (running - before);
+  }
+  return static_cast<double>(n);
+}
 
 double PatchGyration(CPatch& patch, std::int32_t rule, PatchWorkspace& ws, bool collect) {
   const double A = patch.area;
@@ -65,15 +64,18 @@ double PatchGyration(CPatch& patch, std::int32_t rule, PatchWorkspace& ws, bool 
   if (collect) ws.CollectCells(patch, rule, PatchWorkspace::kGyrationFill);
   const std::int64_t W = static_cast<std::int64_t>(patch.maxCol) - patch.minCol + 1;
   const std::int64_t H = static_cast<std::int64_t>(patch.maxRow) - patch.minRow + 1;
-  std::vector<std::int64_t> colCount(static_cast<std::size_t>(W), 0), rowCount(static_cast<std::size_t>(H), 0);
+  std::vector<std::int64_t>& colCount = ws.colCounts;
+  std::vector<std::int64_t>& rowCount = ws.rowCounts;
+  colCount.assign(static_cast<std::size_t>(W), 0);
+  rowCount.assign(static_cast<std::size_t>(H), 0);
   const std::int64_t stride = ws.stride;
   for (std::int64_t c : ws.cells) {
     const std::int64_t r = c / stride;
     ++rowCount[static_cast<std::size_t>(r - patch.minRow)];
     ++colCount[static_cast<std::size_t>(c - r * stride - patch.minCol)];
   }
-  const double medianCol = InterpolatedMedian(colCount, A / 2);
-  const double medianRow = InterpolatedMedian(rowCount, A / 2);
+  const double medianCol = InterpolatedMedian(colCount.data(), colCount.size(), A / 2);
+  const double medianRow = InterpolatedMedian(rowCount.data(), rowCount.size(), A / 2);
   // The distances are summed row by row and, within a row, column by column,
   // as a pass over the box meets the cells: a floating-point sum depends on
   // the order of its terms, and the fill lists the cells in fill order. Two
@@ -89,10 +91,7 @@ double PatchGyration(CPatch& patch, std::int32_t rule, PatchWorkspace& ws, bool 
   double sum = 0;
   for (std::int64_t c : ws.cells) {
     const std::int64_t r = c / stride;
-    const double dk = static_cast<double>(c - r * stride - patch.minCol) + 0.5 - medianCol;
-    const double dj = static_cast<double>(r - patch.minRow) + 0.5 - medianRow;
-    const double sq = dk * dk + dj * dj;
-    if (sq >= 0.0001) sum += std::sqrt(sq);
+    sum += GyrationDistance(c - r * stride - patch.minCol, r - patch.minRow, medianCol, medianRow);
   }
   return sum / A;
 }
@@ -200,13 +199,13 @@ void PatchCoreArea(CPatch& patch, std::int32_t rule, ITable_SquarePLX* edgeDepth
       const std::vector<std::int32_t>* disc;
       if (m < cache.spans.size()) {
         if (!cache.known[m]) {
-          cache.spans[m] = DiscSpans(edgeDepth->Get(patch.classCode, code) / cellSize, maxRadius);
+          DiscSpans(edgeDepth->Get(patch.classCode, code) / cellSize, maxRadius, cache.spans[m]);
           cache.known[m] = 1;
           firstDisc = false;
         }
         disc = &cache.spans[m];
       } else {
-        spans = DiscSpans(edgeDepth->Get(patch.classCode, code) / cellSize, maxRadius);
+        DiscSpans(edgeDepth->Get(patch.classCode, code) / cellSize, maxRadius, spans);
         firstDisc = false;
         disc = &spans;
       }
@@ -234,7 +233,8 @@ void PatchCoreArea(CPatch& patch, std::int32_t rule, ITable_SquarePLX* edgeDepth
   const std::int64_t s = ws.stride;
   const std::int64_t off[8] = {-s, 1, s, -1, -s + 1, s + 1, s - 1, -s - 1};
   const int n = rule == 4 ? 4 : 8;
-  std::vector<std::pair<std::int64_t, double>> found;
+  std::vector<std::pair<std::int64_t, double>>& found = ws.cores;
+  found.clear();
   for (std::int64_t start : ws.cells) {
     if (!ws.mark.Test(static_cast<std::uint64_t>(start))) continue;
     double count = 0;

@@ -9,7 +9,8 @@ namespace plx {
 double PatchStatisticCache::Get(std::int32_t code) {
   if (!patchList || patchList->empty()) return 0;
   if (code == lastCode) return median;
-  std::vector<double> v;
+  std::vector<double>& v = values_;
+  v.clear();
   v.reserve(patchList->size());
   for (const CPatch* p : *patchList) {
     switch (code) {

@@ -35,12 +35,20 @@ class PatchStatisticCache {
   // The median of the attribute (negative medians as 0; 0 when no value);
   // minimum and maximum are stored (0 when no value).
   double Get(std::int32_t code);
+  // Forgets the cached attribute, for a list that now holds other patches
+  // (a record reused for the next window of a moving-window sweep).
+  void Invalidate() { lastCode = ATTR_NONE; }
 
   const std::vector<CPatch*>* patchList;
   std::int32_t lastCode = ATTR_NONE;
   double minimum = 0;
   double maximum = 0;
   double median = 0;
+
+ private:
+  // The attribute's values, kept between calls so that a record asked again
+  // and again (window after window) sorts without allocating.
+  std::vector<double> values_;
 };
 
 }  // namespace plx

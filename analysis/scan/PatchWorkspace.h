@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "analysis/scan/LinearBits.h"
@@ -49,6 +50,12 @@ class PatchWorkspace {
   std::vector<std::int64_t> scratch;  // a second list of the patch's cells while they are reordered
   std::vector<std::int64_t> stack;
   std::vector<std::int64_t> outside;  // outside neighbours recorded for the current patch
+  // Cells per column and per row of the patch's box (gyration), and the
+  // cores found with their first cells (core area): kept between patches so
+  // that a workspace serving window after window does not allocate them anew.
+  std::vector<std::int64_t> colCounts;
+  std::vector<std::int64_t> rowCounts;
+  std::vector<std::pair<std::int64_t, double>> cores;
   // The most cells the fill stack of CollectCells may hold at once; a push
   // beyond it fails like a failed allocation. No limit unless set.
   std::size_t stackLimit = std::numeric_limits<std::size_t>::max();

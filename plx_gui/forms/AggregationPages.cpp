@@ -66,12 +66,6 @@ void AddThresholdRow(const FormControls& c, wxSizer* into, const wxSize& spacer,
   Place(sizer, row.button, 0, wxALL | wxALIGN_CENTER_VERTICAL);
 }
 
-wxCheckBox* AddBoxCheck(const FormControls& c, wxSizer* box, wxWindowID id, const char* name, const char* label) {
-  wxCheckBox* check = c.Check(id, name, label);
-  Place(box, check, 0, wxALL);
-  return check;
-}
-
 void AddSubdivisionBox(const FormControls& c, wxSizer* into, const SubdivisionChecks& checks) {
   using namespace aggregation_ids;
   wxStaticBoxSizer* box = c.Box(wxID_ANY, "Subdivision");

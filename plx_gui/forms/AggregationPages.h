@@ -113,6 +113,3 @@ struct SubdivisionChecks {
   wxCheckBox*& mesh;
 };
 void AddSubdivisionBox(const FormControls& controls, wxSizer* into, const SubdivisionChecks& checks);
-
-// A check box of an aggregation box, added with a border of 5 all round.
-wxCheckBox* AddBoxCheck(const FormControls& controls, wxSizer* box, wxWindowID id, const char* name, const char* label);

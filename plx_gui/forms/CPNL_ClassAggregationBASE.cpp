@@ -1,6 +1,5 @@
 #include "plx_gui/forms/CPNL_ClassAggregationBASE.h"
 
-#include <wx/scrolwin.h>
 #include <wx/statbox.h>
 #include <wx/statline.h>
 
@@ -9,9 +8,9 @@
 using Form = CPNL_ClassAggregationBASE;
 using namespace aggregation_ids;
 
-wxIMPLEMENT_DYNAMIC_CLASS(CPNL_ClassAggregationBASE, wxPanel);
+wxIMPLEMENT_DYNAMIC_CLASS(CPNL_ClassAggregationBASE, AggregationStatisticsForm);
 
-wxBEGIN_EVENT_TABLE(CPNL_ClassAggregationBASE, wxPanel)
+wxBEGIN_EVENT_TABLE(CPNL_ClassAggregationBASE, AggregationStatisticsForm)
   EVT_BUTTON(selection_ids::ID_BTN_SELECT_ALL, Form::OnSelectAll)
   EVT_BUTTON(selection_ids::ID_BTN_DESELECT_ALL, Form::OnDeselectAll)
   EVT_BUTTON(selection_ids::ID_BTN_INVERT_SELECTION, Form::OnInvertSelection)
@@ -50,47 +49,8 @@ wxBEGIN_EVENT_TABLE(CPNL_ClassAggregationBASE, wxPanel)
   EVT_CHECKBOX(IDC_CHECK_COHESION, Form::OnMetricToggled)
 wxEND_EVENT_TABLE()
 
-CPNL_ClassAggregationBASE::CPNL_ClassAggregationBASE() { Init(); }
-
-CPNL_ClassAggregationBASE::~CPNL_ClassAggregationBASE() = default;
-
-bool CPNL_ClassAggregationBASE::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
-                                       long style) {
-  return CreateMetricPage(this, parent, id, pos, size, style, true, "ID_CPNL_CLASS_AGGREGATION",
-                          [this] { CreateControls(); });
-}
-
-void CPNL_ClassAggregationBASE::Init() {
-  m_CheckNne.fill(nullptr);
-  m_CheckProx.fill(nullptr);
-  m_LblSearchRadius = nullptr;
-  m_BtnSearchRadiusChange = nullptr;
-  m_CheckSimi.fill(nullptr);
-  m_CheckConnect = nullptr;
-  m_ThresholdLabel = nullptr;
-  m_BtnThresholdChange = nullptr;
-  m_CheckNp = nullptr;
-  m_CheckPd = nullptr;
-  m_CheckDivision = nullptr;
-  m_CheckSplit = nullptr;
-  m_CheckMesh = nullptr;
-  m_ChkIji = nullptr;
-  m_CheckPladj = nullptr;
-  m_CheckAi = nullptr;
-  m_CheckClumpy = nullptr;
-  m_CheckLsi = nullptr;
-  m_CheckNlsi = nullptr;
-  m_CheckCohesion = nullptr;
-}
-
-void CPNL_ClassAggregationBASE::CreateControls() {
-  const MetricPageFrame frame = BeginMetricPage(
-      this, "ID_CPNL_CLASS_AGGREGATION",
-      {ID_SCROLLEDWINDOW10, "ID_SCROLLEDWINDOW10", DialogUnits(this, 66, 61), wxEXPAND, wxHSCROLL | wxVSCROLL});
-  AddSelectionButtons(frame, selection_ids::ID_BTN_SELECT_ALL, selection_ids::ID_BTN_DESELECT_ALL,
-                      selection_ids::ID_BTN_INVERT_SELECTION);
+void CPNL_ClassAggregationBASE::AddIsolationBox(const MetricPageFrame& frame) {
   const FormControls& c = frame.controls;
-
   wxStaticBoxSizer* isolation = c.Box(ID_STATISTICS_BOX, "Isolation");
   Place(frame.column, isolation, 0, wxALL);
   auto* holder = new wxBoxSizer(wxVERTICAL);
@@ -112,10 +72,9 @@ void CPNL_ClassAggregationBASE::CreateControls() {
   AddGridStatistics(c, grid, 4, IDC_CHECK_SIMI_MN, "IDC_CHECK_SIMI_", m_CheckSimi);
   Place(isolation, c.Line(), 0, wxALL | wxEXPAND);
   AddThresholdRow(c, isolation, wxDefaultSize, {m_CheckConnect, m_ThresholdLabel, m_BtnThresholdChange});
+}
 
-  auto* boxes = new wxBoxSizer(wxHORIZONTAL);
-  Place(frame.column, boxes, 0, wxALL | wxEXPAND);
-  AddSubdivisionBox(c, boxes, {m_CheckNp, m_CheckPd, m_CheckDivision, m_CheckSplit, m_CheckMesh});
+void CPNL_ClassAggregationBASE::AddAggregationBox(const FormControls& c, wxSizer* boxes) {
   wxStaticBoxSizer* aggregation = c.Box(wxID_ANY, "Aggregation");
   Place(boxes, aggregation, 0, wxALL);
   m_ChkIji = AddBoxCheck(c, aggregation, ID_CHK_IJI, "ID_CHK_IJI", "Interspersion & Juxtaposition Index (IJI)");
@@ -127,12 +86,4 @@ void CPNL_ClassAggregationBASE::CreateControls() {
   m_CheckNlsi = AddBoxCheck(c, aggregation, IDC_CHECK_NLSI, "IDC_CHECK_NLSI", "Normalized LSI (NLSI)");
   m_CheckCohesion =
       AddBoxCheck(c, aggregation, IDC_CHECK_COHESION, "IDC_CHECK_COHESION", "Patch Cohesion Index  (COHESION)");
-  frame.scrolled->FitInside();
 }
-
-void Form::OnSelectAll(wxCommandEvent& event) { event.Skip(); }
-void Form::OnDeselectAll(wxCommandEvent& event) { event.Skip(); }
-void Form::OnInvertSelection(wxCommandEvent& event) { event.Skip(); }
-void Form::OnMetricToggled(wxCommandEvent& event) { event.Skip(); }
-void Form::OnChangeSearchRadius(wxCommandEvent& event) { event.Skip(); }
-void Form::OnChangeThresholdDistance(wxCommandEvent& event) { event.Skip(); }

@@ -1,6 +1,5 @@
 #include "plx_gui/forms/CPNL_LandscapeAggregationBASE.h"
 
-#include <wx/scrolwin.h>
 #include <wx/statbox.h>
 #include <wx/statline.h>
 
@@ -9,9 +8,9 @@
 using Form = CPNL_LandscapeAggregationBASE;
 using namespace aggregation_ids;
 
-wxIMPLEMENT_DYNAMIC_CLASS(CPNL_LandscapeAggregationBASE, wxPanel);
+wxIMPLEMENT_DYNAMIC_CLASS(CPNL_LandscapeAggregationBASE, AggregationStatisticsForm);
 
-wxBEGIN_EVENT_TABLE(CPNL_LandscapeAggregationBASE, wxPanel)
+wxBEGIN_EVENT_TABLE(CPNL_LandscapeAggregationBASE, AggregationStatisticsForm)
   EVT_BUTTON(selection_ids::ID_BTN_SELECT_ALL, Form::OnSelectAll)
   EVT_BUTTON(selection_ids::ID_BTN_DESELECT_ALL, Form::OnDeselectAll)
   EVT_BUTTON(selection_ids::ID_BTN_INVERT_SELECTION, Form::OnInvertSelection)
@@ -49,46 +48,8 @@ wxBEGIN_EVENT_TABLE(CPNL_LandscapeAggregationBASE, wxPanel)
   EVT_CHECKBOX(IDC_CHECK_COHESION, Form::OnMetricToggled)
 wxEND_EVENT_TABLE()
 
-CPNL_LandscapeAggregationBASE::CPNL_LandscapeAggregationBASE() { Init(); }
-
-CPNL_LandscapeAggregationBASE::~CPNL_LandscapeAggregationBASE() = default;
-
-bool CPNL_LandscapeAggregationBASE::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
-                                           long style) {
-  return CreateMetricPage(this, parent, id, pos, size, style, true, "ID_CPNL_LANDSCAPE_AGGREGATION",
-                          [this] { CreateControls(); });
-}
-
-void CPNL_LandscapeAggregationBASE::Init() {
-  m_CheckProx.fill(nullptr);
-  m_CheckSimi.fill(nullptr);
-  m_LblSearchRadius = nullptr;
-  m_BtnSearchRadiusChange = nullptr;
-  m_CheckNne.fill(nullptr);
-  m_CheckConnect = nullptr;
-  m_ThresholdLabel = nullptr;
-  m_BtnThresholdChange = nullptr;
-  m_CheckNp = nullptr;
-  m_CheckPd = nullptr;
-  m_CheckDivision = nullptr;
-  m_CheckSplit = nullptr;
-  m_CheckMesh = nullptr;
-  m_CheckContag = nullptr;
-  m_ChkIji = nullptr;
-  m_CheckPladj = nullptr;
-  m_CheckAi = nullptr;
-  m_CheckLsi = nullptr;
-  m_CheckCohesion = nullptr;
-}
-
-void CPNL_LandscapeAggregationBASE::CreateControls() {
-  const MetricPageFrame frame = BeginMetricPage(
-      this, "ID_CPNL_LANDSCAPE_AGGREGATION",
-      {ID_SCROLLEDWINDOW10, "ID_SCROLLEDWINDOW10", DialogUnits(this, 44, 37), wxEXPAND, wxHSCROLL | wxVSCROLL});
-  AddSelectionButtons(frame, selection_ids::ID_BTN_SELECT_ALL, selection_ids::ID_BTN_DESELECT_ALL,
-                      selection_ids::ID_BTN_INVERT_SELECTION);
+void CPNL_LandscapeAggregationBASE::AddIsolationBox(const MetricPageFrame& frame) {
   const FormControls& c = frame.controls;
-
   wxStaticBoxSizer* statistics = c.Box(ID_STATISTICS_BOX, "Distribution Statistics");
   Place(frame.column, statistics, 0, wxALL);
   auto* grid = new wxGridBagSizer(0, 0);
@@ -107,10 +68,9 @@ void CPNL_LandscapeAggregationBASE::CreateControls() {
   AddGridStatistics(c, grid, 1, IDC_CHECK_NNE_MN, "IDC_CHECK_NNE_", m_CheckNne);
   Place(statistics, c.Line(), 0, wxALL | wxEXPAND);
   AddThresholdRow(c, statistics, wxSize(3, 1), {m_CheckConnect, m_ThresholdLabel, m_BtnThresholdChange});
+}
 
-  auto* boxes = new wxBoxSizer(wxHORIZONTAL);
-  Place(frame.column, boxes, 0, wxALL | wxEXPAND);
-  AddSubdivisionBox(c, boxes, {m_CheckNp, m_CheckPd, m_CheckDivision, m_CheckSplit, m_CheckMesh});
+void CPNL_LandscapeAggregationBASE::AddAggregationBox(const FormControls& c, wxSizer* boxes) {
   wxStaticBoxSizer* contagion = c.Box(wxID_ANY, "Contagion / Interspersion");
   Place(boxes, contagion, 0, wxALL);
   m_CheckContag = AddBoxCheck(c, contagion, IDC_CHECK_CONTAG, "IDC_CHECK_CONTAG", "Contagion  (CONTAG)");
@@ -121,12 +81,4 @@ void CPNL_LandscapeAggregationBASE::CreateControls() {
   m_CheckLsi = AddBoxCheck(c, contagion, IDC_CHECK_LSI, "IDC_CHECK_LSI", "Landscape Shape Index  (LSI)");
   m_CheckCohesion =
       AddBoxCheck(c, contagion, IDC_CHECK_COHESION, "IDC_CHECK_COHESION", "Patch Cohesion Index  (COHESION)");
-  frame.scrolled->FitInside();
 }
-
-void Form::OnSelectAll(wxCommandEvent& event) { event.Skip(); }
-void Form::OnDeselectAll(wxCommandEvent& event) { event.Skip(); }
-void Form::OnInvertSelection(wxCommandEvent& event) { event.Skip(); }
-void Form::OnMetricToggled(wxCommandEvent& event) { event.Skip(); }
-void Form::OnChangeSearchRadius(wxCommandEvent& event) { event.Skip(); }
-void Form::OnChangeThresholdDistance(wxCommandEvent& event) { event.Skip(); }

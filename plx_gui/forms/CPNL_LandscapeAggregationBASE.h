@@ -5,56 +5,22 @@
 // with its threshold distance; under it the "Subdivision" and "Contagion /
 // Interspersion" boxes. The connectance and interspersion check boxes share
 // the id 10000; the event table has an entry for each, and a click on
-// either reaches the toggle handler once. It holds no model state: its
-// handlers only skip the event, and the panel that derives from it
-// overrides them.
+// either reaches the toggle handler once.
+// The rest of the page is that of AggregationStatisticsForm. It holds no
+// model state; the panel that derives from it overrides the handlers.
 
-#include <wx/panel.h>
+#include "plx_gui/forms/AggregationStatisticsForm.h"
 
-#include "plx_gui/forms/MetricPageParts.h"
-
-class wxButton;
-class wxCheckBox;
-class wxStaticText;
-
-class CPNL_LandscapeAggregationBASE : public wxPanel {
+class CPNL_LandscapeAggregationBASE : public AggregationStatisticsForm {
   wxDECLARE_DYNAMIC_CLASS(CPNL_LandscapeAggregationBASE);
   wxDECLARE_EVENT_TABLE();
 
  public:
-  CPNL_LandscapeAggregationBASE();
-  ~CPNL_LandscapeAggregationBASE() override;
+  CPNL_LandscapeAggregationBASE() : AggregationStatisticsForm({"ID_CPNL_LANDSCAPE_AGGREGATION", wxSize(44, 37)}) {}
 
-  // Always true; the page keeps its controls' command events to itself.
-  bool Create(wxWindow* parent, wxWindowID id = 10257, const wxPoint& pos = wxDefaultPosition,
-              const wxSize& size = wxDefaultSize, long style = wxTAB_TRAVERSAL);
-  void Init();
-  void CreateControls();
+  wxCheckBox* m_CheckContag = nullptr;
 
-  virtual void OnSelectAll(wxCommandEvent& event);
-  virtual void OnDeselectAll(wxCommandEvent& event);
-  virtual void OnInvertSelection(wxCommandEvent& event);
-  virtual void OnMetricToggled(wxCommandEvent& event);
-  virtual void OnChangeSearchRadius(wxCommandEvent& event);
-  virtual void OnChangeThresholdDistance(wxCommandEvent& event);
-
-  StatisticChecks m_CheckProx;
-  StatisticChecks m_CheckSimi;
-  wxStaticText* m_LblSearchRadius;
-  wxButton* m_BtnSearchRadiusChange;
-  StatisticChecks m_CheckNne;  // the nearest neighbour distance row
-  wxCheckBox* m_CheckConnect;
-  wxStaticText* m_ThresholdLabel;
-  wxButton* m_BtnThresholdChange;
-  wxCheckBox* m_CheckNp;
-  wxCheckBox* m_CheckPd;
-  wxCheckBox* m_CheckDivision;
-  wxCheckBox* m_CheckSplit;
-  wxCheckBox* m_CheckMesh;
-  wxCheckBox* m_CheckContag;
-  wxCheckBox* m_ChkIji;
-  wxCheckBox* m_CheckPladj;
-  wxCheckBox* m_CheckAi;
-  wxCheckBox* m_CheckLsi;
-  wxCheckBox* m_CheckCohesion;
+ protected:
+  void AddIsolationBox(const MetricPageFrame& frame) override;
+  void AddAggregationBox(const FormControls& controls, wxSizer* boxes) override;
 };

@@ -1,43 +1,17 @@
 #pragma once
-// Layout of the landscape level's "Area - Edge" page: total area, largest patch index, total edge and edge density, the
-// row that shows (and whose "..." button changes) how much of the background / boundary interface counts as edge, and
-// the distribution statistics of patch area and radius of gyration, with a note on the latter. It holds no model state:
-// its handlers only skip the event, and the panel that derives from it overrides them.
+// Layout of the landscape level's "Area - Edge" page: the controls and
+// layout of the page both levels share (AreaEdgeStatisticsForm) without a
+// percentage of landscape, under its own window name, with its own event
+// table. It holds no model state; the panel that derives from it overrides
+// the handlers.
 
-#include <wx/panel.h>
+#include "plx_gui/forms/AreaEdgeStatisticsForm.h"
 
-#include "plx_gui/forms/MetricPageParts.h"
-
-class wxButton;
-class wxCheckBox;
-class wxStaticText;
-
-class CPNL_LandscapeAreaEdgeBASE : public wxPanel {
+class CPNL_LandscapeAreaEdgeBASE : public AreaEdgeStatisticsForm {
   wxDECLARE_DYNAMIC_CLASS(CPNL_LandscapeAreaEdgeBASE);
   wxDECLARE_EVENT_TABLE();
 
  public:
-  CPNL_LandscapeAreaEdgeBASE();
-  ~CPNL_LandscapeAreaEdgeBASE() override;
-
-  // Always true; the page keeps its controls' command events to itself.
-  bool Create(wxWindow* parent, wxWindowID id = 10031, const wxPoint& pos = wxDefaultPosition,
-              const wxSize& size = wxDefaultSize, long style = wxTAB_TRAVERSAL);
-  void Init();
-  void CreateControls();
-
-  virtual void OnSelectAll(wxCommandEvent& event);
-  virtual void OnDeselectAll(wxCommandEvent& event);
-  virtual void OnInvertSelection(wxCommandEvent& event);
-  virtual void OnMetricToggled(wxCommandEvent& event);
-  virtual void OnChangeBackgroundEdge(wxCommandEvent& event);
-
-  wxCheckBox* m_TotalArea;
-  wxCheckBox* m_CheckLpi;
-  wxCheckBox* m_CheckEdge;
-  wxCheckBox* m_CheckEd;
-  wxStaticText* m_BackgroundEdgeLabel;
-  wxButton* m_BtnBkBgEdgeChange;
-  StatisticChecks m_CheckPa;
-  StatisticChecks m_CheckGyrate;
+  CPNL_LandscapeAreaEdgeBASE()
+      : AreaEdgeStatisticsForm({"ID_CPNL_LANDSCAPE_AREA_EDGE", wxSize(44, 37), wxSize(1, 0), nullptr}) {}
 };

@@ -1,36 +1,14 @@
 #pragma once
-// Layout of the landscape level's "Contrast" page: contrast-weighted edge
-// density, total edge contrast index and the distribution statistics of
-// the edge contrast index.
-// It holds no model state: its handlers only skip the event, and the panel
-// that derives from it overrides them.
+// Layout of the landscape level's "Contrast" page: the controls, layout and
+// event table of the page both levels share (ContrastStatisticsForm),
+// under its own window name. It holds no model state; the panel that
+// derives from it overrides the handlers.
 
-#include <wx/panel.h>
+#include "plx_gui/forms/ContrastStatisticsForm.h"
 
-#include "plx_gui/forms/MetricPageParts.h"
-
-class wxCheckBox;
-
-class CPNL_LandscapeContrastBASE : public wxPanel {
+class CPNL_LandscapeContrastBASE : public ContrastStatisticsForm {
   wxDECLARE_DYNAMIC_CLASS(CPNL_LandscapeContrastBASE);
-  wxDECLARE_EVENT_TABLE();
 
  public:
-  CPNL_LandscapeContrastBASE();
-  ~CPNL_LandscapeContrastBASE() override;
-
-  // Always true; the page keeps its controls' command events to itself.
-  bool Create(wxWindow* parent, wxWindowID id = 10310, const wxPoint& pos = wxDefaultPosition,
-              const wxSize& size = wxDefaultSize, long style = wxTAB_TRAVERSAL);
-  void Init();
-  void CreateControls();
-
-  virtual void OnSelectAll(wxCommandEvent& event);
-  virtual void OnDeselectAll(wxCommandEvent& event);
-  virtual void OnInvertSelection(wxCommandEvent& event);
-  virtual void OnMetricToggled(wxCommandEvent& event);
-
-  wxCheckBox* m_CheckCwed;
-  wxCheckBox* m_CheckTeci;
-  StatisticChecks m_CheckEcon;
+  CPNL_LandscapeContrastBASE() : ContrastStatisticsForm({"ID_CPNL_LANDSCAPE_CONTRAST", wxSize(266, 153)}) {}
 };

@@ -10,9 +10,9 @@
 
 using Form = CPNL_LandscapeDiversityBASE;
 
-wxIMPLEMENT_DYNAMIC_CLASS(CPNL_LandscapeDiversityBASE, wxPanel);
+wxIMPLEMENT_DYNAMIC_CLASS(CPNL_LandscapeDiversityBASE, MetricPageForm);
 
-wxBEGIN_EVENT_TABLE(CPNL_LandscapeDiversityBASE, wxPanel)
+wxBEGIN_EVENT_TABLE(CPNL_LandscapeDiversityBASE, MetricPageForm)
   EVT_BUTTON(selection_ids::ID_BTN_SELECT_ALL, Form::OnSelectAll)
   EVT_BUTTON(selection_ids::ID_BTN_DESELECT_ALL, Form::OnDeselectAll)
   EVT_BUTTON(selection_ids::ID_BTN_INVERT_SELECTION, Form::OnInvertSelection)
@@ -28,42 +28,18 @@ wxBEGIN_EVENT_TABLE(CPNL_LandscapeDiversityBASE, wxPanel)
   EVT_CHECKBOX(Form::IDC_CHECK_MSIMPEV, Form::OnMetricToggled)
 wxEND_EVENT_TABLE()
 
-CPNL_LandscapeDiversityBASE::CPNL_LandscapeDiversityBASE() { Init(); }
-
-CPNL_LandscapeDiversityBASE::~CPNL_LandscapeDiversityBASE() = default;
-
 bool CPNL_LandscapeDiversityBASE::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
                                          long style) {
   return CreateMetricPage(this, parent, id, pos, size, style, true, "ID_CPNL_LANDSCAPE_DIVERSITY",
                           [this] { CreateControls(); });
 }
 
-void CPNL_LandscapeDiversityBASE::Init() {
-  m_CheckPrich = nullptr;
-  m_CheckPrd = nullptr;
-  m_CheckRpr = nullptr;
-  m_StaticNclasses = nullptr;
-  m_BtnMaxClassNumberChange = nullptr;
-  m_CheckShandiv = nullptr;
-  m_CheckSimpdiv = nullptr;
-  m_CheckMsimpdiv = nullptr;
-  m_CheckShanev = nullptr;
-  m_CheckSimpev = nullptr;
-  m_CheckMsimpev = nullptr;
-}
-
 void CPNL_LandscapeDiversityBASE::CreateControls() {
   const MetricPageFrame frame = BeginMetricPage(
       this, "ID_CPNL_LANDSCAPE_DIVERSITY",
       {ID_SCROLLEDWINDOW16, "ID_SCROLLEDWINDOW16", DialogUnits(this, 66, 61), wxEXPAND, wxHSCROLL | wxVSCROLL});
-  AddSelectionButtons(frame, selection_ids::ID_BTN_SELECT_ALL, selection_ids::ID_BTN_DESELECT_ALL,
-                      selection_ids::ID_BTN_INVERT_SELECTION);
+  AddSelectionButtons(frame);
   const FormControls& c = frame.controls;
-  auto check = [&c](wxSizer* into, wxWindowID id, const char* name, const char* label) {
-    wxCheckBox* box = c.Check(id, name, label);
-    Place(into, box, 0, wxALL);
-    return box;
-  };
 
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   Place(frame.column, row, 0, wxALL);
@@ -71,11 +47,11 @@ void CPNL_LandscapeDiversityBASE::CreateControls() {
   Place(row, richness, 0, wxALL);
   auto* counts = new wxBoxSizer(wxVERTICAL);
   Place(richness, counts, 0, wxALL);
-  m_CheckPrich = check(counts, IDC_CHECK_PRICH, "IDC_CHECK_PRICH", "Patch Richness  (PR)");
-  m_CheckPrd = check(counts, IDC_CHECK_PRD, "IDC_CHECK_PRD", "Patch Richness Density  (PRD)");
+  m_CheckPrich = AddBoxCheck(c, counts, IDC_CHECK_PRICH, "IDC_CHECK_PRICH", "Patch Richness  (PR)");
+  m_CheckPrd = AddBoxCheck(c, counts, IDC_CHECK_PRD, "IDC_CHECK_PRD", "Patch Richness Density  (PRD)");
   wxStaticBoxSizer* relative = c.Box(wxID_ANY, "");
   Place(richness, relative, 0, wxLEFT | wxRIGHT | wxBOTTOM | wxALIGN_CENTER_HORIZONTAL);
-  m_CheckRpr = check(relative, IDC_CHECK_RPR, "IDC_CHECK_RPR", "Relative Patch Richness  (RPR)");
+  m_CheckRpr = AddBoxCheck(c, relative, IDC_CHECK_RPR, "IDC_CHECK_RPR", "Relative Patch Richness  (RPR)");
   auto* classes = new wxBoxSizer(wxHORIZONTAL);
   Place(relative, classes, 0, wxALL | wxALIGN_CENTER_HORIZONTAL);
   classes->Add(1, 0, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
@@ -89,18 +65,16 @@ void CPNL_LandscapeDiversityBASE::CreateControls() {
 
   auto* indices = new wxBoxSizer(wxVERTICAL);
   Place(row, indices, 0, wxALL);
-  m_CheckShandiv = check(indices, IDC_CHECK_SHANDIV, "IDC_CHECK_SHANDIV", "Shannon's Diversity Index   (SHDI)");
-  m_CheckSimpdiv = check(indices, IDC_CHECK_SIMPDIV, "IDC_CHECK_SIMPDIV", "Simpson's Diversity Index  (SIDI)");
+  m_CheckShandiv =
+      AddBoxCheck(c, indices, IDC_CHECK_SHANDIV, "IDC_CHECK_SHANDIV", "Shannon's Diversity Index   (SHDI)");
+  m_CheckSimpdiv = AddBoxCheck(c, indices, IDC_CHECK_SIMPDIV, "IDC_CHECK_SIMPDIV", "Simpson's Diversity Index  (SIDI)");
   m_CheckMsimpdiv =
-      check(indices, IDC_CHECK_MSIMPDIV, " IDC_CHECK_MSIMPDIV", "Modified Simpson's Diversity Index  (MSIDI)");
-  m_CheckShanev = check(indices, IDC_CHECK_SHANEV, "IDC_CHECK_SHANEV", "Shannon's Evenness Index  (SHEI)");
-  m_CheckSimpev = check(indices, IDC_CHECK_SIMPEV, "IDC_CHECK_SIMPEV", "Simpson's Evenness Index  (SIEI)");
-  m_CheckMsimpev = check(indices, IDC_CHECK_MSIMPEV, " IDC_CHECK_MSIMPEV", "Modifed Simpson's Evenness Index  (MSIEI)");
+      AddBoxCheck(c, indices, IDC_CHECK_MSIMPDIV, " IDC_CHECK_MSIMPDIV", "Modified Simpson's Diversity Index  (MSIDI)");
+  m_CheckShanev = AddBoxCheck(c, indices, IDC_CHECK_SHANEV, "IDC_CHECK_SHANEV", "Shannon's Evenness Index  (SHEI)");
+  m_CheckSimpev = AddBoxCheck(c, indices, IDC_CHECK_SIMPEV, "IDC_CHECK_SIMPEV", "Simpson's Evenness Index  (SIEI)");
+  m_CheckMsimpev =
+      AddBoxCheck(c, indices, IDC_CHECK_MSIMPEV, " IDC_CHECK_MSIMPEV", "Modifed Simpson's Evenness Index  (MSIEI)");
   frame.scrolled->FitInside();
 }
 
-void Form::OnSelectAll(wxCommandEvent& event) { event.Skip(); }
-void Form::OnDeselectAll(wxCommandEvent& event) { event.Skip(); }
-void Form::OnInvertSelection(wxCommandEvent& event) { event.Skip(); }
-void Form::OnMetricToggled(wxCommandEvent& event) { event.Skip(); }
 void Form::OnChangeMaxClassNumber(wxCommandEvent& event) { event.Skip(); }

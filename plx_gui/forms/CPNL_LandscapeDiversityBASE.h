@@ -6,13 +6,13 @@
 // It holds no model state: its handlers only skip the event, and the panel
 // that derives from it overrides them.
 
-#include <wx/panel.h>
+#include "plx_gui/forms/MetricPageForm.h"
 
 class wxButton;
 class wxCheckBox;
 class wxStaticText;
 
-class CPNL_LandscapeDiversityBASE : public wxPanel {
+class CPNL_LandscapeDiversityBASE : public MetricPageForm {
   wxDECLARE_DYNAMIC_CLASS(CPNL_LandscapeDiversityBASE);
   wxDECLARE_EVENT_TABLE();
 
@@ -30,30 +30,22 @@ class CPNL_LandscapeDiversityBASE : public wxPanel {
   static constexpr wxWindowID IDC_CHECK_MSIMPEV = 10302;
   static constexpr wxWindowID ID_SCROLLEDWINDOW16 = 10488;
 
-  CPNL_LandscapeDiversityBASE();
-  ~CPNL_LandscapeDiversityBASE() override;
-
   // Always true; the page keeps its controls' command events to itself.
   bool Create(wxWindow* parent, wxWindowID id = 10103, const wxPoint& pos = wxDefaultPosition,
               const wxSize& size = wxDefaultSize, long style = wxTAB_TRAVERSAL);
-  void Init();
   void CreateControls();
 
-  virtual void OnSelectAll(wxCommandEvent& event);
-  virtual void OnDeselectAll(wxCommandEvent& event);
-  virtual void OnInvertSelection(wxCommandEvent& event);
-  virtual void OnMetricToggled(wxCommandEvent& event);
   virtual void OnChangeMaxClassNumber(wxCommandEvent& event);
 
-  wxCheckBox* m_CheckPrich;
-  wxCheckBox* m_CheckPrd;
-  wxCheckBox* m_CheckRpr;
-  wxStaticText* m_StaticNclasses;
-  wxButton* m_BtnMaxClassNumberChange;
-  wxCheckBox* m_CheckShandiv;
-  wxCheckBox* m_CheckSimpdiv;
-  wxCheckBox* m_CheckMsimpdiv;
-  wxCheckBox* m_CheckShanev;
-  wxCheckBox* m_CheckSimpev;
-  wxCheckBox* m_CheckMsimpev;
+  wxCheckBox* m_CheckPrich = nullptr;
+  wxCheckBox* m_CheckPrd = nullptr;
+  wxCheckBox* m_CheckRpr = nullptr;
+  wxStaticText* m_StaticNclasses = nullptr;
+  wxButton* m_BtnMaxClassNumberChange = nullptr;
+  wxCheckBox* m_CheckShandiv = nullptr;
+  wxCheckBox* m_CheckSimpdiv = nullptr;
+  wxCheckBox* m_CheckMsimpdiv = nullptr;
+  wxCheckBox* m_CheckShanev = nullptr;
+  wxCheckBox* m_CheckSimpev = nullptr;
+  wxCheckBox* m_CheckMsimpev = nullptr;
 };

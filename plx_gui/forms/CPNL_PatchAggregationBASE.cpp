@@ -8,9 +8,9 @@
 
 using Form = CPNL_PatchAggregationBASE;
 
-wxIMPLEMENT_DYNAMIC_CLASS(CPNL_PatchAggregationBASE, wxPanel);
+wxIMPLEMENT_DYNAMIC_CLASS(CPNL_PatchAggregationBASE, MetricPageForm);
 
-wxBEGIN_EVENT_TABLE(CPNL_PatchAggregationBASE, wxPanel)
+wxBEGIN_EVENT_TABLE(CPNL_PatchAggregationBASE, MetricPageForm)
   EVT_BUTTON(selection_ids::ID_BTN_SELECT_ALL, Form::OnSelectAll)
   EVT_BUTTON(selection_ids::ID_BTN_DESELECT_ALL, Form::OnDeselectAll)
   EVT_BUTTON(selection_ids::ID_BTN_INVERT_SELECTION, Form::OnInvertSelection)
@@ -51,33 +51,17 @@ void AddMetricRow(const FormControls& c, wxGridBagSizer* grid, int row, wxWindow
 
 }  // namespace
 
-CPNL_PatchAggregationBASE::CPNL_PatchAggregationBASE() { Init(); }
-
-CPNL_PatchAggregationBASE::~CPNL_PatchAggregationBASE() = default;
-
 bool CPNL_PatchAggregationBASE::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
                                        long style) {
   return CreateMetricPage(this, parent, id, pos, size, style, true, "ID_CPNL_PATCH_AGGREGATION",
                           [this] { CreateControls(); });
 }
 
-void CPNL_PatchAggregationBASE::Init() {
-  m_CheckEnn = nullptr;
-  m_EnnDeviations.fill(nullptr);
-  m_CheckProx = nullptr;
-  m_ProxDeviations.fill(nullptr);
-  m_CheckSimi = nullptr;
-  m_SimiDeviations.fill(nullptr);
-  m_LblSearchRadius = nullptr;
-  m_BtnSearchRadiusChange = nullptr;
-}
-
 void CPNL_PatchAggregationBASE::CreateControls() {
   const MetricPageFrame frame = BeginMetricPage(
       this, "ID_CPNL_PATCH_AGGREGATION",
       {ID_SCROLLEDWINDOW7, "ID_SCROLLEDWINDOW7", DialogUnits(this, 100, 100), wxEXPAND, wxHSCROLL | wxVSCROLL});
-  AddSelectionButtons(frame, selection_ids::ID_BTN_SELECT_ALL, selection_ids::ID_BTN_DESELECT_ALL,
-                      selection_ids::ID_BTN_INVERT_SELECTION);
+  AddSelectionButtons(frame);
   const FormControls& c = frame.controls;
 
   wxStaticBoxSizer* isolation = c.Box(wxID_ANY, "Isolation", wxHORIZONTAL);
@@ -105,8 +89,4 @@ void CPNL_PatchAggregationBASE::CreateControls() {
   frame.scrolled->FitInside();
 }
 
-void Form::OnSelectAll(wxCommandEvent& event) { event.Skip(); }
-void Form::OnDeselectAll(wxCommandEvent& event) { event.Skip(); }
-void Form::OnInvertSelection(wxCommandEvent& event) { event.Skip(); }
-void Form::OnMetricToggled(wxCommandEvent& event) { event.Skip(); }
 void Form::OnChangeSearchRadius(wxCommandEvent& event) { event.Skip(); }

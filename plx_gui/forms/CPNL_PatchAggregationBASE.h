@@ -6,15 +6,14 @@
 // radius they need. It holds no model state: its handlers only skip the
 // event, and the panel that derives from it overrides them.
 
-#include <wx/panel.h>
-
+#include "plx_gui/forms/MetricPageForm.h"
 #include "plx_gui/forms/MetricPageParts.h"
 
 class wxButton;
 class wxCheckBox;
 class wxStaticText;
 
-class CPNL_PatchAggregationBASE : public wxPanel {
+class CPNL_PatchAggregationBASE : public MetricPageForm {
   wxDECLARE_DYNAMIC_CLASS(CPNL_PatchAggregationBASE);
   wxDECLARE_EVENT_TABLE();
 
@@ -41,27 +40,19 @@ class CPNL_PatchAggregationBASE : public wxPanel {
   static constexpr wxWindowID IDC_CHECK_ENN_LPS = 10438;
   static constexpr wxWindowID ID_SCROLLEDWINDOW7 = 10478;
 
-  CPNL_PatchAggregationBASE();
-  ~CPNL_PatchAggregationBASE() override;
-
   // Always true; the page keeps its controls' command events to itself.
   bool Create(wxWindow* parent, wxWindowID id = 10409, const wxPoint& pos = wxDefaultPosition,
               const wxSize& size = wxDefaultSize, long style = wxTAB_TRAVERSAL);
-  void Init();
   void CreateControls();
 
-  virtual void OnSelectAll(wxCommandEvent& event);
-  virtual void OnDeselectAll(wxCommandEvent& event);
-  virtual void OnInvertSelection(wxCommandEvent& event);
-  virtual void OnMetricToggled(wxCommandEvent& event);
   virtual void OnChangeSearchRadius(wxCommandEvent& event);
 
-  wxCheckBox* m_CheckEnn;
-  DeviationChecks m_EnnDeviations;  // CSD, CPS, LSD, LPS
-  wxCheckBox* m_CheckProx;
-  DeviationChecks m_ProxDeviations;
-  wxCheckBox* m_CheckSimi;
-  DeviationChecks m_SimiDeviations;
-  wxStaticText* m_LblSearchRadius;
-  wxButton* m_BtnSearchRadiusChange;
+  wxCheckBox* m_CheckEnn = nullptr;
+  DeviationChecks m_EnnDeviations{};  // CSD, CPS, LSD, LPS
+  wxCheckBox* m_CheckProx = nullptr;
+  DeviationChecks m_ProxDeviations{};
+  wxCheckBox* m_CheckSimi = nullptr;
+  DeviationChecks m_SimiDeviations{};
+  wxStaticText* m_LblSearchRadius = nullptr;
+  wxButton* m_BtnSearchRadiusChange = nullptr;
 };

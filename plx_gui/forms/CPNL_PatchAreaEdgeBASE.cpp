@@ -5,12 +5,12 @@
 
 using Form = CPNL_PatchAreaEdgeBASE;
 
-wxIMPLEMENT_DYNAMIC_CLASS(CPNL_PatchAreaEdgeBASE, wxPanel);
+wxIMPLEMENT_DYNAMIC_CLASS(CPNL_PatchAreaEdgeBASE, MetricPageForm);
 
-wxBEGIN_EVENT_TABLE(CPNL_PatchAreaEdgeBASE, wxPanel)
-  EVT_BUTTON(Form::ID_BTN_SELECT_ALL, Form::OnSelectAll)
-  EVT_BUTTON(Form::ID_BTN_DESELECT_ALL, Form::OnDeselectAll)
-  EVT_BUTTON(Form::ID_BTN_INVERT_SELECTION, Form::OnInvertSelection)
+wxBEGIN_EVENT_TABLE(CPNL_PatchAreaEdgeBASE, MetricPageForm)
+  EVT_BUTTON(selection_ids::ID_BTN_SELECT_ALL, Form::OnSelectAll)
+  EVT_BUTTON(selection_ids::ID_BTN_DESELECT_ALL, Form::OnDeselectAll)
+  EVT_BUTTON(selection_ids::ID_BTN_INVERT_SELECTION, Form::OnInvertSelection)
   EVT_CHECKBOX(Form::IDC_CHECK_AREA, Form::OnMetricToggled)
   EVT_CHECKBOX(Form::IDC_CHECK_PERIM, Form::OnMetricToggled)
   EVT_CHECKBOX(Form::IDC_CHECK_GYRATE, Form::OnMetricToggled)
@@ -28,10 +28,6 @@ wxBEGIN_EVENT_TABLE(CPNL_PatchAreaEdgeBASE, wxPanel)
   EVT_CHECKBOX(Form::IDC_CHECK_GYRATE_LPS, Form::OnMetricToggled)
 wxEND_EVENT_TABLE()
 
-CPNL_PatchAreaEdgeBASE::CPNL_PatchAreaEdgeBASE() { Init(); }
-
-CPNL_PatchAreaEdgeBASE::~CPNL_PatchAreaEdgeBASE() = default;
-
 bool CPNL_PatchAreaEdgeBASE::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
                                     long style) {
   CreateMetricPage(this, parent, id, pos, size, style, true, "ID_CPNL_PATCH_AREA_EDGE", [this] { CreateControls(); });
@@ -39,20 +35,11 @@ bool CPNL_PatchAreaEdgeBASE::Create(wxWindow* parent, wxWindowID id, const wxPoi
   return true;
 }
 
-void CPNL_PatchAreaEdgeBASE::Init() {
-  m_CheckArea = nullptr;
-  m_CheckPerim = nullptr;
-  m_CheckGyrate = nullptr;
-  m_AreaDeviations.fill(nullptr);
-  m_PerimDeviations.fill(nullptr);
-  m_GyrateDeviations.fill(nullptr);
-}
-
 void CPNL_PatchAreaEdgeBASE::CreateControls() {
   const MetricPageFrame frame =
       BeginMetricPage(this, "ID_CPNL_PATCH_AREA_EDGE",
                       {ID_SCROLLEDWINDOW3, "ID_SCROLLEDWINDOW3", wxDefaultSize, wxEXPAND, wxHSCROLL | wxVSCROLL});
-  AddSelectionButtons(frame, ID_BTN_SELECT_ALL, ID_BTN_DESELECT_ALL, ID_BTN_INVERT_SELECTION);
+  AddSelectionButtons(frame);
   const DeviationLayout layout = {wxHORIZONTAL,
                                   wxRIGHT | wxTOP | wxBOTTOM | wxALIGN_BOTTOM,
                                   wxALL | wxALIGN_BOTTOM,
@@ -95,7 +82,3 @@ void CPNL_PatchAreaEdgeBASE::CreateControls() {
 }
 
 void CPNL_PatchAreaEdgeBASE::SetTooltips() {}
-void CPNL_PatchAreaEdgeBASE::OnSelectAll(wxCommandEvent& event) { event.Skip(); }
-void CPNL_PatchAreaEdgeBASE::OnDeselectAll(wxCommandEvent& event) { event.Skip(); }
-void CPNL_PatchAreaEdgeBASE::OnInvertSelection(wxCommandEvent& event) { event.Skip(); }
-void CPNL_PatchAreaEdgeBASE::OnMetricToggled(wxCommandEvent& event) { event.Skip(); }

@@ -8,20 +8,16 @@
 // It holds no model state: its handlers only skip the event, and the panel
 // that derives from it overrides them.
 
-#include <wx/panel.h>
-
+#include "plx_gui/forms/MetricPageForm.h"
 #include "plx_gui/forms/MetricPageParts.h"
 
 class wxCheckBox;
 
-class CPNL_PatchAreaEdgeBASE : public wxPanel {
+class CPNL_PatchAreaEdgeBASE : public MetricPageForm {
   wxDECLARE_DYNAMIC_CLASS(CPNL_PatchAreaEdgeBASE);
   wxDECLARE_EVENT_TABLE();
 
  public:
-  static constexpr wxWindowID ID_BTN_INVERT_SELECTION = 10043;
-  static constexpr wxWindowID ID_BTN_DESELECT_ALL = 10054;
-  static constexpr wxWindowID ID_BTN_SELECT_ALL = 10342;
   static constexpr wxWindowID ID_SCROLLEDWINDOW3 = 10006;
   static constexpr wxWindowID IDC_CHECK_AREA = 10100;
   static constexpr wxWindowID IDC_CHECK_PERIM = 10101;
@@ -43,26 +39,18 @@ class CPNL_PatchAreaEdgeBASE : public wxPanel {
   static constexpr wxWindowID IDC_STATIC_LSD = 10233;
   static constexpr wxWindowID IDC_STATIC_LPS = 10234;
 
-  CPNL_PatchAreaEdgeBASE();
-  ~CPNL_PatchAreaEdgeBASE() override;
-
   // Always true; the page keeps its controls' command events to itself.
   bool Create(wxWindow* parent, wxWindowID id = 10098, const wxPoint& pos = wxDefaultPosition,
               const wxSize& size = wxDefaultSize, long style = wxTAB_TRAVERSAL);
-  void Init();
   void CreateControls();
 
   // Called once while the page is created, to give the check boxes their tooltips.
   virtual void SetTooltips();
-  virtual void OnSelectAll(wxCommandEvent& event);
-  virtual void OnDeselectAll(wxCommandEvent& event);
-  virtual void OnInvertSelection(wxCommandEvent& event);
-  virtual void OnMetricToggled(wxCommandEvent& event);
 
-  wxCheckBox* m_CheckArea;
-  wxCheckBox* m_CheckPerim;
-  wxCheckBox* m_CheckGyrate;
-  DeviationChecks m_AreaDeviations;    // CSD, CPS, LSD, LPS
-  DeviationChecks m_PerimDeviations;   // CSD, CPS, LSD, LPS
-  DeviationChecks m_GyrateDeviations;  // CSD, CPS, LSD, LPS
+  wxCheckBox* m_CheckArea = nullptr;
+  wxCheckBox* m_CheckPerim = nullptr;
+  wxCheckBox* m_CheckGyrate = nullptr;
+  DeviationChecks m_AreaDeviations{};    // CSD, CPS, LSD, LPS
+  DeviationChecks m_PerimDeviations{};   // CSD, CPS, LSD, LPS
+  DeviationChecks m_GyrateDeviations{};  // CSD, CPS, LSD, LPS
 };

@@ -5,12 +5,12 @@
 
 using Form = CPNL_PatchContrastBASE;
 
-wxIMPLEMENT_DYNAMIC_CLASS(CPNL_PatchContrastBASE, wxPanel);
+wxIMPLEMENT_DYNAMIC_CLASS(CPNL_PatchContrastBASE, MetricPageForm);
 
-wxBEGIN_EVENT_TABLE(CPNL_PatchContrastBASE, wxPanel)
-  EVT_BUTTON(Form::ID_BTN_SELECT_ALL, Form::OnSelectAll)
-  EVT_BUTTON(Form::ID_BTN_DESELECT_ALL, Form::OnDeselectAll)
-  EVT_BUTTON(Form::ID_BTN_INVERT_SELECTION, Form::OnInvertSelection)
+wxBEGIN_EVENT_TABLE(CPNL_PatchContrastBASE, MetricPageForm)
+  EVT_BUTTON(selection_ids::ID_BTN_SELECT_ALL, Form::OnSelectAll)
+  EVT_BUTTON(selection_ids::ID_BTN_DESELECT_ALL, Form::OnDeselectAll)
+  EVT_BUTTON(selection_ids::ID_BTN_INVERT_SELECTION, Form::OnInvertSelection)
   EVT_CHECKBOX(Form::IDC_CHECK_EDGE, Form::OnMetricToggled)
   EVT_CHECKBOX(Form::IDC_CHECK_EDGECSD, Form::OnMetricToggled)
   EVT_CHECKBOX(Form::IDC_CHECK_EDGECPS, Form::OnMetricToggled)
@@ -18,26 +18,17 @@ wxBEGIN_EVENT_TABLE(CPNL_PatchContrastBASE, wxPanel)
   EVT_CHECKBOX(Form::IDC_CHECK_EDGELPS, Form::OnMetricToggled)
 wxEND_EVENT_TABLE()
 
-CPNL_PatchContrastBASE::CPNL_PatchContrastBASE() { Init(); }
-
-CPNL_PatchContrastBASE::~CPNL_PatchContrastBASE() = default;
-
 bool CPNL_PatchContrastBASE::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
                                     long style) {
   CreateMetricPage(this, parent, id, pos, size, style, true, "ID_CPNL_PATCH_CONTRAST", [this] { CreateControls(); });
   return true;
 }
 
-void CPNL_PatchContrastBASE::Init() {
-  m_CheckEcon = nullptr;
-  m_EconDeviations.fill(nullptr);
-}
-
 void CPNL_PatchContrastBASE::CreateControls() {
   const MetricPageFrame frame = BeginMetricPage(
       this, "ID_CPNL_PATCH_CONTRAST",
       {ID_SCROLLEDWINDOW6, "ID_SCROLLEDWINDOW6", DialogUnits(this, 100, 100), wxALL | wxEXPAND, wxHSCROLL | wxVSCROLL});
-  AddSelectionButtons(frame, ID_BTN_SELECT_ALL, ID_BTN_DESELECT_ALL, ID_BTN_INVERT_SELECTION);
+  AddSelectionButtons(frame);
   const DeviationLayout layout = {wxVERTICAL,
                                   wxRIGHT | wxTOP | wxBOTTOM | wxALIGN_BOTTOM,
                                   wxALL | wxALIGN_CENTER_HORIZONTAL,
@@ -66,7 +57,3 @@ void CPNL_PatchContrastBASE::CreateControls() {
 }
 
 void CPNL_PatchContrastBASE::SetTooltips() {}
-void CPNL_PatchContrastBASE::OnSelectAll(wxCommandEvent& event) { event.Skip(); }
-void CPNL_PatchContrastBASE::OnDeselectAll(wxCommandEvent& event) { event.Skip(); }
-void CPNL_PatchContrastBASE::OnInvertSelection(wxCommandEvent& event) { event.Skip(); }
-void CPNL_PatchContrastBASE::OnMetricToggled(wxCommandEvent& event) { event.Skip(); }

@@ -6,20 +6,16 @@
 // It holds no model state: its handlers only skip the event, and the panel
 // that derives from it overrides them.
 
-#include <wx/panel.h>
-
+#include "plx_gui/forms/MetricPageForm.h"
 #include "plx_gui/forms/MetricPageParts.h"
 
 class wxCheckBox;
 
-class CPNL_PatchContrastBASE : public wxPanel {
+class CPNL_PatchContrastBASE : public MetricPageForm {
   wxDECLARE_DYNAMIC_CLASS(CPNL_PatchContrastBASE);
   wxDECLARE_EVENT_TABLE();
 
  public:
-  static constexpr wxWindowID ID_BTN_INVERT_SELECTION = 10043;
-  static constexpr wxWindowID ID_BTN_DESELECT_ALL = 10054;
-  static constexpr wxWindowID ID_BTN_SELECT_ALL = 10342;
   static constexpr wxWindowID ID_SCROLLEDWINDOW6 = 10092;
   static constexpr wxWindowID IDC_CHECK_EDGE = 10451;
   static constexpr wxWindowID IDC_CHECK_EDGECSD = 10453;
@@ -33,22 +29,14 @@ class CPNL_PatchContrastBASE : public wxPanel {
   static constexpr wxWindowID IDC_CHECK_EDGELSD = 10463;
   static constexpr wxWindowID IDC_CHECK_EDGELPS = 10464;
 
-  CPNL_PatchContrastBASE();
-  ~CPNL_PatchContrastBASE() override;
-
   // Always true; the page keeps its controls' command events to itself.
   bool Create(wxWindow* parent, wxWindowID id = 10449, const wxPoint& pos = wxDefaultPosition,
               const wxSize& size = wxDefaultSize, long style = wxTAB_TRAVERSAL);
-  void Init();
   void CreateControls();
 
   // Called once while the page is created, to give the check boxes their tooltips.
   virtual void SetTooltips();
-  virtual void OnSelectAll(wxCommandEvent& event);
-  virtual void OnDeselectAll(wxCommandEvent& event);
-  virtual void OnInvertSelection(wxCommandEvent& event);
-  virtual void OnMetricToggled(wxCommandEvent& event);
 
-  wxCheckBox* m_CheckEcon;
-  DeviationChecks m_EconDeviations;  // CSD, CPS, LSD, LPS
+  wxCheckBox* m_CheckEcon = nullptr;
+  DeviationChecks m_EconDeviations{};  // CSD, CPS, LSD, LPS
 };

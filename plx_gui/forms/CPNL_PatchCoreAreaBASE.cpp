@@ -5,12 +5,12 @@
 
 using Form = CPNL_PatchCoreAreaBASE;
 
-wxIMPLEMENT_DYNAMIC_CLASS(CPNL_PatchCoreAreaBASE, wxPanel);
+wxIMPLEMENT_DYNAMIC_CLASS(CPNL_PatchCoreAreaBASE, MetricPageForm);
 
-wxBEGIN_EVENT_TABLE(CPNL_PatchCoreAreaBASE, wxPanel)
-  EVT_BUTTON(Form::ID_BTN_SELECT_ALL, Form::OnSelectAll)
-  EVT_BUTTON(Form::ID_BTN_DESELECT_ALL, Form::OnDeselectAll)
-  EVT_BUTTON(Form::ID_BTN_INVERT_SELECTION, Form::OnInvertSelection)
+wxBEGIN_EVENT_TABLE(CPNL_PatchCoreAreaBASE, MetricPageForm)
+  EVT_BUTTON(selection_ids::ID_BTN_SELECT_ALL, Form::OnSelectAll)
+  EVT_BUTTON(selection_ids::ID_BTN_DESELECT_ALL, Form::OnDeselectAll)
+  EVT_BUTTON(selection_ids::ID_BTN_INVERT_SELECTION, Form::OnInvertSelection)
   EVT_CHECKBOX(Form::IDC_CHECK_CORE, Form::OnMetricToggled)
   EVT_CHECKBOX(Form::IDC_CHECK_NCORE, Form::OnMetricToggled)
   EVT_CHECKBOX(Form::IDC_CHECK_CAI, Form::OnMetricToggled)
@@ -28,30 +28,17 @@ wxBEGIN_EVENT_TABLE(CPNL_PatchCoreAreaBASE, wxPanel)
   EVT_CHECKBOX(Form::IDC_CHECK_CAI_LPS, Form::OnMetricToggled)
 wxEND_EVENT_TABLE()
 
-CPNL_PatchCoreAreaBASE::CPNL_PatchCoreAreaBASE() { Init(); }
-
-CPNL_PatchCoreAreaBASE::~CPNL_PatchCoreAreaBASE() = default;
-
 bool CPNL_PatchCoreAreaBASE::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
                                     long style) {
   CreateMetricPage(this, parent, id, pos, size, style, true, "ID_CPNL_PATCH_CORE_AREA", [this] { CreateControls(); });
   return true;
 }
 
-void CPNL_PatchCoreAreaBASE::Init() {
-  m_CheckCore = nullptr;
-  m_CheckNcore = nullptr;
-  m_CheckCai = nullptr;
-  m_CoreDeviations.fill(nullptr);
-  m_NcoreDeviations.fill(nullptr);
-  m_CaiDeviations.fill(nullptr);
-}
-
 void CPNL_PatchCoreAreaBASE::CreateControls() {
   const MetricPageFrame frame = BeginMetricPage(
       this, "ID_CPNL_PATCH_CORE_AREA",
       {ID_SCROLLEDWINDOW5, "ID_SCROLLEDWINDOW5", DialogUnits(this, 100, 100), wxEXPAND, wxHSCROLL | wxVSCROLL});
-  AddSelectionButtons(frame, ID_BTN_SELECT_ALL, ID_BTN_DESELECT_ALL, ID_BTN_INVERT_SELECTION);
+  AddSelectionButtons(frame);
   const DeviationLayout layout = {wxVERTICAL,
                                   wxALL | wxALIGN_BOTTOM,
                                   wxALL | wxALIGN_CENTER_HORIZONTAL,
@@ -94,7 +81,3 @@ void CPNL_PatchCoreAreaBASE::CreateControls() {
 }
 
 void CPNL_PatchCoreAreaBASE::SetTooltips() {}
-void CPNL_PatchCoreAreaBASE::OnSelectAll(wxCommandEvent& event) { event.Skip(); }
-void CPNL_PatchCoreAreaBASE::OnDeselectAll(wxCommandEvent& event) { event.Skip(); }
-void CPNL_PatchCoreAreaBASE::OnInvertSelection(wxCommandEvent& event) { event.Skip(); }
-void CPNL_PatchCoreAreaBASE::OnMetricToggled(wxCommandEvent& event) { event.Skip(); }

@@ -5,20 +5,16 @@
 // It holds no model state: its handlers only skip the event, and the panel
 // that derives from it overrides them.
 
-#include <wx/panel.h>
-
+#include "plx_gui/forms/MetricPageForm.h"
 #include "plx_gui/forms/MetricPageParts.h"
 
 class wxCheckBox;
 
-class CPNL_PatchCoreAreaBASE : public wxPanel {
+class CPNL_PatchCoreAreaBASE : public MetricPageForm {
   wxDECLARE_DYNAMIC_CLASS(CPNL_PatchCoreAreaBASE);
   wxDECLARE_EVENT_TABLE();
 
  public:
-  static constexpr wxWindowID ID_BTN_INVERT_SELECTION = 10043;
-  static constexpr wxWindowID ID_BTN_DESELECT_ALL = 10054;
-  static constexpr wxWindowID ID_BTN_SELECT_ALL = 10342;
   static constexpr wxWindowID ID_SCROLLEDWINDOW5 = 10011;
   static constexpr wxWindowID IDC_CHECK_CORE = 10365;
   static constexpr wxWindowID IDC_CHECK_NCORE = 10366;
@@ -42,26 +38,18 @@ class CPNL_PatchCoreAreaBASE : public wxPanel {
   static constexpr wxWindowID IDC_CHECK_CAI_LSD = 10390;
   static constexpr wxWindowID IDC_CHECK_CAI_LPS = 10391;
 
-  CPNL_PatchCoreAreaBASE();
-  ~CPNL_PatchCoreAreaBASE() override;
-
   // Always true; the page keeps its controls' command events to itself.
   bool Create(wxWindow* parent, wxWindowID id = 10363, const wxPoint& pos = wxDefaultPosition,
               const wxSize& size = wxDefaultSize, long style = wxTAB_TRAVERSAL);
-  void Init();
   void CreateControls();
 
   // Called once while the page is created, to give the check boxes their tooltips.
   virtual void SetTooltips();
-  virtual void OnSelectAll(wxCommandEvent& event);
-  virtual void OnDeselectAll(wxCommandEvent& event);
-  virtual void OnInvertSelection(wxCommandEvent& event);
-  virtual void OnMetricToggled(wxCommandEvent& event);
 
-  wxCheckBox* m_CheckCore;
-  wxCheckBox* m_CheckNcore;
-  wxCheckBox* m_CheckCai;
-  DeviationChecks m_CoreDeviations;   // CSD, CPS, LSD, LPS
-  DeviationChecks m_NcoreDeviations;  // CSD, CPS, LSD, LPS
-  DeviationChecks m_CaiDeviations;    // CSD, CPS, LSD, LPS
+  wxCheckBox* m_CheckCore = nullptr;
+  wxCheckBox* m_CheckNcore = nullptr;
+  wxCheckBox* m_CheckCai = nullptr;
+  DeviationChecks m_CoreDeviations{};   // CSD, CPS, LSD, LPS
+  DeviationChecks m_NcoreDeviations{};  // CSD, CPS, LSD, LPS
+  DeviationChecks m_CaiDeviations{};    // CSD, CPS, LSD, LPS
 };

@@ -5,12 +5,12 @@
 
 using Form = CPNL_PatchShapeBASE;
 
-wxIMPLEMENT_DYNAMIC_CLASS(CPNL_PatchShapeBASE, wxPanel);
+wxIMPLEMENT_DYNAMIC_CLASS(CPNL_PatchShapeBASE, MetricPageForm);
 
-wxBEGIN_EVENT_TABLE(CPNL_PatchShapeBASE, wxPanel)
-  EVT_BUTTON(Form::ID_BTN_SELECT_ALL, Form::OnSelectAll)
-  EVT_BUTTON(Form::ID_BTN_DESELECT_ALL, Form::OnDeselectAll)
-  EVT_BUTTON(Form::ID_BTN_INVERT_SELECTION, Form::OnInvertSelection)
+wxBEGIN_EVENT_TABLE(CPNL_PatchShapeBASE, MetricPageForm)
+  EVT_BUTTON(selection_ids::ID_BTN_SELECT_ALL, Form::OnSelectAll)
+  EVT_BUTTON(selection_ids::ID_BTN_DESELECT_ALL, Form::OnDeselectAll)
+  EVT_BUTTON(selection_ids::ID_BTN_INVERT_SELECTION, Form::OnInvertSelection)
   EVT_CHECKBOX(Form::IDC_CHECK_PARA, Form::OnMetricToggled)
   EVT_CHECKBOX(Form::IDC_CHECK_SHAPE, Form::OnMetricToggled)
   EVT_CHECKBOX(Form::IDC_CHECK_FRAC, Form::OnMetricToggled)
@@ -38,33 +38,16 @@ wxBEGIN_EVENT_TABLE(CPNL_PatchShapeBASE, wxPanel)
   EVT_CHECKBOX(Form::IDC_CHECK_CONTIG_LPS, Form::OnMetricToggled)
 wxEND_EVENT_TABLE()
 
-CPNL_PatchShapeBASE::CPNL_PatchShapeBASE() { Init(); }
-
-CPNL_PatchShapeBASE::~CPNL_PatchShapeBASE() = default;
-
 bool CPNL_PatchShapeBASE::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style) {
   CreateMetricPage(this, parent, id, pos, size, style, true, "ID_CPNL_PATCH_SHAPE", [this] { CreateControls(); });
   return true;
-}
-
-void CPNL_PatchShapeBASE::Init() {
-  m_CheckPara = nullptr;
-  m_CheckShape = nullptr;
-  m_CheckFrac = nullptr;
-  m_CheckCircle = nullptr;
-  m_CheckContig = nullptr;
-  m_ParaDeviations.fill(nullptr);
-  m_ShapeDeviations.fill(nullptr);
-  m_FracDeviations.fill(nullptr);
-  m_CircleDeviations.fill(nullptr);
-  m_ContigDeviations.fill(nullptr);
 }
 
 void CPNL_PatchShapeBASE::CreateControls() {
   const MetricPageFrame frame = BeginMetricPage(
       this, "ID_CPNL_PATCH_SHAPE",
       {ID_SCROLLEDWINDOW4, "ID_SCROLLEDWINDOW4", DialogUnits(this, 100, 100), wxEXPAND, wxHSCROLL | wxVSCROLL});
-  AddSelectionButtons(frame, ID_BTN_SELECT_ALL, ID_BTN_DESELECT_ALL, ID_BTN_INVERT_SELECTION);
+  AddSelectionButtons(frame);
   const DeviationLayout layout = {wxVERTICAL,
                                   wxALL | wxALIGN_BOTTOM,
                                   wxALL | wxALIGN_CENTER_HORIZONTAL,
@@ -121,7 +104,3 @@ void CPNL_PatchShapeBASE::CreateControls() {
 }
 
 void CPNL_PatchShapeBASE::SetTooltips() {}
-void CPNL_PatchShapeBASE::OnSelectAll(wxCommandEvent& event) { event.Skip(); }
-void CPNL_PatchShapeBASE::OnDeselectAll(wxCommandEvent& event) { event.Skip(); }
-void CPNL_PatchShapeBASE::OnInvertSelection(wxCommandEvent& event) { event.Skip(); }
-void CPNL_PatchShapeBASE::OnMetricToggled(wxCommandEvent& event) { event.Skip(); }

@@ -6,20 +6,16 @@
 // It holds no model state: its handlers only skip the event, and the panel
 // that derives from it overrides them.
 
-#include <wx/panel.h>
-
+#include "plx_gui/forms/MetricPageForm.h"
 #include "plx_gui/forms/MetricPageParts.h"
 
 class wxCheckBox;
 
-class CPNL_PatchShapeBASE : public wxPanel {
+class CPNL_PatchShapeBASE : public MetricPageForm {
   wxDECLARE_DYNAMIC_CLASS(CPNL_PatchShapeBASE);
   wxDECLARE_EVENT_TABLE();
 
  public:
-  static constexpr wxWindowID ID_BTN_INVERT_SELECTION = 10043;
-  static constexpr wxWindowID ID_BTN_DESELECT_ALL = 10054;
-  static constexpr wxWindowID ID_BTN_SELECT_ALL = 10342;
   static constexpr wxWindowID ID_SCROLLEDWINDOW4 = 10007;
   static constexpr wxWindowID IDC_CHECK_PARA = 10237;
   static constexpr wxWindowID IDC_CHECK_SHAPE = 10238;
@@ -53,30 +49,22 @@ class CPNL_PatchShapeBASE : public wxPanel {
   static constexpr wxWindowID IDC_CHECK_CONTIG_LSD = 10313;
   static constexpr wxWindowID IDC_CHECK_CONTIG_LPS = 10315;
 
-  CPNL_PatchShapeBASE();
-  ~CPNL_PatchShapeBASE() override;
-
   // Always true; the page keeps its controls' command events to itself.
   bool Create(wxWindow* parent, wxWindowID id = 10235, const wxPoint& pos = wxDefaultPosition,
               const wxSize& size = wxDefaultSize, long style = wxTAB_TRAVERSAL);
-  void Init();
   void CreateControls();
 
   // Called once while the page is created, to give the check boxes their tooltips.
   virtual void SetTooltips();
-  virtual void OnSelectAll(wxCommandEvent& event);
-  virtual void OnDeselectAll(wxCommandEvent& event);
-  virtual void OnInvertSelection(wxCommandEvent& event);
-  virtual void OnMetricToggled(wxCommandEvent& event);
 
-  wxCheckBox* m_CheckPara;
-  wxCheckBox* m_CheckShape;
-  wxCheckBox* m_CheckFrac;
-  wxCheckBox* m_CheckCircle;
-  wxCheckBox* m_CheckContig;
-  DeviationChecks m_ParaDeviations;    // CSD, CPS, LSD, LPS
-  DeviationChecks m_ShapeDeviations;   // CSD, CPS, LSD, LPS
-  DeviationChecks m_FracDeviations;    // CSD, CPS, LSD, LPS
-  DeviationChecks m_CircleDeviations;  // CSD, CPS, LSD, LPS
-  DeviationChecks m_ContigDeviations;  // CSD, CPS, LSD, LPS
+  wxCheckBox* m_CheckPara = nullptr;
+  wxCheckBox* m_CheckShape = nullptr;
+  wxCheckBox* m_CheckFrac = nullptr;
+  wxCheckBox* m_CheckCircle = nullptr;
+  wxCheckBox* m_CheckContig = nullptr;
+  DeviationChecks m_ParaDeviations{};    // CSD, CPS, LSD, LPS
+  DeviationChecks m_ShapeDeviations{};   // CSD, CPS, LSD, LPS
+  DeviationChecks m_FracDeviations{};    // CSD, CPS, LSD, LPS
+  DeviationChecks m_CircleDeviations{};  // CSD, CPS, LSD, LPS
+  DeviationChecks m_ContigDeviations{};  // CSD, CPS, LSD, LPS
 };

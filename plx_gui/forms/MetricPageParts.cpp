@@ -63,6 +63,12 @@ void AddSelectionButtons(const MetricPageFrame& frame, wxWindowID selectAll, wxW
   }
 }
 
+wxCheckBox* AddBoxCheck(const FormControls& c, wxSizer* box, wxWindowID id, const char* name, const char* label) {
+  wxCheckBox* check = c.Check(id, name, label);
+  Place(box, check, 0, wxALL);
+  return check;
+}
+
 void AddDeviationTable(const MetricPageFrame& frame, const DeviationLayout& layout,
                        std::initializer_list<DeviationRow> rows) {
   const FormControls& c = frame.controls;

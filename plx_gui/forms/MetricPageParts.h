@@ -71,8 +71,14 @@ struct MetricPageFrame {
 MetricPageFrame BeginMetricPage(wxPanel* page, const char* pageName, const ScrolledArea& area);
 
 // The row of "Select all", "De-select all" and "Invert selection" at the top
-// of the main column.
-void AddSelectionButtons(const MetricPageFrame& frame, wxWindowID selectAll, wxWindowID deselectAll, wxWindowID invert);
+// of the main column; only the area-and-edge pages give ids of their own.
+void AddSelectionButtons(const MetricPageFrame& frame, wxWindowID selectAll = selection_ids::ID_BTN_SELECT_ALL,
+                         wxWindowID deselectAll = selection_ids::ID_BTN_DESELECT_ALL,
+                         wxWindowID invert = selection_ids::ID_BTN_INVERT_SELECTION);
+
+// A check box added to box with a border of 5 all round, the way most
+// metric check boxes stand in their boxes.
+wxCheckBox* AddBoxCheck(const FormControls& controls, wxSizer* box, wxWindowID id, const char* name, const char* label);
 
 // One metric of a patch page with its four unlabelled deviation check boxes
 // (window names: stem followed by "CSD", "CPS", "LSD", "LPS").

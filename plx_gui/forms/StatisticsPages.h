@@ -1,22 +1,17 @@
 #pragma once
-// The four metric pages that the class and the landscape levels share, each
-// built around a distribution statistics grid: area and edge, shape, core
-// area and contrast. A class page and its landscape twin carry the same
-// controls, ids and window names; they differ only in what the page
-// descriptions below say (the landscape level has no percentage of
-// landscape, keeps its core area percentage hidden, and sizes its scrolled
-// windows differently). Each routine builds a whole page in its form's
-// CreateControls and hands the controls the panel needs back through the
-// form's members.
+// The ids of the four metric pages that the class and the landscape levels
+// share, each built around a distribution statistics grid: area and edge,
+// shape, core area and contrast, and the pieces their forms build alike. A
+// class page and its landscape twin are one form class (AreaEdgeStatisticsForm,
+// ShapeStatisticsForm, CoreAreaStatisticsForm, ContrastStatisticsForm) and
+// carry the same controls, ids and window names; they differ only in what
+// the page descriptions of their two *BASE forms say.
 
 #include <wx/gdicmn.h>
 
-#include "plx_gui/forms/MetricPageParts.h"
+#include <array>
 
-class wxButton;
-class wxCheckBox;
-class wxPanel;
-class wxStaticText;
+#include "plx_gui/forms/MetricPageParts.h"
 
 namespace area_edge_ids {
 constexpr wxWindowID TOTAL_AREA = 10037;
@@ -154,65 +149,14 @@ constexpr wxWindowID IDC_STATIC_CV = 10329;
 constexpr wxWindowID ID_SCROLLEDWINDOW11 = 10483;
 }  // namespace contrast_ids
 
-// The area-and-edge page: total area, (percentage of landscape,) largest
-// patch index, total edge and edge density, the background / boundary edge
-// row, and the statistics of patch area and radius of gyration.
-struct AreaEdgePage {
-  const char* name;
-  wxSize scrolledSize;  // dialog units
-  wxSize spacer;        // between the two boxes of the metric row
-  bool withPland;
-};
-struct AreaEdgeMembers {
-  wxCheckBox*& totalArea;
-  wxCheckBox** pland;  // null without one
-  wxCheckBox*& lpi;
-  wxCheckBox*& edge;
-  wxCheckBox*& ed;
-  wxStaticText*& backgroundEdgeLabel;
-  wxButton*& backgroundEdgeButton;
-  StatisticChecks& patchArea;
-  StatisticChecks& gyrate;
-};
-void CreateAreaEdgeControls(wxPanel* page, const AreaEdgePage& description, const AreaEdgeMembers& members);
+// The window names of a grid's statistic headers, MN to CV.
+extern const std::array<const char*, kStatisticCount> kStatisticHeaderNames;
+// The suffixes of a grid row's check box names, MN to CV.
+extern const std::array<const char*, kStatisticCount> kStatisticSuffixes;
 
-// The shape page: the perimeter-area fractal dimension and the statistics of
-// the perimeter-area ratio, shape index, fractal dimension, related
-// circumscribing circle and contiguity.
-struct ShapeMembers {
-  wxCheckBox*& pafrac;
-  StatisticChecks& para;
-  StatisticChecks& shape;
-  StatisticChecks& frac;
-  StatisticChecks& circle;
-  StatisticChecks& contig;
-};
-void CreateShapeControls(wxPanel* page, const char* name, const ShapeMembers& members);
+// Ids of a grid row (or of a grid's headers) that follow one another.
+std::array<wxWindowID, kStatisticCount> ConsecutiveIds(wxWindowID first);
 
-// The core-area page: total core area, core area percentage of landscape,
-// number and density of disjunct core areas, and the statistics of core
-// area, disjunct core area and core area index.
-struct CoreAreaPage {
-  const char* name;
-  wxSize scrolledSize;  // dialog units
-  bool cplandHidden;    // shown nowhere, but still bound and selectable
-};
-struct CoreAreaMembers {
-  wxCheckBox*& tca;
-  wxCheckBox*& cpland;
-  wxCheckBox*& ndca;
-  wxCheckBox*& dcad;
-  StatisticChecks& core;
-  StatisticChecks& dcore;
-  StatisticChecks& cai;
-};
-void CreateCoreAreaControls(wxPanel* page, const CoreAreaPage& description, const CoreAreaMembers& members);
-
-// The contrast page: contrast-weighted edge density, total edge contrast
-// index and the statistics of the edge contrast index.
-struct ContrastMembers {
-  wxCheckBox*& cwed;
-  wxCheckBox*& teci;
-  StatisticChecks& econ;
-};
-void CreateContrastControls(wxPanel* page, const char* name, wxSize scrolledSize, const ContrastMembers& members);
+// A note under the page's tables: a box titled title holding one sentence,
+// a static text named " IDC_STATIC_NOTE".
+void AddNote(const MetricPageFrame& frame, const char* title, wxWindowID id, const char* text, int textFlags);

@@ -419,7 +419,7 @@ TEST_F(HeadlessRun, BadCommandLinesAreReportedAndTouchNoFile) {
       // A seed is a whole number of 32 bits.
       {{"--batch", batch, "--random-seed", "-1"}, "[2] Bad random seed: -1"},
       {{"--batch", batch, "--random-seed", "4294967296"}, "[2] Bad random seed: 4294967296"},
-      {{"--batch", batch, "--type", "2", "--metrics", "pAREA"}, "[2] No engine for analysis type 2."},
+      {{"--batch", batch, "--type", "10", "--metrics", "pAREA"}, "[2] No engine for analysis type 10."},
       // An explicit 0 is a type like any other, not "keep the model's type".
       {{"--batch", batch, "--type", "0", "--metrics", "pAREA"}, "[2] No engine for analysis type 0."},
       {{"--batch", batch, "--metrics", "pAREA,pNOPE"}, "[2] Unknown metric: pNOPE"},

@@ -196,8 +196,7 @@ TEST_F(KernelRun, RefusedSettingsAndMissingTablesWriteNothing) {
 
 // Every analysis type for which the session's factory has a builder reaches
 // its engine through the driver (the driver may then refuse the settings,
-// but not for want of an engine); types without one get none. The kernel
-// types are among the first.
+// but not for want of an engine); types without one get none.
 TEST_F(KernelRun, EveryTypeReachesTheEngineOfItsBuilder) {
   auto session = plx::CreateSession(std::make_shared<plxtest::FakeUI>(), plx::CreateIOServicesDISK());
   auto previous = plx::SetSession(session);
@@ -209,7 +208,7 @@ TEST_F(KernelRun, EveryTypeReachesTheEngineOfItsBuilder) {
     if (session->GetEngineFactory().CreateEngine()) withEngine.push_back(type);
   }
   plx::SetSession(previous);
-  for (int type : {1, 8, 9}) EXPECT_NE(std::find(withEngine.begin(), withEngine.end(), type), withEngine.end()) << type;
+  EXPECT_EQ(withEngine, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
 
   for (int type = 1; type <= 10; ++type) {
     SCOPED_TRACE(type);

@@ -4,6 +4,8 @@
 //   plx_headless_run [--model FILE.kca] [--batch FILE.kbt] [--type N]
 //                    [--metrics NAME,...] [--set NAME=VALUE]... [--out BASE]
 //                    [--stop-in-entry N] [--random-seed N]
+//                    [--window-sweep parallel|window-by-window]
+//                    [--available-memory BYTES] [--stop-in-pass N]
 //
 // It starts from a new model or the model file, applies the batch file, the
 // analysis type, the selected metrics (internal names such as pAREA) and the
@@ -14,6 +16,10 @@
 // works on the N-th raster of the batch list (for the tests of stopping).
 // --random-seed N starts the random window centres from seed N (0 to
 // 4294967295), so that a run of analysis type 6 or 7 can be repeated.
+// For the moving-window analysis, --window-sweep picks the sweep (the
+// parallel one unless told), --available-memory stands in for the machine's
+// available memory in the plan of its passes and --stop-in-pass N requests a
+// stop as soon as pass N begins.
 // The log goes to standard error as "[level] text", one line per message.
 //
 // Exit status: 0 the run completed; 1 bad arguments or inputs; 2 the model
@@ -33,6 +39,7 @@
 
 #include "analysis/engines/CEngineRunner.h"
 #include "analysis/engines/CEngine_BASE.h"
+#include "analysis/engines/CEngine_XMWA.h"
 #include "analysis/engines/IPLX_Engine.h"
 #include "analysis/engines/IResultStore.h"
 #include "analysis/engines/IResultsetSTD.h"
@@ -44,6 +51,7 @@
 #include "core/ILog.h"
 #include "core/IProgressReporter.h"
 #include "core/IUI.h"
+#include "core/MemoryStatus.h"
 #include "core/MessageText.h"
 #include "core/PlxConstants.h"
 #include "core/TextUtil.h"
@@ -102,6 +110,9 @@ struct Options {
   int stopInEntry = 0;
   bool seedGiven = false;
   std::uint32_t seed = 0;
+  bool windowByWindow = false;
+  long long availableMemory = -1;
+  int stopInPass = 0;
 };
 
 int Fail(const std::wstring& text) {
@@ -165,6 +176,19 @@ int ParseArguments(int argc, char** argv, Options& o) {
     } else if (arg == "--random-seed") {
       if (!ParseSeed(value, o.seed)) return Fail(L"Bad random seed: " + value);
       o.seedGiven = true;
+    } else if (arg == "--window-sweep") {
+      if (value != L"parallel" && value != L"window-by-window") return Fail(L"Bad window sweep: " + value);
+      o.windowByWindow = value == L"window-by-window";
+    } else if (arg == "--available-memory") {
+      try {
+        std::size_t used = 0;
+        o.availableMemory = std::stoll(value, &used);
+        if (used != value.size() || o.availableMemory < 0) throw std::invalid_argument("bad");
+      } catch (const std::exception&) {
+        return Fail(L"Bad memory size: " + value);
+      }
+    } else if (arg == "--stop-in-pass") {
+      if (!ParseInt(value, o.stopInPass) || o.stopInPass < 1) return Fail(L"Bad pass number: " + value);
     } else {
       return Fail(L"Unknown argument: " + WidenString(arg));
     }
@@ -235,6 +259,12 @@ int Main(int argc, char** argv, StderrLog& log) {
   std::shared_ptr<plx::IPLX_Engine> engine = session->GetEngineFactory().CreateEngine();
   auto* base = dynamic_cast<plx::CEngine_BASE*>(engine.get());
   if (!base) return Fail(plx::FormatText(L"No engine for analysis type %d.", model->GetAnalysisType()));
+  if (auto* xmwa = dynamic_cast<plx::CEngine_XMWA*>(base); xmwa && o.windowByWindow)
+    xmwa->SetSweep(plx::CEngine_XMWA::Sweep::kWindowByWindow);
+  if (o.availableMemory >= 0) {
+    const auto bytes = static_cast<std::uint64_t>(o.availableMemory);
+    plx::SetMemoryStatusSource([bytes] { return plx::MemoryStatus{bytes, bytes}; });
+  }
   // The levels that have selected metrics are switched on.
   const std::int32_t levelOptions[4] = {base->GetCellOption(), base->GetPatchOption(), base->GetClassOption(),
                                         base->GetLandscapeOption()};
@@ -259,13 +289,19 @@ int Main(int argc, char** argv, StderrLog& log) {
   // The thread's end bounds the wait as well: a stop requested just as the
   // engine finishes turns its reporter's finished state back into a pending
   // stop, which no later call clears.
+  const std::wstring stopPass =
+      o.stopInPass > 0 ? plx::FormatText(L"(pass %d of ", o.stopInPass) : std::wstring();
   while (progress->GetState() != plx::PROGRESS_FINISHED && runner->IsAlive()) {
     if (!stopPath.empty() && !stopRequested && progress->GetSubText() == stopPath &&
         progress->GetText() == L"Scanning landscape for patches.") {
       progress->SetState(plx::PROGRESS_CANCEL_REQUESTED);
       stopRequested = true;
     }
-    if (stopPath.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (!stopPass.empty() && !stopRequested && progress->GetText().find(stopPass) != std::wstring::npos) {
+      progress->SetState(plx::PROGRESS_CANCEL_REQUESTED);
+      stopRequested = true;
+    }
+    if (stopPath.empty() && stopPass.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     else std::this_thread::yield();
   }
   runner->Join();
@@ -278,6 +314,11 @@ int Main(int argc, char** argv, StderrLog& log) {
   bool saved = true;
   if (!o.out.empty() && !results.empty())
     saved = plx::SaveRunResultFiles(*resultStore, *engine, results.front()->GetRunId(), o.out);
+  if (o.stopInPass > 0 && !stopRequested) {
+    plx::GetLog()->Add(plx::LOG_ERROR,
+                       plx::FormatText(L"No stop was requested: pass %d never began.", o.stopInPass));
+    return 5;
+  }
   if (o.stopInEntry > 0 && !stopRequested) {
     plx::GetLog()->Add(plx::LOG_ERROR,
                        plx::FormatText(L"No stop was requested: entry %d was never scanned.", o.stopInEntry));

@@ -24,6 +24,7 @@
 #include "analysis/engines/CEngine_BASE.h"
 #include "analysis/engines/CEngine_NSTD.h"
 #include "analysis/engines/CEngine_UNIK.h"
+#include "analysis/engines/CEngine_XMWA.h"
 #include "analysis/engines/CEngine_XMWK.h"
 #include "analysis/engines/EngineBuilders.h"
 #include "analysis/engines/IResultStore.h"
@@ -736,6 +737,8 @@ TEST(EngineBuilders, NstdBuilderAnswersOnlyItsTypeAndSharesTheCounter) {
 
 TEST_F(EngineFixture, SessionFactoryGivesTheEngineOfTheModelsTypeOrNone) {
   EXPECT_TRUE(dynamic_cast<plx::CEngine_NSTD*>(session_->GetEngineFactory().CreateEngine().get()));
+  ASSERT_EQ(model_->SetAnalysisType(2), plx::STATUS_OK);
+  EXPECT_TRUE(dynamic_cast<plx::CEngine_XMWA*>(session_->GetEngineFactory().CreateEngine().get()));
   ASSERT_EQ(model_->SetAnalysisType(8), plx::STATUS_OK);
   auto unik = session_->GetEngineFactory().CreateEngine();
   EXPECT_TRUE(dynamic_cast<plx::CEngine_UNIK*>(unik.get()));
@@ -764,28 +767,9 @@ static std::vector<int> AnsweredTypes(const plx::EngineBuilderList& builders) {
   return types;
 }
 
-// Every builder answers exactly one analysis type, the builders stand in type
-// order, and the kernel engines' builders close the list.
-TEST_F(EngineFixture, BuildersAnswerOneTypeEachInTypeOrder) {
-  const std::vector<int> types = AnsweredTypes(session_->GetEngineBuilders());
-  ASSERT_GE(types.size(), 3u);
-  for (std::size_t k = 0; k < types.size(); ++k) {
-    EXPECT_GE(types[k], 1) << k;
-    EXPECT_LE(types[k], 9) << k;
-    if (k > 0) {
-      EXPECT_LT(types[k - 1], types[k]) << k;
-    }
-  }
-  EXPECT_EQ(types.front(), 1);
-  EXPECT_EQ(types[types.size() - 2], 8);
-  EXPECT_EQ(types.back(), 9);
-}
-
-// The full list: NSTD, XMWA, XUPT, XUNI, PUPP, RWOV, RNOV, UNIK, XMWK. The
-// builder of type 2 registers with the moving-window engine; until that is
-// in the tree the list is shorter, and the order test above holds for it.
-TEST_F(EngineFixture, NineBuildersForTheNineTypes) {
-  const std::vector<int> types = AnsweredTypes(session_->GetEngineBuilders());
-  if (types.size() < 9) GTEST_SKIP() << "the builder of type 2 is not registered yet: " << types.size() << " of 9";
-  EXPECT_EQ(types, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+// Nine builders, NSTD, XMWA, XUPT, XUNI, PUPP, RWOV, RNOV, UNIK, XMWK: each
+// answers exactly one analysis type (a builder answering none or several
+// shows as 0 or -1), in type order.
+TEST_F(EngineFixture, NineBuildersOneForEachTypeInTypeOrder) {
+  EXPECT_EQ(AnsweredTypes(session_->GetEngineBuilders()), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
 }

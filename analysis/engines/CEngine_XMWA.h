@@ -1,0 +1,72 @@
+#pragma once
+// The moving-window engine (analysis type 2): every cell whose window lies
+// inside the landscape is measured through the square or circular window
+// centred on it, and every selected class metric (per enabled class) and
+// landscape metric becomes a float grid in a new folder beside the input.
+// The engine returns no result sets; its products are the grids and the log.
+//
+// Two sweeps give the same grids, cell for cell and bit for bit:
+//   - the window-by-window sweep copies every window into a sample layer,
+//     scans it and runs every phase and the metric analyst on it, one window
+//     after another: the definition of the values, kept as the reference;
+//   - the parallel sweep, the one a run uses, spreads the rows of windows over
+//     the run's threads, each worker with its own reused window scanner,
+//     analyst and cursor (CWindowAnalyser.h), writing only its windows'
+//     centre cells.
+// Both sweep all windows once per pass of the memory plan and look for a stop
+// request at least every 64 windows.
+
+#include <cstdint>
+#include <memory>
+
+#include "analysis/engines/CEngine_BASE.h"
+#include "model/PlxIds.h"
+
+namespace plx {
+
+class CResultsetMWA;
+class CStencil;
+
+class CEngine_XMWA : public CEngine_BASE {
+ public:
+  enum class Sweep { kParallel, kWindowByWindow };
+
+  CEngine_XMWA(std::shared_ptr<IModel_CAT> model, std::int32_t* runCounter);
+
+  std::int32_t GetCellOption() override { return option::UNAVAILABLE_LEVEL_STATS; }
+  std::int32_t GetPatchOption() override { return option::UNAVAILABLE_LEVEL_STATS; }
+  std::int32_t GetClassOption() override { return option::DO_XMWA_CLASS_LEVEL_STATS; }
+  std::int32_t GetLandscapeOption() override { return option::DO_XMWA_LANDS_LEVEL_STATS; }
+  // 1 once the grids of every pass are written; throws (and then leaves the
+  // grids of the finished passes) for a bad window, nothing to map, too little
+  // memory, a folder that cannot be made or a stop request.
+  std::int32_t AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) override;
+
+  // The parallel sweep unless told otherwise (the tests and benchmarks hold
+  // it against the window-by-window one).
+  void SetSweep(Sweep sweep) { sweep_ = sweep; }
+
+  // The window's radius in cells for the model's shape: half the square's
+  // side (halved in whole metres), or the circle's or hexagon's radius, over
+  // the cell size, truncated toward zero; held within 32 bits, and -1 when it
+  // is not a number, so that a window of such a size is refused.
+  static std::int32_t WindowRadius(IModel_CAT& model, std::int32_t shape, double cellSize);
+
+ private:
+  // The windows' stencil tops run over [firstTop, endTop), their lefts over
+  // [firstLeft, endLeft).
+  struct Sweeps {
+    std::int32_t firstTop, endTop, firstLeft, endLeft;
+    std::int64_t Windows() const;
+  };
+  void ReportPass(const Sweeps& sweeps, const CResultsetMWA& sink);
+  void SweepWindowByWindow(const std::shared_ptr<ILayer_INT32>& layer, CStencil& stencil, const Sweeps& sweeps,
+                           const std::shared_ptr<CResultsetMWA>& sink, double border, bool classLevel,
+                           bool landscapeLevel);
+  void SweepParallel(const std::shared_ptr<ILayer_INT32>& layer, const CStencil& stencil, const Sweeps& sweeps,
+                     CResultsetMWA& sink, double border, bool classLevel, bool landscapeLevel);
+
+  Sweep sweep_ = Sweep::kParallel;
+};
+
+}  // namespace plx

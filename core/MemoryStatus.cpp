@@ -1,0 +1,65 @@
+#include "core/MemoryStatus.h"
+
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <utility>
+
+#include "core/plx_exception.h"
+
+namespace plx {
+
+namespace {
+
+std::mutex g_sourceMutex;
+MemoryStatusSource g_source;
+
+// The value of one "Key:   1234 kB" line in bytes; false when the key is
+// missing or its value is no whole number of kilobytes.
+bool ReadKilobytes(const std::string& text, const std::string& key, std::uint64_t& bytes) {
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.compare(0, key.size() + 1, key + ":") != 0) continue;
+    std::istringstream fields(line.substr(key.size() + 1));
+    std::uint64_t kilobytes = 0;
+    std::string unit;
+    if (!(fields >> kilobytes >> unit) || unit != "kB") return false;
+    if (kilobytes > UINT64_MAX / 1024) return false;
+    bytes = kilobytes * 1024;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool ParseMemInfo(const std::string& text, MemoryStatus& status) {
+  MemoryStatus parsed;
+  if (!ReadKilobytes(text, "MemTotal", parsed.total) || !ReadKilobytes(text, "MemAvailable", parsed.available))
+    return false;
+  status = parsed;
+  return true;
+}
+
+MemoryStatus GetMemoryStatus() {
+  {
+    std::lock_guard<std::mutex> lock(g_sourceMutex);
+    if (g_source) return g_source();
+  }
+  std::ifstream in("/proc/meminfo");
+  std::stringstream text;
+  text << in.rdbuf();
+  MemoryStatus status;
+  if (!in.is_open() || !ParseMemInfo(text.str(), status))
+    throw plx_exception(L"System error: ", L"cannot read the physical memory figures from /proc/meminfo.");
+  return status;
+}
+
+MemoryStatusSource SetMemoryStatusSource(MemoryStatusSource source) {
+  std::lock_guard<std::mutex> lock(g_sourceMutex);
+  std::swap(g_source, source);
+  return source;
+}
+
+}  // namespace plx

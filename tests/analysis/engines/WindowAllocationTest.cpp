@@ -1,0 +1,89 @@
+// Once a worker of the parallel moving-window sweep has met its windows, it
+// analyses them again without allocating: the count of the program's
+// allocations stays the same over a second sweep of every window.
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <random>
+
+#include <gtest/gtest.h>
+
+#include "MetricTestSupport.h"
+#include "MovingWindowSupport.h"
+#include "analysis/engines/CResultCursorMWA.h"
+#include "analysis/engines/CWindowAnalyser.h"
+#include "analysis/scan/CStencil.h"
+#include "model/ParameterIds.h"
+#include "model/PlxIds.h"
+
+namespace {
+
+std::atomic<long> g_allocations{0};
+
+}  // namespace
+
+// Every allocation of this test program is counted. The replacements pair
+// malloc with free, which the compiler cannot see through when it inlines
+// them into the standard containers.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+class WindowAllocation : public plxtest::MovingWindowFixture {};
+
+TEST_F(WindowAllocation, ASecondSweepOfTheSameWindowsAllocatesNothing) {
+  const struct {
+    const char* label;
+    bool tables;
+    int shape, radius;
+  } cases[] = {{"square, no tables", false, 0, 4}, {"circle, tables", true, 1, 3}};
+  std::mt19937 rng(5);
+  int number = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    NewModel();
+    const int rows = 26, cols = 29;
+    AddMap("alloc" + std::to_string(++number) + ".asc", rows, cols, plxtest::RandomMap(rng, rows, cols, 5, 0.05, 0.02));
+    SelectAll(c.tables, 5);
+    auto dataset = PreparedDataset();
+    const plx::CStencil stencil(0, c.shape, c.radius, 1);
+    // Two grids of the pass: the landscape's NP and the PLAND of the first class.
+    std::vector<float> np((rows + 2) * (cols + 2), -999.0f), pland(np);
+    plx::MovingWindowTargets targets;
+    targets.Reset(cols + 2);
+    targets.Add(plx::metric::lNP - plx::METRIC_ID_BASE, -1, np.data());
+    targets.Add(plx::metric::cPLAND - plx::METRIC_ID_BASE, 3, pland.data());
+    targets.Finish();
+    plx::CWindowAnalyser worker(model_, dataset, stencil, 10, targets, true, true);
+    auto sweep = [&] {
+      const int windows = cols + 2 - stencil.cols + 1;
+      for (int top = 0; top + stencil.rows <= rows + 2; ++top) {
+        worker.BeginRun(top, 0, windows);
+        for (int left = 0; left < windows; ++left) worker.Analyse(top, left);
+        worker.EndRun();
+      }
+    };
+    // The first sweep grows the worker's pools (the count sees it), the
+    // second finds them large enough.
+    const long start = g_allocations.load();
+    sweep();
+    const long before = g_allocations.load();
+    EXPECT_GT(before - start, 0);
+    sweep();
+    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_GT(std::count_if(np.begin(), np.end(), [](float v) { return v != -999.0f; }), 100);
+  }
+}
+
+}  // namespace
