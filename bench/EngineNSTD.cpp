@@ -1,28 +1,39 @@
-// The whole-landscape engine end to end on a generated GeoTIFF of 10^8 cells
-// (PLX_RASTER_SIDE sets the side of the square grid, 10000 by default): load,
-// preparation, scan, patch-ID grids, the three landscape phases, adjacency and
-// every patch, class and landscape metric that needs no property table, then
-// the result text files. The engine runs as a run does (CEngine_NSTD::Run);
-// its progress texts and log lines mark the phases. Reports wall time per phase
-// and the peak resident memory, overall and per phase, as bytes per cell
-// beyond the loaded layer. Memory is sampled every 10 ms; work that makes no
-// progress call (writing the patch-ID grids, the adjacency table and the
-// metric writers) is only recognised when it ends, so its memory counts with
-// the phase before it (scan, phase III).
+// The whole-landscape engine end to end, as a user runs it, beside scipy's
+// labelling of the same map.
 //
-// The map (bench/ClusteredMap.h) starts a new class with a probability of
-// PLX_NEW_CLASS_PERMILLE per thousand cells (default 4, mean patch size a few
-// hundred cells); the number of patches drives the size of the result set,
-// which holds every value in memory.
+// The map: a clustered class map of 8 classes and a little background,
+// written as a tiled Int16 GeoTIFF of 30 m cells; each cell copies its left or
+// upper neighbour or, with a probability of PLX_NEW_CLASS_PERMILLE per
+// thousand cells (default 50: a mean patch of about 27 cells under the 8-cell
+// rule), starts a new class. The model: the 8-cell rule, a fixed edge depth of
+// 60 m, a search radius and CONNECT threshold of 300 m, and every class and
+// landscape metric that needs no property table (contrast and similarity do),
+// alone or together with every such patch metric. The run: load, preparation,
+// scan, patch-ID grids, the three landscape phases, adjacency and the metric
+// writers (CEngine_NSTD::Run), then the result text files as the automatic
+// save writes them.
 //
-//   build-*/bench/plx_bench_EngineNSTD
+// Arguments: side of the square map (2250, 3000, 10000 = 10^8 cells), the
+// patch level (0 off, 1 on), threads (PLX_THREADS; 0 for all the machine's).
+// Reported per run: wall time of every phase, of the run and of the result
+// files, the result text written per second, the peak resident memory as
+// bytes per cell beyond the loaded layer (overall and per phase), the patch
+// count, and the time of scipy.ndimage.label once per class on the same map
+// (through /usr/bin/python3, bench/label_classes.py) with the run's ratio to
+// it. Memory is sampled every 10 ms; work that makes no progress call (the
+// patch-ID grids, the adjacency table and the metric writers) is recognised
+// when it ends, so its memory counts with the phase before it.
+//
+//   build/bench/plx_bench_EngineNSTD --benchmark_filter='/3000/'
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -35,16 +46,16 @@
 #include "analysis/engines/IResultStore.h"
 #include "analysis/engines/IResultsetSTD.h"
 #include "analysis/engines/RunResultFiles.h"
-#include "bench/ClusteredMap.h"
 #include "bench/BenchFolder.h"
+#include "bench/ClusteredMap.h"
 #include "bench/NoUI.h"
-#include "core/CProgressReporter.h"
 #include "core/CIO_ServicesDISK.h"
+#include "core/CProgressReporter.h"
 #include "core/CSession.h"
 #include "core/ILog.h"
 #include "core/IProgressReporter.h"
-#include "core/IUI.h"
 #include "core/PlxConstants.h"
+#include "core/WorkerThreads.h"
 #include "files/IGrd_Batch.h"
 #include "model/CModel_CAT.h"
 #include "model/IModel_CAT.h"
@@ -55,8 +66,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-int g_side = 10000;
-int g_newClassPermille = 4;
+int g_newClassPermille = 50;
 fs::path g_dir;
 
 std::int64_t ReadStatusKb(const char* key) {
@@ -70,8 +80,8 @@ std::int64_t ReadStatusKb(const char* key) {
 
 // The phases, in run order, with the progress text or log line that starts each.
 enum Phase { kIdle, kLoad, kPrepare, kPidLayer, kScan, kPidFiles, kPhase1, kPhase2, kPhase3, kMetrics, kWrite, kPhases };
-const char* const kPhaseNames[kPhases] = {"idle",    "load",    "prepare", "pid_layer", "scan",    "pid_files",
-                                          "phase1",  "phase2",  "phase3",  "adj_metrics", "write_files"};
+const char* const kPhaseNames[kPhases] = {"idle",   "load",   "prepare", "pid_layer",   "scan",       "pid_files",
+                                          "phase1", "phase2", "phase3",  "adj_metrics", "write_files"};
 
 // Phase bookkeeping shared by the reporter, the log and the memory sampler.
 struct Timeline {
@@ -119,6 +129,7 @@ Timeline* g_timeline = nullptr;
 class PhaseLog : public plx::ILog {
  public:
   void Add(std::uint32_t level, std::wstring text) override {
+    std::lock_guard<std::mutex> lock(mutex_);
     if (level <= plx::LOG_ERROR) errors.push_back(text);
     if (!g_timeline) return;
     // After the scanner's last progress call the patch-ID grids are written,
@@ -129,9 +140,10 @@ class PhaseLog : public plx::ILog {
     if (text.rfind(L"Run ", 0) == 0 && text.find(L" ended.") != std::wstring::npos) g_timeline->Silent(kMetrics);
   }
   std::vector<std::wstring> errors;
-};
 
-using plxbench::NoUI;
+ private:
+  std::mutex mutex_;
+};
 
 // The engine's real reporter, which moves the timeline on at each progress
 // text the engine, scanner and phases set.
@@ -167,22 +179,77 @@ class TimedNSTD : public plx::CEngine_NSTD {
   }
 };
 
+fs::path MapPath(int side) { return g_dir / ("map" + std::to_string(side) + ".tif"); }
+
+// The clustered class map of the given side (written once per side).
+void MakeRaster(int side) {
+  const fs::path path = MapPath(side);
+  if (!fs::exists(path)) plxbench::MakeClusteredRaster(path, side, g_newClassPermille);
+}
+
+// scipy's labelling time of the map, once per class (measured once per side).
+struct Yardstick {
+  double seconds = 0;
+  double patches = 0;
+};
+
+Yardstick ScipyLabelling(int side) {
+  static std::map<int, Yardstick> known;
+  const auto it = known.find(side);
+  if (it != known.end()) return it->second;
+  const std::string command = "/usr/bin/python3 " PLX_BENCH_SOURCE_DIR "/label_classes.py " + MapPath(side).string() +
+                              " 999 8";
+  Yardstick y;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    if (std::fscanf(pipe, "SECONDS %lf PATCHES %lf", &y.seconds, &y.patches) != 2) y = Yardstick{};
+    pclose(pipe);
+  }
+  known[side] = y;
+  return y;
+}
+
+// Every metric that needs no property table (contrast and similarity need
+// theirs), core areas with the fixed edge depth, the patch level on or off.
+void SelectTableFreeMetrics(plx::IModel_CAT& model, bool patchLevel) {
+  plxbench::SelectTableFreeMetrics(model, plx::option::DO_NSTD_PATCH_LEVEL_STATS,
+                                   plx::option::DO_NSTD_CLASS_LEVEL_STATS, plx::option::DO_NSTD_LANDS_LEVEL_STATS);
+  for (auto range : {std::make_pair(plx::metric::pCORE, plx::metric::pCAI_LPS),
+                     std::make_pair(plx::metric::cTCA, plx::metric::cCAI_CV),
+                     std::make_pair(plx::metric::lTCA, plx::metric::lCAI_CV)})
+    for (int id = range.first; id <= range.second; ++id) model.SetMetricSelected(id, true);
+  if (!patchLevel) {
+    for (int id = plx::metric::pLID; id <= plx::metric::pECON_LPS; ++id) model.SetMetricSelected(id, false);
+    model.SetOption(plx::option::DO_NSTD_PATCH_LEVEL_STATS, false);
+  }
+  model.SetOption(plx::option::pclEDGE_DEPTH_FIXED_USE, true);
+  model.SetNumeric(plx::numeric::pclEDGE_DEPTH_FIXED_VAL, 60);  // 2 cells
+  model.SetNumeric(plx::numeric::NEIGHBORHOOD_RULE, 8);
+}
+
 void BM_EngineNSTD(benchmark::State& state) {
+  const int side = static_cast<int>(state.range(0));
+  const bool patchLevel = state.range(1) != 0;
+  const int threads = static_cast<int>(state.range(2));
+  MakeRaster(side);
+  if (threads > 0)
+    setenv("PLX_THREADS", std::to_string(threads).c_str(), 1);
+  else
+    unsetenv("PLX_THREADS");
+
   auto log = std::make_shared<PhaseLog>();
   plx::SetLog(log);
-  auto session = plx::CreateSession(std::make_shared<NoUI>(), plx::CreateIOServicesDISK());
+  auto session = plx::CreateSession(std::make_shared<plxbench::NoUI>(), plx::CreateIOServicesDISK());
   plx::SetSession(session);
   std::shared_ptr<plx::IModel_CAT> model = plx::CreateModel(1);
   session->SetModel(model);
-  plxbench::SelectTableFreeMetrics(*model, plx::option::DO_NSTD_PATCH_LEVEL_STATS, plx::option::DO_NSTD_CLASS_LEVEL_STATS,
-                                   plx::option::DO_NSTD_LANDS_LEVEL_STATS);
-  const std::wstring line = (g_dir / "map.tif").wstring() + L", x, 999, x, x, 1, x, IDF_GeoTIFF";
+  SelectTableFreeMetrics(*model, patchLevel);
+  const std::wstring line = MapPath(side).wstring() + L", x, 999, x, x, 1, x, IDF_GeoTIFF";
   if (model->GetBatch()->AddLine(line, true) != plx::STATUS_OK) {
     state.SkipWithError("batch line refused");
     return;
   }
-  const double cells = static_cast<double>(g_side) * g_side;
-  const double layerBytes = (g_side + 2.0) * (g_side + 2.0) * 4.0;
+  const double cells = static_cast<double>(side) * side;
+  const double layerBytes = (side + 2.0) * (side + 2.0) * 4.0;
 
   for (auto _ : state) {
     Timeline timeline;
@@ -199,9 +266,13 @@ void BM_EngineNSTD(benchmark::State& state) {
     });
 
     std::size_t patchRows = 0;
+    double resultBytes = 0;
+    const Clock::time_point runStart = Clock::now();
+    Clock::time_point runEnd;
     {
       auto engine = std::make_shared<TimedNSTD>(model, &counter);
       auto sets = engine->Run();
+      runEnd = Clock::now();
       timeline.Enter(kWrite);
       if (sets.size() != 1) {
         sampling = false;
@@ -214,6 +285,14 @@ void BM_EngineNSTD(benchmark::State& state) {
       store->AddAll(sets);
       if (!plx::SaveRunResultFiles(*store, *engine, counter, (g_dir / "res").wstring())) std::abort();
       timeline.Touch();
+      for (const wchar_t* ext : {L"adj", L"patch", L"class", L"land"}) {
+        const fs::path file = g_dir / (L"res." + std::wstring(ext));
+        std::error_code ec;
+        if (fs::exists(file, ec)) resultBytes += static_cast<double>(fs::file_size(file, ec));
+      }
+      // Next time the names are free again: no backups pile up.
+      for (const auto& entry : fs::directory_iterator(g_dir))
+        if (entry.path().filename().string().rfind("res.", 0) == 0) fs::remove(entry.path());
     }
     sampling = false;
     sampler.join();
@@ -226,28 +305,43 @@ void BM_EngineNSTD(benchmark::State& state) {
         state.counters[std::string(kPhaseNames[p]) + "_B_per_cell"] =
             (static_cast<double>(timeline.peakKb[p] - baseKb) * 1024.0 - layerBytes) / cells;
     }
+    const double runSeconds = std::chrono::duration<double>(runEnd - runStart).count();
+    const double analysisSeconds = runSeconds - timeline.Seconds(kLoad);
+    const Yardstick scipy = ScipyLabelling(side);
+    state.counters["threads"] = plx::WorkerThreadCount();
+    state.counters["run_s"] = runSeconds;
+    state.counters["analysis_s"] = analysisSeconds;
+    state.counters["scipy_label_s"] = scipy.seconds;
+    state.counters["analysis_per_scipy"] = scipy.seconds > 0 ? analysisSeconds / scipy.seconds : 0;
+    state.counters["run_per_scipy"] = scipy.seconds > 0 ? runSeconds / scipy.seconds : 0;
+    state.counters["write_MB_per_s"] =
+        timeline.Seconds(kWrite) > 0 ? resultBytes / 1e6 / timeline.Seconds(kWrite) : 0;
+    state.counters["result_MB"] = resultBytes / 1e6;
     state.counters["peak_B_per_cell_beyond_layer"] =
         (static_cast<double>(hwmKb - baseKb) * 1024.0 - layerBytes) / cells;
     state.counters["peak_MB"] = static_cast<double>(hwmKb - baseKb) / 1024.0;
-    state.counters["layer_MB"] = layerBytes / (1024.0 * 1024.0);
-    state.counters["patches"] = static_cast<double>(patchRows);
-    state.counters["result_MB"] = static_cast<double>(fs::file_size(g_dir / "res.patch")) / (1024.0 * 1024.0);
+    if (patchLevel) state.counters["patch_rows"] = static_cast<double>(patchRows);
+    state.counters["scipy_patches"] = scipy.patches;
+    state.counters["mean_patch_cells"] = scipy.patches > 0 ? cells / scipy.patches : 0;
   }
   for (const auto& e : log->errors) fprintf(stderr, "error: %ls\n", e.c_str());
   plx::SetSession(nullptr);
+  plx::SetLog(nullptr);
 }
 
-BENCHMARK(BM_EngineNSTD)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_EngineNSTD)
+    ->ArgNames({"side", "patch", "threads"})
+    ->ArgsProduct({{2250, 3000, 10000}, {0, 1}, {1, 2, 4, 0}})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const char* side = std::getenv("PLX_RASTER_SIDE")) g_side = std::atoi(side);
   if (const char* p = std::getenv("PLX_NEW_CLASS_PERMILLE")) g_newClassPermille = std::atoi(p);
   plxbench::BenchFolder folder("engine");
   g_dir = folder.path();
-  plxbench::MakeClusteredRaster(g_dir / "map.tif", g_side, g_newClassPermille);
-
   plxbench::RunBenchmarks(argc, argv);
   return 0;
 }

@@ -12,6 +12,7 @@
 #include "core/IIO_Services.h"
 #include "core/ILog.h"
 #include "core/ISession.h"
+#include "core/ParallelFill.h"
 #include "core/TextUtil.h"
 #include "core/io/FilePath.h"
 #include "core/plx_exception.h"
@@ -57,7 +58,7 @@ void CLayer_INT32MEM::MakeCells(int border) {
   cellSize_ = info_->GetCellSize();
   geo_ = MakeLayerGeometry(info_->GetRowCount(), info_->GetColCount(), border, sizeof(std::int32_t));
   cells_.reset(new std::int32_t[static_cast<std::size_t>(geo_.cellCount)]);
-  std::fill_n(cells_.get(), geo_.cellCount, -2);
+  ParallelFill(cells_.get(), geo_.cellCount, std::int32_t{-2});
   rowTable_.resize(static_cast<std::size_t>(geo_.totalRows));
   for (std::int32_t r = 0; r < geo_.totalRows; ++r) {
     rowTable_[r] = cells_.get() + static_cast<std::int64_t>(r) * geo_.totalCols;

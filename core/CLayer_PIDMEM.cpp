@@ -6,6 +6,7 @@
 
 #include "core/CCheckMap.h"
 #include "core/ILog.h"
+#include "core/ParallelFill.h"
 #include "core/io/FilePath.h"
 #include "core/plx_exception.h"
 
@@ -23,7 +24,7 @@ CLayer_PIDMEM::CLayer_PIDMEM(std::shared_ptr<ILayer_INFO<int>> info, int border)
   }
   // Negation wraps for -2147483648, which has no positive 32-bit counterpart.
   const std::int32_t start = static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(info_->GetBackgroundValue()));
-  std::fill_n(cells_.get(), geo_.cellCount, start);
+  ParallelFill(cells_.get(), geo_.cellCount, start);
 }
 
 bool CLayer_PIDMEM::SetRow(int row, const std::int32_t* values) {

@@ -1,7 +1,7 @@
 #pragma once
 // Saving a grid the run writes beside its results (patch-ID grids, ID grids,
-// the output grids of a moving-window analysis): a grid that cannot be
-// written must not end the analysis.
+// the output grids of a moving-window analysis, cell-metric grids): a grid
+// that cannot be written must not end the analysis.
 
 #include <memory>
 #include <string>

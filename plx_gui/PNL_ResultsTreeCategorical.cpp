@@ -189,6 +189,10 @@ void CPNL_ResultsTreeCategorical::ShowItemMenu(const wxTreeItemId& item, const w
     menu.Append(ID_MENU_RUN_DELETE, "Delete ...", wxEmptyString);
   } else {
     menu.Append(ID_MENU_GRID_VISUALIZE, "Visualize ...", wxEmptyString);
+    // A set without a patch-ID grid (the sampled analyses keep none) has no
+    // patch map to draw.
+    const auto& set = static_cast<ItemData_GRID*>(data)->GetResultset();
+    menu.Enable(ID_MENU_GRID_VISUALIZE, set && set->GetPatchIdInfo());
   }
   PopupMenu(&menu, where);
 }
@@ -226,10 +230,9 @@ void CPNL_ResultsTreeCategorical::OnMenu_GridVisualize(wxCommandEvent&) {
     return;
   }
   // The frame is not modal and several may be open; each goes with this
-  // panel at the latest, as a child window.
-  auto* frame = new CPLX_VisualizerFrame(this, static_cast<ItemData_GRID*>(data)->GetResultset());
-  frame->Maximize(true);
-  frame->Show(true);
+  // panel at the latest, as a child window. A patch map that cannot be read
+  // opens no window but an error box.
+  CPLX_VisualizerFrame::Open(this, static_cast<ItemData_GRID*>(data)->GetResultset());
 }
 
 void CPNL_ResultsTreeCategorical::ClearHover() {

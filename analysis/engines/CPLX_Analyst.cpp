@@ -1,15 +1,23 @@
 #include "analysis/engines/CPLX_Analyst.h"
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "analysis/engines/IResultSink.h"
+#include "analysis/engines/ResultBatch.h"
 #include "analysis/scan/CClass.h"
 #include "analysis/scan/CLandscape.h"
 #include "analysis/scan/CPatch.h"
 #include "files/IClassDescriptor.h"
 #include "files/ITable_ClassDescriptors.h"
 #include "model/IModel_CAT.h"
+#include "core/IProgressReporter.h"
+#include "core/OrderedBlocks.h"
+#include "core/ParallelProgress.h"
+#include "core/plx_exception.h"
 #include "model/MetricCatalogue.h"
+#include "model/PlxIds.h"
 
 namespace plx {
 
@@ -17,6 +25,10 @@ namespace {
 
 // Metric ids run from 10001 to 10000 + the last catalogue slot.
 constexpr int kMetricCount = METRIC_SLOT_COUNT - 1;
+
+// Patches written into one batch: enough for a batch to cost far more than
+// its hand-over, few enough that a stop request is seen soon.
+constexpr std::size_t kPatchesPerBatch = 512;
 
 }  // namespace
 
@@ -57,6 +69,7 @@ void CPLX_Analyst::TakeSelection() {
   selection_.assign(static_cast<std::size_t>(kMetricCount), false);
   for (int i = 0; i < kMetricCount; ++i)
     selection_[static_cast<std::size_t>(i)] = model_->IsMetricSelected(kFirstMetricId + i, 0);
+  backgroundEdgeShare_ = model_->GetNumericValue(numeric::clBGND_PART_EDGE_VAL, 0) / 100;
 }
 
 void CPLX_Analyst::HoldSelection() {
@@ -109,33 +122,88 @@ int CPLX_Analyst::RegisterClassName(int classCode) {
   return sink_->AddString(name);
 }
 
-void CPLX_Analyst::AnalysePatches(int layerCode) {
-  // Derived values go into the patch records before any patch value is written.
+void CPLX_Analyst::ThrowIfStopRequested() const {
+  const auto& progress = landscape_->progress;
+  if (progress && progress->GetState() == PROGRESS_CANCEL_REQUESTED) throw user_interruption();
+}
+
+void CPLX_Analyst::ComputeDerivedValues() {
+  // Each job fills one slot of the deviate blocks of its patches: jobs of
+  // different attributes, or of different classes, share no slot.
+  std::vector<std::function<void()>> jobs;
   for (const auto& cls : landscape_->classes) {
     if (!IsEnabled(*cls) || !cls->hasPatches) continue;
+    CClass* c = cls.get();
     for (int base : kDerivedBase) {
-      if (IsSelected(base)) cls->ComputeDeviates(base);
-      if (IsSelected(base + 1)) cls->ComputePercentiles(base + 1);
+      if (IsSelected(base)) jobs.emplace_back([c, base] { c->ComputeDeviates(base); });
+      if (IsSelected(base + 1)) jobs.emplace_back([c, base] { c->ComputePercentiles(base + 1); });
     }
   }
+  CLandscape* l = landscape_;
   for (int base : kDerivedBase) {
-    if (IsSelected(base + 2)) landscape_->ComputeDeviates(base + 2);
-    if (IsSelected(base + 3)) landscape_->ComputePercentiles(base + 3);
+    if (IsSelected(base + 2)) jobs.emplace_back([l, base] { l->ComputeDeviates(base + 2); });
+    if (IsSelected(base + 3)) jobs.emplace_back([l, base] { l->ComputePercentiles(base + 3); });
   }
+  if (jobs.empty()) return;
+  // The blocks are made before the jobs start, so that no two jobs make the
+  // block of one patch at once.
+  std::vector<CPatch*>& patches = landscape_->patchList;
+  ForEachBlock(patches.size(), 4096, nullptr, [&](std::size_t first, std::size_t last) {
+    for (std::size_t i = first; i < last; ++i) patches[i]->deviates.Allocate();
+  });
+  ForEachBlock(jobs.size(), 1, nullptr, [&](std::size_t first, std::size_t last) {
+    for (std::size_t i = first; i < last; ++i) {
+      ThrowIfStopRequested();
+      jobs[i]();
+    }
+  });
+}
+
+void CPLX_Analyst::AnalysePatches(int layerCode) {
+  // Derived values go into the patch records before any patch value is written.
+  ComputeDerivedValues();
   for (const auto& cls : landscape_->classes) {
     if (!IsEnabled(*cls) || !cls->hasPatches) continue;
     const int nameCode = RegisterClassName(cls->classCode);
     const bool enabled = IsCodeEnabled(cls->classCode);
     if (!enabled) continue;
-    for (const CPatch* p : cls->patches) WritePatchMetrics(*p, layerCode, nameCode);
+    const std::vector<CPatch*>& patches = cls->patches;
+    ForEachBlockInOrder<ResultBatch>(
+        patches.size(), BlockFor(patches.size(), kPatchesPerBatch),
+        [&](ResultBatch& batch, std::size_t first, std::size_t last) {
+          for (std::size_t i = first; i < last; ++i) WritePatchValues(batch, *patches[i], layerCode, nameCode);
+          batch.Close();
+        },
+        [&](ResultBatch& batch) {
+          ThrowIfStopRequested();
+          sink_->PutBatch(batch);
+          batch.Clear();
+        });
   }
 }
 
 void CPLX_Analyst::AnalyseClasses(int layerCode) {
-  for (const auto& cls : landscape_->classes) {
-    const int nameCode = RegisterClassName(cls->classCode);
-    if (IsEnabled(*cls) && cls->hasPatches) WriteClassMetrics(cls, layerCode, nameCode);
-  }
+  // The names are registered in class order first, as the writers would
+  // meet them; the classes are then written on the worker threads and their
+  // values handed to the sink in class order.
+  const auto& classes = landscape_->classes;
+  std::vector<int> nameCodes;
+  nameCodes.reserve(classes.size());
+  for (const auto& cls : classes) nameCodes.push_back(RegisterClassName(cls->classCode));
+  ForEachBlockInOrder<ResultBatch>(
+      classes.size(), 1,
+      [&](ResultBatch& batch, std::size_t first, std::size_t last) {
+        for (std::size_t k = first; k < last; ++k) {
+          CClass& cls = *classes[k];
+          if (IsEnabled(cls) && cls.hasPatches) WriteClassValues(batch, cls, layerCode, nameCodes[k]);
+        }
+        batch.Close();
+      },
+      [&](ResultBatch& batch) {
+        ThrowIfStopRequested();
+        sink_->PutBatch(batch);
+        batch.Clear();
+      });
 }
 
 void CPLX_Analyst::AnalyseLandscape(int layerCode) { WriteLandscapeMetrics(layerCode); }

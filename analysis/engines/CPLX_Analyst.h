@@ -43,6 +43,17 @@ class CPLX_Analyst : public IPLX_Analyst {
   virtual void WriteLandscapeMetrics(int layerCode);
 
  private:
+  // The values of one patch, class or the landscape into a sink: the writers
+  // above put into the analyst's sink, the parallel passes into batches.
+  void WritePatchValues(IResultSink& sink, const CPatch& patch, int layerCode, int classNameCode) const;
+  void WriteClassValues(IResultSink& sink, CClass& cls, int layerCode, int classNameCode) const;
+  // The deviates and percentiles within the classes and within the landscape
+  // that selected metrics ask for, on the worker threads.
+  void ComputeDerivedValues();
+  // Throws user_interruption when the run has been asked to stop: the
+  // writers of a large landscape take long enough for the run dialog's stop
+  // to be waited for, though they report no progress of their own.
+  void ThrowIfStopRequested() const;
   // Registers the name of a class code (empty when the model's descriptor
   // table has none) and returns its code.
   int RegisterClassName(int classCode);
@@ -68,9 +79,15 @@ class CPLX_Analyst : public IPLX_Analyst {
   static constexpr int kFirstMetricId = metric::pLID;  // the lowest metric id
   std::vector<bool> selection_;
   bool selectionHeld_ = false;
-  // The disjunct cores of a class or the landscape, kept between records so
-  // that an analyst serving window after window does not allocate them anew.
+  // The disjunct cores of the landscape, kept between records so that an
+  // analyst serving window after window does not allocate them anew (the
+  // classes, written on several threads, keep theirs per thread).
   std::vector<double> coreScratch_;
+
+  // The share of a background edge that counts as edge, read at the start
+  // of Analyse: the class writers run on several threads, the model is read
+  // by one.
+  double backgroundEdgeShare_ = 0;
 
   std::wstring name_;
   ILayer_INT32* layer_;

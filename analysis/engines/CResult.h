@@ -25,6 +25,13 @@ class CResult : public IResult {
   // and keep no text per value.
   static std::wstring FormatFields(int type, double numeric, int code, const StringDecoder& decoder, int width);
 
+  // The text of a real, count or no-value at the standard width (-1) added to
+  // `out`, without a text of its own: the result text writer formats
+  // millions of values. Throws, with `out` untouched, where FormatFields
+  // throws (a count outside the int range). A code value's text is its
+  // string-table text, which the caller adds itself.
+  static void AppendNumber(std::wstring& out, int type, double numeric);
+
  private:
   int run_id_;
   int type_;

@@ -7,12 +7,15 @@
 #include "analysis/engines/CResultFileCommit.h"
 #include "analysis/engines/CResultStreamSet.h"
 #include "analysis/engines/GridFiles.h"
+#include "analysis/engines/ResultBatch.h"
 #include "analysis/engines/StringDecoder.h"
 #include "analysis/scan/IAdjMatrix.h"
 #include "core/CLayer_INFO.h"
 #include "core/ILayer_INT32.h"
 #include "core/ILog.h"
+#include "core/OrderedBlocks.h"
 #include "core/TextUtil.h"
+#include "core/WorkerThreads.h"
 #include "files/CPathMaker.h"
 #include "model/MetricAcronyms.h"
 #include "model/PlxIds.h"
@@ -23,6 +26,9 @@ namespace {
 
 const wchar_t* const kSeparator = L" , ";
 const wchar_t* const kLineEnd = L"\r\n";
+
+// Records formatted by one worker at a time while writing result text.
+constexpr std::size_t kRecordsPerPiece = 128;
 
 // Decodes codes through the string table of one set while one value is
 // formatted; an unknown code reads as an empty text.
@@ -71,20 +77,29 @@ CResultsetSTD::~CResultsetSTD() {
   if (!patch_id_path_.empty()) RemoveGridFiles(patch_id_path_);
 }
 
-void CResultsetSTD::Store(int scope, int record, int metricId, int type, double value) {
-  if (!last_record_ || scope != last_scope_ || record != last_record_key_) {
-    if (last_record_) {
-      // The writer has moved on: give back the spare room of the record it
-      // left, and start the next one at that record's size.
-      if (last_record_->capacity() > last_record_->size()) last_record_->shrink_to_fit();
-      record_size_hint_ = last_record_->size();
-    }
-    last_record_ = &values_[scope][record];
-    last_scope_ = scope;
-    last_record_key_ = record;
-    if (last_record_->empty()) last_record_->reserve(record_size_hint_);
+CResultsetSTD::Record& CResultsetSTD::OpenRecord(int scope, int record) {
+  if (last_record_ && scope == last_scope_ && record == last_record_key_) return *last_record_;
+  if (last_record_) {
+    // The writer has moved on: give back the spare room of the record it
+    // left, and start the next one at that record's size.
+    if (last_record_->capacity() > last_record_->size()) last_record_->shrink_to_fit();
+    record_size_hint_ = last_record_->size();
   }
-  Record& values = *last_record_;
+  RecordMap& records = values_[scope];
+  // Writers go through a scope's records in ascending order, so a new record
+  // mostly goes last, where the map takes it without a search.
+  const auto at = !records.empty() && records.rbegin()->first < record
+                      ? records.emplace_hint(records.end(), record, Record())
+                      : records.try_emplace(record).first;
+  last_record_ = &at->second;
+  last_scope_ = scope;
+  last_record_key_ = record;
+  if (last_record_->empty()) last_record_->reserve(record_size_hint_);
+  return *last_record_;
+}
+
+void CResultsetSTD::Store(int scope, int record, int metricId, int type, double value) {
+  Record& values = OpenRecord(scope, record);
   const StoredValue stored{metricId, type, value};
   if (values.empty() || values.back().metricId < metricId) {
     values.push_back(stored);
@@ -99,6 +114,26 @@ void CResultsetSTD::Store(int scope, int record, int metricId, int type, double 
   if (scope > 0 && record > 0) has_patch_ = true;
   if (scope > 0 && record < 0) has_class_ = true;
   if (scope < 0 && record < 0) has_land_ = true;
+}
+
+void CResultsetSTD::PutBatch(ResultBatch& batch) {
+  for (ResultBatch::Record& r : batch.Records()) {
+    RecordMap& records = values_[r.scope];
+    // A record new to the set, after the last one of its scope, is taken over
+    // whole: its values are sorted already. Any other goes value by value.
+    if (r.values.empty() || (!records.empty() && records.rbegin()->first >= r.record)) {
+      for (const ResultValue& v : r.values) Store(r.scope, r.record, v.metricId, v.type, v.value);
+      continue;
+    }
+    if (last_record_) {
+      if (last_record_->capacity() > last_record_->size()) last_record_->shrink_to_fit();
+      last_record_ = nullptr;
+    }
+    records.emplace_hint(records.end(), r.record, std::move(r.values));
+    if (r.scope > 0 && r.record > 0) has_patch_ = true;
+    if (r.scope > 0 && r.record < 0) has_class_ = true;
+    if (r.scope < 0 && r.record < 0) has_land_ = true;
+  }
 }
 
 void CResultsetSTD::PutNoValue(int scope, int record, int metricId) {
@@ -219,10 +254,13 @@ std::map<int, double> CResultsetSTD::GetMetricValues(bool classFlag, int metricI
     if (r == s.second.end()) continue;
     if (const StoredValue* v = FindIn(r->second, metricId)) classValues[s.first] = NumericOf(*v);
   }
+  // A class without a value leaves its patches out (they have none, which
+  // is not 0), and the class record itself is no patch.
   for (const auto& s : values_) {
     const auto c = classValues.find(s.first);
-    const double value = c == classValues.end() ? 0.0 : c->second;
-    for (const auto& r : s.second) result[r.first] = value;
+    if (c == classValues.end()) continue;
+    for (const auto& r : s.second)
+      if (r.first > 0) result[r.first] = c->second;
   }
   return result;
 }
@@ -301,6 +339,20 @@ bool CResultsetSTD::WriteHeader(std::wostream& stream, int level) const {
   return false;
 }
 
+void CResultsetSTD::AppendStored(std::wstring& out, const StoredValue& v) const {
+  if (v.type == RESULT_CODE) {
+    // A code not in the string table reads as an empty text.
+    const auto it = strings_.find(static_cast<int>(v.value));
+    if (it != strings_.end()) out.append(it->second);
+    return;
+  }
+  try {
+    CResult::AppendNumber(out, v.type, v.value);
+  } catch (...) {
+    out.append(L"ERR");
+  }
+}
+
 bool CResultsetSTD::WriteRows(std::wostream& adjacency, std::wostream& patch, std::wostream& cls,
                               std::wostream& land) const {
   const bool adjReady = IsStreamReady(adjacency);
@@ -310,46 +362,57 @@ bool CResultsetSTD::WriteRows(std::wostream& adjacency, std::wostream& patch, st
   const bool classReady = IsStreamReady(cls);
   const bool landReady = IsStreamReady(land);
 
-  for (const auto& s : values_) {
-    const int scope = s.first;
-    bool classStarted = false;
-    bool landStarted = false;
-    for (const auto& r : s.second) {
-      const int record = r.first;
-      bool patchStarted = false;
-      for (const auto& m : r.second) {
-        std::wostream* target;
-        bool ready;
-        bool* started;
-        if (record == -1 && scope == -1) {
-          target = &land;
-          ready = landReady;
-          started = &landStarted;
-        } else if (record == -1) {
-          target = &cls;
-          ready = classReady;
-          started = &classStarted;
-        } else {
-          target = &patch;
-          ready = patchReady;
-          started = &patchStarted;
-        }
-        if (!ready) continue;
-        if (*started) *target << kSeparator;
-        *target << FormatStored(m);
-        *started = true;
-      }
-      if (landStarted) {
-        land << kLineEnd;
-        landStarted = false;
-      }
-      if (classStarted) {
-        cls << kLineEnd;
-        classStarted = false;
-      }
-      if (patchStarted) patch << kLineEnd;
-    }
-  }
+  // The records in walk order (scopes, then records, ascending), a few
+  // hundred at a time: each piece is formatted into wide text on a worker
+  // thread, and the pieces are written in order. A record's values form one
+  // line of the file of its level; a record without values, or of a level
+  // whose stream is not ready, writes nothing.
+  struct Piece {
+    std::vector<std::pair<int, const RecordMap::value_type*>> records;  // scope, record
+    std::wstring text[3];                                              // patch, class, landscape lines
+  };
+  std::wostream* const targets[3] = {&patch, &cls, &land};
+  const bool ready[3] = {patchReady, classReady, landReady};
+  auto scope = values_.begin();
+  RecordMap::const_iterator record;
+  if (scope != values_.end()) record = scope->second.begin();
+  // Saving runs on the thread that asks for it (the program's window thread
+  // after a run), within the run's thread count all the same.
+  RunOnWorkerThreads([&] {
+    ForEachPieceInOrder<Piece>(
+        [&](Piece& piece) {
+          piece.records.clear();
+          while (scope != values_.end() && piece.records.size() < kRecordsPerPiece) {
+            if (record == scope->second.end()) {
+              if (++scope != values_.end()) record = scope->second.begin();
+              continue;
+            }
+            piece.records.emplace_back(scope->first, &*record);
+            ++record;
+          }
+          return !piece.records.empty();
+        },
+        [&](Piece& piece) {
+          for (std::wstring& t : piece.text) t.clear();
+          for (const auto& [scopeKey, entry] : piece.records) {
+            const int level = entry->first != -1 ? 0 : scopeKey != -1 ? 1 : 2;
+            if (!ready[level] || entry->second.empty()) continue;
+            std::wstring& line = piece.text[level];
+            bool first = true;
+            for (const StoredValue& v : entry->second) {
+              if (!first) line.append(kSeparator);
+              AppendStored(line, v);
+              first = false;
+            }
+            line.append(kLineEnd);
+          }
+        },
+        [&](Piece& piece) {
+          for (int level = 0; level < 3; ++level)
+            if (!piece.text[level].empty())
+              targets[level]->write(piece.text[level].data(), static_cast<std::streamsize>(piece.text[level].size()));
+        });
+  });
 
   bool sound = StillSound(adjacency, adjReady);
   sound = StillSound(patch, patchReady) && sound;

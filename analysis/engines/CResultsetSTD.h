@@ -11,6 +11,7 @@
 
 #include "analysis/engines/CResult.h"
 #include "analysis/engines/IResultsetSTD.h"
+#include "analysis/engines/ResultBatch.h"
 
 namespace plx {
 
@@ -29,6 +30,7 @@ class CResultsetSTD : public IResultsetSTD {
   void PutReal(int scope, int record, int metricId, double value) override;
   void PutCount(int scope, int record, int metricId, int value) override;
   int AddString(std::wstring text) override;
+  void PutBatch(ResultBatch& batch) override;
 
   int GetRunId() const override { return run_id_; }
   std::wstring GetName() const override { return name_; }
@@ -63,23 +65,23 @@ class CResultsetSTD : public IResultsetSTD {
  private:
   // One stored value in 16 bytes; the run id is the set's own. A code value
   // keeps its string-table code in `value` (every int is exact as a double).
-  struct StoredValue {
-    int metricId;
-    int type;
-    double value;
-  };
+  using StoredValue = ResultValue;
   // The values of one record, ascending by metric id.
   using Record = std::vector<StoredValue>;
   using RecordMap = std::map<int, Record>;
   using ScopeMap = std::map<int, RecordMap>;
 
   void Store(int scope, int record, int metricId, int type, double value);
+  // The record under a key, made when there is none yet.
+  Record& OpenRecord(int scope, int record);
   // The stored value under a key; null when there is none.
   const StoredValue* Find(int scope, int record, int metricId) const;
   static const StoredValue* FindIn(const Record& values, int metricId);
   static double NumericOf(const StoredValue& v);
   // The text of one stored value; "ERR" when formatting fails.
   std::wstring FormatStored(const StoredValue& v) const;
+  // The same text added to `out`.
+  void AppendStored(std::wstring& out, const StoredValue& v) const;
   std::vector<ResultItem> ItemsOf(int scope, int record, int skippedMetricId) const;
 
   std::wstring patch_id_path_;

@@ -418,19 +418,24 @@ void WriteClassAggregation(MetricRecord& out, const ClassInputs& in, double clas
 
 }  // namespace
 
-void CPLX_Analyst::WriteClassMetrics(const std::shared_ptr<CClass>& clsPtr, int layerCode, int classNameCode) {
-  CClass& cls = *clsPtr;
+void CPLX_Analyst::WriteClassMetrics(const std::shared_ptr<CClass>& cls, int layerCode, int classNameCode) {
+  WriteClassValues(*sink_, *cls, layerCode, classNameCode);
+}
+
+void CPLX_Analyst::WriteClassValues(IResultSink& sink, CClass& cls, int layerCode, int classNameCode) const {
   const int scope = cls.classCode;
-  sink_->PutCode(scope, -1, metric::cLID, layerCode);
-  sink_->PutCode(scope, -1, metric::cTYPE, classNameCode);
-  MetricRecord out(*sink_, scope, -1, [this](int id) { return IsSelected(id); });
+  sink.PutCode(scope, -1, metric::cLID, layerCode);
+  sink.PutCode(scope, -1, metric::cTYPE, classNameCode);
+  MetricRecord out(sink, scope, -1, [this](int id) { return IsSelected(id); });
   const ClassInputs in(cls, landscape_->data, layer_->GetCellSize(), landscape_->distribution->GetTotalCells(),
-                       landscape_->distribution->GetLandscapeCells(),
-                       model_->GetNumericValue(numeric::clBGND_PART_EDGE_VAL, 0) / 100);
+                       landscape_->distribution->GetLandscapeCells(), backgroundEdgeShare_);
   WriteClassAreaEdge(out, in);
   WriteClassShape(out, in);
   WriteClassCoreDistributions(out, in);
-  WriteClassDisjunctCores(out, in, coreScratch_);
+  // Classes are written on several threads at once: each thread lists the
+  // disjunct cores in storage of its own, kept from class to class.
+  thread_local std::vector<double> cores;
+  WriteClassDisjunctCores(out, in, cores);
   WriteClassContrast(out, in);
   WriteClassIsolation(out, in);
   WriteClassAggregation(out, in, landscape_->GetClassCount(false));

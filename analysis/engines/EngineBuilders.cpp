@@ -2,6 +2,7 @@
 
 #include "analysis/engines/CEngine_NSTD.h"
 #include "analysis/engines/CEngine_XMWA.h"
+#include "analysis/engines/KernelEngineBuilders.h"
 #include "analysis/engines/SampledEngineBuilders.h"
 #include "core/PlxConstants.h"
 
@@ -21,8 +22,8 @@ std::shared_ptr<plx::IPLX_Engine> CEngineBuilder_XMWA::Build(std::int32_t analys
 
 namespace plx {
 
-// The builders of the other analysis types join the list, in type order, as
-// their engines are added.
+// One builder per analysis type, in type order: a model's type picks the
+// first builder that answers it, and types 10 and above find none.
 void RegisterEngineBuilders(EngineBuilderList& builders) {
   builders.push_back(std::make_shared<CEngineBuilder_NSTD>(ANALYSIS_NSTD));
   builders.push_back(std::make_shared<CEngineBuilder_XMWA>(ANALYSIS_XMWA));
@@ -31,6 +32,8 @@ void RegisterEngineBuilders(EngineBuilderList& builders) {
   builders.push_back(std::make_shared<CEngineBuilder_PUPP>(ANALYSIS_PUPP));
   builders.push_back(std::make_shared<CEngineBuilder_RWOV>(ANALYSIS_RWOV));
   builders.push_back(std::make_shared<CEngineBuilder_RNOV>(ANALYSIS_RNOV));
+  builders.push_back(std::make_shared<CEngineBuilder_UNIK>(ANALYSIS_UNIK));
+  builders.push_back(std::make_shared<CEngineBuilder_XMWK>(ANALYSIS_XMWK));
 }
 
 }  // namespace plx

@@ -9,6 +9,8 @@
 
 namespace plx {
 
+class ResultBatch;
+
 class IResultSink {
  public:
   virtual void PutNoValue(int scope, int record, int metricId) = 0;
@@ -19,6 +21,11 @@ class IResultSink {
   // Registers a text in the sink's string table and returns its code.
   virtual int AddString(std::wstring text) = 0;
   virtual ~IResultSink() = default;
+  // Takes the values of a closed batch written on another thread
+  // (ResultBatch.h) as if they were put one by one, which is what this
+  // default does; a sink may take them faster, and may take the batch's value
+  // lists over.
+  virtual void PutBatch(ResultBatch& batch);
 };
 
 }  // namespace plx

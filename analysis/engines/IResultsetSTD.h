@@ -58,7 +58,8 @@ class IResultsetSTD : public IResultSink {
   // the key, "ERR" when formatting failed.
   virtual std::wstring FormatValue(int scope, int record, int metricId) const = 0;
   // Record key -> numeric value of a patch metric (classFlag false), or of a
-  // class metric spread over the patches of each class (classFlag true).
+  // class metric spread over the patches of each class (classFlag true): patch
+  // id -> the class's value, for the classes that have one.
   virtual std::map<int, double> GetMetricValues(bool classFlag, int metricId) const = 0;
   virtual std::vector<ResultItem> GetPatchItems(int patchId) const = 0;
   virtual std::vector<ResultItem> GetClassItems(int classCode) const = 0;

@@ -16,9 +16,12 @@
 namespace plx {
 
 void CPLX_Analyst::WritePatchMetrics(const CPatch& p, int layerCode, int classNameCode) {
+  WritePatchValues(*sink_, p, layerCode, classNameCode);
+}
+
+void CPLX_Analyst::WritePatchValues(IResultSink& sink, const CPatch& p, int layerCode, int classNameCode) const {
   const int scope = p.classCode;
   const int record = p.id;
-  IResultSink& sink = *sink_;
   sink.PutCode(scope, record, metric::pLID, layerCode);
   sink.PutCount(scope, record, metric::pPID, p.id);
   sink.PutCode(scope, record, metric::pTYPE, classNameCode);

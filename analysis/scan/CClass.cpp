@@ -1,7 +1,12 @@
 #include "analysis/scan/CClass.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+
+#include <tbb/blocked_range.h>
+#include <tbb/enumerable_thread_specific.h>
+#include <tbb/parallel_reduce.h>
 
 #include "analysis/scan/CPatch.h"
 #include "analysis/scan/EdgeCellTree.h"
@@ -9,6 +14,7 @@
 #include "analysis/scan/PatchCircle.h"
 #include "analysis/scan/PatchDeviates.h"
 #include "core/ILayer_INT32.h"
+#include "core/ParallelProgress.h"
 
 namespace plx {
 
@@ -112,10 +118,7 @@ void CClass::ComputeCircle() {
 }
 
 void CClass::ComputeCircle(PatchCircleScratch& scratch) {
-  for (CPatch* p : patches) {
-    const std::int64_t D = PatchCircleDiameterSq(*p, scratch);
-    p->circle = D != 0 ? 1 - p->area * 4 / (static_cast<double>(D) * 3.1415) : 0;
-  }
+  for (CPatch* p : patches) ComputePatchCircle(*p, scratch);
 }
 
 void CClass::CountJoins(double t) {
@@ -129,18 +132,27 @@ void CClass::CountJoins(double t) {
   EdgeCellTree tree;
   tree.Build(std::move(cells));
   const std::int64_t maxSq = EdgeCellTree::WholeSquaredDistance(t * t);
-  std::vector<std::int32_t> stamp(patches.size(), -1);
-  for (std::size_t i = 0; i < patches.size(); ++i) {
-    const std::int32_t self = static_cast<std::int32_t>(i);
-    for (const EdgeCell& e : patches[i]->edgeCells) {
-      tree.ForEachWithin(e.row, e.col, maxSq, self, [&](std::int32_t pos, std::int64_t, std::int64_t) {
-        if (stamp[static_cast<std::size_t>(pos)] != self) {
-          stamp[static_cast<std::size_t>(pos)] = self;
-          data.joins += 1;
+  tbb::enumerable_thread_specific<std::vector<std::int32_t>> partners;
+  // Every patch counts its partners later in the list: each pair once. The
+  // counts are whole numbers, so their sum does not depend on its order.
+  const std::int64_t joins = tbb::parallel_reduce(
+      tbb::blocked_range<std::size_t>(0, patches.size(), BlockFor(patches.size(), 256)), std::int64_t{0},
+      [&](const tbb::blocked_range<std::size_t>& r, std::int64_t sum) {
+        std::vector<std::int32_t>& found = partners.local();
+        for (std::size_t i = r.begin(); i != r.end(); ++i) {
+          const std::int32_t self = static_cast<std::int32_t>(i);
+          found.clear();
+          for (const EdgeCell& e : patches[i]->edgeCells)
+            tree.ForEachWithin(e.row, e.col, maxSq, self, [&](std::int32_t pos, std::int64_t, std::int64_t) {
+              if (found.empty() || found.back() != pos) found.push_back(pos);
+            });
+          std::sort(found.begin(), found.end());
+          sum += std::unique(found.begin(), found.end()) - found.begin();
         }
-      });
-    }
-  }
+        return sum;
+      },
+      [](std::int64_t a, std::int64_t b) { return a + b; });
+  data.joins += static_cast<double>(joins);
 }
 
 void CClass::ComputeDeviates(std::int32_t id) {

@@ -5,10 +5,16 @@
 #include <limits>
 #include <stdexcept>
 
+#include <tbb/blocked_range.h>
+#include <tbb/enumerable_thread_specific.h>
+#include <tbb/parallel_for.h>
+
 #include "analysis/scan/AnalysisNeeds.h"
 #include "analysis/scan/EdgeCellGrid.h"
 #include "analysis/scan/EdgeCellTree.h"
 #include "analysis/scan/EdgeSides.h"
+#include "analysis/scan/PatchCircle.h"
+#include "analysis/scan/PatchPairs.h"
 #include "analysis/scan/IAdjMatrix.h"
 #include "analysis/scan/IClassDISTRO.h"
 #include "analysis/scan/MinimumPerimeter.h"
@@ -19,6 +25,7 @@
 #include "core/Format.h"
 #include "core/ILayer_INT32.h"
 #include "core/IProgressReporter.h"
+#include "core/ParallelProgress.h"
 #include "core/plx_exception.h"
 #include "files/IClassDescriptor.h"
 #include "files/ITable_ClassDescriptors.h"
@@ -31,6 +38,8 @@ namespace plx {
 CLandscape::CLandscape(std::shared_ptr<IModel_CAT> m, std::shared_ptr<IClassDISTRO> distro,
                        std::shared_ptr<IProgressReporter> reporter)
     : model(std::move(m)), patchStatistic(&patchList), distribution(std::move(distro)), progress(std::move(reporter)) {}
+
+CLandscape::~CLandscape() = default;
 
 void CLandscape::RegisterClass(std::int32_t code, bool hasPatches) {
   auto it = classByCode.find(code);
@@ -76,224 +85,54 @@ std::int32_t CLandscape::GetClassCount(bool withBackground) const {
 
 namespace {
 
-// Similarity of two class codes, read once per pair of codes.
-class SimilarityCache {
- public:
-  SimilarityCache(ITable_SquarePLX* table, std::int32_t end) : table_(table), end_(end > 0 ? end : 0) {
-    if (static_cast<std::int64_t>(end_) * end_ <= (1 << 22)) {
-      values_.assign(static_cast<std::size_t>(end_) * static_cast<std::size_t>(end_), 0.0);
-      known_.assign(values_.size(), 0);
-    }
-  }
-  double Get(std::int32_t a, std::int32_t b) {
-    const std::int64_t i = std::llabs(static_cast<std::int64_t>(a)), j = std::llabs(static_cast<std::int64_t>(b));
-    if (values_.empty() || i >= end_ || j >= end_) return table_->Get(a, b);
-    const std::size_t k = static_cast<std::size_t>(i * end_ + j);
-    if (!known_[k]) {
-      values_[k] = table_->Get(a, b);
-      known_[k] = 1;
-    }
-    return values_[k];
-  }
-
- private:
-  ITable_SquarePLX* table_;
-  std::int32_t end_;
-  std::vector<double> values_;
-  std::vector<std::uint8_t> known_;
-};
-
-// The pair passes of phase I walk the patches again after the per-patch
-// pass; every so many patches they set the progress position to the patch
-// they have reached, so that a stop request surfaces during those passes too
-// and not only at the next phase.
-constexpr std::size_t kProgressEvery = 1024;
-
-void ReportPatch(IProgressReporter* progress, std::size_t position) {
-  if (progress && position % kProgressEvery == 0) progress->SetPos(static_cast<std::int32_t>(position + 1));
-}
-
-// Patch positions grouped by class code, each group ascending.
-std::map<std::int32_t, std::vector<std::int32_t>> GroupByClass(const std::vector<std::shared_ptr<CPatch>>& patches) {
-  std::map<std::int32_t, std::vector<std::int32_t>> groups;
-  for (std::size_t i = 0; i < patches.size(); ++i) groups[patches[i]->classCode].push_back(static_cast<std::int32_t>(i));
-  return groups;
-}
-
-EdgeCellTree BuildTree(const std::vector<std::shared_ptr<CPatch>>& patches, const std::vector<std::int32_t>& members) {
-  std::size_t total = 0;
-  for (std::int32_t i : members) total += patches[static_cast<std::size_t>(i)]->edgeCells.size();
-  std::vector<IndexedCell> cells;
-  cells.reserve(total);
-  for (std::int32_t i : members)
-    for (const EdgeCell& e : patches[static_cast<std::size_t>(i)]->edgeCells) cells.push_back({e.row, e.col, i});
-  EdgeCellTree tree;
-  tree.Build(std::move(cells));
-  return tree;
-}
-
-// ENN: the distance from each patch to the nearest edge cell of another patch
-// of its class, between edge-cell centres. Near partners are found in the
-// edge-cell grid (around every edge cell, the part of a disc of radius 10 that
-// its open sides face, shrinking as the best distance falls); a patch with no
-// partner that close asks its class's tree. With the search limited to the
-// open sides the disc costs little, and so few patches reach the tree that
-// most classes never build one.
-constexpr std::int64_t kEnnProbeSq = 100;
-
-void NearestNeighbours(std::vector<std::shared_ptr<CPatch>>& patches, const ILayer_INT32& layer,
-                       IProgressReporter* progress) {
-  const EdgeCellGrid grid(layer.GetTotalRows(), layer.GetTotalCols(), patches);
-  const std::int32_t* codes = layer.GetCells();
-  const std::int64_t rows = layer.GetTotalRows(), cols = layer.GetTotalCols();
-  std::map<std::int32_t, std::vector<std::int32_t>> groups = GroupByClass(patches);
-  // The patches are sorted by class: one class's tree at a time is enough.
-  EdgeCellTree tree;
-  std::int32_t treeClass = 0;
-  bool haveTree = false;
-  for (std::size_t i = 0; i < patches.size(); ++i) {
-    ReportPatch(progress, i);
-    CPatch& m = *patches[i];
-    const std::vector<std::int32_t>& members = groups[m.classCode];
-    if (members.size() < 2) continue;
-    const std::int32_t self = static_cast<std::int32_t>(i);
-    // A disc around every edge cell settles, exactly, every patch whose
-    // partner lies within the disc; the others ask the tree.
-    std::int64_t best = EdgeCellTree::kNone;
-    for (const EdgeCell& e : m.edgeCells) {
-      grid.NearestOther(e.row, e.col, self, m.classCode, codes, kEnnProbeSq, best,
-                        OpenSides(codes, rows, cols, e.row, e.col, m.classCode));
-      if (best <= 1) break;
-    }
-    if (best == EdgeCellTree::kNone) {
-      if (!haveTree || treeClass != m.classCode) {
-        tree = EdgeCellTree();  // free the last class's tree before building the next
-        tree = BuildTree(patches, members);
-        treeClass = m.classCode;
-        haveTree = true;
-      }
-      for (const EdgeCell& e : m.edgeCells) {
-        tree.NearestOther(e.row, e.col, self, best, OpenSides(codes, rows, cols, e.row, e.col, m.classCode));
-        if (best <= 1) break;
-      }
-    }
-    if (best == EdgeCellTree::kNone) continue;
-    const double k = std::sqrt(static_cast<double>(best));
-    if (m.enn < 0 || m.enn > k) m.enn = k;
-  }
-}
-
-// PROX and SIMI: for every pair of patches (the earlier one m, the later one
-// H) whose nearest edge cells lie within R, K being that distance, m.prox +=
-// H.area / K^2 and H.prox += m.area / K^2 (same class), and likewise the
-// similarity-weighted sums (any classes). Pairs are applied in the order
-// (m, then H) ascending, so every sum adds its terms in pair order.
-void ProximitySums(std::vector<std::shared_ptr<CPatch>>& patches, const ILayer_INT32& layer, double R,
-                   bool proximity, bool similarity, SimilarityCache* sim, IProgressReporter* progress) {
-  const std::int64_t maxSq = EdgeCellTree::WholeSquaredDistance(R * R + 1);
-  std::vector<std::int64_t> minSq(patches.size(), EdgeCellTree::kNone);
-  std::vector<std::int32_t> touched;
-  // The pairs of m (at position i) with the later patches that come within
-  // the radius, applied in the order of those patches.
-  auto apply = [&](std::int32_t i) {
-    CPatch& m = *patches[static_cast<std::size_t>(i)];
-    std::sort(touched.begin(), touched.end());
-    for (std::int32_t pos : touched) {
-      CPatch& h = *patches[static_cast<std::size_t>(pos)];
-      const double k = std::sqrt(static_cast<double>(minSq[static_cast<std::size_t>(pos)]));
-      minSq[static_cast<std::size_t>(pos)] = EdgeCellTree::kNone;
-      if (!(k <= R)) continue;
-      const double k2 = k * k;
-      if (proximity && m.classCode == h.classCode) {
-        m.prox += h.area / k2;
-        h.prox += m.area / k2;
-      }
-      if (similarity) {
-        const double s = sim->Get(m.classCode, h.classCode);
-        m.simi += h.area * s / k2;
-        h.simi += m.area * s / k2;
-      }
-    }
-    touched.clear();
-  };
-  const std::int32_t* codes = layer.GetCells();
-  const std::int64_t rows = layer.GetTotalRows(), cols = layer.GetTotalCols();
-  auto visit = [&](std::int32_t classCode) {
-    return [&, classCode](std::int32_t pos, std::int64_t d2, std::int64_t cell) {
-      // An edge cell holds its patch's class code: the layer tells the class
-      // without a visit to the patch record.
-      if (!similarity && (cell >= 0 ? codes[cell] : patches[static_cast<std::size_t>(pos)]->classCode) != classCode)
-        return;
-      std::int64_t& slot = minSq[static_cast<std::size_t>(pos)];
-      if (slot == EdgeCellTree::kNone) touched.push_back(pos);
-      if (d2 < slot) slot = d2;
-    };
-  };
-  if (maxSq <= EdgeCellGrid::kMaxGridSq) {
-    // Short radius: look at the disc around every edge cell in the grid.
-    const EdgeCellGrid grid(layer.GetTotalRows(), layer.GetTotalCols(), patches);
-    for (std::size_t i = 0; i < patches.size(); ++i) {
-      ReportPatch(progress, i);
-      const std::int32_t self = static_cast<std::int32_t>(i);
-      auto f = visit(patches[i]->classCode);
-      const std::int32_t code = patches[i]->classCode;
-      for (const EdgeCell& e : patches[i]->edgeCells)
-        grid.ForEachWithin(e.row, e.col, maxSq, self, f, OpenSides(codes, rows, cols, e.row, e.col, code));
-      apply(self);
-    }
-    return;
-  }
-  std::vector<std::vector<std::int32_t>> groups;
-  if (similarity) {
-    std::vector<std::int32_t> all(patches.size());
-    for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<std::int32_t>(i);
-    groups.push_back(std::move(all));
-  } else {
-    for (auto& g : GroupByClass(patches)) groups.push_back(std::move(g.second));
-  }
-  for (const auto& members : groups) {
-    if (members.size() < 2) continue;
-    const EdgeCellTree tree = BuildTree(patches, members);
-    for (std::int32_t i : members) {
-      ReportPatch(progress, static_cast<std::size_t>(i));
-      const std::int32_t code = patches[static_cast<std::size_t>(i)]->classCode;
-      auto f = visit(code);
-      for (const EdgeCell& e : patches[static_cast<std::size_t>(i)]->edgeCells)
-        tree.ForEachWithin(e.row, e.col, maxSq, i, f, OpenSides(codes, rows, cols, e.row, e.col, code));
-      apply(i);
-    }
-  }
-}
-
-// CONNECT joins of one class for a short threshold, through the edge-cell
-// grid; `position` gives the landscape position of each of the class's
-// patches, `stamp` (one entry per patch of the landscape, -1 at first) the last
-// patch that counted a join with each patch.
-double JoinsOnGrid(const CClass& cls, double t, const EdgeCellGrid& grid,
-                   const std::vector<std::pair<const CPatch*, std::int32_t>>& position,
-                   std::vector<std::int32_t>& stamp, const std::int32_t* codes, std::int64_t rows,
-                   std::int64_t cols) {
-  const std::int64_t maxSq = static_cast<std::int64_t>(std::floor(t * t));
-  double joins = 0;
-  for (const CPatch* p : cls.patches) {
-    const auto it = std::lower_bound(position.begin(), position.end(), std::make_pair(p, std::int32_t{-1}));
-    const std::int32_t self = it->second;
-    for (const EdgeCell& e : p->edgeCells)
-      grid.ForEachWithin(
-          e.row, e.col, maxSq, self,
-          [&](std::int32_t pos, std::int64_t, std::int64_t cell) {
-            std::int32_t& mark = stamp[static_cast<std::size_t>(pos)];
-            if (mark != self && codes[cell] == cls.classCode) {
-              mark = self;
-              joins += 1;
-            }
-          },
-          OpenSides(codes, rows, cols, e.row, e.col, cls.classCode));
-  }
-  return joins;
-}
+// Patches per block of the per-patch pass (see PatchPairs.cpp).
+constexpr std::size_t kPatchBlock = 256;
 
 }  // namespace
+
+const EdgeCellGrid& CLandscape::EdgeGrid(const ILayer_INT32& layer) {
+  if (!edgeGrid_) edgeGrid_.reset(new EdgeCellGrid(layer.GetTotalRows(), layer.GetTotalCols(), patches));
+  return *edgeGrid_;
+}
+
+void CLandscape::ComputePatchAttributes(const ILayer_INT32& layer, const AnalysisNeeds& needs, std::int32_t rule,
+                                        double backgroundFraction, ITable_SquarePLX* contrastTable,
+                                        ITable_SquarePLX* depthTable) {
+  ParallelProgress pass(progress.get());
+  const bool perPatch = needs.needsGyration || needs.needsCoreArea || needs.needsEdgeContrast;
+  if (!perPatch) {
+    pass.Advance(static_cast<std::int64_t>(patches.size()));
+    return;
+  }
+  const double cellSize = layer.GetCellSize();
+  // Every thread works in a workspace of its own; a patch writes only its
+  // own record, and its share of the boundary's contrast-weighted edge into
+  // its own slot, summed in patch order afterwards.
+  tbb::enumerable_thread_specific<PatchWorkspace> spaces([&layer] { return PatchWorkspace(layer); });
+  std::vector<std::uint8_t> background(static_cast<std::size_t>(std::max(spaces.local().endIndex, 3)), 0);
+  for (std::size_t k = 0; k < background.size(); ++k)
+    background[k] = distribution && distribution->IsBackground(static_cast<std::int32_t>(k)) ? 1 : 0;
+  std::vector<double> boundaryParts(needs.needsEdgeContrast ? patches.size() : 0, 0.0);
+  const bool cellsNeeded = needs.needsGyration || needs.needsCoreArea;
+  ForEachBlock(patches.size(), BlockFor(patches.size(), kPatchBlock), &pass, [&](std::size_t first, std::size_t last) {
+    PatchWorkspace& ws = spaces.local();
+    for (std::size_t i = first; i < last; ++i) {
+      CPatch& m = *patches[i];
+      // One fill serves both routines; when gyration is asked for, it is the
+      // gyration's fill that runs first.
+      if (cellsNeeded)
+        ws.CollectCells(m, rule, needs.needsGyration ? PatchWorkspace::kGyrationFill : PatchWorkspace::kCoreFill);
+      if (needs.needsGyration) m.gyrate = PatchGyration(m, rule, ws, false);
+      if (needs.needsCoreArea)
+        PatchCoreArea(m, rule, depthTable, cellSize, ws);
+      else if (cellsNeeded)
+        ws.ClearMarks();
+      if (needs.needsEdgeContrast)
+        boundaryParts[i] = PatchContrastEdge(m, contrastTable, backgroundFraction, background, ws);
+    }
+  });
+  for (double part : boundaryParts) boundaryContrastEdge += part;
+}
 
 std::int32_t CLandscape::ProcessPatchLevel(std::shared_ptr<ILayer_INT32> layer) {
   if (!layer || !model) throw plx_exception(L"Model error: ", L"phase I needs the scanned layer and its model");
@@ -318,39 +157,17 @@ std::int32_t CLandscape::ProcessPatchLevel(std::shared_ptr<ILayer_INT32> layer) 
   if (needs.needsSimilarity && !similarityTable)
     throw plx_exception(L"Model error: ", L"The similarity table that similarity sums need is missing.");
 
-  const bool perPatch = needs.needsGyration || needs.needsCoreArea || needs.needsEdgeContrast;
-  std::unique_ptr<PatchWorkspace> ws;
-  std::vector<std::uint8_t> background;
-  if (perPatch) {
-    ws.reset(new PatchWorkspace(*layer));
-    background.assign(static_cast<std::size_t>(std::max(ws->endIndex, 3)), 0);
-    for (std::size_t k = 0; k < background.size(); ++k)
-      background[k] = distribution && distribution->IsBackground(static_cast<std::int32_t>(k)) ? 1 : 0;
-  }
-  const bool cellsNeeded = needs.needsGyration || needs.needsCoreArea;
   if (needs.needsEdgeContrast) data.backgroundEdgeContrast = contrastTable->Get(2, 2);
-  for (std::size_t i = 0; i < patches.size(); ++i) {
-    if (progress) progress->SetPos(static_cast<std::int32_t>(i + 1));
-    if (!perPatch) continue;
-    CPatch& m = *patches[i];
-    // One fill serves both routines; when gyration is asked for, it is the
-    // gyration's fill that runs first.
-    if (cellsNeeded)
-      ws->CollectCells(m, rule, needs.needsGyration ? PatchWorkspace::kGyrationFill : PatchWorkspace::kCoreFill);
-    if (needs.needsGyration) m.gyrate = PatchGyration(m, rule, *ws, false);
-    if (needs.needsCoreArea)
-      PatchCoreArea(m, rule, depthTable, cellSize, *ws);
-    else if (cellsNeeded)
-      ws->ClearMarks();
-    if (needs.needsEdgeContrast)
-      boundaryContrastEdge += PatchContrastEdge(m, contrastTable, backgroundFraction, background, *ws);
+  ComputePatchAttributes(*layer, needs, rule, backgroundFraction, contrastTable, depthTable);
+  if (needs.needsNearestNeighbour) {
+    ParallelProgress pass(progress.get());
+    NearestNeighbours(patches, *layer, EdgeGrid(*layer), pass);
   }
-  if (needs.needsNearestNeighbour) NearestNeighbours(patches, *layer, progress.get());
   if ((needs.needsProximity || needs.needsSimilarity) && R >= 1) {
-    std::unique_ptr<SimilarityCache> sim;
-    if (needs.needsSimilarity)
-      sim.reset(new SimilarityCache(similarityTable, distribution ? distribution->GetEndIndex() : 0));
-    ProximitySums(patches, *layer, R, needs.needsProximity, needs.needsSimilarity, sim.get(), progress.get());
+    ParallelProgress pass(progress.get());
+    const bool onGrid = EdgeCellTree::WholeSquaredDistance(R * R + 1) <= EdgeCellGrid::kMaxGridSq;
+    ProximitySums(patches, *layer, onGrid ? &EdgeGrid(*layer) : nullptr, R, needs.needsProximity,
+                  needs.needsSimilarity, similarityTable, distribution ? distribution->GetEndIndex() : 0, pass);
   }
   return 1;
 }
@@ -361,34 +178,42 @@ std::int32_t CLandscape::ProcessPatchLevel(std::shared_ptr<ILayer_INT32> layer) 
 namespace {
 
 // CONNECT joins of every class within the threshold distance: through the
-// edge-cell grid when the threshold is short enough for it, otherwise by each
-// class's own search.
+// landscape's edge-cell grid when the threshold is short enough for it,
+// otherwise by each class's own search.
 class JoinCounter {
  public:
-  JoinCounter(const ILayer_INT32& layer, const std::vector<std::shared_ptr<CPatch>>& patches, double threshold)
-      : layer_(layer), threshold_(threshold) {
-    if (threshold < 0 || threshold * threshold > EdgeCellGrid::kMaxGridSq) return;
-    grid_.reset(new EdgeCellGrid(layer.GetTotalRows(), layer.GetTotalCols(), patches));
+  JoinCounter(const ILayer_INT32& layer, const std::vector<std::shared_ptr<CPatch>>& patches,
+              const EdgeCellGrid* grid, double threshold)
+      : layer_(layer), threshold_(threshold), grid_(grid) {
+    if (!grid_) return;
     positionOf_.reserve(patches.size());
     for (std::size_t i = 0; i < patches.size(); ++i)
       positionOf_.emplace_back(patches[i].get(), static_cast<std::int32_t>(i));
     std::sort(positionOf_.begin(), positionOf_.end());
-    stamp_.assign(patches.size(), -1);
   }
-  void AddJoins(CClass& cls) {
-    if (grid_)
-      cls.data.joins += JoinsOnGrid(cls, threshold_, *grid_, positionOf_, stamp_, layer_.GetCells(),
-                                    layer_.GetTotalRows(), layer_.GetTotalCols());
-    else
+  // Whether the grid serves a threshold.
+  static bool OnGrid(double threshold) {
+    return threshold >= 0 && threshold * threshold <= EdgeCellGrid::kMaxGridSq;
+  }
+  void AddJoins(CClass& cls) const {
+    if (!grid_) {
       cls.CountJoins(threshold_);
+      return;
+    }
+    std::vector<std::int32_t> positions(cls.patches.size());
+    for (std::size_t k = 0; k < positions.size(); ++k) {
+      const auto it = std::lower_bound(positionOf_.begin(), positionOf_.end(),
+                                       std::make_pair(static_cast<const CPatch*>(cls.patches[k]), std::int32_t{-1}));
+      positions[k] = it->second;
+    }
+    cls.data.joins += JoinsOnGrid(cls, threshold_, *grid_, positions, layer_);
   }
 
  private:
   const ILayer_INT32& layer_;
   double threshold_;
-  std::unique_ptr<EdgeCellGrid> grid_;
+  const EdgeCellGrid* grid_;
   std::vector<std::pair<const CPatch*, std::int32_t>> positionOf_;
-  std::vector<std::int32_t> stamp_;
 };
 
 // Phase II, per patch of a class: the landscape's sums over single patches.
@@ -637,15 +462,35 @@ void CLandscape::ProcessClassLevel(const ILayer_INT32& layer) {
   }
   const double threshold = model->GetNumericValue(numeric::clTHRESHOLD_DISTANCE, 0) / layer.GetCellSize();
   std::unique_ptr<JoinCounter> joins;
-  if (joinsNeeded) joins.reset(new JoinCounter(layer, patches, threshold));
-  std::int32_t position = 0;
-  for (auto& cls : classes) {
-    if (circleNeeded) cls->ComputeCircle();
-    cls->AccumulateSums(layer);
-    AddClass(*cls);
-    if (joins && !cls->patches.empty()) joins->AddJoins(*cls);
-    if (progress) progress->SetPos(++position);
+  if (joinsNeeded)
+    joins.reset(new JoinCounter(layer, patches, JoinCounter::OnGrid(threshold) ? &EdgeGrid(layer) : nullptr,
+                                threshold));
+  ParallelProgress pass(progress.get());
+  // Each patch's circle, then each class's own sums and joins, on the worker
+  // threads: every step writes only its patch's or its class's record.
+  if (circleNeeded) {
+    tbb::enumerable_thread_specific<PatchCircleScratch> scratch;
+    ForEachBlock(patches.size(), BlockFor(patches.size(), kPatchBlock), nullptr, [&](std::size_t first, std::size_t last) {
+      PatchCircleScratch& s = scratch.local();
+      for (std::size_t i = first; i < last; ++i) ComputePatchCircle(*patches[i], s);
+      pass.Check();
+    });
   }
+  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, classes.size(), 1),
+                    [&](const tbb::blocked_range<std::size_t>& r) {
+                      for (std::size_t k = r.begin(); k != r.end(); ++k) {
+                        CClass& cls = *classes[k];
+                        cls.AccumulateSums(layer);
+                        cls.data.hectaresPerCell = data.hectaresPerCell;
+                        if (joins && !cls.patches.empty()) joins->AddJoins(cls);
+                        pass.Advance(1);
+                      }
+                    });
+  // The landscape's sums, class by class in list order as always.
+  for (auto& cls : classes) {
+    AddClass(*cls);
+  }
+  edgeGrid_.reset();
 }
 
 void CLandscape::ProcessLandscapeLevel(double cellSize) {

@@ -19,6 +19,9 @@ namespace plx {
 
 class IModel_CAT;
 class IClassDISTRO;
+class EdgeCellGrid;
+class ITable_SquarePLX;
+struct AnalysisNeeds;
 class IProgressReporter;
 class ILayer_INT32;
 class ITable_ClassDescriptors;
@@ -30,7 +33,7 @@ class CLandscape {
              std::shared_ptr<IProgressReporter> progress);
   CLandscape(const CLandscape&) = delete;
   CLandscape& operator=(const CLandscape&) = delete;
-  virtual ~CLandscape() = default;
+  virtual ~CLandscape();
 
   // Adds a record for a new code (counting it in classesWithPatches when
   // hasPatches), or flags an existing record as having patches.
@@ -82,9 +85,18 @@ class CLandscape {
   std::map<std::int32_t, std::shared_ptr<CClass>> classByCode;
 
  private:
+  // Phase I: gyration, core areas and contrast-weighted edges of every patch.
+  void ComputePatchAttributes(const ILayer_INT32& layer, const AnalysisNeeds& needs, std::int32_t rule,
+                              double backgroundFraction, ITable_SquarePLX* contrastTable,
+                              ITable_SquarePLX* depthTable);
+  // The patches' edge cells on the layer's grid, built on first use and kept
+  // from phase I to the end of phase II (ENN, PROX, SIMI and the joins).
+  const EdgeCellGrid& EdgeGrid(const ILayer_INT32& layer);
   // Phase II: each class's sums, and the landscape's sums over its patches
   // and classes.
   void ProcessClassLevel(const ILayer_INT32& layer);
+
+  std::unique_ptr<EdgeCellGrid> edgeGrid_;
 };
 
 // Whether any selected metric needs the patches' related circles (CIRCLE),

@@ -15,12 +15,15 @@
 
 namespace plx {
 
+void DeviateBlock::Allocate() {
+  if (values_) return;
+  values_.reset(new double[kSlots]);
+  std::fill(values_.get(), values_.get() + kSlots, 0.0);
+}
+
 void DeviateBlock::Set(std::size_t i, double value) {
   if (i >= kSlots) return;
-  if (!values_) {
-    values_.reset(new double[kSlots]);
-    std::fill(values_.get(), values_.get() + kSlots, 0.0);
-  }
+  Allocate();
   values_[i] = value;
 }
 

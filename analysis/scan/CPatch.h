@@ -48,6 +48,9 @@ class DeviateBlock {
   static constexpr std::size_t kBlock = 19;
   double operator[](std::size_t i) const { return values_ && i < kSlots ? values_[i] : 0.0; }
   void Set(std::size_t i, double value);
+  // Makes the storage (every slot 0) unless it exists: done for every patch
+  // before threads fill different slots of one patch at once.
+  void Allocate();
   std::size_t size() const { return kSlots; }
 
  private:

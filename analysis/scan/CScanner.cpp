@@ -6,6 +6,11 @@
 #include <new>
 #include <stdexcept>
 
+#include <tbb/blocked_range.h>
+#include <tbb/enumerable_thread_specific.h>
+#include <tbb/parallel_for.h>
+#include <tbb/task_arena.h>
+
 #include "analysis/scan/CLandscape.h"
 #include "analysis/scan/CPatch.h"
 #include "analysis/scan/IClassDISTRO.h"
@@ -14,6 +19,7 @@
 #include "core/ILayer_INT32.h"
 #include "core/ILog.h"
 #include "core/IProgressReporter.h"
+#include "core/ParallelProgress.h"
 #include "core/plx_exception.h"
 #include "files/CTable_ClassDescriptors.h"
 #include "files/ITable_ClassDescriptors.h"
@@ -22,31 +28,111 @@
 namespace plx {
 
 namespace {
-constexpr std::size_t kStackStep = 10000000;  // largest growth of the fill stack at once
+constexpr std::size_t kStackStep = 10000000;  // largest growth of a fill stack at once
+// A layer is cut into stripes of at least this many rows, and a layer of
+// fewer cells is scanned on one thread: below that, sharing costs more than
+// it saves.
+constexpr std::int32_t kMinStripeRows = 32;
+constexpr std::int64_t kMinSharedCells = std::int64_t{1} << 20;
+// Patches filled in one block of the scan in stripes.
+constexpr std::size_t kFillBlock = 256;
+
+// The root of a cell's label: labels point to the label of an earlier cell
+// of the same patch, a root to itself. Halves the path on the way.
+std::int32_t FindRoot(std::int32_t* labels, std::int64_t cell) {
+  std::int32_t x = static_cast<std::int32_t>(cell);
+  while (labels[x] != x) {
+    labels[x] = labels[labels[x]];
+    x = labels[x];
+  }
+  return x;
 }
+
+// What the labelling of one stripe of rows finds besides the labels.
+struct StripeFindings {
+  std::int64_t backgroundBoundaryEdges = 0;
+  std::int64_t boundaryClassCells = 0;
+  // Per code magnitude: the first cell (linear index) of a class met inside
+  // or outside the landscape, -1 for none; whether it has patch cells.
+  std::vector<std::int64_t> firstSeen;
+  std::vector<std::uint8_t> hasPatches;
+  // The first cells of the stripe's patches, in row order.
+  std::vector<std::int64_t> seeds;
+};
+
+}  // namespace
+
+// Marks of the scan on one thread: the queued grid.
+class CScanner::QueuedBits {
+ public:
+  explicit QueuedBits(LinearBits& bits) : bits_(bits) {}
+  void Seed(std::int64_t cell) { bits_.Set(static_cast<std::uint64_t>(cell)); }
+  bool Claim(std::int64_t cell) {
+    if (bits_.Test(static_cast<std::uint64_t>(cell))) return false;
+    bits_.Set(static_cast<std::uint64_t>(cell));
+    return true;
+  }
+
+ private:
+  LinearBits& bits_;
+};
+
+// Marks of a fill after labelling. Every cell of the patch holds the linear
+// index of the patch's first cell until it is queued, then its bitwise
+// complement (negative); a patch id written over it is smaller than that
+// index (fewer patches begin before a cell than cells lie before it, the
+// border's first row alone being wider than one cell). A patch's cells are
+// its own, so fills of different patches never touch one mark.
+class CScanner::LabelMarks {
+ public:
+  LabelMarks(std::int32_t* labels, std::int64_t seed) : labels_(labels), seed_(static_cast<std::int32_t>(seed)) {}
+  void Seed(std::int64_t cell) { labels_[cell] = ~seed_; }
+  bool Claim(std::int64_t cell) {
+    if (labels_[cell] != seed_) return false;
+    labels_[cell] = ~seed_;
+    return true;
+  }
+
+ private:
+  std::int32_t* labels_;
+  std::int32_t seed_;
+};
 
 CScanner::CScanner(std::shared_ptr<IModel_CAT> model, std::shared_ptr<IProgressReporter> progress)
     : model_(std::move(model)), progress_(std::move(progress)) {
-  stack_.reserve(1024);
+  buffers_.stack.reserve(1024);
 }
 
 std::shared_ptr<CScanner> MakeScanner(std::shared_ptr<IModel_CAT> model, std::shared_ptr<IProgressReporter> progress) {
   return std::make_shared<CScanner>(std::move(model), std::move(progress));
 }
 
-void CScanner::Push(std::int32_t col, std::int32_t row) {
-  if (stack_.size() >= stackLimit_) throw std::bad_alloc();
-  if (stack_.size() == stack_.capacity()) {
-    const std::size_t n = std::max<std::size_t>(stack_.capacity(), 1);
-    stack_.reserve(std::min(2 * n, n + kStackStep));
+void CScanner::Push(FillBuffers& buffers, std::int32_t col, std::int32_t row) const {
+  std::vector<StackCell>& stack = buffers.stack;
+  if (stack.size() >= stackLimit_) throw std::bad_alloc();
+  if (stack.size() == stack.capacity()) {
+    const std::size_t n = std::max<std::size_t>(stack.capacity(), 1);
+    stack.reserve(std::min(2 * n, n + kStackStep));
   }
-  stack_.push_back(StackCell{col, row});
+  stack.push_back(StackCell{col, row});
 }
 
 void CScanner::DropPartialScan() {
   landscape_.reset();
   queued_ = LinearBits();
-  std::vector<EdgeCell>().swap(edgeScratch_);
+  std::vector<EdgeCell>().swap(buffers_.edges);
+}
+
+std::int32_t CScanner::StripeRows() const {
+  const std::int64_t rows = layer_->GetEndRow() - layer_->GetFirstRow();
+  const std::int64_t total = static_cast<std::int64_t>(layer_->GetTotalRows()) * stride_;
+  // Labels are linear cell indexes held in 32 bits.
+  if (total > INT32_MAX || rows < 2) return 0;
+  if (stripeRows_ > 0) return stripeRows_ < rows ? stripeRows_ : 0;
+  const int threads = tbb::this_task_arena::max_concurrency();
+  if (threads <= 1 || rows * (layer_->GetEndCol() - layer_->GetFirstCol()) < kMinSharedCells) return 0;
+  const std::int64_t height = std::max<std::int64_t>(kMinStripeRows, (rows + 4 * threads - 1) / (4 * threads));
+  return height < rows ? static_cast<std::int32_t>(height) : 0;
 }
 
 void CScanner::Scan(std::shared_ptr<CLandscape>& landscape, std::shared_ptr<ILayer_INT32> layer,
@@ -82,14 +168,10 @@ void CScanner::Scan(std::shared_ptr<CLandscape>& landscape, std::shared_ptr<ILay
   auto& L = *landscape_;
 
   try {
-    const std::int64_t maxInside = census->GetMaxInsideCount();
-    if (static_cast<std::int64_t>(stack_.capacity()) < maxInside) stack_.reserve(static_cast<std::size_t>(maxInside));
-
     codes_ = layer->GetCells();
     ids_ = writeIds ? patchIds->GetCells() : nullptr;
     stride_ = layer->GetTotalCols();
     cellSize_ = layer->GetCellSize();
-    queued_ = LinearBits(static_cast<std::uint64_t>(layer->GetTotalRows()) * static_cast<std::uint64_t>(stride_));
     const std::int32_t end = std::max<std::int32_t>(distribution_->GetEndIndex(), 3);
     background_.assign(static_cast<std::size_t>(end), 0);
     for (std::int32_t k = 0; k < end; ++k) background_[static_cast<std::size_t>(k)] = distribution_->IsBackground(k) ? 1 : 0;
@@ -97,46 +179,26 @@ void CScanner::Scan(std::shared_ptr<CLandscape>& landscape, std::shared_ptr<ILay
     L.RegisterClass(2, false);
     registered_[2] = 1;
 
-    const std::int32_t firstRow = layer->GetFirstRow(), endRow = layer->GetEndRow();
-    const std::int32_t firstCol = layer->GetFirstCol(), endCol = layer->GetEndCol();
     if (progress_) {
-      progress_->SetRange(firstRow, endRow);
+      progress_->SetRange(layer->GetFirstRow(), layer->GetEndRow());
       progress_->SetText(L"Scanning landscape for patches.");
     }
-    const std::int64_t s = stride_;
-    const std::size_t bgSize = background_.size();
-    for (std::int32_t row = firstRow; row < endRow; ++row) {
-      if (progress_) progress_->SetPos(row);
-      const std::int64_t rowStart = static_cast<std::int64_t>(row) * s;
-      for (std::int32_t col = firstCol; col < endCol; ++col) {
-        const std::int64_t idx = rowStart + col;
-        if (queued_.Test(static_cast<std::uint64_t>(idx))) continue;
-        const std::int32_t k = codes_[idx];
-        const std::size_t m = static_cast<std::size_t>(std::llabs(static_cast<std::int64_t>(k)));
-        if (m >= bgSize || background_[m]) {
-          if (k >= 0) {
-            L.data.backgroundBoundaryEdges += (codes_[idx - s] < 0) + (codes_[idx + 1] < 0) + (codes_[idx + s] < 0) +
-                                              (codes_[idx - 1] < 0);
-          }
-          continue;
-        }
-        if (k < 0) {
-          if (!registered_[m]) {
-            L.RegisterClass(-k, false);
-            registered_[m] = 1;
-          }
-          continue;
-        }
-        if (codes_[idx - s] < 0 || codes_[idx + 1] < 0 || codes_[idx + s] < 0 || codes_[idx - 1] < 0)
-          L.data.boundaryClassCells += 1;
-        std::shared_ptr<CPatch> patch = FillPatch(row, col, writeIds);
-        if (patch) L.AddPatch(std::move(patch));
-      }
+    if (const std::int32_t stripeRows = StripeRows()) {
+      ScanInStripes(writeIds, stripeRows);
+    } else {
+      const std::int64_t maxInside = census->GetMaxInsideCount();
+      if (static_cast<std::int64_t>(buffers_.stack.capacity()) < maxInside)
+        buffers_.stack.reserve(static_cast<std::size_t>(maxInside));
+      ScanRows(writeIds);
     }
-    std::stable_sort(L.patches.begin(), L.patches.end(),
-                     [](const std::shared_ptr<CPatch>& a, const std::shared_ptr<CPatch>& b) {
-                       return a->classCode < b->classCode;
-                     });
+    // By ascending class code, each class's patches in scan order: the
+    // class records list their patches in that order already.
+    std::vector<std::shared_ptr<CPatch>> byScan;
+    byScan.swap(L.patches);
+    L.patches.reserve(byScan.size());
+    for (const auto& entry : L.classByCode)
+      for (const CPatch* p : entry.second->patches)
+        L.patches.push_back(std::move(byScan[static_cast<std::size_t>(p->id - 1)]));
     L.AttachDescriptors(*descriptors);
   } catch (const std::bad_alloc&) {
     if (auto log = GetLog()) log->Add(LOG_ERROR, L"Cannot allocate memory for landscape components.");
@@ -148,29 +210,243 @@ void CScanner::Scan(std::shared_ptr<CLandscape>& landscape, std::shared_ptr<ILay
     DropPartialScan();
     throw;
   }
-  queued_ = LinearBits();
   landscape = landscape_;
 }
 
-std::shared_ptr<CPatch> CScanner::FillPatch(std::int32_t row, std::int32_t col, bool writeIds) {
-  stack_.clear();
+void CScanner::ScanRows(bool writeIds) {
+  CLandscape& L = *landscape_;
+  const ILayer_INT32& layer = *layer_;
+  queued_ = LinearBits(static_cast<std::uint64_t>(layer.GetTotalRows()) * static_cast<std::uint64_t>(stride_));
+  const std::int32_t firstRow = layer.GetFirstRow(), endRow = layer.GetEndRow();
+  const std::int32_t firstCol = layer.GetFirstCol(), endCol = layer.GetEndCol();
+  const std::int64_t s = stride_;
+  const std::size_t bgSize = background_.size();
+  QueuedBits marks(queued_);
+  for (std::int32_t row = firstRow; row < endRow; ++row) {
+    if (progress_) progress_->SetPos(row);
+    const std::int64_t rowStart = static_cast<std::int64_t>(row) * s;
+    for (std::int32_t col = firstCol; col < endCol; ++col) {
+      const std::int64_t idx = rowStart + col;
+      if (queued_.Test(static_cast<std::uint64_t>(idx))) continue;
+      const std::int32_t k = codes_[idx];
+      const std::size_t m = static_cast<std::size_t>(std::llabs(static_cast<std::int64_t>(k)));
+      if (m >= bgSize || background_[m]) {
+        if (k >= 0) {
+          L.data.backgroundBoundaryEdges += (codes_[idx - s] < 0) + (codes_[idx + 1] < 0) + (codes_[idx + s] < 0) +
+                                            (codes_[idx - 1] < 0);
+        }
+        continue;
+      }
+      if (k < 0) {
+        if (!registered_[m]) {
+          L.RegisterClass(-k, false);
+          registered_[m] = 1;
+        }
+        continue;
+      }
+      if (codes_[idx - s] < 0 || codes_[idx + 1] < 0 || codes_[idx + s] < 0 || codes_[idx - 1] < 0)
+        L.data.boundaryClassCells += 1;
+      if (registered_[m] != 2) {
+        L.RegisterClass(k, true);
+        registered_[m] = 2;
+      }
+      L.AddPatch(Fill(row, col, nextPatchId_++, writeIds, marks, buffers_));
+    }
+  }
+  queued_ = LinearBits();
+}
+
+void CScanner::ScanInStripes(bool writeIds, std::int32_t stripeRows) {
+  CLandscape& L = *landscape_;
+  const ILayer_INT32& layer = *layer_;
+  const std::int32_t firstRow = layer.GetFirstRow(), endRow = layer.GetEndRow();
+  const std::int32_t firstCol = layer.GetFirstCol(), endCol = layer.GetEndCol();
+  const std::int64_t s = stride_;
+  const std::int32_t* codes = codes_;
+  const std::size_t bgSize = background_.size();
+  const bool eight = rule_ != 4;
+  // A patch cell: a class inside the landscape that is not background.
+  std::vector<std::uint8_t> patchCode(bgSize, 0);
+  for (std::size_t k = 3; k < bgSize; ++k) patchCode[k] = background_[k] ? 0 : 1;
+  auto isPatchCell = [&](std::int32_t k) { return k > 0 && static_cast<std::size_t>(k) < bgSize && patchCode[k]; };
+
+  // The labels live in the patch-ID layer, whose patch cells receive their
+  // ids in the end anyway; other cells are never written. Without one, in a
+  // grid of the scan's own.
+  std::unique_ptr<std::int32_t[]> ownLabels;
+  std::int32_t* labels = ids_;
+  if (!labels) {
+    ownLabels.reset(new std::int32_t[static_cast<std::size_t>(layer.GetTotalRows() * s)]);
+    labels = ownLabels.get();
+  }
+  const std::size_t stripes = static_cast<std::size_t>((endRow - firstRow + stripeRows - 1) / stripeRows);
+  std::vector<StripeFindings> found(stripes);
+  auto stripeStart = [&](std::size_t t) { return firstRow + static_cast<std::int32_t>(t) * stripeRows; };
+  auto stripeEnd = [&](std::size_t t) { return std::min(endRow, stripeStart(t) + stripeRows); };
+
+  // Each stripe: a label for every patch cell (the root of its patch within
+  // the stripe is its first cell there), the class codes met and the
+  // landscape's boundary counts.
+  ParallelProgress rowsDone(progress_.get(), firstRow);
+  ForEachBlock(stripes, 1, nullptr, [&](std::size_t first, std::size_t last) {
+    for (std::size_t t = first; t < last; ++t) {
+      StripeFindings& f = found[t];
+      f.firstSeen.assign(bgSize, -1);
+      f.hasPatches.assign(bgSize, 0);
+      const std::int32_t r0 = stripeStart(t), r1 = stripeEnd(t);
+      for (std::int32_t row = r0; row < r1; ++row) {
+        const std::int64_t rowStart = static_cast<std::int64_t>(row) * s;
+        const bool above = row > r0;
+        for (std::int32_t col = firstCol; col < endCol; ++col) {
+          const std::int64_t i = rowStart + col;
+          const std::int32_t k = codes[i];
+          const std::size_t m = static_cast<std::size_t>(std::llabs(static_cast<std::int64_t>(k)));
+          if (m >= bgSize || background_[m]) {
+            if (k >= 0)
+              f.backgroundBoundaryEdges += (codes[i - s] < 0) + (codes[i + 1] < 0) + (codes[i + s] < 0) + (codes[i - 1] < 0);
+            continue;
+          }
+          if (f.firstSeen[m] < 0) f.firstSeen[m] = i;
+          if (k < 0) continue;
+          f.hasPatches[m] = 1;
+          std::int32_t root = -1;
+          auto join = [&](std::int64_t nb) {
+            if (codes[nb] != k) return;
+            const std::int32_t other = FindRoot(labels, nb);
+            if (root < 0) {
+              root = other;
+            } else if (other < root) {
+              labels[root] = other;
+              root = other;
+            } else if (other > root) {
+              labels[other] = root;
+            }
+          };
+          join(i - 1);
+          if (above) {
+            if (eight) join(i - s - 1);
+            join(i - s);
+            if (eight) join(i - s + 1);
+          }
+          labels[i] = root < 0 ? static_cast<std::int32_t>(i) : root;
+        }
+        // Every row's position, so that a stop request is seen at once.
+        rowsDone.Advance(1);
+      }
+      // Every cell straight to its root: parents are earlier cells, already
+      // pointing to theirs.
+      for (std::int32_t row = r0; row < r1; ++row) {
+        const std::int64_t rowStart = static_cast<std::int64_t>(row) * s;
+        for (std::int32_t col = firstCol; col < endCol; ++col) {
+          const std::int64_t i = rowStart + col;
+          if (isPatchCell(codes[i])) labels[i] = labels[labels[i]];
+        }
+      }
+    }
+  });
+
+  // Patches that cross a stripe's upper edge: their roots are joined, the
+  // later root pointing to the earlier, and every joined root then straight
+  // to the patch's first cell.
+  std::vector<std::int32_t> joined;
+  auto rootOf = [&](std::int32_t x) {
+    while (labels[x] != x) x = labels[x];
+    return x;
+  };
+  for (std::size_t t = 1; t < stripes; ++t) {
+    const std::int64_t rowStart = static_cast<std::int64_t>(stripeStart(t)) * s;
+    for (std::int32_t col = firstCol; col < endCol; ++col) {
+      const std::int64_t i = rowStart + col;
+      const std::int32_t k = codes[i];
+      if (!isPatchCell(k)) continue;
+      for (std::int64_t nb : {i - s - 1, i - s, i - s + 1}) {
+        if ((!eight && nb != i - s) || codes[nb] != k) continue;
+        const std::int32_t a = rootOf(labels[i]), b = rootOf(labels[nb]);
+        if (a == b) continue;
+        labels[std::max(a, b)] = std::min(a, b);
+        joined.push_back(std::max(a, b));
+      }
+    }
+    rowsDone.Check();
+  }
+  for (std::int32_t r : joined) labels[r] = rootOf(r);
+
+  // Every cell to its patch's first cell; the first cells are the seeds.
+  ForEachBlock(stripes, 1, nullptr, [&](std::size_t first, std::size_t last) {
+    for (std::size_t t = first; t < last; ++t) {
+      StripeFindings& f = found[t];
+      for (std::int32_t row = stripeStart(t); row < stripeEnd(t); ++row) {
+        const std::int64_t rowStart = static_cast<std::int64_t>(row) * s;
+        for (std::int32_t col = firstCol; col < endCol; ++col) {
+          const std::int64_t i = rowStart + col;
+          if (!isPatchCell(codes[i])) continue;
+          const std::int32_t root = labels[i];
+          if (root != i) {
+            labels[i] = labels[root];
+            continue;
+          }
+          f.seeds.push_back(i);
+          if (codes[i - s] < 0 || codes[i + 1] < 0 || codes[i + s] < 0 || codes[i - 1] < 0) ++f.boundaryClassCells;
+        }
+      }
+    }
+    rowsDone.Check();
+  });
+
+  // The classes in the order the rows meet them, and the landscape's counts.
+  std::vector<std::pair<std::int64_t, std::size_t>> firstCells;
+  for (std::size_t m = 0; m < bgSize; ++m) {
+    std::int64_t first = -1;
+    bool withPatches = false;
+    for (const StripeFindings& f : found) {
+      if (first < 0) first = f.firstSeen[m];
+      withPatches = withPatches || f.hasPatches[m];
+    }
+    if (first >= 0) firstCells.emplace_back(first, m);
+    registered_[m] = withPatches ? 2 : 1;
+  }
+  std::sort(firstCells.begin(), firstCells.end());
+  for (const auto& [first, m] : firstCells) L.RegisterClass(static_cast<std::int32_t>(m), registered_[m] == 2);
+  std::vector<std::int64_t> seeds;
+  for (StripeFindings& f : found) {
+    L.data.backgroundBoundaryEdges += static_cast<double>(f.backgroundBoundaryEdges);
+    L.data.boundaryClassCells += static_cast<double>(f.boundaryClassCells);
+    seeds.insert(seeds.end(), f.seeds.begin(), f.seeds.end());
+    std::vector<std::int64_t>().swap(f.seeds);
+  }
+
+  // Every patch filled from its seed, ids in the seeds' row order.
+  std::vector<std::shared_ptr<CPatch>> byId(seeds.size());
+  tbb::enumerable_thread_specific<FillBuffers> buffers;
+  ForEachBlock(seeds.size(), BlockFor(seeds.size(), kFillBlock), nullptr, [&](std::size_t first, std::size_t last) {
+    FillBuffers& b = buffers.local();
+    for (std::size_t j = first; j < last; ++j) {
+      const std::int64_t seed = seeds[j];
+      LabelMarks marks(labels, seed);
+      byId[j] = Fill(static_cast<std::int32_t>(seed / s), static_cast<std::int32_t>(seed % s),
+                     static_cast<std::int32_t>(j + 1), writeIds, marks, b);
+    }
+    rowsDone.Check();
+  });
+  nextPatchId_ = static_cast<std::int32_t>(seeds.size()) + 1;
+  for (auto& patch : byId) L.AddPatch(std::move(patch));
+}
+
+template <class Marks>
+std::shared_ptr<CPatch> CScanner::Fill(std::int32_t row, std::int32_t col, std::int32_t id, bool writeIds,
+                                       Marks& marks, FillBuffers& buffers) const {
+  buffers.stack.clear();
   const std::int64_t s = stride_;
   const std::int64_t seed = static_cast<std::int64_t>(row) * s + col;
   const std::int32_t d = codes_[seed];
-  CLandscape& L = *landscape_;
-  if (registered_[static_cast<std::size_t>(d)] != 2) {
-    L.RegisterClass(d, true);
-    registered_[static_cast<std::size_t>(d)] = 2;
-  }
   std::shared_ptr<CPatch> patch;
   try {
-    patch = std::make_shared<CPatch>(d, nextPatchId_, row, col);
+    patch = std::make_shared<CPatch>(d, id, row, col);
   } catch (const std::bad_alloc&) {
     throw std::runtime_error("Cannot allocate memory for new patches.");
   }
-  ++nextPatchId_;
   CPatch& p = *patch;
-  queued_.Set(static_cast<std::uint64_t>(seed));
+  marks.Seed(seed);
   // N, E, S, W, NE, SE, SW, NW
   const std::int64_t off[8] = {-s, 1, s, -1, -s + 1, s + 1, s - 1, -s - 1};
   const int dRow[8] = {-1, 0, 1, 0, -1, 1, 1, -1};
@@ -182,12 +458,13 @@ std::shared_ptr<CPatch> CScanner::FillPatch(std::int32_t row, std::int32_t col, 
   double contig = 0, like = 0;
   std::int32_t edgeCount = 0;
   double eOtherIn = 0, eBgIn = 0, eSameOut = 0, eOtherOut = 0, eBgOut = 0;
-  edgeScratch_.clear();
+  std::vector<EdgeCell>& edges = buffers.edges;
+  edges.clear();
   StackCell current{col, row};
   bool haveCell = true;
   while (haveCell) {
     const std::int64_t idx = static_cast<std::int64_t>(current.row) * s + current.col;
-    if (writeIds) ids_[idx] = p.id;
+    if (writeIds) ids_[idx] = id;
     const std::int32_t* c = codes + idx;
     contig += 1 + 2 * ((c[-s] == d) + (c[1] == d) + (c[s] == d) + (c[-1] == d)) + (c[-s + 1] == d) +
               (c[s + 1] == d) + (c[s - 1] == d) + (c[-s - 1] == d);
@@ -197,11 +474,7 @@ std::shared_ptr<CPatch> CScanner::FillPatch(std::int32_t row, std::int32_t col, 
       const bool orth = k < 4;
       if (f == d) {
         if (orth) like += 1;
-        const std::uint64_t nb = static_cast<std::uint64_t>(idx + off[k]);
-        if (!queued_.Test(nb)) {
-          queued_.Set(nb);
-          Push(current.col + dCol[k], current.row + dRow[k]);
-        }
+        if (marks.Claim(idx + off[k])) Push(buffers, current.col + dCol[k], current.row + dRow[k]);
         continue;
       }
       const std::size_t m = static_cast<std::size_t>(std::llabs(static_cast<std::int64_t>(f)));
@@ -219,17 +492,17 @@ std::shared_ptr<CPatch> CScanner::FillPatch(std::int32_t row, std::int32_t col, 
         eOtherIn += 1;
     }
     p.AddCell(current.row, current.col, false);
-    if (edge) edgeScratch_.push_back(EdgeCell{current.row, current.col});
-    if (stack_.empty()) {
+    if (edge) edges.push_back(EdgeCell{current.row, current.col});
+    if (buffers.stack.empty()) {
       haveCell = false;
     } else {
-      current = stack_.back();
-      stack_.pop_back();
+      current = buffers.stack.back();
+      buffers.stack.pop_back();
     }
   }
   // The edge cells are gathered apart and copied once, so that every patch
   // holds exactly its own edge cells without the slack of a growing vector.
-  p.edgeCells.assign(edgeScratch_.begin(), edgeScratch_.end());
+  p.edgeCells.assign(edges.begin(), edges.end());
   p.contig = contig;
   p.likeAdjacencies = like;
   p.edgeCount = edgeCount;

@@ -3,6 +3,14 @@
 // model's neighbour rule and computes, while it holds the cells, the patch
 // attributes that need them (area, box, edge cells, the five kinds of edge,
 // SHAPE, FRAC, PARA, CONTIG). Rows and columns are held in 32 bits.
+//
+// On one thread the scan walks the rows and fills each patch when it meets
+// its first cell. On several threads (a large enough layer) it first labels
+// the cells of every patch in stripes of rows at once, joins the labels
+// across the stripes' edges and numbers the patches by their first cells in
+// row order; then every patch is filled from its first cell on some thread,
+// exactly as the single thread would fill it. Both give the same landscape,
+// edge cells in the same order included.
 
 #include <cstddef>
 #include <cstdint>
@@ -27,9 +35,13 @@ class CScanner : public IScanner {
   void Scan(std::shared_ptr<CLandscape>& landscape, std::shared_ptr<ILayer_INT32> layer,
             std::shared_ptr<ILayer_INT32> patchIds) override;
 
-  // The most cells the fill stack may hold at once; a push beyond it fails
+  // The most cells a fill stack may hold at once; a push beyond it fails
   // like a failed allocation (std::bad_alloc). No limit unless set.
   void SetCellStackLimit(std::size_t cells) { stackLimit_ = cells; }
+  // The height of the stripes of rows labelled at once when the scan runs on
+  // several threads; 0 (the default) chooses it from the layer and the
+  // thread count, and scans layers too small to share on one thread.
+  void SetStripeRows(std::int32_t rows) { stripeRows_ = rows; }
 
   std::shared_ptr<CLandscape> GetLandscape() const { return landscape_; }
   std::shared_ptr<IClassDISTRO> GetDistribution() const { return distribution_; }
@@ -39,8 +51,30 @@ class CScanner : public IScanner {
     std::int32_t col;
     std::int32_t row;
   };
-  std::shared_ptr<CPatch> FillPatch(std::int32_t row, std::int32_t col, bool writeIds);
-  void Push(std::int32_t col, std::int32_t row);
+  // The work lists of one fill: one set for the single-thread scan, one per
+  // thread for the scan in stripes.
+  struct FillBuffers {
+    std::vector<StackCell> stack;
+    std::vector<EdgeCell> edges;  // edge cells of the patch being filled
+  };
+  class QueuedBits;
+  class LabelMarks;
+
+  // Walks the rows on one thread (the scan as specified).
+  void ScanRows(bool writeIds);
+  // Labels in stripes, then fills the patches on the worker threads.
+  void ScanInStripes(bool writeIds, std::int32_t stripeRows);
+  // The stripe height to scan with on the current thread count; 0 for the
+  // single-thread scan.
+  std::int32_t StripeRows() const;
+
+  // The flood fill of one patch from its first cell. `marks` tells and
+  // records which cells are queued; with writeIds the patch id goes into the
+  // patch-ID layer at every cell.
+  template <class Marks>
+  std::shared_ptr<CPatch> Fill(std::int32_t row, std::int32_t col, std::int32_t id, bool writeIds, Marks& marks,
+                               FillBuffers& buffers) const;
+  void Push(FillBuffers& buffers, std::int32_t col, std::int32_t row) const;
   // Releases what a scan that failed or was stopped has built so far.
   void DropPartialScan();
 
@@ -51,9 +85,10 @@ class CScanner : public IScanner {
   std::shared_ptr<ILayer_INT32> layer_;
   std::shared_ptr<ILayer_INT32> patchIds_;
   std::shared_ptr<IProgressReporter> progress_;
-  std::vector<StackCell> stack_;
+  FillBuffers buffers_;
   std::shared_ptr<IClassDISTRO> distribution_;
   std::size_t stackLimit_ = std::numeric_limits<std::size_t>::max();
+  std::int32_t stripeRows_ = 0;
 
   // State of the scan in progress.
   const std::int32_t* codes_ = nullptr;
@@ -63,7 +98,6 @@ class CScanner : public IScanner {
   LinearBits queued_;
   std::vector<std::uint8_t> background_;  // 1 at every background code magnitude
   std::vector<std::uint8_t> registered_;  // 0 new, 1 registered, 2 registered with patches
-  std::vector<EdgeCell> edgeScratch_;     // edge cells of the patch being filled
 };
 
 std::shared_ptr<CScanner> MakeScanner(std::shared_ptr<IModel_CAT> model, std::shared_ptr<IProgressReporter> progress);

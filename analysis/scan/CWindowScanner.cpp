@@ -602,7 +602,9 @@ void CWindowScanner::PatchPhase() {
       const std::size_t begin = scan == 0 ? 0 : cellsEnd_[scan - 1];
       ws.cells.assign(cells_.begin() + static_cast<std::ptrdiff_t>(begin),
                       cells_.begin() + static_cast<std::ptrdiff_t>(cellsEnd_[scan]));
-      for (std::int64_t c : ws.cells) ws.mark.Set(static_cast<std::uint64_t>(c));
+      // The marks cover only the rows of the patch at hand: move them there first.
+      ws.Frame(m);
+      for (std::int64_t c : ws.cells) ws.mark.Set(c);
     }
     if (needs_.needsCoreArea) PatchCoreArea(m, rule_, depthTable_, cellSize_, ws);
     if (needs_.needsEdgeContrast)

@@ -1,22 +1,51 @@
 #include "analysis/scan/EdgeCellTree.h"
 
 #include <algorithm>
+#include <utility>
+
+#include <tbb/parallel_invoke.h>
 
 namespace plx {
 
 namespace {
 constexpr std::uint32_t kLeafSize = 12;
+// Subtrees of fewer cells are built by the thread that reached them.
+constexpr std::uint32_t kParallelCells = 1u << 15;
+}  // namespace
+
+namespace {
+
+std::uint32_t DirectNodeCount(std::uint32_t cells) {
+  if (cells <= kLeafSize) return 1;
+  return 1 + DirectNodeCount(cells / 2) + DirectNodeCount(cells - cells / 2);
 }
+
+// The node counts of subtrees of m and of m + 1 cells. A node splits its cells
+// into halves (the lower one rounded down), and the halves of m and of m + 1
+// are all h or h + 1 cells, h = m / 2: one pair per level gives both.
+std::pair<std::uint32_t, std::uint32_t> NodeCountPair(std::uint32_t m) {
+  if (m <= 2 * kLeafSize) return {DirectNodeCount(m), DirectNodeCount(m + 1)};
+  const auto half = NodeCountPair(m / 2);
+  const std::uint32_t a = half.first, b = half.second;
+  if (m % 2 == 0) return {1 + 2 * a, 1 + a + b};
+  return {1 + a + b, 1 + 2 * b};
+}
+
+}  // namespace
+
+std::uint32_t EdgeCellTree::NodeCount(std::uint32_t cells) { return NodeCountPair(cells).first; }
 
 void EdgeCellTree::Build(std::vector<IndexedCell> cells) {
   cells_ = std::move(cells);
   nodes_.clear();
   if (cells_.empty()) return;
-  nodes_.reserve(2 * (cells_.size() / kLeafSize + 1));
-  BuildNode(0, static_cast<std::uint32_t>(cells_.size()));
+  // Every subtree knows beforehand which nodes it fills, so that both halves
+  // of a node can be built at the same time into one array.
+  nodes_.resize(NodeCount(static_cast<std::uint32_t>(cells_.size())));
+  BuildNode(0, static_cast<std::uint32_t>(cells_.size()), 0);
 }
 
-std::int32_t EdgeCellTree::BuildNode(std::uint32_t lo, std::uint32_t hi) {
+void EdgeCellTree::BuildNode(std::uint32_t lo, std::uint32_t hi, std::uint32_t index) {
   Node nd{};
   nd.minRow = nd.minCol = nd.minPos = std::numeric_limits<std::int32_t>::max();
   nd.maxRow = nd.maxCol = nd.maxPos = std::numeric_limits<std::int32_t>::min();
@@ -32,21 +61,27 @@ std::int32_t EdgeCellTree::BuildNode(std::uint32_t lo, std::uint32_t hi) {
   nd.lo = lo;
   nd.hi = hi;
   nd.left = nd.right = -1;
-  const std::int32_t index = static_cast<std::int32_t>(nodes_.size());
-  nodes_.push_back(nd);
-  if (hi - lo <= kLeafSize) return index;
-  const std::uint32_t mid = lo + (hi - lo) / 2;
-  const bool byRow = static_cast<std::int64_t>(nd.maxRow) - nd.minRow >= static_cast<std::int64_t>(nd.maxCol) - nd.minCol;
-  auto first = cells_.begin() + lo, middle = cells_.begin() + mid, last = cells_.begin() + hi;
-  if (byRow)
-    std::nth_element(first, middle, last, [](const IndexedCell& a, const IndexedCell& b) { return a.row < b.row; });
-  else
-    std::nth_element(first, middle, last, [](const IndexedCell& a, const IndexedCell& b) { return a.col < b.col; });
-  const std::int32_t left = BuildNode(lo, mid);
-  const std::int32_t right = BuildNode(mid, hi);
-  nodes_[static_cast<std::size_t>(index)].left = left;
-  nodes_[static_cast<std::size_t>(index)].right = right;
-  return index;
+  if (hi - lo > kLeafSize) {
+    const std::uint32_t mid = lo + (hi - lo) / 2;
+    const bool byRow =
+        static_cast<std::int64_t>(nd.maxRow) - nd.minRow >= static_cast<std::int64_t>(nd.maxCol) - nd.minCol;
+    auto first = cells_.begin() + lo, middle = cells_.begin() + mid, last = cells_.begin() + hi;
+    if (byRow)
+      std::nth_element(first, middle, last, [](const IndexedCell& a, const IndexedCell& b) { return a.row < b.row; });
+    else
+      std::nth_element(first, middle, last, [](const IndexedCell& a, const IndexedCell& b) { return a.col < b.col; });
+    const std::uint32_t left = index + 1;
+    const std::uint32_t right = left + NodeCount(mid - lo);
+    nd.left = static_cast<std::int32_t>(left);
+    nd.right = static_cast<std::int32_t>(right);
+    if (hi - lo >= kParallelCells)
+      tbb::parallel_invoke([&] { BuildNode(lo, mid, left); }, [&] { BuildNode(mid, hi, right); });
+    else {
+      BuildNode(lo, mid, left);
+      BuildNode(mid, hi, right);
+    }
+  }
+  nodes_[index] = nd;
 }
 
 void EdgeCellTree::NearestOther(std::int32_t row, std::int32_t col, std::int32_t self, std::int64_t& best,

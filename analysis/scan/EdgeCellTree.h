@@ -33,7 +33,8 @@ class EdgeCellTree {
     return squared >= 9.0e18 ? std::int64_t{9000000000000000000} : static_cast<std::int64_t>(std::floor(squared));
   }
 
-  // Builds the tree over the cells (taken over).
+  // Builds the tree over the cells (taken over). Large subtrees are built on
+  // the worker threads; the tree is the same whatever their number.
   void Build(std::vector<IndexedCell> cells);
   bool Empty() const { return cells_.empty(); }
 
@@ -50,6 +51,31 @@ class EdgeCellTree {
   template <typename F>
   void ForEachWithin(std::int32_t row, std::int32_t col, std::int64_t maxSq, std::int32_t after, F&& f,
                      unsigned sides = edgesides::kAll) const {
+    ForEachWhere(
+        row, col, maxSq, [after](const Node& nd) { return nd.maxPos > after; },
+        [after](std::int32_t pos) { return pos > after; }, f, sides);
+  }
+
+  // The same for the cells of every patch but the one at `self`.
+  template <typename F>
+  void ForEachOther(std::int32_t row, std::int32_t col, std::int64_t maxSq, std::int32_t self, F&& f,
+                    unsigned sides = edgesides::kAll) const {
+    ForEachWhere(
+        row, col, maxSq, [self](const Node& nd) { return nd.minPos != self || nd.maxPos != self; },
+        [self](std::int32_t pos) { return pos != self; }, f, sides);
+  }
+
+ private:
+  struct Node {
+    std::int32_t minRow, maxRow, minCol, maxCol;
+    std::int32_t minPos, maxPos;
+    std::uint32_t lo, hi;
+    std::int32_t left, right;
+  };
+
+  template <typename KeepNode, typename KeepCell, typename F>
+  void ForEachWhere(std::int32_t row, std::int32_t col, std::int64_t maxSq, KeepNode keepNode, KeepCell keepCell,
+                    F& f, unsigned sides) const {
     if (nodes_.empty()) return;
     const SearchWindow win(row, col, sides, kUnbounded);
     std::int32_t stack[128];
@@ -57,11 +83,11 @@ class EdgeCellTree {
     stack[top++] = 0;
     while (top > 0) {
       const Node& nd = nodes_[static_cast<std::size_t>(stack[--top])];
-      if (nd.maxPos <= after || WindowDistSq(nd, win, row, col) > maxSq) continue;
+      if (!keepNode(nd) || WindowDistSq(nd, win, row, col) > maxSq) continue;
       if (nd.left < 0) {
         for (std::uint32_t i = nd.lo; i < nd.hi; ++i) {
           const IndexedCell& c = cells_[i];
-          if (c.pos <= after || !Inside(c, win)) continue;
+          if (!keepCell(c.pos) || !Inside(c, win)) continue;
           const std::int64_t dr = static_cast<std::int64_t>(c.row) - row;
           const std::int64_t dc = static_cast<std::int64_t>(c.col) - col;
           const std::int64_t d2 = dr * dr + dc * dc;
@@ -74,13 +100,6 @@ class EdgeCellTree {
     }
   }
 
- private:
-  struct Node {
-    std::int32_t minRow, maxRow, minCol, maxCol;
-    std::int32_t minPos, maxPos;
-    std::uint32_t lo, hi;
-    std::int32_t left, right;
-  };
   // Farther than any two cells of a grid with 32-bit rows and columns.
   static constexpr std::int64_t kUnbounded = std::int64_t{1} << 34;
   // The squared distance from (row, col) to the part of the node's box inside
@@ -101,7 +120,10 @@ class EdgeCellTree {
   static bool Inside(const IndexedCell& c, const SearchWindow& w) {
     return c.row >= w.rowLo && c.row <= w.rowHi && c.col >= w.colLo && c.col <= w.colHi;
   }
-  std::int32_t BuildNode(std::uint32_t lo, std::uint32_t hi);
+  // Builds the subtree of cells [lo, hi) into the nodes from `index` on.
+  void BuildNode(std::uint32_t lo, std::uint32_t hi, std::uint32_t index);
+  // The number of nodes of a subtree of `cells` cells.
+  static std::uint32_t NodeCount(std::uint32_t cells);
 
   std::vector<IndexedCell> cells_;
   std::vector<Node> nodes_;

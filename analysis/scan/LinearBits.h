@@ -32,6 +32,12 @@ class LinearBits {
     words_[wl] &= ~tailMask;
   }
   std::size_t WordCount() const { return words_.size(); }
+  // Holds at least `count` bits afterwards; the bits held keep their values,
+  // new ones are clear.
+  void Grow(std::uint64_t count) {
+    const std::size_t words = static_cast<std::size_t>((count + 63) / 64);
+    if (words_.size() < words) words_.resize(words, 0);
+  }
 
  private:
   std::vector<std::uint64_t> words_;

@@ -79,4 +79,10 @@ std::int64_t PatchCircleDiameterSq(const CPatch& patch, PatchCircleScratch& scra
   return best;
 }
 
+void ComputePatchCircle(CPatch& patch, PatchCircleScratch& scratch) {
+  const std::int64_t D = PatchCircleDiameterSq(patch, scratch);
+  // The constant is 3.1415, not the full value of pi.
+  patch.circle = D != 0 ? 1 - patch.area * 4 / (static_cast<double>(D) * 3.1415) : 0;
+}
+
 }  // namespace plx

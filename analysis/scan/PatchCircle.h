@@ -26,4 +26,7 @@ struct PatchCircleScratch {
 std::int64_t PatchCircleDiameterSq(const CPatch& patch);
 std::int64_t PatchCircleDiameterSq(const CPatch& patch, PatchCircleScratch& scratch);
 
+// Sets the patch's related circumscribing circle index from that diameter.
+void ComputePatchCircle(CPatch& patch, PatchCircleScratch& scratch);
+
 }  // namespace plx

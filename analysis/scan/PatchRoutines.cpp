@@ -125,6 +125,7 @@ template <class Visit>
 void VisitOutsideNeighbours(const CPatch& patch, PatchWorkspace& ws, Visit visit) {
   static const int dRow[8] = {-1, 0, 1, 0, -1, 1, 1, -1};
   static const int dCol[8] = {0, 1, 0, -1, 1, 1, -1, -1};
+  ws.Frame(patch);
   ws.outside.clear();
   for (const EdgeCell& e : patch.edgeCells) {
     for (int k = 0; k < 8; ++k) {
@@ -133,8 +134,8 @@ void VisitOutsideNeighbours(const CPatch& patch, PatchWorkspace& ws, Visit visit
       if (r < 0 || c < 0 || r >= ws.totalRows || c >= ws.totalCols) continue;
       const std::int64_t i = r * ws.stride + c;
       const std::int32_t code = ws.codes[i];
-      if (code == patch.classCode || ws.recorded.Test(static_cast<std::uint64_t>(i))) continue;
-      ws.recorded.Set(static_cast<std::uint64_t>(i));
+      if (code == patch.classCode || ws.recorded.Test(i)) continue;
+      ws.recorded.Set(i);
       ws.outside.push_back(i);
       visit(i, r, c, code);
     }
@@ -142,7 +143,7 @@ void VisitOutsideNeighbours(const CPatch& patch, PatchWorkspace& ws, Visit visit
 }
 
 void ForgetOutsideNeighbours(PatchWorkspace& ws) {
-  for (std::int64_t i : ws.outside) ws.recorded.Clear(static_cast<std::uint64_t>(i));
+  for (std::int64_t i : ws.outside) ws.recorded.Clear(i);
 }
 
 }  // namespace
@@ -184,7 +185,7 @@ void Erode(const std::vector<std::int32_t>& spans, std::int64_t row, std::int64_
     const std::int64_t c0 = std::max<std::int64_t>(col - w, patch.minCol);
     const std::int64_t c1 = std::min<std::int64_t>(col + w, patch.maxCol);
     if (c0 > c1) continue;
-    ws.mark.ClearRange(static_cast<std::uint64_t>(r * ws.stride + c0), static_cast<std::uint64_t>(r * ws.stride + c1));
+    ws.mark.ClearRange(r * ws.stride + c0, r * ws.stride + c1);
   }
 }
 
@@ -264,12 +265,12 @@ void PatchCoreArea(CPatch& patch, std::int32_t rule, ITable_SquarePLX* edgeDepth
   std::vector<std::pair<std::int64_t, double>>& found = ws.cores;
   found.clear();
   for (std::int64_t start : ws.cells) {
-    if (!ws.mark.Test(static_cast<std::uint64_t>(start))) continue;
+    if (!ws.mark.Test(start)) continue;
     double count = 0;
     std::int64_t first = start;
     ws.stack.clear();
     try {
-      ws.mark.Clear(static_cast<std::uint64_t>(start));
+      ws.mark.Clear(start);
       ws.stack.push_back(start);
       while (!ws.stack.empty()) {
         const std::int64_t c = ws.stack.back();
@@ -278,8 +279,8 @@ void PatchCoreArea(CPatch& patch, std::int32_t rule, ITable_SquarePLX* edgeDepth
         if (c < first) first = c;
         for (int k = 0; k < n; ++k) {
           const std::int64_t nb = c + off[k];
-          if (ws.mark.Test(static_cast<std::uint64_t>(nb))) {
-            ws.mark.Clear(static_cast<std::uint64_t>(nb));
+          if (ws.mark.Test(nb)) {
+            ws.mark.Clear(nb);
             ws.stack.push_back(nb);
           }
         }
@@ -291,6 +292,7 @@ void PatchCoreArea(CPatch& patch, std::int32_t rule, ITable_SquarePLX* edgeDepth
     }
   }
   std::sort(found.begin(), found.end());
+  patch.cores.reserve(patch.cores.size() + found.size());
   for (const auto& core : found) {
     patch.cores.push_back(core.second);
     patch.coreArea += core.second;

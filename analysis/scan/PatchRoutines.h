@@ -36,7 +36,8 @@ inline double GyrationDistance(std::int64_t colOffset, std::int64_t rowOffset, d
   return sq >= 0.0001 ? std::sqrt(sq) : 0.0;
 }
 
-// Core area and cores of a patch whose cells the workspace lists and marks;
+// Core area and cores of a patch whose cells the workspace lists and marks
+// (the marks framed on the patch first, PatchWorkspace::Frame);
 // the marks are cleared afterwards.
 void PatchCoreArea(CPatch& patch, std::int32_t rule, ITable_SquarePLX* edgeDepth, double cellSize,
                    PatchWorkspace& ws);

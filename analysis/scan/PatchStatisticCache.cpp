@@ -38,19 +38,25 @@ double PatchStatisticCache::Get(std::int32_t code) {
     minimum = maximum = median = 0;
     return 0;
   }
-  std::sort(v.begin(), v.end());
+  // The median, least and greatest values need no full sort: selecting the
+  // middle value leaves the lower half before it, whose greatest value is
+  // the other middle of an even count.
   const std::size_t n = v.size();
   double m;
   if (n >= 2) {
     const std::size_t h = n / 2;
-    m = n % 2 == 0 ? (v[h] + v[h - 1]) / 2 : v[h];
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(h), v.end());
+    const double upper = v[h];
+    m = n % 2 == 0 ? (upper + *std::max_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(h))) / 2 : upper;
   } else {
     m = v[0];
   }
+  const auto range = std::minmax_element(v.begin(), v.end());
+  const double least = *range.first, greatest = *range.second;
   if (m < 0) m = 0;
   lastCode = code;
-  minimum = v[0];
-  maximum = v[n - 1];
+  minimum = least;
+  maximum = greatest;
   median = m;
   return m;
 }

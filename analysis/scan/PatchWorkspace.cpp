@@ -15,14 +15,20 @@ PatchWorkspace::PatchWorkspace(const ILayer_INT32& layer)
       stride(layer.GetTotalCols()),
       totalRows(layer.GetTotalRows()),
       totalCols(layer.GetTotalCols()),
-      endIndex(0),
-      mark(static_cast<std::uint64_t>(layer.GetTotalRows()) * static_cast<std::uint64_t>(layer.GetTotalCols())),
-      recorded(static_cast<std::uint64_t>(layer.GetTotalRows()) * static_cast<std::uint64_t>(layer.GetTotalCols())) {
+      endIndex(0) {
   auto census = const_cast<ILayer_INT32&>(layer).GetCensus();
   endIndex = census ? static_cast<std::int32_t>(census->GetEndIndex()) : 0;
 }
 
+void PatchWorkspace::Frame(const CPatch& patch) {
+  const std::int64_t first = (static_cast<std::int64_t>(patch.minRow) - 1) * stride;
+  const std::int64_t end = (static_cast<std::int64_t>(patch.maxRow) + 2) * stride;
+  mark.Cover(first, end);
+  recorded.Cover(first, end);
+}
+
 void PatchWorkspace::CollectCells(const CPatch& patch, std::int32_t rule, FillRoutine routine) {
+  Frame(patch);
   cells.clear();
   stack.clear();
   if (patch.edgeCells.empty()) return;
@@ -35,30 +41,30 @@ void PatchWorkspace::CollectCells(const CPatch& patch, std::int32_t rule, FillRo
     // A cell is marked only once it is on the stack or in the list, so that a
     // failure can clear every mark it made.
     stack.push_back(seed);
-    mark.Set(static_cast<std::uint64_t>(seed));
+    mark.Set(seed);
     while (!stack.empty()) {
       const std::int64_t c = stack.back();
       cells.push_back(c);
       stack.pop_back();
       for (int k = 0; k < n; ++k) {
         const std::int64_t nb = c + off[k];
-        if (codes[nb] == d && !mark.Test(static_cast<std::uint64_t>(nb))) {
+        if (codes[nb] == d && !mark.Test(nb)) {
           if (stack.size() >= stackLimit) throw std::bad_alloc();
           stack.push_back(nb);
-          mark.Set(static_cast<std::uint64_t>(nb));
+          mark.Set(nb);
         }
       }
     }
   } catch (const std::bad_alloc&) {
-    for (std::int64_t c : cells) mark.Clear(static_cast<std::uint64_t>(c));
-    for (std::int64_t c : stack) mark.Clear(static_cast<std::uint64_t>(c));
+    for (std::int64_t c : cells) mark.Clear(c);
+    for (std::int64_t c : stack) mark.Clear(c);
     if (routine == kGyrationFill) throw std::runtime_error("Memory allocation error in GYRATE routine");
     throw std::runtime_error("Memory allocation error in CORE routine (A : " + std::to_string(stack.size()) + ")");
   }
 }
 
 void PatchWorkspace::ClearMarks() {
-  for (std::int64_t c : cells) mark.Clear(static_cast<std::uint64_t>(c));
+  for (std::int64_t c : cells) mark.Clear(c);
 }
 
 const std::vector<double>& PatchWorkspace::ContrastRow(ITable_SquarePLX& table, std::int32_t classCode) {

@@ -1,8 +1,10 @@
 #pragma once
 // Scratch state shared by the per-patch routines of phase I (gyration, core
-// area, contrast-weighted edge) over one scanned layer: bit grids of the
-// layer's total size and reusable cell lists, so that the work for a patch is
-// proportional to its own size, never to its bounding box or to the map.
+// area, contrast-weighted edge) over one scanned layer: bit grids over the
+// rows of the patch at hand and reusable cell lists, so that the work for a
+// patch is proportional to its own size, never to its bounding box or to the
+// map. Phase I gives every worker thread a workspace of its own; one
+// workspace serves one patch at a time.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/scan/LinearBits.h"
+#include "analysis/scan/BandBits.h"
 
 namespace plx {
 
@@ -22,6 +24,11 @@ class CPatch;
 class PatchWorkspace {
  public:
   explicit PatchWorkspace(const ILayer_INT32& layer);
+
+  // Moves the bit grids over the rows of the patch and the row on either
+  // side of them. The routines below call it; every bit is clear between
+  // patches.
+  void Frame(const CPatch& patch);
 
   // The routine a fill of the patch's cells serves; it names the routine in
   // the error raised when the fill stack cannot grow.
@@ -44,8 +51,8 @@ class PatchWorkspace {
   std::int32_t totalRows;
   std::int32_t totalCols;
   std::int32_t endIndex;
-  LinearBits mark;      // cells of the current patch (core grid)
-  LinearBits recorded;  // outside neighbours already recorded
+  BandBits mark;      // cells of the current patch (core grid)
+  BandBits recorded;  // outside neighbours already recorded
   std::vector<std::int64_t> cells;
   std::vector<std::int64_t> scratch;  // a second list of the patch's cells while they are reordered
   std::vector<std::int64_t> stack;

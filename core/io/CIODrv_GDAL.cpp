@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include <cpl_error.h>
@@ -24,6 +25,7 @@
 #include "core/ILog.h"
 #include "core/IUI.h"
 #include "core/TextUtil.h"
+#include "core/WorkerThreads.h"
 #include "core/io/FilePath.h"
 #include "core/io/GdalUtil.h"
 #include "core/io/ValidateLayerInfo.h"
@@ -35,7 +37,7 @@ namespace {
 using plx::LogError;
 
 const DriverIdentity kBase = {
-    L"63B45E15-C8E5-44f6-A9AB-60E1852CDB5D",
+    GEOTIFF_DRIVER_ID,
     L"GeoTIFF grid",
     L".tif",
     L"IDF_GDAL",
@@ -496,6 +498,10 @@ bool CIODrv_GDAL::Save(const std::shared_ptr<Layer>& layer, const std::wstring& 
   ::close(fd);
   const std::filesystem::path fresh = save.Fresh();
   char** options = CSLSetNameValue(nullptr, "COMPRESS", "LZW");
+  // GeoTIFF compresses its blocks on as many threads as a run may use; the
+  // file holds the same blocks whatever their number.
+  if (gdal_short_name_ == "GTiff")
+    options = CSLSetNameValue(options, "NUM_THREADS", std::to_string(plx::WorkerThreadCount()).c_str());
   CPLErrorReset();
   GdalDataset out(GDALCreateCopy(driver, fresh.string().c_str(), vrt.get(), TRUE, options, GDALDummyProgress, nullptr));
   CSLDestroy(options);

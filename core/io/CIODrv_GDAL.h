@@ -13,6 +13,10 @@
 
 namespace plx_io {
 
+// The identifier of the GeoTIFF driver, which descriptions store; grids of
+// this format are the ones the metric-surface export is offered for.
+constexpr const wchar_t* GEOTIFF_DRIVER_ID = L"63B45E15-C8E5-44f6-A9AB-60E1852CDB5D";
+
 class CIODrv_GDAL : public CIODrv_Common {
  public:
   // The unregistered base: GeoTIFF identity with its own name and format id.

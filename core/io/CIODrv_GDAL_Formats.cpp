@@ -7,7 +7,7 @@ namespace plx_io {
 namespace {
 
 const DriverIdentity kGeoTIFF = {
-    L"63B45E15-C8E5-44f6-A9AB-60E1852CDB5D",
+    GEOTIFF_DRIVER_ID,
     L"GeoTIFF grid (.tif)",
     L".tif",
     L"IDF_GeoTIFF",

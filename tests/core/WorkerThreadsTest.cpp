@@ -11,31 +11,16 @@
 #include <tbb/task_arena.h>
 
 #include "core/WorkerThreads.h"
+#include "support/ThreadsVariable.h"
 
 namespace {
+
+using plxtest::ThreadsVariable;
 
 int MachineThreads() {
   const unsigned n = std::thread::hardware_concurrency();
   return n == 0 ? 1 : static_cast<int>(n);
 }
-
-// Sets PLX_THREADS for one test and puts the old value back.
-class ThreadsVariable {
- public:
-  explicit ThreadsVariable(const char* value) {
-    if (const char* old = std::getenv("PLX_THREADS")) old_ = old, hadOld_ = true;
-    if (value) setenv("PLX_THREADS", value, 1);
-    else unsetenv("PLX_THREADS");
-  }
-  ~ThreadsVariable() {
-    if (hadOld_) setenv("PLX_THREADS", old_.c_str(), 1);
-    else unsetenv("PLX_THREADS");
-  }
-
- private:
-  std::string old_;
-  bool hadOld_ = false;
-};
 
 TEST(WorkerThreads, CountFollowsTheVariableWhenItHoldsAUsableCount) {
   const struct {

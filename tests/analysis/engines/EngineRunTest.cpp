@@ -23,7 +23,9 @@
 #include "analysis/engines/CEngineRunner.h"
 #include "analysis/engines/CEngine_BASE.h"
 #include "analysis/engines/CEngine_NSTD.h"
+#include "analysis/engines/CEngine_UNIK.h"
 #include "analysis/engines/CEngine_XMWA.h"
+#include "analysis/engines/CEngine_XMWK.h"
 #include "analysis/engines/EngineBuilders.h"
 #include "analysis/engines/IResultStore.h"
 #include "analysis/engines/IResultsetSTD.h"
@@ -734,15 +736,40 @@ TEST(EngineBuilders, NstdBuilderAnswersOnlyItsTypeAndSharesTheCounter) {
 }
 
 TEST_F(EngineFixture, SessionFactoryGivesTheEngineOfTheModelsTypeOrNone) {
-  const auto& builders = session_->GetEngineBuilders();
-  ASSERT_FALSE(builders.empty());
-  EXPECT_TRUE(dynamic_cast<CEngineBuilder_NSTD*>(builders.front().get()));
   EXPECT_TRUE(dynamic_cast<plx::CEngine_NSTD*>(session_->GetEngineFactory().CreateEngine().get()));
   ASSERT_EQ(model_->SetAnalysisType(2), plx::STATUS_OK);
   EXPECT_TRUE(dynamic_cast<plx::CEngine_XMWA*>(session_->GetEngineFactory().CreateEngine().get()));
-  // Types without an engine yet, and the parameter's upper limit 10, get none.
-  for (int type : {9, 10}) {
+  ASSERT_EQ(model_->SetAnalysisType(8), plx::STATUS_OK);
+  auto unik = session_->GetEngineFactory().CreateEngine();
+  EXPECT_TRUE(dynamic_cast<plx::CEngine_UNIK*>(unik.get()));
+  EXPECT_FALSE(dynamic_cast<plx::CEngine_XMWK*>(unik.get()));
+  ASSERT_EQ(model_->SetAnalysisType(9), plx::STATUS_OK);
+  EXPECT_TRUE(dynamic_cast<plx::CEngine_XMWK*>(session_->GetEngineFactory().CreateEngine().get()));
+  // The parameter's upper limit 10, and types beyond, get none.
+  for (int type : {10, 11}) {
     ASSERT_EQ(model_->SetAnalysisType(type), plx::STATUS_OK) << type;
     EXPECT_FALSE(session_->GetEngineFactory().CreateEngine()) << type;
   }
+}
+
+// The analysis type each registered builder answers, probing 0 to 11; 0 for
+// a builder that answers none, -1 for one that answers several.
+static std::vector<int> AnsweredTypes(const plx::EngineBuilderList& builders) {
+  auto model = plx::CreateModel(1);
+  std::int32_t counter = 0;
+  std::vector<int> types;
+  for (const auto& builder : builders) {
+    int answered = 0;
+    for (int type = 0; type <= 11; ++type)
+      if (builder->Build(type, model, &counter)) answered = answered == 0 ? type : -1;
+    types.push_back(answered);
+  }
+  return types;
+}
+
+// Nine builders, NSTD, XMWA, XUPT, XUNI, PUPP, RWOV, RNOV, UNIK, XMWK: each
+// answers exactly one analysis type (a builder answering none or several
+// shows as 0 or -1), in type order.
+TEST_F(EngineFixture, NineBuildersOneForEachTypeInTypeOrder) {
+  EXPECT_EQ(AnsweredTypes(session_->GetEngineBuilders()), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
 }

@@ -5,13 +5,20 @@
 // outside, background, nodata, border) and finds the patches, their edges,
 // adjacencies, radii of gyration, cores, contrast edges, nearest neighbours,
 // proximity and similarity, the deviates, percentiles and all sums again by
-// itself.
+// itself. The scan, the phases and the analyst run on one thread, then on
+// three and on eight (the scan in stripes of three rows), and must give the
+// same values to the bit.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <set>
 #include <sstream>
+#include <string>
+
+#include <tbb/task_arena.h>
 
 #include "MetricTestSupport.h"
 #include "model/PlxIds.h"
@@ -40,6 +47,21 @@ bool IsIdentity(int id) {
          id == plx::metric::cTYPE || id == plx::metric::lLID;
 }
 
+// Every value, its type and code, and the string table of two sinks alike,
+// the values to the bit.
+void ExpectSameRecords(const RecordingSink& a, const RecordingSink& b, const std::string& label) {
+  EXPECT_EQ(a.strings, b.strings) << label;
+  ASSERT_EQ(a.values.size(), b.values.size()) << label;
+  for (auto i = a.values.begin(), j = b.values.begin(); i != a.values.end(); ++i, ++j) {
+    ASSERT_EQ(i->first, j->first) << label;
+    const int id = std::get<2>(i->first);
+    EXPECT_EQ(i->second.type, j->second.type) << label << " metric " << id;
+    EXPECT_EQ(i->second.code, j->second.code) << label << " metric " << id;
+    EXPECT_EQ(std::memcmp(&i->second.value, &j->second.value, sizeof(double)), 0)
+        << label << " metric " << id << ": " << i->second.value << " and " << j->second.value;
+  }
+}
+
 void CheckAgainstReference(const ReferenceCase& rc) {
   std::mt19937 rng(rc.seed);
   const std::vector<int> values = RandomMap(rng, rc.rows, rc.cols, rc.classes, rc.backgroundShare, rc.outsideShare);
@@ -50,9 +72,25 @@ void CheckAgainstReference(const ReferenceCase& rc) {
   setup.edgeDepth = rc.depthCells * rc.cellSize;
   setup.searchRadius = rc.radiusCells < 0 ? -1 : rc.radiusCells * rc.cellSize;
   setup.threshold = 2.5 * rc.cellSize;
-  auto mc = PrepareCase(rc.rows, rc.cols, values, setup);
-  ASSERT_TRUE(mc->landscape);
-  auto sink = Analyse(*mc);
+  std::unique_ptr<MetricCase> mc;
+  std::shared_ptr<RecordingSink> sink;
+  for (int threads : {1, 3, 8}) {
+    MetricSetup s = setup;
+    s.stripeRows = threads > 1 ? 3 : 0;
+    std::unique_ptr<MetricCase> c;
+    std::shared_ptr<RecordingSink> k;
+    tbb::task_arena(threads).execute([&] {
+      c = PrepareCase(rc.rows, rc.cols, values, s);
+      if (c->landscape) k = Analyse(*c);
+    });
+    ASSERT_TRUE(c->landscape);
+    if (!sink) {
+      mc = std::move(c);
+      sink = k;
+    } else {
+      ExpectSameRecords(*sink, *k, std::to_string(threads) + " threads");
+    }
+  }
 
   TempDir dir;
   const std::string input = WriteReferenceInput(*mc, setup, (dir.path() / "case.txt").string());

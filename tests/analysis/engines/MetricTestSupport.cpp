@@ -83,6 +83,7 @@ std::unique_ptr<MetricCase> PrepareCase(int rows, int cols, const std::vector<in
   mc->tables.push_back(std::move(similarity));
 
   plx::CScanner scanner(mc->model, nullptr);
+  scanner.SetStripeRows(setup.stripeRows);
   scanner.Scan(mc->landscape, mc->layer, nullptr);
   if (mc->landscape) {
     mc->landscape->ProcessPatchLevel(mc->layer);

@@ -70,6 +70,7 @@ struct MetricSetup {
   double threshold = 2.0;           // metres (CONNECT)
   double maxClasses = 10;           // lMAX_CLASS_NUMBER
   bool contrastAndSimilarity = true;  // tables with class-dependent values
+  int stripeRows = 0;               // the scanner's stripes (0: its own choice)
 };
 
 // A landscape scanned and taken through phases I to III, with its model.

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 #include <boost/numeric/conversion/converter_policies.hpp>
 
@@ -68,6 +72,41 @@ TEST(ResultValue, RealFormMatchesPrintf) {
     const std::string e(expected);
     EXPECT_EQ(CResult(1, plx::RESULT_REAL, v, 0).Format(decoder, -1), std::wstring(e.begin(), e.end())) << v;
   }
+}
+
+// The same over many values of every magnitude the metrics take, with the
+// values that lie exactly on a tie of the fourth decimal (odd multiples of
+// 1/32) and their nearest neighbours either side, which printf rounds by the
+// exact binary value.
+TEST(ResultValue, RealFormMatchesPrintfAcrossMagnitudesAndTies) {
+  std::vector<double> values;
+  for (double whole : {0.0, 1.0, 7.0, 12345.0, 99999999.0, 1e10, 99999999999.0}) {
+    for (int k = 1; k < 32; k += 2) {
+      const double tie = whole + k / 32.0;
+      for (double v : {tie, std::nextafter(tie, 0.0), std::nextafter(tie, 1e300)}) {
+        values.push_back(v);
+        values.push_back(-v);
+      }
+    }
+  }
+  std::mt19937_64 rng(7);
+  std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+  for (int exponent = -9; exponent <= 13; ++exponent)
+    for (int i = 0; i < 4000; ++i) {
+      const double v = mantissa(rng) * std::pow(10.0, exponent);
+      values.push_back(i % 2 ? v : -v);
+    }
+  const StringDecoder decoder;
+  int wrong = 0;
+  for (double v : values) {
+    char expected[512];
+    std::snprintf(expected, sizeof expected, "%12.4f", v);
+    const std::string e(expected);
+    if (CResult::FormatFields(plx::RESULT_REAL, v, 0, decoder, -1) != std::wstring(e.begin(), e.end()) &&
+        ++wrong <= 5)
+      ADD_FAILURE() << "%12.4f of " << std::hexfloat << v << " is " << e;
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST(ResultValue, NumericIsMinus999ExceptForRealsAndCounts) {

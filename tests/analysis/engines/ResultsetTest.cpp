@@ -6,6 +6,7 @@
 
 #include "ResultTestSets.h"
 #include "analysis/engines/IResultsetSTD.h"
+#include "analysis/engines/ResultBatch.h"
 #include "analysis/scan/IAdjMatrix.h"
 #include "core/CLayer_INFO.h"
 #include "core/CLayer_INT32MEM.h"
@@ -190,12 +191,13 @@ TEST(Resultset, MetricValuesOfPatchAndClassMetrics) {
   EXPECT_EQ(set->GetMetricValues(false, plx::metric::pAREA), (std::map<int, double>{{1, 0.03}, {2, 0.01}, {4, 0.02}}));
   // Codes give -999 as their number.
   EXPECT_EQ(set->GetMetricValues(false, plx::metric::pTYPE), (std::map<int, double>{{1, -999}, {2, -999}, {4, -999}}));
-  // A class metric spreads over its patches; the class record -1 ends with the
-  // value of the largest class.
-  set->PutReal(7, -1, plx::metric::cLID, 0.0);  // class 7 has no CA value
+  // A class metric spreads over the patches of its class. Class 7 has no CA
+  // value: its patch 9 has none either (not 0), and class records are no
+  // patches.
+  set->PutReal(7, -1, plx::metric::cLID, 0.0);
   set->PutReal(7, 9, plx::metric::pAREA, 0.5);
   const auto values = set->GetMetricValues(true, plx::metric::cCA);
-  EXPECT_EQ(values, (std::map<int, double>{{-1, 0.0}, {1, 0.04}, {2, 0.04}, {4, 0.02}, {9, 0.0}}));
+  EXPECT_EQ(values, (std::map<int, double>{{1, 0.04}, {2, 0.04}, {4, 0.02}}));
 }
 
 TEST(Resultset, AdjacencyTableIsKept) {
@@ -237,6 +239,55 @@ TEST(Resultset, PatchIdFileDescribesTheGridAndGoesWithTheSet) {
   auto set = plx::MakeResultsetSTD(1, L"x");
   set->SetPatchIdFile(dir.File(L"gone"), layer);
   set.reset();
+}
+
+// Values handed over in batches (as the metric writers on the worker threads
+// hand them) leave a set as the same puts made one by one do: a record new
+// to its scope is taken over whole, a record already there or before the
+// scope's last one takes its values one by one, and of two values of one id
+// the later counts.
+TEST(Resultset, BatchesLeaveTheSetThatTheSamePutsMadeOneByOneLeave) {
+  struct Put {
+    int scope, record, id;
+    double value;
+    int type;  // 1 real, 2 code, 3 count, 4 no value
+  };
+  const std::vector<std::vector<Put>> batches = {
+      {{3, 1, plx::metric::pAREA, 2.5, 1}, {3, 1, plx::metric::pLID, 0, 2}, {3, 1, plx::metric::pAREA, 4.5, 1},
+       {3, 2, plx::metric::pPID, 2, 3}, {3, 2, plx::metric::pENN, 0, 4}},
+      // A record already in the set, and one before the scope's last.
+      {{3, 2, plx::metric::pAREA, 1.25, 1}, {3, 1, plx::metric::pPERIM, 40, 1}, {5, 7, plx::metric::pPID, 7, 3}},
+      {{-1, -1, plx::metric::lTA, 9, 1}, {5, -1, plx::metric::cCA, 3, 1}, {5, 9, plx::metric::pAREA, 0.5, 1}},
+  };
+  auto byPuts = plx::MakeResultsetSTD(1, L"m");
+  auto byBatches = plx::MakeResultsetSTD(1, L"m");
+  for (auto set : {byPuts, byBatches}) set->AddString(L"m");
+  auto put = [](plx::IResultSink& sink, const Put& p) {
+    switch (p.type) {
+      case 1: sink.PutReal(p.scope, p.record, p.id, p.value); break;
+      case 2: sink.PutCode(p.scope, p.record, p.id, static_cast<int>(p.value)); break;
+      case 3: sink.PutCount(p.scope, p.record, p.id, static_cast<int>(p.value)); break;
+      default: sink.PutNoValue(p.scope, p.record, p.id); break;
+    }
+  };
+  for (const auto& puts : batches) {
+    plx::ResultBatch batch;
+    for (const Put& p : puts) {
+      put(*byPuts, p);
+      put(batch, p);
+    }
+    batch.Close();
+    byBatches->PutBatch(batch);
+  }
+  auto text = [](const plx::IResultsetSTD& set) {
+    std::wostringstream adj, patch, cls, land;
+    set.WriteRows(adj, patch, cls, land);
+    return patch.str() + L"|" + cls.str() + L"|" + land.str();
+  };
+  EXPECT_EQ(text(*byBatches), text(*byPuts));
+  EXPECT_EQ(byBatches->FormatValue(3, 1, plx::metric::pAREA), L"      4.5000");
+  EXPECT_EQ(byBatches->GetMetricIds(3, 2), byPuts->GetMetricIds(3, 2));
+  for (int level : {2, 3, 4}) EXPECT_EQ(byBatches->HasLevel(level), byPuts->HasLevel(level)) << level;
 }
 
 }  // namespace

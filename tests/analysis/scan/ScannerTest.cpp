@@ -3,12 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <mutex>
+#include <random>
 #include <sstream>
+#include <string>
+#include <tuple>
+
+#include <tbb/task_arena.h>
 
 #include "ScanTestUtil.h"
 #include "analysis/scan/CScanner.h"
 #include "core/CLayer_INFO.h"
 #include "core/CLayer_PIDMEM.h"
+#include "core/CProgressReporter.h"
 #include "core/IProgressReporter.h"
 #include "core/plx_exception.h"
 #include "files/IClassDescriptor.h"
@@ -396,4 +403,151 @@ TEST(Scanner, RandomMapsMatchScipyLabel) {
     }
   }
   EXPECT_EQ(maps, 24);
+}
+
+namespace {
+
+// Everything a scan leaves in its landscape and patch-ID grid, for a
+// comparison of two scans field by field.
+void ExpectSameScan(const plx::CLandscape& a, const plx::CLandscape& b, const plx::ILayer_INT32& idsA,
+                    const plx::ILayer_INT32& idsB, const std::string& label) {
+  ASSERT_EQ(a.patches.size(), b.patches.size()) << label;
+  for (std::size_t i = 0; i < a.patches.size(); ++i) {
+    const plx::CPatch& p = *a.patches[i];
+    const plx::CPatch& q = *b.patches[i];
+    const std::string at = label + " patch " + std::to_string(i);
+    EXPECT_EQ(p.id, q.id) << at;
+    EXPECT_EQ(p.classCode, q.classCode) << at;
+    EXPECT_EQ(std::make_pair(p.seedRow, p.seedCol), std::make_pair(q.seedRow, q.seedCol)) << at;
+    EXPECT_EQ(std::make_tuple(p.minRow, p.maxRow, p.minCol, p.maxCol), std::make_tuple(q.minRow, q.maxRow, q.minCol, q.maxCol))
+        << at;
+    EXPECT_EQ(p.area, q.area) << at;
+    ASSERT_EQ(p.edgeCells.size(), q.edgeCells.size()) << at;
+    for (std::size_t k = 0; k < p.edgeCells.size(); ++k)
+      EXPECT_EQ(std::make_pair(p.edgeCells[k].row, p.edgeCells[k].col),
+                std::make_pair(q.edgeCells[k].row, q.edgeCells[k].col))
+          << at << " edge cell " << k;
+    EXPECT_EQ(p.edgeCount, q.edgeCount) << at;
+    EXPECT_EQ(std::make_tuple(p.shape, p.frac, p.para, p.contig, p.likeAdjacencies),
+              std::make_tuple(q.shape, q.frac, q.para, q.contig, q.likeAdjacencies))
+        << at;
+    EXPECT_EQ(std::make_tuple(p.edgeOtherInside, p.edgeBackgroundInside, p.edgeSameOutside, p.edgeOtherOutside,
+                              p.edgeBackgroundOutside),
+              std::make_tuple(q.edgeOtherInside, q.edgeBackgroundInside, q.edgeSameOutside, q.edgeOtherOutside,
+                              q.edgeBackgroundOutside))
+        << at;
+  }
+  for (std::size_t i = 0; i < a.patchList.size(); ++i) EXPECT_EQ(a.patchList[i]->id, b.patchList[i]->id) << label;
+  ASSERT_EQ(a.classes.size(), b.classes.size()) << label;
+  for (std::size_t k = 0; k < a.classes.size(); ++k) {
+    EXPECT_EQ(a.classes[k]->classCode, b.classes[k]->classCode) << label << " class " << k;
+    EXPECT_EQ(a.classes[k]->hasPatches, b.classes[k]->hasPatches) << label << " class " << k;
+    ASSERT_EQ(a.classes[k]->patches.size(), b.classes[k]->patches.size()) << label << " class " << k;
+    for (std::size_t j = 0; j < a.classes[k]->patches.size(); ++j)
+      EXPECT_EQ(a.classes[k]->patches[j]->id, b.classes[k]->patches[j]->id) << label << " class " << k;
+  }
+  EXPECT_EQ(a.classesWithPatches, b.classesWithPatches) << label;
+  EXPECT_EQ(a.data.backgroundBoundaryEdges, b.data.backgroundBoundaryEdges) << label;
+  EXPECT_EQ(a.data.boundaryClassCells, b.data.boundaryClassCells) << label;
+  for (int r = 0; r < idsA.GetTotalRows(); ++r)
+    for (int c = 0; c < idsA.GetTotalCols(); ++c)
+      ASSERT_EQ(idsA.GetCode(r, c), idsB.GetCode(r, c)) << label << " patch id at " << r << ", " << c;
+}
+
+}  // namespace
+
+// On several threads a large layer is labelled in stripes of rows and its
+// patches filled on the worker threads. Stripes as thin as one row (every
+// patch crossing stripe edges, a snake crossing them back and forth) and
+// random maps of both rules with background, nodata and outside cells give
+// exactly the landscape of the scan along the rows: patches, their edge cells
+// in fill order, classes in the order met, boundary counts and patch ids.
+TEST(Scanner, StripesOnSeveralThreadsGiveTheRowScansLandscape) {
+  // A snake of class 1 winding down through every row, and a ring of class 2
+  // whose two halves meet only at the bottom, on background. A hook whose
+  // bottom row meets its left arm (begun later) before its right arm: the
+  // labels are joined in a chain, bottom to left to right. A staircase whose
+  // bottom row meets three arms, each begun in an earlier row than the one
+  // left of it: a chain of three joins.
+  const std::vector<int> snake = {1,  1,  1,  1,  1, 2, 2, 2,   //
+                                  BG, BG, BG, BG, 1, 2, BG, 2,  //
+                                  1,  1,  1,  1,  1, 2, BG, 2,  //
+                                  1,  BG, BG, BG, BG, 2, BG, 2,  //
+                                  1,  1,  1,  1,  1, 2, 2, 2};
+  struct Map {
+    std::string name;
+    int rows, cols;
+    std::vector<int> values;
+  };
+  const std::vector<int> hook = {BG, BG, BG, 1,  //
+                                 1,  BG, BG, 1,  //
+                                 1,  1,  1,  1};
+  const std::vector<int> stairs = {BG, BG, BG, BG, 1,  //
+                                   BG, BG, 1,  BG, 1,  //
+                                   1,  BG, 1,  BG, 1,  //
+                                   1,  1,  1,  1,  1};
+  std::vector<Map> maps = {{"snake", 5, 8, snake}, {"hook", 3, 4, hook}, {"stairs", 4, 5, stairs}};
+  std::mt19937 rng(11);
+  for (int classes : {1, 3, 6})
+    maps.push_back({"random" + std::to_string(classes), 37, 29, RandomValues(rng, 37, 29, classes, 0.15, 0.1)});
+  tbb::task_arena arena(4);
+  for (const Map& map : maps) {
+    for (int rule : {4, 8}) {
+      auto layer = MakeLayer(map.rows, map.cols, map.values);
+      auto model = MakeModel(layer, rule);
+      auto rowIds = plx::CreateLayerPIDMEM(plx::CopyLayerInfoINT32(layer->GetInfo(), true));
+      plx::CScanner rows(model, nullptr);
+      std::shared_ptr<plx::CLandscape> byRows;
+      rows.Scan(byRows, layer, rowIds);
+      ASSERT_TRUE(byRows);
+      for (int stripe : {1, 2, 3, 7}) {
+        for (bool withIds : {true, false}) {
+          const std::string label = map.name + " rule " + std::to_string(rule) + " stripes of " +
+                                    std::to_string(stripe) + (withIds ? " with ids" : "");
+          auto ids = plx::CreateLayerPIDMEM(plx::CopyLayerInfoINT32(layer->GetInfo(), true));
+          plx::CScanner striped(model, nullptr);
+          striped.SetStripeRows(stripe);
+          std::shared_ptr<plx::CLandscape> byStripes;
+          arena.execute([&] { striped.Scan(byStripes, layer, withIds ? ids : nullptr); });
+          ASSERT_TRUE(byStripes) << label;
+          // Without a patch-ID grid the scan labels in a grid of its own.
+          ExpectSameScan(*byRows, *byStripes, *rowIds, withIds ? *ids : *rowIds, label);
+        }
+      }
+    }
+  }
+}
+
+namespace {
+
+// The real reporter, which requests a stop once the scan has reported a few
+// rows.
+class StopAfterRows : public plx::CProgressReporter {
+ public:
+  bool SetPos(std::int32_t position) override {
+    const bool result = CProgressReporter::SetPos(position);
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (++calls_ == 3) SetState(plx::PROGRESS_CANCEL_REQUESTED);
+    return result;
+  }
+
+ private:
+  std::mutex mutex_;
+  int calls_ = 0;
+};
+
+}  // namespace
+
+// A scan in stripes stops at the first row reported after the request, and
+// no landscape comes back.
+TEST(Scanner, StopRequestEndsTheScanInStripes) {
+  std::mt19937 rng(4);
+  auto layer = MakeLayer(60, 20, RandomValues(rng, 60, 20, 3, 0.1, 0.0));
+  auto progress = std::make_shared<StopAfterRows>();
+  plx::CScanner scanner(MakeModel(layer), progress);
+  scanner.SetStripeRows(2);
+  std::shared_ptr<plx::CLandscape> l;
+  tbb::task_arena(3).execute([&] { EXPECT_THROW(scanner.Scan(l, layer, nullptr), user_interruption); });
+  EXPECT_FALSE(l);
+  EXPECT_FALSE(scanner.GetLandscape());
 }

@@ -43,14 +43,6 @@ int Count(const std::wstring& text, const std::wstring& part) {
   return n;
 }
 
-std::vector<CPLX_VisualizerFrame*> VisualizerFrames() {
-  std::vector<CPLX_VisualizerFrame*> frames;
-  for (wxWindow* window : wxTopLevelWindows)
-    if (auto* frame = dynamic_cast<CPLX_VisualizerFrame*>(window))
-      if (!frame->IsBeingDeleted()) frames.push_back(frame);
-  return frames;
-}
-
 class ResultsTree : public RunTest {
  protected:
   plx::IResultStore& Store() { return *Doc()->GetResultStore(); }

@@ -11,6 +11,7 @@
 #include <wx/button.h>
 #include <wx/gauge.h>
 #include <wx/grid.h>
+#include <wx/menu.h>
 #include <wx/stattext.h>
 #include <wx/toolbook.h>
 #include <wx/treectrl.h>
@@ -24,6 +25,7 @@
 #include "plx_gui/CDLG_Run.h"
 #include "plx_gui/CPLX_DocCategorical.h"
 #include "plx_gui/CPLX_ViewCategorical.h"
+#include "plx_gui/CPLX_VisualizerFrame.h"
 #include "plx_gui/PLX_Ids.h"
 #include "plx_gui/PNL_ResultsTreeCategorical.h"
 
@@ -289,7 +291,8 @@ void RunTest::SelectSet(const wxString& name) {
   Pump(20);
 }
 
-void RunTest::ChooseFromMenu(const wxString& itemText, int index) {
+void RunTest::OpenItemMenu(const wxString& itemText, const std::function<void(wxMenu&)>& look,
+                           const std::vector<int>& keys) {
   const wxTreeItemId item = Item(itemText);
   ASSERT_TRUE(item.IsOk()) << itemText.utf8_string();
   auto* toolbook = View()->GetMetricsToolbook();
@@ -299,21 +302,21 @@ void RunTest::ChooseFromMenu(const wxString& itemText, int index) {
   wxRect rect;
   ASSERT_TRUE(Tree()->GetBoundingRect(item, rect, true));
   const wxPoint where = Tree()->ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2));
-  // The menu's own loop runs until an entry is chosen: the keys are pressed
+  // The menu's own loop runs until the menu closes: the keys are pressed
   // from inside it, once the menu is open.
   bool opened = false;
-  auto onOpen = [&opened, index](wxMenuEvent& event) {
+  auto onOpen = [&opened, &look, keys](wxMenuEvent& event) {
     event.Skip();
     if (opened) return;
     opened = true;
-    wxTheApp->CallAfter([index] {
+    if (look && event.GetMenu() != nullptr) look(*event.GetMenu());
+    wxTheApp->CallAfter([keys] {
       Pump(100);
-      wxUIActionSimulator keys;
-      for (int i = 0; i <= index; ++i) {
-        keys.Char(WXK_DOWN);
+      wxUIActionSimulator simulator;
+      for (int key : keys) {
+        simulator.Char(key);
         Pump(30);
       }
-      keys.Char(WXK_RETURN);
     });
   };
   Results()->Bind(wxEVT_MENU_OPEN, onOpen);
@@ -324,6 +327,20 @@ void RunTest::ChooseFromMenu(const wxString& itemText, int index) {
   EXPECT_TRUE(PumpUntil([&] { return opened; }, 10000)) << "no context menu for " << itemText.utf8_string();
   Pump(200);
   Results()->Unbind(wxEVT_MENU_OPEN, onOpen);
+}
+
+void RunTest::ChooseFromMenu(const wxString& itemText, int index) {
+  std::vector<int> keys(index + 1, WXK_DOWN);
+  keys.push_back(WXK_RETURN);
+  OpenItemMenu(itemText, nullptr, keys);
+}
+
+std::vector<CPLX_VisualizerFrame*> VisualizerFrames() {
+  std::vector<CPLX_VisualizerFrame*> frames;
+  for (wxWindow* window : wxTopLevelWindows)
+    if (auto* frame = dynamic_cast<CPLX_VisualizerFrame*>(window))
+      if (!frame->IsBeingDeleted()) frames.push_back(frame);
+  return frames;
 }
 
 bool WaitClosed(wxDialog* dialog, int ms) {

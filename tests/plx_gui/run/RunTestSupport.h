@@ -25,7 +25,9 @@
 #include "core/ISession.h"
 #include "settings/SettingsTestSupport.h"
 
+class CPLX_VisualizerFrame;
 class wxGrid;
+class wxMenu;
 class wxTreeCtrl;
 
 namespace plx {
@@ -139,6 +141,10 @@ class RunTest : public settingstest::SettingsTest {
   wxTreeItemId Item(const wxString& text) const;
   // Selects the set item of that name (the grids show it).
   void SelectSet(const wxString& name);
+  // Right-clicks the item for real; once its context menu is open, `look`
+  // (when given) sees the menu and the keys are pressed inside the menu's
+  // own loop. They must close the menu (an entry chosen, or Escape).
+  void OpenItemMenu(const wxString& itemText, const std::function<void(wxMenu&)>& look, const std::vector<int>& keys);
   // Right-clicks the item for real and picks the entry of the context menu
   // at index with the keyboard.
   void ChooseFromMenu(const wxString& itemText, int index);
@@ -159,6 +165,8 @@ class RunTest : public settingstest::SettingsTest {
   bool had_tmp_ = false;
 };
 
+// The visualiser windows open and not being deleted.
+std::vector<CPLX_VisualizerFrame*> VisualizerFrames();
 // Pumps events until the dialog has ended its modal loop.
 bool WaitClosed(wxDialog* dialog, int ms = 10000);
 // The texts of a grid's column labels and of one row (without blanks

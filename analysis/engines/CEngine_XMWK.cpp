@@ -1,0 +1,19 @@
+#include "analysis/engines/CEngine_XMWK.h"
+
+#include "model/PlxIds.h"
+
+namespace plx {
+
+CEngine_XMWK::CEngine_XMWK(std::shared_ptr<IModel_CAT> m, std::int32_t* counter)
+    : CEngine_UNIK(std::move(m), counter) {}
+
+std::int32_t CEngine_XMWK::GetCellOption() { return option::DO_XMWK_CELL_LEVEL_STATS; }
+
+// All five metrics share the conductance's folder and prefix: a run's grids
+// stay together.
+std::int32_t CEngine_XMWK::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
+  BeginDataset(true, L"mwk_%d", L"Moving window with kernel weighting -");
+  return ComputeCellMetrics(layer);
+}
+
+}  // namespace plx

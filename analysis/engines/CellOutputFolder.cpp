@@ -1,0 +1,50 @@
+#include "analysis/engines/CellOutputFolder.h"
+
+#include <cwctype>
+#include <filesystem>
+
+#include "core/Format.h"
+#include "core/io/FilePath.h"
+#include "core/plx_exception.h"
+#include "core/TextUtil.h"
+
+namespace plx {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::wstring Lowered(std::wstring text) {
+  for (wchar_t& c : text) c = static_cast<wchar_t>(std::towlower(static_cast<std::wint_t>(c)));
+  return text;
+}
+
+// The input's folder: the path without its last component and the
+// separators before it.
+std::wstring FolderOf(const std::wstring& path) {
+  std::size_t end = path.find_last_of(L"/\\");
+  if (end == std::wstring::npos) return std::wstring();
+  while (end > 0 && (path[end - 1] == L'/' || path[end - 1] == L'\\')) --end;
+  // A file in the root folder keeps the root.
+  return end == 0 ? path.substr(0, 1) : path.substr(0, end);
+}
+
+}  // namespace
+
+std::wstring MakeCellOutputFolder(const std::wstring& inputPath, const std::wstring& pattern) {
+  if (inputPath.empty()) throw plx_exception(L"IO error: ", L"cannot create empty base folder.");
+  const std::wstring folder = FolderOf(inputPath);
+  const fs::path base = folder.empty() ? fs::path("_out") : plx_io::FsPath(folder) / "_out";
+  fs::create_directory(base);
+  for (int n = 1; n <= 10000; ++n) {
+    // Only the number is formatted: a percent sign in the input's folder is
+    // part of a name, not a directive.
+    const fs::path candidate = base / plx_io::FsPath(Lowered(FormatText(pattern, n)));
+    if (fs::exists(fs::symlink_status(candidate))) continue;
+    if (!fs::create_directory(candidate)) break;
+    return WidenString(candidate.u8string());
+  }
+  throw plx_exception(L"Filesystem error: ", L"cannot create output folder");
+}
+
+}  // namespace plx

@@ -1,0 +1,270 @@
+#include "analysis/scan/CKernelSpreader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "core/ILayer_INT32.h"
+
+namespace plx {
+
+namespace {
+
+constexpr double kLeastImprovement = 1e-4;
+// Costs counted in fifths of a cell: 1 and 1.4 are 5 and 7 of them.
+constexpr double kStepsPerCell = CKernelSpreader::kStepsPerCell;
+// Beyond this many buckets the heap serves better.
+constexpr double kMostSteps = 1 << 22;
+constexpr std::int32_t kNotReached = std::numeric_limits<std::int32_t>::max();
+
+// Orders the queue so that the largest remaining value leaves first.
+struct ByValue {
+  template <typename Item>
+  bool operator()(const Item& a, const Item& b) const {
+    return a.value < b.value;
+  }
+};
+
+std::int32_t WholeRadius(double radius, const ILayer_INT32& dataset) {
+  const double limit = static_cast<double>(dataset.GetEndRow() - dataset.GetFirstRow()) +
+                       static_cast<double>(dataset.GetEndCol() - dataset.GetFirstCol());
+  if (!(radius > 0)) return 0;
+  return static_cast<std::int32_t>(std::min(std::trunc(radius), limit));
+}
+
+// Costs in whole fifths: resistance a whole number everywhere.
+bool Whole(const ResistanceSurface& r) {
+  if (r.kind == ResistanceSurface::CONSTANT)
+    return r.constant >= 0 && r.constant == std::floor(r.constant) && r.constant <= kMostSteps;
+  return r.kind == ResistanceSurface::CELL_GRID && r.wholeValues;
+}
+
+// The dearest cost in fifths that still leaves more than the least value.
+double DearestSteps(double startValue) { return std::ceil(kStepsPerCell * (startValue - kLeastImprovement)) - 1; }
+
+}  // namespace
+
+std::int32_t CKernelSpreader::MostSteps(const ResistanceSurface& resistance, double startValue) {
+  const double most = DearestSteps(startValue);
+  if (!Whole(resistance) || !(most < kMostSteps)) return -1;
+  return static_cast<std::int32_t>(std::max(most, -1.0));
+}
+
+CKernelSpreader::CKernelSpreader(const ILayer_INT32& dataset, const ResistanceSurface& resistance,
+                                 double startValue, double radius, bool diagonal)
+    : cells_(dataset.GetCells()),
+      totalCols_(dataset.GetTotalCols()),
+      firstRow_(dataset.GetFirstRow()),
+      endRow_(dataset.GetEndRow()),
+      firstCol_(dataset.GetFirstCol()),
+      endCol_(dataset.GetEndCol()),
+      resistance_(resistance),
+      startValue_(startValue),
+      radius_(WholeRadius(radius, dataset)),
+      side_(2 * radius_ + 3),
+      neighbourhood_(&grid_, 8, diagonal) {
+  for (std::int32_t k = 0; k < 8; ++k) {
+    const CNeighborhood::Direction& d = neighbourhood_.At(k);
+    offsets_[k] = d.rowStep * side_ + d.colStep;
+    weights_[k] = d.weight;
+  }
+  const std::size_t n = static_cast<std::size_t>(side_) * static_cast<std::size_t>(side_);
+  grid_.rows = grid_.cols = side_;
+  codes_.assign(n, 0);
+  if (resistance_.kind == ResistanceSurface::CELL_GRID) cellCosts_.assign(n, 0.0f);
+  // The circle: cells within the radius of the centre, row by row.
+  span_.assign(static_cast<std::size_t>(side_), -1);
+  distance_.assign(n, 0.0);
+  const std::int64_t r2 = static_cast<std::int64_t>(radius_) * radius_;
+  for (std::int32_t i = 1; i < side_ - 1; ++i) {
+    const std::int64_t di = i - radius_ - 1;
+    std::int32_t w = 0;
+    while (di * di + static_cast<std::int64_t>(w + 1) * (w + 1) <= r2) ++w;
+    span_[static_cast<std::size_t>(i)] = w;
+    for (std::int32_t j = 1; j < side_ - 1; ++j) {
+      const double dj = j - radius_ - 1;
+      distance_[static_cast<std::size_t>(i) * side_ + j] = std::sqrt(static_cast<double>(di * di) + dj * dj);
+    }
+  }
+
+  const double most = DearestSteps(startValue_);
+  if (Whole(resistance_) && most < kMostSteps) {
+    inSteps_ = true;
+    maxSteps_ = static_cast<std::int32_t>(std::max(most, -1.0));
+    for (std::int32_t k = 0; k < 8; ++k)
+      stepCost_[k] = static_cast<std::int32_t>(std::lround(weights_[k] * kStepsPerCell));
+    steps_.assign(n, -1);
+    buckets_.resize(static_cast<std::size_t>(maxSteps_ + 1));
+  } else {
+    grid_.cells.assign(n, grid_.defaultValue);
+  }
+}
+
+std::vector<KernelCell> CKernelSpreader::Spread(std::int32_t seedRow, std::int32_t seedCol) {
+  std::vector<KernelCell> out;
+  Spread(seedRow, seedCol, out);
+  return out;
+}
+
+void CKernelSpreader::Spread(std::int32_t seedRow, std::int32_t seedCol, std::vector<KernelCell>& out) {
+  if (inSteps_) {
+    std::fill(steps_.begin(), steps_.end(), -1);
+    std::int32_t* steps = steps_.data();
+    Prepare(seedRow, seedCol, [steps](std::size_t k) { steps[k] = kNotReached; });
+    if (resistance_.kind == ResistanceSurface::CELL_GRID) RunInSteps<true>();
+    else RunInSteps<false>();
+    const double start = startValue_;
+    Collect(out, [steps, start](std::int32_t k) {
+      const std::int32_t s = steps[k];
+      return s < 0 ? -1.0 : s == kNotReached ? 0.0 : start - static_cast<double>(s) / kStepsPerCell;
+    });
+    return;
+  }
+  std::fill(grid_.cells.begin(), grid_.cells.end(), grid_.defaultValue);
+  double* g = grid_.cells.data();
+  Prepare(seedRow, seedCol, [g](std::size_t k) { g[k] = 0.0; });
+  g[SeedIndex()] = startValue_;
+  queue_.clear();
+  queue_.push_back({startValue_, SeedIndex()});
+  switch (resistance_.kind) {
+    case ResistanceSurface::CLASS_TABLE:
+      RunHeap<ResistanceSurface::CLASS_TABLE>();
+      break;
+    case ResistanceSurface::CELL_GRID:
+      RunHeap<ResistanceSurface::CELL_GRID>();
+      break;
+    case ResistanceSurface::CONSTANT:
+      RunHeap<ResistanceSurface::CONSTANT>();
+      break;
+  }
+  Collect(out, [g](std::int32_t k) { return g[k]; });
+}
+
+template <typename Open>
+void CKernelSpreader::Prepare(std::int32_t seedRow, std::int32_t seedCol, Open&& open) {
+  grid_.firstRow = seedRow - radius_ - 1;
+  grid_.firstCol = seedCol - radius_ - 1;
+  const std::int32_t top = std::max(grid_.firstRow, firstRow_), bottom = std::min(grid_.firstRow + side_, endRow_);
+  const std::int32_t left = std::max(grid_.firstCol, firstCol_), right = std::min(grid_.firstCol + side_, endCol_);
+  std::fill(codes_.begin(), codes_.end(), 0);
+  for (std::int32_t row = top; row < bottom; ++row) {
+    const std::int32_t i = row - grid_.firstRow;
+    const std::size_t base = static_cast<std::size_t>(i) * static_cast<std::size_t>(side_);
+    const std::ptrdiff_t from = static_cast<std::ptrdiff_t>(base) + (left - grid_.firstCol);
+    const std::int32_t* source = cells_ + row * totalCols_;
+    std::copy(source + left, source + right, codes_.begin() + from);
+    const std::int32_t w = span_[static_cast<std::size_t>(i)];
+    const std::int32_t first = std::max(left, seedCol - w), end = std::min(right, seedCol + w + 1);
+    for (std::int32_t col = first; col < end; ++col) {
+      const std::size_t k = base + static_cast<std::size_t>(col - grid_.firstCol);
+      if (codes_[k] >= 3) open(k);
+    }
+    if (resistance_.kind == ResistanceSurface::CELL_GRID) {
+      const float* costs = resistance_.cellValues + row * static_cast<std::int64_t>(resistance_.totalCols);
+      std::copy(costs + left, costs + right, cellCosts_.begin() + from);
+    }
+  }
+}
+
+template <ResistanceSurface::Kind K>
+void CKernelSpreader::RunHeap() {
+  double* g = grid_.cells.data();
+  const std::int32_t* codes = codes_.data();
+  while (!queue_.empty()) {
+    std::pop_heap(queue_.begin(), queue_.end(), ByValue());
+    const QueueItem item = queue_.back();
+    queue_.pop_back();
+    const double value = g[item.index];
+    if (value > item.value) continue;  // a better value was found since
+    const double* tableRow = nullptr;
+    if constexpr (K == ResistanceSurface::CLASS_TABLE)
+      tableRow = resistance_.classTable +
+                 static_cast<std::int64_t>(std::abs(codes[item.index])) * resistance_.tableSize;
+    for (std::int32_t d = 0; d < 8; ++d) {
+      const std::int32_t n = item.index + offsets_[d];
+      const double current = g[n];
+      if (current < 0) continue;
+      double cost;
+      if constexpr (K == ResistanceSurface::CLASS_TABLE) cost = tableRow[std::abs(codes[n])];
+      else if constexpr (K == ResistanceSurface::CELL_GRID) cost = cellCosts_[static_cast<std::size_t>(n)];
+      else cost = resistance_.constant;
+      const double left = value - cost * weights_[d];
+      if (left > 0 && left - current > kLeastImprovement) {
+        g[n] = left;
+        queue_.push_back({left, n});
+        std::push_heap(queue_.begin(), queue_.end(), ByValue());
+      }
+    }
+  }
+}
+
+// Dijkstra's search with a bucket per whole cost: cells leave in order of
+// cost, each bucket in the order its cells arrived. Closed cells hold -1,
+// which no cost undercuts.
+template <bool Grid>
+void CKernelSpreader::RunInSteps() {
+  std::int32_t* steps = steps_.data();
+  const std::int32_t seed = SeedIndex();
+  steps[seed] = 0;
+  if (maxSteps_ < 0) return;
+  const float* costs = cellCosts_.data();
+  std::int32_t offsets[8];
+  std::int64_t stepCost[8];
+  for (std::int32_t d = 0; d < 8; ++d) {
+    offsets[d] = offsets_[d];
+    stepCost[d] = Grid ? stepCost_[d] : stepCost_[d] * static_cast<std::int64_t>(resistance_.constant);
+  }
+  const std::int64_t most = maxSteps_;
+  const float dearest = static_cast<float>(maxSteps_);
+  buckets_[0].push_back(seed);
+  std::int32_t last = 0;
+  for (std::int32_t cost = 0; cost <= last; ++cost) {
+    std::vector<std::int32_t>& bucket = buckets_[static_cast<std::size_t>(cost)];
+    // A step of cost 0 adds to the bucket being emptied.
+    for (std::size_t k = 0; k < bucket.size(); ++k) {
+      const std::int32_t cell = bucket[k];
+      if (steps[cell] != cost) continue;  // reached more cheaply since
+      for (std::int32_t d = 0; d < 8; ++d) {
+        const std::int32_t n = cell + offsets[d];
+        std::int64_t reached = cost + stepCost[d];
+        if constexpr (Grid) {
+          const float v = costs[n];
+          if (!(v <= dearest)) continue;  // impassable, or dearer than the kernel
+          reached = cost + stepCost[d] * static_cast<std::int64_t>(v);
+        }
+        if (reached > most || reached >= steps[n]) continue;
+        steps[n] = static_cast<std::int32_t>(reached);
+        buckets_[static_cast<std::size_t>(reached)].push_back(n);
+        if (reached > last) last = static_cast<std::int32_t>(reached);
+      }
+    }
+    bucket.clear();
+  }
+}
+
+template <typename Value>
+void CKernelSpreader::Collect(std::vector<KernelCell>& out, Value&& value) const {
+  out.clear();
+  const std::int32_t centre = radius_ + 1;
+  for (std::int32_t i = 1; i < side_ - 1; ++i) {
+    const std::int32_t w = span_[static_cast<std::size_t>(i)];
+    for (std::int32_t j = centre - w; j <= centre + w; ++j) {
+      const std::int32_t k = i * side_ + j;
+      if (std::abs(codes_[static_cast<std::size_t>(k)]) <= 2) continue;
+      const double v = value(k);
+      if (v < 0) continue;
+      bool reached = v > 0;
+      for (std::int32_t d = 0; d < 8 && !reached; ++d) reached = value(k + offsets_[d]) > 0;
+      KernelCell cell;
+      cell.row = grid_.firstRow + i;
+      cell.column = grid_.firstCol + j;
+      cell.unreached = reached ? 0 : 1;
+      cell.seedDistance = distance_[static_cast<std::size_t>(k)];
+      cell.remaining = v;
+      out.push_back(cell);
+    }
+  }
+}
+
+}  // namespace plx

@@ -1,0 +1,54 @@
+#pragma once
+// One metric list of a grid visualiser's side panel: the patch list (level
+// 2) or the class list (level 3) of the last clicked cell, a row per metric
+// with its acronym, its value as text and its metric id. A right click on a
+// metric row offers "Export metric surface for <acronym>": the metric over
+// the set's patch-ID grid as a GeoTIFF surface (see ExportMetricSurface),
+// which the metric surface viewer then shows.
+//
+// The export asks for a destination file, refuses a file the analysis reads
+// (the patch-ID grid, an input), asks before it replaces another file, and
+// confirms and starts the viewer only when the surface was written; a
+// failure shows an error and starts nothing. The identity rows ("PID",
+// "TYPE") and the "NO METRIC" row of a cell without values offer no export.
+
+#include <wx/panel.h>
+
+class wxListCtrl;
+
+namespace plx {
+class IResultsetSTD;
+}
+
+class GridVis_PropertyPNL : public wxPanel {
+ public:
+  // level: 2 patch list, 3 class list. The set is not owned; it outlives the
+  // panel.
+  GridVis_PropertyPNL(wxWindow* parent, int level, const plx::IResultsetSTD* set, wxWindowID id = wxID_ANY,
+                      const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize);
+  ~GridVis_PropertyPNL() override;
+
+  void AddRow(const wxString& name, const wxString& value, int metricId);
+  void Clear();
+  // The first selected row's index and metric id; false when none is selected.
+  bool GetSelected(long& index, int& metricId) const;
+
+  void OnItemRightClick(wxMouseEvent& event);
+  void OnMenuSaveSurface(wxCommandEvent& event);
+
+  wxListCtrl* GetList() const { return list_; }
+  int GetLevel() const { return level_; }
+
+  // The command id of the export in the row's menu.
+  static constexpr int ID_EXPORT_SURFACE = 1001;
+
+ private:
+  // The destination the user chose (absolute, with the ".tif" the writer
+  // would add), or empty when the export is abandoned.
+  wxString AskDestination(const wxString& name);
+  void ExportSurface(const wxString& name, int metricId);
+
+  wxListCtrl* list_ = nullptr;
+  int level_;
+  const plx::IResultsetSTD* set_;
+};

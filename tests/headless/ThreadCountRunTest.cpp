@@ -1,0 +1,85 @@
+// Whole runs on one thread and on several (PLX_THREADS): random maps with
+// every patch, class and landscape metric that needs no property table
+// (core areas with a fixed edge depth), once with short search distances
+// (searched in the edge-cell grid) and once with long ones (searched in
+// trees), give the same result files byte for byte.
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "HeadlessRunFixture.h"
+#include "core/TextUtil.h"
+#include "model/CModel_CAT.h"
+#include "model/IMetrics.h"
+#include "model/IModel_CAT.h"
+#include "model/IScenario.h"
+
+using plxtest::DriverRun;
+using plxtest::HeadlessRun;
+using plxtest::Python;
+using plxtest::ReadBytes;
+
+namespace {
+
+// The internal names of every patch, class and landscape metric that needs
+// no property table (contrast and similarity do), joined by commas.
+std::string TableFreeMetrics() {
+  auto metrics = plx::CreateModel(1)->GetCurrentScenario()->GetMetrics();
+  std::string names;
+  for (std::int32_t id : metrics->GetIds()) {
+    const std::string name = NarrowString(metrics->NameById(id));
+    if (name.empty() || name[0] == 'x') continue;
+    bool needsTable = false;
+    for (const char* table : {"SIMI", "ECON", "CWED", "TECI"}) needsTable = needsTable || name.find(table) != std::string::npos;
+    if (needsTable) continue;
+    names += (names.empty() ? "" : ",") + name;
+  }
+  return names;
+}
+
+TEST_F(HeadlessRun, OneAndSeveralThreadsWriteTheSameFiles) {
+  Python("make-random " + P(in()) + " a 140 170 5");
+  Python("make-random " + P(in()) + " b 90 60 9");
+  const std::string batch = WriteBatch({Line(P(in() / "a.asc"), 140, 170, "IDF_ASCII"),
+                                        P(in() / "b.tif") + ", x, 999, x, x, 1, 9999, IDF_GeoTIFF"});
+  const std::string metrics = TableFreeMetrics();
+  const std::vector<std::string> common = {"--set", "pclEDGE_DEPTH_FIXED_USE=1", "--set", "pclEDGE_DEPTH_FIXED_VAL=20",
+                                           "--set", "lMAX_CLASS_NUMBER=20"};
+  struct Config {
+    const char* name;
+    std::vector<std::string> sets;
+  } configs[] = {
+      {"rule 8, grid", {"--set", "NEIGHBORHOOD_RULE=8", "--set", "pclSEARCH_RADIUS=60", "--set", "clTHRESHOLD_DISTANCE=40"}},
+      {"rule 4, trees",
+       {"--set", "NEIGHBORHOOD_RULE=4", "--set", "pclSEARCH_RADIUS=300", "--set", "clTHRESHOLD_DISTANCE=250"}},
+  };
+  const char* const extensions[] = {"patch", "class", "land", "adj"};
+  for (const Config& config : configs) {
+    std::vector<std::string> files;
+    for (const char* threads : {"1", "3", "8"}) {
+      const std::string out = P(dir_.path() / (std::string("res") + threads));
+      std::vector<std::string> args = {"--batch", batch, "--metrics", metrics, "--out", out};
+      args.insert(args.end(), common.begin(), common.end());
+      args.insert(args.end(), config.sets.begin(), config.sets.end());
+      const DriverRun run = Run(args, {std::string("PLX_THREADS=") + threads});
+      ASSERT_EQ(run.status, 0) << config.name << ", " << threads << " threads";
+      for (std::size_t k = 0; k < 4; ++k) {
+        const std::string bytes = ReadBytes(out + "." + extensions[k]);
+        if (files.size() < 4) {
+          files.push_back(bytes);
+          continue;
+        }
+        EXPECT_TRUE(bytes == files[k]) << config.name << ": the ." << extensions[k] << " file of " << threads
+                                       << " threads differs from that of one thread";
+      }
+    }
+    // Enough patches for the work to be shared: several hundred rows.
+    EXPECT_GT(std::count(files[0].begin(), files[0].end(), '\n'), 400) << config.name;
+    EXPECT_EQ(files[0].find("R_ERR"), std::string::npos) << config.name;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,433 @@
+// The grid visualiser on the set of a real run of the test map: every patch
+// in the colour of its class (the rainbow of five classes), the background
+// black; the legend; zoom about the pointer in steps of a tenth with its
+// bounds; scrolling by dragging and by the arrow keys; a click filling the
+// read-out and both metric lists; the picture on the clipboard.
+
+#include <cmath>
+#include <filesystem>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/clipbrd.h>
+#include <wx/colordlg.h>
+#include <wx/listctrl.h>
+#include <wx/notebook.h>
+#include <wx/scrolwin.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include "analysis/engines/IResultsetSTD.h"
+#include "plx_gui/CPLX_MainFrame.h"
+#include "plx_gui/CPLX_VisualizerFrame.h"
+#include "plx_gui/GridVis_ImagePanel.h"
+#include "plx_gui/GridVis_PropertyPNL.h"
+#include "plx_gui/GridVis_RasterModel.h"
+#include "plx_gui/GridVis_RightPanel.h"
+#include "visualiser/VisualiserTestSupport.h"
+
+using namespace guitest;
+using namespace vistest;
+
+namespace {
+
+// The five classes in ascending code order, by the rainbow rule of the
+// visualiser: x = i / 5 * 6, hue sector k = trunc(x), f = x - k; channels
+// trunc(255 * component). i = 1: x = 1.2, sector 1, (1 - 0.2) * 255 = 203.99.
+const wxColour kClassColours[5] = {{255, 0, 0}, {203, 255, 0}, {0, 255, 102}, {0, 102, 255}, {204, 0, 255}};
+
+// The map position, in cells, drawn at a point of the panel's window: the
+// inverse of CellCentre.
+wxRealPoint MapPointAt(GridVis_ImagePanel* panel, const wxPoint& at) {
+  const wxSize client = panel->GetClientSize();
+  const wxSize map = panel->GetMapSize();
+  const wxPoint margin(map.x < client.x ? (client.x - map.x) / 2 : 0, map.y < client.y ? (client.y - map.y) / 2 : 0);
+  const wxPoint u = panel->CalcUnscrolledPosition(at) - margin;
+  return wxRealPoint(u.x / panel->GetZoom(), u.y / panel->GetZoom());
+}
+
+class VisualiserDrawing : public VisualiserTest {};
+
+}  // namespace
+
+TEST_F(VisualiserDrawing, PatchesInTheirClassColoursAndTheLegendInCodeOrder) {
+  auto set = RunTestMap();
+  ASSERT_TRUE(set);
+  CPLX_VisualizerFrame* frame = OpenFrame(set);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->GetTitle(), wxString(set->GetName()));
+  GridVis_ImagePanel* panel = frame->GetImagePanel();
+  // The map is narrower than the panel: enlarged to its width (the width
+  // before the vertical scroll bar came, which the map's height brings).
+  EXPECT_GE(panel->GetMapSize().x, panel->GetClientSize().x);
+  EXPECT_LE(panel->GetMapSize().x, panel->GetSize().x);
+  EXPECT_GT(panel->GetZoom(), 10.0);
+  EXPECT_EQ(frame->GetModel().GetClasses(), (std::vector<int>{3, 4, 5, 6, 7}));
+
+  struct Probe {
+    const char* what;
+    double row, col;
+    wxColour colour;
+  };
+  // The map is taller than the panel: the bottom rows (the background
+  // block) are probed once the view is scrolled to the end. A probe outside
+  // the panel would read whatever lies behind the window.
+  const Probe top[] = {
+      {"patch 1, class 10", 10, 10, kClassColours[0]},  {"patch 2, class 20", 10, 30, kClassColours[1]},
+      {"patch 3, class 30", 40, 10, kClassColours[2]},  {"patch 4, class 40", 35, 35, kClassColours[3]},
+      {"island, class 50", 42, 27, kClassColours[4]},
+  };
+  const Probe bottom[] = {
+      {"background", 57, 2, wxColour(0, 0, 0)}, {"patch 3 beside the background", 57, 7, kClassColours[2]},
+      {"class 10 inside class 40", 51, 31, kClassColours[0]},
+  };
+  auto probe = [panel](const Probe* probes, std::size_t n) {
+    const wxImage screen = ScreenImage();
+    for (std::size_t i = 0; i < n; ++i) {
+      const Probe& p = probes[i];
+      const wxPoint inPanel = CellCentre(panel, p.row, p.col);
+      ASSERT_TRUE(wxRect(panel->GetClientSize()).Contains(inPanel)) << p.what;
+      EXPECT_EQ(PixelAt(screen, panel->ClientToScreen(inPanel)).GetAsString(wxC2S_CSS_SYNTAX),
+                p.colour.GetAsString(wxC2S_CSS_SYNTAX))
+          << p.what;
+    }
+  };
+  probe(top, std::size(top));
+  int unitX = 0, unitY = 0;
+  panel->GetScrollPixelsPerUnit(&unitX, &unitY);
+  ASSERT_GT(unitY, 0);
+  panel->Scroll(0, (panel->GetVirtualSize().y + unitY - 1) / unitY);
+  panel->Update();
+  Pump(200);
+  probe(bottom, std::size(bottom));
+
+  // The legend: one row per class code, ascending, with its colour.
+  const wxSizerItemList& items = frame->GetRightPanel()->GetLegend()->GetSizer()->GetChildren();
+  ASSERT_EQ(items.size(), 15u);
+  int k = 0;
+  for (wxSizerItem* item : items) {
+    if (k % 3 == 0) {
+      EXPECT_EQ(static_cast<wxStaticText*>(item->GetWindow())->GetLabel(), wxString::Format("%d", 3 + k / 3));
+    }
+    if (k % 3 == 1) {
+      const wxImage swatch = static_cast<wxStaticBitmap*>(item->GetWindow())->GetBitmap().ConvertToImage();
+      EXPECT_EQ(wxColour(swatch.GetRed(10, 10), swatch.GetGreen(10, 10), swatch.GetBlue(10, 10)),
+                kClassColours[k / 3]);
+    }
+    ++k;
+  }
+  TakeScreenshot("visualiser_test_map.png");
+}
+
+namespace {
+
+void Wheel(GridVis_ImagePanel* panel, const wxPoint& at, int rotation) {
+  wxMouseEvent event(wxEVT_MOUSEWHEEL);
+  event.SetPosition(at);
+  event.m_wheelRotation = rotation;
+  event.m_wheelDelta = 120;
+  event.SetEventObject(panel);
+  panel->GetEventHandler()->ProcessEvent(event);
+}
+
+void Key(GridVis_ImagePanel* panel, int code) {
+  wxKeyEvent event(wxEVT_KEY_DOWN);
+  event.m_keyCode = code;
+  event.SetEventObject(panel);
+  panel->GetEventHandler()->ProcessEvent(event);
+}
+
+// Presses the left button at `from` and lets it go at `to`, with the real
+// mouse.
+void PressAndRelease(GridVis_ImagePanel* panel, const wxPoint& from, const wxPoint& to) {
+  wxUIActionSimulator mouse;
+  mouse.MouseMove(panel->ClientToScreen(from));
+  Pump(30);
+  mouse.MouseDown();
+  Pump(30);
+  mouse.MouseMove(panel->ClientToScreen(to));
+  Pump(30);
+  mouse.MouseUp();
+  Pump(60);
+}
+
+wxString Readout(CPLX_VisualizerFrame* frame) { return frame->GetRightPanel()->GetReadout()->GetValue(); }
+
+// The read-out after a click (press and release on the same spot) at a point.
+wxString ClickAt(CPLX_VisualizerFrame* frame, const wxPoint& at) {
+  PressAndRelease(frame->GetImagePanel(), at, at);
+  return Readout(frame);
+}
+
+}  // namespace
+
+// Every wheel step multiplies the zoom by 1.1 (in) or 0.9 (out, also for a
+// rotation of 0) and keeps the point of the map under the pointer there, as
+// far as the view can be placed: the view starts at whole scroll units of 20
+// pixels, cut toward the map's start, so the point may end up to one unit
+// further up and left, never elsewhere. A map of 160 x 200 cells leaves
+// room to scroll both ways; tried near the top left and the bottom right of
+// the window (zooming about a corner or the centre breaks one of them).
+TEST_F(VisualiserDrawing, TheWheelZoomsAboutThePointer) {
+  const std::filesystem::path map = work_ / "large.tif";
+  std::vector<int> values;
+  for (int r = 0; r < 200; ++r)
+    for (int c = 0; c < 160; ++c) values.push_back((r / 10 + c / 10) % 2 + 1);
+  WriteGeoTiff(map, 200, 160, values);
+  CPLX_VisualizerFrame* frame = OpenFrame(Run(GeoTiffLine(map, 200, 160)));
+  ASSERT_NE(frame, nullptr);
+  GridVis_ImagePanel* panel = frame->GetImagePanel();
+  EXPECT_FALSE(panel->IsUserZoomed());
+  for (int i = 0; i < 6; ++i) Key(panel, '+');
+  Pump(100);  // the scroll bars come, and with them a resize, which shows the top
+  // Away from the top: zooming out must be able to move the view up.
+  for (int i = 0; i < 10; ++i) Key(panel, WXK_DOWN);
+  Pump(50);
+  ASSERT_EQ(panel->GetViewStart().y, 10);
+  const wxSize client = panel->GetClientSize();
+  for (const wxPoint pointer : {wxPoint(60, 60), wxPoint(client.x - 60, client.y - 60)}) {
+    for (int rotation : {120, -120, 120, 0, 120, -120}) {
+      const double before = panel->GetZoom();
+      const wxRealPoint under = MapPointAt(panel, pointer);
+      Wheel(panel, pointer, rotation);
+      Pump(20);
+      EXPECT_DOUBLE_EQ(panel->GetZoom(), before * (rotation > 0 ? 1.1 : 0.9)) << rotation;
+      const wxRealPoint now = MapPointAt(panel, pointer);
+      const double unit = 20.0 / panel->GetZoom();  // in cells
+      for (const double moved : {under.x - now.x, under.y - now.y}) {
+        EXPECT_GT(moved, -1e-9) << pointer.x << "," << pointer.y << " zoom " << panel->GetZoom();
+        EXPECT_LT(moved, unit) << pointer.x << "," << pointer.y << " zoom " << panel->GetZoom();
+      }
+    }
+  }
+  EXPECT_TRUE(panel->IsUserZoomed());
+}
+
+// The bounds: '+' stops at 20 (19 and more give 20, not 20.9), '-' at 0.1,
+// the wheel at 20 stays there; a map of 40 x 60 cells at 0.1 is 4 x 6
+// pixels. After a zoom by hand, a resize keeps the zoom and brings the view
+// to the horizontal centre and the top.
+TEST_F(VisualiserDrawing, KeyZoomStopsAtItsBoundsAndResizingKeepsAHandMadeZoom) {
+  CPLX_VisualizerFrame* frame = OpenFrame(RunTestMap());
+  ASSERT_NE(frame, nullptr);
+  GridVis_ImagePanel* panel = frame->GetImagePanel();
+  for (int i = 0; i < 10; ++i) Key(panel, '+');
+  EXPECT_EQ(panel->GetZoom(), GridVis_ImagePanel::MAX_ZOOM);
+  EXPECT_EQ(panel->GetMapSize(), wxSize(kCols * 20, kRows * 20));
+  Wheel(panel, wxPoint(10, 10), 120);
+  EXPECT_EQ(panel->GetZoom(), 20.0);
+  for (int i = 0; i < 60; ++i) Key(panel, WXK_NUMPAD_SUBTRACT);
+  EXPECT_EQ(panel->GetZoom(), GridVis_ImagePanel::MIN_ZOOM);
+  EXPECT_EQ(panel->GetMapSize(), wxSize(4, 6));
+  Key(panel, WXK_NUMPAD_ADD);
+  const double zoom = panel->GetZoom();
+  EXPECT_DOUBLE_EQ(zoom, 0.1 * 1.1);
+  Key(panel, '-');
+  EXPECT_EQ(panel->GetZoom(), 0.1);
+
+  for (int i = 0; i < 25; ++i) Key(panel, '+');  // 0.1 x 1.1^25 = 1.08: a map wider than tall panels
+  const double handMade = panel->GetZoom();
+  frame->SetSize(wxSize(700, 500));
+  Pump(100);
+  EXPECT_EQ(panel->GetZoom(), handMade);
+  frame->SetSize(wxSize(1000, 800));
+  Pump(100);
+  EXPECT_EQ(panel->GetZoom(), handMade);
+  EXPECT_EQ(panel->GetViewStart().y, 0);
+}
+
+// Dragging scrolls by the distance dragged (a scroll unit is 20 pixels) and
+// reports no cell; the arrow keys scroll by one unit.
+TEST_F(VisualiserDrawing, DraggingAndTheArrowKeysScroll) {
+  CPLX_VisualizerFrame* frame = OpenFrame(RunTestMap());
+  ASSERT_NE(frame, nullptr);
+  GridVis_ImagePanel* panel = frame->GetImagePanel();
+  for (int i = 0; i < 4; ++i) Key(panel, '+');  // zoom 20: 800 x 1200 pixels, centred at the top
+  Pump(50);
+  const wxPoint start = panel->GetViewStart();
+  PressAndRelease(panel, wxPoint(300, 400), wxPoint(300 - 60, 400 - 100));
+  EXPECT_EQ(panel->GetViewStart(), start + wxPoint(3, 5));
+  EXPECT_EQ(Readout(frame), "");
+  const wxPoint dragged = panel->GetViewStart();
+  const struct {
+    int key;
+    wxPoint step;
+  } keys[] = {{WXK_RIGHT, {1, 0}}, {WXK_DOWN, {0, 1}}, {WXK_LEFT, {-1, 0}}, {WXK_UP, {0, -1}}};
+  for (const auto& k : keys) {
+    const wxPoint before = panel->GetViewStart();
+    Key(panel, k.key);
+    EXPECT_EQ(panel->GetViewStart(), before + k.step) << k.key;
+  }
+  EXPECT_EQ(panel->GetViewStart(), dragged);
+}
+
+// A click reports the cell under the release point when the pointer moved
+// less than 3 pixels both ways, and fills the read-out and both lists with
+// the values of the patch and of its class: patch 1 is 30 x 20 cells of
+// 10 m, 6 ha with a perimeter of 2 x (300 + 200) m; class 10 is that patch
+// and one of 3 x 3 cells, 6.09 ha.
+TEST_F(VisualiserDrawing, AClickShowsThePatchAndClassOfTheCell) {
+  CPLX_VisualizerFrame* frame = OpenFrame(RunTestMap());
+  ASSERT_NE(frame, nullptr);
+  GridVis_ImagePanel* panel = frame->GetImagePanel();
+  GridVis_RightPanel* side = frame->GetRightPanel();
+  EXPECT_EQ(Readout(frame), "");
+  EXPECT_EQ(side->GetPatchList()->GetList()->GetItemCount(), 0);
+  EXPECT_EQ(side->GetClassList()->GetList()->GetItemCount(), 0);
+  for (int i = 0; i < 3; ++i) Key(panel, '-');  // zoom 11.27: all of the map shows, centred
+  Pump(50);
+  ASSERT_LT(panel->GetMapSize().x, panel->GetClientSize().x);
+  ASSERT_LE(panel->GetMapSize().y, panel->GetClientSize().y);
+
+  const wxPoint inPatch1 = CellCentre(panel, 10, 10);
+  PressAndRelease(panel, inPatch1, inPatch1 + wxPoint(3, 0));
+  EXPECT_EQ(Readout(frame), "") << "moved 3 pixels: a drag";
+  PressAndRelease(panel, inPatch1, inPatch1 + wxPoint(2, 2));
+  EXPECT_EQ(Readout(frame), "Patch ID: 1 - Class ID: 3");
+  const auto patchRows = Rows(side->GetPatchList()->GetList());
+  ASSERT_EQ(patchRows.size(), 4u);
+  EXPECT_EQ(patchRows[0], (std::vector<wxString>{"PID", "           1"}));
+  EXPECT_EQ(patchRows[1][0], "TYPE");
+  EXPECT_EQ(patchRows[2], (std::vector<wxString>{"AREA", "      6.0000"}));
+  EXPECT_EQ(patchRows[3], (std::vector<wxString>{"PERIM", "   1000.0000"}));
+  const auto classRows = Rows(side->GetClassList()->GetList());
+  ASSERT_EQ(classRows.size(), 2u);
+  EXPECT_EQ(classRows[0][0], "TYPE");
+  EXPECT_EQ(classRows[1], (std::vector<wxString>{"CA", "      6.0900"}));
+
+  // The island: 5 x 5 cells, 0.25 ha; its class 50 the same.
+  ClickAt(frame, CellCentre(panel, 42, 27));
+  EXPECT_EQ(Readout(frame), "Patch ID: 5 - Class ID: 7");
+  EXPECT_EQ(Rows(side->GetPatchList()->GetList())[2], (std::vector<wxString>{"AREA", "      0.2500"}));
+  EXPECT_EQ(Rows(side->GetClassList()->GetList())[1], (std::vector<wxString>{"CA", "      0.2500"}));
+
+  // Left of the map, in the margin of the centred map: less than a cell away
+  // still counts as column 0 (the division truncates toward zero), a whole
+  // cell away is beside the map and reports nothing.
+  const wxPoint row10col0 = CellCentre(panel, 10, 0);
+  const int leftEdge = row10col0.x - static_cast<int>(0.5 * panel->GetZoom());
+  EXPECT_EQ(ClickAt(frame, wxPoint(leftEdge - 3, row10col0.y)), "Patch ID: 1 - Class ID: 3");
+  ClickAt(frame, CellCentre(panel, 42, 27));
+  EXPECT_EQ(ClickAt(frame, wxPoint(leftEdge - static_cast<int>(panel->GetZoom()) - 2, row10col0.y)),
+            "Patch ID: 5 - Class ID: 7");
+
+  // The background block belongs to no patch: the lists say so.
+  ClickAt(frame, CellCentre(panel, 57, 2));
+  EXPECT_EQ(Readout(frame), "Patch ID: -999 - Class ID: 0");
+  EXPECT_EQ(Rows(side->GetPatchList()->GetList()), (std::vector<std::vector<wxString>>{{"NO METRIC", "NO VALUE"}}));
+  EXPECT_EQ(Rows(side->GetClassList()->GetList()), (std::vector<std::vector<wxString>>{{"NO METRIC", "NO VALUE"}}));
+}
+
+// Copy puts the part of the map the window shows on the clipboard: read
+// back in this process, it has the visible size and the classes' colours.
+TEST_F(VisualiserDrawing, CopyPutsTheVisibleMapOnTheClipboard) {
+  CPLX_VisualizerFrame* frame = OpenFrame(RunTestMap());
+  ASSERT_NE(frame, nullptr);
+  GridVis_ImagePanel* panel = frame->GetImagePanel();
+  wxPoint at;
+  const wxBitmap visible = panel->GetVisiblePart(at);
+  ASSERT_TRUE(visible.IsOk());
+  panel->CopyToClipboard();
+  ASSERT_TRUE(wxTheClipboard->Open());
+  wxBitmapDataObject data;
+  const bool got = wxTheClipboard->GetData(data);
+  wxTheClipboard->Close();
+  ASSERT_TRUE(got);
+  const wxImage copied = data.GetBitmap().ConvertToImage();
+  EXPECT_EQ(copied.GetSize(), visible.GetSize());
+  auto colourAt = [&](double row, double col) {
+    const wxPoint p = CellCentre(panel, row, col) - at;
+    return wxColour(copied.GetRed(p.x, p.y), copied.GetGreen(p.x, p.y), copied.GetBlue(p.x, p.y));
+  };
+  EXPECT_EQ(colourAt(10, 10), kClassColours[0]);
+  EXPECT_EQ(colourAt(10, 30), kClassColours[1]);
+  EXPECT_EQ(colourAt(35, 10), kClassColours[2]);
+}
+
+// "Change" in the legend: the colour dialog's choice repaints the map and
+// the swatch of that class only; Cancel changes nothing.
+TEST_F(VisualiserDrawing, ChangingAClassColourRepaintsItsPatchesAndSwatch) {
+  CPLX_VisualizerFrame* frame = OpenFrame(RunTestMap());
+  ASSERT_NE(frame, nullptr);
+  GridVis_ImagePanel* panel = frame->GetImagePanel();
+  const wxColour chosen(10, 200, 30);
+  wxColour answer;
+  Dialogs().handler = [&](wxDialog* dialog) {
+    auto* colours = dynamic_cast<wxColourDialog*>(dialog);
+    if (colours == nullptr) return static_cast<int>(wxID_CANCEL);
+    EXPECT_EQ(colours->GetColourData().GetColour(), kClassColours[1]);
+    if (!answer.IsOk()) return static_cast<int>(wxID_CANCEL);
+    EXPECT_TRUE(ChooseColour(colours, answer));
+    return static_cast<int>(wxID_OK);
+  };
+  auto pressChange = [&](int legendRow) {
+    const wxSizerItemList& items = frame->GetRightPanel()->GetLegend()->GetSizer()->GetChildren();
+    wxWindow* button = items[legendRow * 3 + 2]->GetWindow();
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+    Pump(100);
+  };
+  auto swatch = [&](int legendRow) {
+    const wxSizerItemList& items = frame->GetRightPanel()->GetLegend()->GetSizer()->GetChildren();
+    const wxImage image = static_cast<wxStaticBitmap*>(items[legendRow * 3 + 1]->GetWindow())->GetBitmap().ConvertToImage();
+    return wxColour(image.GetRed(5, 5), image.GetGreen(5, 5), image.GetBlue(5, 5));
+  };
+  auto drawn = [&](double row, double col) {
+    wxPoint at;
+    const wxImage part = panel->GetVisiblePart(at).ConvertToImage();
+    const wxPoint p = CellCentre(panel, row, col) - at;
+    return wxColour(part.GetRed(p.x, p.y), part.GetGreen(p.x, p.y), part.GetBlue(p.x, p.y));
+  };
+
+  pressChange(1);  // class 20, cancelled
+  EXPECT_EQ(frame->GetModel().GetClassColour(4), kClassColours[1]);
+  EXPECT_EQ(drawn(10, 30), kClassColours[1]);
+
+  answer = chosen;
+  pressChange(1);
+  EXPECT_EQ(frame->GetModel().GetClassColour(4), chosen);
+  EXPECT_EQ(drawn(10, 30), chosen);
+  EXPECT_EQ(swatch(1), chosen);
+  EXPECT_EQ(drawn(10, 10), kClassColours[0]);
+  EXPECT_EQ(swatch(0), kClassColours[0]);
+  const wxImage screen = ScreenImage();
+  EXPECT_EQ(PixelAt(screen, panel->ClientToScreen(CellCentre(panel, 10, 30))), chosen);
+}
+
+// The legend starts with its empty-state text, is built from the classes
+// once the model's news arrive, is rebuilt (not added to) when built again,
+// and a frame over another set lists that set's classes.
+TEST_F(VisualiserDrawing, TheLegendFollowsTheSetsClasses) {
+  auto set = RunTestMap();
+  ASSERT_TRUE(set);
+  auto* frame = new CPLX_VisualizerFrame(Frame(), set);
+  ASSERT_TRUE(frame->IsLoaded());
+  auto labels = [](CPLX_VisualizerFrame* f) {
+    std::vector<wxString> texts;
+    for (wxSizerItem* item : f->GetRightPanel()->GetLegend()->GetSizer()->GetChildren())
+      if (auto* text = dynamic_cast<wxStaticText*>(item->GetWindow())) texts.push_back(text->GetLabel());
+    return texts;
+  };
+  EXPECT_EQ(labels(frame), std::vector<wxString>{"No raster loaded.\nOpen a GeoTIFF file."});
+  EXPECT_EQ(frame->GetImagePanel()->GetMapSize(), wxSize(0, 0));
+  frame->Show();
+  PumpUntil([&] { return labels(frame).size() == 5; });
+  EXPECT_EQ(labels(frame), (std::vector<wxString>{"3", "4", "5", "6", "7"}));
+  frame->GetRightPanel()->RebuildLegend();
+  EXPECT_EQ(frame->GetRightPanel()->GetLegend()->GetSizer()->GetItemCount(), 15u);
+
+  // Another set: the classes 10, 20 and 30 of a map met in the order 30, 10, 20.
+  const std::filesystem::path other = work_ / "three classes.tif";
+  WriteGeoTiff(other, 2, 3, {30, 10, 20, 30, 10, 20});
+  auto second = OpenFrame(Run(GeoTiffLine(other, 2, 3)));
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(labels(second), (std::vector<wxString>{"3", "4", "5"}));
+  EXPECT_EQ(labels(frame), (std::vector<wxString>{"3", "4", "5", "6", "7"}));
+  // The first class met, 30, has code 3: red.
+  EXPECT_EQ(second->GetModel().GetClassColour(3), kClassColours[0]);
+}
