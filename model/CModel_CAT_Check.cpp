@@ -1,7 +1,7 @@
 // The consistency check that precedes a run: it logs every reason why the
 // model cannot run, then one closing line.
 
-#include "analysis/scan/AnalysisNeeds.h"
+#include "model/AnalysisNeeds.h"
 #include "core/ILog.h"
 #include "core/MessageText.h"
 #include "model/CModel_CAT.h"

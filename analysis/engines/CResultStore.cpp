@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/engines/CPathMaker.h"
 #include "analysis/engines/CResultStreamSet.h"
 #include "analysis/engines/GridFiles.h"
 #include "analysis/engines/IResultsetSTD.h"
@@ -17,7 +18,6 @@
 #include "core/TextUtil.h"
 #include "core/io/FilePath.h"
 #include "files/COutputFileSet.h"
-#include "files/CPathMaker.h"
 #include "model/IModel_CAT.h"
 #include "model/PlxIds.h"
 

@@ -28,11 +28,11 @@
 #include <memory>
 #include <vector>
 
-#include "analysis/scan/AnalysisNeeds.h"
 #include "analysis/scan/CClassDATA.h"
 #include "analysis/scan/CLandscape.h"
 #include "analysis/scan/PatchCircle.h"
 #include "analysis/scan/PatchPairDistances.h"
+#include "model/AnalysisNeeds.h"
 
 namespace plx {
 
