@@ -34,13 +34,13 @@
 #include <unistd.h>
 
 #include "analysis/engines/CEngine_XMWA.h"
-#include "analysis/scan/CStencil.h"
 #include "bench/BenchFolder.h"
 #include "bench/ClusteredMap.h"
 #include "bench/NoUI.h"
 #include "core/CIO_ServicesDISK.h"
 #include "core/CProgressReporter.h"
 #include "core/CSession.h"
+#include "core/CStencil.h"
 #include "core/ILog.h"
 #include "core/PlxConstants.h"
 #include "core/WorkerThreads.h"

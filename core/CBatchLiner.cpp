@@ -3,7 +3,7 @@
 #include <locale>
 
 #include <boost/format.hpp>
-#include "files/CBatchEntry.h"
+#include "core/CBatchEntry.h"
 
 namespace plx {
 

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "analysis/scan/CStencil.h"
 #include "core/CCheckMap.h"
 #include "core/CIO_ServicesDISK.h"
 #include "core/CReclassBackground.h"
+#include "core/CStencil.h"
 #include "core/IIO_Services.h"
 #include "core/ILog.h"
 #include "core/ISession.h"

@@ -1,6 +1,6 @@
 #include "core/CSession.h"
 
-#include "analysis/engines/IPLX_Engine.h"
+#include "analysis/engines/EngineBuilders.h"
 #include "core/CIO_ServicesDISK.h"
 #include "core/ILayer_FLT32.h"
 #include "core/ILayer_INT32.h"

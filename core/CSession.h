@@ -4,11 +4,11 @@
 // batch-line conversion and the engine factory.
 
 #include <cstdint>
+#include <list>
 #include <map>
 #include <memory>
 #include <string>
 
-#include "analysis/engines/EngineBuilders.h"
 #include "core/CBatchLiner.h"
 #include "core/IActiveModel.h"
 #include "core/IBatchLiner.h"
@@ -19,6 +19,8 @@
 
 namespace plx {
 
+// Named only: the builders and their list live with the engines, above this folder.
+class IEngineBuilder;
 class IUI;
 
 class CSession : public ISession,
@@ -64,7 +66,7 @@ class CSession : public ISession,
   std::shared_ptr<IPLX_Engine> CreateEngine() override;
 
   std::int32_t GetRunCounter() const { return run_counter_; }
-  const EngineBuilderList& GetEngineBuilders() const { return builders_; }
+  const std::list<std::shared_ptr<IEngineBuilder>>& GetEngineBuilders() const { return builders_; }
   std::shared_ptr<plx_io::IIODrv_Registry> GetRegistry() const { return registry_; }
 
  private:
@@ -73,7 +75,7 @@ class CSession : public ISession,
   std::map<std::int32_t, std::wstring> texts_;
   std::shared_ptr<IModel_CAT> model_;
   std::shared_ptr<IIO_Services> io_;
-  EngineBuilderList builders_;
+  std::list<std::shared_ptr<IEngineBuilder>> builders_;
   std::shared_ptr<plx_io::IIODrv_Registry> registry_;
   std::shared_ptr<plx_io::IInputPallette_INT32> palette_int_;
   std::shared_ptr<plx_io::IInputPallette_FLT32> palette_flt_;

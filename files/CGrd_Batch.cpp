@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/CBatchEntry.h"
 #include "core/Format.h"
 #include "core/IBatchLiner.h"
 #include "core/IChangeTracker.h"
@@ -11,7 +12,6 @@
 #include "core/TextUtil.h"
 #include "core/io/FilePath.h"
 #include "files/AtomicTextFile.h"
-#include "files/CBatchEntry.h"
 
 namespace plx {
 

@@ -3,10 +3,10 @@
 
 #include <cmath>
 
-#include "analysis/scan/AnalysisNeeds.h"
 #include "core/Format.h"
 #include "core/ILog.h"
 #include "core/MessageText.h"
+#include "model/AnalysisNeeds.h"
 #include "model/CModel_CAT.h"
 #include "model/PlxIds.h"
 

@@ -6,11 +6,11 @@
 #include <initializer_list>
 #include <vector>
 
-#include "analysis/scan/AnalysisNeeds.h"
 #include "core/CReclassBackground.h"
 #include "core/Format.h"
 #include "core/ILog.h"
 #include "core/MessageText.h"
+#include "model/AnalysisNeeds.h"
 #include "model/CModel_CAT.h"
 #include "model/ITable_Factory.h"
 #include "model/PlxIds.h"

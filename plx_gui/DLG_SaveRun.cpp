@@ -11,10 +11,10 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "analysis/engines/CPathMaker.h"
 #include "analysis/engines/IResultStore.h"
 #include "analysis/engines/IResultsetSTD.h"
 #include "files/COutputFileSet.h"
-#include "files/CPathMaker.h"
 
 namespace plx {
 

@@ -6,9 +6,9 @@
 #include <wx/treectrl.h>
 #include <wx/utils.h>
 
+#include "analysis/engines/CPathMaker.h"
 #include "analysis/engines/IResultStore.h"
 #include "analysis/engines/IResultsetSTD.h"
-#include "files/CPathMaker.h"
 #include "plx_gui/CPLX_VisualizerFrame.h"
 #include "plx_gui/DLG_SaveRun.h"
 #include "plx_gui/ResultsTreeItemData.h"

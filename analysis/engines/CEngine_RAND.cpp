@@ -1,7 +1,7 @@
 #include "analysis/engines/CEngine_RAND.h"
 
 #include "analysis/scan/CLayerPartitioner_RAND.h"
-#include "analysis/scan/CStencil.h"
+#include "core/CStencil.h"
 #include "core/Format.h"
 #include "core/ILayer_INT32.h"
 #include "core/ILog.h"

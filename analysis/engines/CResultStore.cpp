@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/engines/CPathMaker.h"
 #include "analysis/engines/CResultFileCommit.h"
 #include "analysis/engines/CResultStreamSet.h"
 #include "analysis/engines/GridFiles.h"
@@ -18,7 +19,6 @@
 #include "core/TextUtil.h"
 #include "core/io/FilePath.h"
 #include "files/COutputFileSet.h"
-#include "files/CPathMaker.h"
 #include "model/IModel_CAT.h"
 #include "model/PlxIds.h"
 

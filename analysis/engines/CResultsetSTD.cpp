@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ostream>
 
+#include "analysis/engines/CPathMaker.h"
 #include "analysis/engines/CResult.h"
 #include "analysis/engines/CResultFileCommit.h"
 #include "analysis/engines/CResultStreamSet.h"
@@ -16,7 +17,6 @@
 #include "core/OrderedBlocks.h"
 #include "core/TextUtil.h"
 #include "core/WorkerThreads.h"
-#include "files/CPathMaker.h"
 #include "model/MetricAcronyms.h"
 #include "model/PlxIds.h"
 

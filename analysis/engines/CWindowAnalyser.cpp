@@ -2,7 +2,7 @@
 
 #include "analysis/engines/CPLX_Analyst.h"
 #include "analysis/scan/CClass.h"
-#include "analysis/scan/CStencil.h"
+#include "core/CStencil.h"
 #include "files/IClassDescriptor.h"
 
 namespace plx {

@@ -1,24 +1,8 @@
 #include "analysis/engines/EngineBuilders.h"
 
-#include "analysis/engines/CEngine_NSTD.h"
-#include "analysis/engines/CEngine_XMWA.h"
 #include "analysis/engines/KernelEngineBuilders.h"
 #include "analysis/engines/SampledEngineBuilders.h"
 #include "core/PlxConstants.h"
-
-std::shared_ptr<plx::IPLX_Engine> CEngineBuilder_NSTD::Build(std::int32_t analysisType,
-                                                            std::shared_ptr<plx::IModel_CAT> model,
-                                                            std::int32_t* runCounter) {
-  if (analysisType != typeId_) return nullptr;
-  return std::make_shared<plx::CEngine_NSTD>(std::move(model), runCounter);
-}
-
-std::shared_ptr<plx::IPLX_Engine> CEngineBuilder_XMWA::Build(std::int32_t analysisType,
-                                                            std::shared_ptr<plx::IModel_CAT> model,
-                                                            std::int32_t* runCounter) {
-  if (analysisType != typeId_) return nullptr;
-  return std::make_shared<plx::CEngine_XMWA>(std::move(model), runCounter);
-}
 
 namespace plx {
 

@@ -7,30 +7,19 @@
 #include <list>
 #include <memory>
 
+#include "analysis/engines/CEngine_NSTD.h"
+#include "analysis/engines/CEngine_XMWA.h"
 #include "analysis/engines/IEngineBuilder.h"
+#include "analysis/engines/TEngineBuilder.h"
 
 // Builds the whole-landscape engine (analysis type 1).
-class CEngineBuilder_NSTD : public plx::IEngineBuilder {
- public:
-  explicit CEngineBuilder_NSTD(std::int32_t typeId) : typeId_(typeId) {}
-  std::shared_ptr<plx::IPLX_Engine> Build(std::int32_t analysisType, std::shared_ptr<plx::IModel_CAT> model,
-                                          std::int32_t* runCounter) override;
-  std::int32_t GetTypeId() const { return typeId_; }
-
- private:
-  std::int32_t typeId_;
+class CEngineBuilder_NSTD : public TEngineBuilder<plx::CEngine_NSTD> {
+  using TEngineBuilder::TEngineBuilder;
 };
 
 // Builds the moving-window engine (analysis type 2).
-class CEngineBuilder_XMWA : public plx::IEngineBuilder {
- public:
-  explicit CEngineBuilder_XMWA(std::int32_t typeId) : typeId_(typeId) {}
-  std::shared_ptr<plx::IPLX_Engine> Build(std::int32_t analysisType, std::shared_ptr<plx::IModel_CAT> model,
-                                          std::int32_t* runCounter) override;
-  std::int32_t GetTypeId() const { return typeId_; }
-
- private:
-  std::int32_t typeId_;
+class CEngineBuilder_XMWA : public TEngineBuilder<plx::CEngine_XMWA> {
+  using TEngineBuilder::TEngineBuilder;
 };
 
 namespace plx {

@@ -4,6 +4,7 @@
 #include <string>
 #include <system_error>
 
+#include "core/CBatchEntry.h"
 #include "core/Format.h"
 #include "core/IBatchLiner.h"
 #include "core/ICensus.h"
@@ -12,7 +13,6 @@
 #include "core/ISession.h"
 #include "core/io/FilePath.h"
 #include "core/plx_exception.h"
-#include "files/CBatchEntry.h"
 #include "model/IModel_CAT.h"
 
 namespace plx {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/CBatchEntry.h"
 #include "core/Format.h"
 #include "core/IBatchLiner.h"
 #include "core/IIO_Services.h"
@@ -10,7 +11,6 @@
 #include "core/ILog.h"
 #include "core/ISession.h"
 #include "core/plx_exception.h"
-#include "files/CBatchEntry.h"
 
 namespace plx {
 

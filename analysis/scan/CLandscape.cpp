@@ -9,7 +9,6 @@
 #include <tbb/enumerable_thread_specific.h>
 #include <tbb/parallel_for.h>
 
-#include "analysis/scan/AnalysisNeeds.h"
 #include "analysis/scan/EdgeCellGrid.h"
 #include "analysis/scan/EdgeCellTree.h"
 #include "analysis/scan/EdgeSides.h"
@@ -30,6 +29,7 @@
 #include "files/IClassDescriptor.h"
 #include "files/ITable_ClassDescriptors.h"
 #include "files/ITable_SquarePLX.h"
+#include "model/AnalysisNeeds.h"
 #include "model/IModel_CAT.h"
 #include "model/PlxIds.h"
 

@@ -2,8 +2,8 @@
 
 #include "analysis/scan/AuxiliaryGrid.h"
 #include "analysis/scan/CLayerPartition.h"
-#include "analysis/scan/CStencil.h"
 #include "analysis/scan/SampleIdGrid.h"
+#include "core/CStencil.h"
 #include "core/Format.h"
 #include "core/ILayer_INT32.h"
 #include "core/ILog.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "analysis/scan/CLayerPartition.h"
-#include "analysis/scan/CStencil.h"
 #include "analysis/scan/SampleCut.h"
 #include "analysis/scan/SampleIdGrid.h"
+#include "core/CStencil.h"
 #include "core/Format.h"
 #include "core/ILayer_INT32.h"
 #include "core/plx_exception.h"

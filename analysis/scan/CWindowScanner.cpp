@@ -5,7 +5,6 @@
 
 #include "analysis/scan/CClass.h"
 #include "analysis/scan/CPatch.h"
-#include "analysis/scan/CStencil.h"
 #include "analysis/scan/CWindowDISTRO.h"
 #include "analysis/scan/NeighbourRule.h"
 #include "analysis/scan/PatchRoutines.h"
@@ -13,6 +12,7 @@
 #include "analysis/scan/PatchWorkspace.h"
 #include "core/CCensus.h"
 #include "core/CLayer_INT32MEM.h"
+#include "core/CStencil.h"
 #include "core/ILayer_INT32.h"
 #include "core/plx_exception.h"
 #include "files/CTable_ClassDescriptors.h"

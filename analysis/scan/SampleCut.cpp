@@ -1,8 +1,8 @@
 #include "analysis/scan/SampleCut.h"
 
-#include "analysis/scan/CStencil.h"
 #include "core/CCensus.h"
 #include "core/CLayer_INT32MEM.h"
+#include "core/CStencil.h"
 #include "core/Format.h"
 #include "core/ILayer_INT32.h"
 #include "core/ILog.h"

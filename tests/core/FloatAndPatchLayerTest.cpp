@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "analysis/scan/CStencil.h"
 #include "core/CCheckMap.h"
 #include "core/CLayer_FLT32MEM.h"
 #include "core/CLayer_INFO.h"
 #include "core/CLayer_PIDMEM.h"
+#include "core/CStencil.h"
 #include "core/io/RasterTestUtil.h"
 #include "core/plx_exception.h"
 #include "support/RecordingLog.h"

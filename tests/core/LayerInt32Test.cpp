@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "analysis/scan/CStencil.h"
 #include "core/CCheckMap.h"
 #include "core/CLayer_INFO.h"
 #include "core/CLayer_INT32MEM.h"
 #include "core/CLayer_PIDMEM.h"
 #include "core/CReclassBackground.h"
+#include "core/CStencil.h"
 #include "core/io/RasterTestUtil.h"
 #include "core/plx_exception.h"
 #include "support/RecordingLog.h"

@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "analysis/engines/IPLX_Engine.h"
+#include "core/CBatchEntry.h"
 #include "core/CLayer_INFO.h"
 #include "core/CLayer_INT32MEM.h"
 #include "core/CSession.h"
 #include "core/io/IInputPallette.h"
 #include "core/io/RasterTestUtil.h"
-#include "files/CBatchEntry.h"
 #include "support/RecordingLog.h"
 
 namespace {

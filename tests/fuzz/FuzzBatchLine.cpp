@@ -12,7 +12,7 @@
 #include "core/IBatchLiner.h"
 #include "core/ISession.h"
 #include "core/plx_exception.h"
-#include "files/CBatchEntry.h"
+#include "core/CBatchEntry.h"
 #include "core/TextUtil.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

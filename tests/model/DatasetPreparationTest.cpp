@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include "analysis/scan/AnalysisNeeds.h"
+#include "model/AnalysisNeeds.h"
 #include "model/CModel_CAT.h"
 #include "ModelTestSupport.h"
 #include "ParameterTestSupport.h"

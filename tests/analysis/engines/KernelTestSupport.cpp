@@ -14,7 +14,7 @@
 #include "core/IEngineFactory.h"
 #include "core/PlxConstants.h"
 #include "core/plx_exception.h"
-#include "files/CBatchEntry.h"
+#include "core/CBatchEntry.h"
 #include "files/IGrd_Batch.h"
 #include "model/CModel_CAT.h"
 #include "model/IModel_CAT.h"

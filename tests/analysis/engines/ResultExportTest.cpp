@@ -5,12 +5,12 @@
 #include <sstream>
 
 #include "ResultTestSets.h"
+#include "analysis/engines/CPathMaker.h"
 #include "analysis/engines/CResultStreamSet.h"
 #include "analysis/engines/IResultsetSTD.h"
 #include "analysis/scan/IAdjMatrix.h"
 #include "core/TextUtil.h"
 #include "files/COutputFileSet.h"
-#include "files/CPathMaker.h"
 #include "model/PlxIds.h"
 #include "support/RecordingLog.h"
 #include "support/TempDir.h"

@@ -7,6 +7,7 @@
 #include <gdal_frmts.h>
 
 #include "ResultTestSets.h"
+#include "analysis/engines/CPathMaker.h"
 #include "analysis/engines/CResultStreamSet.h"
 #include "analysis/engines/IResultStore.h"
 #include "analysis/engines/IResultsetSTD.h"
@@ -17,7 +18,6 @@
 #include "core/ISession.h"
 #include "core/TextUtil.h"
 #include "files/COutputFileSet.h"
-#include "files/CPathMaker.h"
 #include "model/PlxIds.h"
 #include "support/FakeModel.h"
 #include "support/FileSizeLimit.h"

@@ -14,7 +14,7 @@
 #include "MovingWindowSupport.h"
 #include "analysis/engines/CResultCursorMWA.h"
 #include "analysis/engines/CWindowAnalyser.h"
-#include "analysis/scan/CStencil.h"
+#include "core/CStencil.h"
 #include "model/ParameterIds.h"
 #include "model/PlxIds.h"
 

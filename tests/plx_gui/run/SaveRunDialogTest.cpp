@@ -18,9 +18,9 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "analysis/engines/CPathMaker.h"
 #include "analysis/engines/IResultStore.h"
 #include "analysis/engines/IResultsetSTD.h"
-#include "files/CPathMaker.h"
 #include "plx_gui/CPLX_DocCategorical.h"
 #include "plx_gui/DLG_SaveRun.h"
 #include "plx_gui/PNL_ResultsTreeCategorical.h"

@@ -1,4 +1,4 @@
-#include "analysis/scan/CStencil.h"
+#include "core/CStencil.h"
 
 #include <limits>
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "files/CBatchEntry.h"
+#include "core/CBatchEntry.h"
 
 using plx::CBatchEntry;
 

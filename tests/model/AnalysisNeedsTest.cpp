@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "analysis/scan/AnalysisNeeds.h"
+#include "model/AnalysisNeeds.h"
 #include "model/IOptions.h"
 #include "support/FakeModel.h"
 

@@ -1,4 +1,4 @@
-#include "files/CPathMaker.h"
+#include "analysis/engines/CPathMaker.h"
 
 #include "analysis/engines/IResultsetSTD.h"
 #include "core/Format.h"

@@ -1,4 +1,4 @@
-#include "files/CBatchEntry.h"
+#include "core/CBatchEntry.h"
 
 #include <cmath>
 #include <limits>

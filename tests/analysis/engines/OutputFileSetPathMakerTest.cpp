@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "analysis/engines/CPathMaker.h"
 #include "analysis/engines/IResultsetSTD.h"
 #include "core/TextUtil.h"
-#include "files/CPathMaker.h"
 #include "support/RecordingLog.h"
 #include "support/TempDir.h"
 

@@ -1,4 +1,4 @@
-#include "analysis/scan/AnalysisNeeds.h"
+#include "model/AnalysisNeeds.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "analysis/scan/CStencil.h"
+#include "core/CStencil.h"
 #include "core/plx_exception.h"
 #include "support/RecordingLog.h"
 
