@@ -43,9 +43,9 @@
 #include <benchmark/benchmark.h>
 
 #include "analysis/engines/CEngine_NSTD.h"
-#include "analysis/engines/CResultStreamSet.h"
 #include "analysis/engines/IResultStore.h"
 #include "analysis/engines/IResultsetSTD.h"
+#include "analysis/engines/RunResultFiles.h"
 #include "bench/BenchFolder.h"
 #include "bench/ClusteredMap.h"
 #include "bench/NoUI.h"
@@ -56,7 +56,6 @@
 #include "core/IProgressReporter.h"
 #include "core/PlxConstants.h"
 #include "core/WorkerThreads.h"
-#include "files/COutputFileSet.h"
 #include "files/IGrd_Batch.h"
 #include "model/CModel_CAT.h"
 #include "model/IModel_CAT.h"
@@ -284,13 +283,7 @@ void BM_EngineNSTD(benchmark::State& state) {
       patchRows = sets[0]->GetPatchClassMap().size();
       auto store = plx::CreateResultStore();
       store->AddAll(sets);
-      COutputFileSet files((g_dir / "res").wstring());
-      if (!files.BackupExisting()) std::abort();
-      CResultStreamSet streams = OpenResultStreams(files, false, engine->IsPatchLevel(), engine->IsClassLevel(),
-                                                   engine->IsLandscapeLevel(), store->HasAdjacency(counter));
-      store->WriteAll(streams, counter);
-      for (auto* s : {&streams.adjacency, &streams.patch, &streams.classes, &streams.landscape})
-        if ((*s)->is_open()) (*s)->close();
+      if (!plx::SaveRunResultFiles(*store, *engine, counter, (g_dir / "res").wstring())) std::abort();
       timeline.Touch();
       for (const wchar_t* ext : {L"adj", L"patch", L"class", L"land"}) {
         const fs::path file = g_dir / (L"res." + std::wstring(ext));

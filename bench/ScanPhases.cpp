@@ -146,12 +146,14 @@ Landscape& Get(std::int64_t cells) {
   return *g_current;
 }
 
-// One map size with the search radius and the CONNECT threshold given in cells.
-void ScanAndPhases(benchmark::State& state, double radiusCells, double thresholdCells) {
+// One map size with the search radius, the CONNECT threshold and the edge
+// depth given in cells.
+void ScanAndPhases(benchmark::State& state, double radiusCells, double thresholdCells, double depthCells = 2) {
   Landscape& l = Get(state.range(0));
   const double n = static_cast<double>(l.cells);
   l.model->numerics[plx::numeric::pclSEARCH_RADIUS] = radiusCells * kCellSize;
   l.model->numerics[plx::numeric::clTHRESHOLD_DISTANCE] = thresholdCells * kCellSize;
+  l.depth->Set(0, 0, depthCells * kCellSize);
   ResetPeak();
   // Each phase's fastest iteration: the one least disturbed by other
   // programs sharing the machine's caches and memory bandwidth.
@@ -194,7 +196,10 @@ void BM_ScanAndPhases(benchmark::State& state) { ScanAndPhases(state, 5, 3); }
 // Long radius and threshold: the k-d trees.
 void BM_ScanAndPhasesLongRadius(benchmark::State& state) { ScanAndPhases(state, 25, 15); }
 
-// The runs of both benchmarks: maps of 1, 4, 16 and 64 mega cells, three
+// An edge depth far beyond the map (1e20 m): every patch erodes whole.
+void BM_ScanAndPhasesDepthBeyondMap(benchmark::State& state) { ScanAndPhases(state, 5, 3, 1e20 / kCellSize); }
+
+// The runs of the benchmarks: maps of 1, 4, 16 and 64 mega cells, three
 // iterations each, timed by the sum of the phases' own clocks.
 void MapSizes(benchmark::internal::Benchmark* b) {
   for (int mega : {1, 4, 16, 64}) b->Arg(mega << 20);
@@ -205,5 +210,6 @@ void MapSizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_ScanAndPhases)->Apply(MapSizes);
 BENCHMARK(BM_ScanAndPhasesLongRadius)->Apply(MapSizes);
+BENCHMARK(BM_ScanAndPhasesDepthBeyondMap)->Apply(MapSizes);
 
 BENCHMARK_MAIN();

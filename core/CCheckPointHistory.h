@@ -20,7 +20,7 @@ class ICheckPointHistory {
   ~ICheckPointHistory() = default;
 };
 
-class CCheckPointHistory : public ICheckPointHistory {
+class CCheckPointHistory final : public ICheckPointHistory {
  public:
   static constexpr std::int32_t kCapacity = 10000;
 

@@ -1,5 +1,7 @@
 #pragma once
-// The model's edge contrast weights, 0 everywhere at first.
+// The model's edge contrast weights, 0 everywhere at first. Weights outside 0
+// to 1 are taken from a file as they are, with one warning: the contrast
+// metrics assume weights in that range.
 
 #include <cstdint>
 

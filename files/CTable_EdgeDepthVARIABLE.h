@@ -1,5 +1,7 @@
 #pragma once
-// The model's edge depth per class pair, 0 everywhere at first.
+// The model's edge depth per class pair, 0 everywhere at first. A file whose
+// depths are not all finite and 0 or more is refused whole: a negative depth
+// means nothing, and the core areas of the rest would be wrong.
 
 #include <cstdint>
 

@@ -1,8 +1,10 @@
 #include "files/CTable_Import.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/Format.h"
+#include "core/ILog.h"
 #include "core/MessageList.h"
 #include "core/MessageText.h"
 #include "core/PlxConstants.h"
@@ -94,8 +96,9 @@ bool CTable_Import::AddNumericClassList(const std::wstring& line) {
   return true;
 }
 
-bool CTable_Import::AddDataRow(const std::wstring& line) {
+bool CTable_Import::AddDataRow(const std::wstring& line, std::size_t lineNumber) {
   rows_.push_back(ParseTableDataRow(line));
+  row_lines_.push_back(lineNumber);
   return true;
 }
 
@@ -103,6 +106,7 @@ bool CTable_Import::CheckSquare() { return Check(true); }
 bool CTable_Import::CheckLinear() { return Check(false); }
 
 bool CTable_Import::Check(bool square) {
+  square_ = square;
   const std::size_t n = matched_indexes_.size();
   MessageList messages;
   positions_.clear();
@@ -153,6 +157,39 @@ bool CTable_Import::Check(bool square) {
   }
   messages.Clear();
   return valid_;
+}
+
+bool CTable_Import::CheckValues(const std::wstring& path, const ClassTableValues& values) const {
+  const std::size_t rowCount = square_ ? rows_.size() : std::min<std::size_t>(rows_.size(), 1);
+  // Where a value sits, for the messages: its row and column among the data, and the file's line.
+  auto at = [&](std::size_t r, std::size_t c) {
+    return FormatText(L"row %d, column %d (line %d)", r + 1, c + 1, row_lines_[r]);
+  };
+  bool warned = false;
+  for (std::size_t r = 0; r < rowCount; ++r) {
+    for (std::size_t c = 0; c < rows_[r].size(); ++c) {
+      const double v = rows_[r][c];
+      if (!std::isfinite(v)) {
+        LogError(FormatText(L"%s file '%s': the value in %s is not a finite number (%s); the table is not loaded.",
+                            values.table, path, at(r, c), FormatTableNumber(v)));
+        return false;
+      }
+      if (values.range == ClassTableValues::NOT_NEGATIVE && v < 0) {
+        LogError(FormatText(L"%s file '%s': the value in %s is negative (%s); it must be 0 or more, the table is "
+                            L"not loaded.",
+                            values.table, path, at(r, c), FormatTableNumber(v)));
+        return false;
+      }
+      if (values.range == ClassTableValues::OUTSIDE_UNIT_WARNED && !warned && (v < 0 || v > 1)) {
+        if (auto log = GetLog())
+          log->Add(LOG_WARNING, FormatText(L"%s file '%s' holds values outside 0 to 1, the first in %s (%s); they "
+                                           L"are used as they are.",
+                                           values.table, path, at(r, c), FormatTableNumber(v)));
+        warned = true;
+      }
+    }
+  }
+  return true;
 }
 
 double CTable_Import::GetSquareValue(std::int32_t i, std::int32_t j, double current) const {

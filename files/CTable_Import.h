@@ -15,6 +15,19 @@
 
 namespace plx {
 
+// What the values of a class table file must be. Every table takes finite
+// numbers only: a NaN or an infinity would turn the metrics that read it into
+// N/A or nonsense. Some tables ask more of their values.
+struct ClassTableValues {
+  enum Range {
+    ANY,                   // every finite number
+    NOT_NEGATIVE,          // refused below 0 (edge depths)
+    OUTSIDE_UNIT_WARNED,   // used as they are; values outside 0 to 1 warned about once (contrast weights)
+  };
+  const wchar_t* table = L"Class table";  // names the table in the messages
+  Range range = ANY;
+};
+
 class CTable_Import {
  public:
   // A null table gives an import that matches no class.
@@ -28,12 +41,21 @@ class CTable_Import {
   bool AddLiteralClassList(const std::wstring& line);
   // False when a class list was already taken.
   bool AddNumericClassList(const std::wstring& line);
-  bool AddDataRow(const std::wstring& line);
+  // `lineNumber` (1 for the file's first line) names the row in messages.
+  bool AddDataRow(const std::wstring& line, std::size_t lineNumber = 0);
 
   // Check the collected file against the descriptors; on failure the reasons
   // are written to the log.
   bool CheckSquare();
   bool CheckLinear();
+
+  // After a passed check: whether the values the import hands out (every row
+  // of a square file, the first row of a linear one) are of the range. False
+  // when a value is no finite number, or is negative in a NOT_NEGATIVE table:
+  // the first such value is logged (level 2) with the file, its row and
+  // column among the data and its line. An OUTSIDE_UNIT_WARNED table passes
+  // with one warning (level 3) naming the file and its first such value.
+  bool CheckValues(const std::wstring& path, const ClassTableValues& values) const;
 
   // The file's value for the class pair, or `current` when the file does not
   // hold the pair (or the check has not passed).
@@ -48,12 +70,14 @@ class CTable_Import {
   bool Check(bool square);
 
   bool valid_ = false;
+  bool square_ = true;  // the kind of the last check
   std::vector<std::wstring> literal_names_;
   std::vector<std::int32_t> numeric_ids_;
   std::vector<std::int32_t> matched_indexes_;
   std::map<std::int32_t, std::int32_t> positions_;
   std::vector<std::shared_ptr<IClassDescriptor>> descriptors_;
   std::vector<std::vector<double>> rows_;
+  std::vector<std::size_t> row_lines_;  // the file line of each row
 };
 
 }  // namespace plx

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "files/CTable_Import.h"
 #include "files/ITable_ClassDescriptors.h"
 #include "files/IValidatorDBL64.h"
 
@@ -32,7 +33,11 @@ class CTable_Linear {
   // Always false; the outputs are left as they were.
   bool GetChangedPercent(double* percent, double* cellCount, bool diagonalApart) const;
   int Save(const std::wstring& path, const ITable_ClassDescriptors* descriptors) const;
-  int Load(const std::wstring& path, const ITable_ClassDescriptors* descriptors);
+  // Imports a linear table file; 1, or 10 with the table unchanged (the file
+  // unreadable, without signature, failing the import check, or holding a
+  // value out of `values`' range).
+  int Load(const std::wstring& path, const ITable_ClassDescriptors* descriptors,
+           const ClassTableValues& values = ClassTableValues());
   int Reserved1() { return 10; }
   int Reserved2() { return 10; }
 

@@ -5,6 +5,7 @@
 namespace plx {
 
 CTable_Similarity::CTable_Similarity(std::int32_t firstIndex, std::int32_t endIndex)
-    : CTable_SquareBacked(firstIndex, endIndex, 0.0f, 1.0f, MakeSimilarityValidator()) {}
+    : CTable_SquareBacked(firstIndex, endIndex, 0.0f, 1.0f, MakeSimilarityValidator(),
+                          {L"Similarity table", ClassTableValues::ANY}) {}
 
 }  // namespace plx

@@ -81,10 +81,11 @@ int CTable_Square::Save(const std::wstring& path, const ITable_ClassDescriptors*
   return WriteClassTableFile(path, true, descriptors, rows) ? 1 : 10;
 }
 
-int CTable_Square::Load(const std::wstring& path, const ITable_ClassDescriptors* descriptors) {
+int CTable_Square::Load(const std::wstring& path, const ITable_ClassDescriptors* descriptors,
+                        const ClassTableValues& values) {
   CTable_Import import(descriptors);
   if (!ReadClassTableFile(path, L"KSQ_TABLE", &import)) return 10;
-  if (!import.CheckSquare()) return 10;
+  if (!import.CheckSquare() || !import.CheckValues(path, values)) return 10;
   // Every cell passes the validator and the change tracker, the unlisted ones
   // with the value they hold.
   for (std::int32_t i = first_index_; i < end_index_; ++i) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "files/CTable_Import.h"
 #include "files/ITable_ClassDescriptors.h"
 #include "files/IValidatorDBL64.h"
 
@@ -37,8 +38,11 @@ class CTable_Square {
   bool GetChangedPercent(double* percent, double* cellCount, bool diagonalApart) const;
   // Writes the square table file for the descriptors' classes; 1 or 10.
   int Save(const std::wstring& path, const ITable_ClassDescriptors* descriptors) const;
-  // Imports a square table file; 1, or 10 with the table unchanged.
-  int Load(const std::wstring& path, const ITable_ClassDescriptors* descriptors);
+  // Imports a square table file; 1, or 10 with the table unchanged (the file
+  // unreadable, without signature, failing the import check, or holding a
+  // value out of `values`' range).
+  int Load(const std::wstring& path, const ITable_ClassDescriptors* descriptors,
+           const ClassTableValues& values = ClassTableValues());
   int Reserved1() { return 10; }
   int Reserved2() { return 10; }
   // Gives the value to every cell of the class range whose row class or column

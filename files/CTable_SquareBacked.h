@@ -18,9 +18,9 @@ class CTable_SquareBacked : public CTable_StoreBacked<Interface, CTable_Square> 
 
  protected:
   CTable_SquareBacked(std::int32_t firstIndex, std::int32_t endIndex, float offDiagonalDefault,
-                      float diagonalDefault, std::shared_ptr<IValidatorDBL64> validator)
+                      float diagonalDefault, std::shared_ptr<IValidatorDBL64> validator, ClassTableValues fileValues)
       : CTable_StoreBacked<Interface, CTable_Square>(firstIndex, endIndex, offDiagonalDefault, diagonalDefault,
-                                                     std::move(validator)) {}
+                                                     std::move(validator), fileValues) {}
 };
 
 }  // namespace plx

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "files/CTable_Import.h"
 #include "files/ITable_SquarePLX.h"
 #include "files/IValidatorDBL64.h"
 
@@ -21,7 +22,7 @@ class CTable_StoreBacked : public Interface {
     return table_.Save(path, descriptors.get());
   }
   int Load(const std::wstring& path, std::shared_ptr<ITable_ClassDescriptors> descriptors) override {
-    const int status = table_.Load(path, descriptors.get());
+    const int status = table_.Load(path, descriptors.get(), file_values_);
     if (status == 1) this->SetPath(path);
     return status;
   }
@@ -35,11 +36,12 @@ class CTable_StoreBacked : public Interface {
 
  protected:
   CTable_StoreBacked(std::int32_t firstIndex, std::int32_t endIndex, float firstDefault, float secondDefault,
-                     std::shared_ptr<IValidatorDBL64> validator)
-      : table_(firstIndex, endIndex, firstDefault, secondDefault, std::move(validator)) {}
+                     std::shared_ptr<IValidatorDBL64> validator, ClassTableValues fileValues)
+      : table_(firstIndex, endIndex, firstDefault, secondDefault, std::move(validator)), file_values_(fileValues) {}
 
   std::wstring path_;
   Store table_;
+  ClassTableValues file_values_;  // what a file loaded into the table may hold
 };
 
 }  // namespace plx

@@ -29,7 +29,8 @@ bool ReadClassTableFile(const std::wstring& path, const std::wstring& signature,
     return false;
   }
   bool signatureSeen = false;
-  for (const auto& line : lines) {
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const std::wstring& line = lines[k];
     if (IsSkippedTableLine(line)) continue;
     if (!signatureSeen) {
       if (!hasSignature(line)) {
@@ -42,7 +43,7 @@ bool ReadClassTableFile(const std::wstring& path, const std::wstring& signature,
     } else if (StartsWithNoCase(line, L"CLASS_LIST_NUMERIC")) {
       import->AddNumericClassList(line);
     } else {
-      import->AddDataRow(line);
+      import->AddDataRow(line, k + 1);
     }
   }
   return true;

@@ -1,9 +1,12 @@
 // The consistency check that precedes a run: it logs every reason why the
 // model cannot run, then one closing line.
 
-#include "model/AnalysisNeeds.h"
+#include <cmath>
+
+#include "core/Format.h"
 #include "core/ILog.h"
 #include "core/MessageText.h"
+#include "model/AnalysisNeeds.h"
 #include "model/CModel_CAT.h"
 #include "model/PlxIds.h"
 
@@ -86,6 +89,17 @@ bool CModel_CAT::CheckAnalysisType(std::int32_t type, bool result) {
       if (GetStringValue(text::PUPP_GRID_INFO, 0).empty()) fail(38);
     } else if (GetStringValue(text::PUPP_TABLE_PATH, 0).empty()) {
       fail(37);
+    }
+  }
+  // The one depth of every class pair, when core areas need it: a depth that
+  // is no number, infinite or negative (-1 is the value never set) has no
+  // meaning, and is refused before any raster is read.
+  if (levels.needsCoreArea && IsOptionSet(option::pclEDGE_DEPTH_FIXED_USE, 0)) {
+    const double depth = GetNumericValue(numeric::pclEDGE_DEPTH_FIXED_VAL, 0);
+    if (!(std::isfinite(depth) && depth >= 0)) {
+      LogError(FormatText(L"The fixed edge depth pclEDGE_DEPTH_FIXED_VAL must be a finite number of 0 or more; it is %s.",
+                          depth));
+      result = false;
     }
   }
   return result;

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
 
 #include "analysis/engines/AnalyseSample.h"
 #include "analysis/engines/IResultsetSTD.h"
@@ -30,6 +33,29 @@ struct Item {
   bool analysed = false;
 };
 
+// Owns the samples between their draw and their keep. The pipeline passes
+// plain pointers: when a run is stopped or a stage throws, the pipeline drops
+// the objects it holds between stages without destroying them, so a sample
+// owned by what it passes (its cells, its finished set) would be lost.
+class ItemsInFlight {
+ public:
+  Item* Add() {
+    auto item = std::make_unique<Item>();
+    Item* raw = item.get();
+    std::lock_guard<std::mutex> lock(mutex_);
+    items_.emplace(raw, std::move(item));
+    return raw;
+  }
+  void Remove(Item* item) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    items_.erase(item);
+  }
+
+ private:
+  std::mutex mutex_;  // the draw and the keep stages run side by side
+  std::unordered_map<Item*, std::unique_ptr<Item>> items_;
+};
+
 }  // namespace
 
 CEngine_SAMPLED::SampleCounts CEngine_SAMPLED::AnalyseSamples(const std::function<bool(Draw&)>& draw) {
@@ -45,21 +71,22 @@ CEngine_SAMPLED::SampleCounts CEngine_SAMPLED::AnalyseSamples(const std::functio
   // and finished sets that wait for their turn.
   const std::size_t inFlight = 4 * static_cast<std::size_t>(std::max(1, tbb::this_task_arena::max_concurrency()));
 
+  ItemsInFlight inFlightItems;
   // Drawn in order on one thread at a time.
-  auto drawStage = [&](tbb::flow_control& fc) -> std::shared_ptr<Item> {
+  auto drawStage = [&](tbb::flow_control& fc) -> Item* {
     if (progress && progress->GetState() == PROGRESS_CANCEL_REQUESTED) throw user_interruption();
     Draw d;
     if (!draw(d)) {
       fc.stop();
       return nullptr;
     }
-    auto item = std::make_shared<Item>();
+    Item* item = inFlightItems.Add();
     item->layer = std::move(d.layer);
     item->text = std::move(d.text);
     return item;
   };
   // Analysed side by side; the progress text is where a stop takes effect.
-  auto analyseStage = [&](std::shared_ptr<Item> item) {
+  auto analyseStage = [&](Item* item) {
     if (item->layer) {
       if (progress) progress->SetText(item->text.c_str());
       // A scanner of its own: a thread waiting inside one sample's analysis
@@ -71,20 +98,22 @@ CEngine_SAMPLED::SampleCounts CEngine_SAMPLED::AnalyseSamples(const std::functio
     return item;
   };
   // Kept in draw order.
-  auto keepStage = [&](std::shared_ptr<Item> item) {
-    if (!item->analysed) return;
-    ++counts.analysed;
-    if (item->result)
-      results.push_back(item->result);
-    else
-      ++counts.empty;
+  auto keepStage = [&](Item* item) {
+    if (item->analysed) {
+      ++counts.analysed;
+      if (item->result)
+        results.push_back(item->result);
+      else
+        ++counts.empty;
+    }
+    inFlightItems.Remove(item);
   };
   using tbb::filter_mode;
   tbb::parallel_pipeline(
       inFlight,
-      tbb::make_filter<void, std::shared_ptr<Item>>(filter_mode::serial_in_order, drawStage) &
-          tbb::make_filter<std::shared_ptr<Item>, std::shared_ptr<Item>>(filter_mode::parallel, analyseStage) &
-          tbb::make_filter<std::shared_ptr<Item>, void>(filter_mode::serial_in_order, keepStage));
+      tbb::make_filter<void, Item*>(filter_mode::serial_in_order, drawStage) &
+          tbb::make_filter<Item*, Item*>(filter_mode::parallel, analyseStage) &
+          tbb::make_filter<Item*, void>(filter_mode::serial_in_order, keepStage));
   return counts;
 }
 

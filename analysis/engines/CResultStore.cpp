@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis/engines/CPathMaker.h"
+#include "analysis/engines/CResultFileCommit.h"
 #include "analysis/engines/CResultStreamSet.h"
 #include "analysis/engines/GridFiles.h"
 #include "analysis/engines/IResultsetSTD.h"
@@ -141,17 +142,16 @@ void CResultStore::ExportPatchIdFiles(const CPathMaker& maker) {
       return;
     }
 
-    // Text files.
-    CResultStreamSet files;
-    if (!OpenResultTextFiles(base, files)) {
+    // Text files: all four whole, or none.
+    CResultFileCommit files;
+    if (!files.OpenTextFiles(base)) {
       Log(LOG_ERROR, kWriteError);
       return;
     }
     std::vector<IResultsetSTD*> sets;
     for (const auto& item : items) sets.push_back(item.set);
-    bool sound = WriteResultSets(sets, files, maker.GetSaveAdjacency());
-    sound = CloseResultTextFiles(files) && sound;
-    if (!sound) {
+    WriteResultSets(sets, files.Streams(), maker.GetSaveAdjacency());
+    if (!files.Commit()) {
       Log(LOG_ERROR, kWriteError);
       return;
     }

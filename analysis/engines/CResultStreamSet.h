@@ -24,22 +24,12 @@ struct CResultStreamSet {
 
 // Opens, for each requested level, the file that the set names for it, for
 // writing (an existing file is emptied); text is written as UTF-8. Nothing is
-// logged: the caller tests the streams (AnyFailed).
+// logged: the caller tests the streams (AnyFailed). It writes in place: a save
+// of results goes through CResultFileCommit, which never leaves a file cut
+// short under a result name.
 CResultStreamSet OpenResultStreams(const COutputFileSet& files, bool cell, bool patch, bool cls,
                                    bool land, bool adjacency);
 
 // Opens a wide file stream for writing result text: UTF-8, so no character of a
 // layer or class name is lost. The stream may be in a failed state.
 std::shared_ptr<std::wofstream> OpenResultFile(const std::wstring& path);
-
-// Opens the four text files of a result save into the set, named from a base
-// path with the extensions adj, patch, class and land. When one cannot be
-// created, every such file is named in the log (level 2), the files this call
-// created are removed again and false is returned, so a failed save leaves no
-// half set of files behind. Throws std::filesystem::filesystem_error when it
-// cannot tell whether a name is taken.
-bool OpenResultTextFiles(const std::wstring& base, CResultStreamSet& files);
-
-// Closes the text files that OpenResultTextFiles opened; false when one of
-// them is in an error state (a write or the close failed).
-bool CloseResultTextFiles(CResultStreamSet& files);

@@ -5,6 +5,7 @@
 
 #include "analysis/engines/CPathMaker.h"
 #include "analysis/engines/CResult.h"
+#include "analysis/engines/CResultFileCommit.h"
 #include "analysis/engines/CResultStreamSet.h"
 #include "analysis/engines/GridFiles.h"
 #include "analysis/engines/ResultBatch.h"
@@ -440,12 +441,14 @@ bool CResultsetSTD::WriteTextFiles(const CPathMaker& maker, bool adjacency, bool
     LogError(L"Error writing output files on disk");
     return false;
   }
-  CResultStreamSet files;
-  if (!OpenResultTextFiles(base, files)) return false;
-  bool sound = WriteToStreams(files, adjacency, header);
-  sound = CloseResultTextFiles(files) && sound;
-  if (!sound) LogError(L"Error writing output files on disk");
-  return sound;
+  CResultFileCommit files;
+  if (!files.OpenTextFiles(base)) return false;
+  WriteToStreams(files.Streams(), adjacency, header);
+  if (!files.Commit()) {
+    LogError(L"Error writing output files on disk");
+    return false;
+  }
+  return true;
 }
 
 }  // namespace plx

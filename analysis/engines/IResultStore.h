@@ -31,9 +31,9 @@ class IResultStore {
   // from the first set that holds that level, then the rows of every set in
   // store order. False (logged at level 2) when a stream failed while writing.
   virtual bool WriteAll(CResultStreamSet& streams, int runId) = 0;
-  // Saves the maker's sets as text files named from its free base path and, when
-  // asked, copies their patch-ID grids into the folder GetPidPath. Failures are
-  // logged at level 2.
+  // Saves the maker's sets as text files named from its free base path (all
+  // four whole, or none: see CResultFileCommit) and, when asked, copies their
+  // patch-ID grids into the folder GetPidPath. Failures are logged at level 2.
   virtual void ExportPatchIdFiles(const CPathMaker& maker) = 0;
   // Whether a set of the run has a class adjacency table.
   virtual bool HasAdjacency(int runId) const = 0;

@@ -1,7 +1,8 @@
 #pragma once
 // The automatic save of a run: the result text files of one run written
 // under one base name, earlier files of that name moved aside first. The
-// document's Run command and the headless runner save the same way.
+// document's Run command and the headless runner save the same way, and the
+// files reach the disk through CResultFileCommit (all whole, or none).
 
 #include <string>
 
@@ -14,11 +15,14 @@ class IResultStore;
 // writes every set of the run that the store holds into new files: a level's
 // file only when the engine computed that level, the adjacency file only when
 // a set of the run has a table. Returns true and logs "Results saved using
-// base file name: <base>." (level 4) when every file was written and closed.
-// On failure returns false with the reasons in the log (level 2): a missing
-// folder or a failed backup leaves every earlier file where it was and
-// writes nothing; a file that cannot be created, written or closed leaves
-// the backups made and whatever was written.
+// base file name: <base>." (level 4) when every file is in place under its
+// own name. On failure returns false with the reasons in the log (level 2):
+// the file set's errors when the folder is missing or a backup failed
+// (nothing is written, every earlier file stays where it was); "Error(s)
+// encountered while trying to create output files." after the file that
+// could not be created; the file that could not be written completely
+// otherwise. After a failure no file of this save is left and the earlier
+// results are back under their own names.
 bool SaveRunResultFiles(IResultStore& store, IPLX_Engine& engine, int runId, const std::wstring& base);
 
 }  // namespace plx

@@ -175,7 +175,6 @@ class CWindowScanner {
   std::vector<std::int64_t> cells_;            // the cells of every patch, patch after patch
   std::vector<std::size_t> cellsEnd_;          // per patch in scan order: one past its last cell
   std::int32_t patchCount_ = 0;
-  std::int32_t patchOrder_ = 0;                // patches of the landscape so far
   double backgroundBoundaryEdges_ = 0;
   double boundaryClassCells_ = 0;
   double totalCells_ = 0;

@@ -30,20 +30,39 @@ void ToStarts(std::vector<std::int64_t>& counts) {
 // Half widths of the erosion disc of radius r (in cells), one per row offset
 // -R..R: the offsets (dr, dc) with |dr|, |dc| <= floor(r) and
 // sqrt(dr^2 + dc^2) <= r, written over `spans` (whose storage is reused).
-// Empty when r < 0.4.
-void DiscSpans(double r, std::int32_t maxRadius, std::vector<std::int32_t>& spans) {
+// Empty when r < 0.4 or r is no number.
+//
+// Only offsets within the map matter (fewer than `rows` rows and `cols`
+// columns): a disc of radius rows + cols already reaches every cell of the map
+// from any cell, so a larger radius (a depth beyond the map's extent, an
+// infinite one included) erodes exactly as that one does and is taken as it.
+// The row offsets stop at `rows` and the half widths at `cols`, so the disc of
+// such a depth costs no more than the map's height and no integer of the
+// arithmetic below can overflow.
+void DiscSpans(double r, std::int64_t rows, std::int64_t cols, std::vector<std::int32_t>& spans) {
   spans.clear();
   if (!(r >= 0.4)) return;
-  const double rc = std::min(r, static_cast<double>(maxRadius));
-  const std::int64_t R = static_cast<std::int64_t>(std::trunc(rc));
+  r = std::min(r, static_cast<double>(rows + cols));
+  const std::int64_t full = static_cast<std::int64_t>(std::trunc(r));
+  const std::int64_t R = std::min(full, rows);
   spans.resize(static_cast<std::size_t>(2 * R + 1));
   for (std::int64_t dr = -R; dr <= R; ++dr) {
     std::int64_t w = static_cast<std::int64_t>(std::sqrt(std::max(0.0, r * r - static_cast<double>(dr * dr))));
-    w = std::min(w, R);
-    while (w < R && std::sqrt(static_cast<double>(dr * dr + (w + 1) * (w + 1))) <= r) ++w;
+    w = std::min(w, full);
+    while (w < full && std::sqrt(static_cast<double>(dr * dr + (w + 1) * (w + 1))) <= r) ++w;
     while (w > 0 && std::sqrt(static_cast<double>(dr * dr + w * w)) > r) --w;
-    spans[static_cast<std::size_t>(dr + R)] = static_cast<std::int32_t>(w);
+    spans[static_cast<std::size_t>(dr + R)] = static_cast<std::int32_t>(std::min(w, cols));
   }
+}
+
+// Whether the disc, centred on any cell next to the patch's box or inside it,
+// covers the whole box: then nothing of the patch is left.
+bool CoversBox(const std::vector<std::int32_t>& spans, const CPatch& patch) {
+  const std::int64_t R = (static_cast<std::int64_t>(spans.size()) - 1) / 2;
+  const std::int64_t H = static_cast<std::int64_t>(patch.maxRow) - patch.minRow + 1;
+  const std::int64_t W = static_cast<std::int64_t>(patch.maxCol) - patch.minCol + 1;
+  // The half widths shrink away from the centre row, so the rows H away are the narrowest needed.
+  return R >= H && spans[static_cast<std::size_t>(R - H)] >= W;
 }
 
 }  // namespace
@@ -178,7 +197,6 @@ void PatchCoreArea(CPatch& patch, std::int32_t rule, ITable_SquarePLX* edgeDepth
     ws.ClearMarks();
     throw plx_exception(L"Model error: ", L"The edge depth table that core areas need is missing.");
   }
-  const std::int32_t maxRadius = ws.totalRows + ws.totalCols;
   PatchWorkspace::DiscCache& cache = ws.discs;
   if (cache.table != edgeDepth || cache.classCode != patch.classCode || cache.cellSize != cellSize) {
     cache.table = edgeDepth;
@@ -193,24 +211,34 @@ void PatchCoreArea(CPatch& patch, std::int32_t rule, ITable_SquarePLX* edgeDepth
   // order of the neighbours, so they are taken as met. Rows and columns are
   // clipped to the patch's box, beyond which no patch cell lies.
   bool firstDisc = true;
+  bool allEroded = false;
   std::vector<std::int32_t> spans;  // a disc outside the cache's range
   try {
     VisitOutsideNeighbours(patch, ws, [&](std::int64_t, std::int64_t r, std::int64_t c, std::int32_t code) {
+      if (allEroded) return;  // nothing left to erode; the neighbours are still recorded
       const std::size_t m = static_cast<std::size_t>(std::llabs(static_cast<std::int64_t>(code)));
       const std::vector<std::int32_t>* disc;
       if (m < cache.spans.size()) {
         if (!cache.known[m]) {
-          DiscSpans(edgeDepth->Get(patch.classCode, code) / cellSize, maxRadius, cache.spans[m]);
+          DiscSpans(edgeDepth->Get(patch.classCode, code) / cellSize, ws.totalRows, ws.totalCols, cache.spans[m]);
           cache.known[m] = 1;
           firstDisc = false;
         }
         disc = &cache.spans[m];
       } else {
-        DiscSpans(edgeDepth->Get(patch.classCode, code) / cellSize, maxRadius, spans);
+        DiscSpans(edgeDepth->Get(patch.classCode, code) / cellSize, ws.totalRows, ws.totalCols, spans);
         firstDisc = false;
         disc = &spans;
       }
-      if (!disc->empty()) Erode(*disc, r, c, patch, ws);
+      if (disc->empty()) return;
+      // A depth as large as the patch (or the map) leaves nothing: the patch
+      // is cleared once instead of disc by disc, row by row.
+      if (CoversBox(*disc, patch)) {
+        ws.ClearMarks();
+        allEroded = true;
+        return;
+      }
+      Erode(*disc, r, c, patch, ws);
     });
   } catch (const std::bad_alloc&) {
     ForgetOutsideNeighbours(ws);

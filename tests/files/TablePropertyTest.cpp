@@ -190,3 +190,119 @@ TEST(TableProperty, SimilarityFileWithAnOutOfRangeValue) {
   EXPECT_EQ(TestLog().Records(), (std::vector<LogRecord>{{2, kSimilarityMessage}}));
   EXPECT_EQ(t.GetPath(), path);
 }
+
+namespace {
+
+// Every cell of the class range, to tell that a refused load changed nothing.
+std::vector<double> Cells(const plx::ITable_SquarePLX& t) {
+  std::vector<double> cells;
+  for (int i = t.FirstIndex(); i < t.EndIndex(); ++i)
+    for (int j = t.FirstIndex(); j < t.EndIndex(); ++j) cells.push_back(t.Get(i, j));
+  return cells;
+}
+
+std::shared_ptr<plx::ITable_SquarePLX> MakeTable(const std::string& kind) {
+  if (kind == "depth") return std::make_shared<plx::CTable_EdgeDepthVARIABLE>(2, 5);
+  if (kind == "contrast") return std::make_shared<plx::CTable_EdgeContrast>(2, 5);
+  if (kind == "similarity") return std::make_shared<plx::CTable_Similarity>(2, 5);
+  if (kind == "resistance") return std::make_shared<plx::CTable_Resistance>(2, 5);
+  return std::make_shared<plx::CTable_SourceProbability>(2, 5);
+}
+
+}  // namespace
+
+// A value that is no finite number, anywhere a table would take it from, is
+// refused with the file, its row and column among the data and its line; the
+// table keeps every cell and its path. Classes 1 and 3 are indexes 3 and 4.
+TEST(TableProperty, ValuesThatAreNoFiniteNumbersAreRefusedWithTheirPlace) {
+  plxtest::TempDir dir;
+  auto d = MakeDescriptors({1, 3});
+  const struct {
+    std::string kind, file;
+    std::wstring name, at, text;
+  } cases[] = {
+      {"depth", "KSQ_TABLE\n# depths\nCLASS_LIST_NUMERIC(1, 3)\n0, 30\n\n60, nan\n", L"Edge depth table",
+       L"row 2, column 2 (line 6)", L"nan"},
+      {"contrast", "KSQ_TABLE\r\nCLASS_LIST_NUMERIC(1, 3)\r\ninf, 0.5\r\n0.5, 0\r\n", L"Edge contrast table",
+       L"row 1, column 1 (line 3)", L"inf"},
+      {"similarity", "KSQ_TABLE\nCLASS_LIST_LITERAL(cls_3, cls_1)\n1, 0.5\n-Infinity, 1\n", L"Similarity table",
+       L"row 2, column 1 (line 4)", L"-inf"},
+      {"resistance", "KSQ_TABLE\nCLASS_LIST_NUMERIC(1, 3, 42)\n1, 2, 3\n4, 5, NaN\n7, 8, 9\n", L"Resistance table",
+       L"row 2, column 3 (line 4)", L"nan"},
+      {"probability", "KLN_TABLE\nCLASS_LIST_NUMERIC(1, 3)\n0.5, INF\n", L"Source probability table",
+       L"row 1, column 2 (line 3)", L"inf"},
+  };
+  for (const auto& c : cases) {
+    TestLog().Clear();
+    const std::wstring path = dir.File(L"t.tab");
+    WriteBytes(path, c.file);
+    auto table = MakeTable(c.kind);
+    const std::vector<double> before = Cells(*table);
+    EXPECT_EQ(table->Load(path, d), 10) << c.kind;
+    EXPECT_EQ(Cells(*table), before) << c.kind;
+    EXPECT_EQ(table->GetPath(), L"") << c.kind;
+    EXPECT_EQ(TestLog().Records(),
+              (std::vector<LogRecord>{{2, c.name + L" file '" + path + L"': the value in " + c.at +
+                                              L" is not a finite number (" + c.text + L"); the table is not loaded."}}))
+        << c.kind;
+  }
+}
+
+// Rows a linear table never reads are not looked at: a second row of NaN
+// changes nothing.
+TEST(TableProperty, LinearTablesCheckTheFirstRowOnly) {
+  plxtest::TempDir dir;
+  auto d = MakeDescriptors({1, 3});
+  const std::wstring path = dir.File(L"p.kln");
+  WriteBytes(path, "KLN_TABLE\nCLASS_LIST_NUMERIC(1, 3)\n0.25, 0.75\nnan, nan\n");
+  plx::CTable_SourceProbability t(2, 5);
+  EXPECT_EQ(t.Load(path, d), 1);
+  EXPECT_EQ(t.Get(3, 0), 0.25);
+  EXPECT_TRUE(TestLog().Records().empty());
+}
+
+TEST(TableProperty, NegativeEdgeDepthsAreRefusedAndZeroIsTaken) {
+  plxtest::TempDir dir;
+  auto d = MakeDescriptors({1, 3});
+  const std::wstring path = dir.File(L"d.ksq");
+  plx::CTable_EdgeDepthVARIABLE t(2, 5);
+  WriteBytes(path, "KSQ_TABLE\nCLASS_LIST_NUMERIC(1, 3)\n0, 30\n-0.5, 0\n");
+  const std::vector<double> before = Cells(t);
+  EXPECT_EQ(t.Load(path, d), 10);
+  EXPECT_EQ(Cells(t), before);
+  EXPECT_EQ(TestLog().Records(),
+            (std::vector<LogRecord>{{2, L"Edge depth table file '" + path +
+                                            L"': the value in row 2, column 1 (line 4) is negative (-0.5); it must be "
+                                            L"0 or more, the table is not loaded."}}));
+  // The same file with 0 in its place loads; depths far beyond any map are
+  // numbers like others (the erosion takes them as the map's extent).
+  TestLog().Clear();
+  WriteBytes(path, "KSQ_TABLE\nCLASS_LIST_NUMERIC(1, 3)\n0, 30\n0, 1e308\n");
+  EXPECT_EQ(t.Load(path, d), 1);
+  EXPECT_EQ(t.Get(3, 4), 30.0);
+  EXPECT_EQ(t.Get(4, 4), 1e308);
+  EXPECT_TRUE(TestLog().Records().empty());
+}
+
+// Contrast weights outside 0 to 1 are taken as they are, with one warning
+// that names the file and the first of them; other tables take such values
+// without a word.
+TEST(TableProperty, ContrastWeightsOutsideZeroToOneAreTakenWithOneWarning) {
+  plxtest::TempDir dir;
+  auto d = MakeDescriptors({1, 3});
+  const std::wstring path = dir.File(L"c.ksq");
+  WriteBytes(path, "KSQ_TABLE\nCLASS_LIST_NUMERIC(1, 3)\n0, 1.5\n-2, 1\n");
+  plx::CTable_EdgeContrast contrast(2, 5);
+  EXPECT_EQ(contrast.Load(path, d), 1);
+  EXPECT_EQ(contrast.Get(3, 4), 1.5);
+  EXPECT_EQ(contrast.Get(4, 3), -2.0);
+  EXPECT_EQ(TestLog().Records(),
+            (std::vector<LogRecord>{{3, L"Edge contrast table file '" + path +
+                                            L"' holds values outside 0 to 1, the first in row 1, column 2 (line 3) "
+                                            L"(1.5); they are used as they are."}}));
+  TestLog().Clear();
+  plx::CTable_Resistance resistance(2, 5);
+  EXPECT_EQ(resistance.Load(path, d), 1);
+  EXPECT_EQ(resistance.Get(4, 3), -2.0);
+  EXPECT_TRUE(TestLog().Records().empty());
+}

@@ -286,6 +286,62 @@ TEST_F(HeadlessRun, DerivedPatchMetricsAloneEqualThoseComputedWithTheirAttribute
   }
 }
 
+// Edge depths beyond any map, finite or not, from the fixed depth or from a
+// depth table. A finite one erodes every patch whole (no core area left; with
+// a depth of 0 each patch is its own core); a table value that is no finite
+// number is refused at load with its file, row and column, so the raster
+// fails before it is scanned; an infinite fixed depth is refused by the
+// check. Each run ends (it used to loop for good) and leaves no temporary
+// grid behind.
+TEST_F(HeadlessRun, HugeAndInfiniteEdgeDepthsEndAndLeaveNoTemporaryGrid) {
+  const std::string asc = WriteAscii("hand.asc", kHandMap, 4);
+  const std::string batch = WriteBatch({Line(asc, 3, 4, "IDF_ASCII")});
+  const std::string table = P(dir_.path() / "depth.ksq");
+  const auto fixed = [](const std::string& depth) {
+    return std::vector<std::string>{"--set", "pclEDGE_DEPTH_FIXED_USE=1", "--set", "pclEDGE_DEPTH_FIXED_VAL=" + depth};
+  };
+  const std::vector<std::string> fromTable = {"--set", "pclTABLE_PATH_EDGE_DEPTH=" + table};
+  const std::string zeros = "0.0000,0.0000,0.0000,0.0000";
+  const struct {
+    std::string label;
+    std::vector<std::string> settings;
+    std::string tableText;
+    int status;
+    std::string logLine;  // a line the log must hold
+    std::string cores;    // CORE of patches 1, 4, 2, 3; empty: no patch file
+  } cases[] = {
+      {"fixed depth 0", fixed("0"), "", 0, "[4] Run 1 ended.", "0.0300,0.0200,0.0300,0.0300"},
+      {"fixed depth 1e20", fixed("1e20"), "", 0, "[4] Run 1 ended.", zeros},
+      {"fixed depth inf", fixed("inf"), "", 2,
+       "[2] The fixed edge depth pclEDGE_DEPTH_FIXED_VAL must be a finite number of 0 or more; it is inf.", ""},
+      {"table depth 1e308", fromTable, "KSQ_TABLE\nCLASS_LIST_NUMERIC(1, 2, 3)\n0, 1e308, 5\n1e308, 0, 1e308\n5, 1e308, 0\n",
+       0, "[4] Run 1 ended.", zeros},
+      {"table depth inf", fromTable, "KSQ_TABLE\nCLASS_LIST_NUMERIC(1, 2, 3)\n0, 5, 5\n5, 0, inf\n5, 5, 0\n", 0,
+       "[2] Edge depth table file '" + table +
+           "': the value in row 2, column 3 (line 4) is not a finite number (inf); the table is not loaded.",
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    fs::remove(dir_.path() / "res.patch");
+    if (!c.tableText.empty()) WriteBytes(table, c.tableText);
+    std::vector<std::string> args = {"--batch", batch, "--metrics", "pCORE", "--out", P(dir_.path() / "res")};
+    args.insert(args.end(), c.settings.begin(), c.settings.end());
+    const DriverRun run = Run(args);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_NE(std::find(run.log.begin(), run.log.end(), c.logLine), run.log.end());
+    if (c.cores.empty()) {
+      EXPECT_FALSE(fs::exists(dir_.path() / "res.patch"));
+    } else {
+      std::string cores;
+      for (const auto& value : ReadTable(dir_.path() / "res.patch").Values("CORE"))
+        cores += (cores.empty() ? "" : ",") + value.second;
+      EXPECT_EQ(cores, c.cores);
+    }
+    EXPECT_TRUE(TmpIsEmpty());
+  }
+}
+
 TEST_F(HeadlessRun, EarlierResultFilesAreMovedAsideToTheFirstFreeBackup) {
   const std::string asc = WriteAscii("hand.asc", kHandMap, 4);
   const std::string batch = WriteBatch({Line(asc, 3, 4, "IDF_ASCII")});

@@ -1,7 +1,9 @@
 // The consistency check before a run: every reason in the log, in order, and
 // one closing line, for every analysis type.
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -330,6 +332,46 @@ TEST(ConsistencyCheckTest, CellTypes) {
          false, {Info(kChecking), Err(kSingle), Info(kFailed)}},
     });
   }
+}
+
+// The fixed edge depth, when core areas need it, must be a finite number of 0
+// or more; -1 is the value a new model starts with. Depths far beyond any map
+// are numbers like others. With the option off, or without a core-area
+// metric, the value is not looked at.
+TEST(ConsistencyCheckTest, FixedEdgeDepthMustBeAFiniteNumberNotBelowZero) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    double depth;
+    const wchar_t* shown;  // empty: the check passes
+  } cases[] = {{60, L""},   {0, L""},         {1e20, L""},        {-1, L"-1"},
+               {-0.5, L"-0.5"}, {inf, L"inf"}, {-inf, L"-inf"}, {std::nan(""), L"nan"}};
+  for (int type : {1, 3}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << "type " << type << ", depth " << c.depth);
+      auto model = Ready(type);
+      model->SetMetricSelected(plx::metric::pCORE, true);
+      model->SetOption(plx::option::pclEDGE_DEPTH_FIXED_USE, true);
+      model->SetNumeric(plx::numeric::pclEDGE_DEPTH_FIXED_VAL, c.depth);
+      const bool passes = std::wstring(c.shown).empty();
+      const Records expected =
+          passes ? Records{Info(kChecking), Info(kOk)}
+                 : Records{Info(kChecking),
+                           Err(std::wstring(L"The fixed edge depth pclEDGE_DEPTH_FIXED_VAL must be a finite number of "
+                                            L"0 or more; it is ") +
+                               c.shown + L"."),
+                           Info(kFailed)};
+      const Records log = Check(*model, passes);
+      EXPECT_EQ(expected, log) << plxtest::Show(log);
+    }
+  }
+  auto optionOff = Ready(1);
+  optionOff->SetMetricSelected(plx::metric::pCORE, true);
+  optionOff->SetNumeric(plx::numeric::pclEDGE_DEPTH_FIXED_VAL, inf);
+  EXPECT_EQ((Records{Info(kChecking), Info(kOk)}), Check(*optionOff, true));
+  auto noCoreMetric = Ready(1);
+  noCoreMetric->SetOption(plx::option::pclEDGE_DEPTH_FIXED_USE, true);
+  noCoreMetric->SetNumeric(plx::numeric::pclEDGE_DEPTH_FIXED_VAL, inf);
+  EXPECT_EQ((Records{Info(kChecking), Info(kOk)}), Check(*noCoreMetric, true));
 }
 
 TEST(ConsistencyCheckTest, UnknownAnalysisType) {

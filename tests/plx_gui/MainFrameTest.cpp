@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -225,7 +226,7 @@ TEST_F(MainFrame, MenusCarryTheirLabelsHelpStringsAndImages) {
     EXPECT_EQ(e.help, item->GetHelp()) << e.label;
     EXPECT_EQ(wxITEM_NORMAL, item->GetKind()) << e.label;
     EXPECT_TRUE(item->GetBitmap().IsOk()) << e.label;
-    EXPECT_EQ(nullptr, item->GetAccel()) << e.label;
+    EXPECT_EQ(nullptr, std::unique_ptr<wxAcceleratorEntry>(item->GetAccel())) << e.label;  // the caller owns it
     // GTK adds its own shortcuts to the stock commands and hides images
     // unless told to show them: what counts is the toolkit's widget.
     ASSERT_TRUE(gtk.Loaded());

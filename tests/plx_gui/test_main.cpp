@@ -26,9 +26,9 @@
 #include "plx_gui/CPLX_App.h"
 #include "plx_gui/Log_WXGUI.h"
 
-namespace {
-
 // The application as the program builds it, with the session maker watched.
+// Outside the unnamed namespace: the library declares wxGetApp() returning
+// it, which would otherwise be an unused function of this file alone.
 class TestApp : public CPLX_App {
  public:
   TestApp()
@@ -39,6 +39,8 @@ class TestApp : public CPLX_App {
           return std::shared_ptr<plx::ISession>(plx::CreateSession(ui, io));
         }) {}
 };
+
+namespace {
 
 void StartWatchdog(std::chrono::seconds limit) {
   std::thread([limit] {
@@ -76,7 +78,10 @@ DialogScript& Dialogs() {
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
-  StartWatchdog(std::chrono::seconds(240));
+  // A checked build runs the windows several times slower; its test entries
+  // give the limit they allow.
+  const char* limit = std::getenv("PLX_TEST_WATCHDOG_SECONDS");
+  StartWatchdog(std::chrono::seconds(limit ? std::atoi(limit) : 240));
 
   char home_template[] = "/tmp/plx_gui_tests_XXXXXX";
   const char* home = mkdtemp(home_template);

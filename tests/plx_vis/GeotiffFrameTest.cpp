@@ -1,6 +1,8 @@
 // The viewer's main window under Xvfb: title and status fields, loads that
 // fail, reloads, the menus and the colour ramp dialog.
 
+#include <memory>
+
 #include <gtest/gtest.h>
 #include <gdal_priv.h>
 #include <wx/filedlg.h>
@@ -281,8 +283,9 @@ TEST_F(FrameTest, MenusCarryTheirLabels) {
     // The accelerator text is normalised by the library ("Ctrl-O" -> "Ctrl+O").
     wxString label = mi->GetItemLabel().BeforeFirst('\t');
     EXPECT_EQ(label, wxString(item.label).BeforeFirst('\t'));
-    EXPECT_TRUE(mi->GetAccel() != nullptr || !wxString(item.label).Contains("\t"))
-        << item.label;
+    // GetAccel hands over a new entry, which the caller owns.
+    const std::unique_ptr<wxAcceleratorEntry> accel(mi->GetAccel());
+    EXPECT_TRUE(accel != nullptr || !wxString(item.label).Contains("\t")) << item.label;
   }
 }
 

@@ -13,12 +13,14 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
-namespace {
-
+// Outside the unnamed namespace: the library declares wxGetApp() returning
+// it, which would otherwise be an unused function of this file alone.
 class TestApp : public wxApp {
  public:
   bool OnInit() override { return true; }
 };
+
+namespace {
 
 void StartWatchdog(std::chrono::seconds limit) {
   std::thread([limit] {

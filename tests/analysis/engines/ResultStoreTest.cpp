@@ -293,6 +293,27 @@ TEST_F(ResultStoreSave, TextFileThatCannotBeCreatedEndsTheSave) {
   EXPECT_TRUE(fs::is_directory(dir_.path() / "run.land"));
 }
 
+// A disk that fills while the text files are written: none of the four is
+// left (the others were whole, but a save is all or nothing), the file cut
+// short is named, and no grid is copied.
+TEST_F(ResultStoreSave, ATextFileCutShortLeavesNoneOfTheFour) {
+  plx::CPathMaker maker(dir_.path().wstring(), L"run");
+  std::vector<std::shared_ptr<plx::IResultsetSTD>> sets;
+  for (int k = 0; k < 100; ++k) {  // a patch file of about 20 kB, a class file of about 8 kB
+    sets.push_back(MakeSampleSet(1, L"map" + std::to_wstring(k) + L".tif", 10 * k + 1));
+    maker.AddItem(sets.back().get());
+  }
+  {
+    plxtest::FileSizeLimit limit(12 * 1024);
+    ASSERT_TRUE(limit.active());
+    plx::CreateResultStore()->ExportPatchIdFiles(maker);
+  }
+  EXPECT_EQ(plxtest::TestLog().Texts(2),
+            (std::vector<std::wstring>{L"Result file could not be written completely: " + dir_.File(L"run.patch"),
+                                       L"Error writing output files on disk"}));
+  EXPECT_TRUE(fs::is_empty(dir_.path()));
+}
+
 // A session whose only service is the active model.
 class ModelOnlySession : public plx::ISession, public plx::IActiveModel {
  public:

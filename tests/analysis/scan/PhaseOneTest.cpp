@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <map>
 #include <set>
 #include <sstream>
@@ -245,6 +246,38 @@ TEST(PhaseOne, CoreAreaOfSquareForSeveralDepths) {
     const plx::CPatch& p = *FindPatch(*l, 2, 2);
     EXPECT_EQ(p.coreArea, cc.coreArea) << "depth " << cc.depth;
     EXPECT_EQ(p.cores.size(), cc.cores) << "depth " << cc.depth;
+  }
+}
+
+// A depth beyond the map's extent erodes as the extent does: the disc of any
+// neighbour then covers every patch whole. Depths whose radius in cells has
+// no 64-bit integer (1e20 m), or none at all once divided by the cell size
+// (1e308 m over cells of 0.5 m, the largest double, infinity), end like the
+// depth of the map's own width, with nothing left of either patch.
+TEST(PhaseOne, DepthsBeyondTheMapErodeEveryPatch) {
+  std::vector<int> v(49, 2);
+  for (int r = 1; r <= 5; ++r)
+    for (int c = 1; c <= 5; ++c) v[static_cast<std::size_t>(r) * 7 + c] = 1;
+  const struct {
+    double depth, cellSize;
+  } cases[] = {{3.5, 0.5},
+               {1e20, 10},
+               {1e308, 0.5},
+               {std::numeric_limits<double>::max(), 10},
+               {std::numeric_limits<double>::infinity(), 10}};
+  for (const auto& c : cases) {
+    auto layer = MakeLayer(7, 7, v, c.cellSize);
+    auto model = MakeModel(layer);
+    plx::CTable_EdgeDepthFIXED depth(2, EndIndex(*layer));
+    depth.Set(0, 0, c.depth);
+    model->edgeDepth = &depth;
+    model->needsCoreArea = true;
+    auto l = ScanLayer(layer, model);
+    l->ProcessPatchLevel(layer);
+    for (const auto& p : l->patches) {
+      EXPECT_EQ(p->coreArea, 0) << "depth " << c.depth << ", class code " << p->classCode;
+      EXPECT_TRUE(p->cores.empty()) << "depth " << c.depth << ", class code " << p->classCode;
+    }
   }
 }
 
