@@ -151,7 +151,8 @@ int CTable_ClassDescriptors::Load(const std::wstring& path) {
   }
   bool headerSeen = false;
   std::set<std::int32_t> seen;
-  for (const auto& line : lines) {
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    const std::wstring& line = lines[n];
     if (IsSkippedTableLine(line)) continue;
     const std::vector<std::wstring> fields = SplitFields(line);
     if (!headerSeen) {
@@ -163,11 +164,19 @@ int CTable_ClassDescriptors::Load(const std::wstring& path) {
       headerSeen = true;
       continue;
     }
-    // A row needs all four fields. Empty fields are dropped, so in a short row
-    // the fields that are there cannot be told apart: such a row is skipped
-    // rather than read past its end or applied to the wrong flags.
+    // A row has exactly four fields. Empty fields are dropped, so in a short
+    // row the fields that are there cannot be told apart, and in a long one
+    // (a name holding a comma) the flags are read from pieces of the name:
+    // such a row is skipped, its class keeps its generated name and flags.
+    if (fields.size() != 4) {
+      Log(LOG_INFO, FormatText(L"Unexpected error while processing row: %s.", line));
+      Log(LOG_WARNING, FormatText(L"Class descriptor file '%s', line %d: the row has %d fields instead of 4 (ID, Name, "
+                                  L"Enabled, IsBackground; a name cannot hold a comma) and is skipped.",
+                                  path, n + 1, fields.size()));
+      continue;
+    }
     std::int32_t id = 0;
-    if (fields.size() < 4 || ParseLeadingInt32(fields[0], &id) != fields[0].size()) {
+    if (ParseLeadingInt32(fields[0], &id) != fields[0].size()) {
       Log(LOG_INFO, FormatText(L"Unexpected error while processing row: %s.", line));
       continue;
     }

@@ -6,6 +6,6 @@ namespace plx {
 
 CTable_EdgeDepthVARIABLE::CTable_EdgeDepthVARIABLE(std::int32_t firstIndex, std::int32_t endIndex)
     : CTable_SquareBacked(firstIndex, endIndex, 0.0f, 0.0f, MakeValidator(),
-                          {L"Edge depth table", ClassTableValues::NOT_NEGATIVE}) {}
+                          {L"Edge depth table", ClassTableValues::NEGATIVE_WARNED}) {}
 
 }  // namespace plx

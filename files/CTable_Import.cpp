@@ -174,9 +174,11 @@ bool CTable_Import::CheckValues(const std::wstring& path, const ClassTableValues
                             values.table, path, at(r, c), FormatTableNumber(v)));
         return false;
       }
-      if (values.range == ClassTableValues::NOT_NEGATIVE && v < 0) {
-        LogError(FormatText(L"%s file '%s': the value in %s is negative (%s); it must be 0 or more, the table is "
-                            L"not loaded.",
+      // A percentage typed for a fraction (50 for 0.5) would weigh a class
+      // fifty times over; nothing can be made of it.
+      if (values.range == ClassTableValues::UNIT && (v < 0 || v > 1)) {
+        LogError(FormatText(L"%s file '%s': the value in %s is %s, outside 0 to 1; the values are fractions (0.5, "
+                            L"not 50), the table is not loaded.",
                             values.table, path, at(r, c), FormatTableNumber(v)));
         return false;
       }
@@ -184,6 +186,14 @@ bool CTable_Import::CheckValues(const std::wstring& path, const ClassTableValues
         if (auto log = GetLog())
           log->Add(LOG_WARNING, FormatText(L"%s file '%s' holds values outside 0 to 1, the first in %s (%s); they "
                                            L"are used as they are.",
+                                           values.table, path, at(r, c), FormatTableNumber(v)));
+        warned = true;
+      }
+      // Stored tables may hold negative depths: such a depth erodes nothing.
+      if (values.range == ClassTableValues::NEGATIVE_WARNED && !warned && v < 0) {
+        if (auto log = GetLog())
+          log->Add(LOG_WARNING, FormatText(L"%s file '%s' holds negative values, the first in %s (%s); a negative "
+                                           L"depth erodes nothing, as 0 does.",
                                            values.table, path, at(r, c), FormatTableNumber(v)));
         warned = true;
       }

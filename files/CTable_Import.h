@@ -21,8 +21,9 @@ namespace plx {
 struct ClassTableValues {
   enum Range {
     ANY,                   // every finite number
-    NOT_NEGATIVE,          // refused below 0 (edge depths)
+    NEGATIVE_WARNED,       // used as they are; negative values warned about once (edge depths)
     OUTSIDE_UNIT_WARNED,   // used as they are; values outside 0 to 1 warned about once (contrast weights)
+    UNIT,                  // refused outside 0 to 1 (probabilities)
   };
   const wchar_t* table = L"Class table";  // names the table in the messages
   Range range = ANY;
@@ -51,10 +52,11 @@ class CTable_Import {
 
   // After a passed check: whether the values the import hands out (every row
   // of a square file, the first row of a linear one) are of the range. False
-  // when a value is no finite number, or is negative in a NOT_NEGATIVE table:
+  // when a value is no finite number, or lies outside 0 to 1 in a UNIT table:
   // the first such value is logged (level 2) with the file, its row and
-  // column among the data and its line. An OUTSIDE_UNIT_WARNED table passes
-  // with one warning (level 3) naming the file and its first such value.
+  // column among the data and its line. An OUTSIDE_UNIT_WARNED or
+  // NEGATIVE_WARNED table passes with one warning (level 3) naming the file
+  // and its first such value.
   bool CheckValues(const std::wstring& path, const ClassTableValues& values) const;
 
   // The file's value for the class pair, or `current` when the file does not

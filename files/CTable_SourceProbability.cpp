@@ -6,6 +6,6 @@ namespace plx {
 
 CTable_SourceProbability::CTable_SourceProbability(std::int32_t firstIndex, std::int32_t endIndex)
     : CTable_StoreBacked(firstIndex, endIndex, 0.0f, 0.0f, MakeValidator(),
-                         {L"Source probability table", ClassTableValues::ANY}) {}
+                         {L"Source probability table", ClassTableValues::UNIT}) {}
 
 }  // namespace plx

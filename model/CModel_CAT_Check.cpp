@@ -39,6 +39,35 @@ const unsigned kTypeRules[9] = {
     RULE_CELL | RULE_SINGLE,                   // 9 XMWK
 };
 
+// The share of a sample's cells that may lie outside the landscape, of the
+// types that cut samples with a border test. Any number from 0 to 100 is a
+// share; a negative one, or one that is no number, would accept no sample and
+// leave every output without a value.
+struct BorderPercent {
+  std::int32_t type;
+  std::int32_t id;
+  const wchar_t* name;
+};
+const BorderPercent kBorderPercents[] = {
+    {2, numeric::BORDER_PERCENT_XMWA, L"BORDER_PERCENT_XMWA"},
+    {4, numeric::BORDER_PERCENT_XUNI, L"BORDER_PERCENT_XUNI"},
+    {5, numeric::BORDER_PERCENT_PUPP, L"BORDER_PERCENT_PUPP"},
+    {6, numeric::BORDER_PERCENT_RWOV, L"BORDER_PERCENT_RWOV"},
+    {7, numeric::BORDER_PERCENT_RNOV, L"BORDER_PERCENT_RNOV"},
+};
+
+// Logs and returns false when the type's border percent is no share.
+bool CheckBorderPercent(IModel_CAT& model, std::int32_t type) {
+  for (const BorderPercent& b : kBorderPercents) {
+    if (b.type != type) continue;
+    const double percent = model.GetNumericValue(b.id, 0);
+    if (percent >= 0 && percent <= 100) return true;
+    LogError(FormatText(L"The border percentage %s must be a number from 0 to 100; it is %s.", b.name, percent));
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool CModel_CAT::CheckConsistency() {
@@ -102,6 +131,7 @@ bool CModel_CAT::CheckAnalysisType(std::int32_t type, bool result) {
       result = false;
     }
   }
+  if (!CheckBorderPercent(*this, type)) result = false;
   return result;
 }
 

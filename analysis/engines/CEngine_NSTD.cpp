@@ -19,6 +19,7 @@
 #include "core/ISession.h"
 #include "core/PlxConstants.h"
 #include "core/SaveLayerCatching.h"
+#include "core/ScopedNoData.h"
 #include "core/TextUtil.h"
 #include "core/io/FilePath.h"
 #include "core/plx_exception.h"
@@ -41,6 +42,17 @@ IIO_Services& IOServices() {
 
 void LogReason(const std::wstring& reason) {
   if (!reason.empty()) Log(LOG_INFO, reason);
+}
+
+// The cells outside every patch keep the negated background the grid starts
+// with (the negation wraps as in the grid): the written band declares it as
+// its nodata value.
+int SavePatchIdGrid(IIO_Services& io, const std::shared_ptr<ILayer_INT32>& pidLayer, const std::wstring& path,
+                    std::wstring& reason) {
+  const std::shared_ptr<ILayer_INFO<int>> info = pidLayer->GetInfo();
+  const ScopedNoData<int> fill(*info,
+                               static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(info->GetBackgroundValue())));
+  return SaveLayerCatching(io, pidLayer, path, reason);
 }
 
 }  // namespace
@@ -72,7 +84,7 @@ void CEngine_NSTD::SavePatchIdFile(std::shared_ptr<ILayer_INT32> pidLayer) {
   if (!model->IsOptionSet(option::GENERATE_PATCH_ID_FILE, 0)) return;
   const std::wstring path = pidLayer->GetInfo()->GetNameExternal();
   std::wstring reason;
-  const int status = SaveLayerCatching(IOServices(), pidLayer, std::wstring(), reason);
+  const int status = SavePatchIdGrid(IOServices(), pidLayer, std::wstring(), reason);
   if (status == STATUS_OK) {
     Log(LOG_INFO, FormatText(L"Patch ID file saved as: %s", path));
   } else {
@@ -91,7 +103,7 @@ std::wstring CEngine_NSTD::SaveTempPatchIdFile(std::shared_ptr<ILayer_INT32> pid
   std::wstring path = io.MakeUniqueFileName(folder, L"~pid_tmp%dv", pidLayer->GetInfo().get());
   const std::vector<std::wstring> before = ListFilesNamedAfterGrid(path);
   std::wstring reason;
-  if (SaveLayerCatching(io, pidLayer, path, reason) == STATUS_OK) {
+  if (SavePatchIdGrid(io, pidLayer, path, reason) == STATUS_OK) {
     Log(LOG_INFO, FormatText(L"temp pid file saved as: %s", path));
   } else {
     Log(LOG_INFO, FormatText(L"Failed to write temp pid file as: %s", path));

@@ -131,7 +131,9 @@ std::vector<SampleCell> CEngine_UNIK::SelectSamplePoints(const ILayer_INT32& dat
     percent = 100.0;
     Log(LOG_INFO, FormatText(L"Sampling intensity for all cell metrics except conductance is always elevated to "
                              L"100%%."));
-  } else if (percent == 0.0) {
+  } else if (mode == 1 && percent == 0.0) {
+    // Only the percentage lattice reads the percentage: a lattice of one
+    // sample every so many metres runs whatever it holds.
     throw plx_exception(L"Bad parameter: ", L"sampling intensity percentage is 0.");
   }
   std::int64_t inside = 0;

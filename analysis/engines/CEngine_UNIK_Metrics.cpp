@@ -44,7 +44,10 @@ void Log(std::uint32_t level, const std::wstring& text) {
 std::shared_ptr<ILayer_FLT32> CreateGrid(ILayer_INT32& dataset) {
   std::shared_ptr<ISession> session = GetSession();
   if (!session) throw plx_exception(L"Model error: ", L"no session to create the output grids through");
-  return session->GetIOServices().CreateLayerFLT32Like(dataset.GetInfo());
+  std::shared_ptr<ILayer_FLT32> grid = session->GetIOServices().CreateLayerFLT32Like(dataset.GetInfo());
+  // -999 marks the cells without a value, as the grid's nodata value.
+  if (grid && grid->GetInfo()) grid->GetInfo()->SetNoDataValue(kNoValue);
+  return grid;
 }
 
 // Calls f(code, output cell) for every landscape cell.

@@ -76,6 +76,7 @@ bool WriteSurface(bool classLevel, const IResultsetSTD& set, int metricId, const
     LogError(L"The metric surface cannot be created in the size of the patch ID grid.");
     return false;
   }
+  if (surface->GetInfo()) surface->GetInfo()->SetNoDataValue(METRIC_SURFACE_NO_VALUE);
   for (int i = 0; i < grid.rows; ++i) {
     const std::int32_t* ids = grid.ids.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(grid.cols);
     float* cells = surface->GetCellPtr(surface->GetFirstRow() + i, surface->GetFirstCol());

@@ -45,6 +45,8 @@ void COutputMWA::Prepare(std::shared_ptr<ILayer_FLT32> grid, const std::wstring&
   if (!grid_) return;
   grid_->FillBackground();
   const auto info = grid_->GetInfo();
+  // The cells no window gives a value keep that fill: the grid's nodata value.
+  if (info) info->SetNoDataValue(-info->GetBackgroundValue());
   std::wstring name = MakeFileName(info ? std::wstring(info->GetExtension()) : std::wstring());
   // Only the name the analysis adds is lowered: on a file system that tells
   // letter cases apart, lowering the folder as well would name a folder that

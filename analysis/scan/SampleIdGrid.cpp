@@ -10,6 +10,7 @@
 #include "core/ISession.h"
 #include "core/PlxConstants.h"
 #include "core/SaveLayerCatching.h"
+#include "core/ScopedNoData.h"
 #include "core/io/FilePath.h"
 #include "core/plx_exception.h"
 
@@ -70,6 +71,7 @@ void WriteSampleIdGrid(const std::shared_ptr<ILayer_INT32>& input, const IdGridT
   std::wstring reason;
   {
     ReferenceToItself reference(*info);
+    const ScopedNoData<int> fill(*info, -1);  // the cells outside every sample
     status = SaveLayerCatching(io, input, path, reason);
   }
   if (status == STATUS_OK) {

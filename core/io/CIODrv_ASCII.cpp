@@ -1,5 +1,7 @@
 #include "core/io/CIODrv_ASCII.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -11,6 +13,7 @@
 #include "core/ILayer_INT32.h"
 #include "core/ILog.h"
 #include "core/IUI.h"
+#include "core/TextUtil.h"
 #include "core/io/BuiltinLayers.h"
 #include "core/io/FilePath.h"
 #include "core/io/GridFileWriter.h"
@@ -35,28 +38,64 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' ||
 
 // Reads optionally signed decimal integers of the signed 32-bit range, one
 // after the other, until a read fails: at the end, at a character that cannot
-// start a number, or at a number out of range.
-void ParseIntegers(const std::string& text, std::vector<std::int32_t>& out) {
-  const char* p = text.data();
+// start a number, or at a number out of range. Returns where reading stopped
+// (the text's size when it reached the end).
+std::size_t ParseIntegers(const std::string& text, std::vector<std::int32_t>& out) {
+  const char* const begin = text.data();
+  const char* p = begin;
   const char* const end = p + text.size();
   for (;;) {
     while (p < end && IsBlank(*p)) ++p;
-    if (p == end) return;
+    if (p == end) return text.size();
     bool negative = false;
     if (*p == '+' || *p == '-') {
       negative = *p == '-';
       ++p;
     }
-    if (p == end || *p < '0' || *p > '9') return;
+    if (p == end || *p < '0' || *p > '9') return static_cast<std::size_t>(p - begin);
     std::int64_t v = 0;
     const std::int64_t limit = negative ? 2147483648LL : 2147483647LL;
     while (p < end && *p >= '0' && *p <= '9') {
       v = v * 10 + (*p - '0');
-      if (v > limit) return;
+      if (v > limit) return static_cast<std::size_t>(p - begin);
       ++p;
     }
     out.push_back(static_cast<std::int32_t>(negative ? -v : v));
   }
+}
+
+// Where the reading of a text grid stopped, for the user: the line (from 1)
+// and the whole blank-separated piece of text the reader could not take.
+struct StopPlace {
+  std::size_t line = 0;
+  std::string piece;
+  bool insidePiece = false;  // the piece began with digits that were read as a value
+};
+
+StopPlace FindStopPlace(const std::string& text, std::size_t stop) {
+  std::size_t first = stop;
+  while (first > 0 && !IsBlank(text[first - 1])) --first;
+  std::size_t last = stop;
+  while (last < text.size() && !IsBlank(text[last])) ++last;
+  StopPlace place;
+  place.line = 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + first, '\n'));
+  constexpr std::size_t kShown = 40;  // a long piece (a header line glued together) is cut
+  place.piece = text.substr(first, std::min(last - first, kShown));
+  if (last - first > kShown) place.piece += "...";
+  for (char& c : place.piece)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';  // a binary file shows no control codes
+  // "12.5" stopped at its point after 12 was taken; "2147483648" and "x"
+  // stopped without a value.
+  place.insidePiece = stop > first && std::isdigit(static_cast<unsigned char>(text[stop - 1])) &&
+                      !std::isdigit(static_cast<unsigned char>(text[stop]));
+  return place;
+}
+
+void LogStopPlace(const StopPlace& place) {
+  plx::GetLog()->Add(plx::LOG_ERROR,
+                     plx::FormatText(L"Line %d holds \"%s\", which is not a whole number: a text grid holds whole "
+                                     L"numbers only, separated by blanks, without a header.",
+                                     place.line, WidenString(place.piece)));
 }
 
 }  // namespace
@@ -102,7 +141,9 @@ std::shared_ptr<plx::ILayer_INT32> CIODrv_ASCII::LoadLayer(std::shared_ptr<plx::
     return nullptr;
   }
   std::vector<std::int32_t> values;
-  ParseIntegers(text, values);
+  const std::size_t stop = ParseIntegers(text, values);
+  const bool stopped = stop < text.size();
+  const StopPlace place = stopped ? FindStopPlace(text, stop) : StopPlace();
   text.clear();
   text.shrink_to_fit();
 
@@ -111,6 +152,13 @@ std::shared_ptr<plx::ILayer_INT32> CIODrv_ASCII::LoadLayer(std::shared_ptr<plx::
   if (static_cast<std::int64_t>(values.size()) != expected) {
     plx::GetLog()->Add(plx::LOG_ERROR, plx::FormatText(L"Size mismatch, expecting %d elements, found %d.", expected,
                                                        values.size()));
+    if (stopped) LogStopPlace(place);
+    return nullptr;
+  }
+  // Text after the last value is not read; but a last value cut from a piece
+  // such as 7.5 is not the cell's value.
+  if (stopped && place.insidePiece) {
+    LogStopPlace(place);
     return nullptr;
   }
   auto layer = CreateLayerForLoad(session, info);

@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -26,6 +27,7 @@
 #include "core/IUI.h"
 #include "core/TextUtil.h"
 #include "core/WorkerThreads.h"
+#include "core/io/CoordinateSystemCheck.h"
 #include "core/io/FilePath.h"
 #include "core/io/GdalUtil.h"
 #include "core/io/ValidateLayerInfo.h"
@@ -216,6 +218,59 @@ void DiscardFresh(GDALDriverH driver, plx::FileReplacement& save) {
   save.Discard();
 }
 
+// Band types whose values may be fractions or lie beyond the 32-bit integers.
+bool MayHoldNonClassValues(GDALDataType type) {
+  switch (type) {
+    case GDT_Byte:
+    case GDT_UInt16:
+    case GDT_Int16:
+    case GDT_Int32:
+      return false;
+    default:
+      return true;
+  }
+}
+
+// Turns the cells into class values; cells the mask marks as nodata (0) are
+// left to the caller. Returns the position of the first cell that holds no
+// class value (a fraction, a number beyond the 32-bit integers, or no number
+// at all), or `count` when there is none.
+std::size_t ToClassValues(const double* in, const GByte* mask, std::int32_t* out, std::size_t count) {
+  constexpr double kLow = std::numeric_limits<std::int32_t>::min();
+  constexpr double kHigh = std::numeric_limits<std::int32_t>::max();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (mask && mask[i] == 0) continue;
+    const double v = in[i];
+    if (!(v == std::trunc(v) && v >= kLow && v <= kHigh)) return i;
+    out[i] = static_cast<std::int32_t>(v);
+  }
+  return count;
+}
+
+// The value as the band holds it: a whole number in full (3000000000), any
+// other in its shortest form, a 32-bit float as such (12.3, not
+// 12.300000190734863).
+std::wstring CellValueText(double v, GDALDataType type) {
+  char text[512];  // a whole double in full has at most 309 digits
+  std::to_chars_result r{};
+  if (std::isfinite(v) && v == std::trunc(v))
+    r = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed);
+  else if (type == GDT_Float32)
+    r = std::to_chars(text, text + sizeof text, static_cast<float>(v));
+  else
+    r = std::to_chars(text, text + sizeof text, v);
+  return WidenString(std::string(text, r.ptr));
+}
+
+void LogNoClassValue(const std::wstring& path, int band, std::int64_t row, std::int64_t col, double value,
+                     GDALDataType type) {
+  LogError(plx::FormatText(L"The cell at row %d, column %d (counted from 0) of band %d holds %s, which is not a whole "
+                           L"class value: %s",
+                           row, col, band, CellValueText(value, type), path));
+  LogError(L"A class map holds whole numbers of the 32-bit integer range. Reclassify the band into whole class "
+           L"values (or declare the value as its nodata value) and analyse the result.");
+}
+
 }  // namespace
 
 bool IsSquareCell(double width, double height, double ratio) {
@@ -322,12 +377,9 @@ std::shared_ptr<plx::ILayer_INFO<int>> CIODrv_GDAL::ReadAttributes(std::shared_p
       info->SetNoDataValue(static_cast<std::int32_t>(t));
     }
   }
-  const char* unit = GDALGetRasterUnitType(band);
-  const std::string u = unit ? unit : "";
-  if (u.empty())
-    plx::GetLog()->Add(plx::LOG_WARNING, L"Units not specified, meters assumed.");
-  else if (u != "m")
-    LogError(L"Patchlens does not support non-meter units.");
+  // The cell size is taken as metres: the coordinate system says whether it
+  // is (the band's own unit is that of its values, not of its cells).
+  CheckMetricCoordinateSystem(ds.get(), path).FlushToLog();
   return info;
 }
 
@@ -346,6 +398,13 @@ std::shared_ptr<plx::ILayer_INT32> CIODrv_GDAL::LoadLayer(std::shared_ptr<plx::I
     const std::wstring gdalMessage = LastGdalMessage(L"");
     LogError(plx::FormatText(L"Cannot open file: %s", path));
     if (!gdalMessage.empty()) LogError(gdalMessage);
+    return nullptr;
+  }
+  // Areas and distances in degrees or feet would be numbers without meaning:
+  // such a raster is not analysed.
+  const MessageList units = CheckMetricCoordinateSystem(ds.get(), path);
+  if (RefusesRaster(units)) {
+    units.FlushToLog();
     return nullptr;
   }
   const int bandNo = info->GetBand();
@@ -369,6 +428,10 @@ std::shared_ptr<plx::ILayer_INT32> CIODrv_GDAL::LoadLayer(std::shared_ptr<plx::I
   const char* pixelType = GDALGetMetadataItem(band, "PIXELTYPE", "IMAGE_STRUCTURE");
   const bool signedBytes =
       GDALGetRasterDataType(band) == GDT_Byte && pixelType && std::string(pixelType) == "SIGNEDBYTE";
+  // A band of floats (or of integers beyond 32 bits) is read in its own
+  // values and taken only when each is a whole class value: GDAL would round
+  // a continuous band into as many "classes" as it has values.
+  const bool wide = MayHoldNonClassValues(GDALGetRasterDataType(band));
 
   auto layer = plx::CreateLayerINT32MEM(info);
   if (!layer) {
@@ -379,10 +442,12 @@ std::shared_ptr<plx::ILayer_INT32> CIODrv_GDAL::LoadLayer(std::shared_ptr<plx::I
   // in memory) and hand it to the layer row by row.
   int blockCols = 0, blockRows = 0;
   GDALGetBlockSize(band, &blockCols, &blockRows);
-  const std::int64_t budgetRows = std::max<std::int64_t>(1, (std::int64_t{64} << 20) / (std::int64_t{cols} * 4));
+  const std::int64_t cellBytes = wide ? 12 : 4;
+  const std::int64_t budgetRows = std::max<std::int64_t>(1, (std::int64_t{64} << 20) / (std::int64_t{cols} * cellBytes));
   const int chunk = static_cast<int>(std::clamp<std::int64_t>(blockRows, 1, std::min<std::int64_t>(budgetRows, rows)));
   std::vector<std::int32_t> buffer(static_cast<std::size_t>(chunk) * cols);
   std::vector<std::int8_t> bytes(signedBytes ? buffer.size() : 0);
+  std::vector<double> reals(wide ? buffer.size() : 0);
   // A band nodata without an exact 32-bit integer form (NaN, a fraction, a
   // value beyond 32 bits) never equals a cell converted to an integer: such
   // cells would arrive as a class (-99.7 as -100) or, for NaN, as a value no
@@ -402,9 +467,10 @@ std::shared_ptr<plx::ILayer_INT32> CIODrv_GDAL::LoadLayer(std::shared_ptr<plx::I
   for (int d0 = 0; d0 < rows; d0 += chunk) {
     const int n = std::min(chunk, rows - d0);
     CPLErrorReset();
-    const CPLErr err = signedBytes
-                           ? GDALRasterIO(band, GF_Read, 0, d0, cols, n, bytes.data(), cols, n, GDT_Byte, 0, 0)
-                           : GDALRasterIO(band, GF_Read, 0, d0, cols, n, buffer.data(), cols, n, GDT_Int32, 0, 0);
+    const CPLErr err =
+        signedBytes ? GDALRasterIO(band, GF_Read, 0, d0, cols, n, bytes.data(), cols, n, GDT_Byte, 0, 0)
+        : wide      ? GDALRasterIO(band, GF_Read, 0, d0, cols, n, reals.data(), cols, n, GDT_Float64, 0, 0)
+                    : GDALRasterIO(band, GF_Read, 0, d0, cols, n, buffer.data(), cols, n, GDT_Int32, 0, 0);
     if (err != CE_None) {
       LogError(plx::FormatText(L"Cannot read rows %d to %d of file: %s", d0, d0 + n - 1, path));
       LogError(LastGdalMessage(L"The raster driver reported a read failure."));
@@ -419,6 +485,14 @@ std::shared_ptr<plx::ILayer_INT32> CIODrv_GDAL::LoadLayer(std::shared_ptr<plx::I
     std::int32_t* values = buffer.data();
     if (signedBytes)
       for (std::size_t i = 0; i < count; ++i) values[i] = bytes[i];
+    if (wide) {
+      const std::size_t bad = ToClassValues(reals.data(), maskBand ? mask.data() : nullptr, values, count);
+      if (bad < count) {
+        LogNoClassValue(path, bandNo, d0 + static_cast<std::int64_t>(bad / cols), static_cast<std::int64_t>(bad % cols),
+                        reals[bad], GDALGetRasterDataType(band));
+        return nullptr;
+      }
+    }
     if (maskBand)
       for (std::size_t i = 0; i < count; ++i)
         if (mask[i] == 0) values[i] = background;
@@ -474,8 +548,15 @@ bool CIODrv_GDAL::Save(const std::shared_ptr<Layer>& layer, const std::wstring& 
     LogError(plx::FormatText(L"Cannot create file: %s", target));
     return false;
   }
-  VRTAddFuncSource(static_cast<VRTSourcedRasterBandH>(GDALGetRasterBand(vrt.get(), 1)), callback, layer.get(),
+  GDALRasterBandH band = GDALGetRasterBand(vrt.get(), 1);
+  VRTAddFuncSource(static_cast<VRTSourcedRasterBandH>(band), callback, layer.get(),
                    static_cast<double>(info->GetNoDataValue()));
+  // The cells without a value hold the description's nodata value: declared
+  // as the band's, GIS tools leave them out rather than take them as data.
+  if (GDALSetRasterNoDataValue(band, static_cast<double>(info->GetNoDataValue())) != CE_None) {
+    LogError(LastGdalMessage(plx::FormatText(L"Cannot set the nodata value of file: %s", target)));
+    return false;
+  }
   // The copy is made under a fresh name beside the target and takes the
   // target's name only once it is whole: a failed write leaves a dataset
   // already stored under the name as it was.

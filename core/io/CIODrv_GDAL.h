@@ -2,6 +2,13 @@
 // The base of the six GDAL drivers: picking and checking a file, reading a
 // dataset's attributes, loading one band into an integer layer, and writing a
 // layer through a virtual dataset whose band draws its values from the layer.
+//
+// Loading refuses what would give numbers without meaning: a raster whose
+// coordinate system is not in metres (geographic, or projected in feet), and
+// a band holding a value that is no whole class value (a fraction, a number
+// beyond the 32-bit integers, no number); a float band of whole class codes
+// loads as an integer one. Writing declares the layer description's nodata
+// value as the band's, so the fill of cells without a value is not data.
 
 #include <string>
 

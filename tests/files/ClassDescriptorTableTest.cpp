@@ -86,7 +86,13 @@ TEST(ClassDescriptorTable, RowsApplyFlagsAndReportBadRowsInOrder) {
         {4, L"Class 7 [seven] not present in the current landscape. Ignored."},
         {4, L"Class 1 [Again] already used once in the class descriptors file."},
         {4, L"Unexpected error while processing row: 3,,t,f."},
+        {3, L"Class descriptor file '" + path +
+                L"', line 11: the row has 3 fields instead of 4 (ID, Name, Enabled, IsBackground; a name cannot "
+                L"hold a comma) and is skipped."},
         {4, L"Unexpected error while processing row: 3, Forest."},
+        {3, L"Class descriptor file '" + path +
+                L"', line 12: the row has 2 fields instead of 4 (ID, Name, Enabled, IsBackground; a name cannot "
+                L"hold a comma) and is skipped."},
     };
     EXPECT_EQ(TestLog().Records(), log);
     // Index 2: 999, 3: class 1, 4: class 3, 5: class 5. "no"/"yes" begin with
@@ -259,6 +265,45 @@ TEST(ClassDescriptorTable, LayerDescriptionFileIsAppliedAtConstruction) {
   auto u = MakeDescriptors({1}, 999, dir.File(L"missing.kcd"));
   EXPECT_EQ(u->FindById(1)->GetName(), L"cls_1");
   EXPECT_EQ(TestLog().Texts(2), std::vector<std::wstring>{L"Cannot open class descriptor file"});
+}
+
+// A name holding a comma splits into more than four fields: the row is
+// skipped with a warning naming the file and its line, and the class keeps
+// its generated name and flags rather than taking pieces of the name as its
+// flags. The rows around it are read as ever.
+TEST(ClassDescriptorTable, RowsWithMoreThanFourFieldsAreSkippedWithAWarning) {
+  plxtest::TempDir dir;
+  const std::wstring path = dir.File(L"nlcd.kcd");
+  WriteBytes(path,
+             "ID, Name, Enabled, IsBackground\r\n"
+             "# developed land\r\n"
+             "21, Developed, Open Space, true, false\r\n"
+             "22, Developed Low, false, false\r\n"
+             "23, Developed, Medium, Intensity, true, true\r\n");
+  auto t = MakeDescriptors({21, 22, 23});
+  ASSERT_EQ(t->Load(path), 1);
+  const auto warning = [&](int line, int fields) {
+    return LogRecord{3, L"Class descriptor file '" + path + L"', line " + std::to_wstring(line) + L": the row has " +
+                            std::to_wstring(fields) +
+                            L" fields instead of 4 (ID, Name, Enabled, IsBackground; a name cannot hold a comma) and "
+                            L"is skipped."};
+  };
+  EXPECT_EQ(TestLog().Records(),
+            (std::vector<LogRecord>{{4, L"Unexpected error while processing row: 21, Developed, Open Space, true, "
+                                        L"false."},
+                                    warning(3, 5),
+                                    {4, L"Unexpected error while processing row: 23, Developed, Medium, Intensity, "
+                                        L"true, true."},
+                                    warning(5, 6)}));
+  for (int id : {21, 23}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(t->FindById(id)->GetName(), L"cls_" + std::to_wstring(id));
+    EXPECT_TRUE(t->FindById(id)->IsEnabled());
+    EXPECT_FALSE(t->FindById(id)->IsBackground());
+  }
+  EXPECT_EQ(t->FindById(22)->GetName(), L"Developed Low");
+  EXPECT_FALSE(t->FindById(22)->IsEnabled());
+  EXPECT_EQ(t->CountEnabledClasses(), 2);
 }
 
 TEST(ClassDescriptorTable, SavingANameWithACommaWarns) {

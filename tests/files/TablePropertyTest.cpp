@@ -261,26 +261,73 @@ TEST(TableProperty, LinearTablesCheckTheFirstRowOnly) {
   EXPECT_TRUE(TestLog().Records().empty());
 }
 
-TEST(TableProperty, NegativeEdgeDepthsAreRefusedAndZeroIsTaken) {
+// Stored edge depth tables may hold negative depths: they load as they are,
+// with one warning naming the file and the first of them (the core-area
+// erosion takes such a depth as no erosion at all).
+TEST(TableProperty, NegativeEdgeDepthsAreTakenWithOneWarning) {
   plxtest::TempDir dir;
   auto d = MakeDescriptors({1, 3});
   const std::wstring path = dir.File(L"d.ksq");
   plx::CTable_EdgeDepthVARIABLE t(2, 5);
-  WriteBytes(path, "KSQ_TABLE\nCLASS_LIST_NUMERIC(1, 3)\n0, 30\n-0.5, 0\n");
-  const std::vector<double> before = Cells(t);
-  EXPECT_EQ(t.Load(path, d), 10);
-  EXPECT_EQ(Cells(t), before);
+  WriteBytes(path, "KSQ_TABLE\nCLASS_LIST_NUMERIC(1, 3)\n0, 30\n-0.5, -60\n");
+  EXPECT_EQ(t.Load(path, d), 1);
+  EXPECT_EQ(t.Get(4, 3), -0.5);
+  EXPECT_EQ(t.Get(4, 4), -60.0);
+  EXPECT_EQ(t.GetPath(), path);
   EXPECT_EQ(TestLog().Records(),
-            (std::vector<LogRecord>{{2, L"Edge depth table file '" + path +
-                                            L"': the value in row 2, column 1 (line 4) is negative (-0.5); it must be "
-                                            L"0 or more, the table is not loaded."}}));
-  // The same file with 0 in its place loads; depths far beyond any map are
-  // numbers like others (the erosion takes them as the map's extent).
+            (std::vector<LogRecord>{{3, L"Edge depth table file '" + path +
+                                            L"' holds negative values, the first in row 2, column 1 (line 4) (-0.5); "
+                                            L"a negative depth erodes nothing, as 0 does."}}));
+  // Depths far beyond any map are numbers like others (the erosion takes
+  // them as the map's extent), and a table without negative depths loads
+  // without a word.
   TestLog().Clear();
   WriteBytes(path, "KSQ_TABLE\nCLASS_LIST_NUMERIC(1, 3)\n0, 30\n0, 1e308\n");
   EXPECT_EQ(t.Load(path, d), 1);
   EXPECT_EQ(t.Get(3, 4), 30.0);
   EXPECT_EQ(t.Get(4, 4), 1e308);
+  EXPECT_TRUE(TestLog().Records().empty());
+}
+
+// A source probability is a fraction: a value outside 0 to 1 (a percentage
+// typed for a fraction, or a huge number) refuses the whole file, naming the
+// file, the value's row and column and its line; the table keeps its values.
+TEST(TableProperty, SourceProbabilitiesOutsideZeroToOneAreRefused) {
+  plxtest::TempDir dir;
+  auto d = MakeDescriptors({1, 3});
+  const struct {
+    std::string file;
+    std::wstring at, text;
+  } cases[] = {
+      {"KLN_TABLE\nCLASS_LIST_NUMERIC(1, 3)\n0.5, 50\n", L"row 1, column 2 (line 3)", L"50"},
+      {"KLN_TABLE\n# a comment\nCLASS_LIST_NUMERIC(1, 3)\n1e100, 0.5\n", L"row 1, column 1 (line 4)", L"1e+100"},
+      {"KLN_TABLE\nCLASS_LIST_NUMERIC(1, 3)\n-0.25, 0.5\n", L"row 1, column 1 (line 3)", L"-0.25"},
+      {"KLN_TABLE\nCLASS_LIST_NUMERIC(1, 3)\n0.5, 1.0001\n", L"row 1, column 2 (line 3)", L"1.0001"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    TestLog().Clear();
+    const std::wstring path = dir.File(L"p.kln");
+    WriteBytes(path, c.file);
+    plx::CTable_SourceProbability t(2, 5);
+    const std::vector<double> before = Cells(t);
+    EXPECT_EQ(t.Load(path, d), 10);
+    EXPECT_EQ(Cells(t), before);
+    EXPECT_EQ(t.GetPath(), L"");
+    EXPECT_EQ(TestLog().Records(),
+              (std::vector<LogRecord>{{2, L"Source probability table file '" + path + L"': the value in " + c.at +
+                                              L" is " + c.text +
+                                              L", outside 0 to 1; the values are fractions (0.5, not 50), the table "
+                                              L"is not loaded."}}));
+  }
+  // Both ends of the range are probabilities.
+  TestLog().Clear();
+  const std::wstring path = dir.File(L"ends.kln");
+  WriteBytes(path, "KLN_TABLE\nCLASS_LIST_NUMERIC(1, 3)\n0, 1\n");
+  plx::CTable_SourceProbability t(2, 5);
+  EXPECT_EQ(t.Load(path, d), 1);
+  EXPECT_EQ(t.Get(3, 0), 0.0);
+  EXPECT_EQ(t.Get(4, 0), 1.0);
   EXPECT_TRUE(TestLog().Records().empty());
 }
 

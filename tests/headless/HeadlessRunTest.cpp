@@ -405,6 +405,8 @@ TEST_F(HeadlessRun, RunLogHasStartPerRasterAndEndLinesAndAFailedRasterDoesNotSto
       "[4] temp pid file saved as: " + P(tmp() / "~pid_tmp1v.asc"),
       "[4] Analyzing file: " + bad,
       "[2] Size mismatch, expecting 6 elements, found 2.",
+      "[2] Line 1 holds \"q\", which is not a whole number: a text grid holds whole numbers only, separated by "
+      "blanks, without a header.",
       "[4] Analysis failed for file: " + bad,
       "[4] Analyzing file: " + c,
       "[4] Patch ID file saved as: " + P(in() / "c16_id8.raw"),

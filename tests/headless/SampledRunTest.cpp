@@ -265,7 +265,10 @@ TEST_F(SampledRunInputs, AreReportedAndNothingIsWritten) {
        {"[2] File does not exist: " + P(in() / "none.asc"), "[2] Cannot load user tile layer: " + missing, failed}},
       {3,
        {"XUPT_GRID_INFO=" + bad},
-       {"[2] Size mismatch, expecting 6 elements, found 2.", "[2] Cannot load user tile layer: " + bad, failed}},
+       {"[2] Size mismatch, expecting 6 elements, found 2.",
+        "[2] Line 1 holds \"q\", which is not a whole number: a text grid holds whole numbers only, separated by "
+        "blanks, without a header.",
+        "[2] Cannot load user tile layer: " + bad, failed}},
       {3, {"XUPT_GRID_INFO=" + small}, {"[2] The user tile grid" + mismatch + small, failed}},
       {3, {"XUPT_GRID_INFO=no line"}, {"[2] Invalid tile grid specification: no line", failed}},
   };

@@ -374,6 +374,51 @@ TEST(ConsistencyCheckTest, FixedEdgeDepthMustBeAFiniteNumberNotBelowZero) {
   EXPECT_EQ((Records{Info(kChecking), Info(kOk)}), Check(*noCoreMetric, true));
 }
 
+// Each sampled type's border percent is a share of a sample's cells: a value
+// that is negative or no number would accept no sample, and is refused naming
+// the parameter. Other types' border percents are not looked at.
+TEST(ConsistencyCheckTest, BorderPercentMustBeAShare) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    int type;
+    std::int32_t id;
+    const wchar_t* name;
+  } types[] = {{2, plx::numeric::BORDER_PERCENT_XMWA, L"BORDER_PERCENT_XMWA"},
+               {4, plx::numeric::BORDER_PERCENT_XUNI, L"BORDER_PERCENT_XUNI"},
+               {5, plx::numeric::BORDER_PERCENT_PUPP, L"BORDER_PERCENT_PUPP"},
+               {6, plx::numeric::BORDER_PERCENT_RWOV, L"BORDER_PERCENT_RWOV"},
+               {7, plx::numeric::BORDER_PERCENT_RNOV, L"BORDER_PERCENT_RNOV"}};
+  const struct {
+    double percent;
+    const wchar_t* shown;  // empty: the check passes
+  } values[] = {{0, L""},        {99, L""},          {100, L""},      {-1, L"-1"},       {-0.5, L"-0.5"},
+                {100.5, L"100.5"}, {std::nan(""), L"nan"}, {inf, L"inf"}, {-inf, L"-inf"}};
+  for (const auto& t : types) {
+    for (const auto& v : values) {
+      SCOPED_TRACE(testing::Message() << "type " << t.type << ", percent " << v.percent);
+      auto model = Ready(t.type);
+      model->SetNumeric(t.id, v.percent);
+      const bool passes = std::wstring(v.shown).empty();
+      const Records expected =
+          passes ? Records{Info(kChecking), Info(kOk)}
+                 : Records{Info(kChecking),
+                           Err(std::wstring(L"The border percentage ") + t.name +
+                               L" must be a number from 0 to 100; it is " + v.shown + L"."),
+                           Info(kFailed)};
+      const Records log = Check(*model, passes);
+      EXPECT_EQ(expected, log) << plxtest::Show(log);
+    }
+  }
+  // A type reads only its own border percent.
+  for (int type : {1, 3, 8, 9, 4}) {
+    SCOPED_TRACE(type);
+    auto model = Ready(type);
+    for (const auto& t : types)
+      if (t.type != type) model->SetNumeric(t.id, -5);
+    EXPECT_EQ((Records{Info(kChecking), Info(kOk)}), Check(*model, true));
+  }
+}
+
 TEST(ConsistencyCheckTest, UnknownAnalysisType) {
   for (int type : {0, 10, -3}) {
     SCOPED_TRACE(type);

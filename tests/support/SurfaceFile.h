@@ -26,6 +26,7 @@ struct SurfaceFile {
   int cols = 0;
   std::array<double, 6> geotransform{};
   bool hasNoData = false;
+  double noData = 0;          // band 1's nodata value, when it has one
   std::vector<float> values;  // band 1, row by row
   std::string output;         // what the script printed, for failure messages
 };
@@ -62,6 +63,7 @@ inline SurfaceFile ReadSurfaceFile(const std::filesystem::path& path) {
       std::string value;
       in >> value;
       file.hasNoData = value != "none";
+      if (file.hasNoData) file.noData = std::stod(value);
     }
     if (key == "values")
       for (float v; in >> v;) file.values.push_back(v);
@@ -71,8 +73,8 @@ inline SurfaceFile ReadSurfaceFile(const std::filesystem::path& path) {
 }
 
 // Expects a metric surface as the program writes it: one Float32 band of
-// the given size and georeferencing, no nodata value (-999 is the only mark
-// of a cell without a value), and the expected cells row by row.
+// the given size and georeferencing, -999 (the mark of a cell without a
+// value) declared as its nodata value, and the expected cells row by row.
 inline void ExpectSurfaceFile(const std::filesystem::path& path, int rows, int cols,
                               const std::array<double, 6>& geotransform, const std::vector<float>& expected) {
   const SurfaceFile file = ReadSurfaceFile(path);
@@ -82,7 +84,8 @@ inline void ExpectSurfaceFile(const std::filesystem::path& path, int rows, int c
   EXPECT_EQ(file.rows, rows);
   EXPECT_EQ(file.cols, cols);
   EXPECT_EQ(file.geotransform, geotransform);
-  EXPECT_FALSE(file.hasNoData);
+  EXPECT_TRUE(file.hasNoData);
+  EXPECT_EQ(file.noData, -999.0);
   ASSERT_EQ(file.values.size(), expected.size()) << file.output;
   for (std::size_t i = 0; i < expected.size(); ++i)
     ASSERT_FLOAT_EQ(file.values[i], expected[i]) << "cell " << i / cols << "," << i % cols;

@@ -268,7 +268,6 @@ TEST_F(KernelMetrics, LatticesWithoutAStepAreRefused) {
     const wchar_t* error;
   } cases[] = {
       {1, 0, 0, L"Bad parameter: sampling intensity percentage is 0."},
-      {2, 0, 30, L"Bad parameter: sampling intensity percentage is 0."},
       {1, 0.05, 0, L"Bad parameter: a sampling intensity of 0.05 % of 1000 cells gives no sample cell."},
       {1, 150, 0, L"Bad parameter: sampling intensity percentage 150 is above 100."},
       {2, 10, 0, L"Bad parameter: sample point distance 0 is below the cell size 10."},
@@ -280,6 +279,13 @@ TEST_F(KernelMetrics, LatticesWithoutAStepAreRefused) {
     model->numerics[numeric::UNIPOINTS_CELL_DISTANCE] = c.distance;
     EXPECT_EQ(ErrorOf([&] { engine.SelectSamplePoints(*layer, 10.0); }), c.error);
   }
+  // The lattice of one sample every so many metres never reads the
+  // percentage: 0 there (as a model stores it untouched) samples by distance.
+  model->numerics[numeric::UNIPOINTS_INTENSITY_TYPE] = 2;
+  model->numerics[numeric::UNIPOINTS_PERCENTAGE] = 0;
+  model->numerics[numeric::UNIPOINTS_CELL_DISTANCE] = 100;
+  // A step of 10 cells: rows 0, 10, 20, 30 of 40 by columns 2, 12, 22 of 25.
+  EXPECT_EQ(engine.SelectSamplePoints(*layer, 10.0).size(), 4u * 3u);
   // A distance far beyond the map leaves one sample, in its middle.
   model->numerics[numeric::UNIPOINTS_CELL_DISTANCE] = 1e12;
   EXPECT_EQ(Positions(*layer, engine.SelectSamplePoints(*layer, 10.0)),

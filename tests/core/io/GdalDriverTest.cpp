@@ -143,16 +143,85 @@ TEST_F(GdalTest, NodataCellsOfFloatBandsWithoutAnIntegerNodata) {
   }
 }
 
-TEST_F(GdalTest, UnitsOtherThanMetresAreRefused) {
-  for (const char* kind : {"feet", "metre"}) {
+// The cell size is taken as metres, so the coordinate system decides: one in
+// degrees or in feet refuses the raster (its areas would be off by orders of
+// magnitude), naming the system and what to do; a metric projection passes
+// without a word whatever unit its band gives its values; a raster without a
+// coordinate system gets the warning that metres are assumed.
+TEST_F(GdalTest, CoordinateSystemsNotInMetresAreRefused) {
+  const std::wstring what =
+      L" Reproject the raster to a projected coordinate system in metres (such as its UTM zone) and analyse the "
+      L"reprojected raster.";
+  const struct {
+    const char* kind;
+    std::wstring says;  // the line after the design's message
+  } refused[] = {
+      {"geographic", L"is WGS 84 (EPSG:4326), a geographic one: its cells are measured in degrees, not metres."},
+      {"usfeet",
+       L"is NAD83 / New York Long Island (ftUS) (EPSG:2263), measured in US survey foot (0.304801 m), not in metres."},
+      {"ifeet", L"is NAD83(HARN) / Oregon GIC Lambert (ft) (EPSG:2994), measured in foot (0.3048 m), not in metres."},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.kind);
+    auto info = Describe(c.kind);
+    const std::vector<std::wstring> expected = {
+        L"Patchlens does not support non-meter units.",
+        L"The coordinate system of " + std::wstring(info->GetNameExternal()) + L" " + c.says + what};
+    EXPECT_EQ(expected, TestLog().Texts(2));
+    EXPECT_EQ(3, info->GetRowCount());  // the description is still filled
+    TestLog().Clear();
+    EXPECT_FALSE(Load(info));
+    EXPECT_EQ(expected, TestLog().Texts(2));
+  }
+  // A metric projection: nothing said, whatever the band's own unit.
+  for (const char* kind : {"ref", "nounit", "feet", "metre"}) {
     SCOPED_TRACE(kind);
     auto info = Describe(kind);
-    EXPECT_EQ(std::vector<std::wstring>{L"Patchlens does not support non-meter units."}, TestLog().Texts(2));
-    EXPECT_EQ(3, info->GetRowCount());  // the description is still filled
+    EXPECT_TRUE(TestLog().Records().empty());
+    EXPECT_TRUE(Load(info));
+    EXPECT_TRUE(TestLog().Records().empty());
   }
-  Describe("nounit");
+  auto info = Describe("nocrs");
   EXPECT_EQ(std::vector<std::wstring>{L"Units not specified, meters assumed."}, TestLog().Texts(3));
   EXPECT_TRUE(TestLog().Texts(2).empty());
+  EXPECT_TRUE(Load(info));
+}
+
+// A band of floats (or of integers beyond 32 bits) is taken only when every
+// cell holds a whole class value: the first cell that does not is named with
+// its value, and nothing is loaded. Whole codes in a float band load as they
+// would from an integer band; nodata cells are not looked at.
+TEST_F(GdalTest, BandsOfNonClassValuesAreRefused) {
+  const std::wstring advice =
+      L"A class map holds whole numbers of the 32-bit integer range. Reclassify the band into whole class values (or "
+      L"declare the value as its nodata value) and analyse the result.";
+  const struct {
+    const char* kind;
+    int row, col;
+    const wchar_t* value;
+  } refused[] = {
+      {"float_frac", 1, 2, L"12.3"},       {"float_nan", 0, 1, L"nan"},     {"double_frac", 1, 0, L"3.0000001"},
+      {"double_big", 0, 1, L"3000000000"}, {"uint32_big", 1, 1, L"4000000000"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.kind);
+    auto info = Describe(c.kind);
+    TestLog().Clear();
+    EXPECT_FALSE(Load(info));
+    EXPECT_EQ((std::vector<std::wstring>{plx::FormatText(L"The cell at row %d, column %d (counted from 0) of band 1 "
+                                                         L"holds %s, which is not a whole class value: %s",
+                                                         c.row, c.col, c.value, info->GetNameExternal()),
+                                         advice}),
+              TestLog().Texts(2));
+  }
+  for (const auto& [kind, rows] : {std::pair<const char*, Rows>{"float_whole", {{1, 2, 3}, {0, -4, 21}}},
+                                   std::pair<const char*, Rows>{"uint32_small", {{1, 2, 3}, {0, 2147483647, 5}}}}) {
+    SCOPED_TRACE(kind);
+    auto layer = Load(Describe(kind));
+    ASSERT_TRUE(layer);
+    EXPECT_EQ(rows, plxtest::Rows(*layer));
+    EXPECT_TRUE(TestLog().Texts(2).empty());
+  }
 }
 
 TEST_F(GdalTest, LoadsBandOneAsClassValues) {
@@ -324,7 +393,30 @@ TEST_F(GdalTest, EachFormatWritesValuesAndGeoreferencing) {
     if (c.driver == 4) {
       EXPECT_EQ("LZW", got.at("compression"));
     }
+    // The description's nodata value (9999 by default) is the band's; a
+    // PCRaster map declares its format's own missing value, to which its
+    // nodata cells are turned.
+    if (c.driver != 8) {
+      EXPECT_EQ("9999.0", got.at("nodata"));
+    }
   }
+  EXPECT_TRUE(TestLog().Texts(2).empty());
+}
+
+// The written band declares the description's nodata value, so GIS tools
+// leave the fill of cells without a value out: read back by GDAL itself.
+TEST_F(GdalTest, WrittenBandsDeclareTheDescriptionsNodata) {
+  const std::wstring ref = Reference();
+  auto ints = Driver(4)->NewLayerInfoINT32();
+  ints->SetReferencePath(ref.c_str());
+  ints->SetNoDataValue(-1);
+  ASSERT_TRUE(Driver(4)->SaveINT32(plxtest::MakeLayer(ints, {{1, -1}, {3, 4}}), dir.File(L"ids.tif"), 0));
+  EXPECT_EQ("-1.0", plxtest::CheckRaster(dir.File(L"ids.tif")).at("nodata"));
+  auto floats = Driver(4)->NewLayerInfoFLT32();
+  floats->SetReferencePath(ref.c_str());
+  floats->SetNoDataValue(-999);
+  ASSERT_TRUE(Driver(4)->SaveFLT32(plxtest::MakeFloatLayer(floats, {{1.5f, -999}, {3, 4}}), dir.File(L"m.tif"), 0));
+  EXPECT_EQ("-999.0", plxtest::CheckRaster(dir.File(L"m.tif")).at("nodata"));
   EXPECT_TRUE(TestLog().Texts(2).empty());
 }
 
@@ -468,10 +560,11 @@ TEST_F(GdalTest, ASaveRemovesTheOlderDatasetsAuxiliaryFiles) {
                 std::filesystem::status(out.path() / name).permissions() & std::filesystem::perms::all)
           << name;
     }
-    // Only the auxiliary file is gone, unless the format writes one itself.
+    // Only the auxiliary file is gone, unless the format writes one itself
+    // (BT and ESRI header-labelled grids keep the band's nodata value there).
     std::vector<std::string> expected = before;
     const std::string aux = "b" + NarrowString(Driver(d)->GetExtension()) + ".aux.xml";
-    if (d != 8) expected.erase(std::find(expected.begin(), expected.end(), aux));
+    if (d != 5 && d != 6 && d != 8) expected.erase(std::find(expected.begin(), expected.end(), aux));
     EXPECT_EQ(expected, plxtest::FolderNames(out.path()));
   }
 }

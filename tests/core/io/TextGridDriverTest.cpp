@@ -44,22 +44,56 @@ TEST_F(TextGridTest, LineBreaksAndBlanksCarryNoMeaning) {
   }
 }
 
+// A count that is not the grid's is refused; when a piece of text stopped the
+// reading, a second line names its line and the piece.
 TEST_F(TextGridTest, WrongCountsAndNonNumbersAreRefused) {
   struct Case {
     const char* text;
     int found;
+    const wchar_t* stop;  // the second line, or none
   } cases[] = {
-      {"1 2 3 4 5", 5}, {"1 2 3 4 5 6 7", 7}, {"", 0},          {" \n\t ", 0},
-      {"1 2 3 x 5 6", 3}, {"1 2 3.5 4 5 6", 3}, {"1 2 7a 4 5 6", 3}, {"1 2 2147483648 4 5 6", 2},
+      {"1 2 3 4 5", 5, nullptr},
+      {"1 2 3 4 5 6 7", 7, nullptr},
+      {"", 0, nullptr},
+      {" \n\t ", 0, nullptr},
+      {"1 2 3 x 5 6", 3, L"Line 1 holds \"x\""},
+      {"1 2 3.5 4 5 6", 3, L"Line 1 holds \"3.5\""},
+      {"1 2 7a 4 5 6", 3, L"Line 1 holds \"7a\""},
+      {"1 2 2147483648 4 5 6", 2, L"Line 1 holds \"2147483648\""},
+      {"1 2 3\r\n4 -5.0 6\r\n", 5, L"Line 2 holds \"-5.0\""},
+      {"ncols 3\nnrows 2\n1 2 3\n4 5 6\n", 0, L"Line 1 holds \"ncols\""},
+      {"1.0 2.0 3.0\n4.0 5.0 6.0\n", 1, L"Line 1 holds \"1.0\""},
+      {"1 2 3\n\n\n4 5 abcdefghijklmnopqrstuvwxyzabcdefghijklmnopq\n", 5,
+       L"Line 4 holds \"abcdefghijklmnopqrstuvwxyzabcdefghijklmn...\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     TestLog().Clear();
     EXPECT_FALSE(Load(c.text));
-    EXPECT_EQ(std::vector<std::wstring>{plx::FormatText(L"Size mismatch, expecting %d elements, found %d.", 6,
-                                                        c.found)},
-              TestLog().Texts(2));
+    std::vector<std::wstring> expected{plx::FormatText(L"Size mismatch, expecting %d elements, found %d.", 6, c.found)};
+    if (c.stop)
+      expected.push_back(std::wstring(c.stop) +
+                         L", which is not a whole number: a text grid holds whole numbers only, separated by blanks, "
+                         L"without a header.");
+    EXPECT_EQ(expected, TestLog().Texts(2));
   }
+}
+
+// The last value cut from a piece such as 6.5 would make the count right with
+// a value the file does not hold: refused, naming the piece. Words after the
+// last whole number are not read, as ever.
+TEST_F(TextGridTest, ALastValueCutFromADecimalIsRefused) {
+  for (const char* text : {"1 2 3\n4 5 6.5\n", "1 2 3 4 5 6e2"}) {
+    SCOPED_TRACE(text);
+    TestLog().Clear();
+    EXPECT_FALSE(Load(text));
+    ASSERT_EQ(1u, TestLog().Texts(2).size());
+    EXPECT_EQ(0u, TestLog().Texts(2)[0].find(std::string(text).find('\n') != std::string::npos ? L"Line 2 holds \"6.5\""
+                                                                                                 : L"Line 1 holds \"6e2\""));
+  }
+  TestLog().Clear();
+  EXPECT_TRUE(Load("1 2 3\n4 5 6\nend of grid\n"));
+  EXPECT_TRUE(TestLog().Texts(2).empty());
 }
 
 TEST_F(TextGridTest, ExtremesAndNodata) {

@@ -15,18 +15,20 @@ GT = (1000.0, 30.0, 0.0, 5000.0, 0.0, -30.0)
 VALUES = np.array([[0, 1, 2, 3], [4, 5, 6, 7], [8, 9, 10, 11]], dtype=np.int32)
 
 
-def srs_wkt():
+def srs_wkt(epsg=32633):
     s = osr.SpatialReference()
-    s.ImportFromEPSG(32633)
+    s.ImportFromEPSG(epsg)
     return s.ExportToWkt()
 
 
-def make(dtype=gdal.GDT_Int32, values=VALUES, gt=GT, unit="m", nodata=None, driver="GTiff", options=None):
+def make(dtype=gdal.GDT_Int32, values=VALUES, gt=GT, unit="m", nodata=None, driver="GTiff", options=None,
+         epsg=32633):
     rows, cols = values.shape
     ds = gdal.GetDriverByName(driver).Create(path, cols, rows, 1, dtype, options or [])
     if gt is not None:
         ds.SetGeoTransform(gt)
-        ds.SetProjection(srs_wkt())
+        if epsg is not None:
+            ds.SetProjection(srs_wkt(epsg))
     band = ds.GetRasterBand(1)
     band.WriteArray(values)
     if unit is not None:
@@ -77,6 +79,31 @@ elif kind == "signedbyte":
          options=["PIXELTYPE=SIGNEDBYTE"])
 elif kind == "bytes":
     make(dtype=gdal.GDT_Byte, values=np.array([[0, 127, 128, 255]], dtype=np.uint8))
+elif kind == "geographic":
+    # WGS 84 in degrees: cells of about 30 m given as 0.0003 degrees.
+    make(gt=(10.0, 0.0003, 0.0, 50.0, 0.0, -0.0003), epsg=4326)
+elif kind == "usfeet":
+    # NAD83 / New York Long Island, in US survey feet.
+    make(gt=(1000.0, 100.0, 0.0, 5000.0, 0.0, -100.0), epsg=2263)
+elif kind == "ifeet":
+    # NAD83(HARN) / Oregon GIC Lambert, in international feet.
+    make(gt=(1000.0, 100.0, 0.0, 5000.0, 0.0, -100.0), epsg=2994)
+elif kind == "nocrs":
+    make(epsg=None, unit=None)
+elif kind == "float_whole":
+    make(dtype=gdal.GDT_Float32, values=np.array([[1, 2, 3], [0, -4, 21]], dtype=np.float32))
+elif kind == "float_frac":
+    make(dtype=gdal.GDT_Float32, values=np.array([[1, 2, 3], [0, 4, 12.3]], dtype=np.float32))
+elif kind == "float_nan":
+    make(dtype=gdal.GDT_Float32, values=np.array([[1, np.nan, 3], [0, 4, 5]], dtype=np.float32))
+elif kind == "double_frac":
+    make(dtype=gdal.GDT_Float64, values=np.array([[1, 2, 3], [3.0000001, 4, 5]], dtype=np.float64))
+elif kind == "double_big":
+    make(dtype=gdal.GDT_Float64, values=np.array([[1, 3e9, 3], [0, 4, 5]], dtype=np.float64))
+elif kind == "uint32_big":
+    make(dtype=gdal.GDT_UInt32, values=np.array([[1, 2, 3], [0, 4000000000, 5]], dtype=np.uint32))
+elif kind == "uint32_small":
+    make(dtype=gdal.GDT_UInt32, values=np.array([[1, 2, 3], [0, 2147483647, 5]], dtype=np.uint32))
 elif kind == "corrupt":
     make(values=np.arange(64 * 64, dtype=np.int32).reshape(64, 64))
     data = open(path, "rb").read()
