@@ -553,7 +553,10 @@ bool CIODrv_GDAL::Save(const std::shared_ptr<Layer>& layer, const std::wstring& 
                    static_cast<double>(info->GetNoDataValue()));
   // The cells without a value hold the description's nodata value: declared
   // as the band's, GIS tools leave them out rather than take them as data.
-  if (GDALSetRasterNoDataValue(band, static_cast<double>(info->GetNoDataValue())) != CE_None) {
+  // A PCRaster map has no nodata value of its own: the copy would turn those
+  // cells into its missing value, and the grid read back would differ.
+  if (gdal_short_name_ != "PCRaster" &&
+      GDALSetRasterNoDataValue(band, static_cast<double>(info->GetNoDataValue())) != CE_None) {
     LogError(LastGdalMessage(plx::FormatText(L"Cannot set the nodata value of file: %s", target)));
     return false;
   }

@@ -394,8 +394,8 @@ TEST_F(GdalTest, EachFormatWritesValuesAndGeoreferencing) {
       EXPECT_EQ("LZW", got.at("compression"));
     }
     // The description's nodata value (9999 by default) is the band's; a
-    // PCRaster map declares its format's own missing value, to which its
-    // nodata cells are turned.
+    // PCRaster map keeps its cells as they are under its format's own
+    // missing value.
     if (c.driver != 8) {
       EXPECT_EQ("9999.0", got.at("nodata"));
     }
