@@ -100,6 +100,35 @@ TEST_F(HonestInputsRun, AClassDescriptorRowWithACommaKeepsItsClass) {
                                                       " , Water ,       1.0000\r\n");
 }
 
+// A stored edge depth table may hold negative depths: it loads with one
+// warning naming the file, and such a depth erodes nothing, as 0 does. Here
+// every depth is negative or 0: each patch's core area is its whole area.
+TEST_F(HonestInputsRun, NegativeEdgeDepthsErodeNothing) {
+  const std::string map = WriteAscii("map.asc", kMap, 4);
+  const std::string depths = P(dir_.path() / "depths.ksq");
+  WriteBytes(depths, "KSQ_TABLE\r\nCLASS_LIST_NUMERIC(1, 2, 3, 999)\r\n0, -10, -30, -1\r\n-10, 0, -30, -1\r\n"
+                     "-30, -30, 0, 0\r\n-1, -1, 0, 0\r\n");
+  const DriverRun run = Run({"--batch", WriteBatch({Line(map, 3, 4, "IDF_ASCII")}), "--metrics", "pAREA,pCORE", "--set",
+                             "pclTABLE_PATH_EDGE_DEPTH=" + depths, "--out", P(dir_.path() / "res")});
+  ASSERT_EQ(run.status, 0);
+  EXPECT_TRUE(Logged(run, "[3] Edge depth table file '" + depths +
+                              "' holds negative values, the first in row 1, column 2 (line 3) (-10); a negative depth "
+                              "erodes nothing, as 0 does."));
+  const std::string patches = ReadBytes(dir_.path() / "res.patch");
+  std::istringstream rows(patches);
+  std::string line;
+  std::getline(rows, line);
+  EXPECT_EQ(line, "LID , PID , TYPE , AREA , CORE\r");
+  int count = 0;
+  for (; std::getline(rows, line); ++count) {
+    // "LID , PID , TYPE , AREA , CORE": the last two fields are equal.
+    const std::size_t core = line.rfind(" , ");
+    const std::size_t area = line.rfind(" , ", core - 1);
+    EXPECT_EQ(line.substr(area + 3, core - area - 3), line.substr(core + 3, line.size() - core - 4)) << line;
+  }
+  EXPECT_EQ(count, 4);
+}
+
 // Every GeoTIFF a run writes declares its fill as the band's nodata value:
 // the patch-ID grid the negated background, moving-window and cell-metric
 // grids -999, tile ID grids -1.
