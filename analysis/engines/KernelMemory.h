@@ -10,8 +10,10 @@
 
 namespace plx {
 
-// The number of workers, from 1 to `threads` (at least 1). Logs at level 4 the
-// physical and available memory, the space of one worker and the result.
+// The number of workers, from 1 to `threads` (at least 1). When the memory
+// holds fewer workers than threads, logs at level 4 the physical and available
+// memory, the space of one worker and the result; a plan that limits nothing
+// is not logged, so that small kernels add no lines to every metric.
 // Throws plx_exception ("Not enough memory for the kernel analysis: ...")
 // when the available memory does not hold one worker beyond the reserve (or
 // from GetMemoryStatus when the figures cannot be read).

@@ -391,9 +391,7 @@ TEST_F(KernelMetrics, AFailedSaveFailsTheMetric) {
   const auto errors = plxtest::TestLog().Texts(plx::LOG_ERROR);
   ASSERT_FALSE(errors.empty());
   EXPECT_EQ(errors.back(), L"Uniform points analysis - output file could not be written: " + grid.wstring());
-  // The sampling note and the memory plan only: no success line.
-  for (const std::wstring& line : plxtest::TestLog().Texts(plx::LOG_INFO))
-    EXPECT_EQ(line.find(L"output file is"), std::wstring::npos) << line;
+  EXPECT_TRUE(plxtest::TestLog().Texts(plx::LOG_INFO).size() == 1u);  // the sampling note only
   EXPECT_FALSE(fs::exists(grid));
 }
 
