@@ -499,8 +499,8 @@ TEST_F(SampledEngine, AStopRequestEndsTheTilesAtTheNextTile) {
   (void)input;
 }
 
-// Ten million windows asked of a 300 x 300 map whose only landscape cell is
-// one class cell: nearly every draw fails. The draw reports its attempts in
+// Ten million windows asked of a 300 x 300 map whose only landscape cells are
+// five class cells far apart: nearly every draw fails. The draw reports its attempts in
 // the progress text, and a stop asked for there ends the run as a stopped
 // run ends, long before the attempts (50 per window asked for) run out.
 class StopWhenDrawing : public plx::CProgressReporter {
@@ -530,7 +530,7 @@ std::shared_ptr<plx::IPLX_Engine> WithReporter(std::shared_ptr<plx::IModel_CAT> 
 TEST_F(SampledEngine, AStopDuringALongDrawOfRandomWindowsIsHonoured) {
   std::string map;
   for (int r = 0; r < 300; ++r) {
-    for (int c = 0; c < 300; ++c) map += (r == 150 && c == 150) ? "1 " : "9999 ";
+    for (int c = 0; c < 300; ++c) map += (r % 70 == 10 && c == r) ? "1 " : "9999 ";
     map += "\n";
   }
   AddGrid("m.asc", map, 300, 300);
@@ -544,16 +544,11 @@ TEST_F(SampledEngine, AStopDuringALongDrawOfRandomWindowsIsHonoured) {
     auto reporter = std::make_shared<StopWhenDrawing>();
     const auto sets = type == plx::ANALYSIS_RWOV ? WithReporter<plx::CEngine_RWOV>(model_, &counter_, reporter)->Run()
                                                  : WithReporter<plx::CEngine_RNOV>(model_, &counter_, reporter)->Run();
-    // RNOV: the one centre is taken by the first window it draws, after which
-    // no centre is left and the drawing ends by itself before any report.
-    if (type == plx::ANALYSIS_RNOV && reporter->seen.empty()) {
-      EXPECT_TRUE(TestLog().Contains(L"No free window centre remains: 1 of the 10000000 samples asked for were placed."));
-      continue;
-    }
     const std::wstring report = L" of 10000000(max): 65536 attempts so far.";
     ASSERT_GT(reporter->seen.size(), report.size());
     EXPECT_EQ(reporter->seen.substr(reporter->seen.size() - report.size()), report);
-    EXPECT_LT(sets.size(), 10u);
+    EXPECT_LT(sets.size(), 20u);
+    for (const std::wstring& t : TestLog().Texts()) EXPECT_EQ(t.find(L"No free window centre"), std::wstring::npos);
     const auto texts = TestLog().Texts();
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.back(), L"Model execution cancelled by user.");
