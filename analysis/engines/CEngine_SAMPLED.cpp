@@ -60,7 +60,8 @@ class ItemsInFlight {
 
 }  // namespace
 
-CEngine_SAMPLED::SampleCounts CEngine_SAMPLED::AnalyseSamples(std::int64_t planned, const std::function<bool(Draw&)>& draw) {
+CEngine_SAMPLED::SampleCounts CEngine_SAMPLED::AnalyseSamples(std::int64_t planned,
+                                                              const std::function<bool(Draw&)>& draw) {
   SampleCounts counts;
   // The levels do not change during a run; asked once, they are not asked of
   // the model from several threads.

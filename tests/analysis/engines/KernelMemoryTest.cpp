@@ -82,11 +82,14 @@ class KernelMemory : public plxtest::KernelFixture {
  protected:
   fs::path Out() const { return dir_.path() / "_out"; }
   // The output folders made so far (none before the first).
-  std::vector<std::string> Folders() const { return fs::exists(Out()) ? plxtest::FileNames(Out()) : std::vector<std::string>{}; }
+  std::vector<std::string> Folders() const {
+    return fs::exists(Out()) ? plxtest::FileNames(Out()) : std::vector<std::string>{};
+  }
   // The files of one output folder, name and bytes.
   std::vector<std::pair<std::string, std::string>> Files(const fs::path& folder) const {
     std::vector<std::pair<std::string, std::string>> out;
-    for (const std::string& name : plxtest::FileNames(folder)) out.emplace_back(name, plxtest::ReadBytes(folder / name));
+    for (const std::string& name : plxtest::FileNames(folder))
+      out.emplace_back(name, plxtest::ReadBytes(folder / name));
     return out;
   }
 };
