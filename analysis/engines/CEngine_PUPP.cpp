@@ -27,7 +27,7 @@ std::int32_t CEngine_PUPP::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
       model->GetStringValue(text::PUPP_TABLE_PATH, 0), model->GetNumericValue(numeric::BORDER_PERCENT_PUPP, 0));
   const std::int32_t count = partitioner.GetCount();
   std::int32_t drawn = 0;
-  const SampleCounts counts = AnalyseSamples([&](Draw& d) {
+  const SampleCounts counts = AnalyseSamples(count, [&](Draw& d) {
     if (drawn >= count) return false;
     ++drawn;
     // A refused window is null; it is drawn all the same and not analysed.

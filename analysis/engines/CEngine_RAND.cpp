@@ -22,9 +22,10 @@ std::int32_t CEngine_RAND::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
   std::shared_ptr<CStencil> stencil = MakeStencil(0, model->GetNumericIntValue(p.shape, 0), radius, 1);
   const std::int32_t n = TruncateToInt32(model->GetNumericValue(p.count, 0));
   CLayerPartitioner_RAND partitioner(layer, stencil, n, model->GetNumericValue(p.border, 0), p.overlap);
+  partitioner.SetProgress(progress);
   const std::int32_t planned = partitioner.GetCount();
-  const SampleCounts counts =
-      AnalyseSamples([&](Draw& d) { return DrawNext(partitioner, L"Processing sample %d of %d(max).", planned, d); });
+  const SampleCounts counts = AnalyseSamples(
+      planned, [&](Draw& d) { return DrawNext(partitioner, L"Processing sample %d of %d(max).", planned, d); });
   LogInfo(FormatText(p.countMessage, counts.analysed));
   partitioner.WriteIdGrid(radius);
   if (counts.empty > 0) {

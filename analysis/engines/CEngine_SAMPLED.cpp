@@ -4,6 +4,7 @@
 #include <tbb/task_arena.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -12,6 +13,7 @@
 
 #include "analysis/engines/AnalyseSample.h"
 #include "analysis/engines/IResultsetSTD.h"
+#include "analysis/engines/ResultSetBudget.h"
 #include "analysis/scan/CScanner.h"
 #include "analysis/scan/ILayerPartitioner_INT32.h"
 #include "core/Format.h"
@@ -58,7 +60,8 @@ class ItemsInFlight {
 
 }  // namespace
 
-CEngine_SAMPLED::SampleCounts CEngine_SAMPLED::AnalyseSamples(const std::function<bool(Draw&)>& draw) {
+CEngine_SAMPLED::SampleCounts CEngine_SAMPLED::AnalyseSamples(std::int64_t planned,
+                                                              const std::function<bool(Draw&)>& draw) {
   SampleCounts counts;
   // The levels do not change during a run; asked once, they are not asked of
   // the model from several threads.
@@ -71,10 +74,19 @@ CEngine_SAMPLED::SampleCounts CEngine_SAMPLED::AnalyseSamples(const std::functio
   // and finished sets that wait for their turn.
   const std::size_t inFlight = 4 * static_cast<std::size_t>(std::max(1, tbb::this_task_arena::max_concurrency()));
 
+  // The sets kept stay in memory until the run ends: once they fill their
+  // share of it, the drawing stops.
+  ResultSetBudget budget(planned);
+  std::atomic<bool> full{false};
+
   ItemsInFlight inFlightItems;
   // Drawn in order on one thread at a time.
   auto drawStage = [&](tbb::flow_control& fc) -> Item* {
     if (progress && progress->GetState() == PROGRESS_CANCEL_REQUESTED) throw user_interruption();
+    if (full.load()) {
+      fc.stop();
+      return nullptr;
+    }
     Draw d;
     if (!draw(d)) {
       fc.stop();
@@ -97,14 +109,19 @@ CEngine_SAMPLED::SampleCounts CEngine_SAMPLED::AnalyseSamples(const std::functio
     }
     return item;
   };
-  // Kept in draw order.
+  // Kept in draw order, so the sets that fit are the same whatever the
+  // number of threads; those analysed after the budget ran out are dropped.
   auto keepStage = [&](Item* item) {
-    if (item->analysed) {
-      ++counts.analysed;
-      if (item->result)
-        results.push_back(item->result);
-      else
+    if (item->analysed && !budget.IsFull()) {
+      if (!item->result) {
+        ++counts.analysed;
         ++counts.empty;
+      } else if (budget.Take(item->result->MemoryBytes(), counts.analysed)) {
+        ++counts.analysed;
+        results.push_back(item->result);
+      } else {
+        full.store(true);
+      }
     }
     inFlightItems.Remove(item);
   };

@@ -6,6 +6,10 @@
 // were drawn, so a run's output is the same to the byte whatever the number
 // of threads.
 //
+// The result sets kept are held in memory until the run ends: once they fill
+// their share of it (ResultSetBudget), the drawing stops with a message and
+// the sets kept so far stand.
+//
 // A stop request takes effect at the next sample any thread starts (its
 // progress text) and between two draws; the result sets of the samples
 // appended before it stay, as after any error.
@@ -38,10 +42,12 @@ class CEngine_SAMPLED : public CEngine_BASE {
   };
 
   // Calls `draw` until it returns false, analyses every drawn layer and
-  // appends each result set to `results` in draw order. Throws what a draw or
-  // an analysis throws (user_interruption after a stop request) once the
-  // samples in progress have ended.
-  SampleCounts AnalyseSamples(const std::function<bool(Draw&)>& draw);
+  // appends each result set to `results` in draw order; `planned` samples are
+  // expected (the count the progress texts name). Throws what a draw or an
+  // analysis throws (user_interruption after a stop request) once the samples
+  // in progress have ended. When the sets kept would fill their share of the
+  // memory, the drawing stops and the sets that fit stand (ResultSetBudget).
+  SampleCounts AnalyseSamples(std::int64_t planned, const std::function<bool(Draw&)>& draw);
   // A draw of the partitioner's next partition, false after the last: its
   // layer (null when refused) and the text formatted with its id and `count`.
   static bool DrawNext(ILayerPartitioner_INT32& partitioner, const wchar_t* text, std::int32_t count, Draw& d);

@@ -31,7 +31,7 @@ std::int32_t CEngine_XUNI::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
   CLayerPartitioner_XUNI partitioner(layer, tileCells, border);
   const std::int32_t total = partitioner.GetCount();
   const SampleCounts counts =
-      AnalyseSamples([&](Draw& d) { return DrawNext(partitioner, L"Processing tile %d of %d.", total, d); });
+      AnalyseSamples(total, [&](Draw& d) { return DrawNext(partitioner, L"Processing tile %d of %d.", total, d); });
   const std::int32_t valid = counts.analysed - counts.empty;
   LogInfo(FormatText(L"SUMMARY: %d total number of tiles, %d valid tiles processed, and %d skipped.", total, valid,
                      total - valid));

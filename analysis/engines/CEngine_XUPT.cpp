@@ -32,7 +32,7 @@ std::int32_t CEngine_XUPT::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
   const std::int32_t total = static_cast<std::int32_t>(tiles.size());
   auto tile = tiles.begin();
   std::int32_t position = 0;
-  const SampleCounts counts = AnalyseSamples([&](Draw& d) {
+  const SampleCounts counts = AnalyseSamples(total, [&](Draw& d) {
     if (tile == tiles.end()) return false;
     CAOI_Mask mask;
     for (const std::shared_ptr<IAOI_Patch>& patch : tile->second) patch->Visit(mask);

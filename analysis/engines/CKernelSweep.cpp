@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "analysis/engines/KernelFunctions.h"
+#include "analysis/engines/KernelMemory.h"
 #include "core/ILayer_INT32.h"
 #include "core/IProgressReporter.h"
 
@@ -34,6 +35,10 @@ CKernelSweep::CKernelSweep(const ILayer_INT32& dataset, const ResistanceSurface&
   firstCol_ = dataset_.GetFirstCol();
   tileRows_ = (dataset_.GetEndRow() - firstRow_ + tileSide_ - 1) / tileSide_;
   tileCols_ = (dataset_.GetEndCol() - firstCol_ + tileSide_ - 1) / tileSide_;
+  if (!samples_.empty()) {
+    const std::uint64_t bytes = CKernelSpreader::WorkBytes(dataset_, resistance_, kernel_.cells, kernel_.radius);
+    workerLimit_ = PlanKernelWorkers(bytes, tbb::this_task_arena::max_concurrency());
+  }
   rowStart_.assign(static_cast<std::size_t>(dataset_.GetTotalRows()) + 1, samples_.size());
   for (std::size_t k = samples_.size(); k-- > 0;) rowStart_[static_cast<std::size_t>(samples_[k].row)] = k;
   for (std::size_t r = rowStart_.size() - 1; r-- > 0;) rowStart_[r] = std::min(rowStart_[r], rowStart_[r + 1]);
@@ -47,10 +52,23 @@ void CKernelSweep::Start(const std::wstring& text) {
   progress_->SetPos(-1);
 }
 
-CKernelSweep::Worker& CKernelSweep::Local() {
-  std::unique_ptr<Worker>& w = workers_.local();
-  if (!w) w = std::make_unique<Worker>(dataset_, resistance_, kernel_);
-  return *w;
+std::unique_ptr<CKernelSweep::Worker> CKernelSweep::Borrow() {
+  {
+    std::lock_guard<std::mutex> lock(poolMutex_);
+    if (!idle_.empty()) {
+      std::unique_ptr<Worker> w = std::move(idle_.back());
+      idle_.pop_back();
+      return w;
+    }
+  }
+  auto w = std::make_unique<Worker>(dataset_, resistance_, kernel_);
+  w->spreader.SetProgress(progress_);
+  return w;
+}
+
+void CKernelSweep::Return(std::unique_ptr<Worker> worker) {
+  std::lock_guard<std::mutex> lock(poolMutex_);
+  idle_.push_back(std::move(worker));
 }
 
 void CKernelSweep::Kernel(std::size_t k, Worker& w) {

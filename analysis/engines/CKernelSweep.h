@@ -16,21 +16,29 @@
 //   sample within the tile) whatever the number of threads, and its single
 //   precision sums are the same to the bit.
 //
+// Memory: every worker holds a spreader's work space, which for a large
+// bandwidth is large; the sweep plans how many workers fit in the available
+// memory (PlanKernelWorkers) and runs its loops on at most that many threads.
+// Workers are lent from a pool, so no more than that many are ever made.
+// Which worker serves a sample changes no value.
+//
 // Progress: Start sets the text and the range (nothing for an empty list, a
 // range the reporter cannot divide by), and every finished block of samples
-// moves the position on; a stop request thrown there ends the loops at once.
+// moves the position on; a stop request thrown there ends the loops at once,
+// and the spreads themselves look for one every few thousand cells.
 
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include <tbb/blocked_range.h>
-#include <tbb/enumerable_thread_specific.h>
 #include <tbb/parallel_for.h>
 #include <tbb/partitioner.h>
+#include <tbb/task_arena.h>
 
 #include "analysis/engines/SampleCell.h"
 #include "analysis/scan/CKernelSpreader.h"
@@ -64,7 +72,9 @@ class CKernelSweep {
     std::vector<std::int32_t> keys;    // scratch of the metric
   };
 
-  // Everything given must outlive the sweep; the reporter may be null.
+  // Everything given must outlive the sweep; the reporter may be null. Plans
+  // the workers against the available memory: throws plx_exception when not
+  // even one fits (see PlanKernelWorkers).
   CKernelSweep(const ILayer_INT32& dataset, const ResistanceSurface& resistance, const KernelSettings& kernel,
                const std::vector<SampleCell>& samples, IProgressReporter* progress);
 
@@ -75,47 +85,79 @@ class CKernelSweep {
   // visit(sample index, worker) for every sample, several at once.
   template <typename Visit>
   void EachSample(Visit&& visit) {
-    tbb::parallel_for(
-        tbb::blocked_range<std::size_t>(0, samples_.size(), kBlock),
-        [&](const tbb::blocked_range<std::size_t>& block) {
-          Worker& w = Local();
-          for (std::size_t k = block.begin(); k != block.end(); ++k) {
-            Kernel(k, w);
-            visit(k, w);
-          }
-          Advance(static_cast<std::int64_t>(block.size()));
-        },
-        tbb::simple_partitioner());
+    OnWorkers([&] {
+      tbb::parallel_for(
+          tbb::blocked_range<std::size_t>(0, samples_.size(), kBlock),
+          [&](const tbb::blocked_range<std::size_t>& block) {
+            Lease lease(*this);
+            for (std::size_t k = block.begin(); k != block.end(); ++k) {
+              Kernel(k, lease.worker());
+              visit(k, lease.worker());
+            }
+            Advance(static_cast<std::int64_t>(block.size()));
+          },
+          tbb::simple_partitioner());
+    });
   }
+
+  // The number of workers the memory plan allows.
+  std::int32_t WorkerLimit() const { return workerLimit_; }
 
   // visit(sample index, worker) for every sample, in the order described at
   // the top: two samples whose kernels may share a cell never at once.
   template <typename Visit>
   void EachSampleOrdered(Visit&& visit) {
-    for (std::int32_t pass = 0; pass < 4; ++pass) {
-      const std::vector<std::int32_t> tiles = TilesOfPass(pass);
-      tbb::parallel_for(
-          tbb::blocked_range<std::size_t>(0, tiles.size(), 1),
-          [&](const tbb::blocked_range<std::size_t>& range) {
-            Worker& w = Local();
-            for (std::size_t t = range.begin(); t != range.end(); ++t) {
-              std::int64_t count = 0;
-              ForTileSamples(tiles[t], [&](std::size_t k) {
-                Kernel(k, w);
-                visit(k, w);
-                ++count;
-              });
-              Advance(count);
-            }
-          },
-          tbb::simple_partitioner());
-    }
+    OnWorkers([&] {
+      for (std::int32_t pass = 0; pass < 4; ++pass) {
+        const std::vector<std::int32_t> tiles = TilesOfPass(pass);
+        tbb::parallel_for(
+            tbb::blocked_range<std::size_t>(0, tiles.size(), 1),
+            [&](const tbb::blocked_range<std::size_t>& range) {
+              Lease lease(*this);
+              for (std::size_t t = range.begin(); t != range.end(); ++t) {
+                std::int64_t count = 0;
+                ForTileSamples(tiles[t], [&](std::size_t k) {
+                  Kernel(k, lease.worker());
+                  visit(k, lease.worker());
+                  ++count;
+                });
+                Advance(count);
+              }
+            },
+            tbb::simple_partitioner());
+      }
+    });
   }
 
  private:
   static constexpr std::size_t kBlock = 256;
 
-  Worker& Local();
+  // A worker lent from the pool for one block of work (made when none is
+  // idle), returned when the lease ends.
+  class Lease {
+   public:
+    explicit Lease(CKernelSweep& sweep) : sweep_(sweep), worker_(sweep.Borrow()) {}
+    ~Lease() { sweep_.Return(std::move(worker_)); }
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+    Worker& worker() { return *worker_; }
+
+   private:
+    CKernelSweep& sweep_;
+    std::unique_ptr<Worker> worker_;
+  };
+  std::unique_ptr<Worker> Borrow();
+  void Return(std::unique_ptr<Worker> worker);
+  // Runs the loops of `work` on at most WorkerLimit threads.
+  template <typename Work>
+  void OnWorkers(Work&& work) {
+    if (workerLimit_ >= tbb::this_task_arena::max_concurrency()) {
+      work();
+      return;
+    }
+    tbb::task_arena arena(workerLimit_);
+    arena.execute(work);
+  }
   // Spreads and weights the kernel of sample k into the worker's records.
   void Kernel(std::size_t k, Worker& w);
   void Advance(std::int64_t count);
@@ -133,7 +175,9 @@ class CKernelSweep {
   std::vector<double> stepWeights_;  // see KernelWeightsInSteps; empty when not used
   std::int64_t progressRange_ = 0;
   std::atomic<std::int64_t> done_{0};
-  tbb::enumerable_thread_specific<std::unique_ptr<Worker>> workers_;
+  std::int32_t workerLimit_ = 1;
+  std::mutex poolMutex_;
+  std::vector<std::unique_ptr<Worker>> idle_;
 
   // Tiles: side, counts, and where each total-grid row's samples begin.
   std::int32_t tileSide_ = 0;

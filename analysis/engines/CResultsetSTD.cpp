@@ -294,6 +294,25 @@ void CResultsetSTD::SetPatchIdFile(const std::wstring& path, std::shared_ptr<ILa
   patch_id_info_ = info;
 }
 
+namespace {
+// What a node of a standard ordered map costs beyond its value: three
+// pointers and the colour, as the common implementations lay it out.
+constexpr std::size_t kMapNode = 4 * sizeof(void*);
+std::size_t TextBytes(const std::wstring& text) { return sizeof(std::wstring) + text.capacity() * sizeof(wchar_t); }
+}  // namespace
+
+std::size_t CResultsetSTD::MemoryBytes() const {
+  std::size_t bytes = sizeof(*this) + TextBytes(name_) + TextBytes(patch_id_path_);
+  for (const auto& scope : values_) {
+    bytes += kMapNode + sizeof(scope);
+    for (const auto& record : scope.second)
+      bytes += kMapNode + sizeof(record) + record.second.capacity() * sizeof(StoredValue);
+  }
+  for (const auto& text : strings_) bytes += kMapNode + sizeof(int) + TextBytes(text.second);
+  if (adjacency_) bytes += TextBytes(adjacency_->GetText());
+  return bytes;
+}
+
 bool CResultsetSTD::HasLevel(int level) const {
   switch (level) {
     case 2:

@@ -55,6 +55,7 @@ class CResultsetSTD : public IResultsetSTD {
                  std::wostream& land) const override;
   bool WriteHeader(std::wostream& stream, int level) const override;
   int GetNeighbourRule() const override { return neighbour_rule_; }
+  std::size_t MemoryBytes() const override;
 
   // One header line each; nothing when the stream is not ready or the set has
   // no record of the level.

@@ -83,6 +83,9 @@ class IResultsetSTD : public IResultSink {
   // The neighbour rule (4 or 8) under which the set's patches were found;
   // 0 when the maker of the set did not give it.
   virtual int GetNeighbourRule() const = 0;
+  // About how many bytes the set holds in memory (its values, records, texts
+  // and adjacency table): what keeping it costs, for runs that keep many.
+  virtual std::size_t MemoryBytes() const = 0;
 };
 
 // A new, empty set. Engines give the neighbour rule of their run, which names

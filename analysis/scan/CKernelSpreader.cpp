@@ -6,6 +6,8 @@
 #include <limits>
 
 #include "core/ILayer_INT32.h"
+#include "core/IProgressReporter.h"
+#include "core/plx_exception.h"
 
 namespace plx {
 
@@ -25,6 +27,10 @@ struct ByValue {
     return a.value < b.value;
   }
 };
+
+// Cells taken from the queue or a bucket between two looks at the reporter:
+// a few milliseconds of work.
+constexpr std::uint32_t kCellsPerPoll = 1 << 14;
 
 std::int32_t WholeRadius(double radius, const ILayer_INT32& dataset) {
   const double limit = static_cast<double>(dataset.GetEndRow() - dataset.GetFirstRow()) +
@@ -51,6 +57,38 @@ std::int32_t CKernelSpreader::MostSteps(const ResistanceSurface& resistance, dou
   return static_cast<std::int32_t>(std::max(most, -1.0));
 }
 
+CKernelSpreader::Extent CKernelSpreader::ExtentOf(const ILayer_INT32& dataset, double radius) {
+  const std::int32_t r = WholeRadius(radius, dataset);
+  const std::int32_t rows = std::max(dataset.GetEndRow() - dataset.GetFirstRow(), 1);
+  const std::int32_t cols = std::max(dataset.GetEndCol() - dataset.GetFirstCol(), 1);
+  Extent e;
+  e.radius = r;
+  e.rowReach = std::min(r, rows - 1);
+  e.colReach = std::min(r, cols - 1);
+  return e;
+}
+
+std::uint64_t CKernelSpreader::WorkBytes(const ILayer_INT32& dataset, const ResistanceSurface& resistance,
+                                         double startValue, double radius) {
+  const Extent e = ExtentOf(dataset, radius);
+  const std::uint64_t height = 2 * static_cast<std::uint64_t>(e.rowReach) + 3;
+  const std::uint64_t width = 2 * static_cast<std::uint64_t>(e.colReach) + 3;
+  const std::uint64_t cells = height * width;
+  // Every class cell of the square may become a record and pass through the
+  // queue (the heap) or a bucket (costs in steps) at least once.
+  std::uint64_t perCell = sizeof(std::int32_t) + sizeof(KernelCell);
+  if (resistance.kind == ResistanceSurface::CELL_GRID) perCell += sizeof(float);
+  const std::int32_t most = MostSteps(resistance, startValue);
+  std::uint64_t bytes = 0;
+  if (most >= 0) {
+    perCell += 2 * sizeof(std::int32_t);
+    bytes += (static_cast<std::uint64_t>(most) + 1) * sizeof(std::vector<std::int32_t>);
+  } else {
+    perCell += sizeof(double) + sizeof(QueueItem);
+  }
+  return bytes + cells * perCell + height * sizeof(std::int32_t);
+}
+
 CKernelSpreader::CKernelSpreader(const ILayer_INT32& dataset, const ResistanceSurface& resistance,
                                  double startValue, double radius, bool diagonal)
     : cells_(dataset.GetCells()),
@@ -62,30 +100,31 @@ CKernelSpreader::CKernelSpreader(const ILayer_INT32& dataset, const ResistanceSu
       resistance_(resistance),
       startValue_(startValue),
       radius_(WholeRadius(radius, dataset)),
-      side_(2 * radius_ + 3),
+      rowReach_(ExtentOf(dataset, radius).rowReach),
+      colReach_(ExtentOf(dataset, radius).colReach),
+      height_(2 * rowReach_ + 3),
+      side_(2 * colReach_ + 3),
       neighbourhood_(&grid_, 8, diagonal) {
   for (std::int32_t k = 0; k < 8; ++k) {
     const CNeighborhood::Direction& d = neighbourhood_.At(k);
     offsets_[k] = d.rowStep * side_ + d.colStep;
     weights_[k] = d.weight;
   }
-  const std::size_t n = static_cast<std::size_t>(side_) * static_cast<std::size_t>(side_);
-  grid_.rows = grid_.cols = side_;
+  const std::size_t n = static_cast<std::size_t>(height_) * static_cast<std::size_t>(side_);
+  grid_.rows = height_;
+  grid_.cols = side_;
   codes_.assign(n, 0);
   if (resistance_.kind == ResistanceSurface::CELL_GRID) cellCosts_.assign(n, 0.0f);
-  // The circle: cells within the radius of the centre, row by row.
-  span_.assign(static_cast<std::size_t>(side_), -1);
-  distance_.assign(n, 0.0);
+  // The circle: cells within the radius of the centre, row by row; no row
+  // reaches beyond the columns a landscape cell can lie in.
+  span_.assign(static_cast<std::size_t>(height_), -1);
   const std::int64_t r2 = static_cast<std::int64_t>(radius_) * radius_;
-  for (std::int32_t i = 1; i < side_ - 1; ++i) {
-    const std::int64_t di = i - radius_ - 1;
-    std::int32_t w = 0;
-    while (di * di + static_cast<std::int64_t>(w + 1) * (w + 1) <= r2) ++w;
-    span_[static_cast<std::size_t>(i)] = w;
-    for (std::int32_t j = 1; j < side_ - 1; ++j) {
-      const double dj = j - radius_ - 1;
-      distance_[static_cast<std::size_t>(i) * side_ + j] = std::sqrt(static_cast<double>(di * di) + dj * dj);
-    }
+  for (std::int32_t i = 1; i < height_ - 1; ++i) {
+    const std::int64_t di = i - rowReach_ - 1;
+    std::int64_t w = static_cast<std::int64_t>(std::sqrt(static_cast<double>(r2 - di * di)));
+    while (w > 0 && di * di + w * w > r2) --w;
+    while (w < colReach_ && di * di + (w + 1) * (w + 1) <= r2) ++w;
+    span_[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(std::min<std::int64_t>(w, colReach_));
   }
 
   const double most = DearestSteps(startValue_);
@@ -99,6 +138,10 @@ CKernelSpreader::CKernelSpreader(const ILayer_INT32& dataset, const ResistanceSu
   } else {
     grid_.cells.assign(n, grid_.defaultValue);
   }
+}
+
+void CKernelSpreader::Poll() const {
+  if (progress_ && progress_->GetState() == PROGRESS_CANCEL_REQUESTED) throw user_interruption();
 }
 
 std::vector<KernelCell> CKernelSpreader::Spread(std::int32_t seedRow, std::int32_t seedCol) {
@@ -143,9 +186,9 @@ void CKernelSpreader::Spread(std::int32_t seedRow, std::int32_t seedCol, std::ve
 
 template <typename Open>
 void CKernelSpreader::Prepare(std::int32_t seedRow, std::int32_t seedCol, Open&& open) {
-  grid_.firstRow = seedRow - radius_ - 1;
-  grid_.firstCol = seedCol - radius_ - 1;
-  const std::int32_t top = std::max(grid_.firstRow, firstRow_), bottom = std::min(grid_.firstRow + side_, endRow_);
+  grid_.firstRow = seedRow - rowReach_ - 1;
+  grid_.firstCol = seedCol - colReach_ - 1;
+  const std::int32_t top = std::max(grid_.firstRow, firstRow_), bottom = std::min(grid_.firstRow + height_, endRow_);
   const std::int32_t left = std::max(grid_.firstCol, firstCol_), right = std::min(grid_.firstCol + side_, endCol_);
   std::fill(codes_.begin(), codes_.end(), 0);
   for (std::int32_t row = top; row < bottom; ++row) {
@@ -171,7 +214,9 @@ template <ResistanceSurface::Kind K>
 void CKernelSpreader::RunHeap() {
   double* g = grid_.cells.data();
   const std::int32_t* codes = codes_.data();
+  std::uint32_t taken = 0;
   while (!queue_.empty()) {
+    if (++taken % kCellsPerPoll == 0) Poll();
     std::pop_heap(queue_.begin(), queue_.end(), ByValue());
     const QueueItem item = queue_.back();
     queue_.pop_back();
@@ -219,12 +264,14 @@ void CKernelSpreader::RunInSteps() {
   const float dearest = static_cast<float>(maxSteps_);
   buckets_[0].push_back(seed);
   std::int32_t last = 0;
+  std::uint32_t taken = 0;
   for (std::int32_t cost = 0; cost <= last; ++cost) {
     std::vector<std::int32_t>& bucket = buckets_[static_cast<std::size_t>(cost)];
     // A step of cost 0 adds to the bucket being emptied.
     for (std::size_t k = 0; k < bucket.size(); ++k) {
       const std::int32_t cell = bucket[k];
       if (steps[cell] != cost) continue;  // reached more cheaply since
+      if (++taken % kCellsPerPoll == 0) Poll();
       for (std::int32_t d = 0; d < 8; ++d) {
         const std::int32_t n = cell + offsets[d];
         std::int64_t reached = cost + stepCost[d];
@@ -246,9 +293,10 @@ void CKernelSpreader::RunInSteps() {
 template <typename Value>
 void CKernelSpreader::Collect(std::vector<KernelCell>& out, Value&& value) const {
   out.clear();
-  const std::int32_t centre = radius_ + 1;
-  for (std::int32_t i = 1; i < side_ - 1; ++i) {
+  const std::int32_t centre = colReach_ + 1;
+  for (std::int32_t i = 1; i < height_ - 1; ++i) {
     const std::int32_t w = span_[static_cast<std::size_t>(i)];
+    const std::int64_t di = i - rowReach_ - 1;
     for (std::int32_t j = centre - w; j <= centre + w; ++j) {
       const std::int32_t k = i * side_ + j;
       if (std::abs(codes_[static_cast<std::size_t>(k)]) <= 2) continue;
@@ -260,7 +308,8 @@ void CKernelSpreader::Collect(std::vector<KernelCell>& out, Value&& value) const
       cell.row = grid_.firstRow + i;
       cell.column = grid_.firstCol + j;
       cell.unreached = reached ? 0 : 1;
-      cell.seedDistance = distance_[static_cast<std::size_t>(k)];
+      const double dj = j - centre;
+      cell.seedDistance = std::sqrt(static_cast<double>(di * di) + dj * dj);
       cell.remaining = v;
       out.push_back(cell);
     }

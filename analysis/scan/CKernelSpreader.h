@@ -18,6 +18,15 @@
 // A spreader serves one worker: its work grid is the square of side 2R + 1
 // around the current seed (see KernelGrid.h), made anew for every seed from
 // the dataset's codes, so no seed can leave a trace that a later seed reads.
+// The square is cut to the rows and columns a landscape cell can lie in
+// seen from any seed (at most 2 x (rows - 1) + 1 by 2 x (columns - 1) + 1):
+// a bandwidth far beyond the map holds a grid twice the map's size a side,
+// not one of the bandwidth's. WorkBytes tells what a spreader holds, so that
+// the kernel metrics can plan how many spread at once.
+//
+// A spread looks at the reporter it was given (SetProgress) every few
+// thousand cells and throws user_interruption once a stop was requested, so
+// that a stop does not wait for a large kernel to finish.
 // Spreaders share nothing but the dataset and the resistance arrays, which
 // they only read, so any number of them may spread at once.
 
@@ -31,6 +40,7 @@
 namespace plx {
 
 class ILayer_INT32;
+class IProgressReporter;
 
 class CKernelSpreader {
  public:
@@ -59,6 +69,16 @@ class CKernelSpreader {
   // The whole-cell radius in use.
   std::int32_t Radius() const { return radius_; }
 
+  // The reporter a spread looks at for a stop request (null: none). It must
+  // outlive the spreads.
+  void SetProgress(IProgressReporter* progress) { progress_ = progress; }
+
+  // About how many bytes a spreader made with these arguments holds once it
+  // has spread: its work grid with the codes (and costs) of the square, the
+  // records of one kernel, and the queue or the cost buckets.
+  static std::uint64_t WorkBytes(const ILayer_INT32& dataset, const ResistanceSurface& resistance,
+                                 double startValue, double radius);
+
   // When spreads through the surface count costs in whole fifths of a cell:
   // the dearest such cost that leaves some of the start value (a record's
   // remaining value is then the start value minus s / 5 for a whole s from 0
@@ -73,7 +93,18 @@ class CKernelSpreader {
     std::int32_t index;  // cell of the work grid
   };
 
-  std::int32_t SeedIndex() const { return (radius_ + 1) * side_ + radius_ + 1; }
+  // The whole radius and how far from the seed the work grid reaches in rows
+  // and in columns (the radius, cut to the landscape's rows and columns less 1).
+  struct Extent {
+    std::int32_t radius = 0;
+    std::int32_t rowReach = 0;
+    std::int32_t colReach = 0;
+  };
+  static Extent ExtentOf(const ILayer_INT32& dataset, double radius);
+  // Throws user_interruption when a stop was requested.
+  void Poll() const;
+
+  std::int32_t SeedIndex() const { return (rowReach_ + 1) * side_ + colReach_ + 1; }
   // Copies the codes (and grid costs) of the square around the seed; calls
   // open(k) for each class cell k of the circle.
   template <typename Open>
@@ -93,7 +124,9 @@ class CKernelSpreader {
   ResistanceSurface resistance_;
   double startValue_;
   std::int32_t radius_;
-  std::int32_t side_;  // 2R + 3: the square and a ring of one cell
+  std::int32_t rowReach_, colReach_;
+  std::int32_t height_;  // 2 x row reach + 3: the square and a ring of one cell
+  std::int32_t side_;    // 2 x column reach + 3, the row stride
   CNeighborhood neighbourhood_;
   std::int32_t offsets_[8];  // work-grid steps of the eight directions
   double weights_[8];
@@ -102,7 +135,6 @@ class CKernelSpreader {
   std::vector<std::int32_t> codes_;    // dataset codes of the work grid, 0 beyond the landscape
   std::vector<float> cellCosts_;       // entering costs, for a cell-grid surface only
   std::vector<std::int32_t> span_;     // per row of the work grid, the circle's half width (-1: none)
-  std::vector<double> distance_;       // per cell of the work grid, its distance from the seed
   std::vector<QueueItem> queue_;       // a heap, largest value on top
 
   // Costs in whole fifths of a cell (see the top).
@@ -111,6 +143,7 @@ class CKernelSpreader {
   std::int32_t stepCost_[8];                // per direction, for a resistance of 1
   std::vector<std::int32_t> steps_;         // best cost per cell; -1 closed, the maximum not reached
   std::vector<std::vector<std::int32_t>> buckets_;  // cells by cost
+  IProgressReporter* progress_ = nullptr;
 };
 
 }  // namespace plx

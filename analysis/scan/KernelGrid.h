@@ -6,7 +6,8 @@
 // 2R + 1 around it, so the grid covers that square (plus a ring of one cell,
 // which saves every bounds test of the neighbour steps) and moves with the
 // sample: one small grid per worker serves every sample, however large the
-// map. Negative values mark cells the spread never enters; 0 and above are
+// map. Where the square is wider or taller than the map allows a landscape
+// cell to be from the seed, it is cut to that. Negative values mark cells the spread never enters; 0 and above are
 // open cells holding the best remaining value found so far.
 
 #include <cstdint>

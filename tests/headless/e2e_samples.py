@@ -226,16 +226,18 @@ def random_samples(grid, a, apart):
         raise SystemExit("sample numbers in the ID grid: %s" % numbers)
     rows, cols = grid.shape
     mask = window_mask(shape, radius)
+    # Which window holds each landscape cell: windows without overlap share none.
+    owner = np.zeros((rows + 2 * radius + 2, cols + 2 * radius + 2), dtype=np.int64)
     out = []
     for n, r, c in marked:
         if not (radius <= r < rows - radius and radius <= c < cols - radius) or grid[r, c] < 0 or grid[r, c] == ND:
             raise SystemExit("sample %d is centred at (%d, %d), where no window may be" % (n, r, c))
         if apart:
-            e = 2 * radius
-            for m, r2, c2 in marked[: n - 1]:
-                near = (abs(r - r2) < e and abs(c - c2) < e) if shape == 0 else e * e > (r - r2) ** 2 + (c - c2) ** 2
-                if near:
-                    raise SystemExit("samples %d and %d overlap" % (m, n))
+            block = owner[r:r + mask.shape[0], c:c + mask.shape[1]]
+            shared = sorted(set(int(m) for m in block[(mask == 0) & (block != 0)]))
+            if shared:
+                raise SystemExit("samples %d and %d overlap" % (shared[0], n))
+            block[mask == 0] = n
         s = cut(grid, mask, r - radius - 1, c - radius - 1, "point_%04d" % n)
         if not accepted(s, float(a["border"])):
             raise SystemExit("sample %d breaks the border rule" % n)

@@ -17,9 +17,10 @@
 // --random-seed N starts the random window centres from seed N (0 to
 // 4294967295), so that a run of analysis type 6 or 7 can be repeated.
 // For the moving-window analysis, --window-sweep picks the sweep (the
-// parallel one unless told), --available-memory stands in for the machine's
-// available memory in the plan of its passes and --stop-in-pass N requests a
-// stop as soon as pass N begins.
+// parallel one unless told) and --stop-in-pass N requests a stop as soon as
+// pass N begins. --available-memory stands in for the machine's available
+// memory wherever a run plans by it: the passes of the moving window, the
+// threads of the kernel metrics and the result sets a sampled run keeps.
 // The log goes to standard error as "[level] text", one line per message.
 //
 // Exit status: 0 the run completed; 1 bad arguments or inputs; 2 the model

@@ -26,6 +26,7 @@
 #include "analysis/engines/SampledEngineBuilders.h"
 #include "analysis/scan/RandomInt.h"
 #include "core/CProgressReporter.h"
+#include "core/MemoryStatus.h"
 #include "core/IEngineFactory.h"
 #include "core/PlxConstants.h"
 #include "files/IGrd_Batch.h"
@@ -33,6 +34,7 @@
 #include "model/IScenario.h"
 #include "model/PlxIds.h"
 #include "support/RecordingLog.h"
+#include "support/ThreadsVariable.h"
 
 namespace fs = std::filesystem;
 using plxtest::LogRecord;
@@ -495,6 +497,110 @@ TEST_F(SampledEngine, AStopRequestEndsTheTilesAtTheNextTile) {
   EXPECT_TRUE(TempFiles().empty());
   EXPECT_FALSE(fs::exists(dir_.path() / "tiles00001.asc"));
   (void)input;
+}
+
+// Ten million windows asked of a 300 x 300 map whose only landscape cells are
+// five class cells far apart: nearly every draw fails. The draw reports its attempts in
+// the progress text, and a stop asked for there ends the run as a stopped
+// run ends, long before the attempts (50 per window asked for) run out.
+class StopWhenDrawing : public plx::CProgressReporter {
+ public:
+  bool SetText(const wchar_t* t) override {
+    if (std::wstring(t).rfind(L"Drawing sample ", 0) == 0) {
+      seen = t;
+      SetState(plx::PROGRESS_CANCEL_REQUESTED);
+    }
+    return CProgressReporter::SetText(t);
+  }
+  std::wstring seen;
+};
+
+template <class Engine>
+std::shared_ptr<plx::IPLX_Engine> WithReporter(std::shared_ptr<plx::IModel_CAT> model, std::int32_t* counter,
+                                               std::shared_ptr<plx::IProgressReporter> reporter) {
+  struct Reporting : Engine {
+    Reporting(std::shared_ptr<plx::IModel_CAT> m, std::int32_t* c, std::shared_ptr<plx::IProgressReporter> r)
+        : Engine(std::move(m), c) {
+      this->progress = std::move(r);
+    }
+  };
+  return std::make_shared<Reporting>(std::move(model), counter, std::move(reporter));
+}
+
+TEST_F(SampledEngine, AStopDuringALongDrawOfRandomWindowsIsHonoured) {
+  std::string map;
+  for (int r = 0; r < 300; ++r) {
+    for (int c = 0; c < 300; ++c) map += (r % 70 == 10 && c == r) ? "1 " : "9999 ";
+    map += "\n";
+  }
+  AddGrid("m.asc", map, 300, 300);
+  for (int type : {plx::ANALYSIS_RWOV, plx::ANALYSIS_RNOV}) {
+    SCOPED_TRACE(type);
+    TestLog().Clear();
+    SetUpType(type);
+    Set(type == plx::ANALYSIS_RWOV ? L"KERNEL_SQUARE_SIDE_RWOV" : L"KERNEL_SQUARE_SIDE_RNOV", 1);  // radius 0
+    Set(type == plx::ANALYSIS_RWOV ? L"SAMPLE_COUNT_RWOV" : L"SAMPLE_COUNT_RNOV", 10000000);
+    plx::SeedRandomInt(5);
+    auto reporter = std::make_shared<StopWhenDrawing>();
+    const auto sets = type == plx::ANALYSIS_RWOV ? WithReporter<plx::CEngine_RWOV>(model_, &counter_, reporter)->Run()
+                                                 : WithReporter<plx::CEngine_RNOV>(model_, &counter_, reporter)->Run();
+    const std::wstring report = L" of 10000000(max): 65536 attempts so far.";
+    ASSERT_GT(reporter->seen.size(), report.size());
+    EXPECT_EQ(reporter->seen.substr(reporter->seen.size() - report.size()), report);
+    EXPECT_LT(sets.size(), 20u);
+    for (const std::wstring& t : TestLog().Texts()) EXPECT_EQ(t.find(L"No free window centre"), std::wstring::npos);
+    const auto texts = TestLog().Texts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back(), L"Model execution cancelled by user.");
+    EXPECT_FALSE(TestLog().Contains(L"Run " + std::to_wstring(counter_) + L" ended."));
+    EXPECT_EQ(reporter->GetState(), plx::PROGRESS_FINISHED);
+  }
+}
+
+// Installs memory figures for the life of the object.
+class MemoryFigures {
+ public:
+  explicit MemoryFigures(std::uint64_t available)
+      : old_(plx::SetMemoryStatusSource([available] { return plx::MemoryStatus{1ull << 34, available}; })) {}
+  ~MemoryFigures() { plx::SetMemoryStatusSource(old_); }
+
+ private:
+  plx::MemoryStatusSource old_;
+};
+
+// A thousand windows asked for when the memory holds only a few of their
+// sets: the log says how many fit, the drawing stops with the reason once they
+// are kept, and the same sets are kept on one thread and on several.
+TEST_F(SampledEngine, RandomWindowsStopBeforeTheirSetsFillTheMemory) {
+  std::string map;
+  for (int r = 0; r < 20; ++r) map += "1 2 1 2 1 2 1 2 1 2 1 2 1 2 1 2 1 2 1 2\n";
+  AddGrid("m.asc", map, 20, 20);
+  SetUpType(plx::ANALYSIS_RWOV);
+  Set(L"KERNEL_SQUARE_SIDE_RWOV", 30);  // radius 1
+  Set(L"SAMPLE_COUNT_RWOV", 1000);
+  const MemoryFigures memory(16 * 1024);
+  std::vector<std::string> first;
+  for (const char* threads : {"1", "4"}) {
+    SCOPED_TRACE(threads);
+    const plxtest::ThreadsVariable variable(threads);
+    TestLog().Clear();
+    plx::SeedRandomInt(9);
+    const auto sets = Run();
+    ASSERT_GT(sets.size(), 0u);
+    ASSERT_LT(sets.size(), 1000u);
+    const std::wstring n = std::to_wstring(sets.size());
+    const auto warnings = TestLog().Texts(3);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].rfind(L"Memory for result sets: 16k available, about "), 0u);
+    EXPECT_NE(warnings[0].find(L": about " + n + L" of the 1000 samples fit."), std::wstring::npos);
+    EXPECT_EQ(TestLog().Texts(2),
+              (std::vector<std::wstring>{L"Not enough memory to keep more result sets: the drawing of samples "
+                                         L"stopped after " + n +
+                                         L" samples. Ask for fewer samples, or select fewer metrics or levels."}));
+    EXPECT_TRUE(TestLog().Contains(n + L" points analysed."));
+    if (first.empty()) first = Landscapes(sets);
+    else EXPECT_EQ(Landscapes(sets), first);
+  }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The resistant-kernel spreader on small hand maps: remaining values after
 // straight, diagonal and knight's moves, the radius, cells the kernel cannot
 // enter, costs that depend on the class left behind, impassable cells, and
-// seeds on background that must leave nothing for the next seed.
+// seeds on background that must leave nothing for the next seed, the work
+// space of bandwidths beyond the map, and a stop seen inside one spread.
 
 #include <cmath>
 #include <limits>
@@ -15,7 +16,10 @@
 #include "ScanTestUtil.h"
 #include "analysis/scan/CKernelSpreader.h"
 #include "analysis/scan/ResistanceSurface.h"
+#include "core/CProgressReporter.h"
 #include "core/ILayer_INT32.h"
+#include "core/IProgressReporter.h"
+#include "core/plx_exception.h"
 
 namespace {
 
@@ -234,3 +238,65 @@ TEST(KernelSpreader, BucketsAndHeapAgree) {
     }
   }
 }
+
+namespace {
+
+// The work space follows the map, not the bandwidth: beyond the distance at
+// which every landscape cell lies within the circle, a larger radius holds
+// no more memory, and the records are the same.
+TEST(KernelWorkerPlan, TheWorkSpaceStopsGrowingAtTheMapsSize) {
+  std::vector<int> values(9 * 70);
+  for (std::size_t k = 0; k < values.size(); ++k) values[k] = 3 + static_cast<int>(k % 7 % 3);
+  std::shared_ptr<plx::ILayer_INT32> layer = plxtest::MakeLayer(9, 70, values);
+  const plx::ResistanceSurface one;
+  // Every cell lies within sqrt(8^2 + 69^2) < 70 of any seed.
+  const std::uint64_t atMap = plx::CKernelSpreader::WorkBytes(*layer, one, 100.0, 70);
+  EXPECT_EQ(plx::CKernelSpreader::WorkBytes(*layer, one, 100.0, 1e9), atMap);
+  EXPECT_LT(plx::CKernelSpreader::WorkBytes(*layer, one, 100.0, 20), atMap);
+  // A work grid of 2 x 8 + 3 rows by 2 x 69 + 3 columns, not 2 x 79 + 3 a side.
+  EXPECT_LT(atMap, 19u * 141u * 80u);
+  plx::CKernelSpreader exact(*layer, one, 100.0, 70, true), huge(*layer, one, 100.0, 1e9, true);
+  for (int row : {layer->GetFirstRow(), layer->GetFirstRow() + 4, layer->GetEndRow() - 1}) {
+    for (int col : {layer->GetFirstCol(), layer->GetFirstCol() + 33, layer->GetEndCol() - 1}) {
+      const auto a = exact.Spread(row, col), b = huge.Spread(row, col);
+      ASSERT_EQ(a.size(), 630u);
+      ASSERT_EQ(a.size(), b.size());
+      for (std::size_t k = 0; k < a.size(); ++k) {
+        EXPECT_EQ(a[k].row, b[k].row);
+        EXPECT_EQ(a[k].column, b[k].column);
+        EXPECT_EQ(a[k].remaining, b[k].remaining);
+        EXPECT_EQ(a[k].seedDistance, b[k].seedDistance);
+        EXPECT_EQ(a[k].unreached, b[k].unreached);
+      }
+    }
+  }
+}
+
+// A reporter that answers "running" to its first look and "stop" to every
+// later one: a spread that throws has looked at it again while spreading.
+class StopOnSecondLook : public plx::CProgressReporter {
+ public:
+  std::int32_t GetState() override {
+    ++looks;
+    return looks == 1 ? plx::PROGRESS_RUNNING : plx::PROGRESS_CANCEL_REQUESTED;
+  }
+  int looks = 0;
+};
+
+// One spread of a kernel over 40 000 class cells, with costs counted in steps
+// (resistance 1) and by the heap (resistance 0.7): the stop is seen inside it.
+TEST(KernelSpreadStop, AStopIsSeenInsideOneSpread) {
+  std::shared_ptr<plx::ILayer_INT32> layer = plxtest::MakeLayer(200, 200, std::vector<int>(40000, 3));
+  for (double resistance : {1.0, 0.7}) {
+    plx::ResistanceSurface surface;
+    surface.constant = resistance;
+    plx::CKernelSpreader spreader(*layer, surface, 400.0, 300.0, true);
+    StopOnSecondLook reporter;
+    spreader.SetProgress(&reporter);
+    EXPECT_THROW(spreader.Spread(layer->GetFirstRow() + 100, layer->GetFirstCol() + 100), user_interruption)
+        << resistance;
+    EXPECT_EQ(reporter.looks, 2) << resistance;
+  }
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -221,44 +222,53 @@ class RandomPartitioner : public ::testing::Test {
   }
 };
 
-// 9 columns: centres at columns 2 to 6. Square windows of radius 2 must be 4
-// apart in one direction: only columns 2 and 6 make a pair.
-TEST_F(RandomPartitioner, SquareWindowsWithoutOverlapMayBeFourApart) {
-  auto layer = MakeLayer(5, 9, std::vector<int>(45, 1));
+// Square windows of radius 2 (5 x 5) share no cell only when their centres
+// are 5 or more apart in a row or a column. 10 columns: centres at columns 2
+// to 7, and only 2 and 7 make a pair.
+TEST_F(RandomPartitioner, SquareWindowsWithoutOverlapAreMoreThanTwiceTheRadiusApart) {
+  auto layer = MakeLayer(5, 10, std::vector<int>(50, 1));
   plx::CLayerPartitioner_RAND windows(layer, plx::MakeStencil(0, 0, 2, 1), 2, 0, false);
   ASSERT_NE(windows.Next(), nullptr);
   ASSERT_NE(windows.Next(), nullptr);
   EXPECT_EQ(windows.Next(), nullptr);  // the count is reached
-  EXPECT_EQ(CentreCols(windows), (std::vector<int>{2, 6}));
+  EXPECT_EQ(CentreCols(windows), (std::vector<int>{2, 7}));
   EXPECT_TRUE(TestLog().Records().empty());
 }
 
-// 8 columns: centres at columns 2 to 5, at most 3 apart. The first window is
-// accepted; every later centre is too near, so after 2 x 50 = 100 further
-// attempts and one more the partitioner gives up.
-TEST_F(RandomPartitioner, SquareWindowsThreeApartAreTooCloseAndTheAttemptsRunOut) {
-  auto layer = MakeLayer(5, 8, std::vector<int>(40, 1));
+// 9 columns: centres at columns 2 to 6, at most 4 apart, so two windows
+// would share a column of cells. After the first window no centre is left:
+// the drawing ends at once with the shortfall, without spending the 100
+// attempts.
+TEST_F(RandomPartitioner, SquareWindowsTwiceTheRadiusApartShareCellsAndTheDrawingEndsWhenNoCentreIsLeft) {
+  auto layer = MakeLayer(5, 9, std::vector<int>(45, 1));
   plx::CLayerPartitioner_RAND windows(layer, plx::MakeStencil(0, 0, 2, 1), 2, 0, false);
   ASSERT_NE(windows.Next(), nullptr);
+  EXPECT_EQ(windows.GetFreeCentres(), 0);
+  EXPECT_EQ(windows.Next(), nullptr);
   EXPECT_EQ(windows.Next(), nullptr);
   EXPECT_EQ(windows.GetCurrent(), 1);
   EXPECT_EQ(TestLog().Records(),
-            (std::vector<LogRecord>{{4, L"Maximum number of point generation attempts reached [100];"}}));
+            (std::vector<LogRecord>{{3, L"No free window centre remains: 1 of the 2 samples asked for were placed."}}));
 }
 
-// Circles of radius 2 conflict when the squared distance of their centres is
-// below 16: on row 2 of a 9-column map only columns 2 and 6 are 4 apart.
-TEST_F(RandomPartitioner, CircularWindowsWithoutOverlapKeepTwiceTheRadius) {
-  auto layer = MakeLayer(5, 9, std::vector<int>(45, 1));
+// Circles of radius 2 hold rows of half widths 0, 1, 2, 1, 0. Two of them
+// share a cell when, with their centres d rows apart, the columns are at
+// most 4, 3, 2, 1, 0 apart for d = 0 to 4. On row 2 of a 10-column map only
+// columns 2 and 7 fit.
+TEST_F(RandomPartitioner, CircularWindowsWithoutOverlapShareNoCell) {
+  auto layer = MakeLayer(5, 10, std::vector<int>(50, 1));
   plx::CLayerPartitioner_RAND windows(layer, plx::MakeStencil(0, 1, 2, 1), 2, 0, false);
   windows.Next();
   windows.Next();
-  EXPECT_EQ(CentreCols(windows), (std::vector<int>{2, 6}));
-  // The rule itself, off the map's row (total-grid centres (3, 3) and (3, 7)):
-  // 4 rows below the first is exactly 16 away, apart; 3 rows below and one
-  // column beside it, 10 away, too near.
-  EXPECT_TRUE(windows.IsApart(7, 3));
+  EXPECT_EQ(CentreCols(windows), (std::vector<int>{2, 7}));
+  // The rule itself, off the map's row (total-grid centres (3, 3) and (3, 8)):
+  // 4 rows straight below the first, both circles hold (5, 3); 5 rows below,
+  // none. 3 rows below and one column beside, both hold (5, 3); two beside,
+  // their rows 4 and 5 miss each other.
+  EXPECT_FALSE(windows.IsApart(7, 3));
+  EXPECT_TRUE(windows.IsApart(8, 3));
   EXPECT_FALSE(windows.IsApart(6, 4));
+  EXPECT_TRUE(windows.IsApart(6, 5));
 }
 
 // With overlap the one possible centre of a 3 x 3 map serves every window.
@@ -277,15 +287,74 @@ TEST_F(RandomPartitioner, OverlappingWindowsMayShareTheirCentre) {
   EXPECT_TRUE(windows.IsNewCentre(2, 3));
 }
 
-// No centre lies on the landscape: 3 x 50 = 150 attempts are allowed, the
-// 151st failure ends the drawing and the message names 150.
-TEST_F(RandomPartitioner, WithoutAUsableCentreTheAttemptsLimitEndsTheDrawing) {
+// No centre lies on the landscape: the drawing ends before its first draw.
+TEST_F(RandomPartitioner, WithoutAUsableCentreNothingIsDrawn) {
   auto layer = MakeLayer(4, 4, std::vector<int>(16, ND));
   plx::CLayerPartitioner_RAND windows(layer, plx::MakeStencil(0, 0, 0, 1), 3, 100, true);
   EXPECT_EQ(windows.Next(), nullptr);
   EXPECT_EQ(windows.GetCurrent(), 0);
   EXPECT_EQ(TestLog().Records(),
+            (std::vector<LogRecord>{{3, L"No free window centre remains: 0 of the 3 samples asked for were placed."}}));
+}
+
+// One usable centre among 1600: 3 x 50 = 150 attempts are allowed, the 151st
+// failure ends the drawing and the message names 150 (the seed draws the
+// class cell fewer than three times in those).
+TEST_F(RandomPartitioner, TheAttemptsLimitEndsADrawThatRarelyFindsItsCentre) {
+  std::vector<int> values(1600, ND);
+  values[0] = 1;
+  auto layer = MakeLayer(40, 40, values);
+  plx::CLayerPartitioner_RAND windows(layer, plx::MakeStencil(0, 0, 0, 1), 3, 100, true);
+  while (windows.Next()) {
+  }
+  EXPECT_LT(windows.GetCurrent(), 3);
+  EXPECT_EQ(windows.GetFreeCentres(), 1);
+  EXPECT_EQ(TestLog().Records(),
             (std::vector<LogRecord>{{4, L"Maximum number of point generation attempts reached [150];"}}));
+}
+
+// Many seeds, both shapes, several radii: windows drawn until no centre is
+// left are checked cell by cell from their stencils. No cell lies in two
+// windows, and every centre left would share a cell with a window drawn, so
+// the drawing ended exactly when nothing more fitted.
+TEST_F(RandomPartitioner, WindowsWithoutOverlapShareNoCellAndFillTheMap) {
+  const int rows = 23, cols = 31;
+  for (int shape : {0, 1}) {
+    for (int radius : {1, 2, 3, 4}) {
+      for (std::uint32_t seed = 1; seed <= 25; ++seed) {
+        SCOPED_TRACE(testing::Message() << "shape " << shape << " radius " << radius << " seed " << seed);
+        TestLog().Clear();
+        plx::SeedRandomInt(seed);
+        auto layer = MakeLayer(rows, cols, std::vector<int>(rows * cols, 1));
+        auto stencil = plx::MakeStencil(0, shape, radius, 1);
+        plx::CLayerPartitioner_RAND windows(layer, stencil, 100000, 0, false);
+        while (windows.Next()) {
+        }
+        ASSERT_EQ(windows.GetFreeCentres(), 0);
+        ASSERT_EQ(TestLog().Records().size(), 1u);
+        EXPECT_EQ(TestLog().Records()[0].level, 3u);
+        // The cells of the window at a total-grid centre, as a stencil marks them.
+        auto cellsAt = [&](int row, int col) {
+          std::vector<std::pair<int, int>> out;
+          for (int i = 0; i < stencil->rows; ++i)
+            for (int j = 0; j < stencil->cols; ++j)
+              if (stencil->At(i, j) == 0) out.emplace_back(row - stencil->rows / 2 + i, col - stencil->cols / 2 + j);
+          return out;
+        };
+        std::vector<int> covered((rows + 2) * (cols + 2), 0);
+        for (const auto& s : windows.GetSamples())
+          for (const auto& cell : cellsAt(s.row, s.col)) covered[cell.first * (cols + 2) + cell.second] += 1;
+        EXPECT_EQ(*std::max_element(covered.begin(), covered.end()), 1);
+        for (int r = 1 + radius; r <= rows - radius; ++r) {
+          for (int c = 1 + radius; c <= cols - radius; ++c) {
+            bool shares = false;
+            for (const auto& cell : cellsAt(r, c)) shares = shares || covered[cell.first * (cols + 2) + cell.second];
+            EXPECT_TRUE(shares) << "a free centre at " << r << ", " << c;
+          }
+        }
+      }
+    }
+  }
 }
 
 // Background cells are landscape cells: a centre there is usable, and the
