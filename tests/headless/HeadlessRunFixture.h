@@ -76,8 +76,8 @@ inline DriverRun RunDriver(const std::vector<std::string>& args, const std::file
 // ...", "Run ended in 1m : 2.00s: ...") written "<time>", so that whole logs
 // can be compared.
 inline std::vector<std::string> TimesHidden(std::vector<std::string> log) {
-  static const std::regex duration(R"((Run (completed|ended) in)( \d+h :)?( \d+m :)? \d+\.\d\ds)");
-  for (std::string& line : log) line = std::regex_replace(line, duration, "$1 <time>");
+  static const std::regex duration(R"((Run (completed|ended) in )( \d+h :)?( \d+m :)? \d+\.\d\ds)");
+  for (std::string& line : log) line = std::regex_replace(line, duration, "$1<time>");
   return log;
 }
 

@@ -380,7 +380,9 @@ TEST_F(HeadlessRun, MissingOutputFolderIsReportedAndNothingIsWritten) {
   const fs::path folder = dir_.path() / "nowhere";
   const DriverRun run = Run({"--batch", batch, "--metrics", "pAREA", "--out", P(folder / "res")});
   EXPECT_EQ(run.status, 4);
-  EXPECT_EQ(run.log.back(), "[2] '" + P(folder) + "' must be an existing folder.");
+  // The raster was analysed; its files could not be written.
+  ASSERT_GE(run.log.size(), 2u);
+  EXPECT_EQ(run.log[run.log.size() - 2], "[2] '" + P(folder) + "' must be an existing folder.");
   EXPECT_FALSE(fs::exists(folder));
   EXPECT_EQ(ReadBytes(asc), "1 1 2 2\n1 3 3 2\n999 3 1 1\n");
 }
