@@ -629,7 +629,11 @@ TEST_F(HeadlessRun, CheckRefusesWhatEveryRasterWouldFailAndIgnoresLeftOverSelect
     if (c.status == 2) {
       EXPECT_EQ(std::find(log.begin(), log.end(), "[4] Starting run 1."), log.end());  // nothing was read
     } else {
-      for (const auto& line : log) EXPECT_EQ(line.find("no such table"), std::string::npos) << line;
+      // Not one error: the tables of the left-over metrics were not read.
+      for (const auto& line : log) {
+        EXPECT_NE(line.rfind("[2] ", 0), 0u) << line;
+        EXPECT_EQ(line.find("no such table"), std::string::npos) << line;
+      }
     }
   }
 }
