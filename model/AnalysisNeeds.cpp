@@ -4,7 +4,9 @@
 #include <initializer_list>
 
 #include "model/IModel_CAT.h"
+#include "core/Format.h"
 #include "core/PlxConstants.h"
+#include "core/io/FilePath.h"
 #include "model/PlxIds.h"
 
 namespace plx {
@@ -170,13 +172,19 @@ std::vector<std::wstring> MissingParameters(IModel_CAT& model, const AnalysisNee
 
 std::vector<std::wstring> MissingTableFiles(IModel_CAT& model, const AnalysisNeeds& needs) {
   std::vector<std::wstring> missing;
-  const auto noFile = [&model](std::int32_t id) { return model.GetStringValue(id, 0).empty(); };
-  if (needs.needsEdgeDepthTable && !model.IsOptionSet(option::pclEDGE_DEPTH_FIXED_USE, 0) &&
-      noFile(text::pclTABLE_PATH_EDGE_DEPTH))
-    missing.push_back(kMissingEdgeDepthTable);
-  if (needs.needsEdgeContrastTable && noFile(text::pclTABLE_PATH_EDGE_CONTRAST))
-    missing.push_back(kMissingEdgeContrastTable);
-  if (needs.needsSimilarityTable && noFile(text::pclTABLE_PATH_SIMILARITY)) missing.push_back(kMissingSimilarityTable);
+  // No file named, or a name under which no file is: every raster would fail
+  // to load the table.
+  const auto check = [&model, &missing](bool needed, std::int32_t pathId, const wchar_t* message) {
+    if (!needed) return;
+    const std::wstring path = model.GetStringValue(pathId, 0);
+    if (!path.empty() && plx_io::IsRegularFile(path)) return;
+    if (!path.empty()) missing.push_back(FormatText(L"Cannot open table file: %s", path));
+    missing.push_back(message);
+  };
+  check(needs.needsEdgeDepthTable && !model.IsOptionSet(option::pclEDGE_DEPTH_FIXED_USE, 0),
+        text::pclTABLE_PATH_EDGE_DEPTH, kMissingEdgeDepthTable);
+  check(needs.needsEdgeContrastTable, text::pclTABLE_PATH_EDGE_CONTRAST, kMissingEdgeContrastTable);
+  check(needs.needsSimilarityTable, text::pclTABLE_PATH_SIMILARITY, kMissingSimilarityTable);
   return missing;
 }
 

@@ -62,8 +62,9 @@ bool ParameterNotSet(double value);
 std::vector<std::wstring> MissingParameters(IModel_CAT& model, const AnalysisNeeds& needs);
 
 // The messages of the property tables the needs ask for and the model names
-// no file of (edge depth unless the fixed depth is used, edge contrast,
-// similarity); empty when none is missing. These are the messages a run would
+// no file of, or names a file that is not there (edge depth unless the
+// fixed depth is used, edge contrast, similarity); empty when none is
+// missing. These are the messages a run would
 // give for each raster once it found the table missing.
 std::vector<std::wstring> MissingTableFiles(IModel_CAT& model, const AnalysisNeeds& needs);
 

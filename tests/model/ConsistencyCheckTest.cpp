@@ -14,6 +14,8 @@
 #include "ModelTestSupport.h"
 #include "ParameterTestSupport.h"
 #include "model/PlxIds.h"
+#include "core/TextUtil.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -38,6 +40,9 @@ const std::wstring kNoPointGrid =
 const std::wstring kNoTileGrid =
     L"No tile grid provided for the analysis. Please correct the sampling parameters and try again.";
 const std::wstring kAutoSave = L"Autosaving results requires a base file path.";
+
+// A table file that exists (the check looks only for the file).
+std::wstring TableFile() { return WidenString(plxtest::DataFile("table_contrast.ksq")); }
 
 // Level options (patch, class, landscape) of types 1 to 7.
 struct Levels {
@@ -75,7 +80,7 @@ std::shared_ptr<plx::IModel_CAT> Ready(int type, int rasters = 1) {
   } else if (type == 8 || type == 9) {
     model->SetOption(type == 8 ? plx::option::DO_UNIK_CELL_LEVEL_STATS : plx::option::DO_XMWK_CELL_LEVEL_STATS, true);
     model->SetMetricSelected(plx::metric::xKSIMI, true);
-    model->SetString(plx::text::pclTABLE_PATH_SIMILARITY, L"/in/similarity.ksq");
+    model->SetString(plx::text::pclTABLE_PATH_SIMILARITY, TableFile());
   }
   model->SetString(plx::text::XUPT_GRID_INFO, L"/in/tiles.asc");
   model->SetString(plx::text::PUPP_TABLE_PATH, L"/in/points.kpt");
@@ -367,7 +372,7 @@ TEST(ConsistencyCheckTest, FixedEdgeDepthMustBeAFiniteNumberNotBelowZero) {
   }
   auto optionOff = Ready(1);
   optionOff->SetMetricSelected(plx::metric::pCORE, true);
-  optionOff->SetString(plx::text::pclTABLE_PATH_EDGE_DEPTH, L"/in/depth.ksq");
+  optionOff->SetString(plx::text::pclTABLE_PATH_EDGE_DEPTH, TableFile());
   optionOff->SetNumeric(plx::numeric::pclEDGE_DEPTH_FIXED_VAL, inf);
   EXPECT_EQ((Records{Info(kChecking), Info(kOk)}), Check(*optionOff, true));
   auto noCoreMetric = Ready(1);
@@ -430,9 +435,12 @@ TEST(ConsistencyCheckTest, MissingTablesAndParametersOfComputedMetricsAreRefused
       {"kernel similarity, no table", 8, {plx::metric::xKSIMI}, {}, {{plx::text::pclTABLE_PATH_SIMILARITY, L""}}, {},
        {kSimilarity}},
       {"kernel contrast edges, no table", 9, {plx::metric::xKCWEDI}, {}, {}, {}, {kContrast}},
+      {"contrast table named but not there", 1, {plx::metric::lCWED}, {},
+       {{plx::text::pclTABLE_PATH_EDGE_CONTRAST, L"/no such folder/contrast.ksq"}}, {},
+       {L"Cannot open table file: /no such folder/contrast.ksq", kContrast}},
       // Passes: everything given.
       {"similarity with table and radius", 1, {plx::metric::pSIMI, plx::metric::lSIMI_MN},
-       {{plx::numeric::pclSEARCH_RADIUS, 100}}, {{plx::text::pclTABLE_PATH_SIMILARITY, L"/in/s.ksq"}}, {}, {}},
+       {{plx::numeric::pclSEARCH_RADIUS, 100}}, {{plx::text::pclTABLE_PATH_SIMILARITY, TableFile()}}, {}, {}},
       {"connectance and richness given", 1, {plx::metric::cCONNECT, plx::metric::lRPR},
        {{plx::numeric::clTHRESHOLD_DISTANCE, 50}, {plx::numeric::lMAX_CLASS_NUMBER, 4}}, {}, {}, {}},
       {"core area with the fixed depth", 1, {plx::metric::pCORE}, {{plx::numeric::pclEDGE_DEPTH_FIXED_VAL, 10}}, {},
