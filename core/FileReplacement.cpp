@@ -1,9 +1,11 @@
 #include "core/FileReplacement.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cctype>
 
 #include "core/TextUtil.h"
 #include "core/io/FilePath.h"
@@ -34,7 +36,42 @@ bool AnyNameStartsWith(const fs::path& folder, const std::string& prefix) {
   return found || static_cast<bool>(ec);  // a folder that cannot be listed proves nothing
 }
 
+// Whether `name` is `prefix` followed by one or more digits and nothing else.
+bool IsPrefixAndNumber(const std::string& name, const std::string& prefix) {
+  if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return false;
+  for (std::size_t k = prefix.size(); k < name.size(); ++k)
+    if (!std::isdigit(static_cast<unsigned char>(name[k]))) return false;
+  return true;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
 }  // namespace
+
+void FileReplacement::RemoveLeftovers() const {
+  const std::string prefix = target_.filename().string() + ".~plx";
+  std::error_code ec;
+  for (const fs::path& file : plx_io::FilesStartingWith(target_.parent_path(), prefix, ec)) {
+    if (!IsPrefixAndNumber(file.filename().string(), prefix)) continue;
+    struct stat named {};
+    if (::lstat(file.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) continue;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) continue;
+    // A save in progress holds its fresh file locked; only a file nobody
+    // holds, and still the one under the name, goes.
+    struct stat opened {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && ::lstat(file.c_str(), &named) == 0 &&
+        SameFile(opened, named))
+      ::unlink(file.c_str());
+    ::close(fd);
+  }
+}
+
+void FileReplacement::Unlock() {
+  if (lock_fd_ < 0) return;
+  ::close(lock_fd_);
+  lock_fd_ = -1;
+}
 
 bool FileReplacement::Prepare(const std::wstring& path) {
   Discard();
@@ -53,6 +90,7 @@ bool FileReplacement::Prepare(const std::wstring& path) {
 
 int FileReplacement::OpenFresh(bool beforeExtension) {
   Discard();
+  if (!beforeExtension) RemoveLeftovers();
   const fs::path folder = target_.parent_path();
   const std::string name = target_.filename().string();
   const std::string extension = beforeExtension ? target_.extension().string() : std::string();
@@ -67,8 +105,21 @@ int FileReplacement::OpenFresh(bool beforeExtension) {
     const fs::path candidate = folder / (freshStem + extension);
     const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
-      fresh_ = candidate;
-      return fd;
+      // The lock marks the file as this save's while it lives; a second
+      // descriptor keeps it after the caller closes the one returned. A
+      // leftover sweep of another save may have taken the file in the instant
+      // before the lock: then it is gone, and the next number is tried.
+      struct stat opened {}, named {};
+      const int lock = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+      if (lock >= 0 && ::flock(lock, LOCK_EX) == 0 && ::fstat(fd, &opened) == 0 &&
+          ::lstat(candidate.c_str(), &named) == 0 && SameFile(opened, named)) {
+        fresh_ = candidate;
+        lock_fd_ = lock;
+        return fd;
+      }
+      if (lock >= 0) ::close(lock);
+      ::close(fd);
+      continue;
     }
     if (errno != EEXIST && errno != EINTR) return -1;
   }
@@ -104,14 +155,32 @@ bool FileReplacement::Commit() {
     return false;
   }
   fresh_.clear();
+  Unlock();
   SyncFolder();
   return true;
 }
 
-void FileReplacement::Discard() {
-  if (fresh_.empty()) return;
-  ::unlink(fresh_.c_str());
+FileReplacement::Placement FileReplacement::CommitIfAbsent() {
+  if (!Settle()) {
+    Discard();
+    return Placement::kFailed;
+  }
+  std::error_code ec;
+  if (!plx_io::RenameNoReplace(fresh_, target_, ec)) {
+    if (ec == std::errc::file_exists) return Placement::kTargetTaken;
+    Discard();
+    return Placement::kFailed;
+  }
   fresh_.clear();
+  Unlock();
+  SyncFolder();
+  return Placement::kPlaced;
+}
+
+void FileReplacement::Discard() {
+  if (!fresh_.empty()) ::unlink(fresh_.c_str());
+  fresh_.clear();
+  Unlock();
 }
 
 void FileReplacement::SyncFolder() const {

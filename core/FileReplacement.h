@@ -34,6 +34,12 @@ class FileReplacement {
   // ("a.~plx1.tif" for "a.tif"), and no file whose name starts like the fresh
   // file's up to that extension exists beforehand, so that companion files a
   // library names after the fresh file are this save's own too.
+  //
+  // While this replacement holds its fresh file, the file carries a lock of
+  // this process's own. A fresh file of the same target that no process
+  // holds any more (one left by a save killed on its way) is removed here
+  // first, when the mark goes after the extension (the text files of a
+  // save): the next save of a target clears the leftovers of its own kind.
   int OpenFresh(bool beforeExtension = false);
 
   const std::filesystem::path& Target() const { return target_; }
@@ -53,6 +59,14 @@ class FileReplacement {
   // the fresh file is then removed and the target is as it was.
   bool Commit();
 
+  // Settles the fresh file and gives it the target's name only while no
+  // entry has that name, in one step: a file another process put there
+  // meanwhile is never replaced. kPlaced when in place; kTargetTaken when the
+  // name is taken (the fresh file stays, for the caller to move the other
+  // file aside and try again); kFailed otherwise (the fresh file is removed).
+  enum class Placement { kPlaced, kTargetTaken, kFailed };
+  Placement CommitIfAbsent();
+
   // Removes the fresh file, if any (errors are ignored).
   void Discard();
 
@@ -60,10 +74,17 @@ class FileReplacement {
   void SyncFolder() const;
 
   // After a fresh file was renamed by other means: nothing is left to remove.
-  void Release() { fresh_.clear(); }
+  void Release() {
+    fresh_.clear();
+    Unlock();
+  }
 
  private:
   bool SettleFile(const std::filesystem::path& file) const;
+  void Unlock();
+  // Removes the fresh files of this target that no process holds.
+  void RemoveLeftovers() const;
+  int lock_fd_ = -1;
 
   std::filesystem::path target_;
   std::filesystem::path fresh_;

@@ -115,27 +115,43 @@ bool COutputFileSet::BackupExisting() {
   return true;
 }
 
+BackupResult MoveAsideToBackup(const std::wstring& path, std::wstring& backup) {
+  backup.clear();
+  for (int n = 1; n <= kMaxBackups; ++n) {
+    backup = path + plx::FormatText(L"_bk%d", n);
+    std::error_code ec;
+    try {
+      if (PathExists(backup)) continue;
+    } catch (const fs::filesystem_error&) {
+      // A candidate that cannot be examined (a name too long, say) cannot be
+      // used; no move is attempted.
+      return BackupResult::kFailed;
+    }
+    // The name is claimed by the move itself: a backup that another save
+    // made under it meanwhile is never replaced.
+    if (plx_io::RenameNoReplace(plx_io::FsPath(path), plx_io::FsPath(backup), ec)) return BackupResult::kMoved;
+    if (ec == std::errc::file_exists) continue;
+    // Another save moved the file aside first: nothing is left to keep.
+    std::error_code gone;
+    if (ec == std::errc::no_such_file_or_directory &&
+        fs::symlink_status(plx_io::FsPath(path), gone).type() == fs::file_type::not_found) {
+      backup.clear();
+      return BackupResult::kNothing;
+    }
+    return BackupResult::kFailed;
+  }
+  return BackupResult::kTooMany;
+}
+
 bool COutputFileSet::BackupFile(int entry) {
   Item& item = entries_[entry];
   std::wstring candidate;
-  std::error_code ec;
-  for (int n = 1;; ++n) {
-    if (n > kMaxBackups) {
-      errors_.push_back(plx::FormatText(L"Too many backups for file '%s'", item.name));
-      return false;
-    }
-    candidate = item.name + plx::FormatText(L"_bk%d", n);
-    try {
-      if (!PathExists(candidate)) break;
-    } catch (const fs::filesystem_error& e) {
-      // A candidate that cannot be examined (a name too long, say) cannot be
-      // used; the move below is not attempted.
-      ec = e.code();
-      break;
-    }
+  const BackupResult result = MoveAsideToBackup(item.name, candidate);
+  if (result == BackupResult::kTooMany) {
+    errors_.push_back(plx::FormatText(L"Too many backups for file '%s'", item.name));
+    return false;
   }
-  if (!ec) fs::rename(plx_io::FsPath(item.name), plx_io::FsPath(candidate), ec);
-  if (ec) {
+  if (result == BackupResult::kFailed) {
     errors_.push_back(plx::FormatText(
         L"Cannot create backup for file '%s' -> %s. Please check folder permissions.", item.name, candidate));
     RevertBackups();
@@ -149,10 +165,9 @@ void COutputFileSet::RevertBackups() {
   for (auto& item : entries_) {
     if (item.backup.empty() || !PathExists(item.backup)) continue;
     std::error_code ec;
-    // rename() would silently replace a file created under the name meanwhile.
-    if (PathExists(item.name)) ec = std::make_error_code(std::errc::file_exists);
-    if (!ec) fs::rename(plx_io::FsPath(item.backup), plx_io::FsPath(item.name), ec);
-    if (ec) {
+    // A plain rename would silently replace a file created under the name
+    // meanwhile.
+    if (!plx_io::RenameNoReplace(plx_io::FsPath(item.backup), plx_io::FsPath(item.name), ec)) {
       errors_.push_back(plx::FormatText(
           L"Unexpected error while reverting file backup '%s' -> %s. Please check folder permissions.",
           item.backup, item.name));

@@ -46,6 +46,15 @@ class COutputFileSet {
   std::vector<std::wstring> errors_;
 };
 
+// Moves the file or folder at `path` aside under the first free name of
+// path + "_bk<n>" (n from 1 to 1000), the name claimed by the move itself so
+// that two saves never share a backup name nor replace one. kMoved: `backup`
+// names the backup; kNothing: no entry is at `path` (any more); kTooMany: all
+// 1000 names are taken; kFailed: the move failed (`backup` names the name
+// tried). Throws nothing.
+enum class BackupResult { kMoved, kNothing, kTooMany, kFailed };
+BackupResult MoveAsideToBackup(const std::wstring& path, std::wstring& backup);
+
 // The path without one trailing ".cell", ".patch", ".class", ".land" and
 // ".adj", tried in that order (exact case).
 std::wstring StripResultExtension(const std::wstring& path);

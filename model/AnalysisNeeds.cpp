@@ -1,8 +1,12 @@
 #include "model/AnalysisNeeds.h"
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "model/IModel_CAT.h"
+#include "core/Format.h"
+#include "core/PlxConstants.h"
+#include "core/io/FilePath.h"
 #include "model/PlxIds.h"
 
 namespace plx {
@@ -36,7 +40,153 @@ constexpr std::int32_t kLevelOptions[9][4] = {
     // 9 XMWK
     {option::DO_XMWK_CELL_LEVEL_STATS, 0, 0, 0},
 };
+// A patch attribute and its four deviation forms (_CSD, _CPS, _LSD, _LPS),
+// which follow it in the catalogue. A deviation form is computed from its
+// attribute, so selecting it alone needs the attribute as much as the
+// attribute itself does.
+std::vector<std::int32_t> WithDeviations(std::initializer_list<std::int32_t> bases) {
+  std::vector<std::int32_t> ids;
+  for (std::int32_t base : bases)
+    for (std::int32_t k = 0; k <= 4; ++k) ids.push_back(base + k);
+  return ids;
+}
+
+std::vector<std::int32_t> Range(std::int32_t first, std::int32_t last) {
+  std::vector<std::int32_t> ids;
+  for (std::int32_t id = first; id <= last; ++id) ids.push_back(id);
+  return ids;
+}
+
+std::vector<std::int32_t> Join(std::vector<std::int32_t> a, const std::vector<std::int32_t>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+struct NeedLists {
+  std::vector<std::int32_t> patch, cls, landscape;
+};
+
+const NeedLists& NearestNeighbourLists() {
+  static const NeedLists lists{WithDeviations({metric::pENN}), Range(metric::cENN_MN, metric::cENN_CV),
+                               Range(metric::lENN_MN, metric::lENN_CV)};
+  return lists;
+}
+const NeedLists& ProximityLists() {
+  static const NeedLists lists{WithDeviations({metric::pPROX}), Range(metric::cPROX_MN, metric::cPROX_CV),
+                               Range(metric::lPROX_MN, metric::lPROX_CV)};
+  return lists;
+}
+const NeedLists& GyrationLists() {
+  static const NeedLists lists{WithDeviations({metric::pGYRATE}), Range(metric::cGYRATE_MN, metric::cGYRATE_CV),
+                               Range(metric::lGYRATE_MN, metric::lGYRATE_CV)};
+  return lists;
+}
+const NeedLists& SimilarityLists() {
+  static const NeedLists lists{WithDeviations({metric::pSIMI}), Range(metric::cSIMI_MN, metric::cSIMI_CV),
+                               Range(metric::lSIMI_MN, metric::lSIMI_CV)};
+  return lists;
+}
+const NeedLists& EdgeContrastLists() {
+  // CWED and TECI, then the contrast statistics, at either level.
+  static const NeedLists lists{WithDeviations({metric::pECON}), Range(metric::cCWED, metric::cECON_CV),
+                               Range(metric::lCWED, metric::lECON_CV)};
+  return lists;
+}
+const NeedLists& CoreAreaLists() {
+  // The class list holds cCPLAND (cTCA .. cDCAD, then the core, disjunct core
+  // and core index statistics); the landscape list has no lCPLAND.
+  static const NeedLists lists{
+      WithDeviations({metric::pCORE, metric::pNCORE, metric::pCAI}), Range(metric::cTCA, metric::cCAI_CV),
+      Join(Range(metric::lCORE_MN, metric::lCAI_CV), {metric::lTCA, metric::lNDCA, metric::lDCAD})};
+  return lists;
+}
+
+
+bool AnySelected(IModel_CAT& model, const std::vector<std::int32_t>& ids) {
+  for (std::int32_t id : ids)
+    if (model.IsMetricSelected(id, 0)) return true;
+  return false;
+}
+
+bool AnySelected(IModel_CAT& model, const NeedLists& lists, bool patch, bool cls, bool landscape) {
+  return (patch && AnySelected(model, lists.patch)) || (cls && AnySelected(model, lists.cls)) ||
+         (landscape && AnySelected(model, lists.landscape));
+}
+
+const NeedLists& ListsOf(MetricGroup group) {
+  switch (group) {
+    case MetricGroup::kNearestNeighbour: return NearestNeighbourLists();
+    case MetricGroup::kProximity: return ProximityLists();
+    case MetricGroup::kGyration: return GyrationLists();
+    case MetricGroup::kSimilarity: return SimilarityLists();
+    case MetricGroup::kEdgeContrast: return EdgeContrastLists();
+    case MetricGroup::kCoreArea: break;
+  }
+  return CoreAreaLists();
+}
+
+// The analysis types whose cell level is the kernel metrics; the other types
+// compute no cell metric whatever their cell option says.
+bool ComputesKernelMetrics(std::int32_t type) { return type == ANALYSIS_UNIK || type == ANALYSIS_XMWK; }
+
+void AddParameterNeeds(IModel_CAT& model, AnalysisNeeds& needs) {
+  const bool p = needs.patchLevel, c = needs.classLevel, l = needs.landscapeLevel;
+  const bool kernelSimilarity = needs.kernelMetrics && model.IsMetricSelected(metric::xKSIMI, 0);
+  const bool kernelContrast = needs.kernelMetrics && model.IsMetricSelected(metric::xKCWEDI, 0);
+  needs.needsEdgeDepthTable = needs.needsCoreArea;
+  needs.needsEdgeContrastTable = needs.needsEdgeContrast || kernelContrast;
+  needs.needsSimilarityTable = needs.needsSimilarity || kernelSimilarity;
+  // Proximity and similarity, at any level computed, search their
+  // neighbourhood within the radius.
+  needs.needsSearchRadius = SelectsMetricsOf(model, MetricGroup::kProximity, p, c, l) || needs.needsSimilarity;
+  needs.needsThresholdDistance =
+      (c && model.IsMetricSelected(metric::cCONNECT, 0)) || (l && model.IsMetricSelected(metric::lCONNECT, 0));
+  needs.needsMaxClassNumber = l && model.IsMetricSelected(metric::lRPR, 0);
+}
+
 }  // namespace
+
+const wchar_t* const kMissingEdgeDepthTable =
+    L"The metric selection require the Edge Depth table but the table is not loaded.";
+const wchar_t* const kMissingEdgeContrastTable =
+    L"The metric selection require the Edge Constrast table but the table is not loaded.";
+const wchar_t* const kMissingSimilarityTable =
+    L"The metric selection require the Similarity table but the table is not loaded.";
+
+bool SelectsMetricsOf(IModel_CAT& model, MetricGroup group, bool patch, bool cls, bool landscape) {
+  return AnySelected(model, ListsOf(group), patch, cls, landscape);
+}
+
+bool ParameterNotSet(double value) { return !(value >= 0.0); }
+
+std::vector<std::wstring> MissingParameters(IModel_CAT& model, const AnalysisNeeds& needs) {
+  std::vector<std::wstring> missing;
+  if (needs.needsMaxClassNumber && ParameterNotSet(model.GetNumericValue(numeric::lMAX_CLASS_NUMBER, 0)))
+    missing.push_back(L"A maximum number of classes is required but not set.");
+  if (needs.needsThresholdDistance && ParameterNotSet(model.GetNumericValue(numeric::clTHRESHOLD_DISTANCE, 0)))
+    missing.push_back(L"A threshold value is required but not set.");
+  if (needs.needsSearchRadius && ParameterNotSet(model.GetNumericValue(numeric::pclSEARCH_RADIUS, 0)))
+    missing.push_back(L"A search_radius is required but not set.");
+  return missing;
+}
+
+std::vector<std::wstring> MissingTableFiles(IModel_CAT& model, const AnalysisNeeds& needs) {
+  std::vector<std::wstring> missing;
+  // No file named, or a name under which no file is: every raster would fail
+  // to load the table.
+  const auto check = [&model, &missing](bool needed, std::int32_t pathId, const wchar_t* message) {
+    if (!needed) return;
+    const std::wstring path = model.GetStringValue(pathId, 0);
+    if (!path.empty() && plx_io::IsRegularFile(path)) return;
+    if (!path.empty()) missing.push_back(FormatText(L"Cannot open table file: %s", path));
+    missing.push_back(message);
+  };
+  check(needs.needsEdgeDepthTable && !model.IsOptionSet(option::pclEDGE_DEPTH_FIXED_USE, 0),
+        text::pclTABLE_PATH_EDGE_DEPTH, kMissingEdgeDepthTable);
+  check(needs.needsEdgeContrastTable, text::pclTABLE_PATH_EDGE_CONTRAST, kMissingEdgeContrastTable);
+  check(needs.needsSimilarityTable, text::pclTABLE_PATH_SIMILARITY, kMissingSimilarityTable);
+  return missing;
+}
 
 AnalysisNeeds GetAnalysisNeeds(IModel_CAT& model) {
   AnalysisNeeds needs;
@@ -55,6 +205,8 @@ AnalysisNeeds GetAnalysisNeeds(IModel_CAT& model) {
   needs.needsProximity = model.NeedsProximity();
   needs.needsSimilarity = model.NeedsSimilarity(p, c, l);
   needs.needsNearestNeighbour = model.NeedsNearestNeighbour();
+  needs.kernelMetrics = needs.cellLevel && ComputesKernelMetrics(type);
+  AddParameterNeeds(model, needs);
   return needs;
 }
 

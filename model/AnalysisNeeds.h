@@ -1,8 +1,16 @@
 #pragma once
-// What the selected metrics of a model require of the landscape phases, and at
-// which levels the model's analysis type reports.
+// What the selected metrics of a model require of the landscape phases and of
+// the run's inputs, and at which levels the model's analysis type reports.
+//
+// Only the levels the analysis type computes count: a metric selected at a
+// level the type never reports (kernel metrics left over when a moving
+// window runs, patch metrics of a moving window) asks for no table and no
+// parameter. The consistency check and the dataset preparation both read
+// these needs, so a model the check passes is one the run can analyse.
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace plx {
 
@@ -19,11 +27,50 @@ struct AnalysisNeeds {
   bool patchLevel = false;
   bool classLevel = false;
   bool landscapeLevel = false;
+  // The type computes the selected cell (kernel) metrics.
+  bool kernelMetrics = false;
+  // The property tables and numeric parameters the computed metrics use.
+  bool needsEdgeDepthTable = false;
+  bool needsEdgeContrastTable = false;
+  bool needsSimilarityTable = false;
+  bool needsSearchRadius = false;
+  bool needsThresholdDistance = false;
+  bool needsMaxClassNumber = false;
 };
+
+// The metric groups that need a patch attribute or a property table.
+enum class MetricGroup { kNearestNeighbour, kProximity, kGyration, kSimilarity, kEdgeContrast, kCoreArea };
+
+// Whether a metric of the group is selected at one of the levels given.
+bool SelectsMetricsOf(IModel_CAT& model, MetricGroup group, bool patch, bool cls, bool landscape);
 
 // Reads the level options of the model's analysis type and the model's metric
 // needs. Changes nothing.
 AnalysisNeeds GetAnalysisNeeds(IModel_CAT& model);
 AnalysisNeeds GetAnalysisNeeds(const std::shared_ptr<IModel_CAT>& model);
+
+// A distance or count the user has not given: the defaults are -1, and any
+// negative value means "not set". A NaN (which a damaged model file or a
+// careless caller can store) is no distance either: it would pass a plain
+// "< 0" test and then make every comparison with it false, so the metrics that
+// need it would come out as plausible-looking zeros. It counts as not set.
+bool ParameterNotSet(double value);
+
+// The messages of the numeric parameters the needs ask for and the model
+// lacks (maximum class number, threshold distance, search radius), in that
+// order; empty when none is missing.
+std::vector<std::wstring> MissingParameters(IModel_CAT& model, const AnalysisNeeds& needs);
+
+// The messages of the property tables the needs ask for and the model names
+// no file of, or names a file that is not there (edge depth unless the
+// fixed depth is used, edge contrast, similarity); empty when none is
+// missing. These are the messages a run would
+// give for each raster once it found the table missing.
+std::vector<std::wstring> MissingTableFiles(IModel_CAT& model, const AnalysisNeeds& needs);
+
+// The texts of the missing tables, shared by the check and the preparation.
+extern const wchar_t* const kMissingEdgeDepthTable;
+extern const wchar_t* const kMissingEdgeContrastTable;
+extern const wchar_t* const kMissingSimilarityTable;
 
 }  // namespace plx

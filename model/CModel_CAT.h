@@ -102,6 +102,9 @@ class CModel_CAT : public IModelRuntime_CAT {
   bool CheckAnalysisType(std::int32_t type, bool result);
   // The level test of dataset preparation for the analysis type.
   bool CheckLevels(std::int32_t type, bool cell, bool patch, bool cls, bool landscape);
+  // SetDataset's work; with onlyNeeded, only the tables the metrics of the
+  // type's computed levels use are read (the preparation of a run).
+  void BindDataset(std::shared_ptr<ILayer_INT32> layer, bool reload, bool onlyNeeded);
   // Logs why the levels that are on cannot report: no level at all, or, level
   // by level, no metric selected by the user. False when there was a reason.
   bool CheckLevelMetrics(bool cell, bool patch, bool cls, bool landscape);

@@ -2,6 +2,7 @@
 // model cannot run, then one closing line.
 
 #include <cmath>
+#include <string>
 
 #include "core/Format.h"
 #include "core/ILog.h"
@@ -119,6 +120,17 @@ bool CModel_CAT::CheckAnalysisType(std::int32_t type, bool result) {
     } else if (GetStringValue(text::PUPP_TABLE_PATH, 0).empty()) {
       fail(37);
     }
+  }
+  // A table or parameter the computed metrics need and the model lacks would
+  // fail every raster with the same message: it is refused here, before any
+  // raster is read. Metrics of levels the type never computes ask for none.
+  for (const std::wstring& text : MissingTableFiles(*this, levels)) {
+    LogError(text);
+    result = false;
+  }
+  for (const std::wstring& text : MissingParameters(*this, levels)) {
+    LogError(text);
+    result = false;
   }
   // The one depth of every class pair, when core areas need it: a depth that
   // is no number, infinite or negative (-1 is the value never set) has no

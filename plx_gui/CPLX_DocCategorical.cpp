@@ -1,7 +1,6 @@
 #include "plx_gui/CPLX_DocCategorical.h"
 
 #include <chrono>
-#include <cmath>
 #include <exception>
 #include <utility>
 #include <vector>
@@ -105,17 +104,6 @@ void LogInfo(const std::wstring& text) {
 }
 
 }  // namespace
-
-std::wstring FormatRunDuration(double seconds) {
-  const int hours = static_cast<int>(std::floor(seconds / 3600));
-  const double rest = seconds - hours * 3600.0;
-  const int minutes = static_cast<int>(std::floor(rest / 60));
-  const double secs = rest - minutes * 60.0;
-  std::wstring text;
-  if (hours != 0) text += plx::FormatText(L" %dh :", hours);
-  if (hours != 0 || minutes != 0) text += plx::FormatText(L" %dm :", minutes);
-  return text + plx::FormatText(L" %.2fs", secs);
-}
 
 wxString WithDefaultExtension(const wxString& path, const wxString& extension) {
   if (path.empty() || extension.empty()) return path;
@@ -282,7 +270,7 @@ void CPLX_DocCategorical::RunAnalysis() {
         SaveRunResults(results);
       }
       const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-      ReportRunCompleted(elapsed.count());
+      ReportRunEnd(elapsed.count(), engine_->GetOutcome());
     } else if (answer == wxID_CANCEL) {
       LogInfo(L"Run cancelled by user.");
     }
@@ -304,6 +292,7 @@ void CPLX_DocCategorical::SaveRunResults(const std::vector<std::shared_ptr<plx::
   }
 }
 
-void CPLX_DocCategorical::ReportRunCompleted(double seconds) {
-  LogInfo(plx::FormatText(L"Run completed in %s, please review the results.", FormatRunDuration(seconds)));
+void CPLX_DocCategorical::ReportRunEnd(double seconds, const plx::RunOutcome& outcome) {
+  if (auto log = plx::GetLog())
+    log->Add(plx::RunEndLevel(outcome), plx::RunEndMessage(outcome, plx::FormatRunDuration(seconds)));
 }

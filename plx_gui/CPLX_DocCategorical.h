@@ -9,6 +9,8 @@
 
 #include <wx/docview.h>
 
+#include "analysis/engines/RunOutcome.h"
+
 namespace plx {
 class CChangeTracker_Doc;
 class IModel_CAT;
@@ -50,8 +52,11 @@ class CPLX_DocCategorical : public wxDocument {
   // (earlier files moved aside first). The sets stay stored when the save
   // fails; the reasons are in the log.
   void SaveRunResults(const std::vector<std::shared_ptr<plx::IResultsetSTD>>& results);
-  // Logs "Run completed in <duration>, please review the results." (level 4).
-  void ReportRunCompleted(double seconds);
+  // Logs the run's last line: "Run completed in <duration>, please review the
+  // results." (level 4) when every raster was analysed; otherwise how many
+  // were and what became of the others (level 3 when some were, 2 when none
+  // was).
+  void ReportRunEnd(double seconds, const plx::RunOutcome& outcome);
 
   std::shared_ptr<plx::IModel_CAT> GetModel() const { return model_; }
   std::shared_ptr<plx::IResultStore> GetResultStore() const { return results_; }
@@ -67,10 +72,8 @@ class CPLX_DocCategorical : public wxDocument {
   std::shared_ptr<plx::CChangeTracker_Doc> tracker_;
 };
 
-// The duration of a run for its completion line: " %dh :" with the hours
-// when there are any, " %dm :" with the minutes when there are hours or
-// minutes, and " %.2fs" with the rest of the seconds.
-std::wstring FormatRunDuration(double seconds);
+// The duration of a run for its last line (analysis/engines/RunOutcome.h).
+using plx::FormatRunDuration;
 
 // The path a Save As writes: unchanged when its file name has an extension,
 // otherwise followed by "." and the default extension.

@@ -1,5 +1,6 @@
 #include "analysis/engines/CEngine_BASE.h"
 
+#include <algorithm>
 #include <new>
 #include <string>
 
@@ -55,31 +56,48 @@ std::int32_t CEngine_BASE::GetRunId() const { return *runCounter; }
 std::vector<std::shared_ptr<IResultsetSTD>> CEngine_BASE::Run() {
   if (progress) progress->SetState(PROGRESS_RUNNING);
   ++*runCounter;
+  outcome_ = RunOutcome();
   try {
     // Every parallel loop of the run stays within the run's thread count.
     RunOnWorkerThreads([this] { RunBatch(); });
   } catch (const user_interruption&) {
     Log(LOG_INFO, L"Model execution cancelled by user.");
+    EndEarly(&RunOutcome::cancelled, &RunOutcome::cancelled);
   } catch (const plx_exception& e) {
     Log(LOG_ERROR, FormatText(L"[%s]. Model execution halted.", e.wtext()));
+    EndEarly(&RunOutcome::failed, &RunOutcome::notReached);
   } catch (const std::bad_alloc&) {
     Log(LOG_ERROR, L"Patchlens cannot allocate memory for analysis. Model execution halted.");
+    EndEarly(&RunOutcome::outOfMemory, &RunOutcome::notReached);
   } catch (const std::exception& e) {
     Log(LOG_ERROR, FormatText(L"Unexpected error encountered: [%s]. Model execution halted.", WidenString(e.what())));
+    EndEarly(&RunOutcome::failed, &RunOutcome::notReached);
   } catch (...) {
     Log(LOG_ERROR, L"Unknown error encountered. Model execution halted.");
+    EndEarly(&RunOutcome::failed, &RunOutcome::notReached);
   }
   if (progress) progress->SetState(PROGRESS_FINISHED);
   return results;
+}
+
+void CEngine_BASE::EndEarly(std::int32_t RunOutcome::*first, std::int32_t RunOutcome::*rest) {
+  const std::int32_t left = outcome_.Unaccounted();
+  if (left == 0) return;
+  outcome_.*first += 1;
+  outcome_.*rest += left - 1;
 }
 
 void CEngine_BASE::RunBatch() {
   Log(LOG_INFO, FormatText(GetMessageText(29), GetRunId()));
   std::shared_ptr<IGrd_Batch> batch = model ? model->GetBatch() : nullptr;
   if (batch) {
+    outcome_.total = std::max(0, batch->Count() - batch->FirstIndex());
     for (std::int32_t i = batch->FirstIndex(); i < batch->Count(); ++i) {
       std::shared_ptr<ILayer_INFO<int>> info = batch->At(i);
-      if (!info) continue;
+      if (!info) {
+        ++outcome_.failed;
+        continue;
+      }
       const std::wstring path = info->GetNameExternal();
       // A stop requested between two entries surfaces here.
       if (progress) progress->SetSubText(path.c_str());
@@ -120,7 +138,12 @@ void CEngine_BASE::AnalyseBatchEntry(std::shared_ptr<ILayer_INFO<int>> info) {
     if (progress) progress->SetText(L"Analysing dataset.");
     status = AnalyseDataset(layer);
   }
-  if (status != STATUS_OK) Log(LOG_INFO, FormatText(L"Analysis failed for file: %s", path));
+  if (status == STATUS_OK) {
+    ++outcome_.analysed;
+  } else {
+    ++outcome_.failed;
+    Log(LOG_INFO, FormatText(L"Analysis failed for file: %s", path));
+  }
 }
 
 }  // namespace plx

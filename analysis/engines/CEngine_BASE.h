@@ -31,6 +31,7 @@ class CEngine_BASE : public IPLX_Engine {
   bool IsLandscapeLevel() override;
   std::shared_ptr<IProgressReporter> GetProgressReporter() override { return progress; }
   std::vector<std::shared_ptr<IResultsetSTD>> Run() override;
+  RunOutcome GetOutcome() override { return outcome_; }
 
   // The option ids that switch the four levels of this engine on.
   virtual std::int32_t GetCellOption() = 0;
@@ -54,6 +55,10 @@ class CEngine_BASE : public IPLX_Engine {
 
  private:
   bool IsLevel(std::int32_t option, std::int32_t level);
+  // Counts the raster in hand under `first` and the rasters after it under
+  // `rest`, when a run ends before its batch loop did.
+  void EndEarly(std::int32_t RunOutcome::*first, std::int32_t RunOutcome::*rest);
+  RunOutcome outcome_;
   // Used when no counter was given, so that a run still has an id.
   std::int32_t ownCounter_ = 0;
 };

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "core/FileReplacement.h"
+#include "core/Format.h"
 #include "core/ILog.h"
 #include "core/TextUtil.h"
 #include "core/io/FilePath.h"
@@ -91,7 +92,7 @@ bool CResultFileCommit::Commit() {
   }
   for (auto it = files_.begin(); whole && it != files_.end(); ++it) {
     File& file = **it;
-    file.renamed = file.replacement.Commit();
+    file.renamed = PutInPlace(file);
     if (!file.renamed) {
       LogError(L"Result file could not be put in place: " + file.target);
       whole = false;
@@ -102,8 +103,32 @@ bool CResultFileCommit::Commit() {
     return false;
   }
   files_.clear();
+  displaced_.clear();
   open_ = false;
   return true;
+}
+
+bool CResultFileCommit::PutInPlace(File& file) {
+  // The earlier results were moved aside before the files were written; a
+  // file under the name now was put there by another save of the same base
+  // meanwhile. It is moved aside as well, never replaced.
+  for (int attempt = 0; attempt < kPlaceAttempts; ++attempt) {
+    const FileReplacement::Placement placed = file.replacement.CommitIfAbsent();
+    if (placed == FileReplacement::Placement::kPlaced) return true;
+    if (placed == FileReplacement::Placement::kFailed) return false;
+    std::wstring backup;
+    const BackupResult moved = MoveAsideToBackup(file.target, backup);
+    if (moved == BackupResult::kMoved) {
+      displaced_.push_back({file.target, backup});
+      if (auto log = GetLog())
+        log->Add(LOG_WARNING, FormatText(L"Another save wrote '%s' meanwhile; its file was kept as '%s'.",
+                                         file.target, backup));
+    } else if (moved != BackupResult::kNothing) {
+      break;
+    }
+  }
+  file.replacement.Discard();
+  return false;
 }
 
 void CResultFileCommit::Abandon() {
@@ -118,6 +143,14 @@ void CResultFileCommit::RollBack() {
   }
   files_.clear();
   open_ = false;
+  // Files of other saves moved aside at the commit go back under their names.
+  for (auto it = displaced_.rbegin(); it != displaced_.rend(); ++it) {
+    std::error_code ec;
+    if (!plx_io::RenameNoReplace(plx_io::FsPath(it->backup), plx_io::FsPath(it->target), ec))
+      LogError(FormatText(L"Unexpected error while reverting file backup '%s' -> %s. Please check folder permissions.",
+                          it->backup, it->target));
+  }
+  displaced_.clear();
   if (!moved_aside_) return;
   const std::size_t known = moved_aside_->GetErrors().size();
   moved_aside_->RevertBackups();

@@ -57,7 +57,9 @@ class CResultFileCommit {
   CResultStreamSet& Streams() { return streams_; }
 
   // Closes the files and, when every one is whole, gives each its target's
-  // name. True when all are in place. Otherwise every file of this save is
+  // name, never over an existing file: a file another save put under the
+  // name meanwhile is moved aside under a "_bk" name first (level 3 line),
+  // and back again should this save fail. True when all are in place. Otherwise every file of this save is
   // removed (those already renamed too), the earlier results come back, each
   // file that failed is named in the log (level 2), and false is returned.
   bool Commit();
@@ -68,12 +70,20 @@ class CResultFileCommit {
 
  private:
   struct File;
+  struct Displaced {
+    std::wstring target;
+    std::wstring backup;
+  };
+  // How often a name taken by other saves is cleared before the save gives up.
+  static constexpr int kPlaceAttempts = 100;
+  bool PutInPlace(File& file);
   bool Open(std::shared_ptr<std::wofstream> CResultStreamSet::*stream, const std::wstring& target);
   void RollBack();
 
   COutputFileSet* moved_aside_;
   CResultStreamSet streams_;
   std::vector<std::unique_ptr<File>> files_;
+  std::vector<Displaced> displaced_;  // other saves' files moved aside at the commit
   bool open_ = false;  // files of this save may be on disk
 };
 

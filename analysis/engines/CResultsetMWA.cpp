@@ -68,11 +68,18 @@ bool CResultsetMWA::PrepareFolder(const std::wstring& inputPath) {
   for (std::int32_t n = 1; n <= kLastFolderNumber; ++n) {
     const std::wstring candidate = parent + Lowered(name + L"_mw" + std::to_wstring(n));
     const fs::path path = plx_io::FsPath(candidate);
-    // Any entry takes the name, a link that leads nowhere too.
+    // Any entry takes the name, a link that leads nowhere too. The folder's
+    // creation is the claim: when another run made it first, the next number
+    // is tried.
     if (fs::exists(fs::symlink_status(path))) continue;
-    if (!fs::create_directory(path)) return false;
-    folder_ = candidate;
-    return true;
+    std::error_code ec;
+    if (fs::create_directory(path, ec)) {
+      folder_ = candidate;
+      return true;
+    }
+    std::error_code again;
+    if (fs::exists(fs::symlink_status(path, again))) continue;
+    throw fs::filesystem_error("cannot create the output folder", path, ec);
   }
   return false;
 }
@@ -111,7 +118,9 @@ void CResultsetMWA::Plan(std::shared_ptr<ILayer_INT32> dataset, const MovingWind
   // Without anything to map, no folder is made.
   if (count == 0) throw plx_exception(kNoMovingWindowOutputs, L"");
   std::shared_ptr<ILayer_INFO<int>> info = dataset->GetInfo();
-  if (!PrepareFolder(info->GetNameExternal())) throw "cannot_create_output_folder()";
+  if (!PrepareFolder(info->GetNameExternal()))
+    throw plx_exception(L"Filesystem error: ",
+                        L"no free name for the output folder beside " + std::wstring(info->GetNameExternal()));
   perPass_ = PlanMovingWindowMemory(sizes, count);
   passEnd_ = std::min(count, passFirst_ + perPass_);
   passNumber_ = 0;

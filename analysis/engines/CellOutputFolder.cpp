@@ -35,14 +35,17 @@ std::wstring MakeCellOutputFolder(const std::wstring& inputPath, const std::wstr
   if (inputPath.empty()) throw plx_exception(L"IO error: ", L"cannot create empty base folder.");
   const std::wstring folder = FolderOf(inputPath);
   const fs::path base = folder.empty() ? fs::path("_out") : plx_io::FsPath(folder) / "_out";
-  fs::create_directory(base);
+  std::error_code ec;
+  fs::create_directory(base, ec);  // made by another run meanwhile is as good
   for (int n = 1; n <= 10000; ++n) {
     // Only the number is formatted: a percent sign in the input's folder is
     // part of a name, not a directive.
     const fs::path candidate = base / plx_io::FsPath(Lowered(FormatText(pattern, n)));
-    if (fs::exists(fs::symlink_status(candidate))) continue;
-    if (!fs::create_directory(candidate)) break;
-    return WidenString(candidate.u8string());
+    if (fs::exists(fs::symlink_status(candidate, ec))) continue;
+    // The folder's creation is the claim: when another run made it first,
+    // the next number is tried.
+    if (fs::create_directory(candidate, ec)) return WidenString(candidate.u8string());
+    if (!fs::exists(fs::symlink_status(candidate, ec))) break;
   }
   throw plx_exception(L"Filesystem error: ", L"cannot create output folder");
 }

@@ -11,9 +11,10 @@ namespace plx {
 // the first folder named by `pattern` (one "%d") formatted with n = 1 to
 // 10000, and lowered, under which nothing exists yet; returns its path. Both
 // "/" and "\" end the input's folder. Only the added names are lowered: the
-// input's folder is used as it is written. Throws plx_exception "IO error: "
-// for an empty input path and "Filesystem error: " when no folder could be
-// made; file system errors come as std::filesystem::filesystem_error.
+// input's folder is used as it is written. The creation claims the name: a
+// number another run took meanwhile is passed over. Throws plx_exception
+// "IO error: " for an empty input path and "Filesystem error: " when no
+// folder could be made (a missing or read-only folder, no free number).
 std::wstring MakeCellOutputFolder(const std::wstring& inputPath, const std::wstring& pattern);
 
 }  // namespace plx

@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "analysis/engines/RunOutcome.h"
+
 namespace plx {
 
 class IProgressReporter;
@@ -20,6 +22,9 @@ class IPLX_Engine {
   // The whole run; the result sets finished before it ended, also after a stop
   // request or an error.
   virtual std::vector<std::shared_ptr<IResultsetSTD>> Run() = 0;
+  // What became of each raster of the last Run: analysed, failed, cancelled,
+  // out of memory or not reached. Read it once Run has returned.
+  virtual RunOutcome GetOutcome() = 0;
   virtual ~IPLX_Engine() = default;
 };
 

@@ -21,8 +21,9 @@ class IResultsetMWA : public IResultSink {
  public:
   // Creates a new folder beside the input, named after the input file with
   // "_mw" and the first number from 1 to 9999 under which nothing exists,
-  // that added name in lower case, and remembers it. False when no number is
-  // free or the creation made nothing; a file system error throws.
+  // that added name in lower case, and remembers it. The creation claims the
+  // name: a number another run took meanwhile is passed over. False when no
+  // number is free; a file system error throws.
   virtual bool PrepareFolder(const std::wstring& inputPath) = 0;
   // Moves to the next pass (the first call starts pass 1): the grids of the
   // finished pass go, refilled, to the outputs of the new one. False when no

@@ -22,7 +22,9 @@ class IResultStore;
 // encountered while trying to create output files." after the file that
 // could not be created; the file that could not be written completely
 // otherwise. After a failure no file of this save is left and the earlier
-// results are back under their own names.
+// results are back under their own names. A result file that another save
+// of the same base put in place meanwhile is moved aside under a "_bk" name,
+// never replaced (level 3 line).
 bool SaveRunResultFiles(IResultStore& store, IPLX_Engine& engine, int runId, const std::wstring& base);
 
 }  // namespace plx

@@ -34,6 +34,11 @@ CentreLimits::CentreLimits(const ILayer_INT32& layer, std::int32_t radius)
       firstCol(layer.GetFirstCol() + radius),
       lastCol(layer.GetEndCol() - radius - 1) {}
 
+bool WindowExceedsLandscape(const ILayer_INT32& layer, std::int32_t radius) {
+  const std::int64_t across = 2 * static_cast<std::int64_t>(radius) + 1;
+  return across > layer.GetEndRow() - layer.GetFirstRow() || across > layer.GetEndCol() - layer.GetFirstCol();
+}
+
 void LogWindowTooLarge(const ILayer_INT32& layer, std::int32_t radius) {
   if (auto log = GetLog()) {
     log->Add(LOG_ERROR, FormatText(L"The sample window (%d cells across) is larger than the landscape (%d rows, "

@@ -36,6 +36,11 @@ struct CentreLimits {
   std::int32_t firstRow, lastRow, firstCol, lastCol;
 };
 
+// Whether a window of the radius (2 * radius + 1 cells across) is wider or
+// taller than the layer's landscape, so that no cell can be its centre.
+// Counted in 64 bits: any radius up to the largest int32 is answered.
+bool WindowExceedsLandscape(const ILayer_INT32& layer, std::int32_t radius);
+
 // Logs at level 2 that a window of the radius does not fit in the layer's
 // landscape, so that no sample can be placed.
 void LogWindowTooLarge(const ILayer_INT32& layer, std::int32_t radius);

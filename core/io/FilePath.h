@@ -41,6 +41,13 @@ inline std::wstring SaveTarget(const std::wstring& path, const wchar_t* own) {
 std::vector<std::filesystem::path> FilesStartingWith(const std::filesystem::path& folder, const std::string& prefix,
                                                      std::error_code& error);
 
+// Renames `from` to `to` unless an entry named `to` exists, in one step, so
+// that two processes never both take one name nor one replace what the other
+// just put there. False with `error` set on failure: file_exists when `to` is
+// taken (the caller then tries another name), no_such_file_or_directory when
+// `from` is gone.
+bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& error);
+
 // Removes a file this program has just written in part; errors are ignored.
 // Only regular files go: a device or a link given as the target stays.
 inline void RemovePartialFile(const std::wstring& path) {

@@ -81,16 +81,17 @@ TEST(AtomicTextFile, RefusedTargetsStayAsTheyWere) {
   }
 }
 
-// A file left beside the target by an earlier, interrupted save is neither
-// overwritten nor in the way.
-TEST(AtomicTextFile, LeftoverOfAnInterruptedSaveIsNotInTheWay) {
+// A file left beside the target by an earlier, interrupted save (no process
+// holds it any more) is not in the way: the next save of the target removes
+// it, and leaves nothing of its own kind behind.
+TEST(AtomicTextFile, LeftoverOfAnInterruptedSaveIsRemovedByTheNextSave) {
   plxtest::TempDir dir;
   const std::wstring path = dir.File(L"t.kcd");
   WriteBytes(path + L".~plx1", "leftover");
+  WriteBytes(path + L".~plx2", "leftover");
   ASSERT_TRUE(plx::WriteAtomicTextFile(path, "new"));
   EXPECT_EQ(ReadBytes(path), "new");
-  EXPECT_EQ(ReadBytes(path + L".~plx1"), "leftover");
-  EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string>{"t.kcd", "t.kcd.~plx1"}));
+  EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string>{"t.kcd"}));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -69,6 +70,15 @@ inline DriverRun RunDriver(const std::vector<std::string>& args, const std::file
   for (std::string line; std::getline(err, line);)
     if (line.size() > 2 && line[0] == '[') run.log.push_back(line);
   return run;
+}
+
+// The log with the duration of the run's last line ("Run completed in 0.05s,
+// ...", "Run ended in 1m : 2.00s: ...") written "<time>", so that whole logs
+// can be compared.
+inline std::vector<std::string> TimesHidden(std::vector<std::string> log) {
+  static const std::regex duration(R"((Run (completed|ended) in )( \d+h :)?( \d+m :)? \d+\.\d\ds)");
+  for (std::string& line : log) line = std::regex_replace(line, duration, "$1<time>");
+  return log;
 }
 
 // Runs a script of tests/ (the grids of e2e_grids.py unless another is named);

@@ -316,7 +316,8 @@ TEST_F(HeadlessRun, HugeAndInfiniteEdgeDepthsEndAndLeaveNoTemporaryGrid) {
        "[2] The fixed edge depth pclEDGE_DEPTH_FIXED_VAL must be a finite number of 0 or more; it is inf.", ""},
       {"table depth 1e308", fromTable, "KSQ_TABLE\nCLASS_LIST_NUMERIC(1, 2, 3)\n0, 1e308, 5\n1e308, 0, 1e308\n5, 1e308, 0\n",
        0, "[4] Run 1 ended.", zeros},
-      {"table depth inf", fromTable, "KSQ_TABLE\nCLASS_LIST_NUMERIC(1, 2, 3)\n0, 5, 5\n5, 0, inf\n5, 5, 0\n", 0,
+      // The raster fails: a run that analysed nothing exits with 6.
+      {"table depth inf", fromTable, "KSQ_TABLE\nCLASS_LIST_NUMERIC(1, 2, 3)\n0, 5, 5\n5, 0, inf\n5, 5, 0\n", 6,
        "[2] Edge depth table file '" + table +
            "': the value in row 2, column 3 (line 4) is not a finite number (inf); the table is not loaded.",
        ""},
@@ -379,7 +380,9 @@ TEST_F(HeadlessRun, MissingOutputFolderIsReportedAndNothingIsWritten) {
   const fs::path folder = dir_.path() / "nowhere";
   const DriverRun run = Run({"--batch", batch, "--metrics", "pAREA", "--out", P(folder / "res")});
   EXPECT_EQ(run.status, 4);
-  EXPECT_EQ(run.log.back(), "[2] '" + P(folder) + "' must be an existing folder.");
+  // The raster was analysed; its files could not be written.
+  ASSERT_GE(run.log.size(), 2u);
+  EXPECT_EQ(run.log[run.log.size() - 2], "[2] '" + P(folder) + "' must be an existing folder.");
   EXPECT_FALSE(fs::exists(folder));
   EXPECT_EQ(ReadBytes(asc), "1 1 2 2\n1 3 3 2\n999 3 1 1\n");
 }
@@ -413,8 +416,10 @@ TEST_F(HeadlessRun, RunLogHasStartPerRasterAndEndLinesAndAFailedRasterDoesNotSto
       "[4] temp pid file saved as: " + P(tmp() / "~pid_tmp1v.raw"),
       "[4] Run 1 ended.",
       "[4] Results saved using base file name: " + out + ".",
+      // A raster failed: the run says so instead of having completed.
+      "[3] Run ended in <time>: 2 of 3 rasters analysed; 1 failed.",
   };
-  EXPECT_EQ(run.log, expected);
+  EXPECT_EQ(plxtest::TimesHidden(run.log), expected);
   EXPECT_EQ(ReadBytes(dir_.path() / "res.land"), "LID , TA\r\n" + a + " ,       0.1200\r\n" + c + " ,       0.1200\r\n");
   EXPECT_FALSE(fs::exists(in() / "bad_id8.asc"));
   EXPECT_EQ(ReadBytes(bad), "1 2 q\n1 1 1\n");  // the malformed input is left as it was
@@ -448,8 +453,9 @@ TEST_F(HeadlessRun, StopDuringTheSecondRasterKeepsTheFirstRastersSet) {
       "[4] Analyzing file: " + b,
       "[4] Model execution cancelled by user.",
       "[4] Results saved using base file name: " + out + ".",
+      "[3] Run ended in <time>: 1 of 3 rasters analysed; 2 cancelled.",
   };
-  EXPECT_EQ(run.log, expected);
+  EXPECT_EQ(plxtest::TimesHidden(run.log), expected);
   EXPECT_EQ(ReadBytes(dir_.path() / "res.land"), "LID , TA\r\n" + a + " ,       0.1200\r\n");
   EXPECT_EQ(ReadBytes(dir_.path() / "res.adj"), HandAdjacency(a));
   EXPECT_TRUE(TmpIsEmpty());
@@ -569,6 +575,69 @@ TEST_F(HeadlessRun, StartsFromAModelFile) {
   EXPECT_EQ(ReadBytes(dir_.path() / "res.class"), "LID , TYPE , PLAND\r\n" + asc + " , cls_1 ,      41.6667\r\n" +
                                                       asc + " , cls_2 ,      25.0000\r\n" + asc +
                                                       " , cls_3 ,      25.0000\r\n");
+}
+
+// A run whose every raster fails analysed nothing: it never says it
+// completed, and the driver exits with 6; no result file is written.
+TEST_F(HeadlessRun, RunWhoseEveryRasterFailsSaysSoAndExitsWithSix) {
+  WriteBytes(in() / "bad1.asc", "1 2 q\n1 1 1\n");
+  WriteBytes(in() / "bad2.asc", "1 2\n");
+  const std::string batch =
+      WriteBatch({Line(P(in() / "bad1.asc"), 2, 3, "IDF_ASCII"), Line(P(in() / "bad2.asc"), 2, 3, "IDF_ASCII")});
+  const DriverRun run = Run({"--batch", batch, "--metrics", "lTA", "--out", P(dir_.path() / "res")});
+  EXPECT_EQ(run.status, 6);
+  const std::vector<std::string> log = plxtest::TimesHidden(run.log);
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log[log.size() - 2], "[4] Run 1 ended.");
+  EXPECT_EQ(log.back(), "[2] Run ended in <time>: no raster was analysed to the end (2 of 2: 2 failed).");
+  for (const auto& line : log) EXPECT_EQ(line.find("Run completed"), std::string::npos) << line;
+  for (const char* ext : {".patch", ".class", ".land", ".adj"})
+    EXPECT_FALSE(fs::exists(dir_.path() / ("res" + std::string(ext))));
+}
+
+// A model the run could not analyse is refused before any raster is read,
+// with the message the run would have given; tables named for metrics the
+// analysis type never computes are not even read.
+TEST_F(HeadlessRun, CheckRefusesWhatEveryRasterWouldFailAndIgnoresLeftOverSelections) {
+  const std::string asc = WriteAscii("hand.asc", kHandMap, 4);
+  const std::string batch = WriteBatch({Line(asc, 3, 4, "IDF_ASCII")});
+  const std::string missing = P(dir_.path() / "no such table.ksq");
+  const struct {
+    const char* label;
+    std::vector<std::string> args;
+    int status;
+    std::string line;  // a line the log must hold
+  } cases[] = {
+      {"similarity without its table", {"--metrics", "pSIMI", "--set", "pclSEARCH_RADIUS=50"}, 2,
+       "[2] The metric selection require the Similarity table but the table is not loaded."},
+      {"proximity without a radius", {"--metrics", "lPROX_MN"}, 2, "[2] A search_radius is required but not set."},
+      {"connectance without a threshold", {"--metrics", "cCONNECT"}, 2,
+       "[2] A threshold value is required but not set."},
+      {"richness without a maximum", {"--metrics", "lRPR"}, 2,
+       "[2] A maximum number of classes is required but not set."},
+      {"kernel metrics left over in a moving window",
+       {"--type", "2", "--metrics", "lSHDI,xKSIMI,xKCWEDI", "--set", "KERNEL_SQUARE_SIDE_XMWA=30", "--set",
+        "pclTABLE_PATH_SIMILARITY=" + missing, "--set", "XCELL_CONNECTEDNESS_RESISTANCE_TABLE=" + missing},
+       0, "[4] Run completed in <time>, please review the results."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::vector<std::string> args = {"--batch", batch};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const DriverRun run = Run(args);
+    EXPECT_EQ(run.status, c.status);
+    const std::vector<std::string> log = plxtest::TimesHidden(run.log);
+    EXPECT_NE(std::find(log.begin(), log.end(), c.line), log.end());
+    if (c.status == 2) {
+      EXPECT_EQ(std::find(log.begin(), log.end(), "[4] Starting run 1."), log.end());  // nothing was read
+    } else {
+      // Not one error: the tables of the left-over metrics were not read.
+      for (const auto& line : log) {
+        EXPECT_NE(line.rfind("[2] ", 0), 0u) << line;
+        EXPECT_EQ(line.find("no such table"), std::string::npos) << line;
+      }
+    }
+  }
 }
 
 }  // namespace

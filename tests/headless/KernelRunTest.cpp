@@ -50,7 +50,7 @@ class KernelRun : public plxtest::HeadlessRun {
   static std::vector<std::string> RunLines(const DriverRun& run) {
     std::vector<std::string> lines;
     bool inRun = false;
-    for (const std::string& line : run.log) {
+    for (const std::string& line : plxtest::TimesHidden(run.log)) {
       inRun = inRun || line == "[4] Starting run 1.";
       if (inRun) lines.push_back(line);
     }
@@ -78,7 +78,7 @@ TEST_F(KernelRun, UniformPointRunsWriteNumberedFolders) {
                 "[4] Starting run 1.", "[4] Analyzing file: " + Map(), note,
                 "[4] Uniform points analysis - kernel similarity index output file is: " + folder + "/ksim.asc", note,
                 "[4] Uniform points analysis - kernel diversity index output file is: " + folder + "/kdi.asc",
-                "[4] Run 1 ended."}));
+                "[4] Run 1 ended.", "[4] Run completed in <time>, please review the results."}));
   const DriverRun second = Run(args);
   ASSERT_EQ(second.status, 0);
   EXPECT_EQ(plxtest::ReadBytes(Out() / "uniform_1" / "ksim.asc"), plxtest::ReadBytes(Out() / "uniform_2" / "ksim.asc"));
@@ -108,7 +108,7 @@ TEST_F(KernelRun, MovingWindowWritesEveryGridIntoOneFolder) {
                                       prefix + "kernel edge density index output file is: " + folder + "/kedi.asc",
                                       prefix + "kernel weighted edge density index output file is: " + folder +
                                           "/kwedi.asc",
-                                      "[4] Run 1 ended."}));
+                                      "[4] Run 1 ended.", "[4] Run completed in <time>, please review the results."}));
   std::vector<std::string> grids;
   for (const auto& e : fs::directory_iterator(Out() / "mwk_1")) grids.push_back(e.path().filename().string());
   std::sort(grids.begin(), grids.end());
@@ -154,7 +154,9 @@ TEST_F(KernelRun, OneAndFourThreadsWriteTheSameGrids) {
 }
 
 // Settings the kernels cannot run with, and tables that are missing, halt the
-// run with one error line, and leave no output folder.
+// run with one error line, and leave no output folder; the run then ends
+// saying it analysed nothing. A table file that is not even named is
+// refused by the check, before the run.
 TEST_F(KernelRun, RefusedSettingsAndMissingTablesWriteNothing) {
   const struct {
     const char* name;
@@ -162,9 +164,6 @@ TEST_F(KernelRun, RefusedSettingsAndMissingTablesWriteNothing) {
     std::string error;
   } cases[] = {
       {"no bandwidth", {"--metrics", "xKDIVI"}, "[Bad parameter: kernel bandwidth 0 is not above 0.]"},
-      {"no contrast table",
-       {"--metrics", "xKCWEDI", "--set", "UNIPOINTS_BANDWIDTH=30"},
-       "[Fatal error encountered: missing edge contrast table.]"},
       {"no sampling intensity",
        {"--metrics", "xCONDUCTANCE", "--set", "UNIPOINTS_BANDWIDTH=30", "--set", "xUSE_SOURCE_PROBABILITY_NONE=1"},
        "[Bad parameter: sampling intensity percentage is 0.]"},
@@ -189,9 +188,19 @@ TEST_F(KernelRun, RefusedSettingsAndMissingTablesWriteNothing) {
     // (The model's own preparation may log before, such as a table file it
     // cannot open.)
     ASSERT_FALSE(errors.empty());
-    EXPECT_EQ(errors.back(), "[2] " + c.error + ". Model execution halted.");
+    ASSERT_GE(errors.size(), 2u);
+    EXPECT_EQ(errors[errors.size() - 2], "[2] " + c.error + ". Model execution halted.");
+    EXPECT_EQ(plxtest::TimesHidden(errors).back(),
+              "[2] Run ended in <time>: no raster was analysed to the end (1 of 1: 1 failed).");
     EXPECT_FALSE(fs::exists(Out()));
   }
+  const DriverRun run = Run({"--batch", Batch(), "--type", "8", "--metrics", "xKCWEDI", "--set",
+                             "UNIPOINTS_BANDWIDTH=30"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(std::find(run.log.begin(), run.log.end(),
+                      "[2] The metric selection require the Edge Constrast table but the table is not loaded."),
+            run.log.end());
+  EXPECT_FALSE(fs::exists(Out()));
 }
 
 // Every analysis type for which the session's factory has a builder reaches

@@ -4,6 +4,7 @@
 // window by the independent metric reference, the folder names and the exact
 // log; a plan of several passes for little memory, and a stop in a pass.
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -137,12 +138,12 @@ TEST_F(MovingWindowDriver, TextGridRunsLogTheirPlanAndFolderAndNumberTheirFolder
                                          "--set", "KERNEL_SQUARE_SIDE_XMWA=30", "--available-memory", "1000000000"};
   const DriverRun first = Run(args, 4);
   ASSERT_EQ(first.status, 0);
-  EXPECT_EQ(first.log, (std::vector<std::string>{
+  EXPECT_EQ(plxtest::TimesHidden(first.log), (std::vector<std::string>{
                            "[4] Checking model consistency", "[4] Model consistency check: OK", "[4] Starting run 1.",
                            "[4] Analyzing file: " + map, "[4] Physical memory: 976562k, available: 976562k",
                            "[4] Landscape size: 11 rows, 12 columns (0k)", "[4] Window size: 5 rows, 5 columns (0k)",
                            "[4] Number of outputs per batch: 5", "[4] Target folder for MWA output file: " + map + "_mw1",
-                           "[4] Run 1 ended."}));
+                           "[4] Run 1 ended.", "[4] Run completed in <time>, please review the results."}));
   EXPECT_EQ(plxtest::FolderNames(map + "_mw1"),
             (std::vector<std::string>{"pland_1.asc", "pland_2.asc", "pland_3.asc", "pland_4.asc", "shdi.asc"}));
   std::vector<std::string> again = args;
@@ -175,10 +176,56 @@ TEST_F(MovingWindowDriver, LittleMemoryGivesPassesOfTheSameGridsAndAStopKeepsThe
   low.insert(low.end(), {"--window-sweep", "window-by-window", "--stop-in-pass", "2"});
   const DriverRun stopped = Run(low, 1);
   EXPECT_EQ(stopped.status, 3);
-  EXPECT_EQ(stopped.log.back(), "[4] Model execution cancelled by user.");
+  ASSERT_GE(stopped.log.size(), 2u);
+  EXPECT_EQ(stopped.log[stopped.log.size() - 2], "[4] Model execution cancelled by user.");
+  EXPECT_EQ(plxtest::TimesHidden(stopped.log).back(),
+            "[2] Run ended in <time>: no raster was analysed to the end (1 of 1: 1 cancelled).");
   // The grids of pass 1 only, as the runs before wrote them.
   EXPECT_EQ(plxtest::FolderNames(map + "_mw3"), (std::vector<std::string>{"np.tif", "ta.tif"}));
   EXPECT_EQ(ReadBytes(map + "_mw3/np.tif"), ReadBytes(map + "_mw1/np.tif"));
+}
+
+// A window wider or taller than the landscape has no centre: it is refused
+// the way the random windows refuse theirs, before its stencil or any grid
+// is made, so a side typed in the wrong unit (460 km on a map of 90 m) takes
+// no memory. A window exactly as tall as the landscape still has centres.
+TEST_F(MovingWindowDriver, WindowLargerThanTheLandscapeIsRefusedBeforeAnythingIsMade) {
+  MakeMaps(9, 10);
+  const std::string map = (in() / "map.asc").string();
+  const std::string batch = Batch(map + ", 10.0000, 999, 9, 10, 1, 9999, IDF_ASCII");
+  const struct {
+    std::string setting;
+    int across;  // cells; 0: the window fits
+  } cases[] = {
+      {"KERNEL_SQUARE_SIDE_XMWA=460000", 46001},  // radius 230000 m: 23000 cells of 10 m
+      {"KERNEL_SQUARE_SIDE_XMWA=100", 11},
+      {"KERNEL_CIRCLE_RADIUS_XMWA=50", 11},
+      {"KERNEL_CIRCLE_RADIUS_XMWA=2147483647", 429496729},  // 214748364 cells
+      {"KERNEL_SQUARE_SIDE_XMWA=90", 0},  // radius 4.5 cells: 9 across, as tall as the map
+  };
+  int folders = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.setting);
+    const bool circle = c.setting.rfind("KERNEL_CIRCLE", 0) == 0;
+    const DriverRun run = Run({"--batch", batch, "--type", "2", "--metrics", "lSHDI", "--set",
+                               circle ? "KERNEL_SHAPE_XMWA=1" : "KERNEL_SHAPE_XMWA=0", "--set", c.setting},
+                              2);
+    if (c.across == 0) {
+      EXPECT_EQ(run.status, 0);
+      EXPECT_TRUE(fs::exists(map + "_mw" + std::to_string(++folders)));
+      continue;
+    }
+    EXPECT_EQ(run.status, 6);
+    const std::vector<std::string> log = plxtest::TimesHidden(run.log);
+    const std::vector<std::string> tail(log.end() - std::min<std::size_t>(4, log.size()), log.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{
+                        "[2] The sample window (" + std::to_string(c.across) +
+                            " cells across) is larger than the landscape (9 rows, 10 columns): no sample can be "
+                            "placed.",
+                        "[4] Analysis failed for file: " + map, "[4] Run 1 ended.",
+                        "[2] Run ended in <time>: no raster was analysed to the end (1 of 1: 1 failed)."}));
+    EXPECT_FALSE(fs::exists(map + "_mw" + std::to_string(folders + 1)));
+  }
 }
 
 }  // namespace

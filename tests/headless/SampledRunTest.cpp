@@ -156,7 +156,8 @@ TEST_P(SampledRun, EverySampleMatchesTheIndependentComputation) {
   }
   expected.push_back("[4] Run 1 ended.");
   expected.push_back("[4] Results saved using base file name: " + P(dir_.path() / "a1") + ".");
-  EXPECT_EQ(one.log, expected);
+  expected.push_back("[4] Run completed in <time>, please review the results.");
+  EXPECT_EQ(plxtest::TimesHidden(one.log), expected);
 
   // Several threads and a GeoTIFF raster give the same files to the byte.
   ASSERT_EQ(RunType(c, AscLine(), "a4", 4).status, 0);
@@ -286,12 +287,17 @@ TEST_F(SampledRunInputs, AreReportedAndNothingIsWritten) {
         "--out",   P(dir_.path() / "res")};
     for (const auto& s : c.settings) args.insert(args.end(), {"--set", s});
     const DriverRun run = Run(args);
-    EXPECT_EQ(run.status, 0) << c.settings[0];
+    // A refused raster leaves a run that analysed nothing, which says so and
+    // exits with 6; a raster without a valid point was analysed, to no window.
+    const bool refused = c.lines.back() == failed;
+    EXPECT_EQ(run.status, refused ? 6 : 0) << c.settings[0];
     std::vector<std::string> expected = {"[4] Checking model consistency", "[4] Model consistency check: OK",
                                          "[4] Starting run 1.", "[4] Analyzing file: " + asc};
     expected.insert(expected.end(), c.lines.begin(), c.lines.end());
     expected.push_back("[4] Run 1 ended.");
-    EXPECT_EQ(run.log, expected) << c.settings[0];
+    expected.push_back(refused ? "[2] Run ended in <time>: no raster was analysed to the end (1 of 1: 1 failed)."
+                               : "[4] Run completed in <time>, please review the results.");
+    EXPECT_EQ(plxtest::TimesHidden(run.log), expected) << c.settings[0];
     EXPECT_EQ(listing(), before) << c.settings[0];
     for (const char* ext : {".patch", ".class", ".land", ".adj"})
       EXPECT_FALSE(fs::exists(dir_.path() / ("res" + std::string(ext))));

@@ -23,9 +23,14 @@
 // threads of the kernel metrics and the result sets a sampled run keeps.
 // The log goes to standard error as "[level] text", one line per message.
 //
+// The run ends with the line the document logs: "Run completed in ..." when
+// every raster was analysed, otherwise how many were and what became of the
+// others.
+//
 // Exit status: 0 the run completed; 1 bad arguments or inputs; 2 the model
 // failed its consistency check; 3 the run was stopped or halted; 4 the result
-// files could not be written; 5 a requested stop was never made.
+// files could not be written; 5 a requested stop was never made; 6 the run
+// went through the batch list but analysed no raster.
 
 #include <chrono>
 #include <cstdio>
@@ -279,6 +284,7 @@ int Main(int argc, char** argv, StderrLog& log) {
   }
 
   if (o.seedGiven) plx::SeedRandomInt(o.seed);
+  const auto start = std::chrono::steady_clock::now();
   std::vector<std::shared_ptr<plx::IResultsetSTD>> results;
   auto runner = std::make_unique<plx::CEngineRunner>(engine, &results);
   if (!runner->Start()) return 1;
@@ -315,6 +321,9 @@ int Main(int argc, char** argv, StderrLog& log) {
   bool saved = true;
   if (!o.out.empty() && !results.empty())
     saved = plx::SaveRunResultFiles(*resultStore, *engine, results.front()->GetRunId(), o.out);
+  const plx::RunOutcome outcome = engine->GetOutcome();
+  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+  plx::GetLog()->Add(plx::RunEndLevel(outcome), plx::RunEndMessage(outcome, plx::FormatRunDuration(elapsed.count())));
   if (o.stopInPass > 0 && !stopRequested) {
     plx::GetLog()->Add(plx::LOG_ERROR,
                        plx::FormatText(L"No stop was requested: pass %d never began.", o.stopInPass));
@@ -326,6 +335,7 @@ int Main(int argc, char** argv, StderrLog& log) {
     return 5;
   }
   if (!completed) return 3;
+  if (outcome.analysed == 0) return 6;
   return saved ? 0 : 4;
 }
 

@@ -14,6 +14,8 @@
 #include "ModelTestSupport.h"
 #include "ParameterTestSupport.h"
 #include "model/PlxIds.h"
+#include "core/TextUtil.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -38,6 +40,9 @@ const std::wstring kNoPointGrid =
 const std::wstring kNoTileGrid =
     L"No tile grid provided for the analysis. Please correct the sampling parameters and try again.";
 const std::wstring kAutoSave = L"Autosaving results requires a base file path.";
+
+// A table file that exists (the check looks only for the file).
+std::wstring TableFile() { return WidenString(plxtest::DataFile("table_contrast.ksq")); }
 
 // Level options (patch, class, landscape) of types 1 to 7.
 struct Levels {
@@ -75,6 +80,7 @@ std::shared_ptr<plx::IModel_CAT> Ready(int type, int rasters = 1) {
   } else if (type == 8 || type == 9) {
     model->SetOption(type == 8 ? plx::option::DO_UNIK_CELL_LEVEL_STATS : plx::option::DO_XMWK_CELL_LEVEL_STATS, true);
     model->SetMetricSelected(plx::metric::xKSIMI, true);
+    model->SetString(plx::text::pclTABLE_PATH_SIMILARITY, TableFile());
   }
   model->SetString(plx::text::XUPT_GRID_INFO, L"/in/tiles.asc");
   model->SetString(plx::text::PUPP_TABLE_PATH, L"/in/points.kpt");
@@ -366,6 +372,7 @@ TEST(ConsistencyCheckTest, FixedEdgeDepthMustBeAFiniteNumberNotBelowZero) {
   }
   auto optionOff = Ready(1);
   optionOff->SetMetricSelected(plx::metric::pCORE, true);
+  optionOff->SetString(plx::text::pclTABLE_PATH_EDGE_DEPTH, TableFile());
   optionOff->SetNumeric(plx::numeric::pclEDGE_DEPTH_FIXED_VAL, inf);
   EXPECT_EQ((Records{Info(kChecking), Info(kOk)}), Check(*optionOff, true));
   auto noCoreMetric = Ready(1);
@@ -437,6 +444,76 @@ TEST(ConsistencyCheckTest, ChangesNothingButTheLog) {
   model->CheckConsistency();
   EXPECT_TRUE(tracker->notifications.empty());
   EXPECT_EQ(3, model->GetBatch()->Count());
+}
+
+// A model whose run would fail every raster for want of a table or a
+// parameter is refused by the check with the message the run would give, so
+// nothing is read. Metrics the analysis type never computes (kernel metrics
+// left over when a moving window runs, patch metrics of a moving window,
+// a landscape metric with its level off) ask for nothing.
+TEST(ConsistencyCheckTest, MissingTablesAndParametersOfComputedMetricsAreRefused) {
+  const std::wstring kSimilarity = L"The metric selection require the Similarity table but the table is not loaded.";
+  const std::wstring kContrast = L"The metric selection require the Edge Constrast table but the table is not loaded.";
+  const std::wstring kDepth = L"The metric selection require the Edge Depth table but the table is not loaded.";
+  const std::wstring kRadius = L"A search_radius is required but not set.";
+  const std::wstring kThreshold = L"A threshold value is required but not set.";
+  const std::wstring kMaxClasses = L"A maximum number of classes is required but not set.";
+  const struct {
+    const char* name;
+    int type;
+    std::vector<std::int32_t> metrics;
+    std::vector<std::pair<std::int32_t, double>> numerics;
+    std::vector<std::pair<std::int32_t, std::wstring>> texts;
+    std::vector<std::pair<std::int32_t, bool>> options;
+    std::vector<std::wstring> errors;  // empty: the check passes
+  } cases[] = {
+      // Refused: what the computed metrics need is missing.
+      {"patch similarity, no table, no radius", 1, {plx::metric::pSIMI}, {}, {}, {}, {kSimilarity, kRadius}},
+      {"class similarity, radius given", 1, {plx::metric::cSIMI_MN}, {{plx::numeric::pclSEARCH_RADIUS, 100}}, {}, {},
+       {kSimilarity}},
+      {"landscape proximity, no radius", 4, {plx::metric::lPROX_MN}, {}, {}, {}, {kRadius}},
+      {"class connectance, no threshold", 1, {plx::metric::cCONNECT}, {}, {}, {}, {kThreshold}},
+      {"landscape connectance in a moving window", 2, {plx::metric::lCONNECT}, {}, {}, {}, {kThreshold}},
+      {"relative richness, no maximum", 1, {plx::metric::lRPR}, {}, {}, {}, {kMaxClasses}},
+      {"contrast, no table", 1, {plx::metric::cCWED}, {}, {}, {}, {kContrast}},
+      {"core area, variable depth, no table", 3, {plx::metric::pCORE}, {}, {}, {}, {kDepth}},
+      {"kernel similarity, no table", 8, {plx::metric::xKSIMI}, {}, {{plx::text::pclTABLE_PATH_SIMILARITY, L""}}, {},
+       {kSimilarity}},
+      {"kernel contrast edges, no table", 9, {plx::metric::xKCWEDI}, {}, {}, {}, {kContrast}},
+      {"contrast table named but not there", 1, {plx::metric::lCWED}, {},
+       {{plx::text::pclTABLE_PATH_EDGE_CONTRAST, L"/no such folder/contrast.ksq"}}, {},
+       {L"Cannot open table file: /no such folder/contrast.ksq", kContrast}},
+      // Passes: everything given.
+      {"similarity with table and radius", 1, {plx::metric::pSIMI, plx::metric::lSIMI_MN},
+       {{plx::numeric::pclSEARCH_RADIUS, 100}}, {{plx::text::pclTABLE_PATH_SIMILARITY, TableFile()}}, {}, {}},
+      {"connectance and richness given", 1, {plx::metric::cCONNECT, plx::metric::lRPR},
+       {{plx::numeric::clTHRESHOLD_DISTANCE, 50}, {plx::numeric::lMAX_CLASS_NUMBER, 4}}, {}, {}, {}},
+      {"core area with the fixed depth", 1, {plx::metric::pCORE}, {{plx::numeric::pclEDGE_DEPTH_FIXED_VAL, 10}}, {},
+       {{plx::option::pclEDGE_DEPTH_FIXED_USE, true}}, {}},
+      // Passes: left-over selections the type never computes.
+      {"kernel similarity and contrast in a moving window", 2, {plx::metric::xKSIMI, plx::metric::xKCWEDI}, {}, {}, {},
+       {}},
+      {"patch similarity and proximity in a moving window", 2, {plx::metric::pSIMI, plx::metric::pPROX}, {}, {}, {},
+       {}},
+      {"kernel similarity in a whole-landscape run", 1, {plx::metric::xKSIMI}, {}, {}, {}, {}},
+      {"richness with the landscape level off", 1, {plx::metric::lRPR}, {}, {}, {{plx::option::DO_NSTD_LANDS_LEVEL_STATS, false}},
+       {}},
+      {"class similarity with the class level off", 4, {plx::metric::cSIMI_MN}, {}, {},
+       {{plx::option::DO_XUNI_CLASS_LEVEL_STATS, false}}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto model = Ready(c.type);
+    for (std::int32_t id : c.metrics) model->SetMetricSelected(id, true);
+    for (const auto& [id, value] : c.numerics) model->SetNumeric(id, value);
+    for (const auto& [id, value] : c.texts) model->SetString(id, value);
+    for (const auto& [id, on] : c.options) model->SetOption(id, on);
+    Records expected{Info(kChecking)};
+    for (const auto& e : c.errors) expected.push_back(Err(e));
+    expected.push_back(Info(c.errors.empty() ? kOk : kFailed));
+    const Records log = Check(*model, c.errors.empty());
+    EXPECT_EQ(expected, log) << plxtest::Show(log);
+  }
 }
 
 }  // namespace

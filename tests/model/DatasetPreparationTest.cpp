@@ -115,9 +115,10 @@ TEST(DatasetPreparationTest, SearchRadiusOnlyWhenAMetricNeedsIt) {
   const std::vector<Case> cases = {
       {"no metric needs it", {L"pAREA", L"pENN"}, false, -1, true, {}},
       {"a proximity deviation alone", {L"pPROX_CSD"}, false, -1, false, {Err(kSearchRadius)}},
-      // The landscape level is off: no similarity table is needed, the radius
-      // still is.
-      {"the last of the list", {L"pAREA", L"lSIMI_CV"}, false, -1, false, {Err(kSearchRadius)}},
+      // The landscape level is off: its metrics are not computed, so they ask
+      // for neither the similarity table nor the radius (a selection left
+      // over must not fail the raster).
+      {"a metric of a level that is off", {L"pAREA", L"lSIMI_CV"}, false, -1, true, {}},
       {"radius given", {L"pPROX_CSD", L"cPROX_MD"}, true, 120, true, {}},
       {"zero is a radius", {L"pPROX"}, false, 0, true, {}},
       {"class similarity", {L"pAREA", L"cSIMI_MN"}, true, -1, false, {Err(kSimilarity), Err(kSearchRadius)}},
@@ -150,7 +151,8 @@ TEST(DatasetPreparationTest, EveryProximityAndSimilarityFormNeedsTheRadius) {
   };
   for (const auto& name : needing) {
     SCOPED_TRACE(NarrowString(name));
-    auto model = Nstd({L"pAREA", name});
+    // The metric's own level is on: only computed metrics ask for anything.
+    auto model = Nstd({L"pAREA", name}, true, name[0] == L'c', name[0] == L'l');
     EXPECT_TRUE(radiusReported(Prepare(*model, plxtest::ThreeClassMap(), false)));
     model->SetNumeric(plx::numeric::pclSEARCH_RADIUS, 100);
     plxtest::TestLog().Clear();

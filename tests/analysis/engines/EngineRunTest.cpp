@@ -84,6 +84,11 @@ class ScriptedEngine : public plx::CEngine_BASE {
 
 const std::string kGrid = "1 1 2\n1 2 2\n3 3 2\n";
 
+// {total, analysed, failed, cancelled, out of memory, not reached}
+std::vector<int> Counts(const plx::RunOutcome& o) {
+  return {o.total, o.analysed, o.failed, o.cancelled, o.outOfMemory, o.notReached};
+}
+
 std::vector<LogRecord> Info(const std::vector<std::wstring>& texts) {
   std::vector<LogRecord> out;
   for (const auto& t : texts) out.push_back({4, t});
@@ -128,6 +133,7 @@ TEST_F(EngineFixture, RasterThatFailsToLoadIsLoggedAndTheOthersRun) {
                                              L"Analyzing file: " + missing, L"Analysis failed for file: " + missing,
                                              L"Analyzing file: " + c, L"Run 1 ended."}));
   EXPECT_EQ(plxtest::TestLog().Texts(2), (std::vector<std::wstring>{L"File does not exist: " + missing}));
+  EXPECT_EQ(Counts(engine.GetOutcome()), (std::vector<int>{3, 2, 1, 0, 0, 0}));
 }
 
 TEST_F(EngineFixture, DatasetNotAnalysedIsReportedAndTheLoopGoesOn) {
@@ -142,12 +148,33 @@ TEST_F(EngineFixture, DatasetNotAnalysedIsReportedAndTheLoopGoesOn) {
   EXPECT_TRUE(plxtest::TestLog().Contains(L"Analysis failed for file: " + a));
   EXPECT_FALSE(plxtest::TestLog().Contains(L"Analysis failed for file: " + b));
   EXPECT_TRUE(plxtest::TestLog().Contains(L"Run 1 ended."));
+  EXPECT_EQ(Counts(engine.GetOutcome()), (std::vector<int>{2, 1, 1, 0, 0, 0}));
+}
+
+// Every raster failing is a run that analysed nothing, not a completed one;
+// a second run of the same engine counts afresh.
+TEST_F(EngineFixture, OutcomeCountsEveryRasterOfEachRun) {
+  EnablePatchLevel();
+  AddGrid("a.asc", kGrid, 3, 3);
+  AddGrid("b.asc", kGrid, 3, 3);
+  bool fail = true;
+  ScriptedEngine engine(model_, &counter_, [&fail](ScriptedEngine&, std::shared_ptr<plx::ILayer_INT32>) {
+    return fail ? plx::STATUS_FAILED : plx::STATUS_OK;
+  });
+  engine.Run();
+  EXPECT_EQ(Counts(engine.GetOutcome()), (std::vector<int>{2, 0, 2, 0, 0, 0}));
+  EXPECT_FALSE(engine.GetOutcome().AllAnalysed());
+  fail = false;
+  engine.Run();
+  EXPECT_EQ(Counts(engine.GetOutcome()), (std::vector<int>{2, 2, 0, 0, 0, 0}));
+  EXPECT_TRUE(engine.GetOutcome().AllAnalysed());
 }
 
 struct ThrowCase {
   const char* label;
   std::function<void()> thrower;
   LogRecord expected;
+  std::vector<int> outcome;  // as Counts gives it
 };
 
 class EngineThrows : public EngineFixture, public ::testing::WithParamInterface<ThrowCase> {};
@@ -183,22 +210,28 @@ TEST_P(EngineThrows, EndsTheRunWithOneLineAndKeepsFinishedSets) {
   model_->GetDataset(dataset);
   EXPECT_FALSE(dataset);
   EXPECT_EQ(engine.GetProgressReporter()->GetState(), plx::PROGRESS_FINISHED);
+  // The first raster analysed, the second ended by the exception, the third
+  // never reached.
+  EXPECT_EQ(Counts(engine.GetOutcome()), GetParam().outcome);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Handlers, EngineThrows,
     ::testing::Values(
-        ThrowCase{"interruption", [] { throw user_interruption(); }, {4, L"Model execution cancelled by user."}},
+        ThrowCase{"interruption", [] { throw user_interruption(); }, {4, L"Model execution cancelled by user."},
+                  {3, 1, 0, 2, 0, 0}},
         ThrowCase{"plx_exception", [] { throw plx_exception(L"Model error: ", L"no table"); },
-                  {2, L"[Model error: no table]. Model execution halted."}},
+                  {2, L"[Model error: no table]. Model execution halted."}, {3, 1, 1, 0, 0, 1}},
         ThrowCase{"bad_alloc", [] { throw std::bad_alloc(); },
-                  {2, L"Patchlens cannot allocate memory for analysis. Model execution halted."}},
+                  {2, L"Patchlens cannot allocate memory for analysis. Model execution halted."}, {3, 1, 0, 0, 1, 1}},
         ThrowCase{"std_exception", [] { throw std::runtime_error("disk \xe9"); },
-                  {2, L"Unexpected error encountered: [disk \u00e9]. Model execution halted."}},
+                  {2, L"Unexpected error encountered: [disk \u00e9]. Model execution halted."}, {3, 1, 1, 0, 0, 1}},
         // A file system error names its path in UTF-8.
         ThrowCase{"std_exception_utf8", [] { throw std::runtime_error("/maps/caf\xc3\xa9.tif: denied"); },
-                  {2, L"Unexpected error encountered: [/maps/caf\u00e9.tif: denied]. Model execution halted."}},
-        ThrowCase{"other", [] { throw 42; }, {2, L"Unknown error encountered. Model execution halted."}}),
+                  {2, L"Unexpected error encountered: [/maps/caf\u00e9.tif: denied]. Model execution halted."},
+                  {3, 1, 1, 0, 0, 1}},
+        ThrowCase{"other", [] { throw 42; }, {2, L"Unknown error encountered. Model execution halted."},
+                  {3, 1, 1, 0, 0, 1}}),
     [](const ::testing::TestParamInfo<ThrowCase>& info) { return std::string(info.param.label); });
 
 TEST_F(EngineFixture, StopRequestedDuringAnEntrySkipsTheRest) {
@@ -219,6 +252,8 @@ TEST_F(EngineFixture, StopRequestedDuringAnEntrySkipsTheRest) {
             (std::vector<std::wstring>{L"Starting run 1.", L"Analyzing file: " + a,
                                        L"Model execution cancelled by user."}));
   EXPECT_EQ(engine.GetProgressReporter()->GetState(), plx::PROGRESS_FINISHED);
+  // The stop surfaced between the entries: the second raster counts as cancelled.
+  EXPECT_EQ(Counts(engine.GetOutcome()), (std::vector<int>{2, 1, 0, 1, 0, 0}));
 }
 
 TEST_F(EngineFixture, LevelNeedsItsOptionAndASelectedMetric) {
@@ -314,6 +349,7 @@ class FailingRunEngine : public plx::IPLX_Engine {
   std::vector<std::shared_ptr<plx::IResultsetSTD>> Run() override {
     throw std::runtime_error("copy failed: caf\xc3\xa9");
   }
+  plx::RunOutcome GetOutcome() override { return {}; }
 };
 
 }  // namespace

@@ -234,15 +234,30 @@ TEST_F(MovingWindowRun, FailuresAreLoggedWithTheirCause) {
   }
 }
 
-TEST_F(MovingWindowRun, AWindowLargerThanTheMapLeavesTheFillAndAFailedSaveIsLoggedAndPassedOver) {
+// A window wider or taller than the landscape has no centre: the raster is
+// refused before the stencil, a grid or the folder is made (the grids would
+// hold nothing but their fill value).
+TEST_F(MovingWindowRun, AWindowLargerThanTheMapIsRefusedBeforeAnythingIsMade) {
   const std::wstring map = AddMap("hand.asc", 4, 5, kHandMap);
   Select({L"lNP", L"lSHDI"});
   Window(0, 110, 0, 8);  // 11 cells a side
+  const auto grids = Run(Sweep::kParallel);
+  EXPECT_TRUE(grids.empty());
+  EXPECT_TRUE(plxtest::TestLog().Contains(
+      L"The sample window (11 cells across) is larger than the landscape (4 rows, 5 columns): no sample can be "
+      L"placed."));
+  EXPECT_TRUE(plxtest::TestLog().Contains(L"Analysis failed for file: " + map));
+  EXPECT_FALSE(fs::exists(fs::path(NarrowString(map + L"_mw1"))));
+}
+
+TEST_F(MovingWindowRun, AFailedSaveIsLoggedAndPassedOver) {
+  const std::wstring map = AddMap("hand.asc", 4, 5, kHandMap);
+  Select({L"lNP", L"lSHDI"});
+  Window(0, 30, 0, 8);  // 3 cells a side
   io_->failing = {L"np.asc"};
   const auto grids = Run(Sweep::kParallel);
-  EXPECT_EQ(reporter_->Texts().back(), L"Processing 0 windows (pass 1 of 1).");
   ASSERT_EQ(grids.size(), 1u);
-  EXPECT_EQ(grids.at(L"shdi.asc"), Grid(20, F));
+  EXPECT_EQ(grids.count(L"shdi.asc"), 1u);
   EXPECT_TRUE(plxtest::TestLog().Contains(L"Failed to save moving window output file: " + map + L"_mw1/np.asc"));
   EXPECT_TRUE(plxtest::TestLog().Contains(L"Run 1 ended."));
 }

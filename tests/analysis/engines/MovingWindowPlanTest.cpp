@@ -2,15 +2,20 @@
 // folder it makes beside the input, the memory plan of its passes and the
 // grids travelling from pass to pass, and where a put value lands.
 
+#include <atomic>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "analysis/engines/CResultsetMWA.h"
+#include "analysis/engines/CellOutputFolder.h"
 #include "analysis/engines/MovingWindowMemory.h"
 #include "core/ILayer_FLT32.h"
+#include "core/io/FilePath.h"
 #include "core/plx_exception.h"
 #include "files/IClassDescriptor.h"
 #include "files/ITable_ClassDescriptors.h"
@@ -222,6 +227,43 @@ TEST(MovingWindowFolder, TheFirstFreeNumberBesideTheInputWithOnlyTheAddedNameLow
   // The folder beside the input must exist: its absence is the file system's error.
   plx::CResultsetMWA set(nullptr);
   EXPECT_THROW(set.PrepareFolder((dir.path() / "missing" / "map.asc").wstring()), fs::filesystem_error);
+}
+
+// Runs started together race for the numbered output folders: each claim is
+// the folder's creation, so every run gets a folder of its own and none
+// halts because another took the number it saw free.
+TEST(MovingWindowFolder, RunsStartedTogetherEachClaimAFolderOfTheirOwn) {
+  plxtest::TempDir dir;
+  const std::wstring input = (dir.path() / "map.asc").wstring();
+  constexpr int kThreads = 4, kEach = 25;
+  std::vector<std::wstring> mw[kThreads], cell[kThreads];
+  std::atomic<int> ready{0};
+  std::atomic<int> failures{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      ++ready;
+      while (ready.load() < kThreads) std::this_thread::yield();
+      for (int k = 0; k < kEach; ++k) {
+        try {
+          plx::CResultsetMWA set(nullptr);
+          if (set.PrepareFolder(input)) mw[t].push_back(set.GetFolder());
+          else ++failures;
+          cell[t].push_back(plx::MakeCellOutputFolder(input, L"uniform_%d"));
+        } catch (...) {
+          ++failures;
+        }
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(failures.load(), 0);
+  for (auto* lists : {mw, cell}) {
+    std::set<std::wstring> all;
+    for (int t = 0; t < kThreads; ++t) all.insert(lists[t].begin(), lists[t].end());
+    EXPECT_EQ(all.size(), static_cast<std::size_t>(kThreads * kEach));
+    for (const auto& folder : all) EXPECT_TRUE(fs::is_directory(plx_io::FsPath(folder)));
+  }
 }
 
 }  // namespace

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ResultTestSets.h"
@@ -37,6 +40,7 @@ class PatchAndLandscapeEngine : public plx::IPLX_Engine {
   bool IsLandscapeLevel() override { return true; }
   std::shared_ptr<plx::IProgressReporter> GetProgressReporter() override { return nullptr; }
   std::vector<std::shared_ptr<plx::IResultsetSTD>> Run() override { return {}; }
+  plx::RunOutcome GetOutcome() override { return {}; }
 };
 
 void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
@@ -126,6 +130,46 @@ TEST_F(ResultFileSave, ACommitNeitherCommittedNorAbandonedLeavesNothing) {
   }
   ExpectEarlierResultsInPlace();
   EXPECT_TRUE(TestLog().Texts(2).empty());
+}
+
+// Two runs saving under one base at the same moment, round after round: both
+// saves succeed and each has its files under the base or under a backup name, the earlier results are always kept, no backup replaces another and
+// no fresh file is left over. A file one save finds under the name when it
+// commits was put there by the other, and is moved aside, never replaced.
+TEST_F(ResultFileSave, TwoSavesRacingUnderOneBaseLoseNothing) {
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE(round);
+    for (const auto& entry : fs::directory_iterator(dir_.path())) fs::remove_all(entry.path());
+    WriteEarlierResults();
+    std::atomic<int> ready{0};
+    bool saved[2] = {false, false};
+    auto saver = [&](int k) {
+      auto store = plx::CreateResultStore();
+      store->Add(MakeSampleSet(1, k == 0 ? L"saverA.tif" : L"saverB.tif", 1));
+      PatchAndLandscapeEngine engine;
+      ++ready;
+      while (ready.load() < 2) std::this_thread::yield();
+      saved[k] = plx::SaveRunResultFiles(*store, engine, 1, dir_.File(L"res"));
+    };
+    std::thread a(saver, 0), b(saver, 1);
+    a.join();
+    b.join();
+    std::vector<std::string> lands;
+    for (const std::string& name : plxtest::FolderNames(dir_.path())) {
+      EXPECT_EQ(name.find(".~plx"), std::string::npos) << name;
+      if (name.rfind("res.land", 0) == 0) lands.push_back(ReadBytes(dir_.File(WidenString(name))));
+    }
+    const auto count = [&lands](const std::string& part) {
+      return std::count_if(lands.begin(), lands.end(),
+                           [&part](const std::string& text) { return text.find(part) != std::string::npos; });
+    };
+    EXPECT_EQ(count("earlier land"), 1);
+    EXPECT_TRUE(saved[0]);
+    EXPECT_TRUE(saved[1]);
+    EXPECT_EQ(count("saverA.tif"), 1);
+    EXPECT_EQ(count("saverB.tif"), 1);
+    EXPECT_TRUE(fs::exists(dir_.path() / "res.land"));
+  }
 }
 
 }  // namespace

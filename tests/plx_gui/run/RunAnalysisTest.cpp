@@ -178,6 +178,24 @@ TEST_F(RunAnalysis, TwoRastersFromRunToTheResultsTreeAndTheSavedFiles) {
   ExpectNear({3}, Column(Results()->m_GrdLandResults, "NP"));
 }
 
+// Every raster failing: the run analysed nothing and says so instead of
+// having completed; nothing is stored.
+TEST_F(RunAnalysis, RunWhoseEveryRasterFailsDoesNotSayItCompleted) {
+  const std::wstring a = AddGrid("a.asc", kMapA, 3, 4);  // 9 values where 12 are due
+  const std::wstring b = AddGrid("b.asc", kMapB, 4, 4);  // 12 where 16 are due
+  Configure((dir_ / "out").wstring());
+  drive = [&](plx::CDLG_Run* run) { Click(run->m_BtnProceed); };
+  RunCommand();
+  ExpectWorkerGone();
+  const std::wstring log = ActivityLog();
+  EXPECT_TRUE(Contains(log, L"Analysis failed for file: " + a));
+  EXPECT_TRUE(Contains(log, L"Analysis failed for file: " + b));
+  EXPECT_TRUE(Contains(log, L": no raster was analysed to the end (2 of 2: 2 failed)."));
+  EXPECT_FALSE(Contains(log, L"Run completed in "));
+  EXPECT_EQ(0, Store().Count());
+  EXPECT_FALSE(fs::exists(dir_ / "out.patch"));
+}
+
 TEST_F(RunAnalysis, CancelBeforeProceedRunsNothingAndLeavesNoThread) {
   AddGrid("a.asc", kMapA, 3, 3);
   Configure((dir_ / "out").wstring());
@@ -229,7 +247,9 @@ TEST_P(RunStopped, DuringTheSecondRasterKeepsTheFirstSetAndClosesWithOk) {
   ExpectWorkerGone();
   const std::wstring log = ActivityLog();
   EXPECT_TRUE(Contains(log, L"Model execution cancelled by user."));
-  EXPECT_TRUE(Contains(log, L"Run completed in "));
+  // The stopped run says what it analysed, not that it completed.
+  EXPECT_TRUE(Contains(log, L": 1 of 2 rasters analysed; 1 cancelled."));
+  EXPECT_FALSE(Contains(log, L"Run completed in "));
   EXPECT_FALSE(Contains(log, L"Run cancelled by user."));
   ASSERT_EQ(1u, Store().GetByRun(1).size());
   EXPECT_EQ(a, Store().GetByRun(1).front()->GetName());
@@ -265,7 +285,8 @@ TEST_F(RunAnalysis, CancelRightAfterProceedWaitsForTheWorkerAndEndsWithOk) {
   ExpectWorkerGone();
   const std::wstring log = ActivityLog();
   EXPECT_TRUE(Contains(log, L"Model execution cancelled by user."));
-  EXPECT_TRUE(Contains(log, L"Run completed in "));
+  EXPECT_TRUE(Contains(log, L": no raster was analysed to the end (1 of 1: 1 cancelled)."));
+  EXPECT_FALSE(Contains(log, L"Run completed in "));
   EXPECT_FALSE(Contains(log, L"Run cancelled by user."));
   EXPECT_EQ(0, Store().Count());
 }

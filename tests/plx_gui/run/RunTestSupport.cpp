@@ -105,6 +105,7 @@ class GatedEngine : public plx::IPLX_Engine {
     watch_.returned = true;
     return sets;
   }
+  plx::RunOutcome GetOutcome() override { return inner_->GetOutcome(); }
 
  private:
   std::shared_ptr<plx::IPLX_Engine> inner_;

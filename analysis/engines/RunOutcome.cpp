@@ -1,0 +1,65 @@
+#include "analysis/engines/RunOutcome.h"
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "core/Format.h"
+#include "core/PlxConstants.h"
+
+namespace plx {
+
+std::int32_t RunOutcome::Unaccounted() const {
+  const std::int32_t rest = total - analysed - failed - cancelled - outOfMemory - notReached;
+  return rest > 0 ? rest : 0;
+}
+
+namespace {
+
+// "2 failed, 1 cancelled": the outcomes of the rasters not analysed.
+std::wstring OtherOutcomes(const RunOutcome& o) {
+  const std::vector<std::pair<std::int32_t, const wchar_t*>> parts = {
+      {o.failed, L"%d failed"},
+      {o.cancelled, L"%d cancelled"},
+      {o.outOfMemory, L"%d ran out of memory"},
+      {o.notReached, L"%d not reached after the run halted"},
+      {o.Unaccounted(), L"%d not analysed"},
+  };
+  std::wstring text;
+  for (const auto& [count, pattern] : parts) {
+    if (count == 0) continue;
+    if (!text.empty()) text += L", ";
+    text += FormatText(pattern, count);
+  }
+  return text;
+}
+
+}  // namespace
+
+std::wstring FormatRunDuration(double seconds) {
+  const int hours = static_cast<int>(std::floor(seconds / 3600));
+  const double rest = seconds - hours * 3600.0;
+  const int minutes = static_cast<int>(std::floor(rest / 60));
+  const double secs = rest - minutes * 60.0;
+  std::wstring text;
+  if (hours != 0) text += FormatText(L" %dh :", hours);
+  if (hours != 0 || minutes != 0) text += FormatText(L" %dm :", minutes);
+  return text + FormatText(L" %.2fs", secs);
+}
+
+std::wstring RunEndMessage(const RunOutcome& o, const std::wstring& duration) {
+  if (o.AllAnalysed()) return FormatText(L"Run completed in %s, please review the results.", duration);
+  if (o.total <= 0) return FormatText(L"Run ended in %s: the batch list held no raster, nothing was analysed.", duration);
+  if (o.analysed == 0)
+    return FormatText(L"Run ended in %s: no raster was analysed to the end (%d of %d: %s).", duration, o.total,
+                      o.total, OtherOutcomes(o));
+  return FormatText(L"Run ended in %s: %d of %d rasters analysed; %s.", duration, o.analysed, o.total,
+                    OtherOutcomes(o));
+}
+
+std::uint32_t RunEndLevel(const RunOutcome& o) {
+  if (o.AllAnalysed()) return LOG_INFO;
+  return o.analysed > 0 ? LOG_WARNING : LOG_ERROR;
+}
+
+}  // namespace plx

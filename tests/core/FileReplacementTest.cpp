@@ -1,0 +1,130 @@
+// Fresh files of a save: a save killed on its way leaves its fresh file,
+// which the next save of the same target removes; a fresh file that a live
+// save holds is never touched, nor the fresh files of other targets. A name
+// is taken only while it is free.
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/FileReplacement.h"
+#include "core/io/FilePath.h"
+#include "support/FolderNames.h"
+#include "support/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Write(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+std::string Read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A process that holds a fresh file of a save, locked as a save holds it,
+// and dies without cleaning up, as a run killed during its save does. Only
+// system calls run in the child.
+void KilledSave(const fs::path& fresh) {
+  const std::string name = fresh.string();
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (fd >= 0 && ::flock(fd, LOCK_EX) == 0 && ::write(fd, "half", 4) == 4) ::_exit(0);
+    ::_exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST(FileReplacement, TheNextSaveRemovesTheLeftoversOfItsOwnKindOnly) {
+  plxtest::TempDir dir;
+  const fs::path target = dir.path() / "res.patch";
+  KilledSave(dir.path() / "res.patch.~plx1");
+  KilledSave(dir.path() / "res.patch.~plx2");
+  Write(dir.path() / "res.patch.~plx9", "left by an older save");
+  // Not of this target's kind: another target's fresh file, and names that
+  // only look alike.
+  Write(dir.path() / "res.class.~plx1", "another target");
+  Write(dir.path() / "res.patch.~plx1x", "not a fresh name");
+  Write(dir.path() / "res.patch.~plx", "not a fresh name");
+  ASSERT_EQ(plxtest::FolderNames(dir.path()),
+            (std::vector<std::string>{"res.class.~plx1", "res.patch.~plx", "res.patch.~plx1", "res.patch.~plx1x",
+                                      "res.patch.~plx2", "res.patch.~plx9"}));
+
+  // A live save of the same target holds its fresh file while the next one
+  // starts: that file stays, the dead ones go.
+  plx::FileReplacement live;
+  ASSERT_TRUE(live.Prepare(target.wstring()));
+  const int liveFd = live.OpenFresh();
+  ASSERT_GE(liveFd, 0);
+  ::close(liveFd);
+  EXPECT_EQ(live.Fresh().filename().string(), "res.patch.~plx1");  // the dead save's number is free again
+
+  plx::FileReplacement next;
+  ASSERT_TRUE(next.Prepare(target.wstring()));
+  const int fd = next.OpenFresh();
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::write(fd, "new", 3), 3);
+  ::close(fd);
+  EXPECT_EQ(next.Fresh().filename().string(), "res.patch.~plx2");
+  EXPECT_EQ(plxtest::FolderNames(dir.path()),
+            (std::vector<std::string>{"res.class.~plx1", "res.patch.~plx", "res.patch.~plx1", "res.patch.~plx1x",
+                                      "res.patch.~plx2"}));
+  ASSERT_TRUE(next.Commit());
+  EXPECT_EQ(Read(target), "new");
+  live.Discard();
+  EXPECT_EQ(plxtest::FolderNames(dir.path()),
+            (std::vector<std::string>{"res.class.~plx1", "res.patch", "res.patch.~plx", "res.patch.~plx1x"}));
+}
+
+// The name is taken only while it is free: a file put there meanwhile stays,
+// and the fresh file waits for another try.
+TEST(FileReplacement, CommitIfAbsentNeverReplacesAFileThatAppeared) {
+  plxtest::TempDir dir;
+  const fs::path target = dir.path() / "res.land";
+  plx::FileReplacement save;
+  ASSERT_TRUE(save.Prepare(target.wstring()));
+  const int fd = save.OpenFresh();
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::write(fd, "mine", 4), 4);
+  ::close(fd);
+  Write(target, "another save's");
+  EXPECT_EQ(save.CommitIfAbsent(), plx::FileReplacement::Placement::kTargetTaken);
+  EXPECT_EQ(Read(target), "another save's");
+  EXPECT_TRUE(fs::exists(save.Fresh()));
+  fs::rename(target, dir.path() / "res.land_bk1");
+  EXPECT_EQ(save.CommitIfAbsent(), plx::FileReplacement::Placement::kPlaced);
+  EXPECT_EQ(Read(target), "mine");
+  EXPECT_EQ(plxtest::FolderNames(dir.path()), (std::vector<std::string>{"res.land", "res.land_bk1"}));
+}
+
+TEST(FileReplacement, RenameNoReplaceRefusesATakenName) {
+  plxtest::TempDir dir;
+  Write(dir.path() / "a", "a");
+  Write(dir.path() / "b", "b");
+  std::error_code ec;
+  EXPECT_FALSE(plx_io::RenameNoReplace(dir.path() / "a", dir.path() / "b", ec));
+  EXPECT_EQ(ec, std::errc::file_exists);
+  EXPECT_EQ(Read(dir.path() / "b"), "b");
+  EXPECT_FALSE(plx_io::RenameNoReplace(dir.path() / "gone", dir.path() / "c", ec));
+  EXPECT_EQ(ec, std::errc::no_such_file_or_directory);
+  EXPECT_TRUE(plx_io::RenameNoReplace(dir.path() / "a", dir.path() / "c", ec));
+  EXPECT_EQ(Read(dir.path() / "c"), "a");
+  fs::create_directory(dir.path() / "d");
+  EXPECT_TRUE(plx_io::RenameNoReplace(dir.path() / "d", dir.path() / "e", ec));
+  EXPECT_TRUE(fs::is_directory(dir.path() / "e"));
+}
+
+}  // namespace
