@@ -156,18 +156,17 @@ TEST(ResultExport, WriteToStreamsReportsAFailedWrite) {
   EXPECT_TRUE(streams.AnyFailed());
 }
 
-TEST(ResultExport, WriteTextFilesCreatesFourFilesFromTheFreeBase) {
+TEST(ResultExport, WriteTextFilesCreatesTheFilesOfTheFreeBase) {
   plxtest::TempDir dir;
   { std::ofstream((dir.path() / "out.land").string()) << "old"; }
   auto set = MakeSampleSet(1, L"map.tif");
   plx::CPathMaker maker(dir.path().wstring(), L"out");
   ASSERT_EQ(maker.GetFreeBasePath(), dir.File(L"out_1"));
-  EXPECT_TRUE(set->WriteTextFiles(maker, true, true));  // no table: the adj file stays empty
+  EXPECT_TRUE(set->WriteTextFiles(maker, true, true));  // no table: no adj file
   EXPECT_EQ(ReadBytes(dir.File(L"out_1.patch")), std::string(kPatchHeader) + kPatchRows);
   EXPECT_EQ(ReadBytes(dir.File(L"out_1.class")), std::string(kClassHeader) + kClassRows);
   EXPECT_EQ(ReadBytes(dir.File(L"out_1.land")), std::string(kLandHeader) + kLandRow);
-  EXPECT_TRUE(std::filesystem::exists(dir.path() / "out_1.adj"));
-  EXPECT_EQ(ReadBytes(dir.File(L"out_1.adj")), "");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "out_1.adj"));
   EXPECT_EQ(ReadBytes(dir.File(L"out.land")), "old");
   EXPECT_TRUE(plxtest::TestLog().Records().empty());
 
