@@ -135,7 +135,7 @@ void CPNL_ResultsTreeCategorical::OnDropAllClick(wxCommandEvent&) {
                                                    unsaved == 1 ? "" : "s")))
     return;
   ClearGrids();
-  if (store_) store_->Clear();
+  store_->Clear();
   RebuildTree();
 }
 

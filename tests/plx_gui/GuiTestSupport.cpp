@@ -72,7 +72,10 @@ bool WindowManagerRunning() {
 }
 
 int StartWindowManager() {
-  if (std::getenv("DISPLAY") == nullptr || WindowManagerRunning()) return 0;
+  // PLX_TEST_NO_WINDOW_MANAGER runs the tests as on a machine without one.
+  if (std::getenv("DISPLAY") == nullptr || std::getenv("PLX_TEST_NO_WINDOW_MANAGER") != nullptr ||
+      WindowManagerRunning())
+    return 0;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);

@@ -2,9 +2,7 @@
 // CI): the application builds the core services and its start-up handler
 // shows the splash screen and the main frame, exactly as the program does.
 // HOME points at a fresh folder, so the recent-file list starts empty and the
-// user's own is never touched. A watchdog ends a hung process. Where openbox
-// is installed it manages the display, as a window manager does on users'
-// desktops (focus, maximising, dialogs over their parents).
+// user's own is never touched. A watchdog ends a hung process.
 
 #include <chrono>
 #include <cstdio>
@@ -90,8 +88,6 @@ int main(int argc, char** argv) {
   if (home == nullptr) return 2;
   setenv("HOME", home, 1);
 
-  const int windowManager = guitest::StartWindowManager();
-
   guitest::Probe().logger_before_app = plx::GetLog();
   guitest::Probe().session_before_app = plx::GetSession();
 
@@ -125,7 +121,6 @@ int main(int argc, char** argv) {
   wxTheApp->OnExit();
   wxLog::SetActiveTarget(nullptr);
   wxEntryCleanup();
-  guitest::StopWindowManager(windowManager);
   std::error_code ec;
   std::filesystem::remove_all(home, ec);
   return rc;

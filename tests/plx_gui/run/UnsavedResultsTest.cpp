@@ -1,10 +1,11 @@
 // Results that were never saved are not lost without a question. File >
-// New, Open and Exit ask "Save the results of N runs first?" while a run's
+// New, Open, Close and Exit ask "Save the results of N runs first?" while a run's
 // results are not on disk (automatic saving off, or its folder missing):
 // Save opens the save-run dialog for each such run, Discard drops them,
 // Cancel keeps the document with everything in it. "Delete ..." and "Drop
 // all" ask before they remove such results. Runs saved automatically ask
-// nothing. The Activity log outlives the document it was shown with.
+// nothing. The Activity log outlives the document it was shown with. The
+// tests run under a window manager where openbox is installed.
 
 #include <filesystem>
 #include <string>
@@ -39,7 +40,7 @@ struct Question {
   wxString message, caption, yes, no, cancel;
 };
 
-enum class Closing { New, Open, Exit };
+enum class Closing { New, Open, Close, Exit };
 
 const char* NameOf(Closing closing) {
   switch (closing) {
@@ -47,6 +48,8 @@ const char* NameOf(Closing closing) {
       return "New";
     case Closing::Open:
       return "Open";
+    case Closing::Close:
+      return "Close";
     case Closing::Exit:
       return "Exit";
   }
@@ -104,6 +107,9 @@ class UnsavedResults : public RunTest {
       case Closing::Open:
         SendMenu(wxID_OPEN);
         break;
+      case Closing::Close:
+        SendMenu(wxID_CLOSE);
+        break;
       case Closing::Exit:
         SendMenu(wxID_EXIT);
         break;
@@ -129,6 +135,8 @@ class UnsavedResults : public RunTest {
   }
   std::shared_ptr<plx::IResultStore> Store() const { return Doc()->GetResultStore(); }
 
+  // As users meet the questions: on a managed desktop.
+  WindowManager window_manager_;
   fs::path target_;
   fs::path other_;
   std::vector<Question> questions;
@@ -184,6 +192,8 @@ TEST_P(UnsavedResultsOnClose, CancelKeepsEverythingAndSaveOpensTheSaveRunDialog)
   if (GetParam() == Closing::Exit) {
     EXPECT_TRUE(PumpUntil([&] { return !frame; }));
     StartAgainAfterExit();
+  } else if (GetParam() == Closing::Close) {
+    EXPECT_EQ(nullptr, CurrentDoc());
   } else {
     ASSERT_NE(nullptr, CurrentDoc());
     EXPECT_NE(doc, CurrentDoc());
@@ -210,6 +220,8 @@ TEST_P(UnsavedResultsOnClose, DiscardDropsTheRuns) {
   if (GetParam() == Closing::Exit) {
     EXPECT_TRUE(PumpUntil([&] { return !frame; }));
     StartAgainAfterExit();
+  } else if (GetParam() == Closing::Close) {
+    EXPECT_EQ(nullptr, CurrentDoc());
   } else {
     ASSERT_NE(nullptr, CurrentDoc());
     EXPECT_NE(doc, CurrentDoc());
@@ -218,7 +230,7 @@ TEST_P(UnsavedResultsOnClose, DiscardDropsTheRuns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Closings, UnsavedResultsOnClose,
-                         ::testing::Values(Closing::New, Closing::Open, Closing::Exit),
+                         ::testing::Values(Closing::New, Closing::Open, Closing::Close, Closing::Exit),
                          [](const ::testing::TestParamInfo<Closing>& info) { return NameOf(info.param); });
 
 // Runs saved automatically are on disk: nothing to ask. With the folder of

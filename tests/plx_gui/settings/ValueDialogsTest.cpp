@@ -139,6 +139,7 @@ TEST_F(ValueDialogs, ChangeValueCarriesTextInAndOut) {
 // Enter confirms either dialog, as OK does, wherever the focus is: in the
 // value field after typing, on the spin control, on a radio button.
 TEST_F(ValueDialogs, EnterConfirmsTheDialog) {
+  WindowManager windowManager;  // keys go where a desktop sends them
   auto pressEnterOn = [](wxDialog* d, wxWindow* focus, const char* typed) {
     return WhileShown(d, [d, focus, typed] {
       d->Raise();
