@@ -140,8 +140,8 @@ TEST_F(ValueDialogs, ChangeValueCarriesTextInAndOut) {
 // value field after typing, on the spin control, on a radio button.
 TEST_F(ValueDialogs, EnterConfirmsTheDialog) {
   WindowManager windowManager;  // keys go where a desktop sends them
-  auto pressEnterOn = [](wxDialog* d, wxWindow* focus, const char* typed) {
-    return WhileShown(d, [d, focus, typed] {
+  auto pressEnterOn = [](wxDialog* d, wxWindow* focus, const char* typed, const char* shot) {
+    return WhileShown(d, [d, focus, typed, shot] {
       d->Raise();
       focus->SetFocus();
       PumpUntil([focus] { return wxWindow::FindFocus() == focus || focus->IsDescendant(wxWindow::FindFocus()); },
@@ -149,6 +149,9 @@ TEST_F(ValueDialogs, EnterConfirmsTheDialog) {
       wxUIActionSimulator keys;
       if (typed != nullptr) keys.Text(typed);
       Pump(50);
+      if (shot != nullptr) {
+        EXPECT_TRUE(TakeScreenshot(shot));
+      }
       keys.Char(WXK_RETURN);
       PumpUntil([d] { return !d->IsModal(); }, 3000);
     });
@@ -157,7 +160,9 @@ TEST_F(ValueDialogs, EnterConfirmsTheDialog) {
     plx::CDLG_ChangeValue dialog(Frame());
     EXPECT_EQ(Find<wxButton>("wxID_OK", &dialog), dialog.GetDefaultItem());
     dialog.m_value = "";
-    Dialogs().handler = [&](wxDialog* d) { return pressEnterOn(d, dialog.m_Textctrl5, "42.5"); };
+    Dialogs().handler = [&](wxDialog* d) {
+      return pressEnterOn(d, dialog.m_Textctrl5, "42.5", "plx_gui_change_value_enter.png");
+    };
     EXPECT_EQ(wxID_OK, dialog.ShowModal());
     EXPECT_EQ("42.5", dialog.m_value);
   }
@@ -172,7 +177,9 @@ TEST_F(ValueDialogs, EnterConfirmsTheDialog) {
     dialog.SetProportion(c.start);
     wxWindow* focus = c.onSpin ? static_cast<wxWindow*>(dialog.m_SpinBgndPartEdgeVal)
                                : static_cast<wxWindow*>(dialog.m_RadBgndAllEdge);
-    Dialogs().handler = [&](wxDialog* d) { return pressEnterOn(d, focus, nullptr); };
+    Dialogs().handler = [&](wxDialog* d) {
+      return pressEnterOn(d, focus, nullptr, c.onSpin ? "plx_gui_background_proportion_enter.png" : nullptr);
+    };
     EXPECT_EQ(wxID_OK, dialog.ShowModal());
     EXPECT_EQ(c.start, dialog.GetProportion());
   }
