@@ -198,7 +198,8 @@ TEST(ResultExport, WriteTextFilesFailsWhenAFileCannotBeCreated) {
   plxtest::TestLog().Clear();
   plx::CPathMaker missing(dir.File(L"nowhere"), L"out");
   EXPECT_FALSE(set->WriteTextFiles(missing, false, true));
-  EXPECT_EQ(plxtest::TestLog().Texts(2).size(), 4u);
+  // One line for each file tried: patch, class and land (no adjacency asked).
+  EXPECT_EQ(plxtest::TestLog().Texts(2).size(), 3u);
 }
 
 }  // namespace

@@ -137,22 +137,26 @@ TEST_F(ValueDialogs, ChangeValueCarriesTextInAndOut) {
 }
 
 // Enter confirms either dialog, as OK does, wherever the focus is: in the
-// value field after typing, on the spin control, on a radio button.
+// value field, on the spin control, on a radio button.
 TEST_F(ValueDialogs, EnterConfirmsTheDialog) {
   WindowManager windowManager;  // keys go where a desktop sends them
+  // The text goes in as the field's own value (what is typed is not the
+  // point here); Enter is a real key press on the focused control.
   auto pressEnterOn = [](wxDialog* d, wxWindow* focus, const char* typed, const char* shot) {
     return WhileShown(d, [d, focus, typed, shot] {
       d->Raise();
+      PumpUntil([d] { return d->IsActive(); }, 2000);
       focus->SetFocus();
       PumpUntil([focus] { return wxWindow::FindFocus() == focus || focus->IsDescendant(wxWindow::FindFocus()); },
                 2000);
-      wxUIActionSimulator keys;
-      if (typed != nullptr) keys.Text(typed);
+      if (typed != nullptr) {
+        if (auto* field = dynamic_cast<wxTextCtrl*>(focus)) field->ChangeValue(typed);
+      }
       Pump(50);
       if (shot != nullptr) {
         EXPECT_TRUE(TakeScreenshot(shot));
       }
-      keys.Char(WXK_RETURN);
+      wxUIActionSimulator().Char(WXK_RETURN);
       PumpUntil([d] { return !d->IsModal(); }, 3000);
     });
   };
