@@ -29,6 +29,7 @@
 #include "model/PlxIds.h"
 #include "plx_gui/CChangeTracker_Doc.h"
 #include "plx_gui/CDLG_Run.h"
+#include "plx_gui/DLG_SaveRun.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CPLX_DocCategorical, wxDocument);
 
@@ -149,6 +150,40 @@ bool CPLX_DocCategorical::OnNewDocument() {
   // forms' creation state (the 4-cell rule checked while the model holds 8,
   // "?" in every label) instead of the new model.
   UpdateAllViews(nullptr, nullptr);
+  return true;
+}
+
+bool CPLX_DocCategorical::OnSaveModified() {
+  if (!wxDocument::OnSaveModified()) return false;
+  // The library asks once more when the last view has gone, as it deletes a
+  // document whose close was already agreed: the runs were settled then.
+  if (GetViews().empty()) return true;
+  return OfferUnsavedResults();
+}
+
+bool CPLX_DocCategorical::OfferUnsavedResults() {
+  while (results_) {
+    const std::vector<int> unsaved = results_->GetUnsavedRunIds();
+    if (unsaved.empty()) return true;
+    wxMessageDialog ask(nullptr,
+                        wxString::Format("Save the results of %zu run%s first?", unsaved.size(),
+                                         unsaved.size() == 1 ? "" : "s"),
+                        "Message", wxYES_NO | wxCANCEL | wxICON_QUESTION | wxCENTRE);
+    ask.SetYesNoCancelLabels("Save", "Discard", "Cancel");
+    switch (ask.ShowModal()) {
+      case wxID_YES:
+        for (int runId : unsaved) {
+          if (plx::CDLG_SaveRun::SaveRun(GetDocumentWindow(), results_, runId) ==
+              plx::CDLG_SaveRun::Outcome::Cancelled)
+            return false;
+        }
+        break;  // a save that failed or left sets out brings the question back
+      case wxID_NO:
+        return true;
+      default:
+        return false;
+    }
+  }
   return true;
 }
 

@@ -33,6 +33,14 @@ class CPLX_DocCategorical : public wxDocument {
   bool OnSaveDocument(const wxString& path) override;
   bool OnOpenDocument(const wxString& path) override;
   bool OnNewDocument() override;
+  // Asked before the document closes (File > New, Open, Close, Exit): first
+  // the library's question for a modified model, then, while runs have
+  // results that were never saved, "Save the results of N runs first?"
+  // with Save (the save-run dialog for each such run, then the question
+  // again if one is still unsaved), Discard (close and lose them) and
+  // Cancel (keep the document and everything in it). False keeps the
+  // document open.
+  bool OnSaveModified() override;
   // Save As that keeps model files visible to Open: a name typed without an
   // extension gets the template's "kca".
   bool SaveAs() override;
@@ -65,6 +73,8 @@ class CPLX_DocCategorical : public wxDocument {
 
  private:
   void MakeActive();
+  // The question about unsaved runs; true when the document may close.
+  bool OfferUnsavedResults();
 
   std::shared_ptr<plx::IModel_CAT> model_;
   std::shared_ptr<plx::IPLX_Engine> engine_;

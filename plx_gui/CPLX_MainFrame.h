@@ -28,6 +28,17 @@ class CPLX_MainFrame : public wxDocParentFrame {
   void ShowStartPanel();
   wxWindow* GetCentralWindow() const { return central_; }
 
+  // The text of the Activity log outlives the view that shows it: a view
+  // that closes leaves its text here, and the next one (File > New or Open)
+  // starts with it, so replacing the document loses no line of the log.
+  void KeepActivityLog(const wxString& text) { kept_log_ = text; }
+  // The text kept, handed over once: afterwards none is kept.
+  wxString TakeActivityLog() {
+    wxString text;
+    text.swap(kept_log_);
+    return text;
+  }
+
   // The compiled-in image of that exact name; an invalid bitmap otherwise.
   static wxBitmap GetBitmapResource(const wxString& name);
 
@@ -55,6 +66,7 @@ class CPLX_MainFrame : public wxDocParentFrame {
   void SaveFileHistory();
 
   wxWindow* central_ = nullptr;
+  wxString kept_log_;
   // Kept to take it away from the recent-file list when the frame goes.
   wxMenu* file_menu_ = nullptr;
 };

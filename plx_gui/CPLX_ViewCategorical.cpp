@@ -142,8 +142,11 @@ wxNotebook* CPLX_ViewCategorical::CreateOutputsNotebook(wxWindow* parent) {
   log_installed_ = true;
   wxLog::SetTimestamp("%c");
 
-  activity_log_->SetValue(wxGetTranslation("Welcome to ") + wxString(plx::MAIN_FRAME_TITLE) + wxGetTranslation(" !") +
-                          "\n");
+  // The lines of the documents before this one stay above its welcome.
+  const wxString earlier = main_frame_ != nullptr ? main_frame_->TakeActivityLog() : wxString();
+  activity_log_->SetValue(earlier + wxGetTranslation("Welcome to ") + wxString(plx::MAIN_FRAME_TITLE) +
+                          wxGetTranslation(" !") + "\n");
+  activity_log_->ShowPosition(activity_log_->GetLastPosition());
   if (auto log = plx::GetLog()) log->Add(plx::LOG_INFO, L"Categorical analysis session started.");
   return notebook;
 }
@@ -156,8 +159,10 @@ void CPLX_ViewCategorical::OnUpdate(wxView*, wxObject*) {
 
 bool CPLX_ViewCategorical::OnClose(bool) {
   // The Activity log goes with the window tree: hand the log back first so
-  // nothing is written to a destroyed control.
+  // nothing is written to a destroyed control. Its text stays with the frame
+  // for the next view.
   RetireLogTarget();
+  if (main_frame_ != nullptr && activity_log_ != nullptr) main_frame_->KeepActivityLog(activity_log_->GetValue());
   if (main_frame_ != nullptr) main_frame_->ShowStartPanel();
   // The windows are gone with the tree: nothing may reach them any more.
   children_.clear();

@@ -15,6 +15,7 @@
 #include "analysis/engines/IResultStore.h"
 #include "analysis/engines/IResultsetSTD.h"
 #include "files/COutputFileSet.h"
+#include "plx_gui/ResultsTreeItemData.h"
 
 namespace plx {
 
@@ -36,6 +37,18 @@ wxString FileNameFor(const std::wstring& base, const wchar_t* extension) {
 
 std::wstring CDLG_SaveRun::GetRememberedFolder() { return RememberedFolder(); }
 
+CDLG_SaveRun::Outcome CDLG_SaveRun::SaveRun(wxWindow* parent, const std::shared_ptr<IResultStore>& store, int runId) {
+  if (!store) return Outcome::Cancelled;
+  CDLG_SaveRun dialog(parent);
+  dialog.SetRunId(runId);
+  dialog.SetResultStore(store);
+  if (dialog.ShowModal() != wxID_OK) return Outcome::Cancelled;
+  std::shared_ptr<CPathMaker> maker = dialog.GetPathMaker();
+  if (!maker) return Outcome::Cancelled;
+  wxLogMessage("Saving: %s", RunItemText(runId));
+  return store->ExportPatchIdFiles(*maker) ? Outcome::Saved : Outcome::Failed;
+}
+
 CDLG_SaveRun::CDLG_SaveRun(wxWindow* parent)
     : CDLG_SaveRunBASE(parent, ID_CDLG_SAVERUNBASE, wxGetTranslation("Saving run results"), wxDefaultPosition,
                        wxSize(350, -1), wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL) {}
@@ -52,14 +65,16 @@ void CDLG_SaveRun::OnInitDialog(wxInitDialogEvent&) {
   path_maker_ = std::make_shared<CPathMaker>(m_DirpickOutputFolder->GetPath().ToStdWstring(),
                                              m_TxtBasename->GetValue().ToStdWstring());
   m_Checklistbox->Clear();
+  bool anyGrid = false;
   if (store_) {
     for (const auto& set : store_->GetByRun(run_id_)) {
       const int line = m_Checklistbox->Append(wxString(set->GetName()), static_cast<void*>(set.get()));
       m_Checklistbox->Check(line, true);
+      anyGrid = anyGrid || set->GetPatchIdInfo() != nullptr;
     }
   }
-  m_ChkPid->SetValue(true);
-  m_ChkAdj->SetValue(true);
+  OfferChoice(m_ChkPid, anyGrid, "This run has no patch ID grids to save.");
+  OfferChoice(m_ChkAdj, store_ && store_->HasAdjacency(run_id_), "This run has no adjacency table to save.");
   m_Checklistbox->Bind(wxEVT_CHECKLISTBOX, &CDLG_SaveRun::OnCheckListToggle, this);
   // Without this the labels would show the form's "out.*" whatever is
   // taken, and "Save" pressed at once would save an empty list.
@@ -72,6 +87,15 @@ void CDLG_SaveRun::OnChkPidClick(wxCommandEvent&) { UpdateFileNames(); }
 void CDLG_SaveRun::OnChkAdjClick(wxCommandEvent&) { UpdateFileNames(); }
 void CDLG_SaveRun::OnOkClick(wxCommandEvent& event) { event.Skip(); }
 void CDLG_SaveRun::OnCancelClick(wxCommandEvent& event) { event.Skip(); }
+
+void CDLG_SaveRun::OfferChoice(wxCheckBox* box, bool available, const wxString& missing) {
+  box->SetValue(available);
+  box->Enable(available);
+  if (available)
+    box->UnsetToolTip();
+  else
+    box->SetToolTip(missing);
+}
 
 int CDLG_SaveRun::CountChecked() const {
   int count = 0;

@@ -10,6 +10,10 @@
 // refreshed when the dialog opens and on every change of the folder, the
 // base name, either check box and the check list.
 //
+// The patch-ID and adjacency choices are offered only when the run has
+// them: a sampled run keeps no patch-ID grids and no adjacency table, so
+// for it both stay unticked and cannot be ticked.
+//
 // The folder chosen last is remembered for the next dialog until the
 // program ends.
 
@@ -18,6 +22,8 @@
 
 #include "plx_gui/forms/CDLG_SaveRunBASE.h"
 
+class wxCheckBox;
+
 namespace plx {
 
 class CPathMaker;
@@ -25,6 +31,15 @@ class IResultStore;
 
 class CDLG_SaveRun : public CDLG_SaveRunBASE {
  public:
+  // What became of a save offered to the user.
+  enum class Outcome { Cancelled, Saved, Failed };
+  // The whole save of one run as the user meets it: the dialog shown
+  // modally over parent; after "Save", "Saving: RUN-%03d" logged and the
+  // store's save run with the choices. Cancelled when the dialog was
+  // closed without saving, Failed when the store's save failed (its
+  // reasons are in the log).
+  static Outcome SaveRun(wxWindow* parent, const std::shared_ptr<IResultStore>& store, int runId);
+
   explicit CDLG_SaveRun(wxWindow* parent);
   ~CDLG_SaveRun() override;
 
@@ -54,6 +69,8 @@ class CDLG_SaveRun : public CDLG_SaveRunBASE {
 
  private:
   int CountChecked() const;
+  // Offers a file choice only when the run has what it writes.
+  void OfferChoice(wxCheckBox* box, bool available, const wxString& missing);
 
   int run_id_ = -1;
   std::shared_ptr<IResultStore> store_;

@@ -3,10 +3,10 @@
 #include <wx/grid.h>
 #include <wx/log.h>
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
 #include <wx/treectrl.h>
 #include <wx/utils.h>
 
-#include "analysis/engines/CPathMaker.h"
 #include "analysis/engines/IResultStore.h"
 #include "analysis/engines/IResultsetSTD.h"
 #include "plx_gui/CPLX_VisualizerFrame.h"
@@ -63,8 +63,8 @@ void CPNL_ResultsTreeCategorical::RebuildTree() {
   const wxTreeItemId root = m_RunList->AddRoot("Root");
   if (!store_) return;
   for (int runId : store_->GetRunIds()) {
-    const wxTreeItemId run = m_RunList->AppendItem(root, wxString::Format("RUN-%03d", runId), kRunImage, kRunImage,
-                                                   new ItemData_RUN(runId));
+    const wxTreeItemId run =
+        m_RunList->AppendItem(root, RunItemText(runId), kRunImage, kRunImage, new ItemData_RUN(runId));
     for (const auto& set : store_->GetByRun(runId)) {
       m_RunList->AppendItem(run, wxString(set->GetName()), result_set_image_, result_set_image_,
                             new ItemData_GRID(runId, set));
@@ -129,8 +129,13 @@ void CPNL_ResultsTreeCategorical::OnSaveSelectedRunClick(wxCommandEvent&) {}
 void CPNL_ResultsTreeCategorical::OnDropSelectedRunClick(wxCommandEvent&) {}
 
 void CPNL_ResultsTreeCategorical::OnDropAllClick(wxCommandEvent&) {
+  if (!store_) return;
+  const std::size_t unsaved = store_->GetUnsavedRunIds().size();
+  if (unsaved > 0 && !ConfirmLoss(wxString::Format("The results of %zu run%s were never saved. Drop all runs?", unsaved,
+                                                   unsaved == 1 ? "" : "s")))
+    return;
   ClearGrids();
-  if (store_) store_->Clear();
+  store_->Clear();
   RebuildTree();
 }
 
@@ -159,9 +164,9 @@ void CPNL_ResultsTreeCategorical::OnItemClicked(const wxTreeItemId& item) {
   } else if (data->GetType() == ItemData_BASE::TYPE_RUN) {
     wxLogMessage("Clicked: RUN id=%d, name='%s', checked=%s", data->GetRunId(), text,
                  static_cast<ItemData_RUN*>(data)->IsChecked() ? "yes" : "no");
-  } else {
-    wxLogMessage("Clicked: grid id=%d, name='%s'", data->GetRunId(), text);
   }
+  // A click on a result set shows it in the grids, which says enough: a
+  // line per click would bury the run's own messages.
 }
 
 void CPNL_ResultsTreeCategorical::OnItemMenu(wxTreeEvent& event) {
@@ -205,21 +210,23 @@ int CPNL_ResultsTreeCategorical::ContextRunId() const {
 void CPNL_ResultsTreeCategorical::OnMenu_RunSave(wxCommandEvent&) {
   const int runId = ContextRunId();
   if (runId < 0 || !store_) return;
-  CDLG_SaveRun dialog(this);
-  dialog.SetRunId(runId);
-  dialog.SetResultStore(store_);
-  if (dialog.ShowModal() != wxID_OK) return;
-  std::shared_ptr<CPathMaker> maker = dialog.GetPathMaker();
-  if (!maker) return;
-  wxLogMessage("Saving: %s", m_RunList->GetItemText(context_item_));
-  store_->ExportPatchIdFiles(*maker);
+  CDLG_SaveRun::SaveRun(this, store_, runId);
 }
 
 void CPNL_ResultsTreeCategorical::OnMenu_RunDelete(wxCommandEvent&) {
   const int runId = ContextRunId();
   if (runId < 0 || !store_) return;
+  if (!store_->IsRunSaved(runId) &&
+      !ConfirmLoss(wxString::Format("The results of %s were never saved. Delete them?", RunItemText(runId))))
+    return;
   store_->RemoveRun(runId);
   RebuildTree();
+}
+
+bool CPNL_ResultsTreeCategorical::ConfirmLoss(const wxString& question) {
+  // "No" is the default: Enter must not throw results away.
+  wxMessageDialog ask(nullptr, question, "Message", wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION | wxCENTRE);
+  return ask.ShowModal() == wxID_YES;
 }
 
 void CPNL_ResultsTreeCategorical::OnMenu_GridVisualize(wxCommandEvent&) {

@@ -4,7 +4,9 @@
 // and landscape values of the selected set in three grids, and offers by
 // context menu saving a run ("Save ..."), deleting it ("Delete ...") and
 // opening the grid visualiser on a set ("Visualize ..."). "Drop all" empties
-// the store. Notes go straight to the GUI library's log at message level.
+// the store. Deleting or dropping results that were never saved asks first.
+// Notes go straight to the GUI library's log at message level: one line for
+// a click on a run, none for a click on a result set.
 //
 // The store owns the result sets; the tree items, the grid tables and the
 // visualiser frames share ownership of the sets they show, so deleting a run
@@ -43,7 +45,8 @@ class CPNL_ResultsTreeCategorical : public CPNL_ResultsTreeCategoricalBASE {
   void RebuildTree();
   // Shows the set in the three grids; null empties them.
   void ShowResultset(std::shared_ptr<IResultsetSTD> set);
-  // Logs the clicked item.
+  // Logs a click on a run (or on an item without data); a result set's
+  // click logs nothing.
   void OnItemClicked(const wxTreeItemId& item);
 
   void OnRunListSelChanged(wxTreeEvent& event) override;
@@ -67,6 +70,9 @@ class CPNL_ResultsTreeCategorical : public CPNL_ResultsTreeCategoricalBASE {
   void ShowItemMenu(const wxTreeItemId& item, const wxPoint& where);
   void ClearGrids();
   void ClearHover();
+  // Asks whether results that were never saved may go (Yes / No, No the
+  // default); true for Yes.
+  static bool ConfirmLoss(const wxString& question);
   // The run id of the context item when it is a run; -1 otherwise.
   int ContextRunId() const;
 

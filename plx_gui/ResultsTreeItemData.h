@@ -11,11 +11,16 @@
 #include <memory>
 #include <utility>
 
+#include <wx/string.h>
 #include <wx/treebase.h>
 
 namespace plx {
 
 class IResultsetSTD;
+
+// The text of a run's item: "RUN-" and the run id, at least three digits
+// (RUN-007, RUN-1234). Messages about a run name it so too.
+inline wxString RunItemText(int runId) { return wxString::Format("RUN-%03d", runId); }
 
 class ItemData_BASE : public wxTreeItemData {
  public:

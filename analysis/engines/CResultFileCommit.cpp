@@ -65,17 +65,19 @@ bool CResultFileCommit::OpenLevels(const COutputFileSet& names, bool cell, bool 
   return opened;
 }
 
-bool CResultFileCommit::OpenTextFiles(const std::wstring& base) {
-  streams_.adjacencyRequested = true;
+bool CResultFileCommit::OpenTextFiles(const std::wstring& base, bool adjacency) {
+  streams_.adjacencyRequested = adjacency;
   const struct {
+    bool requested;
     std::shared_ptr<std::wofstream> CResultStreamSet::*stream;
     const wchar_t* extension;
-  } kinds[] = {{&CResultStreamSet::adjacency, L"adj"},
-               {&CResultStreamSet::patch, L"patch"},
-               {&CResultStreamSet::classes, L"class"},
-               {&CResultStreamSet::landscape, L"land"}};
+  } kinds[] = {{adjacency, &CResultStreamSet::adjacency, L"adj"},
+               {true, &CResultStreamSet::patch, L"patch"},
+               {true, &CResultStreamSet::classes, L"class"},
+               {true, &CResultStreamSet::landscape, L"land"}};
   bool opened = true;
-  for (const auto& kind : kinds) opened = Open(kind.stream, ReplaceExtensionText(base, kind.extension)) && opened;
+  for (const auto& kind : kinds)
+    if (kind.requested) opened = Open(kind.stream, ReplaceExtensionText(base, kind.extension)) && opened;
   if (!opened) Abandon();
   return opened;
 }

@@ -48,10 +48,11 @@ class CResultFileCommit {
   // the log ("Cannot create file: ", level 2) and the save is abandoned.
   bool OpenLevels(const COutputFileSet& names, bool cell, bool patch, bool cls, bool land, bool adjacency);
 
-  // Opens fresh files for the four text files of a run saved by hand: the
-  // base path with the extensions adj, patch, class and land. False as for
-  // OpenLevels.
-  bool OpenTextFiles(const std::wstring& base);
+  // Opens fresh files for the text files of a run saved by hand: the base
+  // path with the extensions patch, class and land, and adj when adjacency
+  // is asked for (otherwise its stream is never opened and no file is made).
+  // False as for OpenLevels.
+  bool OpenTextFiles(const std::wstring& base, bool adjacency);
 
   // The streams to write into; every stream is non-null once a file is open.
   CResultStreamSet& Streams() { return streams_; }

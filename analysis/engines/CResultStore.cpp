@@ -70,7 +70,11 @@ void CResultStore::AddAll(const std::vector<std::shared_ptr<IResultsetSTD>>& set
   }
 }
 
-void CResultStore::Add(std::shared_ptr<IResultsetSTD> set) { sets_.push_back(std::move(set)); }
+void CResultStore::Add(std::shared_ptr<IResultsetSTD> set) {
+  // A run that gains a set has results no save has written.
+  if (set) saved_runs_.erase(set->GetRunId());
+  sets_.push_back(std::move(set));
+}
 
 std::vector<int> CResultStore::GetRunIds() const {
   std::set<int> ids;
@@ -101,6 +105,7 @@ void CResultStore::RemoveRun(int runId) {
                                return s && s->GetRunId() == runId;
                              }),
               sets_.end());
+  saved_runs_.erase(runId);
 }
 
 bool WriteResultSets(const std::vector<IResultsetSTD*>& sets, CResultStreamSet& streams, bool adjacency) {
@@ -133,72 +138,117 @@ bool CResultStore::WriteAll(CResultStreamSet& streams, int runId) {
   return sound;
 }
 
-void CResultStore::ExportPatchIdFiles(const CPathMaker& maker) {
+bool CResultStore::ExportPatchIdFiles(const CPathMaker& maker) {
   try {
     const std::vector<CPathMaker::Item> items = maker.GetItems();
     const std::wstring base = maker.GetFreeBasePath();
     if (base.empty()) {
       Log(LOG_ERROR, kWriteError);
-      return;
-    }
-
-    // Text files: all four whole, or none.
-    CResultFileCommit files;
-    if (!files.OpenTextFiles(base)) {
-      Log(LOG_ERROR, kWriteError);
-      return;
+      return false;
     }
     std::vector<IResultsetSTD*> sets;
     for (const auto& item : items) sets.push_back(item.set);
-    WriteResultSets(sets, files.Streams(), maker.GetSaveAdjacency());
+    // An adjacency file without a table in it would only be an empty file.
+    const bool adjacency = maker.GetSaveAdjacency() &&
+                           std::any_of(sets.begin(), sets.end(), [](IResultsetSTD* s) { return s && s->GetAdjacency(); });
+
+    // Text files: all whole, or none.
+    CResultFileCommit files;
+    if (!files.OpenTextFiles(base, adjacency)) {
+      Log(LOG_ERROR, kWriteError);
+      return false;
+    }
+    WriteResultSets(sets, files.Streams(), adjacency);
     if (!files.Commit()) {
       Log(LOG_ERROR, kWriteError);
-      return;
+      return false;
     }
-
-    if (!maker.GetSavePatchIds()) return;
-
-    // Patch-ID grids.
-    const std::wstring folder = maker.GetPidPath();
-    std::error_code ec;
-    const bool created = fs::create_directory(plx_io::FsPath(folder), ec);
-    if (ec || !created) {
-      Log(LOG_ERROR,
-          L"PID output folder cannot be created. Verify that the parent folder exists and you have "
-          L"permission to write in it: " +
-              folder);
-      return;
-    }
-    for (const auto& item : items) {
-      if (!item.set) continue;
-      const auto info = item.set->GetPatchIdInfo();
-      if (!info) {
-        Log(LOG_WARNING, L"No patch ID grid to save for: " + item.name);
-        continue;
-      }
-      // The rule of the run that found the patches names the grid; the model's
-      // rule may have changed since.
-      int rule = item.set->GetNeighbourRule();
-      if (rule <= 0) rule = ModelNeighbourRule();
-      if (rule <= 0) {
-        Log(LOG_ERROR, L"No neighbour rule known for the patch ID grid of: " + item.name);
-        continue;
-      }
-      const std::wstring target = JoinPathText(folder, MakePidFileName(item.name, rule));
-      // Every file of the grid is copied under the new name, so a format that
-      // keeps a header beside the data stays readable; no file is overwritten.
-      const auto copies = PlanGridCopy(info->GetNameExternal(), target);
-      const auto taken = std::find_if(copies.begin(), copies.end(),
-                                      [](const auto& copy) { return PathExists(copy.second); });
-      if (taken != copies.end()) {
-        Log(LOG_ERROR, L"A file with this name already exists: " + taken->second);
-        continue;
-      }
-      CopyGridFiles(copies);
-    }
+    if (maker.GetSavePatchIds() && !WritePatchIdGrids(maker)) return false;
+    MarkListedRunsSaved(maker);
+    return true;
   } catch (const std::exception&) {
     Log(LOG_ERROR, kWriteError);
+    return false;
   }
+}
+
+bool CResultStore::WritePatchIdGrids(const CPathMaker& maker) {
+  const std::vector<CPathMaker::Item>& items = maker.GetItems();
+  // The sampled analyses keep no grid: no folder is made for none.
+  if (std::none_of(items.begin(), items.end(), [](const auto& item) { return item.set && item.set->GetPatchIdInfo(); }))
+    return true;
+  const std::wstring folder = maker.GetPidPath();
+  std::error_code ec;
+  const bool created = fs::create_directory(plx_io::FsPath(folder), ec);
+  if (ec || !created) {
+    Log(LOG_ERROR,
+        L"PID output folder cannot be created. Verify that the parent folder exists and you have "
+        L"permission to write in it: " +
+            folder);
+    return false;
+  }
+  bool whole = true;
+  for (const auto& item : items) {
+    if (!item.set) continue;
+    const auto info = item.set->GetPatchIdInfo();
+    if (!info) {
+      Log(LOG_WARNING, L"No patch ID grid to save for: " + item.name);
+      continue;
+    }
+    // The rule of the run that found the patches names the grid; the model's
+    // rule may have changed since.
+    int rule = item.set->GetNeighbourRule();
+    if (rule <= 0) rule = ModelNeighbourRule();
+    if (rule <= 0) {
+      Log(LOG_ERROR, L"No neighbour rule known for the patch ID grid of: " + item.name);
+      whole = false;
+      continue;
+    }
+    const std::wstring target = JoinPathText(folder, MakePidFileName(item.name, rule));
+    // Every file of the grid is copied under the new name, so a format that
+    // keeps a header beside the data stays readable; no file is overwritten.
+    const auto copies = PlanGridCopy(info->GetNameExternal(), target);
+    const auto taken =
+        std::find_if(copies.begin(), copies.end(), [](const auto& copy) { return PathExists(copy.second); });
+    if (taken != copies.end()) {
+      Log(LOG_ERROR, L"A file with this name already exists: " + taken->second);
+      whole = false;
+      continue;
+    }
+    CopyGridFiles(copies);
+  }
+  return whole;
+}
+
+void CResultStore::MarkListedRunsSaved(const CPathMaker& maker) {
+  std::set<const IResultsetSTD*> listed;
+  std::set<int> runs;
+  for (const auto& item : maker.GetItems()) {
+    if (!item.set) continue;
+    listed.insert(item.set);
+    runs.insert(item.set->GetRunId());
+  }
+  for (int runId : runs) {
+    const auto sets = GetByRun(runId);
+    if (!sets.empty() && std::all_of(sets.begin(), sets.end(), [&](const auto& s) { return listed.count(s.get()) > 0; }))
+      MarkRunSaved(runId);
+  }
+}
+
+void CResultStore::Clear() {
+  sets_.clear();
+  saved_runs_.clear();
+}
+
+void CResultStore::MarkRunSaved(int runId) {
+  if (!GetByRun(runId).empty()) saved_runs_.insert(runId);
+}
+
+std::vector<int> CResultStore::GetUnsavedRunIds() const {
+  std::vector<int> unsaved;
+  for (int runId : GetRunIds())
+    if (!IsRunSaved(runId)) unsaved.push_back(runId);
+  return unsaved;
 }
 
 }  // namespace plx

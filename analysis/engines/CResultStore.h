@@ -2,6 +2,7 @@
 // The document's result store: a vector of result sets in the order added.
 
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "analysis/engines/IResultStore.h"
@@ -19,13 +20,23 @@ class CResultStore : public IResultStore {
   std::vector<int> GetRunIds() const override;
   std::vector<std::shared_ptr<IResultsetSTD>> GetByRun(int runId) const override;
   bool WriteAll(CResultStreamSet& streams, int runId) override;
-  void ExportPatchIdFiles(const CPathMaker& maker) override;
+  bool ExportPatchIdFiles(const CPathMaker& maker) override;
   bool HasAdjacency(int runId) const override;
   void RemoveRun(int runId) override;
-  void Clear() override { sets_.clear(); }
+  void Clear() override;
+  bool IsRunSaved(int runId) const override { return saved_runs_.count(runId) > 0; }
+  void MarkRunSaved(int runId) override;
+  std::vector<int> GetUnsavedRunIds() const override;
 
  private:
+  // The patch-ID grids and text files of the listed sets; false when
+  // something asked for was not written.
+  bool WritePatchIdGrids(const CPathMaker& maker);
+  // Marks the runs whose every set the maker listed.
+  void MarkListedRunsSaved(const CPathMaker& maker);
+
   std::vector<std::shared_ptr<IResultsetSTD>> sets_;
+  std::set<int> saved_runs_;
 };
 
 // Writes sets, in order, into one group of result streams: each level's header

@@ -461,7 +461,8 @@ bool CResultsetSTD::WriteTextFiles(const CPathMaker& maker, bool adjacency, bool
     return false;
   }
   CResultFileCommit files;
-  if (!files.OpenTextFiles(base)) return false;
+  // No adjacency file without a table to fill it.
+  if (!files.OpenTextFiles(base, adjacency && adjacency_)) return false;
   WriteToStreams(files.Streams(), adjacency, header);
   if (!files.Commit()) {
     LogError(L"Error writing output files on disk");

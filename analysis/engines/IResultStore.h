@@ -32,13 +32,24 @@ class IResultStore {
   // store order. False (logged at level 2) when a stream failed while writing.
   virtual bool WriteAll(CResultStreamSet& streams, int runId) = 0;
   // Saves the maker's sets as text files named from its free base path (all
-  // four whole, or none: see CResultFileCommit) and, when asked, copies their
-  // patch-ID grids into the folder GetPidPath. Failures are logged at level 2.
-  virtual void ExportPatchIdFiles(const CPathMaker& maker) = 0;
+  // whole, or none: see CResultFileCommit; the adjacency file only when it is
+  // asked for and a listed set has a table) and, when asked, copies their
+  // patch-ID grids into the folder GetPidPath (made only when a listed set
+  // has a grid). True when everything asked for was written; a run whose
+  // every set was listed then counts as saved. Failures are logged at level 2.
+  virtual bool ExportPatchIdFiles(const CPathMaker& maker) = 0;
   // Whether a set of the run has a class adjacency table.
   virtual bool HasAdjacency(int runId) const = 0;
   virtual void RemoveRun(int runId) = 0;
   virtual void Clear() = 0;
+  // Whether the results of a run are on disk: every set of the run written
+  // by one successful save. A run counts as unsaved from the moment a set of
+  // it is added until then; closing the document or removing the run would
+  // lose it.
+  virtual bool IsRunSaved(int runId) const = 0;
+  virtual void MarkRunSaved(int runId) = 0;
+  // The ids of the runs not saved, ascending.
+  virtual std::vector<int> GetUnsavedRunIds() const = 0;
   virtual ~IResultStore() = default;
 };
 

@@ -30,6 +30,7 @@ bool SaveRunResultFiles(IResultStore& store, IPLX_Engine& engine, int runId, con
   // adds nothing here.
   store.WriteAll(commit.Streams(), runId);
   if (!commit.Commit()) return false;
+  store.MarkRunSaved(runId);
   if (auto log = GetLog()) log->Add(LOG_INFO, FormatText(L"Results saved using base file name: %s.", base));
   return true;
 }

@@ -16,7 +16,8 @@ class IResultStore;
 // file only when the engine computed that level, the adjacency file only when
 // a set of the run has a table. Returns true and logs "Results saved using
 // base file name: <base>." (level 4) when every file is in place under its
-// own name. On failure returns false with the reasons in the log (level 2):
+// own name; the store then counts the run as saved. On failure returns
+// false with the reasons in the log (level 2):
 // the file set's errors when the folder is missing or a backup failed
 // (nothing is written, every earlier file stays where it was); "Error(s)
 // encountered while trying to create output files." after the file that

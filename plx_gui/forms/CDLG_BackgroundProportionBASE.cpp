@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <wx/button.h>
 #include <wx/intl.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
@@ -77,7 +78,10 @@ void CDLG_BackgroundProportionBASE::CreateControls() {
 
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   top->Add(row, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-  row->Add(CreateOkCancelButtons(this), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  wxButton* ok = nullptr;
+  row->Add(CreateOkCancelButtons(this, &ok), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  // Enter in the dialog confirms it, as in any small value editor.
+  ok->SetDefault();
 }
 
 void CDLG_BackgroundProportionBASE::OnRadBgndEdgeSelected(wxCommandEvent& event) { event.Skip(); }

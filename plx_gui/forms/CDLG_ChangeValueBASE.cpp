@@ -1,5 +1,6 @@
 #include "plx_gui/forms/CDLG_ChangeValueBASE.h"
 
+#include <wx/button.h>
 #include <wx/intl.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -48,7 +49,10 @@ void CDLG_ChangeValueBASE::CreateControls() {
 
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   top->Add(row, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-  row->Add(CreateOkCancelButtons(this), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  wxButton* ok = nullptr;
+  row->Add(CreateOkCancelButtons(this, &ok), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  // Enter in the dialog confirms it, as in any small value editor.
+  ok->SetDefault();
 
   m_Textctrl5->SetValidator(wxTextValidator(wxFILTER_NUMERIC, &m_value));
 }

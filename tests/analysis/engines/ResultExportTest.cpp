@@ -156,18 +156,17 @@ TEST(ResultExport, WriteToStreamsReportsAFailedWrite) {
   EXPECT_TRUE(streams.AnyFailed());
 }
 
-TEST(ResultExport, WriteTextFilesCreatesFourFilesFromTheFreeBase) {
+TEST(ResultExport, WriteTextFilesCreatesTheFilesOfTheFreeBase) {
   plxtest::TempDir dir;
   { std::ofstream((dir.path() / "out.land").string()) << "old"; }
   auto set = MakeSampleSet(1, L"map.tif");
   plx::CPathMaker maker(dir.path().wstring(), L"out");
   ASSERT_EQ(maker.GetFreeBasePath(), dir.File(L"out_1"));
-  EXPECT_TRUE(set->WriteTextFiles(maker, true, true));  // no table: the adj file stays empty
+  EXPECT_TRUE(set->WriteTextFiles(maker, true, true));  // no table: no adj file
   EXPECT_EQ(ReadBytes(dir.File(L"out_1.patch")), std::string(kPatchHeader) + kPatchRows);
   EXPECT_EQ(ReadBytes(dir.File(L"out_1.class")), std::string(kClassHeader) + kClassRows);
   EXPECT_EQ(ReadBytes(dir.File(L"out_1.land")), std::string(kLandHeader) + kLandRow);
-  EXPECT_TRUE(std::filesystem::exists(dir.path() / "out_1.adj"));
-  EXPECT_EQ(ReadBytes(dir.File(L"out_1.adj")), "");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "out_1.adj"));
   EXPECT_EQ(ReadBytes(dir.File(L"out.land")), "old");
   EXPECT_TRUE(plxtest::TestLog().Records().empty());
 
@@ -199,7 +198,8 @@ TEST(ResultExport, WriteTextFilesFailsWhenAFileCannotBeCreated) {
   plxtest::TestLog().Clear();
   plx::CPathMaker missing(dir.File(L"nowhere"), L"out");
   EXPECT_FALSE(set->WriteTextFiles(missing, false, true));
-  EXPECT_EQ(plxtest::TestLog().Texts(2).size(), 4u);
+  // One line for each file tried: patch, class and land (no adjacency asked).
+  EXPECT_EQ(plxtest::TestLog().Texts(2).size(), 3u);
 }
 
 }  // namespace

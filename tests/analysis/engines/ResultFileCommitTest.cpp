@@ -72,7 +72,9 @@ class ResultFileSave : public ::testing::Test {
 TEST_F(ResultFileSave, EarlierResultsMoveAsideAndTheNewFilesAreWhole) {
   WriteEarlierResults();
   FillRun(2);
+  EXPECT_FALSE(store_->IsRunSaved(1));
   ASSERT_TRUE(Save());
+  EXPECT_TRUE(store_->IsRunSaved(1));
   EXPECT_EQ(plxtest::FolderNames(dir_.path()),
             (std::vector<std::string>{"res.adj_bk1", "res.class_bk1", "res.land", "res.land_bk1", "res.patch",
                                       "res.patch_bk1"}));
@@ -98,6 +100,7 @@ TEST_F(ResultFileSave, AWriteFailingMidFileLeavesTheEarlierResultsInPlace) {
     ASSERT_TRUE(limit.active());
     EXPECT_FALSE(Save());
   }
+  EXPECT_FALSE(store_->IsRunSaved(1));
   ExpectEarlierResultsInPlace();
   EXPECT_EQ(TestLog().Texts(2), (std::vector<std::wstring>{L"Error writing output files on disk",
                                                            L"Result file could not be written completely: " +

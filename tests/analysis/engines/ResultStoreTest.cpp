@@ -177,7 +177,7 @@ TEST_F(ResultStoreSave, WritesTextFilesAndCopiesGridsNamedWithTheRunsRule) {
   plx::CPathMaker maker(folder, L"run");
   maker.AddItem(forest.get());
   maker.AddItem(grid.get());
-  store->ExportPatchIdFiles(maker);
+  EXPECT_TRUE(store->ExportPatchIdFiles(maker));
 
   EXPECT_TRUE(plxtest::TestLog().Records().empty());
   const std::string patch = ReadBytes(folder + L"/run.patch");
@@ -194,8 +194,8 @@ TEST_F(ResultStoreSave, WritesTextFilesAndCopiesGridsNamedWithTheRunsRule) {
   ASSERT_EQ(maker.GetFreeBasePath(), folder + L"/run_1");
   maker.SetSaveAdjacency(false);
   maker.SetSavePatchIds(false);
-  store->ExportPatchIdFiles(maker);
-  EXPECT_EQ(ReadBytes(folder + L"/run_1.adj"), "");
+  EXPECT_TRUE(store->ExportPatchIdFiles(maker));
+  EXPECT_FALSE(fs::exists(dir_.path() / "out" / "run_1.adj"));
   EXPECT_EQ(ReadBytes(folder + L"/run_1.patch"), patch);
   EXPECT_FALSE(fs::exists(dir_.path() / "out" / "run_1.pid"));
 }
@@ -206,7 +206,9 @@ TEST_F(ResultStoreSave, ExistingPidFolderStopsBeforeAnyGridIsCopied) {
   maker.AddItem(set.get());
   fs::create_directory(dir_.path() / "run.pid");  // made after the free name was found
   auto store = plx::CreateResultStore();
-  store->ExportPatchIdFiles(maker);
+  store->Add(set);
+  EXPECT_FALSE(store->ExportPatchIdFiles(maker));
+  EXPECT_FALSE(store->IsRunSaved(1));  // the grids asked for are not there
   EXPECT_EQ(plxtest::TestLog().Texts(2),
             (std::vector<std::wstring>{
                 L"PID output folder cannot be created. Verify that the parent folder exists and you have "
@@ -281,7 +283,10 @@ TEST_F(ResultStoreSave, TextFileThatCannotBeCreatedEndsTheSave) {
   plx::CPathMaker maker(dir_.path().wstring(), L"run");
   maker.AddItem(a.get());
   fs::create_directory(dir_.path() / "run.land");
-  plx::CreateResultStore()->ExportPatchIdFiles(maker);
+  auto store = plx::CreateResultStore();
+  store->Add(a);
+  EXPECT_FALSE(store->ExportPatchIdFiles(maker));
+  EXPECT_FALSE(store->IsRunSaved(1));
   EXPECT_EQ(plxtest::TestLog().Texts(2),
             (std::vector<std::wstring>{L"Cannot create file: " + dir_.File(L"run.land"),
                                        L"Error writing output files on disk"}));
@@ -312,6 +317,69 @@ TEST_F(ResultStoreSave, ATextFileCutShortLeavesNoneOfTheFour) {
             (std::vector<std::wstring>{L"Result file could not be written completely: " + dir_.File(L"run.patch"),
                                        L"Error writing output files on disk"}));
   EXPECT_TRUE(fs::is_empty(dir_.path()));
+}
+
+// The sets of a sampled run keep neither patch-ID grids nor an adjacency
+// table: a save that asks for both writes the three text files alone, makes
+// no empty adjacency file or grid folder and warns of nothing.
+TEST_F(ResultStoreSave, SampledSetsGiveNoEmptyAdjacencyFileOrGridFolder) {
+  auto store = plx::CreateResultStore();
+  plx::CPathMaker maker(dir_.path().wstring(), L"run");
+  for (int k = 1; k <= 3; ++k) {
+    auto set = MakeSampleSet(4, L"window " + std::to_wstring(k), 10 * k);
+    store->Add(set);
+    maker.AddItem(set.get());
+  }
+  ASSERT_TRUE(maker.GetSaveAdjacency());
+  ASSERT_TRUE(maker.GetSavePatchIds());
+  EXPECT_TRUE(store->ExportPatchIdFiles(maker));
+  EXPECT_TRUE(plxtest::TestLog().Records().empty());
+  for (const char* name : {"run.patch", "run.class", "run.land"}) EXPECT_TRUE(fs::exists(dir_.path() / name)) << name;
+  EXPECT_FALSE(fs::exists(dir_.path() / "run.adj"));
+  EXPECT_FALSE(fs::exists(dir_.path() / "run.pid"));
+  EXPECT_TRUE(store->IsRunSaved(4));
+}
+
+// A run counts as saved once one save wrote every set of it; a save of part
+// of its sets, a failed save, a new set of the run or its removal leave (or
+// make) it unsaved. The automatic save marks its run as well.
+TEST_F(ResultStoreSave, ARunIsSavedOnceEverySetOfItWasWritten) {
+  auto store = plx::CreateResultStore();
+  auto a = MakeSampleSet(1, L"a.tif");
+  auto b = MakeSampleSet(1, L"b.tif", 20);
+  auto c = MakeSampleSet(2, L"c.tif", 30);
+  store->AddAll({a, b, c});
+  EXPECT_EQ(store->GetUnsavedRunIds(), (std::vector<int>{1, 2}));
+
+  plx::CPathMaker part(dir_.path().wstring(), L"part");
+  part.AddItem(a.get());
+  EXPECT_TRUE(store->ExportPatchIdFiles(part));
+  EXPECT_FALSE(store->IsRunSaved(1));
+
+  plx::CPathMaker whole(dir_.path().wstring(), L"whole");
+  whole.AddItem(a.get());
+  whole.AddItem(b.get());
+  fs::create_directory(dir_.path() / "whole.class");  // the save fails
+  EXPECT_FALSE(store->ExportPatchIdFiles(whole));
+  EXPECT_FALSE(store->IsRunSaved(1));
+  fs::remove(dir_.path() / "whole.class");
+  EXPECT_TRUE(store->ExportPatchIdFiles(whole));
+  EXPECT_TRUE(store->IsRunSaved(1));
+  EXPECT_FALSE(store->IsRunSaved(2));
+  EXPECT_EQ(store->GetUnsavedRunIds(), (std::vector<int>{2}));
+
+  store->Add(MakeSampleSet(1, L"late.tif", 40));
+  EXPECT_FALSE(store->IsRunSaved(1));
+  store->MarkRunSaved(1);
+  store->MarkRunSaved(9);  // no such run: nothing to mark
+  EXPECT_FALSE(store->IsRunSaved(9));
+  store->RemoveRun(1);
+  store->Add(MakeSampleSet(1, L"again.tif"));
+  EXPECT_FALSE(store->IsRunSaved(1));
+  store->MarkRunSaved(2);
+  store->Clear();
+  store->Add(MakeSampleSet(2, L"new.tif"));
+  EXPECT_EQ(store->GetUnsavedRunIds(), (std::vector<int>{2}));
 }
 
 // A session whose only service is the active model.

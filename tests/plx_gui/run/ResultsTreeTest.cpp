@@ -1,5 +1,6 @@
 // The results browser: runs and sets from the store, the grids following
-// the selection, one log line per click, the tooltip of a set, the context
+// the selection, one log line per click on a run and none for a set, the
+// tooltip of a set, the context
 // menus with real clicks and keys, "Delete ..." and "Drop all", also while a
 // visualiser window shows a set of the run that goes; and a screenshot of
 // the tree with its grids.
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/grid.h>
+#include <wx/msgdlg.h>
 #include <wx/toolbook.h>
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
@@ -45,6 +47,17 @@ int Count(const std::wstring& text, const std::wstring& part) {
 
 class ResultsTree : public RunTest {
  protected:
+  void SetUp() override {
+    RunTest::SetUp();
+    // Removing results never saved asks first (their own tests answer it):
+    // here the answer is always Yes.
+    auto answers = Dialogs().handler;
+    Dialogs().handler = [answers](wxDialog* dialog) -> int {
+      auto* box = dynamic_cast<wxMessageDialogBase*>(dialog);
+      if (box != nullptr && (box->GetMessageDialogStyle() & wxYES_NO)) return wxID_YES;
+      return answers(dialog);
+    };
+  }
   plx::IResultStore& Store() { return *Doc()->GetResultStore(); }
   void ShowPage() {
     auto* toolbook = View()->GetMetricsToolbook();
@@ -108,7 +121,7 @@ TEST_F(ResultsTree, GridsFollowTheSelection) {
   EXPECT_TRUE(GridsEmpty());
 }
 
-TEST_F(ResultsTree, EachClickLogsOneLineAndASetShowsItsTooltip) {
+TEST_F(ResultsTree, ARunClickLogsOneLineASetClickNoneAndASetShowsItsTooltip) {
   Store().Add(HandSet(7, L"forest.asc", 2));
   Results()->RebuildTree();
   Tree()->Expand(Item("RUN-007"));
@@ -129,9 +142,11 @@ TEST_F(ResultsTree, EachClickLogsOneLineAndASetShowsItsTooltip) {
   mouse.MouseClick();
   Pump(100);
   const std::wstring log = ActivityLog();
-  EXPECT_EQ(before + 2, Count(log, L"Clicked"));
+  EXPECT_EQ(before + 1, Count(log, L"Clicked"));
   EXPECT_EQ(1, Count(log, L"Clicked: RUN id=7, name='RUN-007', checked=no"));
-  EXPECT_EQ(1, Count(log, L"Clicked: grid id=7, name='forest.asc'"));
+  EXPECT_EQ(0, Count(log, L"Clicked: grid"));
+  // The click on the set did select it.
+  EXPECT_EQ(2, Results()->m_GrdPatchResults->GetNumberRows());
 
   // Resting on the set's label brings its tooltip; empty space clears it.
   mouse.MouseMove(centre("forest.asc") + wxPoint(1, 0));

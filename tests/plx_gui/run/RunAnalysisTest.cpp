@@ -6,9 +6,12 @@
 // cancelling at every moment of a run, a model that cannot run, and no
 // thread left behind in any case.
 
+#include <algorithm>
 #include <cstdlib>
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -407,4 +410,71 @@ TEST_F(RunAnalysis, LongPathOfTheCurrentFileLosesItsMiddleInsideTheDialog) {
   EXPECT_NE(wxNOT_FOUND, shown.Find("...")) << shown.utf8_string();
   EXPECT_LE(right, room);
   EXPECT_EQ(wxString(a), tip);
+}
+
+namespace {
+
+// Keeps every text posted through the logger, from any thread, and passes
+// it on.
+class PostedLog : public plx::ILog {
+ public:
+  explicit PostedLog(std::shared_ptr<plx::ILog> next) : next_(std::move(next)) {}
+  void Add(std::uint32_t level, std::wstring text) override {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      texts_.push_back(text);
+    }
+    if (next_) next_->Add(level, std::move(text));
+  }
+  std::vector<std::wstring> Texts() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return texts_;
+  }
+
+ private:
+  std::shared_ptr<plx::ILog> next_;
+  std::mutex mutex_;
+  std::vector<std::wstring> texts_;
+};
+
+// The lines of the Activity log without their time stamps (the stamp ends
+// at the first ": "; the time in it has no blank after its colons).
+std::vector<std::wstring> LogLines(const std::wstring& log) {
+  std::vector<std::wstring> lines;
+  std::size_t from = 0;
+  for (std::size_t end; (end = log.find(L'\n', from)) != std::wstring::npos; from = end + 1) {
+    const std::wstring line = log.substr(from, end - from);
+    const std::size_t stamp = line.find(L": ");
+    lines.push_back(stamp == std::wstring::npos ? line : line.substr(stamp + 2));
+  }
+  return lines;
+}
+
+}  // namespace
+
+// Every message of a run reaches the Activity log once, in the order it was
+// posted, whichever thread posted it: the run's own lines, the failures of
+// a file that cannot be read, and the lines of several threads at once.
+TEST_F(RunAnalysis, EachMessageOfARunShowsOnceInTheActivityLog) {
+  setenv("PLX_THREADS", "4", 1);
+  AddGrid("short.asc", "1 2\n3 4\n", 3, 3);  // fewer cells than described
+  for (int m = 0; m < 6; ++m) AddGrid("m" + std::to_string(m) + ".asc", kMapB, 3, 4);
+  Configure(std::wstring());
+  auto posted = std::make_shared<PostedLog>(plx::GetLog());
+  auto previous = plx::SetLog(posted);
+  const std::size_t before = LogLines(ActivityLog()).size();
+  RunCommand();
+  RunCommand();
+  const std::vector<std::wstring> lines = LogLines(ActivityLog());
+  plx::SetLog(previous);
+  unsetenv("PLX_THREADS");
+  std::vector<std::wstring> shown(lines.begin() + static_cast<std::ptrdiff_t>(before), lines.end());
+  std::vector<std::wstring> texts = posted->Texts();
+  ASSERT_FALSE(texts.empty());
+  // Each text is a whole line here; the sink adds the level's prefix.
+  for (std::wstring& line : shown)
+    for (const wchar_t* prefix : {L"Error: ", L"Warning: "})
+      if (line.rfind(prefix, 0) == 0) line = line.substr(std::wcslen(prefix));
+  EXPECT_EQ(texts, shown);
+  EXPECT_EQ(2, std::count(shown.begin(), shown.end(), L"Analysis failed for file: " + (dir_ / "short.asc").wstring()));
 }

@@ -299,6 +299,13 @@ void RunTest::OpenItemMenu(const wxString& itemText, const std::function<void(wx
   auto* toolbook = View()->GetMetricsToolbook();
   toolbook->SetSelection(toolbook->FindPage(Results()));
   Tree()->EnsureVisible(item);
+  // Under a window manager another top-level window (a visualiser, which
+  // opens maximised) may cover the tree: the user brings the main window
+  // back first.
+  if (!Frame()->IsActive() && WindowManagerRunning()) {
+    Frame()->Raise();
+    PumpUntil([] { return Frame()->IsActive(); }, 3000);
+  }
   Pump(50);
   wxRect rect;
   ASSERT_TRUE(Tree()->GetBoundingRect(item, rect, true));

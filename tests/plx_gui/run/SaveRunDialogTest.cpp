@@ -3,7 +3,7 @@
 // write (the next free name when one is taken, a base name with a dot), the
 // two check boxes and the check list with "Save", Cancel saving nothing, and
 // the files and the patch-ID folder a save writes, also when "Save" is
-// pressed at once.
+// pressed at once; for a sampled run, only the choices the run has.
 
 #include <filesystem>
 #include <fstream>
@@ -21,7 +21,10 @@
 #include "analysis/engines/CPathMaker.h"
 #include "analysis/engines/IResultStore.h"
 #include "analysis/engines/IResultsetSTD.h"
+#include "model/IModel_CAT.h"
+#include "model/PlxIds.h"
 #include "plx_gui/CPLX_DocCategorical.h"
+#include "plx_gui/CPLX_ViewCategorical.h"
 #include "plx_gui/DLG_SaveRun.h"
 #include "plx_gui/PNL_ResultsTreeCategorical.h"
 #include "run/RunTestSupport.h"
@@ -211,7 +214,8 @@ TEST_F(SaveRunDialog, SaveWritesTheCheckedSetsAndThePatchIdFolder) {
   const auto only = ResultFileRows(target_ / "study_1.patch");
   ASSERT_EQ(4u, only.size());
   EXPECT_EQ(wxString(a_).utf8_string(), only[3][0]);
-  EXPECT_TRUE(ResultFileRows(target_ / "study_1.adj").empty());
+  // Unticked, the adjacency file is not written at all, not even empty.
+  EXPECT_FALSE(fs::exists(target_ / "study_1.adj"));
   EXPECT_FALSE(fs::exists(target_ / "study_1.pid"));
 }
 
@@ -227,4 +231,72 @@ TEST_F(SaveRunDialog, SavePressedAtOnceSavesEveryListedSetUnderTheShownNames) {
   EXPECT_EQ(7u, ResultFileRows(target_ / "out_1.patch").size());
   EXPECT_TRUE(fs::is_directory(target_ / "out_1.pid"));
   EXPECT_EQ("an earlier save", ReadAll(target_ / "out.patch"));
+}
+
+namespace {
+
+// A run of uniform tiles: its sets keep neither patch-ID grids nor an
+// adjacency table.
+class SampledRunSaveDialog : public RunTest {
+ protected:
+  void SetUp() override {
+    RunTest::SetUp();
+    AddGrid("b.asc", kMapB, 3, 4);
+    using namespace plx;
+    Model().SetAnalysisType(ANALYSIS_XUNI);
+    Model().SetNumeric(numeric::TILE_SIZE_XUNI, 20);
+    for (std::int32_t id : {option::DO_XUNI_PATCH_LEVEL_STATS, option::DO_XUNI_CLASS_LEVEL_STATS,
+                            option::DO_XUNI_LANDS_LEVEL_STATS})
+      Model().SetOption(id, true);
+    for (std::int32_t id : {metric::pAREA, metric::cPLAND, metric::lTA}) Model().SetMetricSelected(id, true);
+    Model().SetOption(option::AUTO_SAVE_RESULTS, false);
+    View()->OnUpdate(nullptr, nullptr);
+    Pump(20);
+    RunCommand();
+    ASSERT_EQ((std::vector<wxString>{"RUN-001"}), RunItems());
+    ASSERT_EQ((std::vector<wxString>{"tile_0001", "tile_0002"}), SetItems("RUN-001"));
+    target_ = dir_ / "saved";
+    fs::create_directories(target_);
+  }
+  fs::path target_;
+};
+
+}  // namespace
+
+TEST_F(SampledRunSaveDialog, OffersOnlyWhatTheRunHasAndWritesNoEmptyFile) {
+  bool seenDialog = false;
+  otherDialog = [&](wxDialog* dialog) -> int {
+    auto* d = dynamic_cast<plx::CDLG_SaveRun*>(dialog);
+    if (d == nullptr) return wxID_CANCEL;
+    seenDialog = true;
+    return settingstest::WhileShown(d, [&, d] {
+      for (wxCheckBox* box : {d->m_ChkPid, d->m_ChkAdj}) {
+        EXPECT_FALSE(box->GetValue()) << box->GetLabel().utf8_string();
+        EXPECT_FALSE(box->IsEnabled()) << box->GetLabel().utf8_string();
+        EXPECT_FALSE(box->GetToolTipText().empty()) << box->GetLabel().utf8_string();
+      }
+      EXPECT_EQ("NOT SELECTED", d->m_Statictext->GetLabel());
+      EXPECT_EQ("NOT SELECTED", d->m_StaticAdj->GetLabel());
+      EXPECT_FALSE(d->GetPathMaker()->GetSavePatchIds());
+      EXPECT_FALSE(d->GetPathMaker()->GetSaveAdjacency());
+      PickFolder(d->m_DirpickOutputFolder, target_);
+      d->m_TxtBasename->SetValue("tiles");
+      Pump(50);
+      EXPECT_TRUE(TakeScreenshot("plx_gui_save_run_dialog_sampled.png"));
+      Click(d->m_Ok);
+    });
+  };
+  ChooseFromMenu("RUN-001", 0);  // "Save ..."
+  EXPECT_TRUE(PumpUntil([&] { return seenDialog; }));
+  Pump(100);
+  for (const char* name : {"tiles.patch", "tiles.class", "tiles.land"})
+    EXPECT_TRUE(fs::exists(target_ / name)) << name;
+  EXPECT_EQ(3u, ResultFileRows(target_ / "tiles.land").size());  // header and two tiles
+  EXPECT_FALSE(fs::exists(target_ / "tiles.adj"));
+  EXPECT_FALSE(fs::exists(target_ / "tiles.pid"));
+  const std::wstring log = ActivityLog();
+  EXPECT_NE(std::wstring::npos, log.find(L"Saving: RUN-001"));
+  EXPECT_EQ(std::wstring::npos, log.find(L"No patch ID grid"));
+  EXPECT_EQ(std::wstring::npos, log.find(L"Warning"));
+  EXPECT_TRUE(Doc()->GetResultStore()->IsRunSaved(1));
 }

@@ -8,6 +8,7 @@
 #include <wx/spinctrl.h>
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include "SettingsTestSupport.h"
 #include "plx_gui/CDLG_BackgroundProportion.h"
@@ -132,6 +133,59 @@ TEST_F(ValueDialogs, ChangeValueCarriesTextInAndOut) {
     EXPECT_EQ(c.button, dialog.ShowModal());
     EXPECT_EQ("7.25", shown);
     EXPECT_EQ(c.after, dialog.m_value);
+  }
+}
+
+// Enter confirms either dialog, as OK does, wherever the focus is: in the
+// value field, on the spin control, on a radio button.
+TEST_F(ValueDialogs, EnterConfirmsTheDialog) {
+  WindowManager windowManager;  // keys go where a desktop sends them
+  // The text goes in as the field's own value (what is typed is not the
+  // point here); Enter is a real key press on the focused control.
+  auto pressEnterOn = [](wxDialog* d, wxWindow* focus, const char* typed, const char* shot) {
+    return WhileShown(d, [d, focus, typed, shot] {
+      d->Raise();
+      PumpUntil([d] { return d->IsActive(); }, 2000);
+      focus->SetFocus();
+      PumpUntil([focus] { return wxWindow::FindFocus() == focus || focus->IsDescendant(wxWindow::FindFocus()); },
+                2000);
+      if (typed != nullptr) {
+        if (auto* field = dynamic_cast<wxTextCtrl*>(focus)) field->ChangeValue(typed);
+      }
+      Pump(50);
+      if (shot != nullptr) {
+        EXPECT_TRUE(TakeScreenshot(shot));
+      }
+      wxUIActionSimulator().Char(WXK_RETURN);
+      PumpUntil([d] { return !d->IsModal(); }, 3000);
+    });
+  };
+  {
+    plx::CDLG_ChangeValue dialog(Frame());
+    EXPECT_EQ(Find<wxButton>("wxID_OK", &dialog), dialog.GetDefaultItem());
+    dialog.m_value = "";
+    Dialogs().handler = [&](wxDialog* d) {
+      return pressEnterOn(d, dialog.m_Textctrl5, "42.5", "plx_gui_change_value_enter.png");
+    };
+    EXPECT_EQ(wxID_OK, dialog.ShowModal());
+    EXPECT_EQ("42.5", dialog.m_value);
+  }
+  const struct {
+    int start;
+    bool onSpin;  // else on the selected radio button
+  } cases[] = {{37, true}, {100, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.start);
+    plx::CDLG_BackgroundProportion dialog(Frame());
+    EXPECT_EQ(Find<wxButton>("wxID_OK", &dialog), dialog.GetDefaultItem());
+    dialog.SetProportion(c.start);
+    wxWindow* focus = c.onSpin ? static_cast<wxWindow*>(dialog.m_SpinBgndPartEdgeVal)
+                               : static_cast<wxWindow*>(dialog.m_RadBgndAllEdge);
+    Dialogs().handler = [&](wxDialog* d) {
+      return pressEnterOn(d, focus, nullptr, c.onSpin ? "plx_gui_background_proportion_enter.png" : nullptr);
+    };
+    EXPECT_EQ(wxID_OK, dialog.ShowModal());
+    EXPECT_EQ(c.start, dialog.GetProportion());
   }
 }
 

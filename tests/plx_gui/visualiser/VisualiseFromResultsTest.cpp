@@ -14,6 +14,7 @@
 #include <wx/filepicker.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
 #include <wx/treectrl.h>
 
 #include "analysis/engines/IResultStore.h"
@@ -150,6 +151,13 @@ TEST_P(VisualiseAndRemove, TheWindowKeepsWorkingUntilItGoes) {
   std::weak_ptr<plx::IResultsetSTD> set = frame->GetResultset();
   const fs::path pidFile = plx_io::FsPath(set.lock()->GetPatchIdInfo()->GetNameExternal());
   ASSERT_TRUE(fs::exists(pidFile));
+  // The runs were never saved: removing them asks first, and the user agrees.
+  auto answer = Dialogs().handler;
+  Dialogs().handler = [answer](wxDialog* dialog) -> int {
+    auto* box = dynamic_cast<wxMessageDialogBase*>(dialog);
+    if (box != nullptr && (box->GetMessageDialogStyle() & wxYES_NO)) return wxID_YES;
+    return answer(dialog);
+  };
   if (dropAll) {
     SelectSet(name);
     settingstest::Click(Results()->m_DropAll);
