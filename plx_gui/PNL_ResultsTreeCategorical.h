@@ -17,6 +17,7 @@
 
 #include "plx_gui/forms/CPNL_ResultsTreeCategoricalBASE.h"
 
+class wxGrid;
 class wxMouseEvent;
 
 namespace plx {
@@ -65,6 +66,10 @@ class CPNL_ResultsTreeCategorical : public CPNL_ResultsTreeCategoricalBASE {
 
  private:
   void ShowItemMenu(const wxTreeItemId& item, const wxPoint& where);
+  // Gives the run list the width of its longest label, within bounds.
+  void FitRunList();
+  // The tooltip of a layer id cell: the file's whole path.
+  void OnGridMouseMove(wxGrid* grid, wxMouseEvent& event);
   void ClearGrids();
   void ClearHover();
   // The run id of the context item when it is a run; -1 otherwise.

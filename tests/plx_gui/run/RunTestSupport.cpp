@@ -298,6 +298,9 @@ void RunTest::OpenItemMenu(const wxString& itemText, const std::function<void(wx
   auto* toolbook = View()->GetMetricsToolbook();
   toolbook->SetSelection(toolbook->FindPage(Results()));
   Tree()->EnsureVisible(item);
+  // A visualiser window opened before may lie over the tree: the user
+  // brings the main window to the front first.
+  Frame()->Raise();
   Pump(50);
   wxRect rect;
   ASSERT_TRUE(Tree()->GetBoundingRect(item, rect, true));
