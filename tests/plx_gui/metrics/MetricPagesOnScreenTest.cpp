@@ -61,7 +61,13 @@ class MetricPagesOnScreen : public MetricsTest {
     Frame()->SetSize(wxRect(0, 0, 1280, 800));
     ASSERT_TRUE(PumpUntil([] { return Frame()->GetSize() == wxSize(1280, 800); }, 3000))
         << Frame()->GetSize().x << " x " << Frame()->GetSize().y;
+    // The document the user makes in the window of that size: one made while
+    // the window manager was still sizing the frame keeps splitters placed
+    // for the frame's passing size.
+    CloseAllDocuments();
+    SendMenu(wxID_NEW);
     Pump(100);
+    ASSERT_NE(nullptr, View());
   }
   void Show(const PageList& page) {
     wxToolbook* toolbook = View()->GetMetricsToolbook();
@@ -97,7 +103,9 @@ TEST_F(MetricPagesOnScreen, EveryControlOfEveryPageIsReachableInsideTheVisiblePa
     std::printf("%-32s pane %4d x %4d, contents %4d x %4d\n", page.name, client.x, client.y, virt.x, virt.y);
     // The aggregation pages stack each metric's label over its statistics
     // and put the search radius under them: they need no sideways scrolling.
-    if (std::string(page.name).find("AGGREGATION") != std::string::npos) EXPECT_LE(virt.x, client.x);
+    if (std::string(page.name).find("AGGREGATION") != std::string::npos) {
+      EXPECT_LE(virt.x, client.x);
+    }
     bool right = false, below = false;
     for (wxWindow* control : Controls(scrolled)) {
       const wxRect at(scrolled->CalcUnscrolledPosition(scrolled->ScreenToClient(control->GetScreenPosition())),

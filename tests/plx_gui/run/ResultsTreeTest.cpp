@@ -223,6 +223,13 @@ TEST_P(ResultsTreeOnScreen, TheGridsGetTheRoomAndTheSashMovesBothWays) {
   Frame()->SetSize(wxRect(wxPoint(0, 0), size));
   ASSERT_TRUE(PumpUntil([&] { return Frame()->GetSize() == size; }, 3000))
       << Frame()->GetSize().x << " x " << Frame()->GetSize().y;
+  // The document the user makes in the window of that size: one made while
+  // the window manager was still sizing the frame keeps splitters placed for
+  // the frame's passing size.
+  CloseAllDocuments();
+  SendMenu(wxID_NEW);
+  Pump(100);
+  ASSERT_NE(nullptr, View());
   TwoRuns();
   ShowPage();
   Tree()->Expand(Item("RUN-002"));
@@ -233,10 +240,7 @@ TEST_P(ResultsTreeOnScreen, TheGridsGetTheRoomAndTheSashMovesBothWays) {
   ASSERT_NE(nullptr, outer);
   // The sash moves 150 pixels to the left of where it starts and 150 to
   // the right: nothing holds either pane at a minimum width in between.
-  // The view starts the sash at 475 pixels (a window manager that sizes the
-  // frame while the view is being made may leave it elsewhere).
-  outer->SetSashPosition(475);
-  Pump(50);
+  EXPECT_EQ(475, outer->GetSashPosition());
   const int start = outer->GetSashPosition();
   for (int to : {start - 150, start + 150, start}) {
     outer->SetSashPosition(to);
