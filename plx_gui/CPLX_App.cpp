@@ -80,6 +80,9 @@ void CPLX_App::CreateDocManager() {
                     CLASSINFO(CPLX_DocCategorical), CLASSINFO(CPLX_ViewCategorical), wxTEMPLATE_VISIBLE);
   doc_manager_->SetMaxDocsOpen(1);
   if (wxImage::FindHandler(wxBITMAP_TYPE_XPM) == nullptr) wxImage::AddHandler(new wxXPMHandler);
+  // The toolkit hands a copied picture to other programs as PNG: without
+  // the handler the visualiser's Copy offers an image nothing can paste.
+  if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) wxImage::AddHandler(new wxPNGHandler);
 }
 
 wxSplashScreen* CPLX_App::ShowSplashScreen() {

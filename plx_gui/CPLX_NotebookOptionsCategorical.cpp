@@ -26,8 +26,6 @@ const std::vector<SettingsPage>& CPLX_NotebookOptionsCategorical::Pages() {
   return pages;
 }
 
-void CPLX_NotebookOptionsCategorical::FinishPages() { SetMinSize(wxSize(650, -1)); }
-
 void CPLX_NotebookOptionsCategorical::OnPageChanging(wxBookCtrlEvent&) {
   UpdateFromModel(nullptr, plx::UPDATE_HINT_ALL);
 }

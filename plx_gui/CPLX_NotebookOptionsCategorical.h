@@ -19,8 +19,4 @@ class CPLX_NotebookOptionsCategorical : public CPLX_SettingsNotebook {
 
   // Reloads both pages; never vetoes the change and passes the event no further.
   void OnPageChanging(wxBookCtrlEvent& event);
-
- protected:
-  // The notebook is never narrower than 650 pixels.
-  void FinishPages() override;
 };

@@ -82,6 +82,9 @@ bool CPLX_ViewCategorical::OnCreate(wxDocument* doc, long) {
   children_.push_back(options_);
   metrics_ = CreateMetricsToolbook(inner_splitter_);
   outputs_ = CreateOutputsNotebook(inner_splitter_);
+  // The options have no minimum width: the sash moves both ways, and the
+  // results grids on the right get the room the user gives them. Their
+  // pages scroll where the pane is narrower than they are.
   outer_splitter_->SplitVertically(options_, inner_splitter_, 475);
   inner_splitter_->SplitHorizontally(metrics_, outputs_, -250);
 

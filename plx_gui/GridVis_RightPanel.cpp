@@ -17,6 +17,15 @@
 
 namespace {
 
+// A class as the user knows it: its value in the map, and its name in
+// brackets when the model names it ("50 (Forest)").
+wxString ClassText(const plx::IResultsetSTD* set, int classCode) {
+  if (set == nullptr) return wxString::Format("%d", classCode);
+  const plx::ClassLabel label = set->GetClassLabel(classCode);
+  if (label.name.empty()) return wxString::Format("%d", label.value);
+  return wxString::Format("%d (%s)", label.value, wxString(label.name));
+}
+
 wxBitmap Swatch(const wxColour& colour) {
   wxBitmap bitmap(20, 20);
   wxMemoryDC dc(bitmap);
@@ -78,7 +87,7 @@ void GridVis_RightPanel::RebuildLegend() {
                        0, wxALL, 5);
   }
   for (int code : classes) {
-    legend_sizer_->Add(new wxStaticText(legend_, wxID_ANY, wxString::Format("%d", code), wxDefaultPosition,
+    legend_sizer_->Add(new wxStaticText(legend_, wxID_ANY, ClassText(model_->GetResultset(), code), wxDefaultPosition,
                                         wxDefaultSize, 0, "staticText"),
                        0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
     legend_sizer_->Add(new wxStaticBitmap(legend_, wxID_ANY, Swatch(model_->GetClassColour(code)), wxDefaultPosition,
@@ -114,8 +123,9 @@ void GridVis_RightPanel::OnChangeColour(int classCode) {
 }
 
 void GridVis_RightPanel::ShowCell(int patchId, int classCode) {
-  if (readout_ != nullptr) readout_->SetValue(wxString::Format("Patch ID: %d - Class ID: %d", patchId, classCode));
   const plx::IResultsetSTD* set = model_->GetResultset();
+  if (readout_ != nullptr)
+    readout_->SetValue(wxString::Format("Patch ID: %d - Class ID: %s", patchId, ClassText(set, classCode)));
   patch_list_->Clear();
   for (const plx::ResultItem& item : set->GetPatchItems(patchId))
     patch_list_->AddRow(item.acronym, item.value, item.metricId);

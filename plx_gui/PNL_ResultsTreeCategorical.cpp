@@ -1,6 +1,10 @@
 #include "plx_gui/PNL_ResultsTreeCategorical.h"
 
+#include <algorithm>
+
 #include <wx/grid.h>
+#include <wx/settings.h>
+#include <wx/tooltip.h>
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -49,6 +53,13 @@ CPNL_ResultsTreeCategorical::CPNL_ResultsTreeCategorical(wxWindow* parent)
   Bind(wxEVT_MENU, &CPNL_ResultsTreeCategorical::OnMenu_RunSave, this, ID_MENU_RUN_SAVE);
   Bind(wxEVT_MENU, &CPNL_ResultsTreeCategorical::OnMenu_RunDelete, this, ID_MENU_RUN_DELETE);
   Bind(wxEVT_MENU, &CPNL_ResultsTreeCategorical::OnMenu_GridVisualize, this, ID_MENU_GRID_VISUALIZE);
+  // The list's bound is a share of the page: it follows the page's size.
+  Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+    event.Skip();
+    FitRunList();
+  });
+  for (wxGrid* grid : {m_GrdPatchResults, m_GrdClassResults, m_GrdLandResults})
+    grid->GetGridWindow()->Bind(wxEVT_MOTION, [this, grid](wxMouseEvent& event) { OnGridMouseMove(grid, event); });
 }
 
 CPNL_ResultsTreeCategorical::~CPNL_ResultsTreeCategorical() {
@@ -70,6 +81,52 @@ void CPNL_ResultsTreeCategorical::RebuildTree() {
                             new ItemData_GRID(runId, set));
     }
   }
+  FitRunList();
+}
+
+void CPNL_ResultsTreeCategorical::FitRunList() {
+  // The widest label, a result set's one level in, with room for the
+  // expander and the list's frame and scroll bar.
+  const int indent = static_cast<int>(m_RunList->GetIndent());
+  int widest = 0;
+  wxTreeItemIdValue runCookie;
+  const wxTreeItemId root = m_RunList->GetRootItem();
+  if (!root.IsOk()) return;  // sized before the first rebuild
+  for (wxTreeItemId run = m_RunList->GetFirstChild(root, runCookie); run.IsOk();
+       run = m_RunList->GetNextChild(root, runCookie)) {
+    widest = std::max(widest, m_RunList->GetTextExtent(m_RunList->GetItemText(run)).x);
+    wxTreeItemIdValue setCookie;
+    for (wxTreeItemId set = m_RunList->GetFirstChild(run, setCookie); set.IsOk();
+         set = m_RunList->GetNextChild(run, setCookie))
+      widest = std::max(widest, m_RunList->GetTextExtent(m_RunList->GetItemText(set)).x + indent);
+  }
+  const int needed = widest + indent + 2 * wxSystemSettings::GetMetric(wxSYS_VSCROLL_X);
+  // Never narrower than the form made it, never more than a quarter of the
+  // page: a longer name (a set is named by its file's path) scrolls in the
+  // list, and its tooltip gives it whole, instead of squeezing the grids.
+  const int least = ConvertDialogToPixels(wxSize(kRunListDialogWidth, -1)).x;
+  const int most = std::max(least, GetClientSize().x / 4);
+  const int width = std::clamp(needed, least, most);
+  if (width == m_RunList->GetMinSize().x) return;
+  m_RunList->SetMinSize(wxSize(width, m_RunList->GetMinSize().y));
+  Layout();
+}
+
+void CPNL_ResultsTreeCategorical::OnGridMouseMove(wxGrid* grid, wxMouseEvent& event) {
+  event.Skip();
+  // The layer id cells show the file's name; the whole path is the tooltip.
+  auto* table = dynamic_cast<wxGTable_ResultsetBASE*>(grid->GetTable());
+  const wxPoint at = grid->CalcUnscrolledPosition(event.GetPosition());
+  const int row = grid->YToRow(at.y);
+  const int col = grid->XToCol(at.x);
+  wxString tip;
+  if (table != nullptr && row != wxNOT_FOUND && table->IsLayerIdColumn(col)) tip = table->GetFullValue(row, col);
+  wxWindow* cells = grid->GetGridWindow();
+  if (tip.empty()) {
+    if (cells->GetToolTip() != nullptr) cells->UnsetToolTip();
+  } else if (cells->GetToolTipText() != tip) {
+    cells->SetToolTip(tip);
+  }
 }
 
 void CPNL_ResultsTreeCategorical::ClearGrids() {
@@ -85,13 +142,34 @@ namespace {
 // Every cell holds one line, so the first row's fitted height fits them all:
 // fitting each row would format and measure every cell of the set, which
 // for a map of a million patches freezes the program for minutes.
-void ShowTable(wxGrid* grid, wxGridTableBase* table) {
+constexpr int kMeasuredRows = 100;
+
+void ShowTable(wxGrid* grid, wxGTable_ResultsetBASE* table) {
   grid->SetTable(table, true, wxGrid::wxGridSelectCells);
   if (grid->GetNumberRows() == 0) return;
   grid->AutoSizeRow(0, true);
   const int height = grid->GetRowSize(0);
   grid->SetDefaultRowSize(height, true);
   grid->SetRowMinimalAcceptableHeight(height);
+  // Each column as wide as its heading and its text in the first rows (a
+  // number column holds numbers of one formatted width, a layer id column
+  // one file name all the way down), not the fixed width that left room for
+  // two columns; the row labels as wide as the largest row number.
+  // Measuring the first rows only keeps this quick for a million patches.
+  const int margin = 2 * grid->GetCharWidth();
+  const wxFont labelFont = grid->GetLabelFont();
+  const int measured = std::min(grid->GetNumberRows(), kMeasuredRows);
+  for (int col = 0; col < grid->GetNumberCols(); ++col) {
+    int width = 0;
+    for (int row = 0; row < measured; ++row) width = std::max(width, grid->GetTextExtent(table->GetValue(row, col)).x);
+    wxCoord labelWidth = 0, labelHeight = 0;
+    grid->GetTextExtent(table->GetColLabelValue(col), &labelWidth, &labelHeight, nullptr, nullptr, &labelFont);
+    grid->SetColSize(col, std::max(width, static_cast<int>(labelWidth)) + margin);
+  }
+  wxCoord rowLabelWidth = 0, rowLabelHeight = 0;
+  grid->GetTextExtent(wxString::Format("%d", grid->GetNumberRows()), &rowLabelWidth, &rowLabelHeight, nullptr,
+                      nullptr, &labelFont);
+  grid->SetRowLabelSize(std::max(static_cast<int>(rowLabelWidth), grid->GetCharWidth() * 3) + margin);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 
 #include "plx_gui/forms/CPNL_ResultsTreeCategoricalBASE.h"
 
+class wxGrid;
 class wxMouseEvent;
 
 namespace plx {
@@ -68,6 +69,10 @@ class CPNL_ResultsTreeCategorical : public CPNL_ResultsTreeCategoricalBASE {
 
  private:
   void ShowItemMenu(const wxTreeItemId& item, const wxPoint& where);
+  // Gives the run list the width of its longest label, within bounds.
+  void FitRunList();
+  // The tooltip of a layer id cell: the file's whole path.
+  void OnGridMouseMove(wxGrid* grid, wxMouseEvent& event);
   void ClearGrids();
   void ClearHover();
   // Asks whether results that were never saved may go (Yes / No, No the

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "plx_gui/CPLX_App.h"
+#include "plx_gui/ShownScrollbars.h"
 
 wxIMPLEMENT_APP_NO_MAIN(CPLX_App);
 
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
   // Library assertions are not shown to users; debug-level messages are dropped.
   wxSetAssertHandler(nullptr);
   wxLog::SetLogLevel(wxLOG_Info);
+  KeepScrollbarsShown();
   // The arguments are decoded here, not by the library, which would read a
   // UTF-8 model path through the locale and, in the C locale, lose its letters.
   std::vector<wxString> args;

@@ -1,7 +1,10 @@
 #include "plx_gui/wxGTable_Resultset.h"
 
+#include <wx/filename.h>
+
 #include "analysis/engines/IResultsetSTD.h"
 #include "model/MetricAcronyms.h"
+#include "model/PlxIds.h"
 
 namespace plx {
 
@@ -16,9 +19,22 @@ wxString wxGTable_ResultsetBASE::GetColLabelValue(int col) {
   return wxString(GetMetricAcronym(metric_ids_[col]));
 }
 
-wxString wxGTable_ResultsetBASE::ValueOf(int scope, int record, int col) const {
-  if (col < 0 || col >= static_cast<int>(metric_ids_.size())) return wxString();
+bool wxGTable_ResultsetBASE::IsLayerIdColumn(int col) const {
+  if (col < 0 || col >= static_cast<int>(metric_ids_.size())) return false;
+  const int id = metric_ids_[col];
+  return id == metric::pLID || id == metric::cLID || id == metric::lLID;
+}
+
+wxString wxGTable_ResultsetBASE::GetFullValue(int row, int col) const {
+  int scope = 0, record = 0;
+  if (col < 0 || col >= static_cast<int>(metric_ids_.size()) || !KeyOf(row, scope, record)) return wxString();
   return wxString(set_->FormatValue(scope, record, metric_ids_[col]));
+}
+
+wxString wxGTable_ResultsetBASE::GetValue(int row, int col) {
+  const wxString text = GetFullValue(row, col);
+  if (!IsLayerIdColumn(col)) return text;
+  return wxFileName(text).GetFullName();
 }
 
 wxGTable_ResultsetPATCH::wxGTable_ResultsetPATCH(std::shared_ptr<const IResultsetSTD> set)
@@ -32,9 +48,11 @@ wxGTable_ResultsetPATCH::wxGTable_ResultsetPATCH(std::shared_ptr<const IResultse
   if (!rows_.empty()) metric_ids_ = set_->GetMetricIds(rows_.front().first, rows_.front().second);
 }
 
-wxString wxGTable_ResultsetPATCH::GetValue(int row, int col) {
-  if (row < 0 || row >= GetNumberRows()) return wxString();
-  return ValueOf(rows_[row].first, rows_[row].second, col);
+bool wxGTable_ResultsetPATCH::KeyOf(int row, int& scope, int& record) const {
+  if (row < 0 || row >= static_cast<int>(rows_.size())) return false;
+  scope = rows_[row].first;
+  record = rows_[row].second;
+  return true;
 }
 
 wxGTable_ResultsetCLASS::wxGTable_ResultsetCLASS(std::shared_ptr<const IResultsetSTD> set)
@@ -42,9 +60,11 @@ wxGTable_ResultsetCLASS::wxGTable_ResultsetCLASS(std::shared_ptr<const IResultse
   if (!class_codes_.empty()) metric_ids_ = set_->GetMetricIds(class_codes_.front(), kOwnRecord);
 }
 
-wxString wxGTable_ResultsetCLASS::GetValue(int row, int col) {
-  if (row < 0 || row >= GetNumberRows()) return wxString();
-  return ValueOf(class_codes_[row], kOwnRecord, col);
+bool wxGTable_ResultsetCLASS::KeyOf(int row, int& scope, int& record) const {
+  if (row < 0 || row >= static_cast<int>(class_codes_.size())) return false;
+  scope = class_codes_[row];
+  record = kOwnRecord;
+  return true;
 }
 
 wxGTable_ResultsetLANDS::wxGTable_ResultsetLANDS(std::shared_ptr<const IResultsetSTD> set)
@@ -52,6 +72,10 @@ wxGTable_ResultsetLANDS::wxGTable_ResultsetLANDS(std::shared_ptr<const IResultse
   metric_ids_ = set_->GetMetricIds(kLandscapeScope, kOwnRecord);
 }
 
-wxString wxGTable_ResultsetLANDS::GetValue(int, int col) { return ValueOf(kLandscapeScope, kOwnRecord, col); }
+bool wxGTable_ResultsetLANDS::KeyOf(int, int& scope, int& record) const {
+  scope = kLandscapeScope;
+  record = kOwnRecord;
+  return true;
+}
 
 }  // namespace plx

@@ -32,12 +32,18 @@ class wxGTable_ResultsetBASE : public wxGridTableBase {
   long GetValueAsLong(int, int) override { return -1; }
   double GetValueAsDouble(int, int) override { return -1.0; }
   wxString GetColLabelValue(int col) override;
+  // The cell's text. A layer id column (LID) holds the analysed file's whole
+  // path, too long for a column: the cell shows its file name only.
+  wxString GetValue(int row, int col) override;
+  // The set's text of a cell as stored: the whole path in a LID column (the
+  // grid's tooltip shows it); empty outside the table.
+  wxString GetFullValue(int row, int col) const;
+  bool IsLayerIdColumn(int col) const;
 
  protected:
   explicit wxGTable_ResultsetBASE(std::shared_ptr<const IResultsetSTD> set) : set_(std::move(set)) {}
-  // The set's text for a key, the column giving the metric; empty outside
-  // the columns.
-  wxString ValueOf(int scope, int record, int col) const;
+  // The scope and record of a row; false outside the rows.
+  virtual bool KeyOf(int row, int& scope, int& record) const = 0;
 
   std::shared_ptr<const IResultsetSTD> set_;
   std::vector<int> metric_ids_;
@@ -49,9 +55,9 @@ class wxGTable_ResultsetPATCH : public wxGTable_ResultsetBASE {
   // set is not null.
   explicit wxGTable_ResultsetPATCH(std::shared_ptr<const IResultsetSTD> set);
   int GetNumberRows() override { return static_cast<int>(rows_.size()); }
-  wxString GetValue(int row, int col) override;
 
  private:
+  bool KeyOf(int row, int& scope, int& record) const override;
   std::vector<std::pair<int, int>> rows_;  // class code, patch id
 };
 
@@ -60,9 +66,9 @@ class wxGTable_ResultsetCLASS : public wxGTable_ResultsetBASE {
  public:
   explicit wxGTable_ResultsetCLASS(std::shared_ptr<const IResultsetSTD> set);
   int GetNumberRows() override { return static_cast<int>(class_codes_.size()); }
-  wxString GetValue(int row, int col) override;
 
  private:
+  bool KeyOf(int row, int& scope, int& record) const override;
   std::vector<int> class_codes_;
 };
 
@@ -71,7 +77,10 @@ class wxGTable_ResultsetLANDS : public wxGTable_ResultsetBASE {
  public:
   explicit wxGTable_ResultsetLANDS(std::shared_ptr<const IResultsetSTD> set);
   int GetNumberRows() override { return 1; }
-  wxString GetValue(int row, int col) override;
+
+ private:
+  // The landscape's key, whatever the row.
+  bool KeyOf(int row, int& scope, int& record) const override;
 };
 
 }  // namespace plx

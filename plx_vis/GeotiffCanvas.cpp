@@ -101,15 +101,17 @@ void GeotiffCanvas::SetSurface(const MetricSurface* surface) {
     // Until the canvas is on screen with its real size a fit would use a
     // provisional width; the size and paint handlers fit once it has it.
     m_fitPending = true;
+    m_followWidth = true;
     if (IsShownOnScreen() && GetClientSize().x > 0) {
       FitWidth();
     } else {
       // Never leave the previous surface's picture behind: rebuild it for
       // the new surface at the current zoom.
-      SetZoom(m_zoom);
+      ApplyZoom(m_zoom);
     }
   } else {
     m_fitPending = false;
+    m_followWidth = false;
     m_base = wxImage();
     m_scaled = wxBitmap();
     m_scaledIsPart = false;
@@ -120,6 +122,13 @@ void GeotiffCanvas::SetSurface(const MetricSurface* surface) {
 }
 
 void GeotiffCanvas::SetZoom(double zoom) {
+  // A zoom of the user's own: the picture no longer follows the width.
+  m_fitPending = false;
+  m_followWidth = false;
+  ApplyZoom(zoom);
+}
+
+void GeotiffCanvas::ApplyZoom(double zoom) {
   wxBusyCursor busy;
   if (std::isnan(zoom)) return;
   zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
@@ -143,7 +152,9 @@ void GeotiffCanvas::FitWidth() {
   const int cw = GetClientSize().x;
   if (!m_surface || m_surface->width == 0 || cw <= 0) return;
   m_fitPending = false;
-  SetZoom(static_cast<double>(cw) / static_cast<double>(m_surface->width));
+  m_followWidth = true;
+  m_fittedSize = GetSize();
+  ApplyZoom(static_cast<double>(cw) / static_cast<double>(m_surface->width));
 }
 
 void GeotiffCanvas::SetRampColours(const wxColour& low, const wxColour& high) {
@@ -378,5 +389,10 @@ void GeotiffCanvas::OnLeaveWindow(wxMouseEvent& event) {
 
 void GeotiffCanvas::OnSize(wxSizeEvent& event) {
   event.Skip();
+  // The first fit may run on a provisional size (a window manager gives the
+  // window its real one later): until the user zooms, every new size of the
+  // canvas fits again. The window's own size is compared, not the client
+  // size, so a scroll bar coming or going never starts a fit.
+  if (m_followWidth && m_surface && GetSize() != m_fittedSize) m_fitPending = true;
   QueuePendingFit();
 }

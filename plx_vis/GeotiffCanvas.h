@@ -47,9 +47,13 @@ class GeotiffCanvas : public wxScrolledWindow {
   ~GeotiffCanvas() override;
 
   // Attaches a surface (or detaches with nullptr), takes its range, renders
-  // it and fits its width as soon as the canvas has its real size.
+  // it and fits its width as soon as the canvas has its real size; the width
+  // is fitted again whenever the canvas changes size, until SetZoom.
   void SetSurface(const MetricSurface* surface);
+  // The user's zoom: kept whatever the canvas's size does afterwards.
   void SetZoom(double zoom);
+  // Zooms so that the width fills the client width, and again at every
+  // change of the canvas's size until SetZoom.
   void FitWidth();
   void SetRampColours(const wxColour& low, const wxColour& high);
   void CopyVisibleToClipboard();
@@ -74,8 +78,12 @@ class GeotiffCanvas : public wxScrolledWindow {
   void DrawView(wxDC& dc);
   // True while a requested fit waits for the canvas's real size.
   bool IsFitPending() const { return m_fitPending; }
+  // True while the zoom follows the canvas's width (no zoom of the user's).
+  bool IsFollowingWidth() const { return m_followWidth; }
 
  private:
+  // Sets the zoom and everything that depends on it.
+  void ApplyZoom(double zoom);
   void RebuildBaseImage();
   void RebuildScaledBitmap();
   // Builds the part of the zoomed picture that covers the visible area.
@@ -114,5 +122,7 @@ class GeotiffCanvas : public wxScrolledWindow {
   wxPoint m_dragStartView{0, 0};
   bool m_fitPending = false;
   bool m_fitQueued = false;
+  bool m_followWidth = false;
+  wxSize m_fittedSize;  // the canvas's size at the last fit
   HoverCallback m_hover;
 };

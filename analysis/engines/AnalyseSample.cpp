@@ -1,5 +1,6 @@
 #include "analysis/engines/AnalyseSample.h"
 
+#include "analysis/engines/ClassLabels.h"
 #include "analysis/engines/IPLX_Analyst.h"
 #include "analysis/engines/IResultsetSTD.h"
 #include "analysis/scan/CLandscape.h"
@@ -22,6 +23,7 @@ std::shared_ptr<IResultsetSTD> AnalyseSample(std::int32_t runId, const std::shar
   landscape->ProcessPatchLevel(sample);
   landscape->ProcessClassAndLandscapeLevels(sample);
   MakeAnalyst(name, sample, resultSet, model, landscape)->Analyse(levels.patch, levels.cls, levels.landscape);
+  resultSet->SetClassLabels(MakeClassLabels(*resultSet, *sample, *model));
   return resultSet;
 }
 

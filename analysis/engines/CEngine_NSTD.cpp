@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "analysis/engines/ClassLabels.h"
 #include "analysis/engines/GridFiles.h"
 #include "analysis/engines/IPLX_Analyst.h"
 #include "analysis/engines/IResultsetSTD.h"
@@ -156,6 +157,7 @@ std::int32_t CEngine_NSTD::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
   const bool landscapeLevel = IsLandscapeLevel();
   std::shared_ptr<IPLX_Analyst> analyst = MakeAnalyst(name, layer, resultSet, model, landscape);
   analyst->Analyse(patchLevel, classLevel, landscapeLevel);
+  resultSet->SetClassLabels(MakeClassLabels(*resultSet, *layer, *model));
 
   results.push_back(resultSet);
   return STATUS_OK;

@@ -218,6 +218,11 @@ std::map<int, int> CResultsetSTD::GetPatchClassMap() const {
   return map;
 }
 
+ClassLabel CResultsetSTD::GetClassLabel(int classCode) const {
+  const auto found = class_labels_.find(classCode);
+  return found != class_labels_.end() ? found->second : ClassLabel{classCode, L""};
+}
+
 std::vector<int> CResultsetSTD::GetMetricIds(int scope, int record) const {
   std::vector<int> ids;
   const auto s = values_.find(scope);

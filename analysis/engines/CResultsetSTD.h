@@ -56,6 +56,8 @@ class CResultsetSTD : public IResultsetSTD {
   bool WriteHeader(std::wostream& stream, int level) const override;
   int GetNeighbourRule() const override { return neighbour_rule_; }
   std::size_t MemoryBytes() const override;
+  void SetClassLabels(std::map<int, ClassLabel> labels) override { class_labels_ = std::move(labels); }
+  ClassLabel GetClassLabel(int classCode) const override;
 
   // One header line each; nothing when the stream is not ready or the set has
   // no record of the level.
@@ -92,6 +94,7 @@ class CResultsetSTD : public IResultsetSTD {
   int run_id_;
   std::wstring name_;
   std::map<int, std::wstring> strings_;
+  std::map<int, ClassLabel> class_labels_;
   bool has_patch_ = false;
   bool has_class_ = false;
   bool has_land_ = false;

@@ -27,6 +27,13 @@ struct ResultItem {
   std::wstring acronym;  // the metric's acronym without level prefix
 };
 
+// What the user knows a class of the analysed map by: its value in the map
+// and, when the model describes the class, its name (empty otherwise).
+struct ClassLabel {
+  int value;
+  std::wstring name;
+};
+
 class IResultsetSTD : public IResultSink {
  public:
   virtual int GetRunId() const = 0;
@@ -86,6 +93,12 @@ class IResultsetSTD : public IResultSink {
   // About how many bytes the set holds in memory (its values, records, texts
   // and adjacency table): what keeping it costs, for runs that keep many.
   virtual std::size_t MemoryBytes() const = 0;
+  // The map's class value and name of each class code (census index) of the
+  // set, given by the engine that analysed it; the scopes hold codes only.
+  virtual void SetClassLabels(std::map<int, ClassLabel> labels) = 0;
+  // The label of a class code; the code itself with an empty name when the
+  // set has no label for it (a set made without labels shows its codes).
+  virtual ClassLabel GetClassLabel(int classCode) const = 0;
 };
 
 // A new, empty set. Engines give the neighbour rule of their run, which names

@@ -25,9 +25,16 @@ void AddStatisticHeaders(const FormControls& c, wxGridBagSizer* grid) {
                   {IDC_STATIC_MEAN + 5, "IDC_STATIC_CV", "Coefficient of\nVariation (CV)"}});
 }
 
+int IsolationLabelRow(int row) {
+  // Row 1 (nearest neighbour) keeps its place, the line of row 2 follows it,
+  // and every later metric takes two rows: its label, then its boxes.
+  return row <= 2 ? 2 * row - 1 : 2 * row - 2;
+}
+
 void AddGridRowLabel(const FormControls& c, wxGridBagSizer* grid, int row, wxWindowID id, const char* name,
                      const char* label) {
-  grid->Add(c.Text(id, name, label, wxALIGN_RIGHT), wxGBPosition(row, 0), wxDefaultSpan, kGridCellFlags, 5);
+  grid->Add(c.Text(id, name, label, wxALIGN_RIGHT), wxGBPosition(IsolationLabelRow(row), 1),
+            wxGBSpan(1, kStatisticCount), kGridCellFlags, 5);
 }
 
 void AddGridStatistics(const FormControls& c, wxGridBagSizer* grid, int row, wxWindowID firstId, const char* namePrefix,
@@ -35,18 +42,18 @@ void AddGridStatistics(const FormControls& c, wxGridBagSizer* grid, int row, wxW
   static const char* const kSuffixes[kStatisticCount] = {"MN", "AM", "MD", "RA", "SD", "CV"};
   for (int s = kMN; s < kStatisticCount; ++s) {
     checks[s] = c.Check(firstId + s, std::string(namePrefix) + kSuffixes[s], "");
-    grid->Add(checks[s], wxGBPosition(row, 1 + s), wxDefaultSpan, kGridCenteredFlags, 5);
+    grid->Add(checks[s], wxGBPosition(IsolationLabelRow(row) + 1, 1 + s), wxDefaultSpan, kGridCenteredFlags, 5);
   }
 }
 
 void AddGridLine(const FormControls& c, wxGridBagSizer* grid, int row, int columns) {
-  grid->Add(c.Line(), wxGBPosition(row, 0), wxGBSpan(1, columns), wxALL | wxEXPAND, 5);
+  grid->Add(c.Line(), wxGBPosition(IsolationLabelRow(row), 0), wxGBSpan(1, columns), wxALL | wxEXPAND, 5);
 }
 
-void AddSearchRadiusBox(const FormControls& c, wxGridBagSizer* grid, int column, int flags, wxWindowID labelId,
+void AddSearchRadiusBox(const FormControls& c, wxGridBagSizer* grid, int columns, int flags, wxWindowID labelId,
                         const char* labelName, wxStaticText*& label, wxButton*& button) {
   wxStaticBoxSizer* box = c.Box(wxID_ANY, "", wxHORIZONTAL);
-  grid->Add(box, wxGBPosition(3, column), wxGBSpan(2, 1), flags, 5);
+  grid->Add(box, wxGBPosition(IsolationLabelRow(5), 1), wxGBSpan(1, columns), flags, 5);
   label = c.Text(labelId, labelName, "Search radius is unknown.", wxALIGN_RIGHT);
   Place(box, label, 0, wxALL | wxALIGN_CENTER_VERTICAL);
   button = c.Dots(aggregation_ids::ID_BTN_SEARCH_RADIUS_CHANGE, "ID_BTN_SEARCH_RADIUS_CHANGE");

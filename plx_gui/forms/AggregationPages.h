@@ -1,9 +1,9 @@
 #pragma once
 // Pieces of the three aggregation pages (patch, class and landscape). Their
-// isolation metrics stand in a grid-bag table: a row per metric (nearest
-// neighbour distance, proximity, similarity) with a line under the first,
-// and beside the proximity and similarity rows the search radius those two
-// need, shown in a label with its "..." button. The class and landscape
+// isolation metrics stand in a grid-bag table: per metric (nearest
+// neighbour distance, proximity, similarity) its label over its boxes, a
+// line under the first, and under the proximity and similarity rows the
+// search radius those two need, shown in a label with its "..." button. The class and landscape
 // pages add the connectance index with its threshold distance and the
 // boxes of subdivision and aggregation metrics; they share their ids.
 
@@ -77,21 +77,32 @@ void AddGridHeaders(const FormControls& controls, wxGridBagSizer* grid, std::ini
 // aggregation_ids::IDC_STATIC_MEAN) in row 0.
 void AddStatisticHeaders(const FormControls& controls, wxGridBagSizer* grid);
 
-// A row label at (row, 0): a static text in right-aligned style.
+// The rows of an isolation grid are numbered as the user reads them: 0 the
+// headers, 1 nearest neighbour, 2 the line under it, 3 proximity, 4
+// similarity, 5 the search radius. Each metric stands on two rows of the
+// grid, its label over its boxes, so that the grid is no wider than its
+// statistic columns and fits a laptop's pane; this is the grid row of a
+// metric's label (its boxes are on the next).
+int IsolationLabelRow(int row);
+
+// A metric's label over its boxes: a static text in right-aligned style
+// spanning the six statistic columns.
 void AddGridRowLabel(const FormControls& controls, wxGridBagSizer* grid, int row, wxWindowID id, const char* name,
                      const char* label);
 
-// The six statistic check boxes of a row at (row, 1) to (row, 6), named
-// namePrefix followed by "MN", "AM", "MD", "RA", "SD", "CV".
+// The six statistic check boxes of a metric under its label, in columns 1
+// to 6, named namePrefix followed by "MN", "AM", "MD", "RA", "SD", "CV".
 void AddGridStatistics(const FormControls& controls, wxGridBagSizer* grid, int row, wxWindowID firstId,
                        const char* namePrefix, StatisticChecks& checks);
 
 // A horizontal line over the whole of row, spanning columns columns.
 void AddGridLine(const FormControls& controls, wxGridBagSizer* grid, int row, int columns);
 
-// The search radius in an untitled box at (3, column), spanning rows 3 and
-// 4: a right-aligned label showing the radius and its "..." button.
-void AddSearchRadiusBox(const FormControls& controls, wxGridBagSizer* grid, int column, int flags, wxWindowID labelId,
+// The search radius in an untitled box under the similarity boxes, across
+// the `columns` statistic columns: a right-aligned label showing the radius
+// and its "..." button. Under them, not beside them: beside, it made the
+// page wider than a laptop's pane.
+void AddSearchRadiusBox(const FormControls& controls, wxGridBagSizer* grid, int columns, int flags, wxWindowID labelId,
                         const char* labelName, wxStaticText*& label, wxButton*& button);
 
 // The connectance row of the class and landscape pages: the CONNECT check

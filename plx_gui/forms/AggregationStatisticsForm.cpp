@@ -1,6 +1,7 @@
 #include "plx_gui/forms/AggregationStatisticsForm.h"
 
 #include <wx/scrolwin.h>
+#include <wx/wrapsizer.h>
 
 #include "plx_gui/forms/AggregationPages.h"
 
@@ -20,7 +21,9 @@ void AggregationStatisticsForm::CreateControls() {
   AddSelectionButtons(frame);
   AddIsolationBox(frame);
 
-  auto* boxes = new wxBoxSizer(wxHORIZONTAL);
+  // Side by side where the pane is wide enough, one under the other where
+  // it is not: never wider than the pane.
+  auto* boxes = new wxWrapSizer(wxHORIZONTAL);
   Place(frame.column, boxes, 0, wxALL | wxEXPAND);
   AddSubdivisionBox(frame.controls, boxes, {m_CheckNp, m_CheckPd, m_CheckDivision, m_CheckSplit, m_CheckMesh});
   AddAggregationBox(frame.controls, boxes);

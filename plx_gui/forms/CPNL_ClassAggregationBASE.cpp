@@ -66,7 +66,7 @@ void CPNL_ClassAggregationBASE::AddIsolationBox(const MetricPageFrame& frame) {
   AddGridLine(c, grid, 2, 8);
   AddGridRowLabel(c, grid, 3, IDC_STATIC_PROX, "IDC_STATIC_PROX", "Proximity Index  (PROX_?)");
   AddGridStatistics(c, grid, 3, IDC_CHECK_PROX_MN, "IDC_CHECK_PROX_", m_CheckProx);
-  AddSearchRadiusBox(c, grid, 7, wxLEFT | wxRIGHT | wxBOTTOM | wxALIGN_CENTER_VERTICAL, ID_LBL_SEARCH_RADIUS,
+  AddSearchRadiusBox(c, grid, kStatisticCount, wxLEFT | wxRIGHT | wxBOTTOM | wxALIGN_CENTER_VERTICAL, ID_LBL_SEARCH_RADIUS,
                      "ID_LBL_SEARCH_RADIUS", m_LblSearchRadius, m_BtnSearchRadiusChange);
   AddGridRowLabel(c, grid, 4, IDC_STATIC_SIMI, "IDC_STATIC_SIMI", "Similarity Index  (SIMI_?)");
   AddGridStatistics(c, grid, 4, IDC_CHECK_SIMI_MN, "IDC_CHECK_SIMI_", m_CheckSimi);

@@ -62,7 +62,7 @@ void CPNL_LandscapeAggregationBASE::AddIsolationBox(const MetricPageFrame& frame
   AddGridRowLabel(c, grid, 4, IDC_STATIC_SIMI, "IDC_STATIC_SIMI", "Similarity Index  (SIMI_?)");
   AddGridLine(c, grid, 2, 8);
   AddGridStatistics(c, grid, 4, IDC_CHECK_SIMI_MN, "IDC_CHECK_SIMI_", m_CheckSimi);
-  AddSearchRadiusBox(c, grid, 7, wxALL | wxALIGN_CENTER_VERTICAL, ID_LBL_SEARCH_RADIUS, "ID_LBL_SEARCH_RADIUS",
+  AddSearchRadiusBox(c, grid, kStatisticCount, wxALL | wxALIGN_CENTER_VERTICAL, ID_LBL_SEARCH_RADIUS, "ID_LBL_SEARCH_RADIUS",
                      m_LblSearchRadius, m_BtnSearchRadiusChange);
   AddGridRowLabel(c, grid, 1, IDC_STATIC_ENN, " IDC_STATIC_ENN", "Euclidean Nearest Neighbor Distance  (ENN_?)");
   AddGridStatistics(c, grid, 1, IDC_CHECK_NNE_MN, "IDC_CHECK_NNE_", m_CheckNne);

@@ -41,10 +41,10 @@ void AddMetricRow(const FormControls& c, wxGridBagSizer* grid, int row, wxWindow
                   int deviationBorders, wxCheckBox*& metric, DeviationChecks& deviations) {
   static const char* const kCodes[kDeviationCount] = {"CSD", "CPS", "LSD", "LPS"};
   metric = c.Check(id, name, label);
-  grid->Add(metric, wxGBPosition(row, 0), wxDefaultSpan, kGridCellFlags, 5);
+  grid->Add(metric, wxGBPosition(IsolationLabelRow(row), 1), wxGBSpan(1, kDeviationCount), kGridCellFlags, 5);
   for (int d = kCSD; d < kDeviationCount; ++d) {
     deviations[d] = c.Check(ids[d], std::string(stem) + kCodes[d], "");
-    grid->Add(deviations[d], wxGBPosition(row, 1 + d), wxDefaultSpan,
+    grid->Add(deviations[d], wxGBPosition(IsolationLabelRow(row) + 1, 1 + d), wxDefaultSpan,
               deviationBorders | wxALIGN_CENTER_VERTICAL | wxALIGN_CENTER_HORIZONTAL, 5);
   }
 }
@@ -84,7 +84,7 @@ void CPNL_PatchAggregationBASE::CreateControls() {
   AddMetricRow(c, grid, 4, IDC_CHECK_SIMI, "IDC_CHECK_SIMI", "Similarity Index  (SIMI)",
                {IDC_CHECK_SIMI_CSD, IDC_CHECK_SIMI_CPS, IDC_CHECK_SIMI_LSD, IDC_CHECK_SIMI_LPS}, "IDC_CHECK_SIMI_",
                wxALL, m_CheckSimi, m_SimiDeviations);
-  AddSearchRadiusBox(c, grid, 5, wxALL | wxEXPAND, IDC_LBL_SEARCH_RADIUS, "IDC_LBL_SEARCH_RADIUS", m_LblSearchRadius,
+  AddSearchRadiusBox(c, grid, kDeviationCount, wxALL, IDC_LBL_SEARCH_RADIUS, "IDC_LBL_SEARCH_RADIUS", m_LblSearchRadius,
                      m_BtnSearchRadiusChange);
   frame.scrolled->FitInside();
 }

@@ -68,7 +68,10 @@ void CPNL_ResultsTreeCategoricalBASE::CreateControls() {
   auto* left = new wxStaticBoxSizer(group, wxVERTICAL);
   page->Add(left, 0, wxALL | wxEXPAND, border);
 
-  m_RunList = Named(new wxTreeCtrl(this, IDC_RUN_LIST, wxDefaultPosition, ConvertDialogToPixels(wxSize(150, -1)),
+  // The run list takes the width of its labels, not a fixed share of the
+  // page: the grids beside it need the room (the behaviour class widens it
+  // to its longest label).
+  m_RunList = Named(new wxTreeCtrl(this, IDC_RUN_LIST, wxDefaultPosition, ConvertDialogToPixels(wxSize(kRunListDialogWidth, -1)),
                                    wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT),
                     "IDC_RUN_LIST");
   left->Add(m_RunList, 1, wxALL | wxEXPAND, border);
@@ -92,6 +95,9 @@ void CPNL_ResultsTreeCategoricalBASE::CreateControls() {
   auto* hint = Named(new wxStaticText(this, wxID_STATIC,
                                       wxGetTranslation("*left-click to expand, right-click for more options")),
                      "wxID_STATIC");
+  // Wrapped to the list's width: on one line the hint alone made the column
+  // wider than the list needs.
+  hint->Wrap(m_RunList->GetSize().x);
   left->Add(hint, 0, wxALL, DialogX(this, 3));
 
   m_DropAll = Named(new wxButton(this, ID_DROP_ALL, wxGetTranslation("Drop all")), "ID_DROP_ALL");

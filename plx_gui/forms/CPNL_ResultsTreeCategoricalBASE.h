@@ -32,6 +32,8 @@ class CPNL_ResultsTreeCategoricalBASE : public wxPanel {
   static constexpr int ID_DROP_SELECTED_RUN = 10362;
   static constexpr int IDC_RUN_LIST = 10368;
   static constexpr int IDC_SAVE_ADJ_CHK = 10379;
+  // The run list's least width, in dialog units.
+  static constexpr int kRunListDialogWidth = 80;
 
   CPNL_ResultsTreeCategoricalBASE();
   CPNL_ResultsTreeCategoricalBASE(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,

@@ -101,13 +101,19 @@ bool CreateDialogForm(wxDialog* dialog, wxWindow* parent, wxWindowID id, const w
   return true;
 }
 
+void ScrollByLines(wxScrolledWindow* scrolled) {
+  // A wheel notch scrolls three units: a unit of one pixel made a long page
+  // crawl by 3 pixels a notch.
+  scrolled->SetScrollbars(scrolled->GetCharWidth(), scrolled->GetCharHeight(), 0, 0);
+}
+
 wxBoxSizer* CreateScrolledPage(wxPanel* panel, wxWindowID id, const char* name, wxScrolledWindow** scrolled) {
   auto* panelSizer = new wxBoxSizer(wxHORIZONTAL);
   panel->SetSizer(panelSizer);
   *scrolled = Named(
       new wxScrolledWindow(panel, id, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL | wxBORDER_NONE), name);
   Place(panelSizer, *scrolled, 1, wxALL | wxEXPAND);
-  (*scrolled)->SetScrollbars(1, 1, 0, 0);
+  ScrollByLines(*scrolled);
   auto* page = new wxBoxSizer(wxVERTICAL);
   (*scrolled)->SetSizer(page);
   return page;

@@ -78,7 +78,12 @@ void StartAtBestSize(wxWindow* panel, const wxSize& requested);
 bool CreateDialogForm(wxDialog* dialog, wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                       const wxSize& size, long style, const char* name, const std::function<void()>& createControls);
 
+// Makes a scroll unit one line of text (a character wide sideways), so that
+// the mouse wheel and the arrows of the bars move by lines; no virtual size
+// is set.
+void ScrollByLines(wxScrolledWindow* scrolled);
+
 // The frame of a page form: a horizontal sizer of the panel holding one
-// borderless scrolled window (scrolling by single pixels, no virtual size
+// borderless scrolled window (scrolling by lines of text, no virtual size
 // set) with the vertical sizer that the page's groups go into.
 wxBoxSizer* CreateScrolledPage(wxPanel* panel, wxWindowID id, const char* name, wxScrolledWindow** scrolled);

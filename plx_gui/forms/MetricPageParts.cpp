@@ -40,7 +40,7 @@ MetricPageFrame BeginMetricPage(wxPanel* page, const char* pageName, const Scrol
   page->SetSizer(top);
   auto* scrolled = Named(new wxScrolledWindow(page, area.id, wxDefaultPosition, area.size, area.style), area.name);
   Place(top, scrolled, 1, area.flags);
-  scrolled->SetScrollbars(1, 1, 0, 0);
+  ScrollByLines(scrolled);
   auto* column = new wxBoxSizer(wxVERTICAL);
   scrolled->SetSizer(column);
   return {FormControls{scrolled}, scrolled, column};

@@ -66,7 +66,7 @@ struct MetricPageFrame {
 };
 
 // The first steps of CreateControls: names the page, gives it a horizontal
-// sizer holding the scrolled window (scrolling by single pixels, its extent
+// sizer holding the scrolled window (scrolling by lines of text, its extent
 // taken from its sizer) and the main column.
 MetricPageFrame BeginMetricPage(wxPanel* page, const char* pageName, const ScrolledArea& area);
 

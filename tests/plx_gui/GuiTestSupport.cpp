@@ -1,16 +1,9 @@
 #include "GuiTestSupport.h"
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <string>
 #include <thread>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -59,51 +52,6 @@ int DialogScript::Enter(wxDialog* dialog) {
     return wxID_CANCEL;
   }
   return handler(dialog);
-}
-
-bool WindowManagerRunning() {
-  // A window manager names its check window on the root window.
-  FILE* out = popen("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null", "r");
-  if (out == nullptr) return false;
-  char line[256] = {0};
-  const bool read = std::fgets(line, sizeof line, out) != nullptr;
-  pclose(out);
-  return read && std::string(line).find("window id") != std::string::npos;
-}
-
-int StartWindowManager() {
-  // PLX_TEST_NO_WINDOW_MANAGER runs the tests as on a machine without one.
-  if (std::getenv("DISPLAY") == nullptr || std::getenv("PLX_TEST_NO_WINDOW_MANAGER") != nullptr ||
-      WindowManagerRunning())
-    return 0;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  char name[] = "openbox";
-  char noSession[] = "--sm-disable";
-  char* argv[] = {name, noSession, nullptr};
-  pid_t pid = 0;
-  const int failed = posix_spawnp(&pid, "openbox", &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (failed != 0) return 0;
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!WindowManagerRunning()) {
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid || std::chrono::steady_clock::now() > end) {
-      StopWindowManager(pid);
-      return 0;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return pid;
-}
-
-void StopWindowManager(int pid) {
-  if (pid <= 0) return;
-  kill(pid, SIGTERM);
-  int status = 0;
-  waitpid(pid, &status, 0);
 }
 
 void Pump(int ms) {

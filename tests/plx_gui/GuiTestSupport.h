@@ -92,29 +92,6 @@ wxString ChooserFolder(wxDialog* dialog);
 std::filesystem::path FreshDir(const std::string& name);
 // The HOME folder of this test run (holds the recent-file configuration).
 std::filesystem::path HomeDir();
-// Starts the openbox window manager on the display, as users' desktops have
-// one, and waits until it manages the screen. Returns its process id; 0 when
-// it is not installed, does not come up, or PLX_TEST_NO_WINDOW_MANAGER is
-// set (the tests then run without one).
-int StartWindowManager();
-// Ends the window manager StartWindowManager started (nothing for 0).
-void StopWindowManager(int pid);
-// Whether a window manager manages the display.
-bool WindowManagerRunning();
-// A window manager for the lifetime of the object (a test or fixture that
-// drives the windows as users meet them: focus, keys, stacking), when none
-// runs yet; without openbox the test runs without one.
-class WindowManager {
- public:
-  WindowManager() : pid_(StartWindowManager()) {}
-  ~WindowManager() { StopWindowManager(pid_); }
-  WindowManager(const WindowManager&) = delete;
-  WindowManager& operator=(const WindowManager&) = delete;
-
- private:
-  int pid_;
-};
-
 // Writes the whole screen to a PNG beside the test program's build folder.
 bool TakeScreenshot(const std::string& fileName);
 

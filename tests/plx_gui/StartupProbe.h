@@ -19,6 +19,7 @@ struct StartupProbe {
   std::shared_ptr<plx::IUI> ui_given;
   bool on_init_result = false;
   bool splash_after_init = false;  // a splash screen was up when the start-up handler returned
+  bool png_handler_after_init = false;  // the start-up registered the PNG image handler
 };
 
 StartupProbe& Probe();

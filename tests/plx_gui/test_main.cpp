@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/evtloop.h>
+#include <wx/image.h>
 #include <wx/init.h>
 #include <wx/log.h>
 #include <wx/splash.h>
@@ -25,6 +26,7 @@
 #include "core/ISession.h"
 #include "plx_gui/CPLX_App.h"
 #include "plx_gui/Log_WXGUI.h"
+#include "plx_gui/ShownScrollbars.h"
 
 // The application as the program builds it, with the session maker watched.
 // Outside the unnamed namespace: the library declares wxGetApp() returning
@@ -92,6 +94,7 @@ int main(int argc, char** argv) {
   guitest::Probe().session_before_app = plx::GetSession();
 
   wxLog::SetLogLevel(wxLOG_Info);
+  KeepScrollbarsShown();
   if (!wxEntryStart(argc, argv)) {
     std::fprintf(stderr, "plx_gui tests: cannot start the GUI library (no display?)\n");
     return 2;
@@ -105,6 +108,7 @@ int main(int argc, char** argv) {
     wxEventLoop loop;
     wxEventLoopActivator active(&loop);
     guitest::Probe().on_init_result = wxTheApp->CallOnInit();
+    guitest::Probe().png_handler_after_init = wxImage::FindHandler(wxBITMAP_TYPE_PNG) != nullptr;
     // The start-up's splash screen stays on top for its time: let it go, so
     // that the tests (and their screenshots) see the frame alone.
     auto splash_up = [] {

@@ -1,15 +1,24 @@
 // The viewer's command line: every bad form gets its own message, checked
 // in-process, and the start-up that shows it.
 
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
 #include <gtest/gtest.h>
 #include <wx/icon.h>
 #include <wx/msgdlg.h>
+#include <wx/settings.h>
 #include <wx/statusbr.h>
 #include <wx/weakref.h>
 
 #include "VisTestSupport.h"
 #include "plx_vis/GeotiffApp.h"
+#include "plx_vis/GeotiffCanvas.h"
+#include "plx_vis/GeotiffFrame.h"
 #include "plx_vis/ViewerCommandLine.h"
+#include "support/WindowManager.h"
 
 using vistest::Pump;
 using vistest::ScratchDir;
@@ -224,6 +233,59 @@ TEST(ViewerStartUp, UnreadableFileIsReportedThenTheEmptyFrameOpens) {
   EXPECT_EQ(frame->GetTitle(), "Patchlens metric surface viewer (GeoTiff only)");
   EXPECT_EQ(frame->GetCanvas()->GetSurface(), nullptr);
   EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1), "");
+  frame->Destroy();
+  Pump();
+}
+
+// Under a window manager the frame is shown at a provisional size and given
+// its real one afterwards: the surface is fitted to the canvas's real width
+// (a fit at the provisional width left a speck of a 1000-cell map), fitted
+// again when the window is resized, and kept at the user's zoom once the
+// user has zoomed.
+TEST(ViewerOnScreen, ALargeSurfaceIsFittedToTheWindowItGetsAndFollowsItsResizes) {
+  plxtest::WindowManager manager;
+  if (!manager.IsRunning()) std::printf("no window manager: the frame is sized by the bare X server\n");
+  ScratchDir dir;
+  const wxString file = dir.File("large.tif");
+  std::vector<double> values(1000 * 1000);
+  for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<double>(i % 1000);
+  WriteRaster(file, 1000, 1000, values);
+  ScriptedDialogs dialogs;
+  GeotiffFrame* frame = StartViewer(Args({"-f", file}), nullptr);
+  ASSERT_NE(frame, nullptr);
+  GeotiffCanvas* canvas = frame->GetCanvas();
+  // The picture's width is the canvas's width: the client width at the fit,
+  // which the vertical scroll bar that the fitted map's height brings (or
+  // takes away) changes by the bar's width at most.
+  const int bar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, canvas);
+  auto fitted = [canvas, bar] {
+    const int cw = canvas->GetClientSize().x;
+    const double width = canvas->GetZoom() * 1000.0;
+    return !canvas->IsFitPending() && cw > 0 && std::abs(width - cw) <= bar + 0.001;
+  };
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  do Pump(50);
+  while (!(fitted() && canvas->GetClientSize().x > 400) && std::chrono::steady_clock::now() < until);
+  Pump(300);  // whatever the window manager still does to the window
+  const int cw = canvas->GetClientSize().x;
+  EXPECT_GT(cw, 400);
+  EXPECT_TRUE(fitted()) << "zoom " << canvas->GetZoom() << ", client width " << cw;
+  EXPECT_TRUE(canvas->IsFollowingWidth());
+
+  // A smaller window: fitted again to its width.
+  frame->SetSize(wxSize(640, 520));
+  const auto resized = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  do Pump(50);
+  while (!(fitted() && canvas->GetClientSize().x < cw) && std::chrono::steady_clock::now() < resized);
+  EXPECT_LT(canvas->GetClientSize().x, cw);
+  EXPECT_TRUE(fitted()) << "zoom " << canvas->GetZoom() << ", client width " << canvas->GetClientSize().x;
+
+  // Once the user zooms, a resize keeps the user's zoom.
+  canvas->SetZoom(0.25);
+  frame->SetSize(wxSize(800, 600));
+  Pump(300);
+  EXPECT_EQ(canvas->GetZoom(), 0.25);
+  EXPECT_FALSE(canvas->IsFollowingWidth());
   frame->Destroy();
   Pump();
 }

@@ -5,12 +5,16 @@
 // visualiser window shows a set of the run that goes; and a screenshot of
 // the tree with its grids.
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
+#include <wx/filename.h>
 #include <wx/grid.h>
 #include <wx/msgdlg.h>
+#include <wx/splitter.h>
 #include <wx/toolbook.h>
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
@@ -22,7 +26,9 @@
 #include "plx_gui/CPLX_ViewCategorical.h"
 #include "plx_gui/CPLX_VisualizerFrame.h"
 #include "plx_gui/PNL_ResultsTreeCategorical.h"
+#include "plx_gui/wxGTable_Resultset.h"
 #include "run/RunTestSupport.h"
+#include "support/WindowManager.h"
 
 using namespace guitest;
 using namespace runtest;
@@ -214,3 +220,97 @@ TEST_F(ResultsTree, ScreenshotOfTheTreeWithItsGrids) {
   EXPECT_EQ(3, Results()->m_GrdPatchResults->GetNumberRows());
   EXPECT_TRUE(TakeScreenshot("plx_gui_results_tree.png"));
 }
+
+// The results page on a desktop (1600 x 1200) and a laptop (1280 x 800)
+// main frame, under a window manager where one is installed: the grids
+// take most of the width, the run list no more than its labels need, the
+// sash beside the options moves both ways, and a layer id column shows the
+// file's name with its whole path in the tooltip.
+class ResultsTreeOnScreen : public ResultsTree, public ::testing::WithParamInterface<wxSize> {
+ protected:
+  plxtest::WindowManager manager;
+};
+
+TEST_P(ResultsTreeOnScreen, TheGridsGetTheRoomAndTheSashMovesBothWays) {
+  const wxSize size = GetParam();
+  if (!manager.IsRunning()) std::printf("no window manager: the frame is sized by the bare X server\n");
+  Frame()->Maximize(false);
+  Frame()->SetSize(wxRect(wxPoint(0, 0), size));
+  ASSERT_TRUE(PumpUntil([&] { return Frame()->GetSize() == size; }, 3000))
+      << Frame()->GetSize().x << " x " << Frame()->GetSize().y;
+  // The document the user makes in the window of that size: one made while
+  // the window manager was still sizing the frame keeps splitters placed for
+  // the frame's passing size.
+  CloseAllDocuments();
+  SendMenu(wxID_NEW);
+  Pump(100);
+  ASSERT_NE(nullptr, View());
+  TwoRuns();
+  ShowPage();
+  Tree()->Expand(Item("RUN-002"));
+  SelectSet(SetItems("RUN-002").front());
+  Pump(100);
+
+  auto* outer = dynamic_cast<wxSplitterWindow*>(Frame()->GetCentralWindow());
+  ASSERT_NE(nullptr, outer);
+  // The sash moves 150 pixels to the left of where it starts and 150 to
+  // the right: nothing holds either pane at a minimum width in between.
+  EXPECT_EQ(475, outer->GetSashPosition());
+  const int start = outer->GetSashPosition();
+  for (int to : {start - 150, start + 150, start}) {
+    outer->SetSashPosition(to);
+    Pump(50);
+    EXPECT_EQ(to, outer->GetSashPosition());
+  }
+  Pump(100);
+
+  plx::CPNL_ResultsTreeCategorical* page = Results();
+  wxGrid* patches = page->m_GrdPatchResults;
+  const int listWidth = page->m_RunList->GetSize().x;
+  const int gridWidth = patches->GetSize().x;
+  std::printf("frame %d x %d: sash at %d, run list %d, patch grid %d pixels wide\n", size.x, size.y,
+              outer->GetSashPosition(), listWidth, gridWidth);
+  // The grids have most of the page, the run list the rest.
+  EXPECT_GT(gridWidth, 2 * listWidth);
+  EXPECT_GT(gridWidth, page->GetSize().x * 6 / 10);
+  // The list is as wide as its longest label needs (the two file names),
+  // give or take its frame, expander and scroll bar.
+  int widest = 0;
+  for (const wxString& run : RunItems())
+    for (const wxString& set : SetItems(run)) widest = std::max(widest, page->m_RunList->GetTextExtent(set).x);
+  EXPECT_GE(listWidth, std::min(widest, page->GetSize().x / 4));
+  EXPECT_LE(listWidth, std::max(widest + 120, page->m_RunList->ConvertDialogToPixels(wxSize(80, -1)).x));
+  // Several metric columns show whole beside the key columns.
+  int shown = 0;
+  for (int col = 0, x = 0; col < patches->GetNumberCols(); x += patches->GetColSize(col++))
+    if (patches->GetRowLabelSize() + x + patches->GetColSize(col) <= patches->GetClientSize().x) ++shown;
+  EXPECT_GE(shown, 3);
+
+  // The layer id: the file's name in the cell, its whole path in the tooltip.
+  ASSERT_EQ("LID", patches->GetColLabelValue(0));
+  const wxString name = patches->GetCellValue(0, 0);
+  auto* table = dynamic_cast<plx::wxGTable_ResultsetBASE*>(patches->GetTable());
+  ASSERT_NE(nullptr, table);
+  const wxString path = table->GetFullValue(0, 0);
+  EXPECT_EQ(wxFileName(path).GetFullName(), name);
+  EXPECT_TRUE(wxFileName(path).IsAbsolute()) << path;
+  EXPECT_GE(patches->GetColSize(0), patches->GetTextExtent(name).x);
+  wxUIActionSimulator mouse;
+  const wxRect lid = patches->CellToRect(0, 0);
+  mouse.MouseMove(patches->GetGridWindow()->ClientToScreen(
+      patches->CalcScrolledPosition(lid.GetPosition()) + wxPoint(lid.width / 2, lid.height / 2)));
+  EXPECT_TRUE(PumpUntil([&] { return patches->GetGridWindow()->GetToolTipText() == path; }, 2000))
+      << patches->GetGridWindow()->GetToolTipText();
+  const wxRect other = patches->CellToRect(0, 1);
+  mouse.MouseMove(patches->GetGridWindow()->ClientToScreen(
+      patches->CalcScrolledPosition(other.GetPosition()) + wxPoint(other.width / 2, other.height / 2)));
+  EXPECT_TRUE(PumpUntil([&] { return patches->GetGridWindow()->GetToolTipText().empty(); }, 2000));
+
+  EXPECT_TRUE(TakeScreenshot(std::string("plx_gui_results_tree_") + std::to_string(size.x) + "x" +
+                             std::to_string(size.y) + ".png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameSizes, ResultsTreeOnScreen, ::testing::Values(wxSize(1600, 1200), wxSize(1280, 800)),
+                         [](const ::testing::TestParamInfo<wxSize>& info) {
+                           return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });

@@ -15,6 +15,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <wx/filename.h>
 #include <wx/button.h>
 #include <wx/grid.h>
 #include <wx/treectrl.h>
@@ -29,6 +30,7 @@
 #include "plx_gui/CDLG_Run.h"
 #include "plx_gui/CPLX_DocCategorical.h"
 #include "plx_gui/PNL_ResultsTreeCategorical.h"
+#include "plx_gui/wxGTable_Resultset.h"
 #include "run/RunTestSupport.h"
 
 using namespace guitest;
@@ -66,10 +68,20 @@ std::vector<std::vector<std::string>> RowsOf(const fs::path& file, const std::ws
   return rows;
 }
 
-// The grid as the file shows it: the header, then every row.
+// The grid as the file shows it: the header, then every row. The grid's
+// layer id column shows the file's name only; the full value is the table's.
 std::vector<std::vector<std::string>> GridRows(wxGrid* grid) {
   std::vector<std::vector<std::string>> rows{ColumnLabels(grid)};
-  for (int r = 0; r < grid->GetNumberRows(); ++r) rows.push_back(RowCells(grid, r));
+  auto* table = dynamic_cast<plx::wxGTable_ResultsetBASE*>(grid->GetTable());
+  for (int r = 0; r < grid->GetNumberRows(); ++r) {
+    rows.push_back(RowCells(grid, r));
+    for (int c = 0; c < grid->GetNumberCols(); ++c) {
+      if (table == nullptr || !table->IsLayerIdColumn(c)) continue;
+      const std::string shown = rows.back()[c];
+      rows.back()[c] = table->GetFullValue(r, c).utf8_string();
+      EXPECT_EQ(wxFileName(rows.back()[c]).GetFullName().utf8_string(), shown);
+    }
+  }
   return rows;
 }
 

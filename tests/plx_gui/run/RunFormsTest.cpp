@@ -90,8 +90,10 @@ TEST_F(RunForms, ResultsPageHasItsTreeThreeEmptyGridsAndHiddenExtras) {
     EXPECT_EQ(0, grids[i]->GetNumberCols());
   }
   EXPECT_EQ(0, tabs->GetSelection());
-  // Sizes are in dialog units: the tree is 150 wide.
-  EXPECT_EQ(page->ConvertDialogToPixels(wxSize(150, -1)).x, page->m_RunList->GetMinSize().x);
+  // Sizes are in dialog units: the tree is at least 80 wide (the behaviour
+  // class widens it to its labels), and the hint is wrapped to that width.
+  EXPECT_EQ(page->ConvertDialogToPixels(wxSize(CPNL_ResultsTreeCategoricalBASE::kRunListDialogWidth, -1)).x,
+            page->m_RunList->GetMinSize().x);
   page->Destroy();
 }
 

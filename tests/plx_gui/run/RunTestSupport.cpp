@@ -28,6 +28,7 @@
 #include "plx_gui/CPLX_VisualizerFrame.h"
 #include "plx_gui/PLX_Ids.h"
 #include "plx_gui/PNL_ResultsTreeCategorical.h"
+#include "support/WindowManager.h"
 
 namespace runtest {
 
@@ -299,13 +300,11 @@ void RunTest::OpenItemMenu(const wxString& itemText, const std::function<void(wx
   auto* toolbook = View()->GetMetricsToolbook();
   toolbook->SetSelection(toolbook->FindPage(Results()));
   Tree()->EnsureVisible(item);
-  // Under a window manager another top-level window (a visualiser, which
-  // opens maximised) may cover the tree: the user brings the main window
-  // back first.
-  if (!Frame()->IsActive() && WindowManagerRunning()) {
-    Frame()->Raise();
+  // A visualiser window opened before (maximised under a window manager) may
+  // lie over the tree: the user brings the main window to the front first.
+  Frame()->Raise();
+  if (plxtest::WindowManager::Managed())
     PumpUntil([] { return Frame()->IsActive(); }, 3000);
-  }
   Pump(50);
   wxRect rect;
   ASSERT_TRUE(Tree()->GetBoundingRect(item, rect, true));

@@ -28,6 +28,7 @@
 #include "plx_gui/DLG_SaveRun.h"
 #include "plx_gui/PNL_ResultsTreeCategorical.h"
 #include "run/RunTestSupport.h"
+#include "support/WindowManager.h"
 
 using namespace guitest;
 using namespace runtest;
@@ -56,7 +57,7 @@ const char* NameOf(Closing closing) {
   return "";
 }
 
-class UnsavedResults : public RunTest {
+class UnsavedResultsOnScreen : public RunTest {
  protected:
   void SetUp() override {
     RunTest::SetUp();
@@ -136,7 +137,7 @@ class UnsavedResults : public RunTest {
   std::shared_ptr<plx::IResultStore> Store() const { return Doc()->GetResultStore(); }
 
   // As users meet the questions: on a managed desktop.
-  WindowManager window_manager_;
+  plxtest::WindowManager window_manager_;
   fs::path target_;
   fs::path other_;
   std::vector<Question> questions;
@@ -145,12 +146,12 @@ class UnsavedResults : public RunTest {
   int saveRunDialogs = 0;
 };
 
-class UnsavedResultsOnClose : public UnsavedResults, public ::testing::WithParamInterface<Closing> {};
+class UnsavedResultsOnScreenOnClose : public UnsavedResultsOnScreen, public ::testing::WithParamInterface<Closing> {};
 
 // Cancel keeps everything; Save whose save-run dialog is cancelled keeps
 // everything too; Save with the dialog's "Save" writes the run's files and
 // lets the document go.
-TEST_P(UnsavedResultsOnClose, CancelKeepsEverythingAndSaveOpensTheSaveRunDialog) {
+TEST_P(UnsavedResultsOnScreenOnClose, CancelKeepsEverythingAndSaveOpensTheSaveRunDialog) {
   OneRun();
   ASSERT_EQ(std::vector<wxString>{"RUN-001"}, RunItems());
   CPLX_DocCategorical* doc = Doc();
@@ -205,7 +206,7 @@ TEST_P(UnsavedResultsOnClose, CancelKeepsEverythingAndSaveOpensTheSaveRunDialog)
 }
 
 // Discard lets the document go and writes nothing.
-TEST_P(UnsavedResultsOnClose, DiscardDropsTheRuns) {
+TEST_P(UnsavedResultsOnScreenOnClose, DiscardDropsTheRuns) {
   OneRun();
   OneRun();
   ASSERT_EQ(2u, RunItems().size());
@@ -229,13 +230,13 @@ TEST_P(UnsavedResultsOnClose, DiscardDropsTheRuns) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Closings, UnsavedResultsOnClose,
+INSTANTIATE_TEST_SUITE_P(Closings, UnsavedResultsOnScreenOnClose,
                          ::testing::Values(Closing::New, Closing::Open, Closing::Close, Closing::Exit),
                          [](const ::testing::TestParamInfo<Closing>& info) { return NameOf(info.param); });
 
 // Runs saved automatically are on disk: nothing to ask. With the folder of
 // the automatic save missing they are not, and the question comes.
-TEST_F(UnsavedResults, AutomaticallySavedRunsAskNothingUnlessTheSaveFailed) {
+TEST_F(UnsavedResultsOnScreen, AutomaticallySavedRunsAskNothingUnlessTheSaveFailed) {
   OneRun((target_ / "auto").wstring());
   EXPECT_TRUE(fs::exists(target_ / "auto.patch"));
   EXPECT_TRUE(Store()->IsRunSaved(1));
@@ -255,7 +256,7 @@ TEST_F(UnsavedResults, AutomaticallySavedRunsAskNothingUnlessTheSaveFailed) {
 
 // A save that fails (a name taken by a folder) leaves the run unsaved: the
 // question comes again, and Discard then closes.
-TEST_F(UnsavedResults, AFailedSaveBringsTheQuestionBack) {
+TEST_F(UnsavedResultsOnScreen, AFailedSaveBringsTheQuestionBack) {
   OneRun();
   CPLX_DocCategorical* doc = Doc();
   saveRun = [this](plx::CDLG_SaveRun* d) {
@@ -275,7 +276,7 @@ TEST_F(UnsavedResults, AFailedSaveBringsTheQuestionBack) {
 }
 
 // The question shown for real: Escape is its Cancel.
-TEST_F(UnsavedResults, TheQuestionShownForRealCancelsWithEscape) {
+TEST_F(UnsavedResultsOnScreen, TheQuestionShownForRealCancelsWithEscape) {
   OneRun();
   CPLX_DocCategorical* doc = Doc();
   bool shot = false;
@@ -302,7 +303,7 @@ TEST_F(UnsavedResults, TheQuestionShownForRealCancelsWithEscape) {
 
 // "Delete ..." and "Drop all" ask before results that were never saved go;
 // "No" keeps them, "Yes" removes them, and saved runs go without a question.
-TEST_F(UnsavedResults, DeleteAndDropAllAskBeforeUnsavedResultsGo) {
+TEST_F(UnsavedResultsOnScreen, DeleteAndDropAllAskBeforeUnsavedResultsGo) {
   OneRun();
   OneRun((target_ / "auto").wstring());
   ASSERT_EQ((std::vector<wxString>{"RUN-001", "RUN-002"}), RunItems());
@@ -340,7 +341,7 @@ TEST_F(UnsavedResults, DeleteAndDropAllAskBeforeUnsavedResultsGo) {
 
 // File > New after a run: the lines logged with the first document are
 // still there, the new document's welcome below them.
-TEST_F(UnsavedResults, NewKeepsTheActivityLog) {
+TEST_F(UnsavedResultsOnScreen, NewKeepsTheActivityLog) {
   OneRun();
   const std::wstring before = ActivityLog();
   ASSERT_NE(std::wstring::npos, before.find(L"Run completed in "));

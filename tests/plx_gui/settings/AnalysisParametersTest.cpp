@@ -6,6 +6,7 @@
 // point, tile and resistance sources.
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -626,7 +627,9 @@ TEST_F(AnalysisParameters, RealClicksReachTheHandlers) {
   auto* patch = OnPage<wxCheckBox>("ID_CHK_PATCH_METRICS_XUNI");
   int x = 0, y = 0;
   scrolled->CalcUnscrolledPosition(0, uniform->GetPosition().y, &x, &y);
-  scrolled->Scroll(0, std::max(0, y - 100));
+  int unitX = 0, unitY = 1;
+  scrolled->GetScrollPixelsPerUnit(&unitX, &unitY);
+  scrolled->Scroll(0, std::max(0, y - 100) / std::max(1, unitY));
   Pump(50);
   wxUIActionSimulator mouse;
   auto click = [&](wxWindow* control) {
@@ -641,6 +644,42 @@ TEST_F(AnalysisParameters, RealClicksReachTheHandlers) {
   click(patch);
   EXPECT_TRUE(PumpUntil([&] { return Model().IsOptionSet(option::DO_XUNI_PATCH_LEVEL_STATS, 0); }));
   EXPECT_TRUE(Modified());
+}
+
+// A notch of the mouse wheel scrolls the long page by lines of text (three
+// of them, as the toolkit's wheel does), not by three pixels. The notch is
+// a real wheel button of the X server, pressed by another process.
+TEST_F(AnalysisParameters, TheWheelScrollsThePageByLinesOfText) {
+  auto* scrolled = OnPage<wxScrolledWindow>("ID_SCROLLEDWINDOW");
+  scrolled->Scroll(0, 0);
+  Pump(20);
+  int unitX = 0, unitY = 0;
+  scrolled->GetScrollPixelsPerUnit(&unitX, &unitY);
+  EXPECT_EQ(scrolled->GetCharHeight(), unitY);
+  ASSERT_GT(scrolled->GetVirtualSize().y, scrolled->GetClientSize().y + 8 * unitY) << "the page must be long";
+  wxUIActionSimulator mouse;
+  const wxRect pane = scrolled->GetScreenRect();
+  mouse.MouseMove(pane.x + pane.width / 2, pane.y + pane.height / 2);
+  Pump(50);
+  // X buttons 4 and 5 are the wheel's up and down notches.
+  auto notch = [&](int button) {
+    const int before = scrolled->CalcUnscrolledPosition(wxPoint(0, 0)).y;
+    const std::string press =
+        "/usr/bin/python3 -c \"import ctypes; x = ctypes.cdll.LoadLibrary('libX11.so.6'); "
+        "t = ctypes.cdll.LoadLibrary('libXtst.so.6'); x.XOpenDisplay.restype = ctypes.c_void_p; "
+        "d = ctypes.c_void_p(x.XOpenDisplay(None)); t.XTestFakeButtonEvent(d, " +
+        std::to_string(button) + ", 1, 0); t.XTestFakeButtonEvent(d, " + std::to_string(button) +
+        ", 0, 0); x.XFlush(d); x.XCloseDisplay(d)\"";
+    EXPECT_EQ(0, std::system(press.c_str()));
+    PumpUntil([&] { return scrolled->CalcUnscrolledPosition(wxPoint(0, 0)).y != before; }, 2000);
+    Pump(50);
+    return scrolled->CalcUnscrolledPosition(wxPoint(0, 0)).y - before;
+  };
+  const int line = scrolled->GetCharHeight();
+  const int down = notch(5);
+  EXPECT_GE(down, 2 * line) << "one notch moved the page by " << down << " pixels";
+  EXPECT_EQ(0, down % line) << "by whole lines";
+  EXPECT_EQ(-down, notch(4));
 }
 
 }  // namespace

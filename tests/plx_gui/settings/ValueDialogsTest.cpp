@@ -14,6 +14,7 @@
 #include "plx_gui/CDLG_BackgroundProportion.h"
 #include "plx_gui/CDLG_ChangeValue.h"
 #include "plx_gui/NumericEditor.h"
+#include "support/WindowManager.h"
 
 using namespace guitest;
 using namespace settingstest;
@@ -138,8 +139,12 @@ TEST_F(ValueDialogs, ChangeValueCarriesTextInAndOut) {
 
 // Enter confirms either dialog, as OK does, wherever the focus is: in the
 // value field, on the spin control, on a radio button.
-TEST_F(ValueDialogs, EnterConfirmsTheDialog) {
-  WindowManager windowManager;  // keys go where a desktop sends them
+// Keys go where a desktop sends them: under a window manager, in an entry of
+// its own (see the tests' CMakeLists).
+class ValueDialogsOnScreen : public ValueDialogs {};
+
+TEST_F(ValueDialogsOnScreen, EnterConfirmsTheDialog) {
+  plxtest::WindowManager windowManager;
   // The text goes in as the field's own value (what is typed is not the
   // point here); Enter is a real key press on the focused control.
   auto pressEnterOn = [](wxDialog* d, wxWindow* focus, const char* typed, const char* shot) {

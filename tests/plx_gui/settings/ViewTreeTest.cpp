@@ -45,9 +45,10 @@ TEST_F(ViewTree, SplittersNotebooksAndToolbookStandWhereTheyBelong) {
   ASSERT_NE(nullptr, options);
   EXPECT_EQ("ID_NOTEBOOK_OPTIONS_CATEGORICAL", options->GetName());
   EXPECT_EQ(plx_ids::ID_NOTEBOOK_OPTIONS_CATEGORICAL, options->GetId());
-  EXPECT_EQ(650, options->GetMinSize().x);
-  // On a frame of the display's width the options take their 650 pixels.
-  EXPECT_GE(options->GetSize().x, 650);
+  // No minimum width of their own beyond the splitter's pane minimum: the
+  // sash may move left of where it starts, at the requested 475 pixels.
+  EXPECT_LE(options->GetMinSize().x, 150);
+  EXPECT_EQ(475, outer->GetSashPosition());
 
   auto* inner = dynamic_cast<wxSplitterWindow*>(outer->GetWindow2());
   ASSERT_NE(nullptr, inner);

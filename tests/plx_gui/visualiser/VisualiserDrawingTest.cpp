@@ -4,10 +4,14 @@
 // bounds; scrolling by dragging and by the arrow keys; a click filling the
 // read-out and both metric lists; the picture on the clipboard.
 
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -22,16 +26,20 @@
 #include <wx/uiaction.h>
 
 #include "analysis/engines/IResultsetSTD.h"
+#include "model/IModel_CAT.h"
+#include "model/PlxIds.h"
 #include "plx_gui/CPLX_MainFrame.h"
 #include "plx_gui/CPLX_VisualizerFrame.h"
 #include "plx_gui/GridVis_ImagePanel.h"
 #include "plx_gui/GridVis_PropertyPNL.h"
 #include "plx_gui/GridVis_RasterModel.h"
 #include "plx_gui/GridVis_RightPanel.h"
+#include "StartupProbe.h"
 #include "visualiser/VisualiserTestSupport.h"
 
 using namespace guitest;
 using namespace vistest;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -111,7 +119,8 @@ TEST_F(VisualiserDrawing, PatchesInTheirClassColoursAndTheLegendInCodeOrder) {
   int k = 0;
   for (wxSizerItem* item : items) {
     if (k % 3 == 0) {
-      EXPECT_EQ(static_cast<wxStaticText*>(item->GetWindow())->GetLabel(), wxString::Format("%d", 3 + k / 3));
+      // The map's class values, never the codes the analysis counts them by.
+      EXPECT_EQ(static_cast<wxStaticText*>(item->GetWindow())->GetLabel(), wxString::Format("%d", 10 * (1 + k / 3)));
     }
     if (k % 3 == 1) {
       const wxImage swatch = static_cast<wxStaticBitmap*>(item->GetWindow())->GetBitmap().ConvertToImage();
@@ -287,7 +296,7 @@ TEST_F(VisualiserDrawing, AClickShowsThePatchAndClassOfTheCell) {
   PressAndRelease(panel, inPatch1, inPatch1 + wxPoint(3, 0));
   EXPECT_EQ(Readout(frame), "") << "moved 3 pixels: a drag";
   PressAndRelease(panel, inPatch1, inPatch1 + wxPoint(2, 2));
-  EXPECT_EQ(Readout(frame), "Patch ID: 1 - Class ID: 3");
+  EXPECT_EQ(Readout(frame), "Patch ID: 1 - Class ID: 10");
   const auto patchRows = Rows(side->GetPatchList()->GetList());
   ASSERT_EQ(patchRows.size(), 4u);
   EXPECT_EQ(patchRows[0], (std::vector<wxString>{"PID", "           1"}));
@@ -301,7 +310,7 @@ TEST_F(VisualiserDrawing, AClickShowsThePatchAndClassOfTheCell) {
 
   // The island: 5 x 5 cells, 0.25 ha; its class 50 the same.
   ClickAt(frame, CellCentre(panel, 42, 27));
-  EXPECT_EQ(Readout(frame), "Patch ID: 5 - Class ID: 7");
+  EXPECT_EQ(Readout(frame), "Patch ID: 5 - Class ID: 50");
   EXPECT_EQ(Rows(side->GetPatchList()->GetList())[2], (std::vector<wxString>{"AREA", "      0.2500"}));
   EXPECT_EQ(Rows(side->GetClassList()->GetList())[1], (std::vector<wxString>{"CA", "      0.2500"}));
 
@@ -310,10 +319,10 @@ TEST_F(VisualiserDrawing, AClickShowsThePatchAndClassOfTheCell) {
   // cell away is beside the map and reports nothing.
   const wxPoint row10col0 = CellCentre(panel, 10, 0);
   const int leftEdge = row10col0.x - static_cast<int>(0.5 * panel->GetZoom());
-  EXPECT_EQ(ClickAt(frame, wxPoint(leftEdge - 3, row10col0.y)), "Patch ID: 1 - Class ID: 3");
+  EXPECT_EQ(ClickAt(frame, wxPoint(leftEdge - 3, row10col0.y)), "Patch ID: 1 - Class ID: 10");
   ClickAt(frame, CellCentre(panel, 42, 27));
   EXPECT_EQ(ClickAt(frame, wxPoint(leftEdge - static_cast<int>(panel->GetZoom()) - 2, row10col0.y)),
-            "Patch ID: 5 - Class ID: 7");
+            "Patch ID: 5 - Class ID: 50");
 
   // The background block belongs to no patch: the lists say so.
   ClickAt(frame, CellCentre(panel, 57, 2));
@@ -417,7 +426,7 @@ TEST_F(VisualiserDrawing, TheLegendFollowsTheSetsClasses) {
   EXPECT_EQ(frame->GetImagePanel()->GetMapSize(), wxSize(0, 0));
   frame->Show();
   PumpUntil([&] { return labels(frame).size() == 5; });
-  EXPECT_EQ(labels(frame), (std::vector<wxString>{"3", "4", "5", "6", "7"}));
+  EXPECT_EQ(labels(frame), (std::vector<wxString>{"10", "20", "30", "40", "50"}));
   frame->GetRightPanel()->RebuildLegend();
   EXPECT_EQ(frame->GetRightPanel()->GetLegend()->GetSizer()->GetItemCount(), 15u);
 
@@ -426,8 +435,84 @@ TEST_F(VisualiserDrawing, TheLegendFollowsTheSetsClasses) {
   WriteGeoTiff(other, 2, 3, {30, 10, 20, 30, 10, 20});
   auto second = OpenFrame(Run(GeoTiffLine(other, 2, 3)));
   ASSERT_NE(second, nullptr);
-  EXPECT_EQ(labels(second), (std::vector<wxString>{"3", "4", "5"}));
-  EXPECT_EQ(labels(frame), (std::vector<wxString>{"3", "4", "5", "6", "7"}));
+  // The map's values, in the order of the codes the analysis gave them (the
+  // order the map met them in).
+  EXPECT_EQ(labels(second), (std::vector<wxString>{"30", "10", "20"}));
+  EXPECT_EQ(labels(frame), (std::vector<wxString>{"10", "20", "30", "40", "50"}));
   // The first class met, 30, has code 3: red.
   EXPECT_EQ(second->GetModel().GetClassColour(3), kClassColours[0]);
+}
+
+// With a class descriptor file that names the classes, the legend and the
+// read-out give each class's value and name; a class the file leaves out
+// keeps its value alone.
+TEST_F(VisualiserDrawing, LegendAndReadoutNameTheClassesOfTheDescriptorFile) {
+  const fs::path table = work_ / "classes.kcd";
+  {
+    std::ofstream out(table);
+    out << "ID, Name, Enabled, IsBackground\n10, Forest, true, false\n20, Pasture, true, false\n"
+           "30, Open water, true, false\n50, Wetland, true, false\n";
+  }
+  model_->PutString(plx::text::pclTABLE_PATH_CLASS_DESCRIPTORS, table.wstring());
+  CPLX_VisualizerFrame* frame = OpenFrame(RunTestMap());
+  ASSERT_NE(frame, nullptr);
+  std::vector<wxString> legend;
+  const wxSizerItemList& items = frame->GetRightPanel()->GetLegend()->GetSizer()->GetChildren();
+  for (std::size_t k = 0; k < items.size(); k += 3) legend.push_back(items[k]->GetWindow()->GetLabel());
+  EXPECT_EQ(legend,
+            (std::vector<wxString>{"10 (Forest)", "20 (Pasture)", "30 (Open water)", "40", "50 (Wetland)"}));
+  // Every label is shown whole in the side panel.
+  for (std::size_t k = 0; k < items.size(); k += 3) {
+    wxWindow* label = items[k]->GetWindow();
+    EXPECT_GE(label->GetSize().x, label->GetBestSize().x) << label->GetLabel();
+  }
+  GridVis_ImagePanel* panel = frame->GetImagePanel();
+  ClickCell(panel, 10, 10);
+  EXPECT_EQ(Readout(frame), "Patch ID: 1 - Class ID: 10 (Forest)");
+  ClickCell(panel, 35, 35);
+  EXPECT_EQ(Readout(frame), "Patch ID: 4 - Class ID: 40");
+}
+
+// Copy hands the picture to other programs as PNG: read back from the
+// clipboard by another process (xclip), it decodes to the visible part of
+// the map in the classes' colours.
+TEST_F(VisualiserDrawing, CopyPastesAsPngInAnotherProgram) {
+  // Other programs get the picture as PNG only through the image handler
+  // that the application registers at start-up (the tests' own screen
+  // grabs register it later as well, so look at what the start-up did).
+  EXPECT_TRUE(Probe().png_handler_after_init);
+  if (std::system("command -v xclip >/dev/null 2>&1") != 0) GTEST_SKIP() << "xclip is needed to read the clipboard";
+  CPLX_VisualizerFrame* frame = OpenFrame(RunTestMap());
+  ASSERT_NE(frame, nullptr);
+  GridVis_ImagePanel* panel = frame->GetImagePanel();
+  wxPoint at;
+  const wxBitmap visible = panel->GetVisiblePart(at);
+  ASSERT_TRUE(visible.IsOk());
+  panel->CopyToClipboard();
+  // The clipboard is served by this process's event loop: the reader runs
+  // on a thread of its own while the loop turns.
+  const fs::path pasted = work_ / "pasted.png";
+  const std::string types = (work_ / "types.txt").string();
+  std::atomic<int> status{-1};
+  std::thread reader([&] {
+    const std::string xclip = "timeout 10 xclip -selection clipboard -o -t ";
+    std::system((xclip + "TARGETS > '" + types + "' 2>/dev/null").c_str());
+    status = std::system((xclip + "image/png > '" + pasted.string() + "' 2>/dev/null").c_str());
+  });
+  PumpUntil([&] { return status.load() != -1; }, 10000);
+  reader.join();
+  std::ifstream offered(types);
+  const std::string offer((std::istreambuf_iterator<char>(offered)), std::istreambuf_iterator<char>());
+  EXPECT_NE(offer.find("image/png"), std::string::npos) << offer;
+  ASSERT_EQ(status.load(), 0);
+  // Its first bytes are the PNG signature.
+  std::ifstream file(pasted, std::ios::binary);
+  char signature[8] = {};
+  file.read(signature, 8);
+  EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+  wxImage image;
+  ASSERT_TRUE(image.LoadFile(pasted.string(), wxBITMAP_TYPE_PNG));
+  EXPECT_EQ(image.GetSize(), visible.GetSize());
+  const wxPoint p = CellCentre(panel, 10, 30) - at;
+  EXPECT_EQ(wxColour(image.GetRed(p.x, p.y), image.GetGreen(p.x, p.y), image.GetBlue(p.x, p.y)), kClassColours[1]);
 }

@@ -1,0 +1,137 @@
+// Every metric page on a laptop-sized main frame (1280 x 800), under a
+// window manager where one is installed: the pane of each of the seventeen
+// pages lies whole inside the window, each control is inside the pane or a
+// scroll away with the scroll bar shown, and the aggregation pages need no
+// sideways scrolling at all. A screenshot of an aggregation page for a person to
+// look at. The mouse wheel scrolls a long page by lines of text.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/notebook.h>
+#include <wx/scrolwin.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/toolbook.h>
+
+#include "MetricTestSupport.h"
+#include "plx_gui/CPLX_MainFrame.h"
+#include "plx_gui/CPLX_ViewCategorical.h"
+#include "support/WindowManager.h"
+
+using namespace guitest;
+using namespace metrictest;
+
+namespace {
+
+// The controls a user reads or clicks: every shown check box, button, text
+// field and labelled static text under window.
+std::vector<wxWindow*> Controls(wxWindow* window) {
+  std::vector<wxWindow*> found;
+  std::function<void(wxWindow*)> walk = [&](wxWindow* w) {
+    for (wxWindow* child : w->GetChildren()) {
+      if (!child->IsShown()) continue;
+      const bool control = dynamic_cast<wxCheckBox*>(child) != nullptr || dynamic_cast<wxButton*>(child) != nullptr ||
+                           dynamic_cast<wxTextCtrl*>(child) != nullptr ||
+                           (dynamic_cast<wxStaticText*>(child) != nullptr && !child->GetLabel().Trim().empty());
+      if (control) found.push_back(child);
+      walk(child);
+    }
+  };
+  walk(window);
+  return found;
+}
+
+// The scrolled window that holds a page's controls.
+wxScrolledWindow* ScrolledOf(wxWindow* page) {
+  for (wxWindow* child : page->GetChildren())
+    if (auto* scrolled = dynamic_cast<wxScrolledWindow*>(child)) return scrolled;
+  return nullptr;
+}
+
+class MetricPagesOnScreen : public MetricsTest {
+ protected:
+  void SetUp() override {
+    MetricsTest::SetUp();
+    Frame()->Maximize(false);
+    Frame()->SetSize(wxRect(0, 0, 1280, 800));
+    ASSERT_TRUE(PumpUntil([] { return Frame()->GetSize() == wxSize(1280, 800); }, 3000))
+        << Frame()->GetSize().x << " x " << Frame()->GetSize().y;
+    // The document the user makes in the window of that size: one made while
+    // the window manager was still sizing the frame keeps splitters placed
+    // for the frame's passing size.
+    CloseAllDocuments();
+    SendMenu(wxID_NEW);
+    Pump(100);
+    ASSERT_NE(nullptr, View());
+  }
+  void Show(const PageList& page) {
+    wxToolbook* toolbook = View()->GetMetricsToolbook();
+    for (size_t i = 0; i < toolbook->GetPageCount(); ++i)
+      if (toolbook->GetPageText(i) == page.level) toolbook->SetSelection(i);
+    auto* notebook = dynamic_cast<wxNotebook*>(toolbook->GetCurrentPage());
+    ASSERT_NE(nullptr, notebook);
+    notebook->SetSelection(notebook->FindPage(Page(page.name)));
+    Pump(60);
+  }
+  plxtest::WindowManager manager;
+};
+
+TEST_F(MetricPagesOnScreen, EveryControlOfEveryPageIsReachableInsideTheVisiblePaneAt1280x800) {
+  if (!manager.IsRunning()) std::printf("no window manager: the pages are measured on the bare X server\n");
+  const wxRect frame = Frame()->GetScreenRect();
+  for (const PageList& page : Pages()) {
+    SCOPED_TRACE(page.name);
+    Show(page);
+    wxWindow* panel = Page(page.name);
+    ASSERT_TRUE(panel->IsShownOnScreen());
+    wxScrolledWindow* scrolled = ScrolledOf(panel);
+    ASSERT_NE(nullptr, scrolled);
+    scrolled->Scroll(0, 0);
+    Pump(20);
+    // The pane, its scroll bars included, lies inside the frame: none of it
+    // is cut off by the window's edge.
+    const wxRect pane = scrolled->GetScreenRect();
+    EXPECT_TRUE(frame.Contains(pane)) << "pane " << pane.x << "," << pane.y << " " << pane.width << "x"
+                                      << pane.height;
+    const wxSize client = scrolled->GetClientSize();
+    const wxSize virt = scrolled->GetVirtualSize();
+    std::printf("%-32s pane %4d x %4d, contents %4d x %4d\n", page.name, client.x, client.y, virt.x, virt.y);
+    // The aggregation pages stack each metric's label over its statistics
+    // and put the search radius under them: they need no sideways scrolling.
+    if (std::string(page.name).find("AGGREGATION") != std::string::npos) {
+      EXPECT_LE(virt.x, client.x);
+    }
+    bool right = false, below = false;
+    for (wxWindow* control : Controls(scrolled)) {
+      const wxRect at(scrolled->CalcUnscrolledPosition(scrolled->ScreenToClient(control->GetScreenPosition())),
+                      control->GetSize());
+      const std::string what = std::string(control->GetName().utf8_str()) + " \"" +
+                               std::string(control->GetLabel().utf8_str()) + "\"";
+      EXPECT_GE(at.x, 0) << what;
+      EXPECT_GE(at.y, 0) << what;
+      EXPECT_LE(at.GetRight(), virt.x - 1) << what;
+      EXPECT_LE(at.GetBottom(), virt.y - 1) << what;
+      right = right || at.GetRight() >= client.x;
+      below = below || at.GetBottom() >= client.y;
+    }
+    // What lies beyond the pane is a scroll away, with the bar shown.
+    if (right) {
+      EXPECT_TRUE(scrolled->HasScrollbar(wxHORIZONTAL));
+    }
+    if (below) {
+      EXPECT_TRUE(scrolled->HasScrollbar(wxVERTICAL));
+    }
+    EXPECT_EQ(std::vector<wxString>{}, settingstest::CutOffLabels(panel));
+  }
+  Show(PageNamed("ID_CPNL_CLASS_AGGREGATION"));
+  EXPECT_TRUE(TakeScreenshot("plx_gui_metrics_class_aggregation_1280x800.png"));
+  Show(PageNamed("ID_CPNL_PATCH_AGGREGATION"));
+  EXPECT_TRUE(TakeScreenshot("plx_gui_metrics_patch_aggregation_1280x800.png"));
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+#pragma once
+
+// A window manager on the test's X display, for the tests that must see the
+// windows the way a user's desktop places and sizes them (a frame shown
+// first at a provisional size and then at the one the manager gives it).
+// Header only, like ChildProgram.h. Without openbox on the machine the test
+// runs on the bare X server: IsRunning() says which.
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "support/ChildProgram.h"
+
+namespace plxtest {
+
+class WindowManager {
+ public:
+  // Starts openbox on $DISPLAY unless a window manager already runs there,
+  // and waits up to 10 s until it manages the screen.
+  // PLX_TEST_NO_WINDOW_MANAGER runs the test as on a machine without one.
+  WindowManager() {
+    if (std::getenv("PLX_TEST_NO_WINDOW_MANAGER") != nullptr) return;
+    if (Managed()) {
+      running_ = true;
+      return;
+    }
+    if (std::system("command -v openbox >/dev/null 2>&1 && command -v xprop >/dev/null 2>&1") != 0) return;
+    const std::string openbox = CommandOutput("command -v openbox");
+    program_ = std::make_unique<ChildProgram>(
+        std::vector<std::string>{openbox.substr(0, openbox.find('\n')), "--sm-disable"});
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!Managed() && program_->Running() && std::chrono::steady_clock::now() < give_up)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    running_ = Managed();
+  }
+  bool IsRunning() const { return running_; }
+
+  // Whether a window manager manages the display: one that follows the
+  // desktop conventions names its check window on the root window.
+  static bool Managed() {
+    return CommandOutput("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") != std::string::npos;
+  }
+
+ private:
+
+  std::unique_ptr<ChildProgram> program_;
+  bool running_ = false;
+};
+
+}  // namespace plxtest
