@@ -1,30 +1,41 @@
 // The whole-landscape engine end to end, as a user runs it, beside scipy's
 // labelling of the same map.
 //
-// The map: a clustered class map of 8 classes and a little background,
-// written as a tiled Int16 GeoTIFF of 30 m cells; each cell copies its left or
-// upper neighbour or, with a probability of PLX_NEW_CLASS_PERMILLE per
-// thousand cells (default 50: a mean patch of about 27 cells under the 8-cell
-// rule), starts a new class. The model: the 8-cell rule, a fixed edge depth of
-// 60 m, a search radius and CONNECT threshold of 300 m, and every class and
-// landscape metric that needs no property table (contrast and similarity do),
-// alone or together with every such patch metric. The run: load, preparation,
-// scan, patch-ID grids, the three landscape phases, adjacency and the metric
-// writers (CEngine_NSTD::Run), then the result text files as the automatic
-// save writes them.
+// The maps, written as tiled Int16 GeoTIFFs of 30 m cells:
+//   clustered:  8 classes and a little background; each cell copies its left
+//               or upper neighbour or, with a probability of
+//               PLX_NEW_CLASS_PERMILLE per thousand cells (default 50: a mean
+//               patch of about 27 cells under the 8-cell rule), starts a new
+//               class (ClusteredMap.h);
+//   fragmented: Gaussian noise smoothed with sigma 2 and cut at its octiles
+//               into 8 classes, about 8.4 cells a patch (FragmentedMap.h), the
+//               common case of classified land cover.
+// The model: the 8-cell rule, a fixed edge depth of 60 m, a search radius and
+// CONNECT threshold of 300 m, and every class and landscape metric that needs
+// no property table (contrast and similarity do), alone or together with
+// every such patch metric. The run: load, preparation, scan, patch-ID grids,
+// the three landscape phases, adjacency and the metric writers
+// (CEngine_NSTD::Run), then the result text files as the automatic save
+// writes them.
 //
 // Arguments: side of the square map (2250, 3000, 10000 = 10^8 cells), the
-// patch level (0 off, 1 on), threads (PLX_THREADS; 0 for all the machine's).
+// map (0 clustered, 1 fragmented), the patch level (0 off, 1 on), threads
+// (PLX_THREADS; 0 for all the machine's).
 // Reported per run: wall time of every phase, of the run and of the result
-// files, the result text written per second, the peak resident memory as
-// bytes per cell beyond the loaded layer (overall and per phase), the patch
-// count, and the time of scipy.ndimage.label once per class on the same map
-// (through /usr/bin/python3, bench/label_classes.py) with the run's ratio to
-// it. Memory is sampled every 10 ms; work that makes no progress call (the
-// patch-ID grids, the adjacency table and the metric writers) is recognised
-// when it ends, so its memory counts with the phase before it.
+// files; the processor time (user + system) of the run and of the files; the
+// result text written per second; the peak resident memory beyond the loaded
+// layer as bytes per cell (overall and per phase) and per patch (overall);
+// the patch count; and the time of scipy.ndimage.label once per class on the
+// same map (through /usr/bin/python3, bench/label_classes.py), wall and
+// processor, with the run's ratios to it (all_per_scipy counts the result
+// files in). On a machine others use at the same time, read the one-thread
+// runs by run_cpu_per_scipy_cpu. Memory is sampled every 10 ms; work that
+// makes no progress call (the patch-ID grids, the adjacency table and the
+// metric writers) is recognised when it ends, so its memory counts with the
+// phase before it.
 //
 //   build/bench/plx_bench_EngineNSTD --benchmark_filter='/3000/'
+//   build/bench/plx_bench_EngineNSTD --benchmark_filter='side:3000/map:1/'
 
 #include <atomic>
 #include <chrono>
@@ -41,6 +52,7 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include "analysis/engines/CEngine_NSTD.h"
 #include "analysis/engines/IResultStore.h"
@@ -48,6 +60,7 @@
 #include "analysis/engines/RunResultFiles.h"
 #include "bench/BenchFolder.h"
 #include "bench/ClusteredMap.h"
+#include "bench/FragmentedMap.h"
 #include "bench/NoUI.h"
 #include "core/CIO_ServicesDISK.h"
 #include "core/CProgressReporter.h"
@@ -179,32 +192,50 @@ class TimedNSTD : public plx::CEngine_NSTD {
   }
 };
 
-fs::path MapPath(int side) { return g_dir / ("map" + std::to_string(side) + ".tif"); }
+// The process's processor time so far, user and system.
+double ProcessCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
 
-// The clustered class map of the given side (written once per side).
-void MakeRaster(int side) {
-  const fs::path path = MapPath(side);
-  if (!fs::exists(path)) plxbench::MakeClusteredRaster(path, side, g_newClassPermille);
+enum MapKind { kClustered, kFragmented };
+
+fs::path MapPath(int side, int kind) {
+  return g_dir / ((kind == kFragmented ? "frag" : "map") + std::to_string(side) + ".tif");
+}
+
+// The class map of the given side and kind (written once each).
+void MakeRaster(int side, int kind) {
+  const fs::path path = MapPath(side, kind);
+  if (fs::exists(path)) return;
+  if (kind == kFragmented)
+    plxbench::MakeFragmentedRaster(path, side);
+  else
+    plxbench::MakeClusteredRaster(path, side, g_newClassPermille);
 }
 
 // scipy's labelling time of the map, once per class (measured once per side).
 struct Yardstick {
   double seconds = 0;
   double patches = 0;
+  double cpuSeconds = 0;
 };
 
-Yardstick ScipyLabelling(int side) {
-  static std::map<int, Yardstick> known;
-  const auto it = known.find(side);
+Yardstick ScipyLabelling(int side, int kind) {
+  static std::map<std::pair<int, int>, Yardstick> known;
+  const auto it = known.find({side, kind});
   if (it != known.end()) return it->second;
-  const std::string command = "/usr/bin/python3 " PLX_BENCH_SOURCE_DIR "/label_classes.py " + MapPath(side).string() +
-                              " 999 8";
+  const std::string command =
+      "/usr/bin/python3 " PLX_BENCH_SOURCE_DIR "/label_classes.py " + MapPath(side, kind).string() + " 999 8";
   Yardstick y;
   if (FILE* pipe = popen(command.c_str(), "r")) {
-    if (std::fscanf(pipe, "SECONDS %lf PATCHES %lf", &y.seconds, &y.patches) != 2) y = Yardstick{};
+    if (std::fscanf(pipe, "SECONDS %lf PATCHES %lf CPU %lf", &y.seconds, &y.patches, &y.cpuSeconds) != 3)
+      y = Yardstick{};
     pclose(pipe);
   }
-  known[side] = y;
+  known[{side, kind}] = y;
   return y;
 }
 
@@ -228,9 +259,10 @@ void SelectTableFreeMetrics(plx::IModel_CAT& model, bool patchLevel) {
 
 void BM_EngineNSTD(benchmark::State& state) {
   const int side = static_cast<int>(state.range(0));
-  const bool patchLevel = state.range(1) != 0;
-  const int threads = static_cast<int>(state.range(2));
-  MakeRaster(side);
+  const int kind = static_cast<int>(state.range(1));
+  const bool patchLevel = state.range(2) != 0;
+  const int threads = static_cast<int>(state.range(3));
+  MakeRaster(side, kind);
   if (threads > 0)
     setenv("PLX_THREADS", std::to_string(threads).c_str(), 1);
   else
@@ -243,7 +275,7 @@ void BM_EngineNSTD(benchmark::State& state) {
   std::shared_ptr<plx::IModel_CAT> model = plx::CreateModel(1);
   session->SetModel(model);
   SelectTableFreeMetrics(*model, patchLevel);
-  const std::wstring line = MapPath(side).wstring() + L", x, 999, x, x, 1, x, IDF_GeoTIFF";
+  const std::wstring line = MapPath(side, kind).wstring() + L", x, 999, x, x, 1, x, IDF_GeoTIFF";
   if (model->GetBatch()->AddLine(line, true) != plx::STATUS_OK) {
     state.SkipWithError("batch line refused");
     return;
@@ -268,11 +300,14 @@ void BM_EngineNSTD(benchmark::State& state) {
     std::size_t patchRows = 0;
     double resultBytes = 0;
     const Clock::time_point runStart = Clock::now();
+    const double cpuStart = ProcessCpuSeconds();
     Clock::time_point runEnd;
+    double cpuRunEnd = 0, cpuEnd = 0;
     {
       auto engine = std::make_shared<TimedNSTD>(model, &counter);
       auto sets = engine->Run();
       runEnd = Clock::now();
+      cpuRunEnd = ProcessCpuSeconds();
       timeline.Enter(kWrite);
       if (sets.size() != 1) {
         sampling = false;
@@ -285,6 +320,7 @@ void BM_EngineNSTD(benchmark::State& state) {
       store->AddAll(sets);
       if (!plx::SaveRunResultFiles(*store, *engine, counter, (g_dir / "res").wstring())) std::abort();
       timeline.Touch();
+      cpuEnd = ProcessCpuSeconds();
       for (const wchar_t* ext : {L"adj", L"patch", L"class", L"land"}) {
         const fs::path file = g_dir / (L"res." + std::wstring(ext));
         std::error_code ec;
@@ -307,19 +343,31 @@ void BM_EngineNSTD(benchmark::State& state) {
     }
     const double runSeconds = std::chrono::duration<double>(runEnd - runStart).count();
     const double analysisSeconds = runSeconds - timeline.Seconds(kLoad);
-    const Yardstick scipy = ScipyLabelling(side);
+    const Yardstick scipy = ScipyLabelling(side, kind);
     state.counters["threads"] = plx::WorkerThreadCount();
     state.counters["run_s"] = runSeconds;
     state.counters["analysis_s"] = analysisSeconds;
     state.counters["scipy_label_s"] = scipy.seconds;
     state.counters["analysis_per_scipy"] = scipy.seconds > 0 ? analysisSeconds / scipy.seconds : 0;
     state.counters["run_per_scipy"] = scipy.seconds > 0 ? runSeconds / scipy.seconds : 0;
+    state.counters["run_cpu_s"] = cpuRunEnd - cpuStart;
+    state.counters["scipy_label_cpu_s"] = scipy.cpuSeconds;
+    // Processor time beside processor time: the ratio a busy machine leaves
+    // nearly alone (on one thread; on several it adds the threads' time up).
+    state.counters["run_cpu_per_scipy_cpu"] = scipy.cpuSeconds > 0 ? (cpuRunEnd - cpuStart) / scipy.cpuSeconds : 0;
+    state.counters["write_cpu_s"] = cpuEnd - cpuRunEnd;
+    // Run and result files together: what a user waits for.
+    state.counters["all_per_scipy"] =
+        scipy.seconds > 0 ? (runSeconds + timeline.Seconds(kWrite)) / scipy.seconds : 0;
     state.counters["write_MB_per_s"] =
         timeline.Seconds(kWrite) > 0 ? resultBytes / 1e6 / timeline.Seconds(kWrite) : 0;
     state.counters["result_MB"] = resultBytes / 1e6;
     state.counters["peak_B_per_cell_beyond_layer"] =
         (static_cast<double>(hwmKb - baseKb) * 1024.0 - layerBytes) / cells;
     state.counters["peak_MB"] = static_cast<double>(hwmKb - baseKb) / 1024.0;
+    if (scipy.patches > 0)
+      state.counters["peak_B_per_patch_beyond_layer"] =
+          (static_cast<double>(hwmKb - baseKb) * 1024.0 - layerBytes) / scipy.patches;
     if (patchLevel) state.counters["patch_rows"] = static_cast<double>(patchRows);
     state.counters["scipy_patches"] = scipy.patches;
     state.counters["mean_patch_cells"] = scipy.patches > 0 ? cells / scipy.patches : 0;
@@ -330,8 +378,8 @@ void BM_EngineNSTD(benchmark::State& state) {
 }
 
 BENCHMARK(BM_EngineNSTD)
-    ->ArgNames({"side", "patch", "threads"})
-    ->ArgsProduct({{2250, 3000, 10000}, {0, 1}, {1, 2, 4, 0}})
+    ->ArgNames({"side", "map", "patch", "threads"})
+    ->ArgsProduct({{2250, 3000, 10000}, {kClustered, kFragmented}, {0, 1}, {1, 2, 4, 0}})
     ->Unit(benchmark::kSecond)
     ->Iterations(1)
     ->UseRealTime();

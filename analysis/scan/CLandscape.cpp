@@ -146,6 +146,7 @@ std::int32_t CLandscape::ProcessPatchLevel(std::shared_ptr<ILayer_INT32> layer) 
   const double R = model->GetNumericValue(numeric::pclSEARCH_RADIUS, 0) / cellSize;
 
   boundaryContrastEdge = 0;
+  joinsAfterMade_ = false;
   if (progress) {
     progress->SetRange(0, static_cast<std::int32_t>(patches.size()));
     progress->SetText(L"Processing landscape: phase I (patch level analysis).");
@@ -166,8 +167,16 @@ std::int32_t CLandscape::ProcessPatchLevel(std::shared_ptr<ILayer_INT32> layer) 
   if ((needs.needsProximity || needs.needsSimilarity) && R >= 1) {
     ParallelProgress pass(progress.get());
     const bool onGrid = EdgeCellTree::WholeSquaredDistance(R * R + 1) <= EdgeCellGrid::kMaxGridSq;
-    ProximitySums(patches, *layer, onGrid ? &EdgeGrid(*layer) : nullptr, R, needs.needsProximity,
-                  needs.needsSimilarity, similarityTable, distribution ? distribution->GetEndIndex() : 0, pass);
+    // Phase II's CONNECT joins on the grid look for the same partners within
+    // the threshold: counted here from these searches when they reach it.
+    const double t = model->GetNumericValue(numeric::clTHRESHOLD_DISTANCE, 0) / cellSize;
+    const bool countJoins = JoinsNeeded(*model) && t >= 0 && t * t <= EdgeCellGrid::kMaxGridSq;
+    joinsAfterMade_ = ProximitySums(patches, *layer, onGrid ? &EdgeGrid(*layer) : nullptr, R, needs.needsProximity,
+                                    needs.needsSimilarity, similarityTable,
+                                    distribution ? distribution->GetEndIndex() : 0, pass,
+                                    countJoins ? &joinsAfter_ : nullptr,
+                                    static_cast<std::int64_t>(std::floor(t * t)));
+    joinsAfterThreshold_ = t;
   }
   return 1;
 }
@@ -182,10 +191,12 @@ namespace {
 // otherwise by each class's own search.
 class JoinCounter {
  public:
+  // `counted`, when not null, holds every patch's joins with the patches of
+  // its class later in the list, counted in phase I for this threshold.
   JoinCounter(const ILayer_INT32& layer, const std::vector<std::shared_ptr<CPatch>>& patches,
-              const EdgeCellGrid* grid, double threshold)
-      : layer_(layer), threshold_(threshold), grid_(grid) {
-    if (!grid_) return;
+              const EdgeCellGrid* grid, double threshold, const std::vector<std::int32_t>* counted)
+      : layer_(layer), threshold_(threshold), grid_(grid), counted_(counted) {
+    if (!grid_ && !counted_) return;
     positionOf_.reserve(patches.size());
     for (std::size_t i = 0; i < patches.size(); ++i)
       positionOf_.emplace_back(patches[i].get(), static_cast<std::int32_t>(i));
@@ -196,7 +207,7 @@ class JoinCounter {
     return threshold >= 0 && threshold * threshold <= EdgeCellGrid::kMaxGridSq;
   }
   void AddJoins(CClass& cls) const {
-    if (!grid_) {
+    if (!grid_ && !counted_) {
       cls.CountJoins(threshold_);
       return;
     }
@@ -206,6 +217,13 @@ class JoinCounter {
                                        std::make_pair(static_cast<const CPatch*>(cls.patches[k]), std::int32_t{-1}));
       positions[k] = it->second;
     }
+    if (counted_) {
+      // Whole numbers: their sum does not depend on its order.
+      std::int64_t joins = 0;
+      for (std::int32_t pos : positions) joins += (*counted_)[static_cast<std::size_t>(pos)];
+      cls.data.joins += static_cast<double>(joins);
+      return;
+    }
     cls.data.joins += JoinsOnGrid(cls, threshold_, *grid_, positions, layer_);
   }
 
@@ -213,6 +231,7 @@ class JoinCounter {
   const ILayer_INT32& layer_;
   double threshold_;
   const EdgeCellGrid* grid_;
+  const std::vector<std::int32_t>* counted_;
   std::vector<std::pair<const CPatch*, std::int32_t>> positionOf_;
 };
 
@@ -462,9 +481,12 @@ void CLandscape::ProcessClassLevel(const ILayer_INT32& layer) {
   }
   const double threshold = model->GetNumericValue(numeric::clTHRESHOLD_DISTANCE, 0) / layer.GetCellSize();
   std::unique_ptr<JoinCounter> joins;
+  const bool counted =
+      joinsAfterMade_ && joinsAfterThreshold_ == threshold && joinsAfter_.size() == patches.size();
   if (joinsNeeded)
-    joins.reset(new JoinCounter(layer, patches, JoinCounter::OnGrid(threshold) ? &EdgeGrid(layer) : nullptr,
-                                threshold));
+    joins.reset(new JoinCounter(layer, patches,
+                                !counted && JoinCounter::OnGrid(threshold) ? &EdgeGrid(layer) : nullptr, threshold,
+                                counted ? &joinsAfter_ : nullptr));
   ParallelProgress pass(progress.get());
   // Each patch's circle, then each class's own sums and joins, on the worker
   // threads: every step writes only its patch's or its class's record.
@@ -491,6 +513,8 @@ void CLandscape::ProcessClassLevel(const ILayer_INT32& layer) {
     AddClass(*cls);
   }
   edgeGrid_.reset();
+  joinsAfter_ = std::vector<std::int32_t>();
+  joinsAfterMade_ = false;
 }
 
 void CLandscape::ProcessLandscapeLevel(double cellSize) {

@@ -97,6 +97,12 @@ class CLandscape {
   void ProcessClassLevel(const ILayer_INT32& layer);
 
   std::unique_ptr<EdgeCellGrid> edgeGrid_;
+  // Every patch's CONNECT joins with the later patches of its class, counted
+  // by phase I's proximity searches when they reach the threshold (made,
+  // and for which threshold in cells), kept for phase II.
+  std::vector<std::int32_t> joinsAfter_;
+  bool joinsAfterMade_ = false;
+  double joinsAfterThreshold_ = -1;
 };
 
 // Whether any selected metric needs the patches' related circles (CIRCLE),

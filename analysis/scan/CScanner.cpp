@@ -202,14 +202,18 @@ void CScanner::Scan(std::shared_ptr<CLandscape>& landscape, std::shared_ptr<ILay
     L.AttachDescriptors(*descriptors);
   } catch (const std::bad_alloc&) {
     if (auto log = GetLog()) log->Add(LOG_ERROR, L"Cannot allocate memory for landscape components.");
+    buffers_.records.reset();
     DropPartialScan();
     throw;
   } catch (...) {
     // A stop request or an error: the partly built landscape is dropped here,
     // not kept (with the bit grid) until the next scan.
+    buffers_.records.reset();
     DropPartialScan();
     throw;
   }
+  // The records own their storage from here: the next scan starts its own.
+  buffers_.records.reset();
   landscape = landscape_;
 }
 
@@ -441,7 +445,8 @@ std::shared_ptr<CPatch> CScanner::Fill(std::int32_t row, std::int32_t col, std::
   const std::int32_t d = codes_[seed];
   std::shared_ptr<CPatch> patch;
   try {
-    patch = std::make_shared<CPatch>(d, id, row, col);
+    if (!buffers.records) buffers.records = MakePatchRecordPool();
+    patch = std::allocate_shared<CPatch>(PatchRecordAllocator<CPatch>(buffers.records), d, id, row, col);
   } catch (const std::bad_alloc&) {
     throw std::runtime_error("Cannot allocate memory for new patches.");
   }

@@ -21,6 +21,7 @@
 #include "analysis/scan/CPatch.h"
 #include "analysis/scan/IScanner.h"
 #include "analysis/scan/LinearBits.h"
+#include "analysis/scan/PatchRecordAllocator.h"
 
 namespace plx {
 
@@ -56,6 +57,9 @@ class CScanner : public IScanner {
   struct FillBuffers {
     std::vector<StackCell> stack;
     std::vector<EdgeCell> edges;  // edge cells of the patch being filled
+    // The patch records of the scan in progress on this thread (made on the
+    // first patch, let go at the scan's end: the records keep it).
+    std::shared_ptr<PatchRecordPool> records;
   };
   class QueuedBits;
   class LabelMarks;

@@ -99,21 +99,47 @@ class SimilarityMatrix {
 };
 
 // The partners a patch met in its searches, with the smallest squared
-// distance to each once Reduce has run; one list per thread, reused.
+// distance to each once Reduce has run; one list per thread, reused. A small
+// hash table of the positions met keeps one entry per partner, so that
+// Reduce sorts the partners rather than every cell met; a patch that meets
+// more partners than the table holds keeps the rest as they come.
 class PartnerList {
  public:
-  void Clear() { hits_.clear(); }
+  void Clear() {
+    hits_.clear();
+    ++stamp_;
+    unique_ = true;
+  }
   void Add(std::int32_t pos, std::int64_t d2) {
     // Neighbouring cells mostly belong to the partner just met.
     if (!hits_.empty() && hits_.back().first == pos) {
       if (d2 < hits_.back().second) hits_.back().second = d2;
       return;
     }
+    if (unique_) {
+      std::uint32_t slot = (static_cast<std::uint32_t>(pos) * 2654435761u) >> (32 - kSlotBits);
+      for (;; slot = (slot + 1) & (kSlots - 1)) {
+        Slot& s = slots_[slot];
+        if (s.stamp != stamp_) {
+          if (hits_.size() >= kSlots / 2) break;  // full enough: no more entries
+          s = Slot{stamp_, pos, static_cast<std::uint32_t>(hits_.size())};
+          hits_.emplace_back(pos, d2);
+          return;
+        }
+        if (s.pos == pos) {
+          std::int64_t& best = hits_[s.index].second;
+          if (d2 < best) best = d2;
+          return;
+        }
+      }
+      unique_ = false;
+    }
     hits_.emplace_back(pos, d2);
   }
   // Sorts by position and keeps each position's smallest distance.
   const std::vector<std::pair<std::int32_t, std::int64_t>>& Reduce() {
     std::sort(hits_.begin(), hits_.end());
+    if (unique_) return hits_;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < hits_.size(); ++i)
       if (kept == 0 || hits_[kept - 1].first != hits_[i].first) hits_[kept++] = hits_[i];
@@ -122,7 +148,17 @@ class PartnerList {
   }
 
  private:
+  static constexpr int kSlotBits = 8;
+  static constexpr std::uint32_t kSlots = 1u << kSlotBits;
+  struct Slot {
+    std::uint64_t stamp = 0;
+    std::int32_t pos = 0;
+    std::uint32_t index = 0;
+  };
   std::vector<std::pair<std::int32_t, std::int64_t>> hits_;
+  std::vector<Slot> slots_ = std::vector<Slot>(kSlots);
+  std::uint64_t stamp_ = 1;  // above every slot's first stamp
+  bool unique_ = true;
 };
 
 // The squared distance below which ENN looks for partners in the grid before
@@ -161,6 +197,26 @@ void NearestNeighbours(std::vector<std::shared_ptr<CPatch>>& patches, const ILay
       best[i] = b;
     }
   });
+  // The few left look once more on the grid, as far as it serves, so that a
+  // class whose patches all find a partner there never builds its tree.
+  std::vector<std::int32_t> farther;
+  for (std::size_t i = 0; i < patches.size(); ++i)
+    if (best[i] == EdgeCellTree::kNone && groups[groupOf[i]].size() >= 2) farther.push_back(static_cast<std::int32_t>(i));
+  ForEachBlock(farther.size(), BlockFor(farther.size(), kPatchBlock), nullptr, [&](std::size_t first, std::size_t last) {
+    for (std::size_t k = first; k < last; ++k) {
+      const std::size_t i = static_cast<std::size_t>(farther[k]);
+      const CPatch& m = *patches[i];
+      std::int64_t b = EdgeCellTree::kNone;
+      WithSameClassTest(runs, groups[groupOf[i]], static_cast<std::int32_t>(i), m.classCode, codes, [&](auto keep) {
+        for (const EdgeCell& e : m.edgeCells) {
+          grid.NearestWhere(e.row, e.col, keep, EdgeCellGrid::kMaxGridSq, b,
+                            OpenSides(codes, rows, cols, e.row, e.col, m.classCode));
+          if (b <= 1) break;
+        }
+      });
+      best[i] = b;
+    }
+  });
   // The others ask their class's tree, built once for the class.
   for (const std::vector<std::int32_t>& members : groups) {
     if (members.size() < 2) continue;
@@ -193,10 +249,12 @@ void NearestNeighbours(std::vector<std::shared_ptr<CPatch>>& patches, const ILay
   });
 }
 
-void ProximitySums(std::vector<std::shared_ptr<CPatch>>& patches, const ILayer_INT32& layer,
+bool ProximitySums(std::vector<std::shared_ptr<CPatch>>& patches, const ILayer_INT32& layer,
                    const EdgeCellGrid* grid, double R, bool proximity, bool similarity,
-                   const ITable_SquarePLX* similarityTable, std::int32_t endIndex, ParallelProgress& progress) {
+                   const ITable_SquarePLX* similarityTable, std::int32_t endIndex, ParallelProgress& progress,
+                   std::vector<std::int32_t>* joinsAfter, std::int64_t joinsMaxSq) {
   const std::int64_t maxSq = EdgeCellTree::WholeSquaredDistance(R * R + 1);
+  if (joinsAfter) joinsAfter->clear();
   const SimilarityMatrix sim(similarity ? similarityTable : nullptr, endIndex);
   const std::int32_t* codes = layer.GetCells();
   const std::int64_t rows = layer.GetTotalRows(), cols = layer.GetTotalCols();
@@ -205,9 +263,9 @@ void ProximitySums(std::vector<std::shared_ptr<CPatch>>& patches, const ILayer_I
   // The sums of the patch at `self` over the partners its searches met. A
   // pair (m, H), m before H in the list, weighs both of its terms with the
   // similarity of (m's class, H's class).
-  auto addTerms = [&](std::int32_t self, PartnerList& list) {
+  auto addTerms = [&](std::int32_t self, const std::vector<std::pair<std::int32_t, std::int64_t>>& partners) {
     CPatch& x = *patches[static_cast<std::size_t>(self)];
-    for (const auto& [pos, d2] : list.Reduce()) {
+    for (const auto& [pos, d2] : partners) {
       const double k = std::sqrt(static_cast<double>(d2));
       if (!(k <= R)) continue;
       const double k2 = k * k;
@@ -221,7 +279,11 @@ void ProximitySums(std::vector<std::shared_ptr<CPatch>>& patches, const ILayer_I
   };
 
   if (grid && maxSq <= EdgeCellGrid::kMaxGridSq) {
-    // Short radius: the disc around every edge cell in the grid.
+    // Short radius: the disc around every edge cell in the grid. Every
+    // partner comes with its smallest squared distance (EdgeSides.h), so
+    // those within joinsMaxSq are the patch's CONNECT partners.
+    const bool countJoins = joinsAfter && joinsMaxSq >= 0 && joinsMaxSq <= maxSq;
+    if (countJoins) joinsAfter->assign(patches.size(), 0);
     const std::vector<std::vector<std::int32_t>> groups = GroupByClass(patches);
     std::vector<std::size_t> groupOf(patches.size());
     for (std::size_t g = 0; g < groups.size(); ++g)
@@ -242,10 +304,16 @@ void ProximitySums(std::vector<std::shared_ptr<CPatch>>& patches, const ILayer_I
           search([self](std::int32_t pos, std::int64_t) { return pos >= 0 && pos != self; });
         else
           WithSameClassTest(runs, groups[groupOf[i]], self, code, codes, search);
-        addTerms(self, list);
+        const auto& partners = list.Reduce();
+        addTerms(self, partners);
+        if (!countJoins) continue;
+        std::int32_t joins = 0;
+        for (const auto& [pos, d2] : partners)
+          joins += pos > self && d2 <= joinsMaxSq && patches[static_cast<std::size_t>(pos)]->classCode == code;
+        (*joinsAfter)[i] = joins;
       }
     });
-    return;
+    return countJoins;
   }
   // Long radius: a tree over the edge cells of the patches that may pair,
   // one class at a time (all patches at once for similarity).
@@ -272,10 +340,11 @@ void ProximitySums(std::vector<std::shared_ptr<CPatch>>& patches, const ILayer_I
         auto add = [&](std::int32_t pos, std::int64_t d2, std::int64_t) { list.Add(pos, d2); };
         for (const EdgeCell& e : patches[static_cast<std::size_t>(self)]->edgeCells)
           tree.ForEachOther(e.row, e.col, maxSq, self, add, OpenSides(codes, rows, cols, e.row, e.col, code));
-        addTerms(self, list);
+        addTerms(self, list.Reduce());
       }
     });
   }
+  return false;
 }
 
 double JoinsOnGrid(const CClass& cls, double t, const EdgeCellGrid& grid, const std::vector<std::int32_t>& positions,

@@ -36,9 +36,17 @@ void NearestNeighbours(std::vector<std::shared_ptr<CPatch>>& patches, const ILay
 // += the partner's area x similarity(own class, partner's class) / K^2 (any
 // class, when similarity). `grid` serves radii it covers
 // (EdgeCellGrid::kMaxGridSq) and may be null otherwise.
-void ProximitySums(std::vector<std::shared_ptr<CPatch>>& patches, const ILayer_INT32& layer,
+// With `joinsAfter`, when the search runs on the grid and reaches
+// `joinsMaxSq` (at most the radius's whole squared distance), the same
+// searches also count, for every patch, the patches of its class later in the
+// list whose edge cells come within that squared distance of its own: the
+// CONNECT joins of JoinsOnGrid for the threshold whose floored square it is,
+// without a second search. Returns whether the counts were made (else
+// `joinsAfter` is left empty).
+bool ProximitySums(std::vector<std::shared_ptr<CPatch>>& patches, const ILayer_INT32& layer,
                    const EdgeCellGrid* grid, double R, bool proximity, bool similarity,
-                   const ITable_SquarePLX* similarityTable, std::int32_t endIndex, ParallelProgress& progress);
+                   const ITable_SquarePLX* similarityTable, std::int32_t endIndex, ParallelProgress& progress,
+                   std::vector<std::int32_t>* joinsAfter = nullptr, std::int64_t joinsMaxSq = -1);
 
 // The CONNECT joins of one class: the number of pairs of its patches whose
 // edge cells come within t cell widths, through the grid (t^2 within
