@@ -12,11 +12,8 @@
 #include <filesystem>
 #include <vector>
 
-#include <cpl_string.h>
-#include <gdal.h>
-#include <gdal_frmts.h>
-
 #include "bench/TableFreeMetrics.h"
+#include "bench/TiledGeoTiff.h"
 #include "bench/XorShift64.h"
 #include "model/IModel_CAT.h"
 #include "model/PlxIds.h"
@@ -59,23 +56,8 @@ class ClusteredMapRows {
 
 // Writes the map as a tiled Int16 GeoTIFF of side x side cells of 30 m.
 inline void MakeClusteredRaster(const std::filesystem::path& path, int side, int newClassPermille) {
-  GDALRegister_GTiff();
-  GDALDriverH drv = GDALGetDriverByName("GTiff");
-  char** options = nullptr;
-  options = CSLSetNameValue(options, "TILED", "YES");
-  options = CSLSetNameValue(options, "BIGTIFF", "IF_SAFER");
-  GDALDatasetH ds = GDALCreate(drv, path.string().c_str(), side, side, 1, GDT_Int16, options);
-  CSLDestroy(options);
-  double gt[6] = {0, 30, 0, 30.0 * side, 0, -30};
-  GDALSetGeoTransform(ds, gt);
-  GDALRasterBandH band = GDALGetRasterBand(ds, 1);
-  GDALSetRasterUnitType(band, "m");
   ClusteredMapRows rows(side, newClassPermille);
-  for (int r = 0; r < side; ++r) {
-    std::vector<std::int16_t> row = rows.Next();
-    if (GDALRasterIO(band, GF_Write, 0, r, side, 1, row.data(), side, 1, GDT_Int16, 0, 0) != CE_None) std::abort();
-  }
-  GDALClose(ds);
+  WriteTiledInt16GeoTiff(path, side, [&rows](int, std::vector<std::int16_t>& row) { row = rows.Next(); });
 }
 
 // Selects every patch, class and landscape metric but those that need a

@@ -14,9 +14,7 @@
 #include <filesystem>
 #include <vector>
 
-#include <cpl_string.h>
-#include <gdal.h>
-#include <gdal_frmts.h>
+#include "bench/TiledGeoTiff.h"
 
 #include "bench/XorShift64.h"
 
@@ -75,21 +73,10 @@ inline std::vector<std::int16_t> FragmentedMapCells(int side) {
 // Writes the map as a tiled Int16 GeoTIFF of side x side cells of 30 m.
 inline void MakeFragmentedRaster(const std::filesystem::path& path, int side) {
   const std::vector<std::int16_t> cells = FragmentedMapCells(side);
-  GDALRegister_GTiff();
-  GDALDriverH drv = GDALGetDriverByName("GTiff");
-  char** options = nullptr;
-  options = CSLSetNameValue(options, "TILED", "YES");
-  options = CSLSetNameValue(options, "BIGTIFF", "IF_SAFER");
-  GDALDatasetH ds = GDALCreate(drv, path.string().c_str(), side, side, 1, GDT_Int16, options);
-  CSLDestroy(options);
-  double gt[6] = {0, 30, 0, 30.0 * side, 0, -30};
-  GDALSetGeoTransform(ds, gt);
-  GDALRasterBandH band = GDALGetRasterBand(ds, 1);
-  GDALSetRasterUnitType(band, "m");
-  if (GDALRasterIO(band, GF_Write, 0, 0, side, side, const_cast<std::int16_t*>(cells.data()), side, side, GDT_Int16, 0,
-                   0) != CE_None)
-    std::abort();
-  GDALClose(ds);
+  WriteTiledInt16GeoTiff(path, side, [&cells, side](int r, std::vector<std::int16_t>& row) {
+    const auto first = cells.begin() + static_cast<std::ptrdiff_t>(r) * side;
+    std::copy(first, first + side, row.begin());
+  });
 }
 
 }  // namespace plxbench

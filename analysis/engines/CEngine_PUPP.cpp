@@ -1,6 +1,7 @@
 #include "analysis/engines/CEngine_PUPP.h"
 
 #include "analysis/scan/CLayerPartitioner_PUPP.h"
+#include "analysis/scan/SampleCut.h"
 #include "core/CStencil.h"
 #include "core/Format.h"
 #include "core/ILayer_INT32.h"
@@ -20,8 +21,10 @@ std::int32_t CEngine_PUPP::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
   const std::int32_t radius =
       WindowRadius(numeric::KERNEL_SHAPE_PUPP, numeric::KERNEL_SQUARE_SIDE_PUPP, numeric::KERNEL_CIRCLE_RADIUS_PUPP,
                    numeric::KERNEL_HEXAGON_RADIUS_PUPP, layer->GetCellSize());
-  std::shared_ptr<CStencil> stencil =
-      MakeStencil(0, model->GetNumericIntValue(numeric::KERNEL_SHAPE_PUPP, 0), radius, 1);
+  const std::int32_t shape = model->GetNumericIntValue(numeric::KERNEL_SHAPE_PUPP, 0);
+  // No window can be placed: the raster is refused before the stencil is made.
+  if (RefuseWindowBeyondLandscape(*layer, shape, radius)) return STATUS_FAILED;
+  std::shared_ptr<CStencil> stencil = MakeStencil(0, shape, radius, 1);
   CLayerPartitioner_PUPP partitioner(
       layer, stencil, model->IsOptionSet(option::PUPP_USE_GRID, 0), model->GetStringValue(text::PUPP_GRID_INFO, 0),
       model->GetStringValue(text::PUPP_TABLE_PATH, 0), model->GetNumericValue(numeric::BORDER_PERCENT_PUPP, 0));

@@ -1,6 +1,7 @@
 #include "analysis/engines/CEngine_RAND.h"
 
 #include "analysis/scan/CLayerPartitioner_RAND.h"
+#include "analysis/scan/SampleCut.h"
 #include "core/CStencil.h"
 #include "core/Format.h"
 #include "core/ILayer_INT32.h"
@@ -19,7 +20,10 @@ CEngine_RAND::CEngine_RAND(std::shared_ptr<IModel_CAT> m, std::int32_t* counter,
 std::int32_t CEngine_RAND::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
   const Parameters& p = parameters_;
   const std::int32_t radius = WindowRadius(p.shape, p.side, p.circle, p.hexagon, layer->GetCellSize());
-  std::shared_ptr<CStencil> stencil = MakeStencil(0, model->GetNumericIntValue(p.shape, 0), radius, 1);
+  const std::int32_t shape = model->GetNumericIntValue(p.shape, 0);
+  // No window can be placed: the raster is refused before the stencil is made.
+  if (RefuseWindowBeyondLandscape(*layer, shape, radius)) return STATUS_FAILED;
+  std::shared_ptr<CStencil> stencil = MakeStencil(0, shape, radius, 1);
   const std::int32_t n = TruncateToInt32(model->GetNumericValue(p.count, 0));
   CLayerPartitioner_RAND partitioner(layer, stencil, n, model->GetNumericValue(p.border, 0), p.overlap);
   partitioner.SetProgress(progress);

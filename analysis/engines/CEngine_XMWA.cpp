@@ -108,14 +108,8 @@ std::int32_t CEngine_XMWA::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
   const std::int32_t shape = model->GetNumericIntValue(numeric::KERNEL_SHAPE_XMWA, 0);
   const std::int32_t radius = WindowRadius(*model, shape, cellSize);
   // A window that fits nowhere in the landscape has no centre: the grids
-  // would hold nothing but their fill value. It is refused before the
-  // stencil is built, which for a side far beyond the map (a size typed in
-  // the wrong unit) would take gigabytes for nothing.
-  const bool knownShape = shape == 0 || shape == 1;  // the stencil names what is wrong with others
-  if (knownShape && radius >= 0 && WindowExceedsLandscape(*layer, radius)) {
-    LogWindowTooLarge(*layer, radius);
-    return STATUS_FAILED;
-  }
+  // would hold nothing but their fill value.
+  if (RefuseWindowBeyondLandscape(*layer, shape, radius)) return STATUS_FAILED;
   // Refuses hexagons, unknown shapes and sizes out of range.
   std::shared_ptr<CStencil> stencil = MakeStencil(0, shape, radius, 1);
   const std::int32_t side = stencil->rows;  // the window of 2r + 1 cells and its ring

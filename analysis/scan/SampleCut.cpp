@@ -48,4 +48,11 @@ void LogWindowTooLarge(const ILayer_INT32& layer, std::int32_t radius) {
   }
 }
 
+bool RefuseWindowBeyondLandscape(const ILayer_INT32& layer, std::int32_t shape, std::int32_t radius) {
+  const bool knownShape = shape == 0 || shape == 1;
+  if (!knownShape || radius < 0 || !WindowExceedsLandscape(layer, radius)) return false;
+  LogWindowTooLarge(layer, radius);
+  return true;
+}
+
 }  // namespace plx

@@ -45,4 +45,12 @@ bool WindowExceedsLandscape(const ILayer_INT32& layer, std::int32_t radius);
 // landscape, so that no sample can be placed.
 void LogWindowTooLarge(const ILayer_INT32& layer, std::int32_t radius);
 
+// For the engines, before they build a window's stencil: a square or circle
+// (shape 0 or 1) of the radius that does not fit in the layer's landscape is
+// logged as LogWindowTooLarge does and true is returned, so the raster is
+// refused without the stencil, which for a size typed in the wrong unit would
+// take gigabytes for nothing. False for a window that fits, a negative radius
+// and other shapes (the stencil names what is wrong with those).
+bool RefuseWindowBeyondLandscape(const ILayer_INT32& layer, std::int32_t shape, std::int32_t radius);
+
 }  // namespace plx

@@ -413,21 +413,58 @@ TEST_F(SampledEngine, RandomWindowsWithoutALandscapeAreCountedAndNamed) {
   EXPECT_TRUE(TestLog().Contains(L"Sample ID file saved as: " + W("points00001.asc")));
 }
 
-TEST_F(SampledEngine, RandomWindowsLargerThanTheLandscapeAreNotDrawn) {
-  SetUpType(plx::ANALYSIS_RNOV);
-  Set(L"KERNEL_SQUARE_SIDE_RNOV", 60);  // radius 3: 7 cells across
+// A window that fits nowhere in the landscape can hold no sample: the raster
+// is refused (counted as failed, so the run cannot say it completed) before
+// the window's stencil is made. A side typed in the wrong unit (460 km on 10 m
+// cells, a stencil of 46001 x 46001 cells) is refused the same way, without
+// the gigabytes its stencil would take.
+struct OversizedWindowCase {
+  std::int32_t type;
+  const wchar_t* shapeName;
+  std::int32_t shape;
+  const wchar_t* sizeName;
+  double size;
+  const wchar_t* across;
+};
+
+void PrintTo(const OversizedWindowCase& c, std::ostream* os) { *os << Narrow(c.sizeName) << "=" << c.size; }
+
+class OversizedSampleWindow : public SampledEngine, public ::testing::WithParamInterface<OversizedWindowCase> {};
+
+TEST_P(OversizedSampleWindow, RefusesTheRasterBeforeTheStencilIsMade) {
+  const OversizedWindowCase& c = GetParam();
+  SetUpType(c.type);
+  Set(c.shapeName, c.shape);
+  Set(c.sizeName, c.size);
+  if (c.type == plx::ANALYSIS_RWOV) Set(L"SAMPLE_COUNT_RWOV", 5);
+  if (c.type == plx::ANALYSIS_RNOV) Set(L"SAMPLE_COUNT_RNOV", 5);
+  if (c.type == plx::ANALYSIS_PUPP) {
+    WriteBytes(dir_.path() / "p.kpt", "KPT_TABLE\r\n[1 : 1 : 4]\r\n");
+    model_->SetString(plx::text::PUPP_TABLE_PATH, W("p.kpt"));
+  }
   const std::wstring input = AddGrid("m.asc", "1 2 1 2 1 2 1 2\n", 1, 8);
   EXPECT_TRUE(Run().empty());
   EXPECT_EQ(TestLog().Records(),
             (std::vector<LogRecord>{{4, L"Starting run 1."},
                                     {4, L"Analyzing file: " + input},
-                                    {2,
-                                     L"The sample window (7 cells across) is larger than the landscape (1 rows, 8 "
-                                     L"columns): no sample can be placed."},
-                                    {4, L"0 points analyzed."},
-                                    {4, L"Sample ID file saved as: " + W("points00001.asc")},
+                                    {2, std::wstring(L"The sample window (") + c.across +
+                                            L" cells across) is larger than the landscape (1 rows, 8 columns): no "
+                                            L"sample can be placed."},
+                                    {4, L"Analysis failed for file: " + input},
                                     {4, L"Run 1 ended."}}));
+  EXPECT_FALSE(fs::exists(dir_.path() / "points00001.asc"));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OversizedSampleWindow,
+    ::testing::Values(
+        OversizedWindowCase{plx::ANALYSIS_RNOV, L"KERNEL_SHAPE_RNOV", 0, L"KERNEL_SQUARE_SIDE_RNOV", 60, L"7"},
+        OversizedWindowCase{plx::ANALYSIS_RWOV, L"KERNEL_SHAPE_RWOV", 1, L"KERNEL_CIRCLE_RADIUS_RWOV", 20, L"5"},
+        OversizedWindowCase{plx::ANALYSIS_RWOV, L"KERNEL_SHAPE_RWOV", 0, L"KERNEL_SQUARE_SIDE_RWOV", 460000,
+                            L"46001"},
+        OversizedWindowCase{plx::ANALYSIS_PUPP, L"KERNEL_SHAPE_PUPP", 0, L"KERNEL_SQUARE_SIDE_PUPP", 40, L"5"},
+        OversizedWindowCase{plx::ANALYSIS_PUPP, L"KERNEL_SHAPE_PUPP", 1, L"KERNEL_CIRCLE_RADIUS_PUPP", 230000,
+                            L"46001"}));
 
 // ---------------------------------------------------------------- stopping
 
