@@ -55,6 +55,7 @@
 #include <sys/resource.h>
 
 #include "analysis/engines/CEngine_NSTD.h"
+#include "analysis/engines/EngineBuilders.h"
 #include "analysis/engines/IResultStore.h"
 #include "analysis/engines/IResultsetSTD.h"
 #include "analysis/engines/RunResultFiles.h"
@@ -270,7 +271,8 @@ void BM_EngineNSTD(benchmark::State& state) {
 
   auto log = std::make_shared<PhaseLog>();
   plx::SetLog(log);
-  auto session = plx::CreateSession(std::make_shared<plxbench::NoUI>(), plx::CreateIOServicesDISK());
+  auto session = plx::CreateSession(std::make_shared<plxbench::NoUI>(), plx::CreateIOServicesDISK(),
+                                    plx::EngineBuilders());
   plx::SetSession(session);
   std::shared_ptr<plx::IModel_CAT> model = plx::CreateModel(1);
   session->SetModel(model);

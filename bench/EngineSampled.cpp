@@ -33,6 +33,7 @@
 #include "analysis/engines/CEngine_NSTD.h"
 #include "analysis/engines/CEngine_PUPP.h"
 #include "analysis/engines/CEngine_XUNI.h"
+#include "analysis/engines/EngineBuilders.h"
 #include "analysis/engines/IResultsetSTD.h"
 #include "bench/ClusteredMap.h"
 #include "bench/BenchFolder.h"
@@ -127,7 +128,8 @@ Timing g_whole;
 template <class Engine>
 Timing RunType(int type, int patchOption, int classOption, int landscapeOption,
                const std::function<void(plx::IModel_CAT&)>& configure) {
-  auto session = plx::CreateSession(std::make_shared<plxbench::NoUI>(), plx::CreateIOServicesDISK());
+  auto session = plx::CreateSession(std::make_shared<plxbench::NoUI>(), plx::CreateIOServicesDISK(),
+                                    plx::EngineBuilders());
   plx::SetSession(session);
   std::shared_ptr<plx::IModel_CAT> model = plx::CreateModel(1);
   session->SetModel(model);

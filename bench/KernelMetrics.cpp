@@ -34,6 +34,7 @@
 
 #include "analysis/engines/CEngine_UNIK.h"
 #include "analysis/engines/CEngine_XMWK.h"
+#include "analysis/engines/EngineBuilders.h"
 #include "analysis/engines/IPLX_Engine.h"
 #include "model/PlxIds.h"
 #include "bench/NoUI.h"
@@ -140,7 +141,8 @@ struct KernelCase {
 void RunKernelCase(benchmark::State& state, KernelCase c) {
   auto log = std::make_shared<ErrorLog>();
   plx::SetLog(log);
-  auto session = plx::CreateSession(std::make_shared<plxbench::NoUI>(), plx::CreateIOServicesDISK());
+  auto session = plx::CreateSession(std::make_shared<plxbench::NoUI>(), plx::CreateIOServicesDISK(),
+                                    plx::EngineBuilders());
   plx::SetSession(session);
   std::shared_ptr<plx::IModel_CAT> model = plx::CreateModel(1);
   session->SetModel(model);

@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include "analysis/engines/CEngine_NSTD.h"
+#include "analysis/engines/EngineBuilders.h"
 #include "analysis/engines/ExportMetricSurface.h"
 #include "analysis/engines/IResultsetSTD.h"
 #include "analysis/engines/PatchIdGrid.h"
@@ -48,7 +49,8 @@ class QuietLog : public plx::ILog {
 };
 
 void MakeSet() {
-  auto session = plx::CreateSession(std::make_shared<plxbench::NoUI>(), plx::CreateIOServicesDISK());
+  auto session = plx::CreateSession(std::make_shared<plxbench::NoUI>(), plx::CreateIOServicesDISK(),
+                                    plx::EngineBuilders());
   plx::SetSession(session);
   std::shared_ptr<plx::IModel_CAT> model = plx::CreateModel(1);
   session->SetModel(model);

@@ -34,6 +34,7 @@
 #include <unistd.h>
 
 #include "analysis/engines/CEngine_XMWA.h"
+#include "analysis/engines/EngineBuilders.h"
 #include "bench/BenchFolder.h"
 #include "bench/ClusteredMap.h"
 #include "bench/NoUI.h"
@@ -166,7 +167,8 @@ void SetUpModel(plx::IModel_CAT& model, const Case& c, const fs::path& map, int 
 
 void RunCase(benchmark::State& state, Case c) {
   plx::SetLog(std::make_shared<ErrorLog>());
-  auto session = plx::CreateSession(std::make_shared<plxbench::NoUI>(), plx::CreateIOServicesDISK());
+  auto session = plx::CreateSession(std::make_shared<plxbench::NoUI>(), plx::CreateIOServicesDISK(),
+                                    plx::EngineBuilders());
   plx::SetSession(session);
   std::shared_ptr<plx::IModel_CAT> model = plx::CreateModel(1);
   session->SetModel(model);
@@ -218,7 +220,8 @@ void RunCase(benchmark::State& state, Case c) {
 // run (stop_latency_s).
 void StopLatency(benchmark::State& state) {
   plx::SetLog(std::make_shared<ErrorLog>());
-  auto session = plx::CreateSession(std::make_shared<plxbench::NoUI>(), plx::CreateIOServicesDISK());
+  auto session = plx::CreateSession(std::make_shared<plxbench::NoUI>(), plx::CreateIOServicesDISK(),
+                                    plx::EngineBuilders());
   plx::SetSession(session);
   std::shared_ptr<plx::IModel_CAT> model = plx::CreateModel(1);
   session->SetModel(model);

@@ -19,6 +19,7 @@
 #include <gdal.h>
 #include <gdal_frmts.h>
 
+#include "analysis/engines/EngineBuilders.h"
 #include "bench/BenchFolder.h"
 #include "bench/NoUI.h"
 #include "core/CIO_ServicesDISK.h"
@@ -121,7 +122,7 @@ BENCHMARK(BM_LoadRaw32)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTi
 int main(int argc, char** argv) {
   if (const char* side = std::getenv("PLX_RASTER_SIDE")) g_side = std::atoi(side);
   plx::SetLog(std::make_shared<QuietLog>());
-  auto session = plx::CreateSession(std::make_shared<NoUI>(), plx::CreateIOServicesDISK());
+  auto session = plx::CreateSession(std::make_shared<NoUI>(), plx::CreateIOServicesDISK(), plx::EngineBuilders());
   plx::SetSession(session);
 
   plxbench::BenchFolder folder("rasterload");

@@ -1,6 +1,5 @@
 #include "core/CSession.h"
 
-#include "analysis/engines/EngineBuilders.h"
 #include "core/CIO_ServicesDISK.h"
 #include "core/ILayer_FLT32.h"
 #include "core/ILayer_INT32.h"
@@ -8,16 +7,16 @@
 
 namespace plx {
 
-CSession::CSession(std::shared_ptr<IUI> ui, std::shared_ptr<IIO_Services> io)
+CSession::CSession(std::shared_ptr<IUI> ui, std::shared_ptr<IIO_Services> io, EngineBuilderList builders)
     : ui_(std::move(ui)),
       io_(std::move(io)),
+      builders_(std::move(builders)),
       registry_(plx_io::CreateIODrvRegistry()),
-      liner_(registry_) {
-  RegisterEngineBuilders(builders_);
-}
+      liner_(registry_) {}
 
-std::shared_ptr<CSession> CreateSession(std::shared_ptr<IUI> ui, std::shared_ptr<IIO_Services> io) {
-  return std::make_shared<CSession>(std::move(ui), std::move(io));
+std::shared_ptr<CSession> CreateSession(std::shared_ptr<IUI> ui, std::shared_ptr<IIO_Services> io,
+                                        EngineBuilderList builders) {
+  return std::make_shared<CSession>(std::move(ui), std::move(io), std::move(builders));
 }
 
 std::wstring CSession::GetText(std::int32_t id) {

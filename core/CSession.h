@@ -1,7 +1,8 @@
 #pragma once
 // The one session of the program: user-interface callbacks, run counter, texts,
 // the active model, the I/O services (forwarded to the disk services), the
-// batch-line conversion and the engine factory.
+// batch-line conversion and the engine factory, which asks the engine builders
+// the session is given (the builders live with the engines, above this folder).
 
 #include <cstdint>
 #include <list>
@@ -12,6 +13,7 @@
 #include "core/CBatchLiner.h"
 #include "core/IActiveModel.h"
 #include "core/IBatchLiner.h"
+#include "core/IEngineBuilder.h"
 #include "core/IEngineFactory.h"
 #include "core/IIO_Services.h"
 #include "core/ISession.h"
@@ -19,8 +21,6 @@
 
 namespace plx {
 
-// Named only: the builders and their list live with the engines, above this folder.
-class IEngineBuilder;
 class IUI;
 
 class CSession : public ISession,
@@ -29,7 +29,7 @@ class CSession : public ISession,
                  public IBatchLiner,
                  public IEngineFactory {
  public:
-  CSession(std::shared_ptr<IUI> ui, std::shared_ptr<IIO_Services> io);
+  CSession(std::shared_ptr<IUI> ui, std::shared_ptr<IIO_Services> io, EngineBuilderList builders);
 
   // ISession
   std::shared_ptr<IUI> GetUI() override { return ui_; }
@@ -66,7 +66,7 @@ class CSession : public ISession,
   std::shared_ptr<IPLX_Engine> CreateEngine() override;
 
   std::int32_t GetRunCounter() const { return run_counter_; }
-  const std::list<std::shared_ptr<IEngineBuilder>>& GetEngineBuilders() const { return builders_; }
+  const EngineBuilderList& GetEngineBuilders() const { return builders_; }
   std::shared_ptr<plx_io::IIODrv_Registry> GetRegistry() const { return registry_; }
 
  private:
@@ -75,13 +75,16 @@ class CSession : public ISession,
   std::map<std::int32_t, std::wstring> texts_;
   std::shared_ptr<IModel_CAT> model_;
   std::shared_ptr<IIO_Services> io_;
-  std::list<std::shared_ptr<IEngineBuilder>> builders_;
+  EngineBuilderList builders_;
   std::shared_ptr<plx_io::IIODrv_Registry> registry_;
   std::shared_ptr<plx_io::IInputPallette_INT32> palette_int_;
   std::shared_ptr<plx_io::IInputPallette_FLT32> palette_flt_;
   CBatchLiner liner_;
 };
 
-std::shared_ptr<CSession> CreateSession(std::shared_ptr<IUI> ui, std::shared_ptr<IIO_Services> io);
+// `builders` are the engine builders the factory asks, in order; an empty
+// list makes a session that hands out no engine.
+std::shared_ptr<CSession> CreateSession(std::shared_ptr<IUI> ui, std::shared_ptr<IIO_Services> io,
+                                        EngineBuilderList builders);
 
 }  // namespace plx

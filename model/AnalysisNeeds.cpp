@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "model/AnalysisTypeTable.h"
 #include "model/IModel_CAT.h"
 #include "core/Format.h"
 #include "core/PlxConstants.h"
@@ -12,34 +13,6 @@
 namespace plx {
 
 namespace {
-// Level options (cell, patch, class, landscape) per analysis type 1..9; 0 for
-// a level the type never reports.
-constexpr std::int32_t kLevelOptions[9][4] = {
-    // 1 NSTD
-    {option::DO_NSTD_CELL_LEVEL_STATS, option::DO_NSTD_PATCH_LEVEL_STATS,
-     option::DO_NSTD_CLASS_LEVEL_STATS, option::DO_NSTD_LANDS_LEVEL_STATS},
-    // 2 XMWA
-    {0, 0, option::DO_XMWA_CLASS_LEVEL_STATS, option::DO_XMWA_LANDS_LEVEL_STATS},
-    // 3 XUPT
-    {option::DO_XUPT_CELL_LEVEL_STATS, option::DO_XUPT_PATCH_LEVEL_STATS,
-     option::DO_XUPT_CLASS_LEVEL_STATS, option::DO_XUPT_LANDS_LEVEL_STATS},
-    // 4 XUNI
-    {option::DO_XUNI_CELL_LEVEL_STATS, option::DO_XUNI_PATCH_LEVEL_STATS,
-     option::DO_XUNI_CLASS_LEVEL_STATS, option::DO_XUNI_LANDS_LEVEL_STATS},
-    // 5 PUPP
-    {option::DO_PUPP_CELL_LEVEL_STATS, option::DO_PUPP_PATCH_LEVEL_STATS,
-     option::DO_PUPP_CLASS_LEVEL_STATS, option::DO_PUPP_LANDS_LEVEL_STATS},
-    // 6 RWOV
-    {option::DO_RWOV_CELL_LEVEL_STATS, option::DO_RWOV_PATCH_LEVEL_STATS,
-     option::DO_RWOV_CLASS_LEVEL_STATS, option::DO_RWOV_LANDS_LEVEL_STATS},
-    // 7 RNOV
-    {option::DO_RNOV_CELL_LEVEL_STATS, option::DO_RNOV_PATCH_LEVEL_STATS,
-     option::DO_RNOV_CLASS_LEVEL_STATS, option::DO_RNOV_LANDS_LEVEL_STATS},
-    // 8 UNIK
-    {option::DO_UNIK_CELL_LEVEL_STATS, 0, 0, 0},
-    // 9 XMWK
-    {option::DO_XMWK_CELL_LEVEL_STATS, 0, 0, 0},
-};
 // A patch attribute and its four deviation forms (_CSD, _CPS, _LSD, _LPS),
 // which follow it in the catalogue. A deviation form is computed from its
 // attribute, so selecting it alone needs the attribute as much as the
@@ -125,10 +98,6 @@ const NeedLists& ListsOf(MetricGroup group) {
   return CoreAreaLists();
 }
 
-// The analysis types whose cell level is the kernel metrics; the other types
-// compute no cell metric whatever their cell option says.
-bool ComputesKernelMetrics(std::int32_t type) { return type == ANALYSIS_UNIK || type == ANALYSIS_XMWK; }
-
 void AddParameterNeeds(IModel_CAT& model, AnalysisNeeds& needs) {
   const bool p = needs.patchLevel, c = needs.classLevel, l = needs.landscapeLevel;
   const bool kernelSimilarity = needs.kernelMetrics && model.IsMetricSelected(metric::xKSIMI, 0);
@@ -190,13 +159,15 @@ std::vector<std::wstring> MissingTableFiles(IModel_CAT& model, const AnalysisNee
 
 AnalysisNeeds GetAnalysisNeeds(IModel_CAT& model) {
   AnalysisNeeds needs;
-  const std::int32_t type = model.GetAnalysisType();
-  if (type >= 1 && type <= 9) {
-    const std::int32_t* ids = kLevelOptions[type - 1];
-    needs.cellLevel = ids[0] != 0 && model.IsOptionSet(ids[0], 0);
-    needs.patchLevel = ids[1] != 0 && model.IsOptionSet(ids[1], 0);
-    needs.classLevel = ids[2] != 0 && model.IsOptionSet(ids[2], 0);
-    needs.landscapeLevel = ids[3] != 0 && model.IsOptionSet(ids[3], 0);
+  const AnalysisTypeEntry* entry = FindAnalysisType(model.GetAnalysisType());
+  if (entry) {
+    const auto on = [&model, entry](std::int32_t level) {
+      return HasLevel(*entry, level) && model.IsOptionSet(LevelOption(*entry, level), 0);
+    };
+    needs.cellLevel = on(LEVEL_CELL);
+    needs.patchLevel = on(LEVEL_PATCH);
+    needs.classLevel = on(LEVEL_CLASS);
+    needs.landscapeLevel = on(LEVEL_LANDSCAPE);
   }
   const bool p = needs.patchLevel, c = needs.classLevel, l = needs.landscapeLevel;
   needs.needsCoreArea = model.NeedsCoreArea(p, c, l);
@@ -205,7 +176,7 @@ AnalysisNeeds GetAnalysisNeeds(IModel_CAT& model) {
   needs.needsProximity = model.NeedsProximity();
   needs.needsSimilarity = model.NeedsSimilarity(p, c, l);
   needs.needsNearestNeighbour = model.NeedsNearestNeighbour();
-  needs.kernelMetrics = needs.cellLevel && ComputesKernelMetrics(type);
+  needs.kernelMetrics = needs.cellLevel && entry && ComputesKernelMetrics(*entry);
   AddParameterNeeds(model, needs);
   return needs;
 }

@@ -10,8 +10,8 @@
 #include "core/Format.h"
 #include "core/IProgressReporter.h"
 #include "core/PlxConstants.h"
+#include "model/AnalysisTypeTable.h"
 #include "model/IModel_CAT.h"
-#include "model/PlxIds.h"
 
 namespace plx {
 
@@ -20,54 +20,6 @@ namespace {
 constexpr int kPollMilliseconds = 300;
 // Room kept free right of the current file's path, in pixels.
 constexpr int kRightMargin = 15;
-// A level the analysis type has no switch for.
-constexpr std::int32_t kNotAvailable = -1;
-// A level whose value keeps the form's text.
-constexpr std::int32_t kKept = 0;
-
-// What the summary shows for one analysis type: its sampling strategy and
-// the switch of each level (cell, patch, class, landscape).
-struct TypeSummary {
-  int type;
-  const char* strategy;
-  std::int32_t levels[4];
-};
-
-const TypeSummary kSummaries[] = {
-    {ANALYSIS_NSTD,
-     ": No sampling",
-     {kKept, option::DO_NSTD_PATCH_LEVEL_STATS, option::DO_NSTD_CLASS_LEVEL_STATS,
-      option::DO_NSTD_LANDS_LEVEL_STATS}},
-    {ANALYSIS_XMWA,
-     ": Exhaustive sampling - Moving window",
-     {kKept, kNotAvailable, option::DO_XMWA_CLASS_LEVEL_STATS, option::DO_XMWA_LANDS_LEVEL_STATS}},
-    {ANALYSIS_XUPT,
-     ": Exhaustive sampling - User provided tiles",
-     {kKept, option::DO_XUPT_PATCH_LEVEL_STATS, option::DO_XUPT_CLASS_LEVEL_STATS,
-      option::DO_XUPT_LANDS_LEVEL_STATS}},
-    {ANALYSIS_XUNI,
-     ": Exhaustive sampling - Uniform tiles",
-     {kKept, option::DO_XUNI_PATCH_LEVEL_STATS, option::DO_XUNI_CLASS_LEVEL_STATS,
-      option::DO_XUNI_LANDS_LEVEL_STATS}},
-    {ANALYSIS_PUPP,
-     ": Partial sampling - User provided points",
-     {kKept, option::DO_PUPP_PATCH_LEVEL_STATS, option::DO_PUPP_CLASS_LEVEL_STATS,
-      option::DO_PUPP_LANDS_LEVEL_STATS}},
-    {ANALYSIS_RWOV,
-     ": Partial sampling - Random points with overlap",
-     {kKept, option::DO_RWOV_PATCH_LEVEL_STATS, option::DO_RWOV_CLASS_LEVEL_STATS,
-      option::DO_RWOV_LANDS_LEVEL_STATS}},
-    {ANALYSIS_RNOV,
-     ": Partial sampling - Random points without overlap",
-     {kKept, option::DO_RNOV_PATCH_LEVEL_STATS, option::DO_RNOV_CLASS_LEVEL_STATS,
-      option::DO_RNOV_LANDS_LEVEL_STATS}},
-    {ANALYSIS_UNIK,
-     ": Partial sampling - Uniform points",
-     {option::DO_UNIK_CELL_LEVEL_STATS, kNotAvailable, kNotAvailable, kNotAvailable}},
-    {ANALYSIS_XMWK,
-     ": Exhaustive sampling - Moving window with kernel weighting",
-     {option::DO_XMWK_CELL_LEVEL_STATS, kNotAvailable, kNotAvailable, kNotAvailable}},
-};
 
 }  // namespace
 
@@ -90,27 +42,25 @@ CDLG_Run::~CDLG_Run() {
 
 void CDLG_Run::FillSummary() {
   if (!model_) return;
-  const int type = model_->GetAnalysisType();
-  for (const TypeSummary& summary : kSummaries) {
-    if (summary.type != type) continue;
-    m_AnalysisTypeText->SetLabel(summary.strategy);
-    wxStaticText* values[4] = {m_CellLevelText, m_PatchLevelText, m_ClassLevelText, m_LandscapeLevelText};
-    for (int i = 0; i < 4; ++i) {
-      const std::int32_t option = summary.levels[i];
-      if (option == kKept) continue;
-      if (option == kNotAvailable) {
-        values[i]->SetLabel(": not available");
-      } else if (model_->IsOptionSet(option, 0)) {
-        values[i]->SetLabel(FormatText(L": %d metrics", model_->CountSelectedMetrics(LEVEL_CELL + i, true)));
-      } else {
-        values[i]->SetLabel(": not selected");
-      }
+  const AnalysisTypeEntry* entry = FindAnalysisType(model_->GetAnalysisType());
+  if (!entry) return;
+  m_AnalysisTypeText->SetLabel(entry->summary);
+  wxStaticText* values[4] = {m_CellLevelText, m_PatchLevelText, m_ClassLevelText, m_LandscapeLevelText};
+  for (std::int32_t level = LEVEL_CELL; level <= LEVEL_LANDSCAPE; ++level) {
+    wxStaticText* value = values[level - LEVEL_CELL];
+    // The cell level of a type without kernel metrics keeps the form's text.
+    if (level == LEVEL_CELL && !ComputesKernelMetrics(*entry)) continue;
+    if (!HasLevel(*entry, level)) {
+      value->SetLabel(": not available");
+    } else if (model_->IsOptionSet(LevelOption(*entry, level), 0)) {
+      value->SetLabel(FormatText(L": %d metrics", model_->CountSelectedMetrics(level, true)));
+    } else {
+      value->SetLabel(": not selected");
     }
-    // Longer values than the form's own texts get their room.
-    Layout();
-    GetSizer()->SetSizeHints(this);
-    return;
   }
+  // Longer values than the form's own texts get their room.
+  Layout();
+  GetSizer()->SetSizeHints(this);
 }
 
 void CDLG_Run::OnBtnProceedClick(wxCommandEvent&) {

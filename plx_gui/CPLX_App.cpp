@@ -8,6 +8,7 @@
 #include <wx/image.h>
 #include <wx/splash.h>
 
+#include "analysis/engines/EngineBuilders.h"
 #include "core/CIO_ServicesDISK.h"
 #include "core/CSession.h"
 #include "core/ILog.h"
@@ -43,7 +44,12 @@ wxString ProgramArgumentText(const char* arg) {
 
 CPLX_App& GetPLXApp() { return *static_cast<CPLX_App*>(wxApp::GetInstance()); }
 
-CPLX_App::CPLX_App() : CPLX_App(SessionMaker(&plx::CreateSession)) {}
+// The program's session asks the engine builders registered beside the engines.
+CPLX_App::CPLX_App()
+    : CPLX_App(SessionMaker([](std::shared_ptr<plx::IUI> ui, std::shared_ptr<plx::IIO_Services> io) {
+        return std::shared_ptr<plx::ISession>(
+            plx::CreateSession(std::move(ui), std::move(io), plx::EngineBuilders()));
+      })) {}
 
 CPLX_App::CPLX_App(const SessionMaker& makeSession) { SetupSessionServices(makeSession); }
 

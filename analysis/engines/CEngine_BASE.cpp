@@ -17,7 +17,9 @@
 #include "core/WorkerThreads.h"
 #include "core/plx_exception.h"
 #include "files/IGrd_Batch.h"
+#include "model/AnalysisTypeTable.h"
 #include "model/IModel_CAT.h"
+#include "model/PlxIds.h"
 
 namespace plx {
 
@@ -29,8 +31,8 @@ void Log(std::uint32_t level, const std::wstring& text) {
 
 }  // namespace
 
-CEngine_BASE::CEngine_BASE(std::shared_ptr<IModel_CAT> m, std::int32_t* counter)
-    : runCounter(counter ? counter : &ownCounter_), model(std::move(m)) {}
+CEngine_BASE::CEngine_BASE(std::shared_ptr<IModel_CAT> m, std::int32_t* counter, std::int32_t analysisType)
+    : runCounter(counter ? counter : &ownCounter_), model(std::move(m)), analysisType_(analysisType) {}
 
 CEngine_BASE::~CEngine_BASE() {
   if (model) model->ReleaseDataset();
@@ -39,17 +41,27 @@ CEngine_BASE::~CEngine_BASE() {
   model.reset();
 }
 
-bool CEngine_BASE::IsLevel(std::int32_t option, std::int32_t level) {
+std::int32_t CEngine_BASE::LevelOption(std::int32_t level) const {
+  const AnalysisTypeEntry* entry = FindAnalysisType(analysisType_);
+  return entry ? plx::LevelOption(*entry, level) : option::UNAVAILABLE_LEVEL_STATS;
+}
+
+std::int32_t CEngine_BASE::GetCellOption() const { return LevelOption(LEVEL_CELL); }
+std::int32_t CEngine_BASE::GetPatchOption() const { return LevelOption(LEVEL_PATCH); }
+std::int32_t CEngine_BASE::GetClassOption() const { return LevelOption(LEVEL_CLASS); }
+std::int32_t CEngine_BASE::GetLandscapeOption() const { return LevelOption(LEVEL_LANDSCAPE); }
+
+bool CEngine_BASE::IsLevel(std::int32_t level) {
   if (!model) return false;
   // The option first: the metrics are counted only for a level that is on.
-  if (!model->IsOptionSet(option, 0)) return false;
+  if (!model->IsOptionSet(LevelOption(level), 0)) return false;
   return model->CountSelectedMetrics(level, true) != 0;
 }
 
-bool CEngine_BASE::IsCellLevel() { return IsLevel(GetCellOption(), LEVEL_CELL); }
-bool CEngine_BASE::IsPatchLevel() { return IsLevel(GetPatchOption(), LEVEL_PATCH); }
-bool CEngine_BASE::IsClassLevel() { return IsLevel(GetClassOption(), LEVEL_CLASS); }
-bool CEngine_BASE::IsLandscapeLevel() { return IsLevel(GetLandscapeOption(), LEVEL_LANDSCAPE); }
+bool CEngine_BASE::IsCellLevel() { return IsLevel(LEVEL_CELL); }
+bool CEngine_BASE::IsPatchLevel() { return IsLevel(LEVEL_PATCH); }
+bool CEngine_BASE::IsClassLevel() { return IsLevel(LEVEL_CLASS); }
+bool CEngine_BASE::IsLandscapeLevel() { return IsLevel(LEVEL_LANDSCAPE); }
 
 std::int32_t CEngine_BASE::GetRunId() const { return *runCounter; }
 

@@ -1,7 +1,8 @@
 #pragma once
 // What the analysis engines share: the level queries, the run with its error
 // handling, the loop over the batch list and the handling of one batch entry.
-// A derived engine gives the option ids of its levels and the analysis of one
+// A derived engine gives its analysis type, whose entry in the table of
+// analysis types names the options of its levels, and the analysis of one
 // loaded and prepared dataset.
 
 #include <cstdint>
@@ -19,7 +20,8 @@ class ILayer_INT32;
 class CEngine_BASE : public IPLX_Engine {
  public:
   // The run counter belongs to the session and is shared by its engines.
-  CEngine_BASE(std::shared_ptr<IModel_CAT> model, std::int32_t* runCounter);
+  // `analysisType` is the type the engine analyses (ANALYSIS_NSTD ...).
+  CEngine_BASE(std::shared_ptr<IModel_CAT> model, std::int32_t* runCounter, std::int32_t analysisType);
   // Releases the model's dataset, then the result sets, reporter and model.
   ~CEngine_BASE() override;
   CEngine_BASE(const CEngine_BASE&) = delete;
@@ -33,11 +35,13 @@ class CEngine_BASE : public IPLX_Engine {
   std::vector<std::shared_ptr<IResultsetSTD>> Run() override;
   RunOutcome GetOutcome() override { return outcome_; }
 
-  // The option ids that switch the four levels of this engine on.
-  virtual std::int32_t GetCellOption() = 0;
-  virtual std::int32_t GetPatchOption() = 0;
-  virtual std::int32_t GetClassOption() = 0;
-  virtual std::int32_t GetLandscapeOption() = 0;
+  // The option ids that switch the four levels of this engine's type on, as
+  // the table of analysis types gives them; option::UNAVAILABLE_LEVEL_STATS
+  // for a level the type never reports.
+  std::int32_t GetCellOption() const;
+  std::int32_t GetPatchOption() const;
+  std::int32_t GetClassOption() const;
+  std::int32_t GetLandscapeOption() const;
   // Analyses one dataset that the model has prepared: 1 analysed (its result
   // sets appended to `results`), 10 not analysed. May throw.
   virtual std::int32_t AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) = 0;
@@ -54,7 +58,9 @@ class CEngine_BASE : public IPLX_Engine {
   std::vector<std::shared_ptr<IResultsetSTD>> results;
 
  private:
-  bool IsLevel(std::int32_t option, std::int32_t level);
+  bool IsLevel(std::int32_t level);
+  std::int32_t LevelOption(std::int32_t level) const;
+  const std::int32_t analysisType_;
   // Counts the raster in hand under `first` and the rasters after it under
   // `rest`, when a run ends before its batch loop did.
   void EndEarly(std::int32_t RunOutcome::*first, std::int32_t RunOutcome::*rest);

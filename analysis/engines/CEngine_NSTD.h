@@ -17,10 +17,6 @@ class CEngine_NSTD : public CEngine_BASE {
  public:
   CEngine_NSTD(std::shared_ptr<IModel_CAT> model, std::int32_t* runCounter);
 
-  std::int32_t GetCellOption() override { return option::DO_NSTD_CELL_LEVEL_STATS; }
-  std::int32_t GetPatchOption() override { return option::DO_NSTD_PATCH_LEVEL_STATS; }
-  std::int32_t GetClassOption() override { return option::DO_NSTD_CLASS_LEVEL_STATS; }
-  std::int32_t GetLandscapeOption() override { return option::DO_NSTD_LANDS_LEVEL_STATS; }
   // 1 analysed, 10 when the layer holds no landscape.
   std::int32_t AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) override;
 

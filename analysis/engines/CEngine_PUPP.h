@@ -12,10 +12,6 @@ class CEngine_PUPP : public CEngine_SAMPLED {
  public:
   CEngine_PUPP(std::shared_ptr<IModel_CAT> model, std::int32_t* runCounter);
 
-  std::int32_t GetCellOption() override { return option::DO_PUPP_CELL_LEVEL_STATS; }
-  std::int32_t GetPatchOption() override { return option::DO_PUPP_PATCH_LEVEL_STATS; }
-  std::int32_t GetClassOption() override { return option::DO_PUPP_CLASS_LEVEL_STATS; }
-  std::int32_t GetLandscapeOption() override { return option::DO_PUPP_LANDS_LEVEL_STATS; }
   // 1: the raster was sampled, whatever number of windows held a landscape
   // (no valid point at all is logged by the partitioner).
   std::int32_t AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) override;

@@ -12,8 +12,9 @@
 
 namespace plx {
 
-CEngine_RAND::CEngine_RAND(std::shared_ptr<IModel_CAT> m, std::int32_t* counter, const Parameters& parameters)
-    : CEngine_SAMPLED(std::move(m), counter), parameters_(parameters) {
+CEngine_RAND::CEngine_RAND(std::shared_ptr<IModel_CAT> m, std::int32_t* counter, std::int32_t analysisType,
+                           const Parameters& parameters)
+    : CEngine_SAMPLED(std::move(m), counter, analysisType), parameters_(parameters) {
   progress = CreateProgressReporter(false);
 }
 

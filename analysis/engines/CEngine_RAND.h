@@ -15,7 +15,8 @@ class CEngine_RAND : public CEngine_SAMPLED {
     const wchar_t* countMessage;  // level 4, with the number of windows analysed
   };
 
-  CEngine_RAND(std::shared_ptr<IModel_CAT> model, std::int32_t* runCounter, const Parameters& parameters);
+  CEngine_RAND(std::shared_ptr<IModel_CAT> model, std::int32_t* runCounter, std::int32_t analysisType,
+               const Parameters& parameters);
 
   // 1: the raster was sampled, whatever number of windows held a landscape;
   // the sample ID grid is written after the windows.

@@ -79,14 +79,12 @@ std::int64_t LatticeStep(std::int32_t mode, double percent, std::int64_t insideC
 }  // namespace
 
 CEngine_UNIK::CEngine_UNIK(std::shared_ptr<IModel_CAT> m, std::int32_t* counter)
-    : CEngine_BASE(std::move(m), counter) {
+    : CEngine_UNIK(std::move(m), counter, ANALYSIS_UNIK) {}
+
+CEngine_UNIK::CEngine_UNIK(std::shared_ptr<IModel_CAT> m, std::int32_t* counter, std::int32_t analysisType)
+    : CEngine_BASE(std::move(m), counter, analysisType) {
   progress = CreateProgressReporter(false);
 }
-
-std::int32_t CEngine_UNIK::GetCellOption() { return option::DO_UNIK_CELL_LEVEL_STATS; }
-std::int32_t CEngine_UNIK::GetPatchOption() { return option::UNAVAILABLE_LEVEL_STATS; }
-std::int32_t CEngine_UNIK::GetClassOption() { return option::UNAVAILABLE_LEVEL_STATS; }
-std::int32_t CEngine_UNIK::GetLandscapeOption() { return option::UNAVAILABLE_LEVEL_STATS; }
 
 void CEngine_UNIK::BeginDataset(bool everyCellRule, const std::wstring& folderPattern, const std::wstring& logPrefix) {
   everyCell = everyCellRule;

@@ -42,10 +42,6 @@ class CEngine_UNIK : public CEngine_BASE {
  public:
   CEngine_UNIK(std::shared_ptr<IModel_CAT> model, std::int32_t* runCounter);
 
-  std::int32_t GetCellOption() override;
-  std::int32_t GetPatchOption() override;
-  std::int32_t GetClassOption() override;
-  std::int32_t GetLandscapeOption() override;
   // 1, or throws (see ComputeCellMetrics).
   std::int32_t AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) override;
 
@@ -85,6 +81,8 @@ class CEngine_UNIK : public CEngine_BASE {
   std::int32_t ComputeKernelContrastEdgeDensity(std::shared_ptr<ILayer_INT32> dataset);
 
  protected:
+  // For an engine of another type that computes these metrics.
+  CEngine_UNIK(std::shared_ptr<IModel_CAT> model, std::int32_t* runCounter, std::int32_t analysisType);
   // What every metric reads and makes before its kernels: the kernel
   // settings, the resistance provider (its table prepared for the bandwidth)
   // and the sample cells.

@@ -33,10 +33,6 @@ class CEngine_XMWA : public CEngine_BASE {
 
   CEngine_XMWA(std::shared_ptr<IModel_CAT> model, std::int32_t* runCounter);
 
-  std::int32_t GetCellOption() override { return option::UNAVAILABLE_LEVEL_STATS; }
-  std::int32_t GetPatchOption() override { return option::UNAVAILABLE_LEVEL_STATS; }
-  std::int32_t GetClassOption() override { return option::DO_XMWA_CLASS_LEVEL_STATS; }
-  std::int32_t GetLandscapeOption() override { return option::DO_XMWA_LANDS_LEVEL_STATS; }
   // 1 once the grids of every pass are written; throws (and then leaves the
   // grids of the finished passes) for a bad window, nothing to map, too little
   // memory, a folder that cannot be made or a stop request.

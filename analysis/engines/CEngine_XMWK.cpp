@@ -1,13 +1,11 @@
 #include "analysis/engines/CEngine_XMWK.h"
 
-#include "model/PlxIds.h"
+#include "core/PlxConstants.h"
 
 namespace plx {
 
 CEngine_XMWK::CEngine_XMWK(std::shared_ptr<IModel_CAT> m, std::int32_t* counter)
-    : CEngine_UNIK(std::move(m), counter) {}
-
-std::int32_t CEngine_XMWK::GetCellOption() { return option::DO_XMWK_CELL_LEVEL_STATS; }
+    : CEngine_UNIK(std::move(m), counter, ANALYSIS_XMWK) {}
 
 // All five metrics share the conductance's folder and prefix: a run's grids
 // stay together.

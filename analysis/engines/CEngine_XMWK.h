@@ -16,7 +16,6 @@ class CEngine_XMWK : public CEngine_UNIK {
  public:
   CEngine_XMWK(std::shared_ptr<IModel_CAT> model, std::int32_t* runCounter);
 
-  std::int32_t GetCellOption() override;
   std::int32_t AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) override;
 };
 

@@ -12,10 +12,6 @@ class CEngine_XUNI : public CEngine_SAMPLED {
  public:
   CEngine_XUNI(std::shared_ptr<IModel_CAT> model, std::int32_t* runCounter);
 
-  std::int32_t GetCellOption() override { return option::DO_XUNI_CELL_LEVEL_STATS; }
-  std::int32_t GetPatchOption() override { return option::DO_XUNI_PATCH_LEVEL_STATS; }
-  std::int32_t GetClassOption() override { return option::DO_XUNI_CLASS_LEVEL_STATS; }
-  std::int32_t GetLandscapeOption() override { return option::DO_XUNI_LANDS_LEVEL_STATS; }
   // 1 when the raster was tiled (whatever number of tiles held a landscape);
   // 10, after "Bad parameter: ..." at level 2, when the tile side is shorter
   // than one cell.

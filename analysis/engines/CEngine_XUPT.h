@@ -12,10 +12,6 @@ class CEngine_XUPT : public CEngine_SAMPLED {
  public:
   CEngine_XUPT(std::shared_ptr<IModel_CAT> model, std::int32_t* runCounter);
 
-  std::int32_t GetCellOption() override { return option::DO_XUPT_CELL_LEVEL_STATS; }
-  std::int32_t GetPatchOption() override { return option::DO_XUPT_PATCH_LEVEL_STATS; }
-  std::int32_t GetClassOption() override { return option::DO_XUPT_CLASS_LEVEL_STATS; }
-  std::int32_t GetLandscapeOption() override { return option::DO_XUPT_LANDS_LEVEL_STATS; }
   // 1 when the tiles were analysed (whatever number held a landscape); 10,
   // with the reason at level 2, when the tile grid's line is unusable, the
   // grid cannot be loaded, or it does not lie over the input cell for cell.

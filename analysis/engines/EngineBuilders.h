@@ -1,16 +1,13 @@
 #pragma once
-// The session's list of engine builders: one builder per analysis type whose
-// engine exists, in the order of the analysis types. The builders are the only
-// place that knows which engine class serves which analysis type.
-
-#include <cstdint>
-#include <list>
-#include <memory>
+// The engine builders: one builder per analysis type whose engine exists, in
+// the order of the analysis types. The builders are the only place that knows
+// which engine class serves which analysis type; the programs hand their list
+// to the session they make.
 
 #include "analysis/engines/CEngine_NSTD.h"
 #include "analysis/engines/CEngine_XMWA.h"
-#include "analysis/engines/IEngineBuilder.h"
 #include "analysis/engines/TEngineBuilder.h"
+#include "core/IEngineBuilder.h"
 
 // Builds the whole-landscape engine (analysis type 1).
 class CEngineBuilder_NSTD : public TEngineBuilder<plx::CEngine_NSTD> {
@@ -24,9 +21,7 @@ class CEngineBuilder_XMWA : public TEngineBuilder<plx::CEngine_XMWA> {
 
 namespace plx {
 
-using EngineBuilderList = std::list<std::shared_ptr<IEngineBuilder>>;
-
-// Appends the builders to the session's list; called once, by the session.
-void RegisterEngineBuilders(EngineBuilderList& builders);
+// A new list of the builders, for a session (CreateSession) to ask.
+EngineBuilderList EngineBuilders();
 
 }  // namespace plx

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "analysis/engines/IEngineBuilder.h"
+#include "core/IEngineBuilder.h"
 
 template <class Engine>
 class TEngineBuilder : public plx::IEngineBuilder {

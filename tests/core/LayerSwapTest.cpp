@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "analysis/engines/EngineBuilders.h"
 #include "core/CIO_ServicesDISK.h"
 #include "core/CLayer_INFO.h"
 #include "core/CLayer_INT32MEM.h"
@@ -149,7 +150,7 @@ TEST_F(LayerSwap, FoldersWithNonAsciiNamesWork) {
   for (bool withSession : {false, true}) {
     SCOPED_TRACE(withSession);
     std::shared_ptr<plx::ISession> session;
-    if (withSession) session = plx::CreateSession(std::make_shared<plxtest::FakeUI>(), plx::CreateIOServicesDISK());
+    if (withSession) session = plx::CreateSession(std::make_shared<plxtest::FakeUI>(), plx::CreateIOServicesDISK(), plx::EngineBuilders());
     plx::SetSession(session);
     auto layer = Make(dataset);
     const std::vector<int> before = Cells(*layer);

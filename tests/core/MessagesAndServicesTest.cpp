@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "analysis/engines/EngineBuilders.h"
 #include "core/CIO_ServicesDISK.h"
 #include "core/CPLX_Version.h"
 #include "core/CSession.h"
@@ -177,8 +178,8 @@ TEST(ProcessServices, EachSetterReturnsThePreviousValue) {
   // session it replaces.
   EXPECT_EQ(plx::GetSession(), nullptr);
   auto io = plx::CreateIOServicesDISK();
-  std::shared_ptr<plx::ISession> one = plx::CreateSession(std::make_shared<plxtest::FakeUI>(), io);
-  std::shared_ptr<plx::ISession> two = plx::CreateSession(std::make_shared<plxtest::FakeUI>(), io);
+  std::shared_ptr<plx::ISession> one = plx::CreateSession(std::make_shared<plxtest::FakeUI>(), io, plx::EngineBuilders());
+  std::shared_ptr<plx::ISession> two = plx::CreateSession(std::make_shared<plxtest::FakeUI>(), io, plx::EngineBuilders());
   EXPECT_EQ(plx::SetSession(one), nullptr);
   EXPECT_EQ(plx::GetSession(), one);
   EXPECT_EQ(plx::SetSession(two), one);

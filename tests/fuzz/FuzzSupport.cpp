@@ -10,6 +10,7 @@
 
 #include <cpl_error.h>
 
+#include "analysis/engines/EngineBuilders.h"
 #include "core/CIO_ServicesDISK.h"
 #include "core/CSession.h"
 #include "core/ILog.h"
@@ -53,7 +54,7 @@ void SetUpOnce() {
   // GDAL would print every file it cannot open; its messages still reach the
   // drivers through its error state.
   CPLSetErrorHandler(CPLQuietErrorHandler);
-  plx::SetSession(plx::CreateSession(std::make_shared<SilentUI>(), plx::CreateIOServicesDISK()));
+  plx::SetSession(plx::CreateSession(std::make_shared<SilentUI>(), plx::CreateIOServicesDISK(), plx::EngineBuilders()));
   std::error_code ec;
   std::string pattern = (std::filesystem::temp_directory_path(ec) / "plx_fuzz_XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) std::abort();

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "HeadlessRunFixture.h"
+#include "analysis/engines/EngineBuilders.h"
 #include "core/CIO_ServicesDISK.h"
 #include "core/CSession.h"
 #include "core/IEngineFactory.h"
@@ -207,7 +208,7 @@ TEST_F(KernelRun, RefusedSettingsAndMissingTablesWriteNothing) {
 // its engine through the driver (the driver may then refuse the settings,
 // but not for want of an engine); types without one get none.
 TEST_F(KernelRun, EveryTypeReachesTheEngineOfItsBuilder) {
-  auto session = plx::CreateSession(std::make_shared<plxtest::FakeUI>(), plx::CreateIOServicesDISK());
+  auto session = plx::CreateSession(std::make_shared<plxtest::FakeUI>(), plx::CreateIOServicesDISK(), plx::EngineBuilders());
   auto previous = plx::SetSession(session);
   auto model = plx::CreateModel(1);
   session->SetModel(model);

@@ -46,6 +46,7 @@
 #include "analysis/engines/CEngineRunner.h"
 #include "analysis/engines/CEngine_BASE.h"
 #include "analysis/engines/CEngine_XMWA.h"
+#include "analysis/engines/EngineBuilders.h"
 #include "analysis/engines/IPLX_Engine.h"
 #include "analysis/engines/IResultStore.h"
 #include "analysis/engines/IResultsetSTD.h"
@@ -240,7 +241,7 @@ int Main(int argc, char** argv, StderrLog& log) {
   Options o;
   if (int status = ParseArguments(argc, argv, o)) return status;
 
-  auto session = plx::CreateSession(std::make_shared<HeadlessUI>(), plx::CreateIOServicesDISK());
+  auto session = plx::CreateSession(std::make_shared<HeadlessUI>(), plx::CreateIOServicesDISK(), plx::EngineBuilders());
   plx::SetSession(session);
   session->SetRunCounter(0);
 

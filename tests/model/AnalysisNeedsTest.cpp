@@ -1,6 +1,7 @@
 // The level flags of GetAnalysisNeeds come from each analysis type's own level
-// options. The table below names those options; their ids are looked up in the
-// model's option set, so a wrong id in the code cannot be copied into the test.
+// options. The hand-written record of the types names those options; their ids
+// are looked up in the model's option set, so a wrong id in the code cannot be
+// copied into the test.
 
 #include <array>
 #include <map>
@@ -10,6 +11,7 @@
 
 #include "model/AnalysisNeeds.h"
 #include "model/IOptions.h"
+#include "support/AnalysisTypeRecord.h"
 #include "support/FakeModel.h"
 
 namespace {
@@ -26,29 +28,8 @@ std::int32_t OptionId(const std::wstring& name) {
   return it == ids.end() ? 0 : it->second;
 }
 
-struct TypeLevels {
-  std::int32_t type;
-  // cell, patch, class, landscape; empty: the type never reports that level
-  std::array<const wchar_t*, 4> options;
-};
-
-const TypeLevels kTypes[] = {
-    {1, {L"DO_NSTD_CELL_LEVEL_STATS", L"DO_NSTD_PATCH_LEVEL_STATS", L"DO_NSTD_CLASS_LEVEL_STATS",
-         L"DO_NSTD_LANDS_LEVEL_STATS"}},
-    {2, {L"", L"", L"DO_XMWA_CLASS_LEVEL_STATS", L"DO_XMWA_LANDS_LEVEL_STATS"}},
-    {3, {L"DO_XUPT_CELL_LEVEL_STATS", L"DO_XUPT_PATCH_LEVEL_STATS", L"DO_XUPT_CLASS_LEVEL_STATS",
-         L"DO_XUPT_LANDS_LEVEL_STATS"}},
-    {4, {L"DO_XUNI_CELL_LEVEL_STATS", L"DO_XUNI_PATCH_LEVEL_STATS", L"DO_XUNI_CLASS_LEVEL_STATS",
-         L"DO_XUNI_LANDS_LEVEL_STATS"}},
-    {5, {L"DO_PUPP_CELL_LEVEL_STATS", L"DO_PUPP_PATCH_LEVEL_STATS", L"DO_PUPP_CLASS_LEVEL_STATS",
-         L"DO_PUPP_LANDS_LEVEL_STATS"}},
-    {6, {L"DO_RWOV_CELL_LEVEL_STATS", L"DO_RWOV_PATCH_LEVEL_STATS", L"DO_RWOV_CLASS_LEVEL_STATS",
-         L"DO_RWOV_LANDS_LEVEL_STATS"}},
-    {7, {L"DO_RNOV_CELL_LEVEL_STATS", L"DO_RNOV_PATCH_LEVEL_STATS", L"DO_RNOV_CLASS_LEVEL_STATS",
-         L"DO_RNOV_LANDS_LEVEL_STATS"}},
-    {8, {L"DO_UNIK_CELL_LEVEL_STATS", L"", L"", L""}},
-    {9, {L"DO_XMWK_CELL_LEVEL_STATS", L"", L"", L""}},
-};
+// The hand-written record of the types, in place of the table the code reads.
+const auto& kTypes = plxtest::kAnalysisTypeRecords;
 
 std::array<bool, 4> Levels(const plx::AnalysisNeeds& n) {
   return {n.cellLevel, n.patchLevel, n.classLevel, n.landscapeLevel};
@@ -57,7 +38,7 @@ std::array<bool, 4> Levels(const plx::AnalysisNeeds& n) {
 }  // namespace
 
 TEST(AnalysisNeeds, EachLevelFollowsOnlyItsOwnOptionOfTheAnalysisType) {
-  for (const TypeLevels& t : kTypes) {
+  for (const plxtest::AnalysisTypeRecord& t : kTypes) {
     for (int level = 0; level < 4; ++level) {
       const std::wstring name = t.options[level];
       if (name.empty()) continue;
@@ -74,7 +55,7 @@ TEST(AnalysisNeeds, EachLevelFollowsOnlyItsOwnOptionOfTheAnalysisType) {
 
 TEST(AnalysisNeeds, LevelsATypeNeverReportsStayOffWithEveryOptionSet) {
   auto options = plx::CreateOptions();
-  for (const TypeLevels& t : kTypes) {
+  for (const plxtest::AnalysisTypeRecord& t : kTypes) {
     plxtest::FakeModel model;
     model.analysisType = t.type;
     for (std::int32_t id : options->GetIds()) model.options[id] = true;

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "core/MessageText.h"
+#include "core/PlxConstants.h"
+#include "model/AnalysisTypeTable.h"
 #include "model/CModel_CAT.h"
 #include "ModelTestSupport.h"
 #include "ParameterTestSupport.h"
@@ -44,41 +46,21 @@ const std::wstring kAutoSave = L"Autosaving results requires a base file path.";
 // A table file that exists (the check looks only for the file).
 std::wstring TableFile() { return WidenString(plxtest::DataFile("table_contrast.ksq")); }
 
-// Level options (patch, class, landscape) of types 1 to 7.
-struct Levels {
-  std::int32_t patch, cls, landscape;
-};
-const Levels kLevels[8] = {{0, 0, 0},
-                           {plx::option::DO_NSTD_PATCH_LEVEL_STATS, plx::option::DO_NSTD_CLASS_LEVEL_STATS,
-                            plx::option::DO_NSTD_LANDS_LEVEL_STATS},
-                           {0, plx::option::DO_XMWA_CLASS_LEVEL_STATS, plx::option::DO_XMWA_LANDS_LEVEL_STATS},
-                           {plx::option::DO_XUPT_PATCH_LEVEL_STATS, plx::option::DO_XUPT_CLASS_LEVEL_STATS,
-                            plx::option::DO_XUPT_LANDS_LEVEL_STATS},
-                           {plx::option::DO_XUNI_PATCH_LEVEL_STATS, plx::option::DO_XUNI_CLASS_LEVEL_STATS,
-                            plx::option::DO_XUNI_LANDS_LEVEL_STATS},
-                           {plx::option::DO_PUPP_PATCH_LEVEL_STATS, plx::option::DO_PUPP_CLASS_LEVEL_STATS,
-                            plx::option::DO_PUPP_LANDS_LEVEL_STATS},
-                           {plx::option::DO_RWOV_PATCH_LEVEL_STATS, plx::option::DO_RWOV_CLASS_LEVEL_STATS,
-                            plx::option::DO_RWOV_LANDS_LEVEL_STATS},
-                           {plx::option::DO_RNOV_PATCH_LEVEL_STATS, plx::option::DO_RNOV_CLASS_LEVEL_STATS,
-                            plx::option::DO_RNOV_LANDS_LEVEL_STATS}};
-
 // A model of the type whose levels and metrics are all in order, with
 // `rasters` input rasters and every sampling input given.
 std::shared_ptr<plx::IModel_CAT> Ready(int type, int rasters = 1) {
   auto model = plxtest::NewModel();
   model->SetAnalysisType(type);
   plxtest::AddRasters(*model, rasters);
-  if (type >= 1 && type <= 7) {
-    const Levels& l = kLevels[type];
-    if (l.patch) model->SetOption(l.patch, true);
-    model->SetOption(l.cls, true);
-    model->SetOption(l.landscape, true);
+  const plx::AnalysisTypeEntry* entry = plx::FindAnalysisType(type);
+  if (entry && !plx::ComputesKernelMetrics(*entry)) {
+    for (std::int32_t level = plx::LEVEL_PATCH; level <= plx::LEVEL_LANDSCAPE; ++level)
+      if (plx::HasLevel(*entry, level)) model->SetOption(plx::LevelOption(*entry, level), true);
     model->SetMetricSelected(plx::metric::pAREA, true);
     model->SetMetricSelected(plx::metric::cPLAND, true);
     model->SetMetricSelected(plx::metric::lTA, true);
-  } else if (type == 8 || type == 9) {
-    model->SetOption(type == 8 ? plx::option::DO_UNIK_CELL_LEVEL_STATS : plx::option::DO_XMWK_CELL_LEVEL_STATS, true);
+  } else if (entry) {
+    model->SetOption(plx::LevelOption(*entry, plx::LEVEL_CELL), true);
     model->SetMetricSelected(plx::metric::xKSIMI, true);
     model->SetString(plx::text::pclTABLE_PATH_SIMILARITY, TableFile());
   }
@@ -309,8 +291,7 @@ TEST(ConsistencyCheckTest, RandomWindows) {
 TEST(ConsistencyCheckTest, CellTypes) {
   for (int type : {8, 9}) {
     SCOPED_TRACE(type);
-    const std::int32_t cellOption =
-        type == 8 ? plx::option::DO_UNIK_CELL_LEVEL_STATS : plx::option::DO_XMWK_CELL_LEVEL_STATS;
+    const std::int32_t cellOption = plx::LevelOption(*plx::FindAnalysisType(type), plx::LEVEL_CELL);
     RunCases({
         {"cell level off", [type] {
            auto m = plxtest::NewModel();

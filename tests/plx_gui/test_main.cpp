@@ -21,6 +21,7 @@
 
 #include "GuiTestSupport.h"
 #include "StartupProbe.h"
+#include "analysis/engines/EngineBuilders.h"
 #include "core/CSession.h"
 #include "core/ILog.h"
 #include "core/ISession.h"
@@ -38,7 +39,7 @@ class TestApp : public CPLX_App {
           guitest::Probe().logger_at_session = plx::GetLog();
           guitest::Probe().session_before = plx::GetSession();
           guitest::Probe().ui_given = ui;
-          return std::shared_ptr<plx::ISession>(plx::CreateSession(ui, io));
+          return std::shared_ptr<plx::ISession>(plx::CreateSession(ui, io, plx::EngineBuilders()));
         }) {}
 };
 

@@ -60,13 +60,9 @@ class ScriptedEngine : public plx::CEngine_BASE {
  public:
   using Step = std::function<std::int32_t(ScriptedEngine&, std::shared_ptr<plx::ILayer_INT32>)>;
   ScriptedEngine(std::shared_ptr<plx::IModel_CAT> m, std::int32_t* counter, Step step)
-      : CEngine_BASE(std::move(m), counter), step_(std::move(step)) {
+      : CEngine_BASE(std::move(m), counter, plx::ANALYSIS_NSTD), step_(std::move(step)) {
     progress = plx::CreateProgressReporter(false);
   }
-  std::int32_t GetCellOption() override { return plx::option::DO_NSTD_CELL_LEVEL_STATS; }
-  std::int32_t GetPatchOption() override { return plx::option::DO_NSTD_PATCH_LEVEL_STATS; }
-  std::int32_t GetClassOption() override { return plx::option::DO_NSTD_CLASS_LEVEL_STATS; }
-  std::int32_t GetLandscapeOption() override { return plx::option::DO_NSTD_LANDS_LEVEL_STATS; }
   std::int32_t AnalyseDataset(std::shared_ptr<plx::ILayer_INT32> layer) override {
     ++calls;
     return step_ ? step_(*this, layer) : plx::STATUS_OK;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/engines/EngineBuilders.h"
 #include "core/CIO_ServicesDISK.h"
 #include "core/CSession.h"
 #include "core/PlxConstants.h"
@@ -33,7 +34,8 @@ class EngineFixture : public ::testing::Test {
     if (tmp) oldTmp_ = tmp;
     std::filesystem::create_directory(dir_.path() / "tmp");
     setenv("TMPDIR", (dir_.path() / "tmp").c_str(), 1);
-    session_ = plx::CreateSession(std::make_shared<plxtest::FakeUI>(), plx::CreateIOServicesDISK());
+    session_ = plx::CreateSession(std::make_shared<plxtest::FakeUI>(), plx::CreateIOServicesDISK(),
+                                  plx::EngineBuilders());
     previous_ = plx::SetSession(session_);
     model_ = plx::CreateModel(1);
     session_->SetModel(model_);

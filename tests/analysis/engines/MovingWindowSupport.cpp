@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "analysis/engines/EngineBuilders.h"
 #include "bench/TableFreeMetrics.h"
 #include "core/CIO_ServicesDISK.h"
 #include "core/ILayer_FLT32.h"
@@ -107,7 +108,7 @@ std::vector<std::wstring> RecordingReporter::Texts() {
 void MovingWindowFixture::SetUp() {
   EngineFixture::SetUp();
   io_ = std::make_shared<CapturingIO>();
-  session_ = plx::CreateSession(std::make_shared<FakeUI>(), io_);
+  session_ = plx::CreateSession(std::make_shared<FakeUI>(), io_, plx::EngineBuilders());
   plx::SetSession(session_);
   NewModel();
 }

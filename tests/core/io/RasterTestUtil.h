@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "analysis/engines/EngineBuilders.h"
 #include "core/CIO_ServicesDISK.h"
 #include "core/CLayer_FLT32MEM.h"
 #include "core/CLayer_INT32MEM.h"
@@ -41,7 +42,7 @@ class SessionScope {
   SessionScope()
       : ui(std::make_shared<FakeUI>()),
         io(plx::CreateIOServicesDISK()),
-        session(plx::CreateSession(ui, io)),
+        session(plx::CreateSession(ui, io, plx::EngineBuilders())),
         previous_(plx::SetSession(session)) {}
   ~SessionScope() { plx::SetSession(previous_); }
 

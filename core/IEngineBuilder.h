@@ -1,7 +1,9 @@
 #pragma once
-// Makes the engine of one analysis type.
+// Makes the engine of one analysis type. The builders are written beside the
+// engines; the session is handed their list and asks them in turn.
 
 #include <cstdint>
+#include <list>
 #include <memory>
 
 namespace plx {
@@ -17,5 +19,9 @@ class IEngineBuilder {
                                              std::int32_t* runCounter) = 0;
   virtual ~IEngineBuilder() = default;
 };
+
+// The builders in the order a session asks them: the first that answers a
+// type makes its engine.
+using EngineBuilderList = std::list<std::shared_ptr<IEngineBuilder>>;
 
 }  // namespace plx

@@ -1,0 +1,88 @@
+#include "model/AnalysisTypeTable.h"
+
+#include <iterator>
+
+#include "core/PlxConstants.h"
+#include "model/PlxIds.h"
+
+namespace plx {
+
+namespace {
+
+constexpr std::int32_t kNone = option::UNAVAILABLE_LEVEL_STATS;
+
+// In type order: FindAnalysisType indexes it by type.
+const AnalysisTypeEntry kTypes[] = {
+    {ANALYSIS_NSTD,
+     L"NSTD",
+     {option::DO_NSTD_CELL_LEVEL_STATS, option::DO_NSTD_PATCH_LEVEL_STATS, option::DO_NSTD_CLASS_LEVEL_STATS,
+      option::DO_NSTD_LANDS_LEVEL_STATS},
+     AnalysisOutput::kResultSets,
+     L": No sampling"},
+    {ANALYSIS_XMWA,
+     L"XMWA",
+     {kNone, kNone, option::DO_XMWA_CLASS_LEVEL_STATS, option::DO_XMWA_LANDS_LEVEL_STATS},
+     AnalysisOutput::kWindowGrids,
+     L": Exhaustive sampling - Moving window"},
+    {ANALYSIS_XUPT,
+     L"XUPT",
+     {option::DO_XUPT_CELL_LEVEL_STATS, option::DO_XUPT_PATCH_LEVEL_STATS, option::DO_XUPT_CLASS_LEVEL_STATS,
+      option::DO_XUPT_LANDS_LEVEL_STATS},
+     AnalysisOutput::kResultSets,
+     L": Exhaustive sampling - User provided tiles"},
+    {ANALYSIS_XUNI,
+     L"XUNI",
+     {option::DO_XUNI_CELL_LEVEL_STATS, option::DO_XUNI_PATCH_LEVEL_STATS, option::DO_XUNI_CLASS_LEVEL_STATS,
+      option::DO_XUNI_LANDS_LEVEL_STATS},
+     AnalysisOutput::kResultSets,
+     L": Exhaustive sampling - Uniform tiles"},
+    {ANALYSIS_PUPP,
+     L"PUPP",
+     {option::DO_PUPP_CELL_LEVEL_STATS, option::DO_PUPP_PATCH_LEVEL_STATS, option::DO_PUPP_CLASS_LEVEL_STATS,
+      option::DO_PUPP_LANDS_LEVEL_STATS},
+     AnalysisOutput::kResultSets,
+     L": Partial sampling - User provided points"},
+    {ANALYSIS_RWOV,
+     L"RWOV",
+     {option::DO_RWOV_CELL_LEVEL_STATS, option::DO_RWOV_PATCH_LEVEL_STATS, option::DO_RWOV_CLASS_LEVEL_STATS,
+      option::DO_RWOV_LANDS_LEVEL_STATS},
+     AnalysisOutput::kResultSets,
+     L": Partial sampling - Random points with overlap"},
+    {ANALYSIS_RNOV,
+     L"RNOV",
+     {option::DO_RNOV_CELL_LEVEL_STATS, option::DO_RNOV_PATCH_LEVEL_STATS, option::DO_RNOV_CLASS_LEVEL_STATS,
+      option::DO_RNOV_LANDS_LEVEL_STATS},
+     AnalysisOutput::kResultSets,
+     L": Partial sampling - Random points without overlap"},
+    {ANALYSIS_UNIK,
+     L"UNIK",
+     {option::DO_UNIK_CELL_LEVEL_STATS, kNone, kNone, kNone},
+     AnalysisOutput::kKernelGrids,
+     L": Partial sampling - Uniform points"},
+    {ANALYSIS_XMWK,
+     L"XMWK",
+     {option::DO_XMWK_CELL_LEVEL_STATS, kNone, kNone, kNone},
+     AnalysisOutput::kKernelGrids,
+     L": Exhaustive sampling - Moving window with kernel weighting"},
+};
+
+}  // namespace
+
+const AnalysisTypeEntry* FindAnalysisType(std::int32_t type) {
+  if (type < 1 || type > static_cast<std::int32_t>(std::size(kTypes))) return nullptr;
+  return &kTypes[type - 1];
+}
+
+const AnalysisTypeEntry* AnalysisTypesBegin() { return std::begin(kTypes); }
+const AnalysisTypeEntry* AnalysisTypesEnd() { return std::end(kTypes); }
+
+std::int32_t LevelOption(const AnalysisTypeEntry& entry, std::int32_t level) {
+  if (level < LEVEL_CELL || level > LEVEL_LANDSCAPE) return kNone;
+  return entry.levelOptions[level - LEVEL_CELL];
+}
+
+bool HasLevel(const AnalysisTypeEntry& entry, std::int32_t level) { return LevelOption(entry, level) != kNone; }
+
+bool ComputesKernelMetrics(const AnalysisTypeEntry& entry) { return entry.output == AnalysisOutput::kKernelGrids; }
+
+}  // namespace plx

@@ -1,0 +1,52 @@
+#pragma once
+// What each analysis type is, written once: its name, the option that
+// switches each of its four levels on, what its runs write and the line the
+// run dialog shows for it. The consistency check, the run dialog, the engines
+// and the tests all read this table; nothing else lists these facts.
+
+#include <cstdint>
+
+namespace plx {
+
+// What a run of the type writes.
+enum class AnalysisOutput {
+  // Result sets of patch, class and landscape metrics (whole maps, tiles,
+  // points and random windows).
+  kResultSets,
+  // Class and landscape metric grids, one value per window centre.
+  kWindowGrids,
+  // Cell (kernel) metric grids.
+  kKernelGrids,
+};
+
+struct AnalysisTypeEntry {
+  std::int32_t type;
+  // The short name the type goes by in the code (NSTD, XMWA, ...).
+  const wchar_t* name;
+  // The options of the cell, patch, class and landscape levels;
+  // option::UNAVAILABLE_LEVEL_STATS for a level the type never reports.
+  std::int32_t levelOptions[4];
+  AnalysisOutput output;
+  // The sampling strategy as the run dialog's summary shows it.
+  const wchar_t* summary;
+};
+
+// The entry of the analysis type, or nullptr for a number that is no type.
+const AnalysisTypeEntry* FindAnalysisType(std::int32_t type);
+
+// The entries in type order, for whoever walks them all.
+const AnalysisTypeEntry* AnalysisTypesBegin();
+const AnalysisTypeEntry* AnalysisTypesEnd();
+
+// Whether the level (LEVEL_CELL .. LEVEL_LANDSCAPE) of the entry has an
+// option; the levels without one are never reported.
+bool HasLevel(const AnalysisTypeEntry& entry, std::int32_t level);
+
+// The option of that level (LEVEL_CELL .. LEVEL_LANDSCAPE).
+std::int32_t LevelOption(const AnalysisTypeEntry& entry, std::int32_t level);
+
+// Whether the type's cell level is the kernel metrics; the other types
+// compute no cell metric whatever their cell option says.
+bool ComputesKernelMetrics(const AnalysisTypeEntry& entry);
+
+}  // namespace plx
