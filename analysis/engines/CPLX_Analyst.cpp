@@ -147,10 +147,7 @@ void CPLX_Analyst::ComputeDerivedValues() {
   if (jobs.empty()) return;
   // The blocks are made before the jobs start, so that no two jobs make the
   // block of one patch at once.
-  std::vector<CPatch*>& patches = landscape_->patchList;
-  ForEachBlock(patches.size(), 4096, nullptr, [&](std::size_t first, std::size_t last) {
-    for (std::size_t i = first; i < last; ++i) patches[i]->deviates.Allocate();
-  });
+  landscape_->MakeDeviateSlots();
   ForEachBlock(jobs.size(), 1, nullptr, [&](std::size_t first, std::size_t last) {
     for (std::size_t i = first; i < last; ++i) {
       ThrowIfStopRequested();

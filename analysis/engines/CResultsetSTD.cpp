@@ -79,12 +79,6 @@ CResultsetSTD::~CResultsetSTD() {
 
 CResultsetSTD::Record& CResultsetSTD::OpenRecord(int scope, int record) {
   if (last_record_ && scope == last_scope_ && record == last_record_key_) return *last_record_;
-  if (last_record_) {
-    // The writer has moved on: give back the spare room of the record it
-    // left, and start the next one at that record's size.
-    if (last_record_->capacity() > last_record_->size()) last_record_->shrink_to_fit();
-    record_size_hint_ = last_record_->size();
-  }
   RecordMap& records = values_[scope];
   // Writers go through a scope's records in ascending order, so a new record
   // mostly goes last, where the map takes it without a search.
@@ -94,42 +88,86 @@ CResultsetSTD::Record& CResultsetSTD::OpenRecord(int scope, int record) {
   last_record_ = &at->second;
   last_scope_ = scope;
   last_record_key_ = record;
-  if (last_record_->empty()) last_record_->reserve(record_size_hint_);
   return *last_record_;
 }
 
-void CResultsetSTD::Store(int scope, int record, int metricId, int type, double value) {
-  Record& values = OpenRecord(scope, record);
-  const StoredValue stored{metricId, type, value};
-  if (values.empty() || values.back().metricId < metricId) {
-    values.push_back(stored);
-  } else {
-    const auto at = std::lower_bound(values.begin(), values.end(), metricId,
-                                     [](const StoredValue& v, int id) { return v.metricId < id; });
-    if (at != values.end() && at->metricId == metricId)
-      *at = stored;
-    else
-      values.insert(at, stored);
+CResultsetSTD::Values CResultsetSTD::ValuesOf(const Record& record) const {
+  if (record.count == 0) return Values{nullptr, nullptr};
+  const StoredValue* first = store_.At(record.place);
+  return Values{first, first + record.count};
+}
+
+CResultsetSTD::StoredValue* CResultsetSTD::Grow(Record& record) {
+  if (store_.Extend(record.place, record.count)) return store_.At(record.place);
+  // Only the record written last can grow where it is: any other moves to the
+  // end, and once more would be left behind than kept, all are stored afresh.
+  const std::size_t left = abandoned_ + record.count;
+  if (left > 4096 && 2 * left > store_.Used()) {
+    Compact();
+    if (store_.Extend(record.place, record.count)) return store_.At(record.place);
   }
+  const ResultValueStore::Place moved = store_.Add(record.count + 1);
+  if (record.count > 0) std::copy_n(store_.At(record.place), record.count, store_.At(moved));
+  abandoned_ += record.count;
+  record.place = moved;
+  return store_.At(record.place);
+}
+
+void CResultsetSTD::Compact() {
+  ResultValueStore fresh;
+  for (auto& scope : values_) {
+    for (auto& entry : scope.second) {
+      Record& r = entry.second;
+      if (r.count == 0) continue;
+      const ResultValueStore::Place at = fresh.Add(r.count);
+      std::copy_n(store_.At(r.place), r.count, fresh.At(at));
+      r.place = at;
+    }
+  }
+  store_ = std::move(fresh);
+  abandoned_ = 0;
+}
+
+void CResultsetSTD::Store(int scope, int record, int metricId, int type, double value) {
+  Record& r = OpenRecord(scope, record);
+  const StoredValue stored{metricId, type, value};
+  if (r.count > 0) {
+    StoredValue* values = store_.At(r.place);
+    StoredValue* const end = values + r.count;
+    StoredValue* const at = std::lower_bound(values, end, metricId,
+                                             [](const StoredValue& v, int id) { return v.metricId < id; });
+    if (at != end && at->metricId == metricId) {
+      *at = stored;
+      return;
+    }
+  }
+  StoredValue* const values = Grow(r);
+  StoredValue* const end = values + r.count;
+  StoredValue* const at = std::lower_bound(values, end, metricId,
+                                           [](const StoredValue& v, int id) { return v.metricId < id; });
+  std::move_backward(at, end, end + 1);
+  *at = stored;
+  ++r.count;
   if (scope > 0 && record > 0) has_patch_ = true;
   if (scope > 0 && record < 0) has_class_ = true;
   if (scope < 0 && record < 0) has_land_ = true;
 }
 
 void CResultsetSTD::PutBatch(ResultBatch& batch) {
-  for (ResultBatch::Record& r : batch.Records()) {
+  for (const ResultBatch::Record& r : batch.Records()) {
     RecordMap& records = values_[r.scope];
-    // A record new to the set, after the last one of its scope, is taken over
+    const ResultValue* values = batch.ValuesOf(r);
+    // A record new to the set, after the last one of its scope, is copied
     // whole: its values are sorted already. Any other goes value by value.
-    if (r.values.empty() || (!records.empty() && records.rbegin()->first >= r.record)) {
-      for (const ResultValue& v : r.values) Store(r.scope, r.record, v.metricId, v.type, v.value);
+    if (r.count == 0 || (!records.empty() && records.rbegin()->first >= r.record)) {
+      for (std::size_t i = 0; i < r.count; ++i) Store(r.scope, r.record, values[i].metricId, values[i].type, values[i].value);
       continue;
     }
-    if (last_record_) {
-      if (last_record_->capacity() > last_record_->size()) last_record_->shrink_to_fit();
-      last_record_ = nullptr;
-    }
-    records.emplace_hint(records.end(), r.record, std::move(r.values));
+    Record stored;
+    stored.count = static_cast<std::uint32_t>(r.count);
+    stored.place = store_.Add(stored.count);
+    std::copy_n(values, r.count, store_.At(stored.place));
+    records.emplace_hint(records.end(), r.record, stored);
     if (r.scope > 0 && r.record > 0) has_patch_ = true;
     if (r.scope > 0 && r.record < 0) has_class_ = true;
     if (r.scope < 0 && r.record < 0) has_land_ = true;
@@ -159,7 +197,8 @@ void CResultsetSTD::PutCount(int scope, int record, int metricId, int value) {
   Store(scope, record, metricId, RESULT_COUNT, static_cast<double>(value));
 }
 
-const CResultsetSTD::StoredValue* CResultsetSTD::FindIn(const Record& values, int metricId) {
+const CResultsetSTD::StoredValue* CResultsetSTD::FindIn(const Record& record, int metricId) const {
+  const Values values = ValuesOf(record);
   const auto at = std::lower_bound(values.begin(), values.end(), metricId,
                                    [](const StoredValue& v, int id) { return v.metricId < id; });
   return at != values.end() && at->metricId == metricId ? &*at : nullptr;
@@ -229,8 +268,9 @@ std::vector<int> CResultsetSTD::GetMetricIds(int scope, int record) const {
   if (s == values_.end()) return ids;
   const auto r = s->second.find(record);
   if (r == s->second.end()) return ids;
-  ids.reserve(r->second.size());
-  for (const auto& m : r->second) ids.push_back(m.metricId);
+  const Values values = ValuesOf(r->second);
+  ids.reserve(values.size());
+  for (const auto& m : values) ids.push_back(m.metricId);
   return ids;
 }
 
@@ -311,8 +351,9 @@ std::size_t CResultsetSTD::MemoryBytes() const {
   for (const auto& scope : values_) {
     bytes += kMapNode + sizeof(scope);
     for (const auto& record : scope.second)
-      bytes += kMapNode + sizeof(record) + record.second.capacity() * sizeof(StoredValue);
+      bytes += kMapNode + sizeof(record);
   }
+  bytes += store_.Bytes();
   for (const auto& text : strings_) bytes += kMapNode + sizeof(int) + TextBytes(text.second);
   if (adjacency_) bytes += TextBytes(adjacency_->GetText());
   return bytes;
@@ -349,9 +390,9 @@ bool CResultsetSTD::WriteHeader(std::wostream& stream, int level) const {
   }
   for (const auto& s : values_) {
     for (const auto& r : s.second) {
-      if (!wanted(s.first, r.first) || r.second.empty()) continue;
+      if (!wanted(s.first, r.first) || r.second.count == 0) continue;
       bool first = true;
-      for (const auto& m : r.second) {
+      for (const auto& m : ValuesOf(r.second)) {
         if (!first) stream << kSeparator;
         stream << GetMetricAcronym(m.metricId);
         first = false;
@@ -420,10 +461,10 @@ bool CResultsetSTD::WriteRows(std::wostream& adjacency, std::wostream& patch, st
           for (std::wstring& t : piece.text) t.clear();
           for (const auto& [scopeKey, entry] : piece.records) {
             const int level = entry->first != -1 ? 0 : scopeKey != -1 ? 1 : 2;
-            if (!ready[level] || entry->second.empty()) continue;
+            if (!ready[level] || entry->second.count == 0) continue;
             std::wstring& line = piece.text[level];
             bool first = true;
-            for (const StoredValue& v : entry->second) {
+            for (const StoredValue& v : ValuesOf(entry->second)) {
               if (!first) line.append(kSeparator);
               AppendStored(line, v);
               first = false;

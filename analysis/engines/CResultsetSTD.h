@@ -1,9 +1,11 @@
 #pragma once
 // The standard result set: every value of one analysed landscape or sample in
 // memory, keyed scope -> record -> metric id, each level ascending. A record
-// holds its values in one small sorted vector of 16-byte entries, so a whole
-// landscape's patches cost little more than their numbers.
+// holds its values side by side in the set's value store, sorted by metric id
+// in 16-byte entries, so a whole landscape's patches cost little more than
+// their numbers and allocate nothing of their own.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,6 +14,7 @@
 #include "analysis/engines/CResult.h"
 #include "analysis/engines/IResultsetSTD.h"
 #include "analysis/engines/ResultBatch.h"
+#include "analysis/engines/ResultValueStore.h"
 
 namespace plx {
 
@@ -69,8 +72,20 @@ class CResultsetSTD : public IResultsetSTD {
   // One stored value in 16 bytes; the run id is the set's own. A code value
   // keeps its string-table code in `value` (every int is exact as a double).
   using StoredValue = ResultValue;
-  // The values of one record, ascending by metric id.
-  using Record = std::vector<StoredValue>;
+  // Where the values of one record lie in the store, ascending by metric id.
+  struct Record {
+    ResultValueStore::Place place;
+    std::uint32_t count = 0;
+  };
+  // A record's values as a range.
+  struct Values {
+    const StoredValue* first;
+    const StoredValue* last;
+    const StoredValue* begin() const { return first; }
+    const StoredValue* end() const { return last; }
+    std::size_t size() const { return static_cast<std::size_t>(last - first); }
+    bool empty() const { return first == last; }
+  };
   using RecordMap = std::map<int, Record>;
   using ScopeMap = std::map<int, RecordMap>;
 
@@ -79,7 +94,13 @@ class CResultsetSTD : public IResultsetSTD {
   Record& OpenRecord(int scope, int record);
   // The stored value under a key; null when there is none.
   const StoredValue* Find(int scope, int record, int metricId) const;
-  static const StoredValue* FindIn(const Record& values, int metricId);
+  const StoredValue* FindIn(const Record& record, int metricId) const;
+  Values ValuesOf(const Record& record) const;
+  // Gives the record room for one more value, moving its values to the end
+  // of the store when they cannot grow where they are.
+  StoredValue* Grow(Record& record);
+  // Stores every record's values afresh, leaving out what moved records left.
+  void Compact();
   static double NumericOf(const StoredValue& v);
   // The text of one stored value; "ERR" when formatting fails.
   std::wstring FormatStored(const StoredValue& v) const;
@@ -90,6 +111,9 @@ class CResultsetSTD : public IResultsetSTD {
   std::wstring patch_id_path_;
   std::shared_ptr<ILayer_INFO<int>> patch_id_info_;
   ScopeMap values_;
+  ResultValueStore store_;
+  // Values left behind by records that moved to grow.
+  std::size_t abandoned_ = 0;
   std::shared_ptr<IAdjMatrix> adjacency_;
   int run_id_;
   std::wstring name_;
@@ -100,12 +124,10 @@ class CResultsetSTD : public IResultsetSTD {
   bool has_land_ = false;
   int neighbour_rule_;
   // Writers put one record's metrics one after the other: the record last
-  // written is kept at hand (map nodes never move and nothing is erased), and
-  // its size is the capacity a new record starts with.
+  // written is kept at hand (map nodes never move and nothing is erased).
   Record* last_record_ = nullptr;
   int last_scope_ = 0;
   int last_record_key_ = 0;
-  std::size_t record_size_hint_ = 0;
 };
 
 }  // namespace plx

@@ -7,33 +7,29 @@
 
 namespace plx {
 
-void ResultBatch::Normalise(std::vector<ResultValue>& values) {
-  std::stable_sort(values.begin(), values.end(),
-                   [](const ResultValue& a, const ResultValue& b) { return a.metricId < b.metricId; });
-  // Of equal ids the last put counts: keep the last of each run.
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    if (i + 1 < values.size() && values[i + 1].metricId == values[i].metricId) continue;
-    values[kept++] = values[i];
-  }
-  values.resize(kept);
-  if (values.capacity() > values.size()) values.shrink_to_fit();
-}
-
 void ResultBatch::Put(int scope, int record, int metricId, int type, double value) {
   if (records_.empty() || records_.back().scope != scope || records_.back().record != record) {
     Close();
-    records_.push_back(Record{scope, record, {}});
-    records_.back().values.reserve(sizeHint_);
+    records_.push_back(Record{scope, record, values_.size(), 0});
   }
-  records_.back().values.push_back(ResultValue{metricId, type, value});
+  values_.push_back(ResultValue{metricId, type, value});
+  ++records_.back().count;
 }
 
 void ResultBatch::Close() {
   if (records_.empty()) return;
-  std::vector<ResultValue>& values = records_.back().values;
-  sizeHint_ = values.size();
-  Normalise(values);
+  Record& last = records_.back();
+  const auto begin = values_.begin() + static_cast<std::ptrdiff_t>(last.first);
+  std::stable_sort(begin, values_.end(),
+                   [](const ResultValue& a, const ResultValue& b) { return a.metricId < b.metricId; });
+  // Of equal ids the last put counts: keep the last of each run.
+  std::size_t kept = last.first;
+  for (std::size_t i = last.first; i < values_.size(); ++i) {
+    if (i + 1 < values_.size() && values_[i + 1].metricId == values_[i].metricId) continue;
+    values_[kept++] = values_[i];
+  }
+  values_.resize(kept);
+  last.count = kept - last.first;
 }
 
 void ResultBatch::PutNoValue(int scope, int record, int metricId) {
@@ -60,7 +56,9 @@ int ResultBatch::AddString(std::wstring) { throw std::logic_error("a result batc
 
 void ResultBatch::ReplayInto(IResultSink& sink) const {
   for (const Record& r : records_) {
-    for (const ResultValue& v : r.values) {
+    const ResultValue* values = ValuesOf(r);
+    for (std::size_t i = 0; i < r.count; ++i) {
+      const ResultValue& v = values[i];
       switch (v.type) {
         case RESULT_REAL:
           sink.PutReal(r.scope, r.record, v.metricId, v.value);

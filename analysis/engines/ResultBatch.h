@@ -9,11 +9,10 @@
 // single thread would have written them (IResultSink::PutBatch): the sink
 // ends up the same, value for value.
 //
-// A batch keeps the values of each record (one key's scope and record) in
-// a list of its own, sorted by metric id with a later value of an id in place
-// of an earlier one, as a result set keeps them: the sorting and the lists'
-// memory cost the worker thread, and a result set takes the lists over as
-// they are.
+// A batch keeps every value in one list, each record's values side by side
+// and, once closed, sorted by metric id with a later value of an id in place
+// of an earlier one, as a result set keeps them. Clearing keeps the list's
+// room, so a worker writing block after block allocates nothing per record.
 
 #include <cstddef>
 #include <string>
@@ -33,11 +32,12 @@ struct ResultValue {
 
 class ResultBatch : public IResultSink {
  public:
-  // The values of one record, in metric id order once the batch is closed.
+  // One key's scope and record, and where its values lie in the batch.
   struct Record {
     int scope;
     int record;
-    std::vector<ResultValue> values;
+    std::size_t first;
+    std::size_t count;
   };
 
   void PutNoValue(int scope, int record, int metricId) override;
@@ -52,12 +52,15 @@ class ResultBatch : public IResultSink {
   // Sorts the last record's values; the writer calls it when the batch is
   // complete (a new record closes the one before).
   void Close();
-  // The records in put order, their values sorted once closed. A sink may
-  // take the value lists (leaving them empty).
-  std::vector<Record>& Records() { return records_; }
+  // The records in put order.
   const std::vector<Record>& Records() const { return records_; }
+  // The first of a record's values, in metric id order once it is closed.
+  const ResultValue* ValuesOf(const Record& r) const { return values_.data() + r.first; }
   // Empties the batch and keeps its room for the next block.
-  void Clear() { records_.clear(); }
+  void Clear() {
+    records_.clear();
+    values_.clear();
+  }
   bool Empty() const { return records_.empty(); }
 
   // Puts every value, record by record, into the sink through its puts.
@@ -65,14 +68,9 @@ class ResultBatch : public IResultSink {
 
  private:
   void Put(int scope, int record, int metricId, int type, double value);
-  // Sorts a record's values by metric id, the later of two equal ids kept,
-  // and gives back the spare room of its list.
-  static void Normalise(std::vector<ResultValue>& values);
 
   std::vector<Record> records_;
-  // The size of the last record: the room the next one starts with, as the
-  // writers put about as many values into every record of a level.
-  std::size_t sizeHint_ = 0;
+  std::vector<ResultValue> values_;
 };
 
 }  // namespace plx

@@ -548,6 +548,22 @@ void CLandscape::ProcessLandscapeLevel(double cellSize) {
 // ---------------------------------------------------------------------------
 // Deviates and percentiles within the landscape
 
+void CLandscape::MakeDeviateSlots() {
+  const std::size_t from = deviatePatches_;
+  const std::size_t n = patchList.size() - from;
+  if (n == 0) return;
+  constexpr std::size_t kSlots = DeviateBlock::kSlots;
+  // Left unset here: each block of patches zeroes its own slots on a worker,
+  // so the pages are first touched in parallel.
+  deviateSlots_.emplace_back(new double[n * kSlots]);
+  double* const slots = deviateSlots_.back().get();
+  ForEachBlock(n, 4096, nullptr, [&](std::size_t first, std::size_t last) {
+    std::fill(slots + first * kSlots, slots + last * kSlots, 0.0);
+    for (std::size_t i = first; i < last; ++i) patchList[from + i]->deviates.Attach(slots + i * kSlots);
+  });
+  deviatePatches_ = patchList.size();
+}
+
 void CLandscape::ComputeDeviates(std::int32_t id) {
   const DeviateTarget t = FindDeviateTarget(id);
   if (t.block != BLOCK_LAND_DEVIATE) return;

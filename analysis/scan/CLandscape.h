@@ -64,6 +64,10 @@ class CLandscape {
   // Entries of classes, minus the background record unless withBackground.
   std::int32_t GetClassCount(bool withBackground) const;
   std::int32_t GetClassWithPatchesCount() const { return classesWithPatches; }
+  // Gives every patch its deviate and percentile slots (all 0) from one block
+  // of the landscape's, unless it has some: done before threads fill
+  // different slots of one patch at once.
+  void MakeDeviateSlots();
   // Deviates (_LSD ids) and percentiles (_LPS ids) within the landscape.
   void ComputeDeviates(std::int32_t id);
   void ComputePercentiles(std::int32_t id);
@@ -97,6 +101,10 @@ class CLandscape {
   void ProcessClassLevel(const ILayer_INT32& layer);
 
   std::unique_ptr<EdgeCellGrid> edgeGrid_;
+  // The patches' deviate slots (MakeDeviateSlots), DeviateBlock::kSlots each:
+  // a block for the patches of patchList from deviatePatches_ on at each call.
+  std::vector<std::unique_ptr<double[]>> deviateSlots_;
+  std::size_t deviatePatches_ = 0;
   // Every patch's CONNECT joins with the later patches of its class, counted
   // by phase I's proximity searches when they reach the threshold (made,
   // and for which threshold in cells), kept for phase II.

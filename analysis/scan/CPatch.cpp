@@ -17,8 +17,9 @@ namespace plx {
 
 void DeviateBlock::Allocate() {
   if (values_) return;
-  values_.reset(new double[kSlots]);
-  std::fill(values_.get(), values_.get() + kSlots, 0.0);
+  own_.reset(new double[kSlots]);
+  std::fill(own_.get(), own_.get() + kSlots, 0.0);
+  values_ = own_.get();
 }
 
 void DeviateBlock::Set(std::size_t i, double value) {

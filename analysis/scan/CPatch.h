@@ -39,22 +39,28 @@ class CCell {
 
 // The 76 deviate and percentile slots of a patch: four blocks of 19 (class
 // deviates, class percentiles, landscape deviates, landscape percentiles).
-// Every slot reads 0 until written; the storage is made on the first write, so
-// the millions of patches of a large map carry no slots unless a derived
-// metric is asked for.
+// Every slot reads 0 until written. The millions of patches of a large map
+// carry no slots unless a derived metric is asked for, and then the landscape
+// gives them all theirs from one block (Attach); a patch on its own makes its
+// slots on the first write.
 class DeviateBlock {
  public:
   static constexpr std::size_t kSlots = 76;
   static constexpr std::size_t kBlock = 19;
   double operator[](std::size_t i) const { return values_ && i < kSlots ? values_[i] : 0.0; }
   void Set(std::size_t i, double value);
-  // Makes the storage (every slot 0) unless it exists: done for every patch
-  // before threads fill different slots of one patch at once.
+  // Makes the block's own storage (every slot 0) unless it has slots.
   void Allocate();
+  // Takes kSlots slots at `slots`, every one 0, unless the block has slots:
+  // the owner of the slots keeps them as long as the patch is read.
+  void Attach(double* slots) {
+    if (!values_) values_ = slots;
+  }
   std::size_t size() const { return kSlots; }
 
  private:
-  std::unique_ptr<double[]> values_;
+  double* values_ = nullptr;
+  std::unique_ptr<double[]> own_;
 };
 
 class CPatch : public IPatch {

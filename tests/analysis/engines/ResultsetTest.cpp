@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -288,6 +289,62 @@ TEST(Resultset, BatchesLeaveTheSetThatTheSamePutsMadeOneByOneLeave) {
   EXPECT_EQ(byBatches->FormatValue(3, 1, plx::metric::pAREA), L"      4.5000");
   EXPECT_EQ(byBatches->GetMetricIds(3, 2), byPuts->GetMetricIds(3, 2));
   for (int level : {2, 3, 4}) EXPECT_EQ(byBatches->HasLevel(level), byPuts->HasLevel(level)) << level;
+}
+
+}  // namespace
+
+namespace {
+
+// Writers that go metric by metric across every record, ids falling, and a
+// second round that replaces some values: each record keeps all its values
+// in id order, and what records leave behind when they grow elsewhere is
+// given back, so the set stays near the size of its values.
+TEST(Resultset, PutsAcrossRecordsKeepEveryRecordWholeAndTheSetSmall) {
+  constexpr int kRecords = 3000;
+  const std::vector<int> ids = {180, 170, 150, 140, 120, 110, 105, 101};
+  auto set = plx::MakeResultsetSTD(1, L"m");
+  for (int id : ids)
+    for (int r = 1; r <= kRecords; ++r) set->PutReal(3, r, id, r * 1000.0 + id);
+  for (int r = 1; r <= kRecords; r += 2) set->PutCount(3, r, 140, -r);
+  for (int id : ids) {
+    const std::map<int, double> values = set->GetMetricValues(false, id);
+    ASSERT_EQ(values.size(), static_cast<std::size_t>(kRecords)) << id;
+    for (int r = 1; r <= kRecords; ++r) {
+      const double expected = id == 140 && r % 2 == 1 ? -r : r * 1000.0 + id;
+      ASSERT_EQ(values.at(r), expected) << id << " " << r;
+    }
+  }
+  const std::vector<int> sorted(ids.rbegin(), ids.rend());
+  for (int r : {1, 2, 1499, kRecords}) EXPECT_EQ(set->GetMetricIds(3, r), sorted) << r;
+  // 16 bytes a value; the map of records and the chunks' slack stay well
+  // below as much again per record.
+  const std::size_t valueBytes = kRecords * ids.size() * 16;
+  EXPECT_LT(set->MemoryBytes(), 2 * valueBytes + kRecords * 100);
+}
+
+// Batches whose records come back to a record the set has, or repeat an id
+// within a record, leave what the same puts one by one leave.
+TEST(Resultset, BatchesThatComeBackToARecordOrRepeatAnId) {
+  auto byPuts = plx::MakeResultsetSTD(1, L"m");
+  auto byBatch = plx::MakeResultsetSTD(1, L"m");
+  plx::ResultBatch batch;
+  const std::vector<std::array<int, 4>> puts = {{3, 1, 120, 1}, {3, 1, 110, 2}, {3, 1, 120, 3}, {3, 2, 110, 4},
+                                                {3, 1, 105, 5}, {3, 2, 130, 6}, {5, 7, 101, 7}, {3, 1, 130, 8}};
+  for (int round = 0; round < 2; ++round) {
+    batch.Clear();
+    for (const auto& p : puts) {
+      const double v = p[3] + 10.0 * round;
+      byPuts->PutReal(p[0], p[1], p[2], v);
+      batch.PutReal(p[0], p[1], p[2], v);
+    }
+    batch.Close();
+    byBatch->PutBatch(batch);
+  }
+  for (int record : {1, 2}) EXPECT_EQ(byBatch->GetMetricIds(3, record), byPuts->GetMetricIds(3, record));
+  EXPECT_EQ(byBatch->GetMetricIds(3, 1), (std::vector<int>{105, 110, 120, 130}));
+  for (int id : {101, 105, 110, 120, 130})
+    EXPECT_EQ(byBatch->GetMetricValues(false, id), byPuts->GetMetricValues(false, id)) << id;
+  EXPECT_EQ(byBatch->GetMetricValues(false, 120), (std::map<int, double>{{1, 13.0}}));
 }
 
 }  // namespace

@@ -61,6 +61,30 @@ TEST(Records, NewPatchAndDeviateSlots) {
   EXPECT_EQ(p.edgeCells.size(), 1u);
 }
 
+// The landscape gives its patches slots of their own, all 0, from its block;
+// patches added later get theirs at the next call, and a patch that made its
+// slots itself keeps them and their values.
+TEST(Records, LandscapeDeviateSlotsAreEachPatchsOwn) {
+  plx::CLandscape l(nullptr, nullptr, nullptr);
+  l.RegisterClass(3, true);
+  auto own = std::make_shared<plx::CPatch>(3, 1, 0, 0);
+  own->deviates.Set(4, 7.5);
+  l.AddPatch(own);
+  for (int id = 2; id <= 5; ++id) l.AddPatch(std::make_shared<plx::CPatch>(3, id, 0, id));
+  l.MakeDeviateSlots();
+  l.AddPatch(std::make_shared<plx::CPatch>(3, 6, 1, 0));
+  l.MakeDeviateSlots();
+  for (std::size_t i = 0; i < l.patchList.size(); ++i)
+    for (std::size_t slot : {0u, 40u, 75u}) l.patchList[i]->deviates.Set(slot, 100.0 * i + slot);
+  for (std::size_t i = 0; i < l.patchList.size(); ++i) {
+    const plx::DeviateBlock& d = l.patchList[i]->deviates;
+    for (std::size_t slot = 0; slot < d.size(); ++slot) {
+      const double expected = slot == 0 || slot == 40 || slot == 75 ? 100.0 * i + slot : i == 0 && slot == 4 ? 7.5 : 0.0;
+      ASSERT_EQ(d[slot], expected) << i << " " << slot;
+    }
+  }
+}
+
 TEST(Records, ResetKeepsTheScanAndPhaseOneSums) {
   plx::CLandscapeDATA d;
   d.backgroundBoundaryEdges = 3;
