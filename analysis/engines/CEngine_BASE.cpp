@@ -21,14 +21,6 @@
 
 namespace plx {
 
-namespace {
-
-void Log(std::uint32_t level, const std::wstring& text) {
-  if (auto log = GetLog()) log->Add(level, text);
-}
-
-}  // namespace
-
 CEngine_BASE::CEngine_BASE(std::shared_ptr<IModel_CAT> m, std::int32_t* counter)
     : runCounter(counter ? counter : &ownCounter_), model(std::move(m)) {}
 
