@@ -9,13 +9,13 @@
 
 #include "core/CLayer_FLT32MEM.h"
 #include "core/CLayer_INT32MEM.h"
+#include "core/FilePath.h"
 #include "core/ILayer_FLT32.h"
 #include "core/ILayer_INT32.h"
 #include "core/ILog.h"
 #include "core/ISession.h"
 #include "core/TextUtil.h"
 #include "core/io/CInputPallette.h"
-#include "core/io/FilePath.h"
 
 namespace plx {
 
@@ -121,7 +121,7 @@ std::wstring CIO_ServicesDISK::MakeUniqueFileName(const std::wstring& path, cons
 std::shared_ptr<ILayer_INT32> CIO_ServicesDISK::LoadLayer(std::shared_ptr<ILayer_INFO<int>> info) {
   auto driver = info ? registry_->FindByGUID(info->GetDriverId()) : nullptr;
   if (!driver) {
-    GetLog()->Add(LOG_ERROR, L"IO driver failure (not found).");
+    Log(LOG_ERROR, L"IO driver failure (not found).");
     return nullptr;
   }
   return driver->LoadLayer(info, GetSession());
@@ -134,7 +134,7 @@ template <typename T>
 std::shared_ptr<plx_io::IIODrv> SaveDriver(plx_io::IIODrv_Registry& registry, const ILayer_INFO<T>& info,
                                            const std::wstring& path, std::wstring& target) {
   auto driver = registry.FindByGUID(info.GetDriverId());
-  if (!driver) GetLog()->Add(LOG_ERROR, L"IO driver failure (not found).");
+  if (!driver) Log(LOG_ERROR, L"IO driver failure (not found).");
   target = path.empty() ? std::wstring(info.GetNameExternal()) : path;
   return driver;
 }

@@ -9,12 +9,12 @@
 #include "core/CIO_ServicesDISK.h"
 #include "core/CReclassBackground.h"
 #include "core/CStencil.h"
+#include "core/FilePath.h"
 #include "core/IIO_Services.h"
 #include "core/ILog.h"
 #include "core/ISession.h"
 #include "core/ParallelFill.h"
 #include "core/TextUtil.h"
-#include "core/io/FilePath.h"
 #include "core/plx_exception.h"
 
 namespace fs = std::filesystem;

@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "core/CCheckMap.h"
+#include "core/FilePath.h"
 #include "core/ILog.h"
 #include "core/ParallelFill.h"
-#include "core/io/FilePath.h"
 #include "core/plx_exception.h"
 
 namespace plx {
@@ -45,7 +45,7 @@ std::shared_ptr<std::wofstream> CLayer_PIDMEM::DumpText(const std::wstring& path
                                                         int firstCol, int lastCol) {
   auto out = std::make_shared<std::wofstream>(plx_io::FsPath(path), std::ios::out | std::ios::trunc);
   if (!out->is_open()) {
-    if (auto log = GetLog()) log->Add(LOG_ERROR, L"Cannot create file: " + path);
+    Log(LOG_ERROR, L"Cannot create file: " + path);
     return out;
   }
   for (int r = firstRow; r <= lastRow; ++r) {

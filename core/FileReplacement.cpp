@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <cctype>
 
+#include "core/FilePath.h"
 #include "core/TextUtil.h"
-#include "core/io/FilePath.h"
 
 namespace plx {
 

@@ -35,8 +35,12 @@ std::shared_ptr<ILog> GetLog();
 // Installs a logger and returns the one it replaces.
 std::shared_ptr<ILog> SetLog(std::shared_ptr<ILog> log);
 
-// Posts one text at level LOG_ERROR to the logger in force; does nothing when
-// no logger is installed (a library used before the application set one up).
+// Posts one text at `level` (LOG_ERROR, LOG_INFO, ...) to the logger in force;
+// does nothing when no logger is installed (a library used before the
+// application set one up, or a test that runs without one).
+void Log(std::uint32_t level, const std::wstring& text);
+
+// Log(LOG_ERROR, text).
 void LogError(const std::wstring& text);
 
 }  // namespace plx

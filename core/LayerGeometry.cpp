@@ -23,10 +23,7 @@ LayerGeometry MakeLayerGeometry(std::int64_t rows, std::int64_t cols, std::int64
     ok = static_cast<std::uint64_t>(cells) <= maxCells;
   }
   if (!ok) {
-    if (auto log = GetLog()) {
-      log->Add(LOG_ERROR, FormatText(L"Layer size out of range: %d rows, %d columns, border %d.", rows,
-                                     cols, border));
-    }
+    Log(LOG_ERROR, FormatText(L"Layer size out of range: %d rows, %d columns, border %d.", rows, cols, border));
     throw plx_exception(L"Data error encountered: ", L"layer size out of range, see log for more details");
   }
   LayerGeometry g;

@@ -12,6 +12,5 @@ void MessageList::AddFrontIf(std::int32_t level, const std::wstring& text, bool 
 
 void MessageList::FlushToLog() const {
   if (entries_.empty()) return;
-  auto log = plx::GetLog();
-  for (const auto& e : entries_) log->Add(static_cast<std::uint32_t>(e.level), e.text);
+  for (const auto& e : entries_) plx::Log(static_cast<std::uint32_t>(e.level), e.text);
 }

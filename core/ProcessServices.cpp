@@ -31,9 +31,11 @@ std::shared_ptr<ISession> SetSession(std::shared_ptr<ISession> session) {
 std::shared_ptr<ILog> GetLog() { return g_log; }
 std::shared_ptr<ILog> SetLog(std::shared_ptr<ILog> log) { return Replace(g_log, std::move(log)); }
 
-void LogError(const std::wstring& text) {
-  if (auto log = GetLog()) log->Add(LOG_ERROR, text);
+void Log(std::uint32_t level, const std::wstring& text) {
+  if (auto log = GetLog()) log->Add(level, text);
 }
+
+void LogError(const std::wstring& text) { Log(LOG_ERROR, text); }
 
 std::shared_ptr<IChangeTracker> GetChangeTracker() { return g_tracker; }
 std::shared_ptr<IChangeTracker> SetChangeTracker(std::shared_ptr<IChangeTracker> tracker) {

@@ -15,11 +15,11 @@
 #include <unistd.h>
 
 #include "core/CLayer_INFO.h"
+#include "core/FilePath.h"
 #include "core/Format.h"
 #include "core/ILog.h"
 #include "core/MessageText.h"
 #include "core/TextUtil.h"
-#include "core/io/FilePath.h"
 #include "files/COptionImporter_From4_01.h"
 #include "files/COptionImporter_SAME.h"
 #include "files/IGrd_Batch.h"
@@ -84,10 +84,6 @@ const wchar_t* const kInsertLayer =
 const wchar_t* const kReadTables[] = {L"plx_models",        L"plx_landscape_layers", L"plx_scenarios",
                                       L"plx_table_metrics", L"plx_table_numerics",   L"plx_table_options",
                                       L"plx_table_strings"};
-
-void Log(std::uint32_t level, const std::wstring& text) {
-  if (auto log = GetLog()) log->Add(level, text);
-}
 
 std::wstring Reason(const std::exception& e) { return WidenString(e.what()); }
 

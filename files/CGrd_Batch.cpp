@@ -4,13 +4,14 @@
 #include <fstream>
 
 #include "core/CBatchEntry.h"
+#include "core/FilePath.h"
 #include "core/Format.h"
 #include "core/IBatchLiner.h"
 #include "core/IChangeTracker.h"
 #include "core/ILog.h"
 #include "core/ISession.h"
+#include "core/PathText.h"
 #include "core/TextUtil.h"
-#include "core/io/FilePath.h"
 #include "files/AtomicTextFile.h"
 
 namespace plx {
@@ -30,7 +31,7 @@ std::wstring CleanLine(const std::wstring& raw) {
   return line;
 }
 
-bool SameFileName(const std::wstring& a, const std::wstring& b) { return BatchFileName(a) == BatchFileName(b); }
+bool SameFileName(const std::wstring& a, const std::wstring& b) { return FileNameText(a) == FileNameText(b); }
 
 // True (and logged) when an entry of `list` other than `skip` has the file name of `info`.
 bool IsDuplicate(const std::vector<std::shared_ptr<ILayer_INFO<int>>>& list, const ILayer_INFO<int>& info,
@@ -38,8 +39,8 @@ bool IsDuplicate(const std::vector<std::shared_ptr<ILayer_INFO<int>>>& list, con
   for (const auto& e : list) {
     if (e.get() == skip) continue;
     if (SameFileName(e->GetNameExternal(), info.GetNameExternal())) {
-      GetLog()->Add(LOG_ERROR, L"A file with this name already exists in the input batch: " +
-                                   BatchFileName(info.GetNameExternal()) + L" rename the file and try again.");
+      Log(LOG_ERROR, L"A file with this name already exists in the input batch: " +
+                         FileNameText(info.GetNameExternal()) + L" rename the file and try again.");
       return true;
     }
   }
@@ -51,11 +52,6 @@ void LogUnsupported(const std::wstring& line) {
 }
 
 }  // namespace
-
-std::wstring BatchFileName(const std::wstring& path) {
-  const std::size_t sep = path.find_last_of(L"\\/");
-  return sep == std::wstring::npos ? path : path.substr(sep + 1);
-}
 
 std::shared_ptr<IGrd_Batch> CreateGrd_Batch() { return std::make_shared<CGrd_Batch>(); }
 
@@ -88,20 +84,20 @@ std::int32_t CGrd_Batch::SaveFile(const std::wstring& path) {
     // The reader splits at every comma, so such a path cannot come back.
     const std::wstring entryPath = entries_[i]->GetNameExternal();
     if (entryPath.find(L',') != std::wstring::npos)
-      GetLog()->Add(LOG_WARNING, FormatText(L"The path of this batch entry contains a comma and cannot be read back "
-                                            L"from the batch file: %s",
-                                            entryPath));
+      Log(LOG_WARNING, FormatText(L"The path of this batch entry contains a comma and cannot be read back "
+                                  L"from the batch file: %s",
+                                  entryPath));
     // The reader drops the first "GDAL_" of a line, which is in the path
     // here: the entry would come back naming another file.
     if (entryPath.find(L"GDAL_") != std::wstring::npos)
-      GetLog()->Add(LOG_WARNING, FormatText(L"The path of this batch entry contains \"GDAL_\" and would be read back "
-                                            L"from the batch file without it: %s",
-                                            entryPath));
+      Log(LOG_WARNING, FormatText(L"The path of this batch entry contains \"GDAL_\" and would be read back "
+                                  L"from the batch file without it: %s",
+                                  entryPath));
     bytes += NarrowString(line);
     bytes += '\n';
   }
   if (!WriteAtomicTextFile(path, bytes)) {
-    GetLog()->Add(LOG_ERROR, FormatText(L"Cannot create batch file: %s", path));
+    Log(LOG_ERROR, FormatText(L"Cannot create batch file: %s", path));
     return STATUS_FAILED;
   }
   return STATUS_OK;
@@ -114,7 +110,7 @@ std::int32_t CGrd_Batch::LoadFile(const std::wstring& path, bool append) {
   // pipe or device would block the reader or never end.
   if (plx_io::IsRegularFile(path)) in.open(FsPath(path), std::ios::in | std::ios::binary);
   if (!in.is_open()) {
-    GetLog()->Add(LOG_ERROR, L"Selected batch file could not be opened for reading.");
+    Log(LOG_ERROR, L"Selected batch file could not be opened for reading.");
     return STATUS_FAILED;
   }
   // The entries read are checked against what stays listed and each other.
@@ -127,7 +123,7 @@ std::int32_t CGrd_Batch::LoadFile(const std::wstring& path, bool append) {
     if (!entry.valid) {
       // Skipping it without a word would let a typo drop an input unnoticed
       // while the load reports success.
-      GetLog()->Add(LOG_WARNING, L"Invalid batch line skipped: " + line);
+      Log(LOG_WARNING, L"Invalid batch line skipped: " + line);
       continue;
     }
     auto info = liner.LayerInfoFromLine(entry);
@@ -138,7 +134,7 @@ std::int32_t CGrd_Batch::LoadFile(const std::wstring& path, bool append) {
     if (!IsDuplicate(result, *info)) result.push_back(std::move(info));
   }
   if (in.bad()) {
-    GetLog()->Add(LOG_ERROR, L"Selected batch file could not be opened for reading.");
+    Log(LOG_ERROR, L"Selected batch file could not be opened for reading.");
     return STATUS_FAILED;
   }
   entries_ = std::move(result);

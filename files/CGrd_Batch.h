@@ -27,7 +27,4 @@ class CGrd_Batch : public IGrd_Batch {
   Entries entries_;
 };
 
-// The last element of a dataset path; "\" and "/" both separate.
-std::wstring BatchFileName(const std::wstring& path);
-
 }  // namespace plx

@@ -3,9 +3,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/FilePath.h"
 #include "core/Format.h"
+#include "core/PathText.h"
 #include "core/TextUtil.h"
-#include "core/io/FilePath.h"
 
 namespace fs = std::filesystem;
 
@@ -17,8 +18,7 @@ constexpr int kMaxBackups = 1000;
 
 // Position of the "." that starts the extension of the last element, or npos.
 std::size_t ExtensionDot(const std::wstring& path) {
-  const std::size_t sep = path.find_last_of(L"/\\");
-  const std::size_t start = sep == std::wstring::npos ? 0 : sep + 1;
+  const std::size_t start = FileNameStart(path);
   const std::wstring name = path.substr(start);
   if (name == L"." || name == L"..") return std::wstring::npos;
   const std::size_t dot = name.rfind(L'.');
@@ -34,21 +34,6 @@ std::wstring NormalizeSeparators(const std::wstring& path) {
     if (c == L'\\') c = L'/';
   }
   return out;
-}
-
-std::wstring ParentPathText(const std::wstring& path) {
-  const std::size_t sep = path.find_last_of(L"/\\");
-  if (sep == std::wstring::npos) return std::wstring();
-  std::size_t end = sep;
-  while (end > 0 && (path[end - 1] == L'/' || path[end - 1] == L'\\')) --end;
-  // The root keeps its separator.
-  if (end == 0) return path.substr(0, 1);
-  return path.substr(0, end);
-}
-
-std::wstring FileNameText(const std::wstring& path) {
-  const std::size_t sep = path.find_last_of(L"/\\");
-  return sep == std::wstring::npos ? path : path.substr(sep + 1);
 }
 
 std::wstring ExtensionText(const std::wstring& path) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/PathText.h"  // FileNameText, ParentPathText, used with these
+
 class COutputFileSet {
  public:
   explicit COutputFileSet(const std::wstring& basePath);
@@ -63,8 +65,6 @@ std::wstring StripResultExtension(const std::wstring& path);
 // extension of the last element runs from its last ".", except a leading "."
 // and the names "." and "..".
 std::wstring NormalizeSeparators(const std::wstring& path);
-std::wstring ParentPathText(const std::wstring& path);
-std::wstring FileNameText(const std::wstring& path);
 // The extension with its ".", or empty.
 std::wstring ExtensionText(const std::wstring& path);
 std::wstring ReplaceExtensionText(const std::wstring& path, const std::wstring& extension);

@@ -16,10 +16,6 @@ namespace {
 
 const wchar_t* const kCannotOpen = L"Cannot open class descriptor file";
 
-void Log(std::uint32_t level, const std::wstring& text) {
-  if (auto log = GetLog()) log->Add(level, text);
-}
-
 std::int64_t Magnitude(std::int64_t v) { return v < 0 ? -v : v; }
 
 // Splits at ",", trims every field and drops the empty ones, so that two

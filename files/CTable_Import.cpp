@@ -183,18 +183,16 @@ bool CTable_Import::CheckValues(const std::wstring& path, const ClassTableValues
         return false;
       }
       if (values.range == ClassTableValues::OUTSIDE_UNIT_WARNED && !warned && (v < 0 || v > 1)) {
-        if (auto log = GetLog())
-          log->Add(LOG_WARNING, FormatText(L"%s file '%s' holds values outside 0 to 1, the first in %s (%s); they "
-                                           L"are used as they are.",
-                                           values.table, path, at(r, c), FormatTableNumber(v)));
+        Log(LOG_WARNING, FormatText(L"%s file '%s' holds values outside 0 to 1, the first in %s (%s); they "
+                                    L"are used as they are.",
+                                    values.table, path, at(r, c), FormatTableNumber(v)));
         warned = true;
       }
       // Stored tables may hold negative depths: such a depth erodes nothing.
       if (values.range == ClassTableValues::NEGATIVE_WARNED && !warned && v < 0) {
-        if (auto log = GetLog())
-          log->Add(LOG_WARNING, FormatText(L"%s file '%s' holds negative values, the first in %s (%s); a negative "
-                                           L"depth erodes nothing, as 0 does.",
-                                           values.table, path, at(r, c), FormatTableNumber(v)));
+        Log(LOG_WARNING, FormatText(L"%s file '%s' holds negative values, the first in %s (%s); a negative "
+                                    L"depth erodes nothing, as 0 does.",
+                                    values.table, path, at(r, c), FormatTableNumber(v)));
         warned = true;
       }
     }

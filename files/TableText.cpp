@@ -7,8 +7,8 @@
 #include <functional>
 #include <limits>
 
+#include "core/FilePath.h"
 #include "core/TextUtil.h"
-#include "core/io/FilePath.h"
 #include "files/AtomicTextFile.h"
 
 namespace plx {

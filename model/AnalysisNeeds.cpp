@@ -7,7 +7,7 @@
 #include "model/IModel_CAT.h"
 #include "core/Format.h"
 #include "core/PlxConstants.h"
-#include "core/io/FilePath.h"
+#include "core/FilePath.h"
 #include "model/PlxIds.h"
 
 namespace plx {

@@ -78,19 +78,19 @@ bool CModel_CAT::CheckConsistency() {
     LogError(L"No input layers selected.");
     result = false;
   }
-  GetLog()->Add(LOG_INFO, GetMessageText(35));
+  Log(LOG_INFO, GetMessageText(35));
   const std::int32_t type = GetAnalysisType();
   if (type >= 1 && type <= 9) {
     result = CheckAnalysisType(type, result);
   } else {
-    GetLog()->Add(LOG_INFO, L"Unknown or unsupported analysis type.");
+    Log(LOG_INFO, L"Unknown or unsupported analysis type.");
     result = false;
   }
   if (result) {
-    GetLog()->Add(LOG_INFO, L"Model consistency check: OK");
+    Log(LOG_INFO, L"Model consistency check: OK");
     return true;
   }
-  GetLog()->Add(LOG_INFO, L"Model cannot run in current configuration.");
+  Log(LOG_INFO, L"Model cannot run in current configuration.");
   return false;
 }
 

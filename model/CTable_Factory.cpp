@@ -27,7 +27,7 @@ CTable_Factory::CTable_Factory(std::shared_ptr<ILayer_INT32> layer, const std::w
     try {
       descriptors_->Load(classDescriptorPath);
     } catch (...) {
-      GetLog()->Add(LOG_INFO, L"Importing class descriptor table failed, using internaly generated class names.");
+      Log(LOG_INFO, L"Importing class descriptor table failed, using internaly generated class names.");
     }
   }
 }

@@ -24,7 +24,7 @@ std::wstring CGUI::PickFolder(const std::wstring& message, const std::wstring& d
   const std::wstring start = defaultFolder.empty() ? last_folder_ : defaultFolder;
   wxDirDialog dialog(nullptr, message, start, wxDD_DEFAULT_STYLE | wxDD_CHANGE_DIR);
   if (dialog.ShowModal() != wxID_OK) {
-    if (auto log = GetLog()) log->Add(LOG_INFO, cancelMessage);
+    Log(LOG_INFO, cancelMessage);
     return std::wstring();
   }
   last_folder_ = dialog.GetPath().ToStdWstring();
@@ -37,7 +37,7 @@ std::wstring CGUI::PickFile(const std::wstring& message, const std::wstring& def
   const std::wstring start = defaultFolder.empty() ? last_folder_ : defaultFolder;
   wxFileDialog dialog(nullptr, message, start, defaultFile, wildcard, FileDialogStyle(style));
   if (dialog.ShowModal() != wxID_OK) {
-    if (auto log = GetLog()) log->Add(LOG_INFO, cancelMessage);
+    Log(LOG_INFO, cancelMessage);
     return std::wstring();
   }
   const wxString path = dialog.GetPath();

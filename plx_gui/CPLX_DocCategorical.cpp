@@ -100,9 +100,7 @@ class TrackerPause {
   std::shared_ptr<plx::IChangeTracker> tracker_;
 };
 
-void LogInfo(const std::wstring& text) {
-  if (auto log = plx::GetLog()) log->Add(plx::LOG_INFO, text);
-}
+void LogInfo(const std::wstring& text) { plx::Log(plx::LOG_INFO, text); }
 
 }  // namespace
 
@@ -328,6 +326,5 @@ void CPLX_DocCategorical::SaveRunResults(const std::vector<std::shared_ptr<plx::
 }
 
 void CPLX_DocCategorical::ReportRunEnd(double seconds, const plx::RunOutcome& outcome) {
-  if (auto log = plx::GetLog())
-    log->Add(plx::RunEndLevel(outcome), plx::RunEndMessage(outcome, plx::FormatRunDuration(seconds)));
+  plx::Log(plx::RunEndLevel(outcome), plx::RunEndMessage(outcome, plx::FormatRunDuration(seconds)));
 }

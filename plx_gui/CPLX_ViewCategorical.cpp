@@ -150,7 +150,7 @@ wxNotebook* CPLX_ViewCategorical::CreateOutputsNotebook(wxWindow* parent) {
   activity_log_->SetValue(earlier + wxGetTranslation("Welcome to ") + wxString(plx::MAIN_FRAME_TITLE) +
                           wxGetTranslation(" !") + "\n");
   activity_log_->ShowPosition(activity_log_->GetLastPosition());
-  if (auto log = plx::GetLog()) log->Add(plx::LOG_INFO, L"Categorical analysis session started.");
+  plx::Log(plx::LOG_INFO, L"Categorical analysis session started.");
   return notebook;
 }
 

@@ -12,7 +12,7 @@
 #include <wx/textctrl.h>
 
 #include "core/Format.h"
-#include "files/CGrd_Batch.h"
+#include "core/PathText.h"
 #include "model/IModel_CAT.h"
 #include "plx_gui/GridChoice.h"
 #include "plx_gui/NumericEditor.h"
@@ -429,7 +429,7 @@ void CPNL_AnalysisParametersCategorical::ShowPointTableSource() {
   if (!model_) return;
   // The file name alone; a path stored on another system may use "\".
   const std::wstring path = model_->GetStringValue(text::PUPP_TABLE_PATH, 0);
-  ShowSourceField(m_LblPuppTablePath, path, BatchFileName(path));
+  ShowSourceField(m_LblPuppTablePath, path, FileNameText(path));
 }
 void CPNL_AnalysisParametersCategorical::ShowResistanceTableSource() {
   if (!model_) return;

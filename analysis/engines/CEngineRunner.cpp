@@ -51,10 +51,10 @@ wxThread::ExitCode CEngineRunner::Entry() {
     // Only what escapes the engine's own handlers arrives here.
     // The message may carry a path in UTF-8 (a file system error, say).
     const std::string text = std::string(e.what()) + "CPH: " + GetCheckPointHistory().FormatNarrow(100);
-    if (auto log = GetLog()) log->Add(LOG_ERROR, WidenString(text));
+    Log(LOG_ERROR, WidenString(text));
   } catch (...) {
     // A thread must not let anything escape; the vector keeps its contents.
-    if (auto log = GetLog()) log->Add(LOG_ERROR, L"Unknown error encountered. Model execution halted.");
+    Log(LOG_ERROR, L"Unknown error encountered. Model execution halted.");
   }
   return static_cast<ExitCode>(0);
 }

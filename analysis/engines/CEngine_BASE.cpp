@@ -23,14 +23,6 @@
 
 namespace plx {
 
-namespace {
-
-void Log(std::uint32_t level, const std::wstring& text) {
-  if (auto log = GetLog()) log->Add(level, text);
-}
-
-}  // namespace
-
 CEngine_BASE::CEngine_BASE(std::shared_ptr<IModel_CAT> m, std::int32_t* counter, std::int32_t analysisType)
     : runCounter(counter ? counter : &ownCounter_), model(std::move(m)), analysisType_(analysisType) {}
 

@@ -12,6 +12,7 @@
 #include "analysis/scan/CScanner.h"
 #include "analysis/scan/IAdjMatrix.h"
 #include "core/CLayer_PIDMEM.h"
+#include "core/FilePath.h"
 #include "core/Format.h"
 #include "core/IIO_Services.h"
 #include "core/ILayer_INT32.h"
@@ -22,7 +23,6 @@
 #include "core/SaveLayerCatching.h"
 #include "core/ScopedNoData.h"
 #include "core/TextUtil.h"
-#include "core/io/FilePath.h"
 #include "core/plx_exception.h"
 #include "model/IModel_CAT.h"
 #include "model/PlxIds.h"
@@ -30,10 +30,6 @@
 namespace plx {
 
 namespace {
-
-void Log(std::uint32_t level, const std::wstring& text) {
-  if (auto log = GetLog()) log->Add(level, text);
-}
 
 IIO_Services& IOServices() {
   std::shared_ptr<ISession> session = GetSession();

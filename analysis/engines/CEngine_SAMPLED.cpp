@@ -14,6 +14,7 @@
 #include "analysis/engines/AnalyseSample.h"
 #include "analysis/engines/IResultsetSTD.h"
 #include "analysis/engines/ResultSetBudget.h"
+#include "analysis/engines/WindowRadius.h"
 #include "analysis/scan/CScanner.h"
 #include "analysis/scan/ILayerPartitioner_INT32.h"
 #include "core/Format.h"
@@ -144,26 +145,11 @@ bool CEngine_SAMPLED::DrawNext(ILayerPartitioner_INT32& partitioner, const wchar
 
 std::int32_t CEngine_SAMPLED::WindowRadius(std::int32_t shapeId, std::int32_t sideId, std::int32_t circleId,
                                            std::int32_t hexagonId, double cellSize) {
-  double v = 0;
-  switch (model->GetNumericIntValue(shapeId, 0)) {
-    case 0:
-      v = model->GetNumericIntValue(sideId, 0) / 2;
-      break;
-    case 1:
-      v = model->GetNumericIntValue(circleId, 0);
-      break;
-    case 2:
-      v = model->GetNumericIntValue(hexagonId, 0);
-      break;
-    default:
-      break;  // the stencil refuses the shape
-  }
-  return TruncateToInt32(v / cellSize);
+  return plx::WindowRadius(model->GetNumericIntValue(shapeId, 0), model->GetNumericIntValue(sideId, 0),
+                           model->GetNumericIntValue(circleId, 0), model->GetNumericIntValue(hexagonId, 0), cellSize);
 }
 
-void CEngine_SAMPLED::LogInfo(const std::wstring& text) {
-  if (auto log = GetLog()) log->Add(LOG_INFO, text);
-}
+void CEngine_SAMPLED::LogInfo(const std::wstring& text) { Log(LOG_INFO, text); }
 
 std::int32_t CEngine_SAMPLED::TruncateToInt32(double value) {
   if (std::isnan(value)) return 0;

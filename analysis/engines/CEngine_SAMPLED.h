@@ -52,9 +52,8 @@ class CEngine_SAMPLED : public CEngine_BASE {
   // layer (null when refused) and the text formatted with its id and `count`.
   static bool DrawNext(ILayerPartitioner_INT32& partitioner, const wchar_t* text, std::int32_t count, Draw& d);
 
-  // The radius in cells of the engine's window: half the square side
-  // (integer division of the model's value), or the circle or hexagon radius,
-  // by the shape parameter; divided by the cell size and truncated.
+  // The radius in cells of the engine's window (plx::WindowRadius) for the
+  // model's values of the shape and size parameters of these ids.
   std::int32_t WindowRadius(std::int32_t shapeId, std::int32_t sideId, std::int32_t circleId, std::int32_t hexagonId,
                             double cellSize);
 

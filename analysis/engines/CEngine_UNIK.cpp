@@ -29,10 +29,6 @@ namespace plx {
 
 namespace {
 
-void Log(std::uint32_t level, const std::wstring& text) {
-  if (auto log = GetLog()) log->Add(level, text);
-}
-
 // The metrics in the order they run, with the names their failures give.
 struct CellMetric {
   std::int32_t id;

@@ -37,10 +37,6 @@ namespace {
 
 constexpr float kNoValue = -999.0f;
 
-void Log(std::uint32_t level, const std::wstring& text) {
-  if (auto log = GetLog()) log->Add(level, text);
-}
-
 std::shared_ptr<ILayer_FLT32> CreateGrid(ILayer_INT32& dataset) {
   std::shared_ptr<ISession> session = GetSession();
   if (!session) throw plx_exception(L"Model error: ", L"no session to create the output grids through");

@@ -16,6 +16,7 @@
 #include "analysis/engines/CResultsetMWA.h"
 #include "analysis/engines/CWindowAnalyser.h"
 #include "analysis/engines/IPLX_Analyst.h"
+#include "analysis/engines/WindowRadius.h"
 #include "analysis/scan/CLandscape.h"
 #include "analysis/scan/CScanner.h"
 #include "analysis/scan/SampleCut.h"
@@ -35,10 +36,6 @@ namespace {
 
 // How often, in windows, a sweep asks the reporter whether to stop.
 constexpr std::int32_t kStopCheckWindows = 64;
-
-void Log(std::uint32_t level, const std::wstring& text) {
-  if (auto log = GetLog()) log->Add(level, text);
-}
 
 // The parallel sweep's workers. Each running task takes a free one for its
 // rows and gives it back after: as many exist as tasks can run at once.
@@ -73,25 +70,6 @@ CEngine_XMWA::CEngine_XMWA(std::shared_ptr<IModel_CAT> m, std::int32_t* counter)
   progress = CreateProgressReporter(false);
 }
 
-std::int32_t CEngine_XMWA::WindowRadius(IModel_CAT& model, std::int32_t shape, double cellSize) {
-  double cells = 0;
-  switch (shape) {
-    case 0:
-      cells = (model.GetNumericIntValue(numeric::KERNEL_SQUARE_SIDE_XMWA, 0) / 2) / cellSize;
-      break;
-    case 1:
-      cells = model.GetNumericIntValue(numeric::KERNEL_CIRCLE_RADIUS_XMWA, 0) / cellSize;
-      break;
-    case 2:
-      cells = model.GetNumericIntValue(numeric::KERNEL_HEXAGON_RADIUS_XMWA, 0) / cellSize;
-      break;
-    default:
-      break;  // the stencil refuses the shape
-  }
-  if (std::isnan(cells)) return -1;
-  return static_cast<std::int32_t>(std::max(-2147483648.0, std::min(2147483647.0, std::trunc(cells))));
-}
-
 std::int64_t CEngine_XMWA::Sweeps::Windows() const {
   return static_cast<std::int64_t>(std::max(0, endTop - firstTop)) * std::max(0, endLeft - firstLeft);
 }
@@ -106,7 +84,9 @@ void CEngine_XMWA::ReportPass(const Sweeps& sweeps, const CResultsetMWA& sink) {
 std::int32_t CEngine_XMWA::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
   const double cellSize = layer->GetCellSize();
   const std::int32_t shape = model->GetNumericIntValue(numeric::KERNEL_SHAPE_XMWA, 0);
-  const std::int32_t radius = WindowRadius(*model, shape, cellSize);
+  const std::int32_t radius = WindowRadius(shape, model->GetNumericIntValue(numeric::KERNEL_SQUARE_SIDE_XMWA, 0),
+                                           model->GetNumericIntValue(numeric::KERNEL_CIRCLE_RADIUS_XMWA, 0),
+                                           model->GetNumericIntValue(numeric::KERNEL_HEXAGON_RADIUS_XMWA, 0), cellSize);
   // A window that fits nowhere in the landscape has no centre: the grids
   // would hold nothing but their fill value.
   if (RefuseWindowBeyondLandscape(*layer, shape, radius)) return STATUS_FAILED;

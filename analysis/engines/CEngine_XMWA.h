@@ -42,12 +42,6 @@ class CEngine_XMWA : public CEngine_BASE {
   // it against the window-by-window one).
   void SetSweep(Sweep sweep) { sweep_ = sweep; }
 
-  // The window's radius in cells for the model's shape: half the square's
-  // side (halved in whole metres), or the circle's or hexagon's radius, over
-  // the cell size, truncated toward zero; held within 32 bits, and -1 when it
-  // is not a number, so that a window of such a size is refused.
-  static std::int32_t WindowRadius(IModel_CAT& model, std::int32_t shape, double cellSize);
-
  private:
   // The windows' stencil tops run over [firstTop, endTop), their lefts over
   // [firstLeft, endLeft).

@@ -59,10 +59,7 @@ std::wstring CPathMaker::FindFreeBaseName() const {
   for (int i = 0; i <= kMaxFreeNameTries; ++i) {
     if (!AnyOutputExists(joined_path_, i)) return NumberedBase(joined_path_, i);
   }
-  if (auto log = GetLog()) {
-    log->Add(LOG_ERROR, FormatText(L"No free base name for '%s' after %d tries.", joined_path_,
-                                   kMaxFreeNameTries));
-  }
+  Log(LOG_ERROR, FormatText(L"No free base name for '%s' after %d tries.", joined_path_, kMaxFreeNameTries));
   return std::wstring();
 }
 

@@ -17,15 +17,13 @@ CProvider_ProbabilityGRID::CProvider_ProbabilityGRID(IModel_CAT& model, const IL
     if (v > 100) ++above;
     else if (v < 0 && v != kNoGridValue) ++negative;
   }
-  auto log = GetLog();
-  if (log && above > 0)
-    log->Add(LOG_WARNING, FormatText(L"The source probability grid holds %d cells above 100 %%, "
-                                     L"which give probabilities above 1.",
-                                     above));
-  if (log && negative > 0)
-    log->Add(LOG_WARNING,
-             FormatText(L"The source probability grid holds %d cells with a negative value, which count as 0.",
-                        negative));
+  if (above > 0)
+    Log(LOG_WARNING, FormatText(L"The source probability grid holds %d cells above 100 %%, "
+                                L"which give probabilities above 1.",
+                                above));
+  if (negative > 0)
+    Log(LOG_WARNING,
+        FormatText(L"The source probability grid holds %d cells with a negative value, which count as 0.", negative));
 }
 
 double CProvider_ProbabilityGRID::GetValue(std::int32_t row, std::int32_t col) const {

@@ -22,11 +22,10 @@ CProvider_ResistanceGRID::CProvider_ResistanceGRID(IModel_CAT& model, const ILay
     if (v < 0 && v != kNoGridValue) ++negative;
     costs_[k] = v >= 0 ? static_cast<float>(v) : std::numeric_limits<float>::infinity();
   }
-  auto log = GetLog();
-  if (log && negative > 0)
-    log->Add(LOG_WARNING, FormatText(L"The resistance grid holds %d cells with a negative value, which no kernel "
-                                     L"enters.",
-                                     negative));
+  if (negative > 0)
+    Log(LOG_WARNING, FormatText(L"The resistance grid holds %d cells with a negative value, which no kernel "
+                                L"enters.",
+                                negative));
 }
 
 double CProvider_ResistanceGRID::GetValue(std::int32_t, std::int32_t row, std::int32_t col) const {

@@ -2,11 +2,11 @@
 
 #include <unistd.h>
 
+#include "core/FilePath.h"
 #include "core/FileReplacement.h"
 #include "core/Format.h"
 #include "core/ILog.h"
 #include "core/TextUtil.h"
-#include "core/io/FilePath.h"
 #include "files/COutputFileSet.h"
 
 namespace plx {
@@ -122,9 +122,8 @@ bool CResultFileCommit::PutInPlace(File& file) {
     const BackupResult moved = MoveAsideToBackup(file.target, backup);
     if (moved == BackupResult::kMoved) {
       displaced_.push_back({file.target, backup});
-      if (auto log = GetLog())
-        log->Add(LOG_WARNING, FormatText(L"Another save wrote '%s' meanwhile; its file was kept as '%s'.",
-                                         file.target, backup));
+      Log(LOG_WARNING,
+          FormatText(L"Another save wrote '%s' meanwhile; its file was kept as '%s'.", file.target, backup));
     } else if (moved != BackupResult::kNothing) {
       break;
     }

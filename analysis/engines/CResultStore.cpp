@@ -13,11 +13,11 @@
 #include "analysis/engines/CResultStreamSet.h"
 #include "analysis/engines/GridFiles.h"
 #include "analysis/engines/IResultsetSTD.h"
+#include "core/FilePath.h"
 #include "core/IActiveModel.h"
 #include "core/ILog.h"
 #include "core/ISession.h"
 #include "core/TextUtil.h"
-#include "core/io/FilePath.h"
 #include "files/COutputFileSet.h"
 #include "model/IModel_CAT.h"
 #include "model/PlxIds.h"
@@ -28,10 +28,6 @@ namespace plx {
 
 namespace {
 const wchar_t* const kWriteError = L"Error writing output files on disk";
-
-void Log(std::uint32_t level, const std::wstring& text) {
-  if (auto log = GetLog()) log->Add(level, text);
-}
 
 // Copies every file of one grid. A copy that fails (a full disk) throws its
 // error after the copies made so far for the grid, the one cut short

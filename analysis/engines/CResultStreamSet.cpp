@@ -3,8 +3,8 @@
 #include <codecvt>
 #include <locale>
 
+#include "core/FilePath.h"
 #include "core/TextUtil.h"
-#include "core/io/FilePath.h"
 #include "files/COutputFileSet.h"
 
 std::shared_ptr<std::wofstream> OpenResultFile(const std::wstring& path) {

@@ -10,8 +10,9 @@
 #include "core/ILayer_FLT32.h"
 #include "core/ILayer_INT32.h"
 #include "core/ISession.h"
+#include "core/PathText.h"
 #include "core/PlxConstants.h"
-#include "core/io/FilePath.h"
+#include "core/FilePath.h"
 #include "core/plx_exception.h"
 #include "files/IClassDescriptor.h"
 #include "files/ITable_ClassDescriptors.h"
@@ -62,9 +63,9 @@ bool CResultsetMWA::PrepareFolder(const std::wstring& inputPath) {
   // The number alone is formatted: the input path is no format text (a
   // percent sign in it is a plain character). The folder beside the input
   // keeps its case; only the name added here is lowered.
-  const std::size_t slash = inputPath.find_last_of(L"/\\");
-  const std::wstring parent = slash == std::wstring::npos ? std::wstring() : inputPath.substr(0, slash + 1);
-  const std::wstring name = slash == std::wstring::npos ? inputPath : inputPath.substr(slash + 1);
+  const std::size_t nameStart = FileNameStart(inputPath);
+  const std::wstring parent = inputPath.substr(0, nameStart);  // with its separator
+  const std::wstring name = inputPath.substr(nameStart);
   for (std::int32_t n = 1; n <= kLastFolderNumber; ++n) {
     const std::wstring candidate = parent + Lowered(name + L"_mw" + std::to_wstring(n));
     const fs::path path = plx_io::FsPath(candidate);

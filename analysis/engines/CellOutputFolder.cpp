@@ -4,7 +4,8 @@
 #include <filesystem>
 
 #include "core/Format.h"
-#include "core/io/FilePath.h"
+#include "core/PathText.h"
+#include "core/FilePath.h"
 #include "core/plx_exception.h"
 #include "core/TextUtil.h"
 
@@ -19,21 +20,11 @@ std::wstring Lowered(std::wstring text) {
   return text;
 }
 
-// The input's folder: the path without its last component and the
-// separators before it.
-std::wstring FolderOf(const std::wstring& path) {
-  std::size_t end = path.find_last_of(L"/\\");
-  if (end == std::wstring::npos) return std::wstring();
-  while (end > 0 && (path[end - 1] == L'/' || path[end - 1] == L'\\')) --end;
-  // A file in the root folder keeps the root.
-  return end == 0 ? path.substr(0, 1) : path.substr(0, end);
-}
-
 }  // namespace
 
 std::wstring MakeCellOutputFolder(const std::wstring& inputPath, const std::wstring& pattern) {
   if (inputPath.empty()) throw plx_exception(L"IO error: ", L"cannot create empty base folder.");
-  const std::wstring folder = FolderOf(inputPath);
+  const std::wstring folder = ParentPathText(inputPath);
   const fs::path base = folder.empty() ? fs::path("_out") : plx_io::FsPath(folder) / "_out";
   std::error_code ec;
   fs::create_directory(base, ec);  // made by another run meanwhile is as good

@@ -9,6 +9,7 @@
 #include "analysis/engines/GridFiles.h"
 #include "analysis/engines/IResultsetSTD.h"
 #include "analysis/engines/PatchIdGrid.h"
+#include "core/FilePath.h"
 #include "core/Format.h"
 #include "core/IActiveModel.h"
 #include "core/IIO_Services.h"
@@ -17,7 +18,6 @@
 #include "core/ISession.h"
 #include "core/PlxConstants.h"
 #include "core/TextUtil.h"
-#include "core/io/FilePath.h"
 #include "files/IGrd_Batch.h"
 #include "model/IModel_CAT.h"
 
@@ -117,7 +117,7 @@ bool ExportMetricSurface(bool classLevel, const IResultsetSTD& set, int metricId
     LogError(FormatText(L"The metric surface for %s was not exported to file: %s", metricName, path));
     return false;
   }
-  if (auto log = GetLog()) log->Add(LOG_INFO, FormatText(L"Metric surface for %s exported to file: %s", metricName, path));
+  Log(LOG_INFO, FormatText(L"Metric surface for %s exported to file: %s", metricName, path));
   return true;
 }
 

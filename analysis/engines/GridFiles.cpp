@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/FilePath.h"
 #include "core/TextUtil.h"
-#include "core/io/FilePath.h"
 #include "core/io/GdalUtil.h"
 #include "files/COutputFileSet.h"
 

@@ -10,9 +10,6 @@
 namespace plx {
 
 namespace {
-void Log(const std::wstring& text) {
-  if (auto log = GetLog()) log->Add(LOG_INFO, text);
-}
 std::uint64_t Kilobytes(std::uint64_t bytes) { return bytes / 1024 + (bytes % 1024 != 0 ? 1 : 0); }
 }  // namespace
 
@@ -22,8 +19,8 @@ std::int32_t PlanKernelWorkers(std::uint64_t bytesPerWorker, std::int32_t thread
   const std::uint64_t fitting = memory.available < size ? 0 : (memory.available - size) / size;
   const std::uint64_t threadCount = static_cast<std::uint64_t>(std::max(threads, 1));
   if (fitting >= threadCount) return static_cast<std::int32_t>(threadCount);
-  Log(FormatText(L"Physical memory: %dk, available: %dk", memory.total / 1024, memory.available / 1024));
-  Log(FormatText(L"Kernel work space: %dk for each thread", Kilobytes(bytesPerWorker)));
+  Log(LOG_INFO, FormatText(L"Physical memory: %dk, available: %dk", memory.total / 1024, memory.available / 1024));
+  Log(LOG_INFO, FormatText(L"Kernel work space: %dk for each thread", Kilobytes(bytesPerWorker)));
   if (fitting < 1) {
     throw plx_exception(L"Not enough memory for the kernel analysis: ",
                         FormatText(L"one thread needs %dk and keeps as much in reserve, %dk are available. Choose a "
@@ -31,7 +28,7 @@ std::int32_t PlanKernelWorkers(std::uint64_t bytesPerWorker, std::int32_t thread
                                    Kilobytes(size), memory.available / 1024));
   }
   const std::int32_t workers = static_cast<std::int32_t>(fitting);
-  Log(FormatText(L"Number of threads spreading kernels: %d", workers));
+  Log(LOG_INFO, FormatText(L"Number of threads spreading kernels: %d", workers));
   return workers;
 }
 

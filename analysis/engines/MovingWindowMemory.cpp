@@ -15,10 +15,6 @@ const wchar_t* const kNoMovingWindowOutputs =
 
 namespace {
 
-void Log(const std::wstring& text) {
-  if (auto log = GetLog()) log->Add(LOG_INFO, text);
-}
-
 // Bytes of one float grid of rows x cols cells.
 std::int64_t GridBytes(std::int32_t rows, std::int32_t cols) {
   return static_cast<std::int64_t>(rows) * static_cast<std::int64_t>(cols) * 4;
@@ -29,11 +25,12 @@ std::int64_t GridBytes(std::int32_t rows, std::int32_t cols) {
 std::int32_t PlanMovingWindowMemory(const MovingWindowSizes& s, std::int32_t requested) {
   if (requested < 1) throw plx_exception(kNoMovingWindowOutputs, L"");
   const MemoryStatus memory = GetMemoryStatus();
-  Log(FormatText(L"Physical memory: %dk, available: %dk", memory.total / 1024, memory.available / 1024));
+  Log(LOG_INFO, FormatText(L"Physical memory: %dk, available: %dk", memory.total / 1024, memory.available / 1024));
   const std::int64_t grid = GridBytes(s.landscapeRows, s.landscapeCols);
-  Log(FormatText(L"Landscape size: %d rows, %d columns (%dk)", s.landscapeRows, s.landscapeCols, grid / 1024));
-  Log(FormatText(L"Window size: %d rows, %d columns (%dk)", s.windowRows, s.windowCols,
-                 GridBytes(s.windowRows, s.windowCols) / 1024));
+  Log(LOG_INFO,
+      FormatText(L"Landscape size: %d rows, %d columns (%dk)", s.landscapeRows, s.landscapeCols, grid / 1024));
+  Log(LOG_INFO, FormatText(L"Window size: %d rows, %d columns (%dk)", s.windowRows, s.windowCols,
+                           GridBytes(s.windowRows, s.windowCols) / 1024));
   // Memory beyond what a signed 64-bit count holds is plenty for any grid.
   const std::int64_t available =
       static_cast<std::int64_t>(std::min<std::uint64_t>(memory.available, static_cast<std::uint64_t>(INT64_MAX)));
@@ -44,7 +41,7 @@ std::int32_t PlanMovingWindowMemory(const MovingWindowSizes& s, std::int32_t req
   }
   const std::int64_t perPass = std::min<std::int64_t>(requested, fitting);
   if (perPass < 1) throw plx_exception(L"Not enough memory for the Moving Windows analysis.", L"");
-  Log(FormatText(L"Number of outputs per batch: %d", perPass));
+  Log(LOG_INFO, FormatText(L"Number of outputs per batch: %d", perPass));
   return static_cast<std::int32_t>(perPass);
 }
 

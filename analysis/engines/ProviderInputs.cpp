@@ -5,13 +5,13 @@
 #include <system_error>
 
 #include "core/CBatchEntry.h"
+#include "core/FilePath.h"
 #include "core/Format.h"
 #include "core/IBatchLiner.h"
 #include "core/ICensus.h"
 #include "core/IIO_Services.h"
 #include "core/ILayer_INT32.h"
 #include "core/ISession.h"
-#include "core/io/FilePath.h"
 #include "core/plx_exception.h"
 #include "model/IModel_CAT.h"
 

@@ -20,10 +20,9 @@ bool ResultSetBudget::Take(std::size_t bytes, std::int32_t kept) {
     first_ = false;
     const std::uint64_t fitting = budget_ / size;
     if (planned_ > 0 && fitting < static_cast<std::uint64_t>(planned_)) {
-      if (auto log = GetLog())
-        log->Add(LOG_WARNING, FormatText(L"Memory for result sets: %dk available, about %dk for each set: about %d "
-                                         L"of the %d samples fit.",
-                                         available_ / 1024, (size + 1023) / 1024, fitting, planned_));
+      Log(LOG_WARNING, FormatText(L"Memory for result sets: %dk available, about %dk for each set: about %d "
+                                  L"of the %d samples fit.",
+                                  available_ / 1024, (size + 1023) / 1024, fitting, planned_));
     }
   }
   if (size > budget_ - used_) {

@@ -31,7 +31,7 @@ bool SaveRunResultFiles(IResultStore& store, IPLX_Engine& engine, int runId, con
   store.WriteAll(commit.Streams(), runId);
   if (!commit.Commit()) return false;
   store.MarkRunSaved(runId);
-  if (auto log = GetLog()) log->Add(LOG_INFO, FormatText(L"Results saved using base file name: %s.", base));
+  Log(LOG_INFO, FormatText(L"Results saved using base file name: %s.", base));
   return true;
 }
 

@@ -31,7 +31,7 @@ void CAOI_Scanner::Scan(std::shared_ptr<IAOI_Group>& out, std::shared_ptr<ILayer
       }
     }
   } catch (const std::bad_alloc&) {
-    if (auto log = GetLog()) log->Add(LOG_ERROR, L"AOI scanner failed to allocate memory");
+    Log(LOG_ERROR, L"AOI scanner failed to allocate memory");
     layer_ = nullptr;
     throw;
   }

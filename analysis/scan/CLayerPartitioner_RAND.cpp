@@ -69,17 +69,15 @@ std::shared_ptr<ILayerPartition_INT32> CLayerPartitioner_RAND::Next() {
   if (GetCurrent() >= count_ || limits_.Empty()) return nullptr;
   for (;;) {
     if (attempts_ > maxAttempts_) {
-      if (auto log = GetLog())
-        log->Add(LOG_INFO, FormatText(L"Maximum number of point generation attempts reached [%d];", attempts_ - 1));
+      Log(LOG_INFO, FormatText(L"Maximum number of point generation attempts reached [%d];", attempts_ - 1));
       return nullptr;
     }
     if (free_ == 0) {
       if (!freeLogged_) {
         freeLogged_ = true;
-        if (auto log = GetLog())
-          log->Add(LOG_WARNING, FormatText(L"No free window centre remains: %d of the %d samples asked for were "
-                                           L"placed.",
-                                           GetCurrent(), count_));
+        Log(LOG_WARNING, FormatText(L"No free window centre remains: %d of the %d samples asked for were "
+                                    L"placed.",
+                                    GetCurrent(), count_));
       }
       return nullptr;
     }

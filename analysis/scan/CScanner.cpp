@@ -201,7 +201,7 @@ void CScanner::Scan(std::shared_ptr<CLandscape>& landscape, std::shared_ptr<ILay
         L.patches.push_back(std::move(byScan[static_cast<std::size_t>(p->id - 1)]));
     L.AttachDescriptors(*descriptors);
   } catch (const std::bad_alloc&) {
-    if (auto log = GetLog()) log->Add(LOG_ERROR, L"Cannot allocate memory for landscape components.");
+    Log(LOG_ERROR, L"Cannot allocate memory for landscape components.");
     buffers_.records.reset();
     DropPartialScan();
     throw;

@@ -40,12 +40,10 @@ bool WindowExceedsLandscape(const ILayer_INT32& layer, std::int32_t radius) {
 }
 
 void LogWindowTooLarge(const ILayer_INT32& layer, std::int32_t radius) {
-  if (auto log = GetLog()) {
-    log->Add(LOG_ERROR, FormatText(L"The sample window (%d cells across) is larger than the landscape (%d rows, "
-                                   L"%d columns): no sample can be placed.",
-                                   2 * static_cast<std::int64_t>(radius) + 1, layer.GetEndRow() - layer.GetFirstRow(),
-                                   layer.GetEndCol() - layer.GetFirstCol()));
-  }
+  Log(LOG_ERROR, FormatText(L"The sample window (%d cells across) is larger than the landscape (%d rows, "
+                            L"%d columns): no sample can be placed.",
+                            2 * static_cast<std::int64_t>(radius) + 1, layer.GetEndRow() - layer.GetFirstRow(),
+                            layer.GetEndCol() - layer.GetFirstCol()));
 }
 
 bool RefuseWindowBeyondLandscape(const ILayer_INT32& layer, std::int32_t shape, std::int32_t radius) {

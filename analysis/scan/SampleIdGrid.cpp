@@ -3,33 +3,21 @@
 #include <filesystem>
 
 #include "analysis/scan/t_fill.h"
+#include "core/FilePath.h"
 #include "core/Format.h"
 #include "core/IIO_Services.h"
 #include "core/ILayer_INT32.h"
 #include "core/ILog.h"
 #include "core/ISession.h"
+#include "core/PathText.h"
 #include "core/PlxConstants.h"
 #include "core/SaveLayerCatching.h"
 #include "core/ScopedNoData.h"
-#include "core/io/FilePath.h"
 #include "core/plx_exception.h"
 
 namespace plx {
 
 namespace {
-
-void Log(std::uint32_t level, const std::wstring& text) {
-  if (auto log = GetLog()) log->Add(level, text);
-}
-
-// The path without its last component and the separators before it; either
-// separator counts, as stored paths may come from another system.
-std::wstring FolderOf(const std::wstring& path) {
-  std::size_t end = path.find_last_of(L"/\\");
-  if (end == std::wstring::npos) return std::wstring();
-  while (end > 0 && (path[end - 1] == L'/' || path[end - 1] == L'\\')) --end;
-  return end == 0 ? path.substr(0, 1) : path.substr(0, end);
-}
 
 // The writers copy georeferencing from the reference path; the loaded input
 // may have none, so it is the input itself while the grid is saved.
@@ -55,7 +43,7 @@ void WriteSampleIdGrid(const std::shared_ptr<ILayer_INT32>& input, const IdGridT
   if (!session) throw plx_exception(L"Model error: ", L"no session to write the ID grid through");
   IIO_Services& io = session->GetIOServices();
   std::shared_ptr<ILayer_INFO<int>> info = input->GetInfo();
-  const std::wstring path = io.MakeUniqueFileName(FolderOf(info->GetNameExternal()), texts.pattern, info.get());
+  const std::wstring path = io.MakeUniqueFileName(ParentPathText(info->GetNameExternal()), texts.pattern, info.get());
   std::error_code ec;
   if (std::filesystem::exists(std::filesystem::symlink_status(plx_io::FsPath(path), ec))) {
     Log(LOG_ERROR, texts.createError);

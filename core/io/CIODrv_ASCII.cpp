@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/CCheckPointHistory.h"
+#include "core/FilePath.h"
 #include "core/Format.h"
 #include "core/ILayer_FLT32.h"
 #include "core/ILayer_INT32.h"
@@ -15,7 +16,6 @@
 #include "core/IUI.h"
 #include "core/TextUtil.h"
 #include "core/io/BuiltinLayers.h"
-#include "core/io/FilePath.h"
 #include "core/io/GridFileWriter.h"
 #include "core/io/ValidateLayerInfo.h"
 
@@ -92,10 +92,10 @@ StopPlace FindStopPlace(const std::string& text, std::size_t stop) {
 }
 
 void LogStopPlace(const StopPlace& place) {
-  plx::GetLog()->Add(plx::LOG_ERROR,
-                     plx::FormatText(L"Line %d holds \"%s\", which is not a whole number: a text grid holds whole "
-                                     L"numbers only, separated by blanks, without a header.",
-                                     place.line, WidenString(place.piece)));
+  plx::Log(plx::LOG_ERROR,
+           plx::FormatText(L"Line %d holds \"%s\", which is not a whole number: a text grid holds whole "
+                           L"numbers only, separated by blanks, without a header.",
+                           place.line, WidenString(place.piece)));
 }
 
 }  // namespace
@@ -137,7 +137,7 @@ std::shared_ptr<plx::ILayer_INT32> CIODrv_ASCII::LoadLayer(std::shared_ptr<plx::
     text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   if (!in.is_open() || in.bad()) {
-    plx::GetLog()->Add(plx::LOG_ERROR, plx::FormatText(L"Cannot open file: %s", path));
+    plx::Log(plx::LOG_ERROR, plx::FormatText(L"Cannot open file: %s", path));
     return nullptr;
   }
   std::vector<std::int32_t> values;
@@ -150,8 +150,8 @@ std::shared_ptr<plx::ILayer_INT32> CIODrv_ASCII::LoadLayer(std::shared_ptr<plx::
   const std::int64_t cols = info->GetColCount();
   const std::int64_t expected = static_cast<std::int64_t>(info->GetRowCount()) * cols;
   if (static_cast<std::int64_t>(values.size()) != expected) {
-    plx::GetLog()->Add(plx::LOG_ERROR, plx::FormatText(L"Size mismatch, expecting %d elements, found %d.", expected,
-                                                       values.size()));
+    plx::Log(plx::LOG_ERROR,
+             plx::FormatText(L"Size mismatch, expecting %d elements, found %d.", expected, values.size()));
     if (stopped) LogStopPlace(place);
     return nullptr;
   }
@@ -163,7 +163,7 @@ std::shared_ptr<plx::ILayer_INT32> CIODrv_ASCII::LoadLayer(std::shared_ptr<plx::
   }
   auto layer = CreateLayerForLoad(session, info);
   if (!layer) {
-    plx::GetLog()->Add(plx::LOG_ERROR, L"Cannot allocate memory for the input dataset.");
+    plx::Log(plx::LOG_ERROR, L"Cannot allocate memory for the input dataset.");
     return nullptr;
   }
   const int first = layer->GetFirstRow();

@@ -19,6 +19,7 @@
 
 #include "core/CCheckPointHistory.h"
 #include "core/CLayer_INT32MEM.h"
+#include "core/FilePath.h"
 #include "core/FileReplacement.h"
 #include "core/Format.h"
 #include "core/ILayer_FLT32.h"
@@ -28,7 +29,6 @@
 #include "core/TextUtil.h"
 #include "core/WorkerThreads.h"
 #include "core/io/CoordinateSystemCheck.h"
-#include "core/io/FilePath.h"
 #include "core/io/GdalUtil.h"
 #include "core/io/ValidateLayerInfo.h"
 
@@ -370,9 +370,9 @@ std::shared_ptr<plx::ILayer_INFO<int>> CIODrv_GDAL::ReadAttributes(std::shared_p
     const double t = std::trunc(noData);
     if (std::isnan(noData) || t < static_cast<double>(std::numeric_limits<std::int32_t>::min()) ||
         t > static_cast<double>(std::numeric_limits<std::int32_t>::max())) {
-      plx::GetLog()->Add(plx::LOG_WARNING,
-                         plx::FormatText(L"The band's nodata value %s has no integer form, the nodata value %d is kept.",
-                                         noData, info->GetNoDataValue()));
+      plx::Log(plx::LOG_WARNING,
+               plx::FormatText(L"The band's nodata value %s has no integer form, the nodata value %d is kept.", noData,
+                               info->GetNoDataValue()));
     } else {
       info->SetNoDataValue(static_cast<std::int32_t>(t));
     }

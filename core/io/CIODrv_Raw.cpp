@@ -7,13 +7,13 @@
 
 #include <boost/numeric/conversion/cast.hpp>
 
+#include "core/FilePath.h"
 #include "core/Format.h"
 #include "core/ILayer_FLT32.h"
 #include "core/ILayer_INT32.h"
 #include "core/ILog.h"
 #include "core/IUI.h"
 #include "core/io/BuiltinLayers.h"
-#include "core/io/FilePath.h"
 #include "core/io/GridFileWriter.h"
 #include "core/io/ValidateLayerInfo.h"
 
@@ -83,9 +83,8 @@ void Encode(const std::int32_t* in, std::size_t n, unsigned char* bytes, const s
       constexpr int lo = std::numeric_limits<Element>::min();
       constexpr int hi = std::numeric_limits<Element>::max();
       if (in[i] < lo || in[i] > hi) {
-        plx::GetLog()->Add(plx::LOG_ERROR, plx::FormatText(L"Value %d does not fit a raw %d-bit grid (%d to %d): %s",
-                                                           in[i], static_cast<int>(8 * sizeof(Element)), lo, hi,
-                                                           target));
+        plx::Log(plx::LOG_ERROR, plx::FormatText(L"Value %d does not fit a raw %d-bit grid (%d to %d): %s", in[i],
+                                                 static_cast<int>(8 * sizeof(Element)), lo, hi, target));
       }
     }
     const auto u = static_cast<std::make_unsigned_t<Element>>(boost::numeric_cast<Element>(in[i]));
@@ -133,7 +132,7 @@ std::shared_ptr<plx::ILayer_INT32> CIODrv_RawGrid<Element>::LoadLayer(std::share
   std::ifstream in;
   if (IsRegularFile(path)) in.open(FsPath(path), std::ios::in | std::ios::binary);
   if (!in.is_open()) {
-    plx::GetLog()->Add(plx::LOG_ERROR, plx::FormatText(L"Cannot open file: %s", path));
+    plx::Log(plx::LOG_ERROR, plx::FormatText(L"Cannot open file: %s", path));
     return nullptr;
   }
   // The length decides before the layer is made: a mistyped size pointing at
@@ -143,18 +142,17 @@ std::shared_ptr<plx::ILayer_INT32> CIODrv_RawGrid<Element>::LoadLayer(std::share
   in.seekg(0, std::ios::beg);
   const std::int64_t whole = length < 0 ? 0 : length / w;
   if (whole < expected) {
-    plx::GetLog()->Add(plx::LOG_ERROR,
-                       plx::FormatText(L"Size mismatch, expecting %d elements, found only %d.", expected, whole));
+    plx::Log(plx::LOG_ERROR, plx::FormatText(L"Size mismatch, expecting %d elements, found only %d.", expected, whole));
     return nullptr;
   }
   if (whole > expected) {
-    plx::GetLog()->Add(plx::LOG_WARNING,
-                       plx::FormatText(L"Size mismatch, expecting %d elements, found %d [discarding extra elements].",
-                                       expected, whole));
+    plx::Log(plx::LOG_WARNING,
+             plx::FormatText(L"Size mismatch, expecting %d elements, found %d [discarding extra elements].", expected,
+                             whole));
   }
   auto layer = CreateLayerForLoad(session, info);
   if (!layer) {
-    plx::GetLog()->Add(plx::LOG_ERROR, L"Cannot allocate memory for the input dataset.");
+    plx::Log(plx::LOG_ERROR, L"Cannot allocate memory for the input dataset.");
     return nullptr;
   }
   // Row by row through two reused buffers: the file's bytes and the widened row.
@@ -165,8 +163,8 @@ std::shared_ptr<plx::ILayer_INT32> CIODrv_RawGrid<Element>::LoadLayer(std::share
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (in.gcount() != static_cast<std::streamsize>(bytes.size())) {
       const std::int64_t read = o * cols + in.gcount() / w;
-      plx::GetLog()->Add(plx::LOG_ERROR,
-                         plx::FormatText(L"Size mismatch, expecting %d elements, found only %d.", expected, read));
+      plx::Log(plx::LOG_ERROR,
+               plx::FormatText(L"Size mismatch, expecting %d elements, found only %d.", expected, read));
       return nullptr;
     }
     Decode<Element>(bytes.data(), row.size(), row.data());

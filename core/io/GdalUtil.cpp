@@ -5,8 +5,8 @@
 #include <cpl_error.h>
 #include <cpl_string.h>
 
+#include "core/FilePath.h"
 #include "core/TextUtil.h"
-#include "core/io/FilePath.h"
 
 namespace plx_io {
 

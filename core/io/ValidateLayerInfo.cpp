@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "core/io/FilePath.h"
+#include "core/FilePath.h"
 
 #include "core/Format.h"
 #include "core/PlxConstants.h"

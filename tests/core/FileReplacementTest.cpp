@@ -15,8 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/FilePath.h"
 #include "core/FileReplacement.h"
-#include "core/io/FilePath.h"
 #include "support/FolderNames.h"
 #include "support/TempDir.h"
 

@@ -10,6 +10,7 @@
 #include "core/IChangeTracker.h"
 #include "core/ILog.h"
 #include "core/ISession.h"
+#include "core/MessageList.h"
 #include "core/MessageText.h"
 #include "core/plx_exception.h"
 #include "support/FakeUI.h"
@@ -111,6 +112,35 @@ TEST(Log, LogErrorPostsAtLevelTwoAndDoesNothingWithoutALogger) {
   plx::LogError(L"to nobody");  // must not reach through the empty logger
   plx::SetLog(installed);
   EXPECT_EQ(TestLog().Records().size(), 1u);
+}
+
+TEST(Log, LogPostsAtTheLevelGivenAndNothingWithoutALogger) {
+  plx::Log(plx::LOG_INFO, L"info");
+  plx::Log(plx::LOG_WARNING, L"warning");
+  plx::Log(plx::LOG_ERROR, L"error");
+  {
+    plxtest::NoLoggerScope none;
+    EXPECT_EQ(plx::GetLog(), nullptr);
+    for (std::uint32_t level : {plx::LOG_FATAL, plx::LOG_ERROR, plx::LOG_WARNING, plx::LOG_INFO, plx::LOG_DEBUG})
+      plx::Log(level, L"to nobody");
+  }
+  const std::vector<plxtest::LogRecord> expected = {
+      {plx::LOG_INFO, L"info"}, {plx::LOG_WARNING, L"warning"}, {plx::LOG_ERROR, L"error"}};
+  EXPECT_EQ(TestLog().Records(), expected);
+}
+
+// A message list posted while no logger is installed is dropped, not a crash;
+// it stays whole for a later post.
+TEST(Log, MessageListPostsNothingWithoutALogger) {
+  MessageList list;
+  list.AddIf(plx::LOG_WARNING, L"kept");
+  {
+    plxtest::NoLoggerScope none;
+    list.FlushToLog();
+  }
+  EXPECT_TRUE(TestLog().Records().empty());
+  list.FlushToLog();
+  EXPECT_EQ(TestLog().Records(), (std::vector<plxtest::LogRecord>{{plx::LOG_WARNING, L"kept"}}));
 }
 
 // A handler of any standard exception reads the core's message, in UTF-8.

@@ -5,7 +5,7 @@
 
 #include "core/CLayer_INFO.h"
 #include "core/IChangeTracker.h"
-#include "core/io/FilePath.h"
+#include "core/FilePath.h"
 #include "core/io/RasterTestUtil.h"
 #include "files/CGrd_Batch.h"
 #include "TableTestSupport.h"
@@ -167,6 +167,22 @@ TEST_F(BatchListTest, UnreadableFilesKeepTheList) {
   EXPECT_EQ(1, list->LoadFile(dir.File(L"bad.kbt"), false));
   EXPECT_EQ(0, list->Count());
   EXPECT_EQ(3u, TestLog().Texts(3).size());
+}
+
+// Every failure keeps its outcome when no logger is installed (a library used
+// before the application set one up): nothing is posted and nothing breaks.
+TEST_F(BatchListTest, FailuresWithoutALoggerKeepTheirOutcome) {
+  plxtest::NoLoggerScope none;
+  list->Add(Entry(L"/keep/a.asc"));
+  list->Add(Entry(L"C:\\other\\a.asc"));  // the same name
+  EXPECT_EQ(std::vector<std::wstring>{L"/keep/a.asc"}, Paths());
+  EXPECT_EQ(10, list->LoadFile(dir.File(L"missing.kbt"), false));
+  plxtest::WriteText(dir.File(L"bad.kbt"), "not, a, line\n");
+  EXPECT_EQ(1, list->LoadFile(dir.File(L"bad.kbt"), true));
+  EXPECT_EQ(std::vector<std::wstring>{L"/keep/a.asc"}, Paths());
+  list->Add(Entry(L"/data/a,b.asc"));
+  EXPECT_EQ(1, list->SaveFile(dir.File(L"comma.kbt")));
+  EXPECT_EQ(10, list->SaveFile(dir.File(L"none/x.kbt")));
 }
 
 TEST_F(BatchListTest, AddLine) {

@@ -407,6 +407,22 @@ TEST(ConsistencyCheckTest, BorderPercentMustBeAShare) {
   }
 }
 
+// With no logger installed the check gives the same answer and writes nothing.
+TEST(ConsistencyCheckTest, RunsWithoutALogger) {
+  auto ready = Ready(2);
+  auto empty = plxtest::NewModel();
+  auto unknown = Ready(1);
+  unknown->SetAnalysisType(10);
+  plxtest::TestLog().Clear();
+  {
+    plxtest::NoLoggerScope none;
+    EXPECT_TRUE(ready->CheckConsistency());
+    EXPECT_FALSE(empty->CheckConsistency());
+    EXPECT_FALSE(unknown->CheckConsistency());
+  }
+  EXPECT_TRUE(plxtest::TestLog().Records().empty());
+}
+
 TEST(ConsistencyCheckTest, UnknownAnalysisType) {
   for (int type : {0, 10, -3}) {
     SCOPED_TRACE(type);

@@ -1,6 +1,7 @@
 #pragma once
 // A logger that records every message, installed before any test runs.
 
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -31,5 +32,18 @@ class RecordingLog : public plx::ILog {
 
 // The recording logger that the test main installed; cleared before each test.
 RecordingLog& TestLog();
+
+// No logger at all while it lives, as for a library used before the
+// application installs one; the logger in force before returns at its end.
+class NoLoggerScope {
+ public:
+  NoLoggerScope() : previous_(plx::SetLog(nullptr)) {}
+  ~NoLoggerScope() { plx::SetLog(previous_); }
+  NoLoggerScope(const NoLoggerScope&) = delete;
+  NoLoggerScope& operator=(const NoLoggerScope&) = delete;
+
+ private:
+  std::shared_ptr<plx::ILog> previous_;
+};
 
 }  // namespace plxtest

@@ -17,8 +17,8 @@
 #include "analysis/engines/CEngine_NSTD.h"
 #include "analysis/engines/ExportMetricSurface.h"
 #include "analysis/engines/IResultsetSTD.h"
+#include "core/FilePath.h"
 #include "core/PlxConstants.h"
-#include "core/io/FilePath.h"
 #include "support/RecordingLog.h"
 #include "support/SurfaceFile.h"
 

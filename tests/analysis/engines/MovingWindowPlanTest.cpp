@@ -15,7 +15,7 @@
 #include "analysis/engines/CellOutputFolder.h"
 #include "analysis/engines/MovingWindowMemory.h"
 #include "core/ILayer_FLT32.h"
-#include "core/io/FilePath.h"
+#include "core/FilePath.h"
 #include "core/plx_exception.h"
 #include "files/IClassDescriptor.h"
 #include "files/ITable_ClassDescriptors.h"

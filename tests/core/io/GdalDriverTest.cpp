@@ -8,9 +8,9 @@
 #include <gdal_priv.h>
 
 #include "core/CCheckPointHistory.h"
+#include "core/FilePath.h"
 #include "core/Format.h"
 #include "core/io/CIODrv_GDAL.h"
-#include "core/io/FilePath.h"
 #include "core/io/IIODrv_Registry.h"
 #include "core/io/RasterTestUtil.h"
 #include "support/RecordingLog.h"

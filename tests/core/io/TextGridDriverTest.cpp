@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "core/CLayer_INFO.h"
+#include "core/FilePath.h"
 #include "core/Format.h"
 #include "core/io/CIODrv_ASCII.h"
-#include "core/io/FilePath.h"
 #include "core/io/RasterTestUtil.h"
 #include "support/RecordingLog.h"
 
@@ -117,6 +117,17 @@ TEST_F(TextGridTest, BadDescriptionsAreRefusedWithAllMessages) {
                                        L"Invalid number of rows: 0", L"Invalid number of columns: 0",
                                        L"Invalid cell size: -1.000"}),
             TestLog().Texts(2));
+}
+
+// With no logger installed a grid that cannot be read is still refused.
+TEST_F(TextGridTest, RefusesWithoutALogger) {
+  plxtest::NoLoggerScope none;
+  EXPECT_FALSE(Load("1 2 3 4 5"));
+  EXPECT_FALSE(Load("1 2 3.5 4 5 6"));
+  auto info = Info(2, 3);
+  info->SetNameExternal(dir.path().wstring().c_str());
+  EXPECT_FALSE(drv->LoadLayer(info, plx::GetSession()));
+  EXPECT_TRUE(Load("1 2 3 4 5 6"));
 }
 
 TEST_F(TextGridTest, AFolderIsNotAGrid) {

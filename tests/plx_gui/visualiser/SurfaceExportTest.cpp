@@ -35,7 +35,7 @@
 #include "support/ChildProgram.h"
 #include "support/FileBytes.h"
 #include "support/SurfaceFile.h"
-#include "core/io/FilePath.h"
+#include "core/FilePath.h"
 #include "model/PlxIds.h"
 #include "visualiser/VisualiserTestSupport.h"
 

@@ -19,7 +19,7 @@
 
 #include "analysis/engines/IResultStore.h"
 #include "analysis/engines/IResultsetSTD.h"
-#include "core/io/FilePath.h"
+#include "core/FilePath.h"
 #include "files/IGrd_Batch.h"
 #include "model/IModel_CAT.h"
 #include "model/PlxIds.h"

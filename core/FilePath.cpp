@@ -1,4 +1,4 @@
-#include "core/io/FilePath.h"
+#include "core/FilePath.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
