@@ -69,15 +69,6 @@ class MetricPagesOnScreen : public MetricsTest {
     Pump(100);
     ASSERT_NE(nullptr, View());
   }
-  void Show(const PageList& page) {
-    wxToolbook* toolbook = View()->GetMetricsToolbook();
-    for (size_t i = 0; i < toolbook->GetPageCount(); ++i)
-      if (toolbook->GetPageText(i) == page.level) toolbook->SetSelection(i);
-    auto* notebook = dynamic_cast<wxNotebook*>(toolbook->GetCurrentPage());
-    ASSERT_NE(nullptr, notebook);
-    notebook->SetSelection(notebook->FindPage(Page(page.name)));
-    Pump(60);
-  }
   plxtest::WindowManager manager;
 };
 

@@ -20,19 +20,7 @@ using namespace metrictest;
 
 namespace {
 
-class MetricScreenshots : public MetricsTest {
- protected:
-  // Brings the page to the front: its level in the toolbook, then its tab.
-  void Show(const PageList& page) {
-    wxToolbook* toolbook = View()->GetMetricsToolbook();
-    for (size_t i = 0; i < toolbook->GetPageCount(); ++i)
-      if (toolbook->GetPageText(i) == page.level) toolbook->SetSelection(i);
-    auto* notebook = dynamic_cast<wxNotebook*>(toolbook->GetCurrentPage());
-    ASSERT_NE(nullptr, notebook);
-    notebook->SetSelection(notebook->FindPage(Page(page.name)));
-    Pump(60);
-  }
-};
+using MetricScreenshots = MetricsTest;
 
 TEST_F(MetricScreenshots, OnePageOfEachNotebook) {
   plx::IModel_CAT& m = Model();

@@ -1,6 +1,8 @@
 #include "MetricTestSupport.h"
 
 #include <wx/msgdlg.h>
+#include <wx/notebook.h>
+#include <wx/toolbook.h>
 
 #include <cstdio>
 #include <functional>
@@ -99,5 +101,15 @@ std::vector<TableEntry> Expected(const std::vector<std::pair<int, char>>& entrie
 wxWindow* MetricsTest::Page(const std::string& name) const { return settingstest::Find<wxWindow>(name.c_str()); }
 
 void MetricsTest::Reload(std::int32_t hint) const { View()->UpdateFromModel(nullptr, hint); }
+
+void MetricsTest::Show(const PageList& page) const {
+  wxToolbook* toolbook = View()->GetMetricsToolbook();
+  for (size_t i = 0; i < toolbook->GetPageCount(); ++i)
+    if (toolbook->GetPageText(i) == page.level) toolbook->SetSelection(i);
+  auto* notebook = dynamic_cast<wxNotebook*>(toolbook->GetCurrentPage());
+  ASSERT_NE(nullptr, notebook);
+  notebook->SetSelection(notebook->FindPage(Page(page.name)));
+  guitest::Pump(60);
+}
 
 }  // namespace metrictest

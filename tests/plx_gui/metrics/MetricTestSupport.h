@@ -102,6 +102,9 @@ class MetricsTest : public settingstest::SettingsTest {
   }
   // The view reloads the whole tree with hint.
   void Reload(std::int32_t hint = 0) const;
+  // Brings the page to the front as a user does: its level in the toolbook,
+  // then its tab.
+  void Show(const PageList& page) const;
 };
 
 }  // namespace metrictest
