@@ -56,9 +56,9 @@
 
 #include "analysis/engines/CEngine_NSTD.h"
 #include "analysis/engines/EngineBuilders.h"
-#include "analysis/engines/IResultStore.h"
-#include "analysis/engines/IResultsetSTD.h"
-#include "analysis/engines/RunResultFiles.h"
+#include "analysis/engines/results/IResultStore.h"
+#include "analysis/engines/results/IResultsetSTD.h"
+#include "analysis/engines/results/RunResultFiles.h"
 #include "bench/BenchFolder.h"
 #include "bench/ClusteredMap.h"
 #include "bench/FragmentedMap.h"

@@ -34,7 +34,7 @@
 #include "analysis/engines/CEngine_PUPP.h"
 #include "analysis/engines/CEngine_XUNI.h"
 #include "analysis/engines/EngineBuilders.h"
-#include "analysis/engines/IResultsetSTD.h"
+#include "analysis/engines/results/IResultsetSTD.h"
 #include "bench/ClusteredMap.h"
 #include "bench/BenchFolder.h"
 #include "bench/NoUI.h"

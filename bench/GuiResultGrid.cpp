@@ -17,7 +17,7 @@
 #include <wx/grid.h>
 #include <wx/init.h>
 
-#include "analysis/engines/IResultsetSTD.h"
+#include "analysis/engines/results/IResultsetSTD.h"
 #include "core/IChangeTracker.h"
 #include "model/CModel_CAT.h"
 #include "model/PlxIds.h"

@@ -32,8 +32,8 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
-#include "analysis/engines/CEngine_UNIK.h"
-#include "analysis/engines/CEngine_XMWK.h"
+#include "analysis/engines/kernels/CEngine_UNIK.h"
+#include "analysis/engines/kernels/CEngine_XMWK.h"
 #include "analysis/engines/EngineBuilders.h"
 #include "analysis/engines/IPLX_Engine.h"
 #include "model/PlxIds.h"

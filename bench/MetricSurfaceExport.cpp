@@ -17,9 +17,9 @@
 
 #include "analysis/engines/CEngine_NSTD.h"
 #include "analysis/engines/EngineBuilders.h"
-#include "analysis/engines/ExportMetricSurface.h"
-#include "analysis/engines/IResultsetSTD.h"
-#include "analysis/engines/PatchIdGrid.h"
+#include "analysis/engines/results/ExportMetricSurface.h"
+#include "analysis/engines/results/IResultsetSTD.h"
+#include "analysis/engines/results/PatchIdGrid.h"
 #include "bench/BenchFolder.h"
 #include "bench/ClusteredMap.h"
 #include "bench/NoUI.h"

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "analysis/engines/CResultStreamSet.h"
-#include "analysis/engines/IResultsetSTD.h"
+#include "analysis/engines/results/CResultStreamSet.h"
+#include "analysis/engines/results/IResultsetSTD.h"
 #include "model/CMetrics.h"
 #include "model/PlxIds.h"
 

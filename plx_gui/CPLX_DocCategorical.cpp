@@ -14,9 +14,9 @@
 
 #include "analysis/engines/CEngineRunner.h"
 #include "analysis/engines/IPLX_Engine.h"
-#include "analysis/engines/IResultStore.h"
-#include "analysis/engines/IResultsetSTD.h"
-#include "analysis/engines/RunResultFiles.h"
+#include "analysis/engines/results/IResultStore.h"
+#include "analysis/engines/results/IResultsetSTD.h"
+#include "analysis/engines/results/RunResultFiles.h"
 #include "core/Format.h"
 #include "core/IActiveModel.h"
 #include "core/IChangeTracker.h"

@@ -4,7 +4,7 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 
-#include "analysis/engines/IResultsetSTD.h"
+#include "analysis/engines/results/IResultsetSTD.h"
 #include "plx_gui/GridVis_ImagePanel.h"
 #include "plx_gui/GridVis_RasterModel.h"
 #include "plx_gui/GridVis_RightPanel.h"

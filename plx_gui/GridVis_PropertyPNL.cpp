@@ -9,8 +9,8 @@
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 
-#include "analysis/engines/ExportMetricSurface.h"
-#include "analysis/engines/IResultsetSTD.h"
+#include "analysis/engines/results/ExportMetricSurface.h"
+#include "analysis/engines/results/IResultsetSTD.h"
 #include "core/ILog.h"
 #include "core/PlxConstants.h"
 #include "core/TextUtil.h"

@@ -4,7 +4,7 @@
 #include <array>
 #include <set>
 
-#include "analysis/engines/IResultsetSTD.h"
+#include "analysis/engines/results/IResultsetSTD.h"
 #include "core/Format.h"
 #include "core/ILog.h"
 

@@ -16,7 +16,7 @@
 #include <wx/event.h>
 #include <wx/image.h>
 
-#include "analysis/engines/PatchIdGrid.h"
+#include "analysis/engines/results/PatchIdGrid.h"
 
 namespace plx {
 class IResultsetSTD;

@@ -10,7 +10,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "analysis/engines/IResultsetSTD.h"
+#include "analysis/engines/results/IResultsetSTD.h"
 #include "core/PlxConstants.h"
 #include "plx_gui/GridVis_PropertyPNL.h"
 #include "plx_gui/GridVis_RasterModel.h"

@@ -11,8 +11,8 @@
 #include <wx/treectrl.h>
 #include <wx/utils.h>
 
-#include "analysis/engines/IResultStore.h"
-#include "analysis/engines/IResultsetSTD.h"
+#include "analysis/engines/results/IResultStore.h"
+#include "analysis/engines/results/IResultsetSTD.h"
 #include "plx_gui/CPLX_VisualizerFrame.h"
 #include "plx_gui/DLG_SaveRun.h"
 #include "plx_gui/ResultsTreeItemData.h"

@@ -2,7 +2,7 @@
 
 #include <wx/filename.h>
 
-#include "analysis/engines/IResultsetSTD.h"
+#include "analysis/engines/results/IResultsetSTD.h"
 #include "model/MetricAcronyms.h"
 #include "model/PlxIds.h"
 

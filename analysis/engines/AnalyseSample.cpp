@@ -1,8 +1,8 @@
 #include "analysis/engines/AnalyseSample.h"
 
-#include "analysis/engines/ClassLabels.h"
-#include "analysis/engines/IPLX_Analyst.h"
-#include "analysis/engines/IResultsetSTD.h"
+#include "analysis/engines/metrics/ClassLabels.h"
+#include "analysis/engines/metrics/IPLX_Analyst.h"
+#include "analysis/engines/results/IResultsetSTD.h"
 #include "analysis/scan/CLandscape.h"
 #include "analysis/scan/IScanner.h"
 #include "core/ILayer_INT32.h"

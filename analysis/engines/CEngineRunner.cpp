@@ -4,7 +4,7 @@
 #include <string>
 
 #include "analysis/engines/IPLX_Engine.h"
-#include "analysis/engines/IResultsetSTD.h"
+#include "analysis/engines/results/IResultsetSTD.h"
 #include "core/CCheckPointHistory.h"
 #include "core/ILog.h"
 #include "core/PlxConstants.h"

@@ -4,7 +4,7 @@
 #include <new>
 #include <string>
 
-#include "analysis/engines/IResultsetSTD.h"
+#include "analysis/engines/results/IResultsetSTD.h"
 #include "core/Format.h"
 #include "core/IIO_Services.h"
 #include "core/ILayer_INT32.h"

@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <vector>
 
-#include "analysis/engines/ClassLabels.h"
-#include "analysis/engines/GridFiles.h"
-#include "analysis/engines/IPLX_Analyst.h"
-#include "analysis/engines/IResultsetSTD.h"
+#include "analysis/engines/metrics/ClassLabels.h"
+#include "analysis/engines/results/GridFiles.h"
+#include "analysis/engines/metrics/IPLX_Analyst.h"
+#include "analysis/engines/results/IResultsetSTD.h"
 #include "analysis/scan/CLandscape.h"
 #include "analysis/scan/CScanner.h"
 #include "analysis/scan/IAdjMatrix.h"

@@ -12,8 +12,8 @@
 #include <unordered_map>
 
 #include "analysis/engines/AnalyseSample.h"
-#include "analysis/engines/IResultsetSTD.h"
-#include "analysis/engines/ResultSetBudget.h"
+#include "analysis/engines/results/IResultsetSTD.h"
+#include "analysis/engines/results/ResultSetBudget.h"
 #include "analysis/engines/WindowRadius.h"
 #include "analysis/scan/CScanner.h"
 #include "analysis/scan/ILayerPartitioner_INT32.h"

@@ -12,10 +12,10 @@
 #include <tbb/parallel_for.h>
 #include <tbb/task_arena.h>
 
-#include "analysis/engines/CResultCursorMWA.h"
-#include "analysis/engines/CResultsetMWA.h"
+#include "analysis/engines/results/CResultCursorMWA.h"
+#include "analysis/engines/results/CResultsetMWA.h"
 #include "analysis/engines/CWindowAnalyser.h"
-#include "analysis/engines/IPLX_Analyst.h"
+#include "analysis/engines/metrics/IPLX_Analyst.h"
 #include "analysis/engines/WindowRadius.h"
 #include "analysis/scan/CLandscape.h"
 #include "analysis/scan/CScanner.h"

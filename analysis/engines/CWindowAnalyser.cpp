@@ -1,6 +1,6 @@
 #include "analysis/engines/CWindowAnalyser.h"
 
-#include "analysis/engines/CPLX_Analyst.h"
+#include "analysis/engines/metrics/CPLX_Analyst.h"
 #include "analysis/scan/CClass.h"
 #include "core/CStencil.h"
 #include "files/IClassDescriptor.h"

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "analysis/engines/CResultCursorMWA.h"
+#include "analysis/engines/results/CResultCursorMWA.h"
 #include "analysis/scan/CWindowScanner.h"
 
 namespace plx {

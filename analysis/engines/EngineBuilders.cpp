@@ -1,6 +1,6 @@
 #include "analysis/engines/EngineBuilders.h"
 
-#include "analysis/engines/KernelEngineBuilders.h"
+#include "analysis/engines/kernels/KernelEngineBuilders.h"
 #include "analysis/engines/SampledEngineBuilders.h"
 #include "core/PlxConstants.h"
 

@@ -15,7 +15,7 @@
 #include <wx/tokenzr.h>
 
 #include "GuiTestSupport.h"
-#include "analysis/engines/IResultStore.h"
+#include "analysis/engines/results/IResultStore.h"
 #include "core/CSession.h"
 #include "core/IActiveModel.h"
 #include "core/IChangeTracker.h"

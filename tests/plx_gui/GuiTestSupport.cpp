@@ -148,7 +148,7 @@ bool TakeScreenshot(const std::string& fileName) {
 
 #include <wx/weakref.h>
 
-#include "analysis/engines/IResultStore.h"
+#include "analysis/engines/results/IResultStore.h"
 #include "core/IChangeTracker.h"
 #include "core/PlxConstants.h"
 #include "files/IDB_Proxy.h"

@@ -23,13 +23,13 @@
 #include "analysis/engines/CEngineRunner.h"
 #include "analysis/engines/CEngine_BASE.h"
 #include "analysis/engines/CEngine_NSTD.h"
-#include "analysis/engines/CEngine_UNIK.h"
+#include "analysis/engines/kernels/CEngine_UNIK.h"
 #include "analysis/engines/CEngine_XMWA.h"
-#include "analysis/engines/CEngine_XMWK.h"
-#include "analysis/engines/CPathMaker.h"
+#include "analysis/engines/kernels/CEngine_XMWK.h"
+#include "analysis/engines/results/CPathMaker.h"
 #include "analysis/engines/EngineBuilders.h"
-#include "analysis/engines/IResultStore.h"
-#include "analysis/engines/IResultsetSTD.h"
+#include "analysis/engines/results/IResultStore.h"
+#include "analysis/engines/results/IResultsetSTD.h"
 #include "analysis/scan/IAdjMatrix.h"
 #include "core/CCheckPointHistory.h"
 #include "core/CIO_ServicesDISK.h"
@@ -45,7 +45,7 @@
 #include "support/FakeUI.h"
 #include "support/RecordingLog.h"
 #include "support/TempDir.h"
-#include "EngineTestFixture.h"
+#include "analysis/engines/EngineTestFixture.h"
 
 namespace fs = std::filesystem;
 using plxtest::EngineFixture;

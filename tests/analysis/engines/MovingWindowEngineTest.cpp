@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "analysis/engines/MovingWindowMemory.h"
-#include "MetricTestSupport.h"
-#include "MovingWindowSupport.h"
+#include "analysis/engines/metrics/MetricTestSupport.h"
+#include "analysis/engines/MovingWindowSupport.h"
 #include "core/TextUtil.h"
 #include "support/FolderNames.h"
 #include "support/RecordingLog.h"

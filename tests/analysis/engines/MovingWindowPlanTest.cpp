@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "analysis/engines/CResultsetMWA.h"
-#include "analysis/engines/CellOutputFolder.h"
+#include "analysis/engines/results/CResultsetMWA.h"
+#include "analysis/engines/kernels/CellOutputFolder.h"
 #include "analysis/engines/MovingWindowMemory.h"
 #include "core/ILayer_FLT32.h"
 #include "core/FilePath.h"
@@ -24,7 +24,7 @@
 #include "core/TextUtil.h"
 #include "support/FolderNames.h"
 #include "support/RecordingLog.h"
-#include "MovingWindowSupport.h"
+#include "analysis/engines/MovingWindowSupport.h"
 
 namespace fs = std::filesystem;
 

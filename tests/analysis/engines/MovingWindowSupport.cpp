@@ -1,4 +1,4 @@
-#include "MovingWindowSupport.h"
+#include "analysis/engines/MovingWindowSupport.h"
 
 #include <cstring>
 #include <fstream>

@@ -26,7 +26,7 @@
 #include "core/ILayer_INT32.h"
 #include "core/MemoryStatus.h"
 #include "model/IModel_CAT.h"
-#include "EngineTestFixture.h"
+#include "analysis/engines/EngineTestFixture.h"
 #include "support/TempDir.h"
 
 namespace plxtest {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "EngineTestFixture.h"
+#include "analysis/engines/EngineTestFixture.h"
 #include "analysis/engines/CEngine_BASE.h"
 #include "analysis/engines/CEngine_PUPP.h"
 #include "analysis/engines/CEngine_RNOV.h"
@@ -22,7 +22,7 @@
 #include "analysis/engines/CEngine_XUNI.h"
 #include "analysis/engines/CEngine_XUPT.h"
 #include "analysis/engines/IPLX_Engine.h"
-#include "analysis/engines/IResultsetSTD.h"
+#include "analysis/engines/results/IResultsetSTD.h"
 #include "analysis/engines/SampledEngineBuilders.h"
 #include "analysis/scan/RandomInt.h"
 #include "core/CProgressReporter.h"

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "EngineTestFixture.h"
-#include "MetricTestSupport.h"
+#include "analysis/engines/EngineTestFixture.h"
+#include "analysis/engines/metrics/MetricTestSupport.h"
 #include "analysis/engines/CEngine_NSTD.h"
-#include "analysis/engines/IResultsetSTD.h"
+#include "analysis/engines/results/IResultsetSTD.h"
 #include "core/CProgressReporter.h"
 #include "core/IProgressReporter.h"
 #include "core/TextUtil.h"

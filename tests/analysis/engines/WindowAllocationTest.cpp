@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include "MetricTestSupport.h"
-#include "MovingWindowSupport.h"
-#include "analysis/engines/CResultCursorMWA.h"
+#include "analysis/engines/metrics/MetricTestSupport.h"
+#include "analysis/engines/MovingWindowSupport.h"
+#include "analysis/engines/results/CResultCursorMWA.h"
 #include "analysis/engines/CWindowAnalyser.h"
 #include "core/CStencil.h"
 #include "model/ParameterIds.h"

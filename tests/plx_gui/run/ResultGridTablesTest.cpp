@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "analysis/engines/IResultsetSTD.h"
+#include "analysis/engines/results/IResultsetSTD.h"
 #include "core/IChangeTracker.h"
 #include "model/CModel_CAT.h"
 #include "model/PlxIds.h"

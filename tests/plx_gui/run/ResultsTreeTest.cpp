@@ -19,8 +19,8 @@
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
 
-#include "analysis/engines/IResultStore.h"
-#include "analysis/engines/IResultsetSTD.h"
+#include "analysis/engines/results/IResultStore.h"
+#include "analysis/engines/results/IResultsetSTD.h"
 #include "model/PlxIds.h"
 #include "plx_gui/CPLX_DocCategorical.h"
 #include "plx_gui/CPLX_ViewCategorical.h"

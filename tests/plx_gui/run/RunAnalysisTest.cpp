@@ -20,8 +20,8 @@
 #include <wx/grid.h>
 #include <wx/treectrl.h>
 
-#include "analysis/engines/IResultStore.h"
-#include "analysis/engines/IResultsetSTD.h"
+#include "analysis/engines/results/IResultStore.h"
+#include "analysis/engines/results/IResultsetSTD.h"
 #include "core/IProgressReporter.h"
 #include "files/IGrd_Batch.h"
 #include "model/IModel_CAT.h"

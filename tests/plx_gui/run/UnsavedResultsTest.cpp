@@ -20,7 +20,7 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
-#include "analysis/engines/IResultStore.h"
+#include "analysis/engines/results/IResultStore.h"
 #include "model/IModel_CAT.h"
 #include "plx_gui/CPLX_DocCategorical.h"
 #include "plx_gui/CPLX_MainFrame.h"

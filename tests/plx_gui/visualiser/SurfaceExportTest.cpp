@@ -24,7 +24,7 @@
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
 
-#include "analysis/engines/IResultsetSTD.h"
+#include "analysis/engines/results/IResultsetSTD.h"
 #include "plx_gui/CPLX_MainFrame.h"
 #include "plx_gui/CPLX_VisualizerFrame.h"
 #include "plx_gui/GridVis_ImagePanel.h"

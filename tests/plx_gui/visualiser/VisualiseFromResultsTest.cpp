@@ -17,8 +17,8 @@
 #include <wx/msgdlg.h>
 #include <wx/treectrl.h>
 
-#include "analysis/engines/IResultStore.h"
-#include "analysis/engines/IResultsetSTD.h"
+#include "analysis/engines/results/IResultStore.h"
+#include "analysis/engines/results/IResultsetSTD.h"
 #include "core/FilePath.h"
 #include "files/IGrd_Batch.h"
 #include "model/IModel_CAT.h"

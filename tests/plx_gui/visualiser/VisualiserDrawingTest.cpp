@@ -25,7 +25,7 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
-#include "analysis/engines/IResultsetSTD.h"
+#include "analysis/engines/results/IResultsetSTD.h"
 #include "model/IModel_CAT.h"
 #include "model/PlxIds.h"
 #include "plx_gui/CPLX_MainFrame.h"

@@ -15,7 +15,7 @@
 #include <wx/uiaction.h>
 
 #include "analysis/engines/CEngine_NSTD.h"
-#include "analysis/engines/IResultsetSTD.h"
+#include "analysis/engines/results/IResultsetSTD.h"
 #include "core/IActiveModel.h"
 #include "core/ISession.h"
 #include "core/PlxConstants.h"

@@ -1,9 +1,0 @@
-#include "analysis/engines/IResultSink.h"
-
-#include "analysis/engines/ResultBatch.h"
-
-namespace plx {
-
-void IResultSink::PutBatch(ResultBatch& batch) { batch.ReplayInto(*this); }
-
-}  // namespace plx

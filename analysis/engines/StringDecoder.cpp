@@ -1,9 +1,0 @@
-#include "analysis/engines/StringDecoder.h"
-
-namespace plx {
-
-std::wstring StringDecoder::Decode(int) const { return L"OOPS"; }
-
-std::wstring StringDecoder::Decode(const std::wstring& text) const { return text; }
-
-}  // namespace plx

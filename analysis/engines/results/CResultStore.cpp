@@ -1,0 +1,257 @@
+#include "analysis/engines/results/CResultStore.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "analysis/engines/results/CPathMaker.h"
+#include "analysis/engines/results/CResultFileCommit.h"
+#include "analysis/engines/results/CResultStreamSet.h"
+#include "analysis/engines/results/GridFiles.h"
+#include "analysis/engines/results/IResultsetSTD.h"
+#include "core/FilePath.h"
+#include "core/IActiveModel.h"
+#include "core/ILog.h"
+#include "core/ISession.h"
+#include "core/TextUtil.h"
+#include "files/COutputFileSet.h"
+#include "model/IModel_CAT.h"
+#include "model/PlxIds.h"
+
+namespace fs = std::filesystem;
+
+namespace plx {
+
+namespace {
+const wchar_t* const kWriteError = L"Error writing output files on disk";
+
+// Copies every file of one grid. A copy that fails (a full disk) throws its
+// error after the copies made so far for the grid, the one cut short
+// included, are removed again: a main file without its header cannot be
+// read. A target that appeared meanwhile is not this copy's and stays.
+void CopyGridFiles(const std::vector<std::pair<std::wstring, std::wstring>>& copies) {
+  std::vector<std::wstring> made;
+  made.reserve(copies.size());
+  for (const auto& [from, to] : copies) {
+    std::error_code ec;
+    fs::copy_file(plx_io::FsPath(from), plx_io::FsPath(to), ec);
+    if (!ec || ec != std::errc::file_exists) made.push_back(to);
+    if (ec) {
+      for (const std::wstring& file : made) plx_io::RemovePartialFile(file);
+      throw fs::filesystem_error("copy_file", plx_io::FsPath(from), plx_io::FsPath(to), ec);
+    }
+  }
+}
+
+// The neighbourhood rule of the active model, or 0 when there is none.
+int ModelNeighbourRule() {
+  auto session = GetSession();
+  if (!session) return 0;
+  auto model = session->GetActiveModel().GetModel();
+  if (!model) return 0;
+  return model->GetNumericIntValue(numeric::NEIGHBORHOOD_RULE, 0);
+}
+
+}  // namespace
+
+std::shared_ptr<IResultStore> CreateResultStore() { return std::make_shared<CResultStore>(); }
+
+void CResultStore::AddAll(const std::vector<std::shared_ptr<IResultsetSTD>>& sets) {
+  for (const auto& set : sets) {
+    if (set) Add(set);
+  }
+}
+
+void CResultStore::Add(std::shared_ptr<IResultsetSTD> set) {
+  // A run that gains a set has results no save has written.
+  if (set) saved_runs_.erase(set->GetRunId());
+  sets_.push_back(std::move(set));
+}
+
+std::vector<int> CResultStore::GetRunIds() const {
+  std::set<int> ids;
+  for (const auto& set : sets_) {
+    if (set) ids.insert(set->GetRunId());
+  }
+  return std::vector<int>(ids.begin(), ids.end());
+}
+
+std::vector<std::shared_ptr<IResultsetSTD>> CResultStore::GetByRun(int runId) const {
+  std::vector<std::shared_ptr<IResultsetSTD>> out;
+  for (const auto& set : sets_) {
+    if (set && set->GetRunId() == runId) out.push_back(set);
+  }
+  return out;
+}
+
+bool CResultStore::HasAdjacency(int runId) const {
+  for (const auto& set : sets_) {
+    if (set && set->GetRunId() == runId && set->GetAdjacency()) return true;
+  }
+  return false;
+}
+
+void CResultStore::RemoveRun(int runId) {
+  sets_.erase(std::remove_if(sets_.begin(), sets_.end(),
+                             [runId](const std::shared_ptr<IResultsetSTD>& s) {
+                               return s && s->GetRunId() == runId;
+                             }),
+              sets_.end());
+  saved_runs_.erase(runId);
+}
+
+bool WriteResultSets(const std::vector<IResultsetSTD*>& sets, CResultStreamSet& streams, bool adjacency) {
+  std::wofstream unopened;
+  std::wofstream& patch = streams.patch ? *streams.patch : unopened;
+  std::wofstream& cls = streams.classes ? *streams.classes : unopened;
+  std::wofstream& land = streams.landscape ? *streams.landscape : unopened;
+  // A level's header comes from the first set that holds the level, so a
+  // first set without class values does not leave the class file headless.
+  bool headed[3] = {false, false, false};
+  std::wostream* headerStreams[3] = {&patch, &cls, &land};
+  bool sound = true;
+  for (IResultsetSTD* set : sets) {
+    if (!set) continue;
+    for (int i = 0; i < 3; ++i) {
+      if (!headed[i]) headed[i] = set->WriteHeader(*headerStreams[i], i + 2);
+    }
+    std::wofstream& adj =
+        (adjacency && set->GetAdjacency() && streams.adjacency) ? *streams.adjacency : unopened;
+    sound = set->WriteRows(adj, patch, cls, land) && sound;
+  }
+  return sound;
+}
+
+bool CResultStore::WriteAll(CResultStreamSet& streams, int runId) {
+  std::vector<IResultsetSTD*> sets;
+  for (const auto& set : GetByRun(runId)) sets.push_back(set.get());
+  const bool sound = WriteResultSets(sets, streams, streams.adjacencyRequested);
+  if (!sound) Log(LOG_ERROR, kWriteError);
+  return sound;
+}
+
+bool CResultStore::ExportPatchIdFiles(const CPathMaker& maker) {
+  try {
+    const std::vector<CPathMaker::Item> items = maker.GetItems();
+    const std::wstring base = maker.GetFreeBasePath();
+    if (base.empty()) {
+      Log(LOG_ERROR, kWriteError);
+      return false;
+    }
+    std::vector<IResultsetSTD*> sets;
+    for (const auto& item : items) sets.push_back(item.set);
+    // An adjacency file without a table in it would only be an empty file.
+    const bool adjacency = maker.GetSaveAdjacency() &&
+                           std::any_of(sets.begin(), sets.end(), [](IResultsetSTD* s) { return s && s->GetAdjacency(); });
+
+    // Text files: all whole, or none.
+    CResultFileCommit files;
+    if (!files.OpenTextFiles(base, adjacency)) {
+      Log(LOG_ERROR, kWriteError);
+      return false;
+    }
+    WriteResultSets(sets, files.Streams(), adjacency);
+    if (!files.Commit()) {
+      Log(LOG_ERROR, kWriteError);
+      return false;
+    }
+    if (maker.GetSavePatchIds() && !WritePatchIdGrids(maker)) return false;
+    MarkListedRunsSaved(maker);
+    return true;
+  } catch (const std::exception&) {
+    Log(LOG_ERROR, kWriteError);
+    return false;
+  }
+}
+
+bool CResultStore::WritePatchIdGrids(const CPathMaker& maker) {
+  const std::vector<CPathMaker::Item>& items = maker.GetItems();
+  // The sampled analyses keep no grid: no folder is made for none.
+  if (std::none_of(items.begin(), items.end(), [](const auto& item) { return item.set && item.set->GetPatchIdInfo(); }))
+    return true;
+  const std::wstring folder = maker.GetPidPath();
+  std::error_code ec;
+  const bool created = fs::create_directory(plx_io::FsPath(folder), ec);
+  if (ec || !created) {
+    Log(LOG_ERROR,
+        L"PID output folder cannot be created. Verify that the parent folder exists and you have "
+        L"permission to write in it: " +
+            folder);
+    return false;
+  }
+  bool whole = true;
+  for (const auto& item : items) {
+    if (!item.set) continue;
+    const auto info = item.set->GetPatchIdInfo();
+    if (!info) {
+      Log(LOG_WARNING, L"No patch ID grid to save for: " + item.name);
+      continue;
+    }
+    // The rule of the run that found the patches names the grid; the model's
+    // rule may have changed since.
+    int rule = item.set->GetNeighbourRule();
+    if (rule <= 0) rule = ModelNeighbourRule();
+    if (rule <= 0) {
+      Log(LOG_ERROR, L"No neighbour rule known for the patch ID grid of: " + item.name);
+      whole = false;
+      continue;
+    }
+    const std::wstring target = JoinPathText(folder, MakePidFileName(item.name, rule));
+    // Every file of the grid is copied under the new name, so a format that
+    // keeps a header beside the data stays readable; no file is overwritten.
+    const auto copies = PlanGridCopy(info->GetNameExternal(), target);
+    const auto taken =
+        std::find_if(copies.begin(), copies.end(), [](const auto& copy) { return PathExists(copy.second); });
+    if (taken != copies.end()) {
+      Log(LOG_ERROR, L"A file with this name already exists: " + taken->second);
+      whole = false;
+      continue;
+    }
+    CopyGridFiles(copies);
+  }
+  return whole;
+}
+
+void CResultStore::MarkListedRunsSaved(const CPathMaker& maker) {
+  std::set<const IResultsetSTD*> listed;
+  std::set<int> runs;
+  for (const auto& item : maker.GetItems()) {
+    if (!item.set) continue;
+    listed.insert(item.set);
+    runs.insert(item.set->GetRunId());
+  }
+  for (int runId : runs) {
+    const auto sets = GetByRun(runId);
+    if (!sets.empty() && std::all_of(sets.begin(), sets.end(), [&](const auto& s) { return listed.count(s.get()) > 0; }))
+      MarkRunSaved(runId);
+  }
+}
+
+void CResultStore::Clear() {
+  sets_.clear();
+  saved_runs_.clear();
+}
+
+void CResultStore::MarkRunSaved(int runId) {
+  if (!GetByRun(runId).empty()) saved_runs_.insert(runId);
+}
+
+std::vector<int> CResultStore::GetUnsavedRunIds() const {
+  std::vector<int> unsaved;
+  for (int runId : GetRunIds())
+    if (!IsRunSaved(runId)) unsaved.push_back(runId);
+  return unsaved;
+}
+
+}  // namespace plx
+
+std::wstring MakePidFileName(const std::wstring& name, int rule) {
+  const std::wstring file = FileNameText(name);
+  const std::wstring ext = ExtensionText(file);
+  const std::wstring stem = file.substr(0, file.size() - ext.size());
+  return stem + L"_pid" + std::to_wstring(rule) + ext;
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The document's result store: a vector of result sets in the order added.
+
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "analysis/engines/results/IResultStore.h"
+
+namespace plx {
+
+class CResultStore : public IResultStore {
+ public:
+  int GetFirstIndex() const override { return 0; }
+  int Count() const override { return static_cast<int>(sets_.size()); }
+  std::shared_ptr<const IResultsetSTD> At(int index) const override { return sets_.at(index); }
+  std::shared_ptr<IResultsetSTD> At(int index) override { return sets_.at(index); }
+  void AddAll(const std::vector<std::shared_ptr<IResultsetSTD>>& sets) override;
+  void Add(std::shared_ptr<IResultsetSTD> set) override;
+  std::vector<int> GetRunIds() const override;
+  std::vector<std::shared_ptr<IResultsetSTD>> GetByRun(int runId) const override;
+  bool WriteAll(CResultStreamSet& streams, int runId) override;
+  bool ExportPatchIdFiles(const CPathMaker& maker) override;
+  bool HasAdjacency(int runId) const override;
+  void RemoveRun(int runId) override;
+  void Clear() override;
+  bool IsRunSaved(int runId) const override { return saved_runs_.count(runId) > 0; }
+  void MarkRunSaved(int runId) override;
+  std::vector<int> GetUnsavedRunIds() const override;
+
+ private:
+  // The patch-ID grids and text files of the listed sets; false when
+  // something asked for was not written.
+  bool WritePatchIdGrids(const CPathMaker& maker);
+  // Marks the runs whose every set the maker listed.
+  void MarkListedRunsSaved(const CPathMaker& maker);
+
+  std::vector<std::shared_ptr<IResultsetSTD>> sets_;
+  std::set<int> saved_runs_;
+};
+
+// Writes sets, in order, into one group of result streams: each level's header
+// line from the first set that holds a record of that level, then every set's
+// rows; the adjacency text of a set when `adjacency` is set and the set has a
+// table. False when a stream failed while writing.
+bool WriteResultSets(const std::vector<IResultsetSTD*>& sets, CResultStreamSet& streams, bool adjacency);
+
+}  // namespace plx

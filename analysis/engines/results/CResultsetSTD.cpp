@@ -1,0 +1,520 @@
+#include "analysis/engines/results/CResultsetSTD.h"
+
+#include <algorithm>
+#include <ostream>
+
+#include "analysis/engines/results/CPathMaker.h"
+#include "analysis/engines/results/CResult.h"
+#include "analysis/engines/results/CResultFileCommit.h"
+#include "analysis/engines/results/CResultStreamSet.h"
+#include "analysis/engines/results/GridFiles.h"
+#include "analysis/engines/results/ResultBatch.h"
+#include "analysis/engines/results/StringDecoder.h"
+#include "analysis/scan/IAdjMatrix.h"
+#include "core/CLayer_INFO.h"
+#include "core/ILayer_INT32.h"
+#include "core/ILog.h"
+#include "core/OrderedBlocks.h"
+#include "core/TextUtil.h"
+#include "core/WorkerThreads.h"
+#include "model/MetricAcronyms.h"
+#include "model/PlxIds.h"
+
+namespace plx {
+
+namespace {
+
+const wchar_t* const kSeparator = L" , ";
+const wchar_t* const kLineEnd = L"\r\n";
+
+// Records formatted by one worker at a time while writing result text.
+constexpr std::size_t kRecordsPerPiece = 128;
+
+// Decodes codes through the string table of one set while one value is
+// formatted; an unknown code reads as an empty text.
+class ResultStringDecoder : public StringDecoder {
+ public:
+  explicit ResultStringDecoder(const std::map<int, std::wstring>& table) : table_(table) {}
+  std::wstring Decode(int code) const override {
+    const auto it = table_.find(code);
+    return it == table_.end() ? std::wstring() : it->second;
+  }
+  std::wstring Decode(const std::wstring&) const override { return L"OOPS"; }
+
+ private:
+  const std::map<int, std::wstring>& table_;
+};
+
+bool IsPatchRecord(int scope, int record) { return scope != -1 && record != -1; }
+bool IsClassRecord(int scope, int record) { return scope != -1 && record == -1; }
+bool IsLandRecord(int scope, int record) { return scope == -1 && record == -1; }
+
+// Flushes a stream that was ready and tells whether it is still sound.
+bool StillSound(std::wostream& stream, bool wasReady) {
+  if (!wasReady) return true;
+  stream.flush();
+  return !stream.fail();
+}
+
+}  // namespace
+
+bool IsStreamReady(std::wostream& stream) {
+  if (!stream.good()) return false;
+  if (auto* file = dynamic_cast<std::wfilebuf*>(stream.rdbuf())) return file->is_open();
+  return stream.rdbuf() != nullptr;
+}
+
+std::shared_ptr<IResultsetSTD> MakeResultsetSTD(int runId, const std::wstring& name,
+                                                int neighbourRule) {
+  return std::make_shared<CResultsetSTD>(runId, name, neighbourRule);
+}
+
+CResultsetSTD::CResultsetSTD(int runId, const std::wstring& name, int neighbourRule)
+    : run_id_(runId), name_(name), neighbour_rule_(neighbourRule) {}
+
+CResultsetSTD::~CResultsetSTD() {
+  // The grid goes with every file of its format (a header beside the data).
+  if (!patch_id_path_.empty()) RemoveGridFiles(patch_id_path_);
+}
+
+CResultsetSTD::Record& CResultsetSTD::OpenRecord(int scope, int record) {
+  if (last_record_ && scope == last_scope_ && record == last_record_key_) return *last_record_;
+  RecordMap& records = values_[scope];
+  // Writers go through a scope's records in ascending order, so a new record
+  // mostly goes last, where the map takes it without a search.
+  const auto at = !records.empty() && records.rbegin()->first < record
+                      ? records.emplace_hint(records.end(), record, Record())
+                      : records.try_emplace(record).first;
+  last_record_ = &at->second;
+  last_scope_ = scope;
+  last_record_key_ = record;
+  return *last_record_;
+}
+
+CResultsetSTD::Values CResultsetSTD::ValuesOf(const Record& record) const {
+  if (record.count == 0) return Values{nullptr, nullptr};
+  const StoredValue* first = store_.At(record.place);
+  return Values{first, first + record.count};
+}
+
+CResultsetSTD::StoredValue* CResultsetSTD::Grow(Record& record) {
+  if (store_.Extend(record.place, record.count)) return store_.At(record.place);
+  // Only the record written last can grow where it is: any other moves to the
+  // end, and once more would be left behind than kept, all are stored afresh.
+  const std::size_t left = abandoned_ + record.count;
+  if (left > 4096 && 2 * left > store_.Used()) {
+    Compact();
+    if (store_.Extend(record.place, record.count)) return store_.At(record.place);
+  }
+  const ResultValueStore::Place moved = store_.Add(record.count + 1);
+  if (record.count > 0) std::copy_n(store_.At(record.place), record.count, store_.At(moved));
+  abandoned_ += record.count;
+  record.place = moved;
+  return store_.At(record.place);
+}
+
+void CResultsetSTD::Compact() {
+  ResultValueStore fresh;
+  for (auto& scope : values_) {
+    for (auto& entry : scope.second) {
+      Record& r = entry.second;
+      if (r.count == 0) continue;
+      const ResultValueStore::Place at = fresh.Add(r.count);
+      std::copy_n(store_.At(r.place), r.count, fresh.At(at));
+      r.place = at;
+    }
+  }
+  store_ = std::move(fresh);
+  abandoned_ = 0;
+}
+
+void CResultsetSTD::Store(int scope, int record, int metricId, int type, double value) {
+  Record& r = OpenRecord(scope, record);
+  const StoredValue stored{metricId, type, value};
+  if (r.count > 0) {
+    StoredValue* values = store_.At(r.place);
+    StoredValue* const end = values + r.count;
+    StoredValue* const at = std::lower_bound(values, end, metricId,
+                                             [](const StoredValue& v, int id) { return v.metricId < id; });
+    if (at != end && at->metricId == metricId) {
+      *at = stored;
+      return;
+    }
+  }
+  StoredValue* const values = Grow(r);
+  StoredValue* const end = values + r.count;
+  StoredValue* const at = std::lower_bound(values, end, metricId,
+                                           [](const StoredValue& v, int id) { return v.metricId < id; });
+  std::move_backward(at, end, end + 1);
+  *at = stored;
+  ++r.count;
+  if (scope > 0 && record > 0) has_patch_ = true;
+  if (scope > 0 && record < 0) has_class_ = true;
+  if (scope < 0 && record < 0) has_land_ = true;
+}
+
+void CResultsetSTD::PutBatch(ResultBatch& batch) {
+  for (const ResultBatch::Record& r : batch.Records()) {
+    RecordMap& records = values_[r.scope];
+    const ResultValue* values = batch.ValuesOf(r);
+    // A record new to the set, after the last one of its scope, is copied
+    // whole: its values are sorted already. Any other goes value by value.
+    if (r.count == 0 || (!records.empty() && records.rbegin()->first >= r.record)) {
+      for (std::size_t i = 0; i < r.count; ++i) Store(r.scope, r.record, values[i].metricId, values[i].type, values[i].value);
+      continue;
+    }
+    Record stored;
+    stored.count = static_cast<std::uint32_t>(r.count);
+    stored.place = store_.Add(stored.count);
+    std::copy_n(values, r.count, store_.At(stored.place));
+    records.emplace_hint(records.end(), r.record, stored);
+    if (r.scope > 0 && r.record > 0) has_patch_ = true;
+    if (r.scope > 0 && r.record < 0) has_class_ = true;
+    if (r.scope < 0 && r.record < 0) has_land_ = true;
+  }
+}
+
+void CResultsetSTD::PutNoValue(int scope, int record, int metricId) {
+  Store(scope, record, metricId, RESULT_NO_VALUE, 0.0);
+}
+
+void CResultsetSTD::PutCode(int scope, int record, int metricId, int code) {
+  Store(scope, record, metricId, RESULT_CODE, static_cast<double>(code));
+}
+
+void CResultsetSTD::PutText(int scope, int record, int metricId, std::wstring text) {
+  // No writer calls this today; registering the text keeps it printable as
+  // itself rather than as whatever text code 0 happens to hold.
+  const int code = AddString(std::move(text));
+  Store(scope, record, metricId, RESULT_CODE, static_cast<double>(code));
+}
+
+void CResultsetSTD::PutReal(int scope, int record, int metricId, double value) {
+  Store(scope, record, metricId, RESULT_REAL, value);
+}
+
+void CResultsetSTD::PutCount(int scope, int record, int metricId, int value) {
+  Store(scope, record, metricId, RESULT_COUNT, static_cast<double>(value));
+}
+
+const CResultsetSTD::StoredValue* CResultsetSTD::FindIn(const Record& record, int metricId) const {
+  const Values values = ValuesOf(record);
+  const auto at = std::lower_bound(values.begin(), values.end(), metricId,
+                                   [](const StoredValue& v, int id) { return v.metricId < id; });
+  return at != values.end() && at->metricId == metricId ? &*at : nullptr;
+}
+
+const CResultsetSTD::StoredValue* CResultsetSTD::Find(int scope, int record, int metricId) const {
+  const auto s = values_.find(scope);
+  if (s == values_.end()) return nullptr;
+  const auto r = s->second.find(record);
+  if (r == s->second.end()) return nullptr;
+  return FindIn(r->second, metricId);
+}
+
+double CResultsetSTD::NumericOf(const StoredValue& v) {
+  return (v.type == RESULT_REAL || v.type == RESULT_COUNT) ? v.value : -999.0;
+}
+
+std::wstring CResultsetSTD::FormatStored(const StoredValue& v) const {
+  try {
+    const ResultStringDecoder decoder(strings_);
+    const bool isCode = v.type == RESULT_CODE;
+    return CResult::FormatFields(v.type, isCode ? 0.0 : v.value, isCode ? static_cast<int>(v.value) : 0, decoder,
+                                 -1);
+  } catch (...) {
+    return L"ERR";
+  }
+}
+
+int CResultsetSTD::AddString(std::wstring text) {
+  const int code = static_cast<int>(strings_.size());
+  strings_[code] = std::move(text);
+  return code;
+}
+
+std::vector<int> CResultsetSTD::GetScopes() const {
+  std::vector<int> scopes;
+  for (const auto& s : values_) {
+    if (s.first > 0) scopes.push_back(s.first);
+  }
+  return scopes;
+}
+
+std::vector<int> CResultsetSTD::GetRecords(int scope) const {
+  std::vector<int> records;
+  const auto it = values_.find(scope);
+  if (it == values_.end()) return records;
+  for (const auto& r : it->second) records.push_back(r.first);
+  return records;
+}
+
+std::map<int, int> CResultsetSTD::GetPatchClassMap() const {
+  std::map<int, int> map;
+  for (int scope : GetScopes()) {
+    for (int record : GetRecords(scope)) map[record] = scope;
+  }
+  return map;
+}
+
+ClassLabel CResultsetSTD::GetClassLabel(int classCode) const {
+  const auto found = class_labels_.find(classCode);
+  return found != class_labels_.end() ? found->second : ClassLabel{classCode, L""};
+}
+
+std::vector<int> CResultsetSTD::GetMetricIds(int scope, int record) const {
+  std::vector<int> ids;
+  const auto s = values_.find(scope);
+  if (s == values_.end()) return ids;
+  const auto r = s->second.find(record);
+  if (r == s->second.end()) return ids;
+  const Values values = ValuesOf(r->second);
+  ids.reserve(values.size());
+  for (const auto& m : values) ids.push_back(m.metricId);
+  return ids;
+}
+
+std::wstring CResultsetSTD::FormatValue(int scope, int record, int metricId) const {
+  try {
+    const StoredValue* v = Find(scope, record, metricId);
+    return v ? FormatStored(*v) : L"R_ERR";
+  } catch (...) {
+    return L"ERR";
+  }
+}
+
+std::map<int, double> CResultsetSTD::GetMetricValues(bool classFlag, int metricId) const {
+  std::map<int, double> result;
+  if (!classFlag) {
+    for (const auto& s : values_) {
+      for (const auto& r : s.second) {
+        if (const StoredValue* v = FindIn(r.second, metricId)) result.emplace(r.first, NumericOf(*v));
+      }
+    }
+    return result;
+  }
+  std::map<int, double> classValues;
+  for (const auto& s : values_) {
+    const auto r = s.second.find(-1);
+    if (r == s.second.end()) continue;
+    if (const StoredValue* v = FindIn(r->second, metricId)) classValues[s.first] = NumericOf(*v);
+  }
+  // A class without a value leaves its patches out (they have none, which
+  // is not 0), and the class record itself is no patch.
+  for (const auto& s : values_) {
+    const auto c = classValues.find(s.first);
+    if (c == classValues.end()) continue;
+    for (const auto& r : s.second)
+      if (r.first > 0) result[r.first] = c->second;
+  }
+  return result;
+}
+
+std::vector<ResultItem> CResultsetSTD::ItemsOf(int scope, int record, int skippedMetricId) const {
+  std::vector<ResultItem> items;
+  for (int id : GetMetricIds(scope, record)) {
+    if (id == skippedMetricId) continue;
+    items.push_back({id, FormatValue(scope, record, id), GetMetricAcronym(id)});
+  }
+  return items;
+}
+
+std::vector<ResultItem> CResultsetSTD::GetPatchItems(int patchId) const {
+  for (const auto& s : values_) {
+    if (s.second.count(patchId)) return ItemsOf(s.first, patchId, metric::pLID);
+  }
+  return {{-1, L"NO VALUE", L"NO METRIC"}};
+}
+
+std::vector<ResultItem> CResultsetSTD::GetClassItems(int classCode) const {
+  const auto s = values_.find(classCode);
+  if (s == values_.end() || !s->second.count(-1)) return {{-1, L"NO VALUE", L"NO METRIC"}};
+  return ItemsOf(classCode, -1, metric::cLID);
+}
+
+void CResultsetSTD::SetPatchIdFile(const std::wstring& path, std::shared_ptr<ILayer_INT32> layer) {
+  patch_id_path_ = path;
+  auto info = CopyLayerInfoINT32(layer ? layer->GetInfo() : nullptr, true);
+  info->SetNameExternal(path.c_str());
+  patch_id_info_ = info;
+}
+
+namespace {
+// What a node of a standard ordered map costs beyond its value: three
+// pointers and the colour, as the common implementations lay it out.
+constexpr std::size_t kMapNode = 4 * sizeof(void*);
+std::size_t TextBytes(const std::wstring& text) { return sizeof(std::wstring) + text.capacity() * sizeof(wchar_t); }
+}  // namespace
+
+std::size_t CResultsetSTD::MemoryBytes() const {
+  std::size_t bytes = sizeof(*this) + TextBytes(name_) + TextBytes(patch_id_path_);
+  for (const auto& scope : values_) {
+    bytes += kMapNode + sizeof(scope);
+    for (const auto& record : scope.second)
+      bytes += kMapNode + sizeof(record);
+  }
+  bytes += store_.Bytes();
+  for (const auto& text : strings_) bytes += kMapNode + sizeof(int) + TextBytes(text.second);
+  if (adjacency_) bytes += TextBytes(adjacency_->GetText());
+  return bytes;
+}
+
+bool CResultsetSTD::HasLevel(int level) const {
+  switch (level) {
+    case 2:
+      return has_patch_;
+    case 3:
+      return has_class_;
+    case 4:
+      return has_land_;
+    default:
+      return false;
+  }
+}
+
+bool CResultsetSTD::WriteHeader(std::wostream& stream, int level) const {
+  if (!IsStreamReady(stream)) return false;
+  bool (*wanted)(int, int) = nullptr;
+  switch (level) {
+    case 2:
+      wanted = IsPatchRecord;
+      break;
+    case 3:
+      wanted = IsClassRecord;
+      break;
+    case 4:
+      wanted = IsLandRecord;
+      break;
+    default:
+      return false;
+  }
+  for (const auto& s : values_) {
+    for (const auto& r : s.second) {
+      if (!wanted(s.first, r.first) || r.second.count == 0) continue;
+      bool first = true;
+      for (const auto& m : ValuesOf(r.second)) {
+        if (!first) stream << kSeparator;
+        stream << GetMetricAcronym(m.metricId);
+        first = false;
+      }
+      stream << kLineEnd;
+      return true;
+    }
+  }
+  return false;
+}
+
+void CResultsetSTD::AppendStored(std::wstring& out, const StoredValue& v) const {
+  if (v.type == RESULT_CODE) {
+    // A code not in the string table reads as an empty text.
+    const auto it = strings_.find(static_cast<int>(v.value));
+    if (it != strings_.end()) out.append(it->second);
+    return;
+  }
+  try {
+    CResult::AppendNumber(out, v.type, v.value);
+  } catch (...) {
+    out.append(L"ERR");
+  }
+}
+
+bool CResultsetSTD::WriteRows(std::wostream& adjacency, std::wostream& patch, std::wostream& cls,
+                              std::wostream& land) const {
+  const bool adjReady = IsStreamReady(adjacency);
+  if (adjReady && adjacency_) adjacency << adjacency_->GetText();
+
+  const bool patchReady = IsStreamReady(patch);
+  const bool classReady = IsStreamReady(cls);
+  const bool landReady = IsStreamReady(land);
+
+  // The records in walk order (scopes, then records, ascending), a few
+  // hundred at a time: each piece is formatted into wide text on a worker
+  // thread, and the pieces are written in order. A record's values form one
+  // line of the file of its level; a record without values, or of a level
+  // whose stream is not ready, writes nothing.
+  struct Piece {
+    std::vector<std::pair<int, const RecordMap::value_type*>> records;  // scope, record
+    std::wstring text[3];                                              // patch, class, landscape lines
+  };
+  std::wostream* const targets[3] = {&patch, &cls, &land};
+  const bool ready[3] = {patchReady, classReady, landReady};
+  auto scope = values_.begin();
+  RecordMap::const_iterator record;
+  if (scope != values_.end()) record = scope->second.begin();
+  // Saving runs on the thread that asks for it (the program's window thread
+  // after a run), within the run's thread count all the same.
+  RunOnWorkerThreads([&] {
+    ForEachPieceInOrder<Piece>(
+        [&](Piece& piece) {
+          piece.records.clear();
+          while (scope != values_.end() && piece.records.size() < kRecordsPerPiece) {
+            if (record == scope->second.end()) {
+              if (++scope != values_.end()) record = scope->second.begin();
+              continue;
+            }
+            piece.records.emplace_back(scope->first, &*record);
+            ++record;
+          }
+          return !piece.records.empty();
+        },
+        [&](Piece& piece) {
+          for (std::wstring& t : piece.text) t.clear();
+          for (const auto& [scopeKey, entry] : piece.records) {
+            const int level = entry->first != -1 ? 0 : scopeKey != -1 ? 1 : 2;
+            if (!ready[level] || entry->second.count == 0) continue;
+            std::wstring& line = piece.text[level];
+            bool first = true;
+            for (const StoredValue& v : ValuesOf(entry->second)) {
+              if (!first) line.append(kSeparator);
+              AppendStored(line, v);
+              first = false;
+            }
+            line.append(kLineEnd);
+          }
+        },
+        [&](Piece& piece) {
+          for (int level = 0; level < 3; ++level)
+            if (!piece.text[level].empty())
+              targets[level]->write(piece.text[level].data(), static_cast<std::streamsize>(piece.text[level].size()));
+        });
+  });
+
+  bool sound = StillSound(adjacency, adjReady);
+  sound = StillSound(patch, patchReady) && sound;
+  sound = StillSound(cls, classReady) && sound;
+  sound = StillSound(land, landReady) && sound;
+  return sound;
+}
+
+bool CResultsetSTD::WriteToStreams(CResultStreamSet& streams, bool adjacency, bool header) {
+  std::wofstream unopened;
+  std::wofstream& patch = streams.patch ? *streams.patch : unopened;
+  std::wofstream& cls = streams.classes ? *streams.classes : unopened;
+  std::wofstream& land = streams.landscape ? *streams.landscape : unopened;
+  if (header) {
+    WriteHeader(patch, 2);
+    WriteHeader(cls, 3);
+    WriteHeader(land, 4);
+  }
+  std::wofstream& adj = (adjacency && adjacency_ && streams.adjacency) ? *streams.adjacency : unopened;
+  return WriteRows(adj, patch, cls, land);
+}
+
+bool CResultsetSTD::WriteTextFiles(const CPathMaker& maker, bool adjacency, bool header) {
+  const std::wstring base = maker.GetFreeBasePath();
+  if (base.empty()) {
+    LogError(L"Error writing output files on disk");
+    return false;
+  }
+  CResultFileCommit files;
+  // No adjacency file without a table to fill it.
+  if (!files.OpenTextFiles(base, adjacency && adjacency_)) return false;
+  WriteToStreams(files.Streams(), adjacency, header);
+  if (!files.Commit()) {
+    LogError(L"Error writing output files on disk");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace plx

@@ -1,0 +1,44 @@
+#include "analysis/engines/results/ResultValueStore.h"
+
+#include <algorithm>
+
+namespace plx {
+
+namespace {
+// 4 KB first, 1 MB at most: a sample's few records stay small, a landscape's
+// million patches take a chunk per few thousand of them.
+constexpr std::uint32_t kFirstChunk = 256;
+constexpr std::uint32_t kLargestChunk = 1u << 16;
+}  // namespace
+
+ResultValueStore::Place ResultValueStore::Add(std::uint32_t count) {
+  if (chunks_.empty() || chunks_.back().size - chunks_.back().used < count) {
+    const std::uint32_t grown =
+        chunks_.empty() ? kFirstChunk : std::min<std::uint32_t>(kLargestChunk, 2 * chunks_.back().size);
+    const std::uint32_t size = std::max(grown, count);
+    // Default-initialised: the pages are first touched when values go in.
+    chunks_.push_back(Chunk{std::unique_ptr<ResultValue[]>(new ResultValue[size]), size, 0});
+  }
+  Chunk& chunk = chunks_.back();
+  const Place at{static_cast<std::uint32_t>(chunks_.size() - 1), chunk.used};
+  chunk.used += count;
+  used_ += count;
+  return at;
+}
+
+bool ResultValueStore::Extend(const Place& at, std::uint32_t count) {
+  if (chunks_.empty() || at.chunk != chunks_.size() - 1) return false;
+  Chunk& chunk = chunks_.back();
+  if (at.first + count != chunk.used || chunk.used == chunk.size) return false;
+  ++chunk.used;
+  ++used_;
+  return true;
+}
+
+std::size_t ResultValueStore::Bytes() const {
+  std::size_t bytes = sizeof(*this) + chunks_.capacity() * sizeof(Chunk);
+  for (const Chunk& c : chunks_) bytes += std::size_t{c.size} * sizeof(ResultValue);
+  return bytes;
+}
+
+}  // namespace plx

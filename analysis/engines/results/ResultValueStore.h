@@ -1,0 +1,51 @@
+#pragma once
+// The values of many result records in a few large chunks. A record's values
+// lie side by side in one chunk, and chunks grow with the set (the first is
+// small, each next one twice the last up to a cap), so a whole landscape's
+// patches cost one allocation per chunk, not one per patch, and a set of a few
+// records stays small.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "analysis/engines/results/ResultBatch.h"
+
+namespace plx {
+
+class ResultValueStore {
+ public:
+  // Where a record's first value lies. A place from no Add has chunk kNowhere.
+  struct Place {
+    static constexpr std::uint32_t kNowhere = UINT32_MAX;
+    std::uint32_t chunk = kNowhere;
+    std::uint32_t first = 0;
+  };
+
+  // Room for `count` (at least 1) values side by side after every value kept
+  // so far; their contents are unset until written.
+  Place Add(std::uint32_t count);
+  // Whether `count` values at `at` end where the last Add (or Extend) ended
+  // and one more fits after them: then that one's room is taken as well.
+  bool Extend(const Place& at, std::uint32_t count);
+
+  ResultValue* At(const Place& at) { return chunks_[at.chunk].data.get() + at.first; }
+  const ResultValue* At(const Place& at) const { return chunks_[at.chunk].data.get() + at.first; }
+
+  // The values taken so far, abandoned ones included.
+  std::size_t Used() const { return used_; }
+  // The memory of the chunks and their list.
+  std::size_t Bytes() const;
+
+ private:
+  struct Chunk {
+    std::unique_ptr<ResultValue[]> data;
+    std::uint32_t size;
+    std::uint32_t used;
+  };
+  std::vector<Chunk> chunks_;
+  std::size_t used_ = 0;
+};
+
+}  // namespace plx

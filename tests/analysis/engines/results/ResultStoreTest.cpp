@@ -1,0 +1,450 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <gdal.h>
+#include <gdal_frmts.h>
+
+#include "analysis/engines/results/ResultTestSets.h"
+#include "analysis/engines/results/CPathMaker.h"
+#include "analysis/engines/results/CResultStreamSet.h"
+#include "analysis/engines/results/IResultStore.h"
+#include "analysis/engines/results/IResultsetSTD.h"
+#include "analysis/scan/IAdjMatrix.h"
+#include "core/CLayer_INFO.h"
+#include "core/CLayer_INT32MEM.h"
+#include "core/IActiveModel.h"
+#include "core/ISession.h"
+#include "core/TextUtil.h"
+#include "files/COutputFileSet.h"
+#include "model/PlxIds.h"
+#include "support/FakeModel.h"
+#include "support/FileSizeLimit.h"
+#include "support/RecordingLog.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using resulttest::MakeSampleSet;
+using resulttest::ReadBytes;
+
+TEST(ResultStore, AddsListsAndRemovesByRun) {
+  auto store = plx::CreateResultStore();
+  EXPECT_EQ(store->GetFirstIndex(), 0);
+  EXPECT_EQ(store->Count(), 0);
+  auto a = plx::MakeResultsetSTD(3, L"a");
+  auto b = plx::MakeResultsetSTD(1, L"b");
+  auto c = plx::MakeResultsetSTD(3, L"c");
+  store->AddAll({a, nullptr, b, nullptr});
+  store->Add(c);
+  EXPECT_EQ(store->Count(), 3);
+  EXPECT_EQ(store->At(1), b);
+  EXPECT_EQ(store->GetRunIds(), (std::vector<int>{1, 3}));
+  const auto run3 = store->GetByRun(3);
+  ASSERT_EQ(run3.size(), 2u);
+  EXPECT_EQ(run3[0], a);
+  EXPECT_EQ(run3[1], c);
+  EXPECT_TRUE(store->GetByRun(2).empty());
+
+  EXPECT_FALSE(store->HasAdjacency(3));
+  c->SetAdjacency(plx::MakeAdjMatrix(1, L"t"));
+  EXPECT_TRUE(store->HasAdjacency(3));
+  EXPECT_FALSE(store->HasAdjacency(1));
+
+  store->RemoveRun(7);
+  EXPECT_EQ(store->Count(), 3);
+  store->RemoveRun(3);
+  EXPECT_EQ(store->Count(), 1);
+  EXPECT_EQ(store->At(0), b);
+  store->Clear();
+  EXPECT_EQ(store->Count(), 0);
+  EXPECT_TRUE(store->GetRunIds().empty());
+}
+
+TEST(ResultStore, RemovingTheLastHolderDeletesThePatchIdFile) {
+  plxtest::TempDir dir;
+  const std::wstring grid = dir.File(L"~pid_tmp1v");
+  { std::ofstream(NarrowString(grid)) << "1"; }
+  auto store = plx::CreateResultStore();
+  auto set = plx::MakeResultsetSTD(2, L"a");
+  set->SetPatchIdFile(grid, nullptr);
+  store->Add(set);
+  set.reset();
+  EXPECT_TRUE(fs::exists(NarrowString(grid)));
+  store->RemoveRun(2);
+  EXPECT_FALSE(fs::exists(NarrowString(grid)));
+}
+
+// Three sets of run 5 (and one of run 6 in between): one header per level,
+// then the rows of the run's sets in store order.
+TEST(ResultStore, WriteAllHeadsEachFileOnceThenRowsInStoreOrder) {
+  plxtest::TempDir dir;
+  auto store = plx::CreateResultStore();
+  auto first = MakeSampleSet(5, L"a.tif", 1);
+  first->SetAdjacency(plx::MakeAdjMatrix(1, L"T1\n"));
+  auto second = MakeSampleSet(5, L"b.tif", 10);
+  auto third = MakeSampleSet(5, L"c.tif", 20);
+  third->SetAdjacency(plx::MakeAdjMatrix(3, L"T3\n"));
+  store->AddAll({first, MakeSampleSet(6, L"other.tif"), second, third});
+  const COutputFileSet files(dir.File(L"res"));
+  {
+    auto streams = OpenResultStreams(files, true, true, true, true, store->HasAdjacency(5));
+    EXPECT_TRUE(store->WriteAll(streams, 5));
+  }
+  const std::string land = ReadBytes(dir.File(L"res.land"));
+  EXPECT_EQ(land,
+            "LID , TA , NP\r\n"
+            "a.tif ,       1.5000 ,            3\r\n"
+            "b.tif ,       1.5000 ,            3\r\n"
+            "c.tif ,       1.5000 ,            3\r\n");
+  const std::string patch = ReadBytes(dir.File(L"res.patch"));
+  EXPECT_EQ(patch.substr(0, patch.find("\r\n") + 2), "LID , PID , TYPE , AREA , PERIM\r\n");
+  EXPECT_EQ(patch.find("LID", 1), std::string::npos);
+  EXPECT_NE(patch.find("a.tif ,            4 ,"), std::string::npos);
+  EXPECT_LT(patch.find("b.tif ,           10 ,"), patch.find("c.tif ,           20 ,"));
+  EXPECT_EQ(std::count(patch.begin(), patch.end(), '\n'), 10);
+  EXPECT_EQ(ReadBytes(dir.File(L"res.adj")), "T1\nT3\n");
+  EXPECT_EQ(ReadBytes(dir.File(L"res.cell")), "");
+}
+
+TEST(ResultStore, HeaderComesFromTheFirstSetThatHasTheLevel) {
+  plxtest::TempDir dir;
+  resulttest::EnsureCatalogue();
+  auto store = plx::CreateResultStore();
+  auto landOnly = plx::MakeResultsetSTD(1, L"a");
+  landOnly->AddString(L"a");
+  landOnly->PutCode(-1, -1, plx::metric::lLID, 0);
+  store->Add(landOnly);
+  store->Add(MakeSampleSet(1, L"b.tif"));
+  const COutputFileSet files(dir.File(L"res"));
+  {
+    auto streams = OpenResultStreams(files, false, true, true, true, false);
+    EXPECT_TRUE(store->WriteAll(streams, 1));
+  }
+  EXPECT_EQ(ReadBytes(dir.File(L"res.class")),
+            "LID , TYPE , CA , PLAND\r\n"
+            "b.tif , forest ,       0.0400 , N/A\r\n"
+            "b.tif , water ,       0.0200 ,      33.3333\r\n");
+  // The landscape header is the first set's, though the second has more columns.
+  EXPECT_EQ(ReadBytes(dir.File(L"res.land")), "LID\r\na\r\nb.tif ,       1.5000 ,            3\r\n");
+}
+
+TEST(ResultStore, WriteAllReportsAFailedStream) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  auto store = plx::CreateResultStore();
+  store->Add(MakeSampleSet(1, L"a.tif"));
+  CResultStreamSet streams;
+  streams.adjacency = std::make_shared<std::wofstream>();
+  streams.cell = std::make_shared<std::wofstream>();
+  streams.patch = std::make_shared<std::wofstream>();
+  streams.classes = std::make_shared<std::wofstream>();
+  streams.landscape = OpenResultFile(L"/dev/full");
+  EXPECT_FALSE(store->WriteAll(streams, 1));
+  EXPECT_EQ(plxtest::TestLog().Texts(2), (std::vector<std::wstring>{L"Error writing output files on disk"}));
+}
+
+class ResultStoreSave : public ::testing::Test {
+ protected:
+  // A set of run 1 named after an input file, with a temporary patch-ID grid.
+  std::shared_ptr<plx::IResultsetSTD> SetWithGrid(const std::wstring& input, int firstPatch, int rule,
+                                                  const std::string& gridText) {
+    auto set = MakeSampleSet(1, input, firstPatch, rule);
+    const std::wstring grid = dir_.File(L"~pid_tmp" + std::to_wstring(++grids_) + L"v");
+    { std::ofstream(NarrowString(grid), std::ios::binary) << gridText; }
+    auto info = plx::CreateLayerInfoINT32(L"ASCII", L"text grid");
+    info->SetRowCount(1);
+    info->SetColCount(2);
+    set->SetPatchIdFile(grid, std::make_shared<plx::CLayer_INT32MEM>(info, 1, 0));
+    return set;
+  }
+
+  plxtest::TempDir dir_;
+  int grids_ = 0;
+};
+
+TEST_F(ResultStoreSave, WritesTextFilesAndCopiesGridsNamedWithTheRunsRule) {
+  fs::create_directory(dir_.path() / "out");
+  const std::wstring folder = dir_.File(L"out");
+  auto forest = SetWithGrid(L"/data/forest.tif", 1, 4, "1 2\n");
+  auto grid = SetWithGrid(L"/data/grid", 10, 4, "10 11\n");
+  auto skipped = SetWithGrid(L"/data/skipped.tif", 20, 4, "20\n");
+  auto store = plx::CreateResultStore();
+  store->AddAll({forest, skipped, grid});
+  forest->SetAdjacency(plx::MakeAdjMatrix(1, L"ADJ\n"));
+
+  plx::CPathMaker maker(folder, L"run");
+  maker.AddItem(forest.get());
+  maker.AddItem(grid.get());
+  EXPECT_TRUE(store->ExportPatchIdFiles(maker));
+
+  EXPECT_TRUE(plxtest::TestLog().Records().empty());
+  const std::string patch = ReadBytes(folder + L"/run.patch");
+  EXPECT_EQ(patch.find("LID , PID"), 0u);
+  EXPECT_NE(patch.find("/data/grid ,           10 ,"), std::string::npos);
+  EXPECT_EQ(patch.find("skipped"), std::string::npos);
+  EXPECT_EQ(ReadBytes(folder + L"/run.adj"), "ADJ\n");
+  EXPECT_EQ(ReadBytes(folder + L"/run.pid/forest_pid4.tif"), "1 2\n");
+  EXPECT_EQ(ReadBytes(folder + L"/run.pid/grid_pid4"), "10 11\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path() / "out" / "run.pid"), fs::directory_iterator()), 2);
+
+  // A second save under the same name goes to run_1, without adjacency or grids.
+  maker.SetPath(folder, L"run");
+  ASSERT_EQ(maker.GetFreeBasePath(), folder + L"/run_1");
+  maker.SetSaveAdjacency(false);
+  maker.SetSavePatchIds(false);
+  EXPECT_TRUE(store->ExportPatchIdFiles(maker));
+  EXPECT_FALSE(fs::exists(dir_.path() / "out" / "run_1.adj"));
+  EXPECT_EQ(ReadBytes(folder + L"/run_1.patch"), patch);
+  EXPECT_FALSE(fs::exists(dir_.path() / "out" / "run_1.pid"));
+}
+
+TEST_F(ResultStoreSave, ExistingPidFolderStopsBeforeAnyGridIsCopied) {
+  auto set = SetWithGrid(L"forest.tif", 1, 8, "1\n");
+  plx::CPathMaker maker(dir_.path().wstring(), L"run");
+  maker.AddItem(set.get());
+  fs::create_directory(dir_.path() / "run.pid");  // made after the free name was found
+  auto store = plx::CreateResultStore();
+  store->Add(set);
+  EXPECT_FALSE(store->ExportPatchIdFiles(maker));
+  EXPECT_FALSE(store->IsRunSaved(1));  // the grids asked for are not there
+  EXPECT_EQ(plxtest::TestLog().Texts(2),
+            (std::vector<std::wstring>{
+                L"PID output folder cannot be created. Verify that the parent folder exists and you have "
+                L"permission to write in it: " +
+                dir_.File(L"run.pid")}));
+  EXPECT_NE(ReadBytes(dir_.File(L"run.patch")), "");
+  EXPECT_TRUE(fs::is_empty(dir_.path() / "run.pid"));
+}
+
+TEST_F(ResultStoreSave, MissingGridStopsTheCopiesThere) {
+  auto a = SetWithGrid(L"a.tif", 1, 8, "A\n");
+  auto b = SetWithGrid(L"b.tif", 10, 8, "B\n");
+  auto c = SetWithGrid(L"c.tif", 20, 8, "C\n");
+  fs::remove(NarrowString(b->GetPatchIdInfo()->GetNameExternal()));
+  plx::CPathMaker maker(dir_.path().wstring(), L"run");
+  for (auto* s : {a.get(), b.get(), c.get()}) maker.AddItem(s);
+  plx::CreateResultStore()->ExportPatchIdFiles(maker);
+  EXPECT_EQ(plxtest::TestLog().Texts(2), (std::vector<std::wstring>{L"Error writing output files on disk"}));
+  EXPECT_EQ(ReadBytes(dir_.File(L"run.pid/a_pid8.tif")), "A\n");
+  EXPECT_FALSE(fs::exists(dir_.path() / "run.pid" / "b_pid8.tif"));
+  EXPECT_FALSE(fs::exists(dir_.path() / "run.pid" / "c_pid8.tif"));
+}
+
+// A disk that fills while a grid of several files is copied leaves no part
+// of it: the main file and header copied before the auxiliary file failed go
+// again, and the failure is logged.
+TEST_F(ResultStoreSave, ACopyThatFailsPartWayLeavesNoPartOfTheGrid) {
+  GDALRegister_EHdr();
+  const std::wstring grid = dir_.File(L"~pid_tmp1v.bil");
+  GDALDatasetH ds = GDALCreate(GDALGetDriverByName("EHdr"), NarrowString(grid).c_str(), 2, 2, 1, GDT_Int32, nullptr);
+  ASSERT_TRUE(ds);
+  GDALClose(ds);
+  {
+    // Metadata GDAL lists with the grid, larger than the disk can take.
+    std::ofstream aux(NarrowString(grid + L".aux.xml"), std::ios::binary);
+    aux << "<PAMDataset>\n  <Metadata>\n    <MDI key=\"NOTE\">" << std::string(256 * 1024, 'x')
+        << "</MDI>\n  </Metadata>\n</PAMDataset>\n";
+  }
+  auto set = MakeSampleSet(1, L"forest.bil", 1, 8);
+  auto info = plx::CreateLayerInfoINT32(L"EHDR", L"header labelled grid");
+  info->SetRowCount(2);
+  info->SetColCount(2);
+  set->SetPatchIdFile(grid, std::make_shared<plx::CLayer_INT32MEM>(info, 1, 0));
+  plx::CPathMaker maker(dir_.path().wstring(), L"run");
+  maker.AddItem(set.get());
+  {
+    plxtest::FileSizeLimit limit(64 * 1024);
+    ASSERT_TRUE(limit.active());
+    plx::CreateResultStore()->ExportPatchIdFiles(maker);
+  }
+  EXPECT_EQ(plxtest::TestLog().Texts(2), (std::vector<std::wstring>{L"Error writing output files on disk"}));
+  EXPECT_NE(ReadBytes(dir_.File(L"run.patch")), "");
+  EXPECT_TRUE(fs::is_empty(dir_.path() / "run.pid"));
+}
+
+TEST_F(ResultStoreSave, SameNameTwiceIsLoggedAndTheSecondNotCopied) {
+  auto a = SetWithGrid(L"/one/map.tif", 1, 8, "A\n");
+  auto b = SetWithGrid(L"/two/map.tif", 10, 8, "B\n");
+  auto noGrid = MakeSampleSet(1, L"window 3", 30, 8);
+  plx::CPathMaker maker(dir_.path().wstring(), L"run");
+  for (auto* s : {a.get(), b.get(), noGrid.get()}) maker.AddItem(s);
+  plx::CreateResultStore()->ExportPatchIdFiles(maker);
+  EXPECT_EQ(plxtest::TestLog().Texts(2),
+            (std::vector<std::wstring>{L"A file with this name already exists: " + dir_.File(L"run.pid") +
+                                       L"/map_pid8.tif"}));
+  EXPECT_EQ(plxtest::TestLog().Texts(3), (std::vector<std::wstring>{L"No patch ID grid to save for: window 3"}));
+  EXPECT_EQ(ReadBytes(dir_.File(L"run.pid/map_pid8.tif")), "A\n");
+}
+
+TEST_F(ResultStoreSave, TextFileThatCannotBeCreatedEndsTheSave) {
+  auto a = SetWithGrid(L"a.tif", 1, 8, "A\n");
+  plx::CPathMaker maker(dir_.path().wstring(), L"run");
+  maker.AddItem(a.get());
+  fs::create_directory(dir_.path() / "run.land");
+  auto store = plx::CreateResultStore();
+  store->Add(a);
+  EXPECT_FALSE(store->ExportPatchIdFiles(maker));
+  EXPECT_FALSE(store->IsRunSaved(1));
+  EXPECT_EQ(plxtest::TestLog().Texts(2),
+            (std::vector<std::wstring>{L"Cannot create file: " + dir_.File(L"run.land"),
+                                       L"Error writing output files on disk"}));
+  EXPECT_FALSE(fs::exists(dir_.path() / "run.pid"));
+  // The text files that could be created are gone again: no half save remains.
+  for (const char* name : {"run.adj", "run.patch", "run.class"}) {
+    EXPECT_FALSE(fs::exists(dir_.path() / name)) << name;
+  }
+  EXPECT_TRUE(fs::is_directory(dir_.path() / "run.land"));
+}
+
+// A disk that fills while the text files are written: none of the four is
+// left (the others were whole, but a save is all or nothing), the file cut
+// short is named, and no grid is copied.
+TEST_F(ResultStoreSave, ATextFileCutShortLeavesNoneOfTheFour) {
+  plx::CPathMaker maker(dir_.path().wstring(), L"run");
+  std::vector<std::shared_ptr<plx::IResultsetSTD>> sets;
+  for (int k = 0; k < 100; ++k) {  // a patch file of about 20 kB, a class file of about 8 kB
+    sets.push_back(MakeSampleSet(1, L"map" + std::to_wstring(k) + L".tif", 10 * k + 1));
+    maker.AddItem(sets.back().get());
+  }
+  {
+    plxtest::FileSizeLimit limit(12 * 1024);
+    ASSERT_TRUE(limit.active());
+    plx::CreateResultStore()->ExportPatchIdFiles(maker);
+  }
+  EXPECT_EQ(plxtest::TestLog().Texts(2),
+            (std::vector<std::wstring>{L"Result file could not be written completely: " + dir_.File(L"run.patch"),
+                                       L"Error writing output files on disk"}));
+  EXPECT_TRUE(fs::is_empty(dir_.path()));
+}
+
+// The sets of a sampled run keep neither patch-ID grids nor an adjacency
+// table: a save that asks for both writes the three text files alone, makes
+// no empty adjacency file or grid folder and warns of nothing.
+TEST_F(ResultStoreSave, SampledSetsGiveNoEmptyAdjacencyFileOrGridFolder) {
+  auto store = plx::CreateResultStore();
+  plx::CPathMaker maker(dir_.path().wstring(), L"run");
+  for (int k = 1; k <= 3; ++k) {
+    auto set = MakeSampleSet(4, L"window " + std::to_wstring(k), 10 * k);
+    store->Add(set);
+    maker.AddItem(set.get());
+  }
+  ASSERT_TRUE(maker.GetSaveAdjacency());
+  ASSERT_TRUE(maker.GetSavePatchIds());
+  EXPECT_TRUE(store->ExportPatchIdFiles(maker));
+  EXPECT_TRUE(plxtest::TestLog().Records().empty());
+  for (const char* name : {"run.patch", "run.class", "run.land"}) EXPECT_TRUE(fs::exists(dir_.path() / name)) << name;
+  EXPECT_FALSE(fs::exists(dir_.path() / "run.adj"));
+  EXPECT_FALSE(fs::exists(dir_.path() / "run.pid"));
+  EXPECT_TRUE(store->IsRunSaved(4));
+}
+
+// A run counts as saved once one save wrote every set of it; a save of part
+// of its sets, a failed save, a new set of the run or its removal leave (or
+// make) it unsaved. The automatic save marks its run as well.
+TEST_F(ResultStoreSave, ARunIsSavedOnceEverySetOfItWasWritten) {
+  auto store = plx::CreateResultStore();
+  auto a = MakeSampleSet(1, L"a.tif");
+  auto b = MakeSampleSet(1, L"b.tif", 20);
+  auto c = MakeSampleSet(2, L"c.tif", 30);
+  store->AddAll({a, b, c});
+  EXPECT_EQ(store->GetUnsavedRunIds(), (std::vector<int>{1, 2}));
+
+  plx::CPathMaker part(dir_.path().wstring(), L"part");
+  part.AddItem(a.get());
+  EXPECT_TRUE(store->ExportPatchIdFiles(part));
+  EXPECT_FALSE(store->IsRunSaved(1));
+
+  plx::CPathMaker whole(dir_.path().wstring(), L"whole");
+  whole.AddItem(a.get());
+  whole.AddItem(b.get());
+  fs::create_directory(dir_.path() / "whole.class");  // the save fails
+  EXPECT_FALSE(store->ExportPatchIdFiles(whole));
+  EXPECT_FALSE(store->IsRunSaved(1));
+  fs::remove(dir_.path() / "whole.class");
+  EXPECT_TRUE(store->ExportPatchIdFiles(whole));
+  EXPECT_TRUE(store->IsRunSaved(1));
+  EXPECT_FALSE(store->IsRunSaved(2));
+  EXPECT_EQ(store->GetUnsavedRunIds(), (std::vector<int>{2}));
+
+  store->Add(MakeSampleSet(1, L"late.tif", 40));
+  EXPECT_FALSE(store->IsRunSaved(1));
+  store->MarkRunSaved(1);
+  store->MarkRunSaved(9);  // no such run: nothing to mark
+  EXPECT_FALSE(store->IsRunSaved(9));
+  store->RemoveRun(1);
+  store->Add(MakeSampleSet(1, L"again.tif"));
+  EXPECT_FALSE(store->IsRunSaved(1));
+  store->MarkRunSaved(2);
+  store->Clear();
+  store->Add(MakeSampleSet(2, L"new.tif"));
+  EXPECT_EQ(store->GetUnsavedRunIds(), (std::vector<int>{2}));
+}
+
+// A session whose only service is the active model.
+class ModelOnlySession : public plx::ISession, public plx::IActiveModel {
+ public:
+  std::shared_ptr<plx::IUI> GetUI() override { return nullptr; }
+  void SetRunCounter(std::int32_t) override {}
+  plx::IActiveModel& GetActiveModel() override { return *this; }
+  plx::IIO_Services& GetIOServices() override { throw std::logic_error("not here"); }
+  plx::IBatchLiner& GetBatchLiner() override { throw std::logic_error("not here"); }
+  plx::IEngineFactory& GetEngineFactory() override { throw std::logic_error("not here"); }
+  void SetText(std::int32_t, const std::wstring&) override {}
+  std::wstring GetText(std::int32_t) override { return L""; }
+  std::shared_ptr<plx::IModel_CAT> GetModel() override { return model; }
+  void SetModel(std::shared_ptr<plx::IModel_CAT> m) override { model = std::move(m); }
+  std::shared_ptr<plx::IModel_CAT> model;
+};
+
+TEST_F(ResultStoreSave, GridNamesCarryTheRuleOfTheRunNotTheModelsRuleAtSaving) {
+  auto model = std::make_shared<plxtest::FakeModel>();
+  model->numerics[plx::numeric::NEIGHBORHOOD_RULE] = 4;  // changed after the runs
+  auto session = std::make_shared<ModelOnlySession>();
+  session->model = model;
+  auto previous = plx::SetSession(session);
+
+  auto ranWith8 = SetWithGrid(L"eight.tif", 1, 8, "8\n");
+  auto ruleUnknown = SetWithGrid(L"unknown.tif", 10, 0, "?\n");
+  plx::CPathMaker maker(dir_.path().wstring(), L"run");
+  maker.AddItem(ranWith8.get());
+  maker.AddItem(ruleUnknown.get());
+  plx::CreateResultStore()->ExportPatchIdFiles(maker);
+  plx::SetSession(previous);
+
+  EXPECT_TRUE(plxtest::TestLog().Texts(2).empty());
+  EXPECT_EQ(ReadBytes(dir_.File(L"run.pid/eight_pid8.tif")), "8\n");
+  // A set made without its rule falls back to the model's.
+  EXPECT_EQ(ReadBytes(dir_.File(L"run.pid/unknown_pid4.tif")), "?\n");
+}
+
+TEST_F(ResultStoreSave, NoRuleAnywhereIsLoggedAndThatGridSkipped) {
+  auto previous = plx::SetSession(nullptr);
+  auto ruleUnknown = SetWithGrid(L"unknown.tif", 10, 0, "?\n");
+  auto known = SetWithGrid(L"known.tif", 1, 4, "4\n");
+  plx::CPathMaker maker(dir_.path().wstring(), L"run");
+  maker.AddItem(ruleUnknown.get());
+  maker.AddItem(known.get());
+  plx::CreateResultStore()->ExportPatchIdFiles(maker);
+  plx::SetSession(previous);
+  EXPECT_EQ(plxtest::TestLog().Texts(2),
+            (std::vector<std::wstring>{L"No neighbour rule known for the patch ID grid of: unknown.tif"}));
+  EXPECT_EQ(ReadBytes(dir_.File(L"run.pid/known_pid4.tif")), "4\n");
+}
+
+TEST(ResultStore, PidFileNames) {
+  const struct {
+    const wchar_t* name;
+    int rule;
+    const wchar_t* expected;
+  } cases[] = {
+      {L"forest.tif", 8, L"forest_pid8.tif"},  {L"a.b.tif", 8, L"a.b_pid8.tif"},
+      {L"grid", 4, L"grid_pid4"},              {L"/data/in/forest.tif", 4, L"forest_pid4.tif"},
+      {L"C:\\data\\map.img", 8, L"map_pid8.img"}, {L".hidden", 8, L".hidden_pid8"},
+      {L"dir.x/plain", 8, L"plain_pid8"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MakePidFileName(c.name, c.rule), c.expected) << c.name;
+}
+
+}  // namespace
