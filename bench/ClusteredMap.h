@@ -15,7 +15,7 @@
 #include "bench/TableFreeMetrics.h"
 #include "bench/TiledGeoTiff.h"
 #include "bench/XorShift64.h"
-#include "model/IModel_CAT.h"
+#include "core/IModel_CAT.h"
 #include "model/PlxIds.h"
 
 namespace plxbench {

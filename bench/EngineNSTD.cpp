@@ -70,9 +70,9 @@
 #include "core/IProgressReporter.h"
 #include "core/PlxConstants.h"
 #include "core/WorkerThreads.h"
-#include "files/IGrd_Batch.h"
+#include "model/IGrd_Batch.h"
 #include "model/CModel_CAT.h"
-#include "model/IModel_CAT.h"
+#include "core/IModel_CAT.h"
 #include "model/PlxIds.h"
 
 namespace {

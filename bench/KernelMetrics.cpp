@@ -45,9 +45,9 @@
 #include "core/CSession.h"
 #include "core/ILog.h"
 #include "core/PlxConstants.h"
-#include "files/IGrd_Batch.h"
+#include "model/IGrd_Batch.h"
 #include "model/CModel_CAT.h"
-#include "model/IModel_CAT.h"
+#include "core/IModel_CAT.h"
 
 namespace {
 

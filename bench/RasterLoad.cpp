@@ -28,7 +28,7 @@
 #include "core/ILayer_INT32.h"
 #include "core/ILog.h"
 #include "core/IUI.h"
-#include "core/io/IIODrv_Registry.h"
+#include "core/IIODrv_Registry.h"
 
 namespace {
 

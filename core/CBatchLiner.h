@@ -3,7 +3,7 @@
 // IBatchLiner with these two operations on its own registry.
 
 #include "core/IBatchLiner.h"
-#include "core/io/IIODrv_Registry.h"
+#include "core/IIODrv_Registry.h"
 
 namespace plx {
 

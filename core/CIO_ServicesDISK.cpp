@@ -15,7 +15,7 @@
 #include "core/ILog.h"
 #include "core/ISession.h"
 #include "core/TextUtil.h"
-#include "core/io/CInputPallette.h"
+#include "core/CInputPallette.h"
 
 namespace plx {
 

@@ -2,7 +2,7 @@
 // The I/O services on the local file system, with a driver registry of their own.
 
 #include "core/IIO_Services.h"
-#include "core/io/IIODrv_Registry.h"
+#include "core/IIODrv_Registry.h"
 
 namespace plx {
 

@@ -3,7 +3,7 @@
 #include "core/CIO_ServicesDISK.h"
 #include "core/ILayer_FLT32.h"
 #include "core/ILayer_INT32.h"
-#include "model/IModel_CAT.h"
+#include "core/IModel_CAT.h"
 
 namespace plx {
 

@@ -17,7 +17,7 @@
 #include "core/IEngineFactory.h"
 #include "core/IIO_Services.h"
 #include "core/ISession.h"
-#include "core/io/IIODrv_Registry.h"
+#include "core/IIODrv_Registry.h"
 
 namespace plx {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "files/IClassDescriptor.h"
+#include "model/IClassDescriptor.h"
 
 namespace plx {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "files/IGrd_Batch.h"
+#include "model/IGrd_Batch.h"
 
 namespace plx {
 

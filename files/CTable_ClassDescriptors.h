@@ -6,7 +6,7 @@
 
 #include "core/ICensus.h"
 #include "core/ILayer_INFO.h"
-#include "files/ITable_ClassDescriptors.h"
+#include "model/ITable_ClassDescriptors.h"
 
 namespace plx {
 

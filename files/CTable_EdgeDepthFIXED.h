@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "files/ITable_SquarePLX.h"
+#include "model/ITable_SquarePLX.h"
 
 namespace plx {
 

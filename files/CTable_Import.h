@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "files/IClassDescriptor.h"
-#include "files/ITable_ClassDescriptors.h"
+#include "model/IClassDescriptor.h"
+#include "model/ITable_ClassDescriptors.h"
 
 namespace plx {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "files/CTable_Import.h"
-#include "files/ITable_SquarePLX.h"
+#include "model/ITable_SquarePLX.h"
 #include "files/IValidatorDBL64.h"
 
 namespace plx {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "files/CTable_Import.h"
-#include "files/ITable_ClassDescriptors.h"
+#include "model/ITable_ClassDescriptors.h"
 #include "files/IValidatorDBL64.h"
 
 namespace plx {

@@ -4,7 +4,7 @@
 #include <initializer_list>
 
 #include "model/AnalysisTypeTable.h"
-#include "model/IModel_CAT.h"
+#include "core/IModel_CAT.h"
 #include "core/Format.h"
 #include "core/PlxConstants.h"
 #include "core/FilePath.h"

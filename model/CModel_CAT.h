@@ -11,8 +11,8 @@
 #include <string>
 
 #include "core/ILayer_INT32.h"
-#include "files/IGrd_Batch.h"
-#include "model/IModel_CAT.h"
+#include "model/IGrd_Batch.h"
+#include "core/IModel_CAT.h"
 #include "model/IScenario.h"
 
 namespace plx {

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "files/ITable_ClassDescriptors.h"
-#include "files/ITable_SquarePLX.h"
+#include "model/ITable_ClassDescriptors.h"
+#include "model/ITable_SquarePLX.h"
 
 namespace plx {
 

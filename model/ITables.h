@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "files/ITable_ClassDescriptors.h"
-#include "files/ITable_SquarePLX.h"
+#include "model/ITable_ClassDescriptors.h"
+#include "model/ITable_SquarePLX.h"
 
 namespace plx {
 

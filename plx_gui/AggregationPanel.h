@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "model/IModel_CAT.h"
+#include "core/IModel_CAT.h"
 #include "model/PlxIds.h"
 #include "plx_gui/CMetricPanel.h"
 #include "plx_gui/MetricParameters.h"

@@ -11,7 +11,7 @@
 #include "core/IProgressReporter.h"
 #include "core/PlxConstants.h"
 #include "model/AnalysisTypeTable.h"
-#include "model/IModel_CAT.h"
+#include "core/IModel_CAT.h"
 
 namespace plx {
 

@@ -13,7 +13,7 @@
 #include "core/Format.h"
 #include "core/IIO_Services.h"
 #include "core/ISession.h"
-#include "core/io/IInputPallette.h"
+#include "core/IInputPallette.h"
 
 namespace plx {
 

@@ -2,7 +2,7 @@
 
 #include <wx/checkbox.h>
 
-#include "model/IModel_CAT.h"
+#include "core/IModel_CAT.h"
 
 namespace plx {
 

@@ -13,7 +13,7 @@
 
 #include "core/Format.h"
 #include "core/PathText.h"
-#include "model/IModel_CAT.h"
+#include "core/IModel_CAT.h"
 #include "plx_gui/GridChoice.h"
 #include "plx_gui/NumericEditor.h"
 #include "model/PlxIds.h"

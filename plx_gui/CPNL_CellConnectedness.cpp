@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/IChangeTracker.h"
-#include "model/IModel_CAT.h"
+#include "core/IModel_CAT.h"
 #include "model/PlxIds.h"
 #include "plx_gui/GridChoice.h"
 

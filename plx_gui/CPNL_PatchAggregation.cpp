@@ -2,7 +2,7 @@
 
 #include <wx/stattext.h>
 
-#include "model/IModel_CAT.h"
+#include "core/IModel_CAT.h"
 #include "model/PlxIds.h"
 #include "plx_gui/MetricParameters.h"
 

@@ -3,7 +3,7 @@
 #include <wx/stattext.h>
 
 #include "core/Format.h"
-#include "model/IModel_CAT.h"
+#include "core/IModel_CAT.h"
 #include "model/PlxIds.h"
 #include "plx_gui/CDLG_BackgroundProportion.h"
 #include "plx_gui/NumericEditor.h"

@@ -6,7 +6,7 @@
 #include "analysis/scan/CLandscape.h"
 #include "analysis/scan/IScanner.h"
 #include "core/ILayer_INT32.h"
-#include "model/IModel_CAT.h"
+#include "core/IModel_CAT.h"
 #include "model/PlxIds.h"
 
 namespace plx {

@@ -16,9 +16,9 @@
 #include "core/TextUtil.h"
 #include "core/WorkerThreads.h"
 #include "core/plx_exception.h"
-#include "files/IGrd_Batch.h"
+#include "model/IGrd_Batch.h"
 #include "model/AnalysisTypeTable.h"
-#include "model/IModel_CAT.h"
+#include "core/IModel_CAT.h"
 #include "model/PlxIds.h"
 
 namespace plx {

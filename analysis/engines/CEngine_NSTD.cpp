@@ -24,7 +24,7 @@
 #include "core/ScopedNoData.h"
 #include "core/TextUtil.h"
 #include "core/plx_exception.h"
-#include "model/IModel_CAT.h"
+#include "core/IModel_CAT.h"
 #include "model/PlxIds.h"
 
 namespace plx {

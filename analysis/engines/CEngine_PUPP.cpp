@@ -8,7 +8,7 @@
 #include "core/ILog.h"
 #include "core/IProgressReporter.h"
 #include "core/PlxConstants.h"
-#include "model/IModel_CAT.h"
+#include "core/IModel_CAT.h"
 
 namespace plx {
 

@@ -22,7 +22,7 @@
 #include "core/ILog.h"
 #include "core/IProgressReporter.h"
 #include "core/plx_exception.h"
-#include "model/IModel_CAT.h"
+#include "core/IModel_CAT.h"
 
 namespace plx {
 

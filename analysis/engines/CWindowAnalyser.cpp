@@ -3,7 +3,7 @@
 #include "analysis/engines/metrics/CPLX_Analyst.h"
 #include "analysis/scan/CClass.h"
 #include "core/CStencil.h"
-#include "files/IClassDescriptor.h"
+#include "model/IClassDescriptor.h"
 
 namespace plx {
 

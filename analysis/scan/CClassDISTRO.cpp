@@ -4,8 +4,8 @@
 
 #include "core/ICensus.h"
 #include "core/plx_exception.h"
-#include "files/IClassDescriptor.h"
-#include "files/ITable_ClassDescriptors.h"
+#include "model/IClassDescriptor.h"
+#include "model/ITable_ClassDescriptors.h"
 
 namespace plx {
 

@@ -26,11 +26,11 @@
 #include "core/IProgressReporter.h"
 #include "core/ParallelProgress.h"
 #include "core/plx_exception.h"
-#include "files/IClassDescriptor.h"
-#include "files/ITable_ClassDescriptors.h"
-#include "files/ITable_SquarePLX.h"
+#include "model/IClassDescriptor.h"
+#include "model/ITable_ClassDescriptors.h"
+#include "model/ITable_SquarePLX.h"
 #include "model/AnalysisNeeds.h"
-#include "model/IModel_CAT.h"
+#include "core/IModel_CAT.h"
 #include "model/PlxIds.h"
 
 namespace plx {

@@ -8,7 +8,7 @@
 #include "core/ILog.h"
 #include "core/ISession.h"
 #include "core/SaveLayerCatching.h"
-#include "files/IClassDescriptor.h"
+#include "model/IClassDescriptor.h"
 
 namespace plx {
 

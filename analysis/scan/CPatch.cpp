@@ -11,7 +11,7 @@
 #include "analysis/scan/PatchRoutines.h"
 #include "analysis/scan/PatchWorkspace.h"
 #include "core/ILayer_INT32.h"
-#include "files/ITable_SquarePLX.h"
+#include "model/ITable_SquarePLX.h"
 
 namespace plx {
 

@@ -22,8 +22,8 @@
 #include "core/ParallelProgress.h"
 #include "core/plx_exception.h"
 #include "files/CTable_ClassDescriptors.h"
-#include "files/ITable_ClassDescriptors.h"
-#include "model/IModel_CAT.h"
+#include "model/ITable_ClassDescriptors.h"
+#include "core/IModel_CAT.h"
 
 namespace plx {
 

@@ -16,9 +16,9 @@
 #include "core/ILayer_INT32.h"
 #include "core/plx_exception.h"
 #include "files/CTable_ClassDescriptors.h"
-#include "files/ITable_ClassDescriptors.h"
-#include "files/ITable_SquarePLX.h"
-#include "model/IModel_CAT.h"
+#include "model/ITable_ClassDescriptors.h"
+#include "model/ITable_SquarePLX.h"
+#include "core/IModel_CAT.h"
 #include "model/PlxIds.h"
 
 namespace plx {

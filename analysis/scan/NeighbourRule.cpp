@@ -2,7 +2,7 @@
 
 #include "core/Format.h"
 #include "core/plx_exception.h"
-#include "model/IModel_CAT.h"
+#include "core/IModel_CAT.h"
 #include "model/PlxIds.h"
 
 namespace plx {

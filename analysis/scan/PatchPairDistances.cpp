@@ -5,7 +5,7 @@
 
 #include "analysis/scan/CPatch.h"
 #include "analysis/scan/EdgeCellTree.h"
-#include "files/ITable_SquarePLX.h"
+#include "model/ITable_SquarePLX.h"
 
 namespace plx {
 

@@ -17,7 +17,7 @@
 #include "analysis/scan/EdgeSides.h"
 #include "core/ILayer_INT32.h"
 #include "core/ParallelProgress.h"
-#include "files/ITable_SquarePLX.h"
+#include "model/ITable_SquarePLX.h"
 
 namespace plx {
 

@@ -11,7 +11,7 @@
 #include "analysis/scan/CPatch.h"
 #include "analysis/scan/PatchWorkspace.h"
 #include "core/plx_exception.h"
-#include "files/ITable_SquarePLX.h"
+#include "model/ITable_SquarePLX.h"
 
 namespace plx {
 

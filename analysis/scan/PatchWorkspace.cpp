@@ -6,7 +6,7 @@
 
 #include "analysis/scan/CPatch.h"
 #include "core/ILayer_INT32.h"
-#include "files/ITable_SquarePLX.h"
+#include "model/ITable_SquarePLX.h"
 
 namespace plx {
 

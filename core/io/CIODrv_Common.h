@@ -2,7 +2,7 @@
 // What all raster drivers do alike: identity texts, the accepted data types and
 // modes, the own-path saves and the float copy of a description.
 
-#include "core/io/IIODrv.h"
+#include "core/IIODrv.h"
 
 namespace plx_io {
 

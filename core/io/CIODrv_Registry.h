@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "core/io/IIODrv_Registry.h"
+#include "core/IIODrv_Registry.h"
 
 namespace plx_io {
 

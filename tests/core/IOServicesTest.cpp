@@ -6,7 +6,7 @@
 
 #include "core/CIO_ServicesDISK.h"
 #include "core/CLayer_INFO.h"
-#include "core/io/CInputPallette.h"
+#include "core/CInputPallette.h"
 #include "core/io/RasterTestUtil.h"
 #include "support/RecordingLog.h"
 

@@ -10,7 +10,7 @@
 #include "core/CLayer_INFO.h"
 #include "core/CLayer_INT32MEM.h"
 #include "core/CSession.h"
-#include "core/io/IInputPallette.h"
+#include "core/IInputPallette.h"
 #include "core/io/RasterTestUtil.h"
 #include "support/RecordingLog.h"
 

@@ -21,7 +21,7 @@
 #include "files/CDB_SQLite3.h"
 #include "files/COptionImporter_From4_01.h"
 #include "files/COptionImporter_SAME.h"
-#include "files/IGrd_Batch.h"
+#include "model/IGrd_Batch.h"
 #include "model/IOptions.h"
 #include "support/RecordingLog.h"
 #include "support/TempDir.h"

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "files/IGrd_Batch.h"
-#include "model/IModel_CAT.h"
+#include "model/IGrd_Batch.h"
+#include "core/IModel_CAT.h"
 
 namespace plxtest {
 

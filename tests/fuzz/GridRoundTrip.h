@@ -10,7 +10,7 @@
 
 #include "core/ILayer_INT32.h"
 #include "core/ISession.h"
-#include "core/io/IIODrv.h"
+#include "core/IIODrv.h"
 
 namespace plxfuzz {
 

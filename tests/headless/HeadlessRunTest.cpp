@@ -19,7 +19,7 @@
 #include "core/PlxConstants.h"
 #include "files/CDB_SQLite3.h"
 #include "model/CModel_CAT.h"
-#include "model/IModel_CAT.h"
+#include "core/IModel_CAT.h"
 #include "model/PlxIds.h"
 #include "support/TempDir.h"
 #include "HeadlessRunFixture.h"

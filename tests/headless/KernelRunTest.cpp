@@ -18,7 +18,7 @@
 #include "core/CSession.h"
 #include "core/IEngineFactory.h"
 #include "model/CModel_CAT.h"
-#include "model/IModel_CAT.h"
+#include "core/IModel_CAT.h"
 #include "support/FakeUI.h"
 
 namespace fs = std::filesystem;

@@ -17,7 +17,7 @@
 #include "HeadlessRunFixture.h"
 #include "model/CModel_CAT.h"
 #include "model/IMetrics.h"
-#include "model/IModel_CAT.h"
+#include "core/IModel_CAT.h"
 #include "model/IScenario.h"
 #include "model/ParameterIds.h"
 #include "model/PlxIds.h"

@@ -14,7 +14,7 @@
 #include "core/TextUtil.h"
 #include "model/CModel_CAT.h"
 #include "model/IMetrics.h"
-#include "model/IModel_CAT.h"
+#include "core/IModel_CAT.h"
 #include "model/IScenario.h"
 
 using plxtest::DriverRun;

@@ -15,7 +15,7 @@
 #include "core/ILayer_INT32.h"
 #include "core/PlxConstants.h"
 #include "core/TextUtil.h"
-#include "files/IGrd_Batch.h"
+#include "model/IGrd_Batch.h"
 #include "model/CModel_CAT.h"
 #include "support/RecordingLog.h"
 #include "support/TempDir.h"

@@ -11,7 +11,7 @@
 #include <set>
 #include <string>
 
-#include "model/IModel_CAT.h"
+#include "core/IModel_CAT.h"
 #include "model/PlxIds.h"
 
 namespace plxtest {

@@ -23,7 +23,7 @@
 #include "core/SaveLayerCatching.h"
 #include "core/plx_exception.h"
 #include "core/TextUtil.h"
-#include "model/IModel_CAT.h"
+#include "core/IModel_CAT.h"
 
 namespace plx {
 

@@ -28,8 +28,8 @@
 #include "core/ISession.h"
 #include "core/PlxConstants.h"
 #include "core/plx_exception.h"
-#include "files/ITable_SquarePLX.h"
-#include "model/IModel_CAT.h"
+#include "model/ITable_SquarePLX.h"
+#include "core/IModel_CAT.h"
 
 namespace plx {
 

@@ -7,8 +7,8 @@
 #include "analysis/engines/kernels/ProviderInputs.h"
 #include "core/ICensus.h"
 #include "core/ILayer_INT32.h"
-#include "files/ITable_SquarePLX.h"
-#include "model/IModel_CAT.h"
+#include "model/ITable_SquarePLX.h"
+#include "core/IModel_CAT.h"
 
 namespace plx {
 

@@ -13,7 +13,7 @@
 #include "core/ILayer_INT32.h"
 #include "core/ISession.h"
 #include "core/plx_exception.h"
-#include "model/IModel_CAT.h"
+#include "core/IModel_CAT.h"
 
 namespace plx {
 

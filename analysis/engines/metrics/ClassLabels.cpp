@@ -5,9 +5,9 @@
 #include "core/ICensus.h"
 #include "core/Format.h"
 #include "core/ILayer_INT32.h"
-#include "files/IClassDescriptor.h"
-#include "files/ITable_ClassDescriptors.h"
-#include "model/IModel_CAT.h"
+#include "model/IClassDescriptor.h"
+#include "model/ITable_ClassDescriptors.h"
+#include "core/IModel_CAT.h"
 
 namespace plx {
 

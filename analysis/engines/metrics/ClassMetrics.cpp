@@ -19,7 +19,7 @@
 #include "analysis/scan/IClassDISTRO.h"
 #include "analysis/scan/PatchStatisticCache.h"
 #include "core/ILayer_INT32.h"
-#include "model/IModel_CAT.h"
+#include "core/IModel_CAT.h"
 #include "model/PlxIds.h"
 
 namespace plx {

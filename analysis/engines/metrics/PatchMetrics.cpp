@@ -10,7 +10,7 @@
 #include "analysis/scan/CPatch.h"
 #include "analysis/scan/PatchDeviates.h"
 #include "core/ILayer_INT32.h"
-#include "model/IModel_CAT.h"
+#include "core/IModel_CAT.h"
 #include "model/PlxIds.h"
 
 namespace plx {

@@ -19,7 +19,7 @@
 #include "core/ISession.h"
 #include "core/TextUtil.h"
 #include "files/COutputFileSet.h"
-#include "model/IModel_CAT.h"
+#include "core/IModel_CAT.h"
 #include "model/PlxIds.h"
 
 namespace fs = std::filesystem;

@@ -18,8 +18,8 @@
 #include "core/ISession.h"
 #include "core/PlxConstants.h"
 #include "core/TextUtil.h"
-#include "files/IGrd_Batch.h"
-#include "model/IModel_CAT.h"
+#include "model/IGrd_Batch.h"
+#include "core/IModel_CAT.h"
 
 namespace plx {
 

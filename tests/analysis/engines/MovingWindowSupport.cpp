@@ -9,7 +9,7 @@
 #include "core/CIO_ServicesDISK.h"
 #include "core/ILayer_FLT32.h"
 #include "core/PlxConstants.h"
-#include "files/IGrd_Batch.h"
+#include "model/IGrd_Batch.h"
 #include "core/TextUtil.h"
 #include "model/CModel_CAT.h"
 #include "model/IMetrics.h"

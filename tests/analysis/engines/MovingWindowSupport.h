@@ -25,7 +25,7 @@
 #include "core/IIO_Services.h"
 #include "core/ILayer_INT32.h"
 #include "core/MemoryStatus.h"
-#include "model/IModel_CAT.h"
+#include "core/IModel_CAT.h"
 #include "analysis/engines/EngineTestFixture.h"
 #include "support/TempDir.h"
 

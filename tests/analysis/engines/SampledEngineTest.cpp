@@ -29,7 +29,7 @@
 #include "core/MemoryStatus.h"
 #include "core/IEngineFactory.h"
 #include "core/PlxConstants.h"
-#include "files/IGrd_Batch.h"
+#include "model/IGrd_Batch.h"
 #include "model/IMetrics.h"
 #include "model/IScenario.h"
 #include "model/PlxIds.h"

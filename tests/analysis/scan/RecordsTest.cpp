@@ -6,7 +6,7 @@
 #include "ScanTestUtil.h"
 #include "analysis/scan/CClassDISTRO.h"
 #include "analysis/scan/IAdjMatrix.h"
-#include "files/IClassDescriptor.h"
+#include "model/IClassDescriptor.h"
 
 using namespace plxtest;
 

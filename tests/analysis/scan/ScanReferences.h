@@ -10,7 +10,7 @@
 #include "analysis/scan/CClass.h"
 #include "analysis/scan/CLandscape.h"
 #include "analysis/scan/CPatch.h"
-#include "files/ITable_SquarePLX.h"
+#include "model/ITable_SquarePLX.h"
 
 namespace plxtest {
 

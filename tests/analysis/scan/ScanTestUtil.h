@@ -11,7 +11,7 @@
 #include "analysis/scan/CLandscape.h"
 #include "analysis/scan/CScanner.h"
 #include "core/ILayer_INT32.h"
-#include "files/ITable_ClassDescriptors.h"
+#include "model/ITable_ClassDescriptors.h"
 #include "support/FakeModel.h"
 
 namespace plxtest {

@@ -18,7 +18,7 @@
 #include "core/CProgressReporter.h"
 #include "core/IProgressReporter.h"
 #include "core/plx_exception.h"
-#include "files/IClassDescriptor.h"
+#include "model/IClassDescriptor.h"
 #include "model/PlxIds.h"
 #include "support/RecordingLog.h"
 #include "support/TempDir.h"

@@ -11,7 +11,7 @@
 #include "core/FilePath.h"
 #include "core/Format.h"
 #include "core/io/CIODrv_GDAL.h"
-#include "core/io/IIODrv_Registry.h"
+#include "core/IIODrv_Registry.h"
 #include "core/io/RasterTestUtil.h"
 #include "support/RecordingLog.h"
 

@@ -16,7 +16,7 @@
 
 #include "MetricTestSupport.h"
 #include "model/CModel_CAT.h"
-#include "model/IModel_CAT.h"
+#include "core/IModel_CAT.h"
 #include "model/PlxIds.h"
 #include "plx_gui/CDLG_BackgroundProportion.h"
 #include "plx_gui/CPLX_ViewCategorical.h"

@@ -11,7 +11,7 @@
 #include <wx/uiaction.h>
 
 #include "MetricTestSupport.h"
-#include "model/IModel_CAT.h"
+#include "core/IModel_CAT.h"
 #include "plx_gui/CPLX_ViewCategorical.h"
 
 using namespace guitest;

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "MetricTestSupport.h"
-#include "model/IModel_CAT.h"
+#include "core/IModel_CAT.h"
 #include "plx_gui/CPLX_DocCategorical.h"
 #include "plx_gui/CPLX_ViewCategorical.h"
 #include "plx_gui/PLX_Ids.h"

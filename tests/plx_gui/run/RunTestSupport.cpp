@@ -19,8 +19,8 @@
 
 #include "analysis/engines/IPLX_Engine.h"
 #include "core/IEngineFactory.h"
-#include "files/IGrd_Batch.h"
-#include "model/IModel_CAT.h"
+#include "model/IGrd_Batch.h"
+#include "core/IModel_CAT.h"
 #include "model/PlxIds.h"
 #include "plx_gui/CDLG_Run.h"
 #include "plx_gui/CPLX_DocCategorical.h"

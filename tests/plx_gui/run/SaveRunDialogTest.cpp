@@ -21,7 +21,7 @@
 #include "analysis/engines/results/CPathMaker.h"
 #include "analysis/engines/results/IResultStore.h"
 #include "analysis/engines/results/IResultsetSTD.h"
-#include "model/IModel_CAT.h"
+#include "core/IModel_CAT.h"
 #include "model/PlxIds.h"
 #include "plx_gui/CPLX_DocCategorical.h"
 #include "plx_gui/CPLX_ViewCategorical.h"

@@ -21,7 +21,7 @@
 #include <wx/uiaction.h>
 
 #include "analysis/engines/results/IResultStore.h"
-#include "model/IModel_CAT.h"
+#include "core/IModel_CAT.h"
 #include "plx_gui/CPLX_DocCategorical.h"
 #include "plx_gui/CPLX_MainFrame.h"
 #include "plx_gui/CPLX_ViewCategorical.h"

@@ -18,7 +18,7 @@
 #include "core/CLayer_INFO.h"
 #include "core/IIO_Services.h"
 #include "core/ISession.h"
-#include "core/io/IInputPallette.h"
+#include "core/IInputPallette.h"
 #include "plx_gui/CDLG_SelectInputLayer.h"
 
 using namespace guitest;

@@ -15,8 +15,8 @@
 #include <wx/stattext.h>
 
 #include "SettingsTestSupport.h"
-#include "files/IGrd_Batch.h"
-#include "model/IModel_CAT.h"
+#include "model/IGrd_Batch.h"
+#include "core/IModel_CAT.h"
 #include "plx_gui/CPLX_NotebookOptionsCategorical.h"
 #include "plx_gui/CPLX_ViewCategorical.h"
 #include "plx_gui/CPNL_AnalysisParametersCategorical.h"

@@ -13,7 +13,7 @@
 
 #include "core/IIO_Services.h"
 #include "core/ISession.h"
-#include "core/io/IInputPallette.h"
+#include "core/IInputPallette.h"
 #include "plx_gui/CDLG_ChangeValue.h"
 #include "plx_gui/CDLG_SelectInputLayer.h"
 #include "plx_gui/CPLX_DocCategorical.h"

@@ -16,8 +16,8 @@
 #include <wx/toolbook.h>
 
 #include "SettingsTestSupport.h"
-#include "files/IGrd_Batch.h"
-#include "model/IModel_CAT.h"
+#include "model/IGrd_Batch.h"
+#include "core/IModel_CAT.h"
 #include "plx_gui/CPLX_DocCategorical.h"
 #include "plx_gui/CPLX_NotebookOptionsCategorical.h"
 #include "plx_gui/CPLX_ViewCategorical.h"

@@ -26,7 +26,7 @@
 #include <wx/uiaction.h>
 
 #include "analysis/engines/results/IResultsetSTD.h"
-#include "model/IModel_CAT.h"
+#include "core/IModel_CAT.h"
 #include "model/PlxIds.h"
 #include "plx_gui/CPLX_MainFrame.h"
 #include "plx_gui/CPLX_VisualizerFrame.h"

@@ -16,7 +16,7 @@
 #include "analysis/engines/kernels/KernelTestSupport.h"
 #include "analysis/engines/metrics/MetricTestSupport.h"
 #include "model/PlxIds.h"
-#include "model/IModel_CAT.h"
+#include "core/IModel_CAT.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;

@@ -15,9 +15,9 @@
 #include "core/PlxConstants.h"
 #include "core/plx_exception.h"
 #include "core/CBatchEntry.h"
-#include "files/IGrd_Batch.h"
+#include "model/IGrd_Batch.h"
 #include "model/CModel_CAT.h"
-#include "model/IModel_CAT.h"
+#include "core/IModel_CAT.h"
 #include "support/RecordingLog.h"
 #include "support/FakeUI.h"
 

@@ -13,7 +13,7 @@
 #include "analysis/engines/metrics/MetricTestSupport.h"
 #include "analysis/engines/metrics/IPLX_Analyst.h"
 #include "analysis/engines/results/IResultsetSTD.h"
-#include "files/ITable_ClassDescriptors.h"
+#include "model/ITable_ClassDescriptors.h"
 #include "model/MetricCatalogue.h"
 #include "model/PlxIds.h"
 

@@ -17,7 +17,7 @@
 #include "analysis/engines/results/IResultSink.h"
 #include "analysis/scan/CLandscape.h"
 #include "core/ILayer_INT32.h"
-#include "files/ITable_SquarePLX.h"
+#include "model/ITable_SquarePLX.h"
 #include "support/FakeModel.h"
 
 namespace plxtest {

@@ -4,7 +4,7 @@
 #include <map>
 #include <type_traits>
 
-#include "core/io/IInputPallette.h"
+#include "core/IInputPallette.h"
 
 namespace plx_io {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "core/io/IIODrv.h"
+#include "core/IIODrv.h"
 
 namespace plx_io {
 

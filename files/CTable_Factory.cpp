@@ -1,4 +1,4 @@
-#include "model/CTable_Factory.h"
+#include "files/CTable_Factory.h"
 
 #include <boost/numeric/conversion/cast.hpp>
 

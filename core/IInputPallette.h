@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/ILayer_INFO.h"
-#include "core/io/IIODrv.h"
+#include "core/IIODrv.h"
 
 namespace plx_io {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "files/IClassDescriptor.h"
+#include "model/IClassDescriptor.h"
 
 namespace plx {
 

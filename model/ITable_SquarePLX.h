@@ -19,7 +19,7 @@
 #include <memory>
 #include <string>
 
-#include "files/ITable_ClassDescriptors.h"
+#include "model/ITable_ClassDescriptors.h"
 
 namespace plx {
 
