@@ -1,6 +1,6 @@
 #pragma once
 // The patch scanner: finds every patch of a layer by flood fill under the
-// model's neighbour rule and computes, while it holds the cells, the patch
+// run's neighbour rule and computes, while it holds the cells, the patch
 // attributes that need them (area, box, edge cells, the five kinds of edge,
 // SHAPE, FRAC, PARA, CONTIG). Rows and columns are held in 32 bits.
 //
