@@ -8,18 +8,19 @@
 #include "core/ILayer_INT32.h"
 #include "core/IModel_CAT.h"
 #include "model/PlxIds.h"
+#include "model/RunSettings.h"
 
 namespace plx {
 
 std::shared_ptr<IResultsetSTD> AnalyseSample(std::int32_t runId, const std::shared_ptr<IModel_CAT>& model,
-                                             const SampleLevels& levels, const std::shared_ptr<ILayer_INT32>& sample,
+                                             const RunSettings& settings, const SampleLevels& levels, const std::shared_ptr<ILayer_INT32>& sample,
                                              IScanner& scanner) {
   std::shared_ptr<CLandscape> landscape;
   scanner.Scan(landscape, sample, nullptr);
   if (!landscape) return nullptr;
   const std::wstring name = sample->GetInfo()->GetNameExternal();
   std::shared_ptr<IResultsetSTD> resultSet =
-      MakeResultsetSTD(runId, name, model->GetNumericIntValue(numeric::NEIGHBORHOOD_RULE, 0));
+      MakeResultsetSTD(runId, name, settings.neighbourRule);
   landscape->ProcessPatchLevel(sample);
   landscape->ProcessClassAndLandscapeLevels(sample);
   MakeAnalyst(name, sample, resultSet, model, landscape)->Analyse(levels.patch, levels.cls, levels.landscape);

@@ -13,6 +13,7 @@ class ILayer_INT32;
 class IModel_CAT;
 class IResultsetSTD;
 class IScanner;
+struct RunSettings;
 
 struct SampleLevels {
   bool patch = false;
@@ -21,12 +22,12 @@ struct SampleLevels {
 };
 
 // The sample's result set, named after the sample layer's file path and
-// stamped with the run id; null, with nothing logged, when the sample holds
+// stamped with the run id and the neighbour rule of `settings`; null, with nothing logged, when the sample holds
 // no landscape. Throws whatever the scanner, the phases and the analyst
 // throw. Samples may be analysed on several threads at once, each with its
 // own scanner, while nobody changes the model.
 std::shared_ptr<IResultsetSTD> AnalyseSample(std::int32_t runId, const std::shared_ptr<IModel_CAT>& model,
-                                             const SampleLevels& levels, const std::shared_ptr<ILayer_INT32>& sample,
+                                             const RunSettings& settings, const SampleLevels& levels, const std::shared_ptr<ILayer_INT32>& sample,
                                              IScanner& scanner);
 
 }  // namespace plx

@@ -57,6 +57,11 @@ bool CEngine_BASE::IsLandscapeLevel() { return IsLevel(LEVEL_LANDSCAPE); }
 
 std::int32_t CEngine_BASE::GetRunId() const { return *runCounter; }
 
+const RunSettings& CEngine_BASE::DatasetSettings(double cellSize) {
+  if (!inDataset_) settings = ReadRunSettings(*model, analysisType_, cellSize);
+  return settings;
+}
+
 std::vector<std::shared_ptr<IResultsetSTD>> CEngine_BASE::Run() {
   if (progress) progress->SetState(PROGRESS_RUNNING);
   ++*runCounter;
@@ -139,7 +144,12 @@ void CEngine_BASE::AnalyseBatchEntry(std::shared_ptr<ILayer_INFO<int>> info) {
 
   std::int32_t status = STATUS_FAILED;
   if (layer && model && model->PrepareDataset(layer)) {
+    settings = ReadRunSettings(*model, analysisType_, layer->GetCellSize());
     if (progress) progress->SetText(L"Analysing dataset.");
+    struct InDataset {
+      bool& flag;
+      ~InDataset() { flag = false; }
+    } inDataset{inDataset_ = true};
     status = AnalyseDataset(layer);
   }
   if (status == STATUS_OK) {

@@ -11,6 +11,7 @@
 
 #include "analysis/engines/IPLX_Engine.h"
 #include "core/ILayer_INFO.h"
+#include "model/RunSettings.h"
 
 namespace plx {
 
@@ -42,8 +43,9 @@ class CEngine_BASE : public IPLX_Engine {
   std::int32_t GetPatchOption() const;
   std::int32_t GetClassOption() const;
   std::int32_t GetLandscapeOption() const;
-  // Analyses one dataset that the model has prepared: 1 analysed (its result
-  // sets appended to `results`), 10 not analysed. May throw.
+  // Analyses one dataset that the model has prepared, under `settings` read
+  // for it: 1 analysed (its result sets appended to `results`), 10 not
+  // analysed. May throw.
   virtual std::int32_t AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) = 0;
   virtual void RunBatch();
   virtual void AnalyseBatchEntry(std::shared_ptr<ILayer_INFO<int>> info);
@@ -56,6 +58,13 @@ class CEngine_BASE : public IPLX_Engine {
   std::shared_ptr<IModel_CAT> model;
   std::shared_ptr<IProgressReporter> progress;
   std::vector<std::shared_ptr<IResultsetSTD>> results;
+  // The run's settings for the dataset in hand, read and checked once the
+  // model has prepared it and before it is analysed.
+  RunSettings settings;
+  // `settings` while a dataset of the run is analysed; outside a run (an
+  // engine driven step by step) the settings the model holds now, read into
+  // `settings`, for a dataset of `cellSize`. Throws as ReadRunSettings does.
+  const RunSettings& DatasetSettings(double cellSize);
 
  private:
   bool IsLevel(std::int32_t level);
@@ -65,6 +74,7 @@ class CEngine_BASE : public IPLX_Engine {
   // `rest`, when a run ends before its batch loop did.
   void EndEarly(std::int32_t RunOutcome::*first, std::int32_t RunOutcome::*rest);
   RunOutcome outcome_;
+  bool inDataset_ = false;  // `settings` are those of the dataset in hand
   // Used when no counter was given, so that a run still has an id.
   std::int32_t ownCounter_ = 0;
 };

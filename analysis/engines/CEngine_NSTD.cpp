@@ -72,8 +72,7 @@ std::wstring CEngine_NSTD::MakePatchIdPath(const std::wstring& source, std::int3
 std::shared_ptr<ILayer_INT32> CEngine_NSTD::MakePatchIdLayer(const ILayer_INFO<int>& info) {
   std::shared_ptr<ILayer_INFO<int>> copy(info.CloneINT32());
   copy->SetReferencePath(info.GetNameExternal());
-  const std::int32_t rule = model->GetNumericIntValue(numeric::NEIGHBORHOOD_RULE, 0);
-  copy->SetNameExternal(MakePatchIdPath(info.GetNameExternal(), rule).c_str());
+  copy->SetNameExternal(MakePatchIdPath(info.GetNameExternal(), settings.neighbourRule).c_str());
   return CreateLayerPIDMEM(copy);
 }
 
@@ -121,14 +120,13 @@ std::int32_t CEngine_NSTD::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
 
   // The scanner and the phases report to the engine's own reporter, so a stop
   // request interrupts them.
-  std::shared_ptr<CScanner> scanner = MakeScanner(model, progress);
+  std::shared_ptr<CScanner> scanner = MakeScanner(model, settings, progress);
   std::shared_ptr<CLandscape> landscape;
   scanner->Scan(landscape, layer, pidLayer);
   scanner.reset();  // its work arrays go before the phases start
 
   const std::wstring name = info->GetNameExternal();
-  const std::int32_t rule = model->GetNumericIntValue(numeric::NEIGHBORHOOD_RULE, 0);
-  std::shared_ptr<IResultsetSTD> resultSet = MakeResultsetSTD(GetRunId(), name, rule);
+  std::shared_ptr<IResultsetSTD> resultSet = MakeResultsetSTD(GetRunId(), name, settings.neighbourRule);
 
   SavePatchIdFile(pidLayer);
   const std::wstring tempPath = SaveTempPatchIdFile(pidLayer);

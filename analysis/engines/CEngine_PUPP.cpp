@@ -18,16 +18,13 @@ CEngine_PUPP::CEngine_PUPP(std::shared_ptr<IModel_CAT> m, std::int32_t* counter)
 }
 
 std::int32_t CEngine_PUPP::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
-  const std::int32_t radius =
-      WindowRadius(numeric::KERNEL_SHAPE_PUPP, numeric::KERNEL_SQUARE_SIDE_PUPP, numeric::KERNEL_CIRCLE_RADIUS_PUPP,
-                   numeric::KERNEL_HEXAGON_RADIUS_PUPP, layer->GetCellSize());
-  const std::int32_t shape = model->GetNumericIntValue(numeric::KERNEL_SHAPE_PUPP, 0);
+  const std::int32_t radius = WindowRadius();
+  const std::int32_t shape = settings.window.shape;
   // No window can be placed: the raster is refused before the stencil is made.
   if (RefuseWindowBeyondLandscape(*layer, shape, radius)) return STATUS_FAILED;
   std::shared_ptr<CStencil> stencil = MakeStencil(0, shape, radius, 1);
-  CLayerPartitioner_PUPP partitioner(
-      layer, stencil, model->IsOptionSet(option::PUPP_USE_GRID, 0), model->GetStringValue(text::PUPP_GRID_INFO, 0),
-      model->GetStringValue(text::PUPP_TABLE_PATH, 0), model->GetNumericValue(numeric::BORDER_PERCENT_PUPP, 0));
+  CLayerPartitioner_PUPP partitioner(layer, stencil, settings.useGrid, settings.gridInfo, settings.tablePath,
+                                     settings.borderPercent);
   const std::int32_t count = partitioner.GetCount();
   std::int32_t drawn = 0;
   const SampleCounts counts = AnalyseSamples(count, [&](Draw& d) {

@@ -20,13 +20,13 @@ CEngine_RAND::CEngine_RAND(std::shared_ptr<IModel_CAT> m, std::int32_t* counter,
 
 std::int32_t CEngine_RAND::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
   const Parameters& p = parameters_;
-  const std::int32_t radius = WindowRadius(p.shape, p.side, p.circle, p.hexagon, layer->GetCellSize());
-  const std::int32_t shape = model->GetNumericIntValue(p.shape, 0);
+  const std::int32_t radius = WindowRadius();
+  const std::int32_t shape = settings.window.shape;
   // No window can be placed: the raster is refused before the stencil is made.
   if (RefuseWindowBeyondLandscape(*layer, shape, radius)) return STATUS_FAILED;
   std::shared_ptr<CStencil> stencil = MakeStencil(0, shape, radius, 1);
-  const std::int32_t n = TruncateToInt32(model->GetNumericValue(p.count, 0));
-  CLayerPartitioner_RAND partitioner(layer, stencil, n, model->GetNumericValue(p.border, 0), p.overlap);
+  const std::int32_t n = TruncateToInt32(settings.sampleCount);
+  CLayerPartitioner_RAND partitioner(layer, stencil, n, settings.borderPercent, p.overlap);
   partitioner.SetProgress(progress);
   const std::int32_t planned = partitioner.GetCount();
   const SampleCounts counts = AnalyseSamples(

@@ -8,9 +8,8 @@ namespace plx {
 
 class CEngine_RAND : public CEngine_SAMPLED {
  public:
-  // The parameter ids and texts of one of the two types.
+  // What sets one of the two types apart besides its settings.
   struct Parameters {
-    std::int32_t shape, side, circle, hexagon, count, border;
     bool overlap;
     const wchar_t* countMessage;  // level 4, with the number of windows analysed
   };

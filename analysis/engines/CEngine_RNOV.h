@@ -10,11 +10,7 @@ namespace plx {
 class CEngine_RNOV : public CEngine_RAND {
  public:
   CEngine_RNOV(std::shared_ptr<IModel_CAT> model, std::int32_t* runCounter)
-      : CEngine_RAND(
-            std::move(model), runCounter, ANALYSIS_RNOV,
-            Parameters{numeric::KERNEL_SHAPE_RNOV, numeric::KERNEL_SQUARE_SIDE_RNOV, numeric::KERNEL_CIRCLE_RADIUS_RNOV,
-                       numeric::KERNEL_HEXAGON_RADIUS_RNOV, numeric::SAMPLE_COUNT_RNOV, numeric::BORDER_PERCENT_RNOV,
-                       false, L"%d points analyzed."}) {}
+      : CEngine_RAND(std::move(model), runCounter, ANALYSIS_RNOV, Parameters{false, L"%d points analyzed."}) {}
 
 };
 

@@ -10,11 +10,7 @@ namespace plx {
 class CEngine_RWOV : public CEngine_RAND {
  public:
   CEngine_RWOV(std::shared_ptr<IModel_CAT> model, std::int32_t* runCounter)
-      : CEngine_RAND(
-            std::move(model), runCounter, ANALYSIS_RWOV,
-            Parameters{numeric::KERNEL_SHAPE_RWOV, numeric::KERNEL_SQUARE_SIDE_RWOV, numeric::KERNEL_CIRCLE_RADIUS_RWOV,
-                       numeric::KERNEL_HEXAGON_RADIUS_RWOV, numeric::SAMPLE_COUNT_RWOV, numeric::BORDER_PERCENT_RWOV,
-                       true, L"%d points analysed."}) {}
+      : CEngine_RAND(std::move(model), runCounter, ANALYSIS_RWOV, Parameters{true, L"%d points analysed."}) {}
 
 };
 

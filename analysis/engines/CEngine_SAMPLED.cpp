@@ -104,7 +104,7 @@ CEngine_SAMPLED::SampleCounts CEngine_SAMPLED::AnalyseSamples(std::int64_t plann
       if (progress) progress->SetText(item->text.c_str());
       // A scanner of its own: a thread waiting inside one sample's analysis
       // may take up another sample meanwhile.
-      item->result = AnalyseSample(runId, model, levels, item->layer, *MakeScanner(model, quiet));
+      item->result = AnalyseSample(runId, model, settings, levels, item->layer, *MakeScanner(model, settings, quiet));
       item->analysed = true;
       item->layer.reset();  // its cells are no longer needed
     }
@@ -143,10 +143,9 @@ bool CEngine_SAMPLED::DrawNext(ILayerPartitioner_INT32& partitioner, const wchar
   return true;
 }
 
-std::int32_t CEngine_SAMPLED::WindowRadius(std::int32_t shapeId, std::int32_t sideId, std::int32_t circleId,
-                                           std::int32_t hexagonId, double cellSize) {
-  return plx::WindowRadius(model->GetNumericIntValue(shapeId, 0), model->GetNumericIntValue(sideId, 0),
-                           model->GetNumericIntValue(circleId, 0), model->GetNumericIntValue(hexagonId, 0), cellSize);
+std::int32_t CEngine_SAMPLED::WindowRadius() const {
+  const WindowSettings& w = settings.window;
+  return plx::WindowRadius(w.shape, w.squareSide, w.circleRadius, w.hexagonRadius, settings.cellSize);
 }
 
 void CEngine_SAMPLED::LogInfo(const std::wstring& text) { Log(LOG_INFO, text); }

@@ -53,9 +53,8 @@ class CEngine_SAMPLED : public CEngine_BASE {
   static bool DrawNext(ILayerPartitioner_INT32& partitioner, const wchar_t* text, std::int32_t count, Draw& d);
 
   // The radius in cells of the engine's window (plx::WindowRadius) for the
-  // model's values of the shape and size parameters of these ids.
-  std::int32_t WindowRadius(std::int32_t shapeId, std::int32_t sideId, std::int32_t circleId, std::int32_t hexagonId,
-                            double cellSize);
+  // window and cell size of the dataset's settings.
+  std::int32_t WindowRadius() const;
 
   // A model value truncated toward zero and held within 32 bits (0 for NaN):
   // a size or count far beyond any grid stays far beyond it instead of

@@ -82,11 +82,10 @@ void CEngine_XMWA::ReportPass(const Sweeps& sweeps, const CResultsetMWA& sink) {
 }
 
 std::int32_t CEngine_XMWA::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
-  const double cellSize = layer->GetCellSize();
-  const std::int32_t shape = model->GetNumericIntValue(numeric::KERNEL_SHAPE_XMWA, 0);
-  const std::int32_t radius = WindowRadius(shape, model->GetNumericIntValue(numeric::KERNEL_SQUARE_SIDE_XMWA, 0),
-                                           model->GetNumericIntValue(numeric::KERNEL_CIRCLE_RADIUS_XMWA, 0),
-                                           model->GetNumericIntValue(numeric::KERNEL_HEXAGON_RADIUS_XMWA, 0), cellSize);
+  const WindowSettings& window = settings.window;
+  const std::int32_t shape = window.shape;
+  const std::int32_t radius =
+      WindowRadius(shape, window.squareSide, window.circleRadius, window.hexagonRadius, settings.cellSize);
   // A window that fits nowhere in the landscape has no centre: the grids
   // would hold nothing but their fill value.
   if (RefuseWindowBeyondLandscape(*layer, shape, radius)) return STATUS_FAILED;
@@ -107,7 +106,7 @@ std::int32_t CEngine_XMWA::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
   const std::int32_t inner = side - 2;
   const Sweeps sweeps{layer->GetFirstRow() - 1, layer->GetEndRow() - inner, layer->GetFirstCol() - 1,
                       layer->GetEndCol() - inner};
-  const double border = model->GetNumericValue(numeric::BORDER_PERCENT_XMWA, 0);
+  const double border = settings.borderPercent;
   if (sweep_ == Sweep::kWindowByWindow)
     SweepWindowByWindow(layer, *stencil, sweeps, sink, border, classLevel, landscapeLevel);
   else
@@ -127,7 +126,7 @@ void CEngine_XMWA::SweepWindowByWindow(const std::shared_ptr<ILayer_INT32>& laye
     if (!window) throw std::bad_alloc();
   }
   // The scanner's texts of single windows never reach the run dialog.
-  std::shared_ptr<CScanner> scanner = MakeScanner(model, CreateProgressReporter(false));
+  std::shared_ptr<CScanner> scanner = MakeScanner(model, settings, CreateProgressReporter(false));
   std::shared_ptr<IPLX_Analyst> analyst = MakeAnalyst(L"", nullptr, sink, model, nullptr);
   const std::int32_t half = stencil.rows / 2;
   std::int32_t sinceCheck = 0;
@@ -173,7 +172,8 @@ void CEngine_XMWA::SweepParallel(const std::shared_ptr<ILayer_INT32>& layer, con
   if (rows > 0 && cols > 0) {
     const int workers = std::min(tbb::this_task_arena::max_concurrency(), rows);
     for (int i = 0; i < workers; ++i)
-      pool.Add(std::make_unique<CWindowAnalyser>(model, layer, stencil, border, targets, classLevel, landscapeLevel));
+      pool.Add(std::make_unique<CWindowAnalyser>(model, settings, layer, stencil, border, targets, classLevel,
+                                                 landscapeLevel));
   }
   while (sink.NextPass()) {
     ReportPass(sweeps, sink);

@@ -16,8 +16,8 @@ CEngine_XUNI::CEngine_XUNI(std::shared_ptr<IModel_CAT> m, std::int32_t* counter)
 }
 
 std::int32_t CEngine_XUNI::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
-  const std::int32_t side = model->GetNumericIntValue(numeric::TILE_SIZE_XUNI, 0);
-  const double cellSize = layer->GetCellSize();
+  const std::int32_t side = settings.tileSide;
+  const double cellSize = settings.cellSize;
   const std::int32_t tileCells = TruncateToInt32(side / cellSize);
   if (tileCells < 1) {
     LogError(
@@ -26,7 +26,7 @@ std::int32_t CEngine_XUNI::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
                    side, cellSize));
     return STATUS_FAILED;
   }
-  const double border = model->GetNumericValue(numeric::BORDER_PERCENT_XUNI, 0);
+  const double border = settings.borderPercent;
 
   CLayerPartitioner_XUNI partitioner(layer, tileCells, border);
   const std::int32_t total = partitioner.GetCount();

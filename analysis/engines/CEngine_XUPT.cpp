@@ -19,7 +19,7 @@ CEngine_XUPT::CEngine_XUPT(std::shared_ptr<IModel_CAT> m, std::int32_t* counter)
 
 std::int32_t CEngine_XUPT::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
   const std::wstring name = layer->GetInfo()->GetNameExternal();
-  const std::wstring spec = model->GetStringValue(text::XUPT_GRID_INFO, 0);
+  const std::wstring& spec = settings.gridInfo;
   const AuxiliaryGridTexts texts{L"Invalid tile grid specification: %s", L"Cannot load user tile layer: ",
                                  L"user tile grid"};
   std::shared_ptr<ILayer_INT32> tileLayer = LoadAuxiliaryGrid(spec, *layer, texts);

@@ -3,15 +3,18 @@
 #include "analysis/engines/metrics/CPLX_Analyst.h"
 #include "analysis/scan/CClass.h"
 #include "core/CStencil.h"
+#include "core/ILayer_INT32.h"
+#include "core/PlxConstants.h"
+#include "core/plx_exception.h"
 #include "model/IClassDescriptor.h"
 
 namespace plx {
 
-CWindowAnalyser::CWindowAnalyser(std::shared_ptr<IModel_CAT> model, std::shared_ptr<ILayer_INT32> dataset,
-                                 const CStencil& stencil, double borderPercent, const MovingWindowTargets& targets,
-                                 bool classLevel, bool landscapeLevel)
+CWindowAnalyser::CWindowAnalyser(std::shared_ptr<IModel_CAT> model, const RunSettings& settings,
+                                 std::shared_ptr<ILayer_INT32> dataset, const CStencil& stencil, double borderPercent,
+                                 const MovingWindowTargets& targets, bool classLevel, bool landscapeLevel)
     : model_(model),
-      scanner_(model, std::move(dataset), stencil, borderPercent),
+      scanner_(model, settings, std::move(dataset), stencil, borderPercent),
       cursor_(targets),
       half_(stencil.rows / 2),
       classLevel_(classLevel),
@@ -20,6 +23,22 @@ CWindowAnalyser::CWindowAnalyser(std::shared_ptr<IModel_CAT> model, std::shared_
                                   scanner_.GetLandscape().get()));
   analyst_->HoldSelection();
 }
+
+namespace {
+
+RunSettings CurrentSettings(IModel_CAT* model, const ILayer_INT32* dataset) {
+  if (!model || !dataset)
+    throw plx_exception(L"Input error: ", L"no dataset with a class census or no model for the window scanner");
+  return ReadRunSettings(*model, ANALYSIS_XMWA, dataset->GetCellSize());
+}
+
+}  // namespace
+
+CWindowAnalyser::CWindowAnalyser(std::shared_ptr<IModel_CAT> model, std::shared_ptr<ILayer_INT32> dataset,
+                                 const CStencil& stencil, double borderPercent, const MovingWindowTargets& targets,
+                                 bool classLevel, bool landscapeLevel)
+    : CWindowAnalyser(model, CurrentSettings(model.get(), dataset.get()), dataset, stencil, borderPercent, targets,
+                      classLevel, landscapeLevel) {}
 
 CWindowAnalyser::~CWindowAnalyser() = default;
 

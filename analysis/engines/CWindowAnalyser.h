@@ -21,8 +21,13 @@ class IModel_CAT;
 
 class CWindowAnalyser {
  public:
-  // Reads the model (made one after another, never beside a running sweep);
-  // throws as CWindowScanner does.
+  // Reads the model's tables and selection (made one after another, never
+  // beside a running sweep); throws as CWindowScanner does.
+  CWindowAnalyser(std::shared_ptr<IModel_CAT> model, const RunSettings& settings, std::shared_ptr<ILayer_INT32> dataset,
+                  const CStencil& stencil, double borderPercent, const MovingWindowTargets& targets, bool classLevel,
+                  bool landscapeLevel);
+  // The same with the settings the model holds now (ReadRunSettings, which
+  // throws for a bad neighbour rule).
   CWindowAnalyser(std::shared_ptr<IModel_CAT> model, std::shared_ptr<ILayer_INT32> dataset, const CStencil& stencil,
                   double borderPercent, const MovingWindowTargets& targets, bool classLevel, bool landscapeLevel);
   ~CWindowAnalyser();

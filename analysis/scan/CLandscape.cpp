@@ -17,7 +17,6 @@
 #include "analysis/scan/IAdjMatrix.h"
 #include "analysis/scan/IClassDISTRO.h"
 #include "analysis/scan/MinimumPerimeter.h"
-#include "analysis/scan/NeighbourRule.h"
 #include "analysis/scan/PatchDeviates.h"
 #include "analysis/scan/PatchRoutines.h"
 #include "analysis/scan/PatchWorkspace.h"
@@ -25,6 +24,7 @@
 #include "core/ILayer_INT32.h"
 #include "core/IProgressReporter.h"
 #include "core/ParallelProgress.h"
+#include "core/PlxConstants.h"
 #include "core/plx_exception.h"
 #include "model/IClassDescriptor.h"
 #include "model/ITable_ClassDescriptors.h"
@@ -40,6 +40,12 @@ CLandscape::CLandscape(std::shared_ptr<IModel_CAT> m, std::shared_ptr<IClassDIST
     : model(std::move(m)), patchStatistic(&patchList), distribution(std::move(distro)), progress(std::move(reporter)) {}
 
 CLandscape::~CLandscape() = default;
+
+RunSettings CLandscape::Settings(const ILayer_INT32& layer) const {
+  if (settings_) return *settings_;
+  // The settings every analysis type shares are all the phases read.
+  return ReadRunSettings(*model, ANALYSIS_NSTD, layer.GetCellSize());
+}
 
 void CLandscape::RegisterClass(std::int32_t code, bool hasPatches) {
   auto it = classByCode.find(code);
@@ -136,14 +142,15 @@ void CLandscape::ComputePatchAttributes(const ILayer_INT32& layer, const Analysi
 
 std::int32_t CLandscape::ProcessPatchLevel(std::shared_ptr<ILayer_INT32> layer) {
   if (!layer || !model) throw plx_exception(L"Model error: ", L"phase I needs the scanned layer and its model");
-  const std::int32_t rule = ReadNeighbourRule(*model);
-  const double backgroundFraction = model->GetNumericValue(numeric::clBGND_PART_EDGE_VAL, 0) / 100;
+  const RunSettings settings = Settings(*layer);
+  const std::int32_t rule = settings.neighbourRule;
+  const double backgroundFraction = settings.backgroundEdgeShare;
   ITable_SquarePLX* contrastTable = model->GetEdgeContrastTable();
   ITable_SquarePLX* similarityTable = model->GetSimilarityTable();
   ITable_SquarePLX* depthTable = model->GetEdgeDepthTable(0);
   const AnalysisNeeds needs = GetAnalysisNeeds(*model);
   const double cellSize = layer->GetCellSize();
-  const double R = model->GetNumericValue(numeric::pclSEARCH_RADIUS, 0) / cellSize;
+  const double R = settings.searchRadius / cellSize;
 
   boundaryContrastEdge = 0;
   joinsAfterMade_ = false;
@@ -169,7 +176,7 @@ std::int32_t CLandscape::ProcessPatchLevel(std::shared_ptr<ILayer_INT32> layer) 
     const bool onGrid = EdgeCellTree::WholeSquaredDistance(R * R + 1) <= EdgeCellGrid::kMaxGridSq;
     // Phase II's CONNECT joins on the grid look for the same partners within
     // the threshold: counted here from these searches when they reach it.
-    const double t = model->GetNumericValue(numeric::clTHRESHOLD_DISTANCE, 0) / cellSize;
+    const double t = settings.thresholdDistance / cellSize;
     const bool countJoins = JoinsNeeded(*model) && t >= 0 && t * t <= EdgeCellGrid::kMaxGridSq;
     joinsAfterMade_ = ProximitySums(patches, *layer, onGrid ? &EdgeGrid(*layer) : nullptr, R, needs.needsProximity,
                                     needs.needsSimilarity, similarityTable,
@@ -479,7 +486,7 @@ void CLandscape::ProcessClassLevel(const ILayer_INT32& layer) {
     progress->SetRange(0, static_cast<std::int32_t>(classes.size()));
     progress->SetText(L"Processing landscape: phase II (class level analysis).");
   }
-  const double threshold = model->GetNumericValue(numeric::clTHRESHOLD_DISTANCE, 0) / layer.GetCellSize();
+  const double threshold = Settings(layer).thresholdDistance / layer.GetCellSize();
   std::unique_ptr<JoinCounter> joins;
   const bool counted =
       joinsAfterMade_ && joinsAfterThreshold_ == threshold && joinsAfter_.size() == patches.size();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "analysis/scan/CLandscapeDATA.h"
 #include "analysis/scan/CPatch.h"
 #include "analysis/scan/PatchStatisticCache.h"
+#include "model/RunSettings.h"
 
 namespace plx {
 
@@ -34,6 +36,11 @@ class CLandscape {
   CLandscape(const CLandscape&) = delete;
   CLandscape& operator=(const CLandscape&) = delete;
   virtual ~CLandscape();
+  // The run's settings, which the phases read from here on. A landscape not
+  // handed them reads the shared settings from its model at each phase.
+  void SetRunSettings(const RunSettings& settings) { settings_ = settings; }
+  // The settings handed to the landscape; null when none were.
+  const RunSettings* GetRunSettings() const { return settings_ ? &*settings_ : nullptr; }
 
   // Adds a record for a new code (counting it in classesWithPatches when
   // hasPatches), or flags an existing record as having patches.
@@ -100,6 +107,10 @@ class CLandscape {
   // and classes.
   void ProcessClassLevel(const ILayer_INT32& layer);
 
+  // The settings handed to the landscape, or else those its model holds now.
+  RunSettings Settings(const ILayer_INT32& layer) const;
+
+  std::optional<RunSettings> settings_;
   std::unique_ptr<EdgeCellGrid> edgeGrid_;
   // The patches' deviate slots (MakeDeviateSlots), DeviateBlock::kSlots each:
   // a block for the patches of patchList from deviatePatches_ on at each call.

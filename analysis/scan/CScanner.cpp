@@ -15,11 +15,11 @@
 #include "analysis/scan/CPatch.h"
 #include "analysis/scan/IClassDISTRO.h"
 #include "analysis/scan/PatchShape.h"
-#include "analysis/scan/NeighbourRule.h"
 #include "core/ILayer_INT32.h"
 #include "core/ILog.h"
 #include "core/IProgressReporter.h"
 #include "core/ParallelProgress.h"
+#include "core/PlxConstants.h"
 #include "core/plx_exception.h"
 #include "files/CTable_ClassDescriptors.h"
 #include "model/ITable_ClassDescriptors.h"
@@ -103,8 +103,19 @@ CScanner::CScanner(std::shared_ptr<IModel_CAT> model, std::shared_ptr<IProgressR
   buffers_.stack.reserve(1024);
 }
 
+CScanner::CScanner(std::shared_ptr<IModel_CAT> model, const RunSettings& settings,
+                   std::shared_ptr<IProgressReporter> progress)
+    : CScanner(std::move(model), std::move(progress)) {
+  settings_ = settings;
+}
+
 std::shared_ptr<CScanner> MakeScanner(std::shared_ptr<IModel_CAT> model, std::shared_ptr<IProgressReporter> progress) {
   return std::make_shared<CScanner>(std::move(model), std::move(progress));
+}
+
+std::shared_ptr<CScanner> MakeScanner(std::shared_ptr<IModel_CAT> model, const RunSettings& settings,
+                                      std::shared_ptr<IProgressReporter> progress) {
+  return std::make_shared<CScanner>(std::move(model), settings, std::move(progress));
 }
 
 void CScanner::Push(FillBuffers& buffers, std::int32_t col, std::int32_t row) const {
@@ -143,7 +154,8 @@ void CScanner::Scan(std::shared_ptr<CLandscape>& landscape, std::shared_ptr<ILay
   landscape_.reset();
   distribution_.reset();
   if (!layer || !model_) throw plx_exception(L"Input error: ", L"no layer or model to scan");
-  const std::int32_t rule = ReadNeighbourRule(*model_);
+  const std::int32_t rule = settings_ ? settings_->neighbourRule
+                                     : ReadRunSettings(*model_, ANALYSIS_NSTD, layer->GetCellSize()).neighbourRule;
   auto census = layer->GetCensus();
   if (!census) throw plx_exception(L"Input error: ", L"the layer to scan has no class census");
   if (layer->GetBorder() < 1)
@@ -165,6 +177,7 @@ void CScanner::Scan(std::shared_ptr<CLandscape>& landscape, std::shared_ptr<ILay
   patchIds_ = patchIds;
   const bool writeIds = static_cast<bool>(patchIds);
   landscape_ = std::make_shared<CLandscape>(model_, distribution_, progress_);
+  if (settings_) landscape_->SetRunSettings(*settings_);
   auto& L = *landscape_;
 
   try {

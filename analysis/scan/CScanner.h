@@ -1,6 +1,6 @@
 #pragma once
 // The patch scanner: finds every patch of a layer by flood fill under the
-// model's neighbour rule and computes, while it holds the cells, the patch
+// run's neighbour rule and computes, while it holds the cells, the patch
 // attributes that need them (area, box, edge cells, the five kinds of edge,
 // SHAPE, FRAC, PARA, CONTIG). Rows and columns are held in 32 bits.
 //
@@ -16,12 +16,14 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "analysis/scan/CPatch.h"
 #include "analysis/scan/IScanner.h"
 #include "analysis/scan/LinearBits.h"
 #include "analysis/scan/PatchRecordAllocator.h"
+#include "model/RunSettings.h"
 
 namespace plx {
 
@@ -31,7 +33,12 @@ class IClassDISTRO;
 
 class CScanner : public IScanner {
  public:
+  // A scanner handed the run's settings scans under their neighbour rule and
+  // hands them to the landscapes it makes; one made from the model alone
+  // reads the rule from the model at each scan.
   CScanner(std::shared_ptr<IModel_CAT> model, std::shared_ptr<IProgressReporter> progress);
+  CScanner(std::shared_ptr<IModel_CAT> model, const RunSettings& settings,
+           std::shared_ptr<IProgressReporter> progress);
 
   void Scan(std::shared_ptr<CLandscape>& landscape, std::shared_ptr<ILayer_INT32> layer,
             std::shared_ptr<ILayer_INT32> patchIds) override;
@@ -85,6 +92,7 @@ class CScanner : public IScanner {
   std::int32_t nextPatchId_ = 1;
   std::int32_t rule_ = 8;
   std::shared_ptr<IModel_CAT> model_;
+  std::optional<RunSettings> settings_;
   std::shared_ptr<CLandscape> landscape_;
   std::shared_ptr<ILayer_INT32> layer_;
   std::shared_ptr<ILayer_INT32> patchIds_;
@@ -105,5 +113,7 @@ class CScanner : public IScanner {
 };
 
 std::shared_ptr<CScanner> MakeScanner(std::shared_ptr<IModel_CAT> model, std::shared_ptr<IProgressReporter> progress);
+std::shared_ptr<CScanner> MakeScanner(std::shared_ptr<IModel_CAT> model, const RunSettings& settings,
+                                      std::shared_ptr<IProgressReporter> progress);
 
 }  // namespace plx

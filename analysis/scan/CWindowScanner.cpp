@@ -6,7 +6,6 @@
 #include "analysis/scan/CClass.h"
 #include "analysis/scan/CPatch.h"
 #include "analysis/scan/CWindowDISTRO.h"
-#include "analysis/scan/NeighbourRule.h"
 #include "analysis/scan/PatchRoutines.h"
 #include "analysis/scan/PatchShape.h"
 #include "analysis/scan/PatchWorkspace.h"
@@ -65,8 +64,8 @@ ITable_SquarePLX* RequiredTable(ITable_SquarePLX* table, const wchar_t* text) {
 
 }  // namespace
 
-CWindowScanner::CWindowScanner(std::shared_ptr<IModel_CAT> model, std::shared_ptr<ILayer_INT32> dataset,
-                               const CStencil& stencil, double borderPercent)
+CWindowScanner::CWindowScanner(std::shared_ptr<IModel_CAT> model, const RunSettings& settings,
+                               std::shared_ptr<ILayer_INT32> dataset, const CStencil& stencil, double borderPercent)
     : dataset_(std::move(dataset)), borderPercent_(borderPercent), model_(std::move(model)) {
   if (!model_ || !dataset_ || !dataset_->GetCensus())
     throw plx_exception(L"Input error: ", L"no dataset with a class census or no model for the window scanner");
@@ -97,12 +96,12 @@ CWindowScanner::CWindowScanner(std::shared_ptr<IModel_CAT> model, std::shared_pt
     insideEnd_[static_cast<std::size_t>(i)] = first < 0 ? 0 : last + 1;
   }
 
-  rule_ = ReadNeighbourRule(*model_);
+  rule_ = settings.neighbourRule;
   cellSize_ = dataset_->GetCellSize();
   needs_ = GetAnalysisNeeds(*model_);
   circleNeeded_ = CircleNeeded(*model_);
   joinsNeeded_ = JoinsNeeded(*model_);
-  backgroundFraction_ = model_->GetNumericValue(numeric::clBGND_PART_EDGE_VAL, 0) / 100;
+  backgroundFraction_ = settings.backgroundEdgeShare;
   if (needs_.needsEdgeContrast) {
     contrastTable_ = RequiredTable(model_->GetEdgeContrastTable(),
                                    L"The edge contrast table that contrast-weighted edges need is missing.");
@@ -118,8 +117,8 @@ CWindowScanner::CWindowScanner(std::shared_ptr<IModel_CAT> model, std::shared_pt
   pairs_.similarity = needs_.needsSimilarity;
   pairs_.joins = joinsNeeded_;
   pairs_.rule = rule_;
-  pairs_.radius = model_->GetNumericValue(numeric::pclSEARCH_RADIUS, 0) / cellSize_;
-  pairs_.threshold = model_->GetNumericValue(numeric::clTHRESHOLD_DISTANCE, 0) / cellSize_;
+  pairs_.radius = settings.searchRadius / cellSize_;
+  pairs_.threshold = settings.thresholdDistance / cellSize_;
 
   // The window layer, whose census is the dataset's as that of every copied
   // window (the patch routines read its end index).
@@ -142,6 +141,7 @@ CWindowScanner::CWindowScanner(std::shared_ptr<IModel_CAT> model, std::shared_pt
   joinsByCode_.assign(static_cast<std::size_t>(codeCount), 0);
   patchesOfCode_.assign(static_cast<std::size_t>(codeCount) + 1, 0);
   landscape_ = std::make_shared<CLandscape>(model_, distribution_, nullptr);
+  landscape_->SetRunSettings(settings);
   classPool_.resize(static_cast<std::size_t>(codeCount));
   for (std::int32_t k = 0; k < codeCount; ++k) {
     auto record = MakeClass(k, distribution_);

@@ -21,8 +21,9 @@
 //     the whole-landscape pipeline's own (PatchRoutines.h, CLandscape.h), fed
 //     with those records.
 // Once its pools have grown to the largest window met, a window allocates
-// nothing. The model is read only while the scanner is made: scanners of
-// several workers run side by side over one model and one dataset.
+// nothing. The model's tables and selection are read only while the scanner
+// is made, its settings come checked from the run: scanners of several
+// workers run side by side over one model and one dataset.
 
 #include <cstdint>
 #include <memory>
@@ -47,13 +48,13 @@ class PatchWorkspace;
 
 class CWindowScanner {
  public:
-  // `dataset` is the prepared dataset layer, `stencil` the window's mask (its
-  // position members are not read), `borderPercent` the accepted share of
-  // inside cells outside the landscape. Throws plx_exception for a bad
-  // neighbour rule or a property table that the selected metrics need and
-  // the model lacks, std::bad_alloc without memory.
-  CWindowScanner(std::shared_ptr<IModel_CAT> model, std::shared_ptr<ILayer_INT32> dataset, const CStencil& stencil,
-                 double borderPercent);
+  // `settings` are the run's, `dataset` is the prepared dataset layer,
+  // `stencil` the window's mask (its position members are not read),
+  // `borderPercent` the accepted share of inside cells outside the landscape.
+  // Throws plx_exception for a property table that the selected metrics need
+  // and the model lacks, std::bad_alloc without memory.
+  CWindowScanner(std::shared_ptr<IModel_CAT> model, const RunSettings& settings, std::shared_ptr<ILayer_INT32> dataset,
+                 const CStencil& stencil, double borderPercent);
   ~CWindowScanner();
   CWindowScanner(const CWindowScanner&) = delete;
   CWindowScanner& operator=(const CWindowScanner&) = delete;

@@ -106,6 +106,11 @@ std::int32_t CEngine_UNIK::ComputeCellMetrics(std::shared_ptr<ILayer_INT32> laye
 }
 
 std::vector<SampleCell> CEngine_UNIK::SelectSamplePoints(const ILayer_INT32& dataset, double cellSize) {
+  return SelectSamplePoints(dataset, cellSize, DatasetSettings(cellSize).kernel);
+}
+
+std::vector<SampleCell> CEngine_UNIK::SelectSamplePoints(const ILayer_INT32& dataset, double cellSize,
+                                                         const PointKernelSettings& kernel) {
   const std::int32_t top = dataset.GetFirstRow(), bottom = dataset.GetEndRow();
   const std::int32_t left = dataset.GetFirstCol(), right = dataset.GetEndCol();
   std::vector<SampleCell> samples;
@@ -118,8 +123,8 @@ std::vector<SampleCell> CEngine_UNIK::SelectSamplePoints(const ILayer_INT32& dat
     return samples;
   }
 
-  std::int32_t mode = model->GetNumericIntValue(numeric::UNIPOINTS_INTENSITY_TYPE, 0);
-  double percent = model->GetNumericValue(numeric::UNIPOINTS_PERCENTAGE, 0);
+  std::int32_t mode = kernel.intensityType;
+  double percent = kernel.percentage;
   if (!model->IsMetricSelected(metric::xCONDUCTANCE, 0)) {
     mode = 1;
     percent = 100.0;
@@ -137,7 +142,7 @@ std::vector<SampleCell> CEngine_UNIK::SelectSamplePoints(const ILayer_INT32& dat
   }
   const std::int64_t extent = std::max(bottom - top, right - left);
   const std::int64_t step =
-      LatticeStep(mode, percent, inside, model->GetNumericValue(numeric::UNIPOINTS_CELL_DISTANCE, 0), cellSize, extent);
+      LatticeStep(mode, percent, inside, kernel.cellDistance, cellSize, extent);
   const std::int32_t rowOffset = static_cast<std::int32_t>(((bottom - top) % step) / 2);
   const std::int32_t colOffset = static_cast<std::int32_t>(((right - left) % step) / 2);
   for (std::int64_t r = top + rowOffset; r < bottom; r += step) {
@@ -159,7 +164,7 @@ std::shared_ptr<IProvider_Probability> CEngine_UNIK::MakeProbabilityProvider(std
 }
 
 std::shared_ptr<IProvider_Resistance> CEngine_UNIK::MakeResistanceProvider(std::shared_ptr<ILayer_INT32> dataset) {
-  if (model->GetNumericIntValue(numeric::UNIPOINTS_KERNEL_TYPE, 0) == 0)
+  if (DatasetSettings(dataset->GetCellSize()).kernel.kernelType == 0)
     return std::make_shared<CProvider_ResistanceONE>();
   if (ReadOption(*model, option::xUSE_RESISTANCE_TABLE, L"xUSE_RESISTANCE_TABLE"))
     return std::make_shared<CProvider_ResistanceTABLE>(*model, dataset);
@@ -171,12 +176,13 @@ std::shared_ptr<IProvider_Resistance> CEngine_UNIK::MakeResistanceProvider(std::
 CEngine_UNIK::KernelRun CEngine_UNIK::PrepareKernels(const std::shared_ptr<ILayer_INT32>& dataset,
                                                      std::shared_ptr<IProvider_Probability>* probability) {
   KernelRun run;
-  run.kernel.function = model->GetNumericIntValue(numeric::UNIPOINTS_KERNEL_FUNCTION, 0);
-  run.kernel.bandwidth = model->GetNumericValue(numeric::UNIPOINTS_BANDWIDTH, 0);
+  const PointKernelSettings& kernel = DatasetSettings(dataset->GetCellSize()).kernel;
+  run.kernel.function = kernel.function;
+  run.kernel.bandwidth = kernel.bandwidth;
   if (probability) *probability = MakeProbabilityProvider(dataset);
   run.resistance = MakeResistanceProvider(dataset);
   run.kernel.cellSize = dataset->GetCellSize();
-  run.samples = SelectSamplePoints(*dataset, run.kernel.cellSize);
+  run.samples = SelectSamplePoints(*dataset, run.kernel.cellSize, kernel);
   GetBandwidthCells(run.kernel.function, run.kernel.bandwidth, run.kernel.cellSize, run.kernel.radius,
                     run.kernel.cells);
   run.resistance->FillUnset(run.kernel.cells);

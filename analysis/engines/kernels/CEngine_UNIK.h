@@ -63,7 +63,11 @@ class CEngine_UNIK : public CEngine_BASE {
   // when conductance is selected with a percentage of 0, when the lattice
   // would hold less than one sample cell, when the percentage exceeds 100, or
   // when the distance is below the cell size.
+  // This form takes the lattice settings the model holds now; a run takes
+  // those of its settings.
   std::vector<SampleCell> SelectSamplePoints(const ILayer_INT32& dataset, double cellSize);
+  std::vector<SampleCell> SelectSamplePoints(const ILayer_INT32& dataset, double cellSize,
+                                             const PointKernelSettings& kernel);
 
   // The providers the model's options choose (table before grid before
   // none); a read option failing, no option set, or the providers' own

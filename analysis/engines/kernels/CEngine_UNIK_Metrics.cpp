@@ -18,7 +18,6 @@
 #include "analysis/engines/kernels/CEngine_UNIK.h"
 #include "analysis/engines/kernels/CHoodGROUP.h"
 #include "analysis/engines/kernels/ClassTableArray.h"
-#include "analysis/scan/NeighbourRule.h"
 #include "core/Format.h"
 #include "core/ICensus.h"
 #include "core/IIO_Services.h"
@@ -196,7 +195,7 @@ std::int32_t CEngine_UNIK::ComputeKernelDiversity(std::shared_ptr<ILayer_INT32> 
 std::int32_t CEngine_UNIK::ComputeEdgeDensity(const std::shared_ptr<ILayer_INT32>& dataset,
                                               const std::vector<double>* contrast, const wchar_t* progressText,
                                               const wchar_t* fileName, const wchar_t* logText, const KernelRun& run) {
-  const std::int32_t rule = ReadNeighbourRule(*model);
+  const std::int32_t rule = DatasetSettings(dataset->GetCellSize()).neighbourRule;
   const double corner = rule == 8 ? 1.0 / std::sqrt(2.0) : 0.0;
   const std::int32_t size = CensusSize(*dataset);
   // The neighbours' steps in the groups' order, as steps in the total grid.

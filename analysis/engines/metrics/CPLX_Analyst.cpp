@@ -12,12 +12,15 @@
 #include "model/IClassDescriptor.h"
 #include "model/ITable_ClassDescriptors.h"
 #include "core/IModel_CAT.h"
+#include "core/ILayer_INT32.h"
 #include "core/IProgressReporter.h"
 #include "core/OrderedBlocks.h"
 #include "core/ParallelProgress.h"
+#include "core/PlxConstants.h"
 #include "core/plx_exception.h"
 #include "model/MetricCatalogue.h"
 #include "model/PlxIds.h"
+#include "model/RunSettings.h"
 
 namespace plx {
 
@@ -69,7 +72,11 @@ void CPLX_Analyst::TakeSelection() {
   selection_.assign(static_cast<std::size_t>(kMetricCount), false);
   for (int i = 0; i < kMetricCount; ++i)
     selection_[static_cast<std::size_t>(i)] = model_->IsMetricSelected(kFirstMetricId + i, 0);
-  backgroundEdgeShare_ = model_->GetNumericValue(numeric::clBGND_PART_EDGE_VAL, 0) / 100;
+  const RunSettings* handed = landscape_ ? landscape_->GetRunSettings() : nullptr;
+  const RunSettings settings =
+      handed ? *handed : ReadRunSettings(*model_, ANALYSIS_NSTD, layer_ ? layer_->GetCellSize() : 0);
+  backgroundEdgeShare_ = settings.backgroundEdgeShare;
+  maxClassNumber_ = settings.maxClassNumber;
 }
 
 void CPLX_Analyst::HoldSelection() {

@@ -84,10 +84,12 @@ class CPLX_Analyst : public IPLX_Analyst {
   // classes, written on several threads, keep theirs per thread).
   std::vector<double> coreScratch_;
 
-  // The share of a background edge that counts as edge, read at the start
-  // of Analyse: the class writers run on several threads, the model is read
-  // by one.
+  // The share of a background edge that counts as edge and the maximum
+  // number of classes, taken with the selection from the settings of the
+  // landscape's run (or, for a landscape not handed any, from the model):
+  // the class writers run on several threads, the model is read by one.
   double backgroundEdgeShare_ = 0;
+  double maxClassNumber_ = 0;
 
   std::wstring name_;
   ILayer_INT32* layer_;

@@ -274,13 +274,13 @@ void WriteLandscapeAggregation(MetricRecord& out, const LandscapeInputs& in) {
 
 // Diversity: PR, PRD, RPR (against the model's maximum number of classes)
 // and the Shannon and Simpson indices and evenness.
-void WriteLandscapeDiversity(MetricRecord& out, const LandscapeInputs& in, IModel_CAT& model) {
+void WriteLandscapeDiversity(MetricRecord& out, const LandscapeInputs& in, double maxClassNumber) {
   const CLandscapeDATA& d = in.d;
   const double PR = in.PR;
   out.Put(metric::lPR, PR);
   out.Put(metric::lPRD, PR / (in.TC * in.h) * 100);
   if (out.Selected(metric::lRPR)) {
-    const double M = model.GetNumericValue(numeric::lMAX_CLASS_NUMBER, 0);
+    const double M = maxClassNumber;
     out.Put(metric::lRPR, M == 0 ? 0.0 : PR / M * 100);
   }
   out.Put(metric::lSHDI, -d.shannonSum);
@@ -296,8 +296,7 @@ void WriteLandscapeDiversity(MetricRecord& out, const LandscapeInputs& in, IMode
 void CPLX_Analyst::WriteLandscapeMetrics(int layerCode) {
   sink_->PutCode(-1, -1, metric::lLID, layerCode);
   MetricRecord out(*sink_, -1, -1, [this](int id) { return IsSelected(id); });
-  const LandscapeInputs in(*landscape_, layer_->GetCellSize(),
-                           model_->GetNumericValue(numeric::clBGND_PART_EDGE_VAL, 0) / 100);
+  const LandscapeInputs in(*landscape_, layer_->GetCellSize(), backgroundEdgeShare_);
   WriteLandscapeAreaEdge(out, in);
   WriteLandscapeShape(out, in);
   WriteLandscapeCoreArea(out, in);
@@ -305,7 +304,7 @@ void CPLX_Analyst::WriteLandscapeMetrics(int layerCode) {
   WriteLandscapeContrast(out, in);
   WriteLandscapeIsolation(out, in);
   WriteLandscapeAggregation(out, in);
-  WriteLandscapeDiversity(out, in, *model_);
+  WriteLandscapeDiversity(out, in, maxClassNumber_);
 }
 
 }  // namespace plx

@@ -456,6 +456,24 @@ TEST_F(EngineNSTD, WritesPatchIdFileAndTemporaryGridOwnedByTheSet) {
   EXPECT_TRUE(fs::exists(pid));
 }
 
+// Rules 5 to 7 pass the parameter's range but are no neighbour rule: the run
+// halts on the first raster with the rule named, writing no grid.
+TEST_F(EngineNSTD, NeighbourRuleOtherThanFourOrEightHaltsTheRunWithNothingWritten) {
+  ASSERT_EQ(model_->SetNumeric(plx::numeric::NEIGHBORHOOD_RULE, 6), plx::STATUS_OK);
+  model_->SetOption(plx::option::GENERATE_PATCH_ID_FILE, true);
+  model_->SetOption(plx::option::DO_NSTD_PATCH_LEVEL_STATS, true);
+  Select({plx::metric::pAREA});
+  AddGrid("map.asc", "1 2 1\n2 1 1\n3 3 3\n", 3, 3);
+  AddGrid("second.asc", "1 1 1\n2 2 2\n3 3 3\n", 3, 3);
+  plx::CEngine_NSTD engine(model_, &counter_);
+  EXPECT_TRUE(engine.Run().empty());
+  EXPECT_TRUE(plxtest::TestLog().Contains(
+      L"[Bad parameter: the neighbour rule (NEIGHBORHOOD_RULE) is 6; it must be 4 or 8.]. Model execution halted."));
+  EXPECT_EQ(Counts(engine.GetOutcome()), (std::vector<int>{2, 0, 1, 0, 0, 1}));
+  EXPECT_FALSE(fs::exists(dir_.path() / "map_id6.asc"));
+  EXPECT_FALSE(fs::exists(dir_.path() / "tmp" / "~pid_tmp1v.asc"));
+}
+
 TEST_F(EngineNSTD, WithoutPatchIdOptionOnlyTheTemporaryGridIsWritten) {
   model_->SetOption(plx::option::DO_NSTD_PATCH_LEVEL_STATS, true);
   Select({plx::metric::pAREA});

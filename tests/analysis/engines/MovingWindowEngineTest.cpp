@@ -250,6 +250,20 @@ TEST_F(MovingWindowRun, AWindowLargerThanTheMapIsRefusedBeforeAnythingIsMade) {
   EXPECT_FALSE(fs::exists(fs::path(NarrowString(map + L"_mw1"))));
 }
 
+// A neighbour rule other than 4 or 8 is refused once the dataset is
+// prepared, before the plan is logged or the output folder made.
+TEST_F(MovingWindowRun, ANeighbourRuleOtherThanFourOrEightHaltsTheRunBeforeAnythingIsMade) {
+  const std::wstring map = AddMap("hand.asc", 4, 5, kHandMap);
+  Select({L"lNP"});
+  Window(0, 30, 0, 6);
+  EXPECT_TRUE(Run(Sweep::kParallel).empty());
+  EXPECT_TRUE(plxtest::TestLog().Contains(
+      L"[Bad parameter: the neighbour rule (NEIGHBORHOOD_RULE) is 6; it must be 4 or 8.]. Model execution halted."));
+  for (const std::wstring& text : plxtest::TestLog().Texts())
+    EXPECT_EQ(text.find(L"Target folder for MWA output file"), std::wstring::npos) << NarrowString(text);
+  EXPECT_FALSE(fs::exists(fs::path(NarrowString(map + L"_mw1"))));
+}
+
 TEST_F(MovingWindowRun, AFailedSaveIsLoggedAndPassedOver) {
   const std::wstring map = AddMap("hand.asc", 4, 5, kHandMap);
   Select({L"lNP", L"lSHDI"});

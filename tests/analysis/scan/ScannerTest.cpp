@@ -326,6 +326,33 @@ TEST(Scanner, NeighbourRuleOtherThanFourOrEightIsRefusedUntouched) {
   }
 }
 
+// A scanner handed the run's settings scans under their rule, whatever the
+// model holds (even a rule the model could not give), and hands them on to
+// its landscape. Checkerboard of 2 x 2: two patches under rule 8, four
+// under rule 4.
+TEST(Scanner, HandedSettingsDecideTheRuleAndReachTheLandscape) {
+  auto layer = MakeLayer(2, 2, {1, 2, 2, 1});
+  const struct {
+    int modelRule, settingsRule;
+    std::size_t patches;
+  } cases[] = {{8, 4, 4}, {4, 8, 2}, {6, 8, 2}, {0, 4, 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.modelRule) + " " + std::to_string(c.settingsRule));
+    auto model = MakeModel(layer, c.modelRule);
+    plx::RunSettings settings;
+    settings.neighbourRule = c.settingsRule;
+    settings.searchRadius = 123;
+    auto scanner = plx::MakeScanner(model, settings, nullptr);
+    std::shared_ptr<plx::CLandscape> l;
+    scanner->Scan(l, layer, nullptr);
+    ASSERT_TRUE(l);
+    EXPECT_EQ(l->patches.size(), c.patches);
+    ASSERT_TRUE(l->GetRunSettings());
+    EXPECT_EQ(l->GetRunSettings()->neighbourRule, c.settingsRule);
+    EXPECT_EQ(l->GetRunSettings()->searchRadius, 123);
+  }
+}
+
 // Random maps: patches, areas, boxes, the five edge kinds, like adjacencies,
 // edge cells and the patch-ID grid equal an independent count over
 // scipy.ndimage.label components.
