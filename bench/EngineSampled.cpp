@@ -49,6 +49,7 @@
 #include "model/CModel_CAT.h"
 #include "core/IModel_CAT.h"
 #include "model/PlxIds.h"
+#include "files/CreateModel.h"
 
 namespace {
 

@@ -22,6 +22,7 @@
 #include "model/CModel_CAT.h"
 #include "model/PlxIds.h"
 #include "plx_gui/wxGTable_Resultset.h"
+#include "files/CreateModel.h"
 
 namespace {
 

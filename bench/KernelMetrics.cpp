@@ -48,6 +48,7 @@
 #include "model/IGrd_Batch.h"
 #include "model/CModel_CAT.h"
 #include "core/IModel_CAT.h"
+#include "files/CreateModel.h"
 
 namespace {
 

@@ -52,6 +52,7 @@
 #include "model/IParameter_Metric.h"
 #include "model/IScenario.h"
 #include "model/PlxIds.h"
+#include "files/CreateModel.h"
 
 namespace {
 

@@ -27,4 +27,6 @@ class CGrd_Batch : public IGrd_Batch {
   Entries entries_;
 };
 
+std::shared_ptr<IGrd_Batch> CreateGrd_Batch();
+
 }  // namespace plx

@@ -16,7 +16,7 @@ const std::wstring& ModelVersion() {
 }
 }  // namespace
 
-CModel_CAT::CModel_CAT(std::int32_t kind) : kind_(kind) {
+CModel_CAT::CModel_CAT(std::int32_t kind, ModelMakers makers) : kind_(kind), makers_(std::move(makers)) {
   std::shared_ptr<IScenario> scenario = CreateScenario(L"default");
   scenarios_.push_back(scenario);
   current_ = scenario;
@@ -137,7 +137,7 @@ int CModel_CAT::GetDataset(std::shared_ptr<ILayer_INT32>& layer) {
 }
 
 std::shared_ptr<IGrd_Batch> CModel_CAT::GetBatch() {
-  if (!batch_) batch_ = CreateGrd_Batch();
+  if (!batch_) batch_ = makers_.batch();
   return batch_;
 }
 
@@ -188,7 +188,5 @@ void CModel_CAT::SelectScenarioByName(const std::wstring& name) {
 
 bool CModel_CAT::IsMetricActive(std::int32_t id) { return current_->GetMetrics()->IsActive(id); }
 bool CModel_CAT::IsMetricSelectedByUser(std::int32_t id) { return current_->GetMetrics()->IsSelectedByUser(id); }
-
-std::shared_ptr<IModel_CAT> CreateModel(std::int32_t kind) { return std::make_shared<CModel_CAT>(kind); }
 
 }  // namespace plx

@@ -14,12 +14,13 @@
 #include "model/IGrd_Batch.h"
 #include "core/IModel_CAT.h"
 #include "model/IScenario.h"
+#include "model/ModelMakers.h"
 
 namespace plx {
 
 class CModel_CAT : public IModelRuntime_CAT {
  public:
-  explicit CModel_CAT(std::int32_t kind);
+  CModel_CAT(std::int32_t kind, ModelMakers makers);
   ~CModel_CAT() override = default;
 
   std::int32_t GetModelId() override { return model_id_; }
@@ -117,12 +118,10 @@ class CModel_CAT : public IModelRuntime_CAT {
   std::int32_t kind_;
   std::int32_t analysis_type_ = 1;
   std::shared_ptr<ILayer_INT32> dataset_;
+  ModelMakers makers_;
   std::shared_ptr<IGrd_Batch> batch_;
   std::shared_ptr<IScenario> current_;
   std::list<std::shared_ptr<IScenario>> scenarios_;
 };
-
-// A new model of that kind (1 = categorical) with one scenario, "default".
-std::shared_ptr<IModel_CAT> CreateModel(std::int32_t kind);
 
 }  // namespace plx

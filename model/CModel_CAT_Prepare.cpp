@@ -51,7 +51,7 @@ void CModel_CAT::BindDataset(std::shared_ptr<ILayer_INT32> layer, bool reload, b
   // stay as they were and the level test reports the missing dataset.
   if (!reload || !layer) return;
   const std::wstring descriptorPath = GetStringValue(text::pclTABLE_PATH_CLASS_DESCRIPTORS, 0);
-  std::shared_ptr<ITable_Factory> factory = CreateTableFactory(layer, descriptorPath, false);
+  std::shared_ptr<ITable_Factory> factory = makers_.tableFactory(layer, descriptorPath, false);
   if (onlyNeeded) factory = std::make_shared<CTable_FactoryNEEDED>(factory, GetAnalysisNeeds(*this));
   for (const std::shared_ptr<IScenario>& scenario : scenarios_) scenario->GetTables()->LoadTables(factory);
 }

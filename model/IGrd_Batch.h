@@ -28,6 +28,4 @@ class IGrd_Batch {
   virtual ~IGrd_Batch() = default;
 };
 
-std::shared_ptr<IGrd_Batch> CreateGrd_Batch();
-
 }  // namespace plx

@@ -34,12 +34,4 @@ class ITable_Factory {
   virtual ~ITable_Factory() = default;
 };
 
-// A factory bound to an integer layer with a census. The class descriptor
-// table is made from the census and the layer description; a non-empty path
-// names a class descriptor file applied on top of it (a failure to read it
-// keeps the generated descriptors). An exception from making the class
-// descriptor table reaches the caller.
-std::shared_ptr<ITable_Factory> CreateTableFactory(std::shared_ptr<ILayer_INT32> layer,
-                                                   std::wstring classDescriptorPath, bool alwaysCreate);
-
 }  // namespace plx

@@ -30,6 +30,7 @@
 #include "plx_gui/CChangeTracker_Doc.h"
 #include "plx_gui/CDLG_Run.h"
 #include "plx_gui/DLG_SaveRun.h"
+#include "files/CreateModel.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CPLX_DocCategorical, wxDocument);
 

@@ -16,6 +16,7 @@
 #include "plx_gui/CDLG_SelectInputLayer.h"
 #include "plx_gui/NumericEditor.h"
 #include "model/PlxIds.h"
+#include "files/CGrd_Batch.h"
 
 namespace plx {
 

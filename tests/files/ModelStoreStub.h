@@ -10,6 +10,7 @@
 
 #include "model/IGrd_Batch.h"
 #include "core/IModel_CAT.h"
+#include "files/CGrd_Batch.h"
 
 namespace plxtest {
 

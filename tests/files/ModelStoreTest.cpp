@@ -23,6 +23,7 @@
 #include "support/TempDir.h"
 #include "tests/files/SqliteCli.h"
 #include "tests/files/TableTestSupport.h"
+#include "files/CreateModel.h"
 
 namespace fs = std::filesystem;
 using plxtest::Sqlite3Cli;

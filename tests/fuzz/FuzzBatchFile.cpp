@@ -7,6 +7,7 @@
 #include "FuzzSupport.h"
 #include "core/plx_exception.h"
 #include "model/IGrd_Batch.h"
+#include "files/CGrd_Batch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   plxfuzz::SetUpOnce();

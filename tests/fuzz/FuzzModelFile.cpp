@@ -7,6 +7,7 @@
 #include "FuzzSupport.h"
 #include "files/CDB_SQLite3.h"
 #include "model/CModel_CAT.h"
+#include "files/CreateModel.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   plxfuzz::SetUpOnce();

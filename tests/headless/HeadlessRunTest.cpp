@@ -23,6 +23,7 @@
 #include "model/PlxIds.h"
 #include "support/TempDir.h"
 #include "HeadlessRunFixture.h"
+#include "files/CreateModel.h"
 
 namespace fs = std::filesystem;
 using plxtest::DriverRun;

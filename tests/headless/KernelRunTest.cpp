@@ -20,6 +20,7 @@
 #include "model/CModel_CAT.h"
 #include "core/IModel_CAT.h"
 #include "support/FakeUI.h"
+#include "files/CreateModel.h"
 
 namespace fs = std::filesystem;
 

@@ -24,6 +24,7 @@
 #include "model/IScenario.h"
 #include "support/FolderNames.h"
 #include "support/TempDir.h"
+#include "files/CreateModel.h"
 
 namespace fs = std::filesystem;
 

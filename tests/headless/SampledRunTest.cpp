@@ -21,6 +21,7 @@
 #include "model/IScenario.h"
 #include "model/ParameterIds.h"
 #include "model/PlxIds.h"
+#include "files/CreateModel.h"
 
 namespace fs = std::filesystem;
 using plxtest::DriverRun;

@@ -16,6 +16,7 @@
 #include "model/IMetrics.h"
 #include "core/IModel_CAT.h"
 #include "model/IScenario.h"
+#include "files/CreateModel.h"
 
 using plxtest::DriverRun;
 using plxtest::HeadlessRun;

@@ -71,6 +71,7 @@
 #include "model/IOptions.h"
 #include "model/IScenario.h"
 #include "model/IStrings.h"
+#include "files/CreateModel.h"
 
 namespace {
 

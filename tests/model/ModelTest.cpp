@@ -14,6 +14,9 @@
 #include "ModelTestSupport.h"
 #include "ParameterTestSupport.h"
 #include "model/PlxIds.h"
+#include "files/CGrd_Batch.h"
+#include "files/CTable_Factory.h"
+#include "files/CreateModel.h"
 
 namespace {
 
@@ -293,6 +296,34 @@ TEST(ModelTest, BatchListIsSharedByEveryHolder) {
   EXPECT_EQ(2, first->Count());
   first->RemoveAt(0);
   EXPECT_EQ(1, model->GetBatch()->Count());
+}
+
+// The model's batch list and property tables come from the makers it was
+// handed: one batch list for the model's life, one table factory for each
+// dataset bound with a reload, made for that layer and descriptor path.
+TEST(ModelTest, BatchListAndTablesComeFromTheMakersTheModelWasHanded) {
+  int batches = 0;
+  std::vector<std::pair<std::shared_ptr<plx::ILayer_INT32>, std::wstring>> factories;
+  plx::ModelMakers makers;
+  makers.batch = [&] {
+    ++batches;
+    return plx::CreateGrd_Batch();
+  };
+  makers.tableFactory = [&](std::shared_ptr<plx::ILayer_INT32> layer, std::wstring path, bool alwaysCreate) {
+    factories.emplace_back(layer, path);
+    return plx::CreateTableFactory(layer, path, alwaysCreate);
+  };
+  plx::CModel_CAT model(1, makers);
+  EXPECT_EQ(model.GetBatch(), model.GetBatch());
+  EXPECT_EQ(1, batches);
+
+  model.SetString(plx::text::pclTABLE_PATH_CLASS_DESCRIPTORS, L"/nowhere/names.kcd");
+  auto layer = plxtest::MakeMap({{5, 7}});
+  model.SetDataset(layer, true);
+  model.SetDataset(plxtest::MakeMap({{1, 2}}), false);
+  ASSERT_EQ(1u, factories.size());
+  EXPECT_EQ(layer, factories[0].first);
+  EXPECT_EQ(L"/nowhere/names.kcd", factories[0].second);
 }
 
 TEST(ModelTest, ClassNamesFollowTheDatasetClasses) {

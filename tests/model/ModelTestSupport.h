@@ -19,6 +19,7 @@
 #include "model/CModel_CAT.h"
 #include "support/RecordingLog.h"
 #include "support/TempDir.h"
+#include "files/CreateModel.h"
 
 namespace plxtest {
 

@@ -14,6 +14,7 @@
 #include "model/ITable_Factory.h"
 #include "ModelTestSupport.h"
 #include "ParameterTestSupport.h"
+#include "files/CTable_Factory.h"
 
 namespace {
 

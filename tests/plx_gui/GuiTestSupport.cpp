@@ -153,6 +153,7 @@ bool TakeScreenshot(const std::string& fileName) {
 #include "core/PlxConstants.h"
 #include "files/IDB_Proxy.h"
 #include "model/CModel_CAT.h"
+#include "files/CreateModel.h"
 
 namespace guitest {
 

@@ -46,6 +46,7 @@
 #include "support/RecordingLog.h"
 #include "support/TempDir.h"
 #include "analysis/engines/EngineTestFixture.h"
+#include "files/CreateModel.h"
 
 namespace fs = std::filesystem;
 using plxtest::EngineFixture;

@@ -23,6 +23,7 @@
 #include "support/FakeUI.h"
 #include "support/FileBytes.h"
 #include "support/TempDir.h"
+#include "files/CreateModel.h"
 
 namespace plxtest {
 

@@ -17,6 +17,7 @@
 #include "model/IScenario.h"
 #include "support/FakeUI.h"
 #include "model/PlxIds.h"
+#include "files/CreateModel.h"
 
 namespace plxtest {
 

@@ -21,6 +21,7 @@
 #include "plx_gui/CDLG_BackgroundProportion.h"
 #include "plx_gui/CPLX_ViewCategorical.h"
 #include "plx_gui/CPNL_ClassAggregation.h"
+#include "files/CreateModel.h"
 
 using namespace guitest;
 using namespace metrictest;

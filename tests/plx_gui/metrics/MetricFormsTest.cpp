@@ -42,6 +42,7 @@
 #include "plx_gui/forms/CPNL_PatchContrastBASE.h"
 #include "plx_gui/forms/CPNL_PatchCoreAreaBASE.h"
 #include "plx_gui/forms/CPNL_PatchShapeBASE.h"
+#include "files/CreateModel.h"
 
 using namespace guitest;
 using namespace metrictest;

@@ -29,6 +29,7 @@
 #include "plx_gui/GridVis_RightPanel.h"
 #include "plx_gui/ViewerLauncher.h"
 #include "support/SurfaceFile.h"
+#include "files/CreateModel.h"
 
 namespace fs = std::filesystem;
 using guitest::Pump;
