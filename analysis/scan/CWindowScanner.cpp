@@ -4,6 +4,10 @@
 #include <cstdlib>
 #include <numeric>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "analysis/scan/CClass.h"
 #include "analysis/scan/CPatch.h"
 #include "analysis/scan/CWindowDISTRO.h"
@@ -28,6 +32,31 @@ namespace {
 
 // The number of bits set in a 4-bit value.
 constexpr int kBitCount[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+
+// Adds GyrationDistance of the cells at column offsets [first, end) of one
+// row offset to `sum`, one after the other: the same terms in the same order,
+// their roots taken two at a time where the processor can.
+double AddGyrationTerms(double sum, std::int64_t first, std::int64_t end, std::int64_t rowOffset, double medianCol,
+                        double medianRow) {
+  std::int64_t col = first;
+#ifdef __SSE2__
+  const double dj = static_cast<double>(rowOffset) + 0.5 - medianRow;
+  const __m128d djSq = _mm_set1_pd(dj * dj);
+  const __m128d half = _mm_set1_pd(0.5), median = _mm_set1_pd(medianCol), least = _mm_set1_pd(0.0001);
+  for (; col + 1 < end; col += 2) {
+    const __m128d offsets = _mm_set_pd(static_cast<double>(col + 1), static_cast<double>(col));
+    const __m128d dk = _mm_sub_pd(_mm_add_pd(offsets, half), median);
+    const __m128d sq = _mm_add_pd(_mm_mul_pd(dk, dk), djSq);
+    const __m128d root = _mm_and_pd(_mm_sqrt_pd(sq), _mm_cmpge_pd(sq, least));
+    double terms[2];
+    _mm_storeu_pd(terms, root);
+    sum += terms[0];
+    sum += terms[1];
+  }
+#endif
+  for (; col < end; ++col) sum += GyrationDistance(col, rowOffset, medianCol, medianRow);
+  return sum;
+}
 
 // A record reused for another window: every sum back to 0, the storage of
 // its lists kept.
@@ -172,6 +201,7 @@ CWindowScanner::CWindowScanner(std::shared_ptr<IModel_CAT> model, std::shared_pt
     // rows are read once for many windows at little memory.
     bandStride_ = side_ + 255;
     runEnds_.assign(static_cast<std::size_t>(side_) * static_cast<std::size_t>(bandStride_), 0);
+    closedEnds_.assign(runEnds_.size(), 0);
     pairCounts_.assign(static_cast<std::size_t>(side_ - 1) * 3 * (static_cast<std::size_t>(bandStride_) + 1), 0);
   }
 }
@@ -344,6 +374,14 @@ void CWindowScanner::PrepareRows() {
     std::int32_t* ends = runEnds_.data() + static_cast<std::size_t>(i) * stride;
     ends[n - 1] = n;
     for (std::int32_t c = n - 2; c >= 0; --c) ends[c] = line[c + 1] == line[c] ? ends[c + 1] : c + 1;
+    const std::int32_t* upper = row(i - 1);
+    const std::int32_t* lower = row(i + 1);
+    std::int32_t* closed = closedEnds_.data() + static_cast<std::size_t>(i) * stride;
+    std::int32_t next = n;
+    for (std::int32_t c = n - 1; c >= 0; --c) {
+      if (upper[c] != line[c] || lower[c] != line[c]) next = c;
+      closed[c] = next;
+    }
   }
   for (std::int32_t i = 0; i + 1 < side_; ++i) {
     const std::int32_t* upper = row(i);
@@ -399,12 +437,27 @@ void CWindowScanner::AddRun(const RunRecord& run, AdjacencyCount* adjacency, Cel
   sums.contig += length + 2 * like + diagonal;
   AddOpenSide(line[run.begin - 1], d, adjacency, sums);
   AddOpenSide(line[run.end], d, adjacency, sums);
-  for (std::int32_t col = run.begin; col < run.end; ++col) {
+  // The cells between the run's ends whose neighbours above and below are
+  // inside and hold the run's code add nothing: they are passed over by
+  // stretches.
+  const std::int32_t closedBegin = std::max(std::max(upBegin, downBegin), b + 1);
+  const std::int32_t closedEnd = std::min(std::min(upEnd, downEnd), e - 1);
+  const std::int32_t shift = left_ - bandLeft_;
+  const std::int32_t* closed = closedEnds_.data() + i * static_cast<std::size_t>(bandStride_);
+  for (std::int32_t col = run.begin; col < run.end;) {
+    if (col >= closedBegin && col < closedEnd) {
+      const std::int32_t next = std::min(closed[col + shift] - shift, closedEnd);
+      if (next > col) {
+        col = next;
+        continue;
+      }
+    }
     const bool openUp = up[col] != d, openDown = down[col] != d;
     if (openUp) AddOpenSide(up[col], d, adjacency, sums);
     if (openDown) AddOpenSide(down[col], d, adjacency, sums);
     if (openUp || openDown || col == run.begin || col == run.end - 1)
       p.edgeCells.push_back(EdgeCell{run.row, col});
+    ++col;
   }
 }
 
@@ -644,10 +697,8 @@ void CWindowScanner::Gyration() {
   // The distances, in the order of the whole-landscape routine's sum.
   for (const RunRecord& run : runs_) {
     GyrationPatch& g = gyration_[static_cast<std::size_t>(run.patch)];
-    double sum = g.sum;
-    for (std::int32_t col = run.begin; col < run.end; ++col)
-      sum += GyrationDistance(col - g.minCol, run.row - g.minRow, g.medianCol, g.medianRow);
-    g.sum = sum;
+    g.sum = AddGyrationTerms(g.sum, run.begin - g.minCol, run.end - g.minCol, run.row - g.minRow, g.medianCol,
+                             g.medianRow);
   }
   for (std::int32_t i = 0; i < patchCount_; ++i) {
     CPatch& p = *patchPool_[static_cast<std::size_t>(i)];

@@ -175,6 +175,9 @@ class CWindowScanner {
   std::int32_t bandTop_ = -1, bandLeft_ = 0, bandCols_ = 0, bandStride_ = 0;
   std::vector<std::int32_t> runEnds_;     // per window row: band column one past the cell's run
   std::vector<std::int32_t> pairCounts_;  // per pair of window rows and kind: counts before each band column
+  // Per window row: the first band column from the cell's on whose cell
+  // differs from the cell above or below it.
+  std::vector<std::int32_t> closedEnds_;
   std::vector<RunRecord> runs_;
   std::vector<std::int32_t> rowRuns_;  // per window row, the first of its runs
   std::vector<CellSums> runSums_;      // per patch in scan order
