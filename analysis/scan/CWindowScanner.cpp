@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <numeric>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "analysis/scan/CClass.h"
 #include "analysis/scan/CPatch.h"
@@ -26,6 +31,31 @@ namespace {
 
 // The number of bits set in a 4-bit value.
 constexpr int kBitCount[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+
+// Adds GyrationDistance of the cells at column offsets [first, end) of one
+// row offset to `sum`, one after the other: the same terms in the same order,
+// their roots taken two at a time where the processor can.
+double AddGyrationTerms(double sum, std::int64_t first, std::int64_t end, std::int64_t rowOffset, double medianCol,
+                        double medianRow) {
+  std::int64_t col = first;
+#ifdef __SSE2__
+  const double dj = static_cast<double>(rowOffset) + 0.5 - medianRow;
+  const __m128d djSq = _mm_set1_pd(dj * dj);
+  const __m128d half = _mm_set1_pd(0.5), median = _mm_set1_pd(medianCol), least = _mm_set1_pd(0.0001);
+  for (; col + 1 < end; col += 2) {
+    const __m128d offsets = _mm_set_pd(static_cast<double>(col + 1), static_cast<double>(col));
+    const __m128d dk = _mm_sub_pd(_mm_add_pd(offsets, half), median);
+    const __m128d sq = _mm_add_pd(_mm_mul_pd(dk, dk), djSq);
+    const __m128d root = _mm_and_pd(_mm_sqrt_pd(sq), _mm_cmpge_pd(sq, least));
+    double terms[2];
+    _mm_storeu_pd(terms, root);
+    sum += terms[0];
+    sum += terms[1];
+  }
+#endif
+  for (; col < end; ++col) sum += GyrationDistance(col, rowOffset, medianCol, medianRow);
+  return sum;
+}
 
 // A record reused for another window: every sum back to 0, the storage of
 // its lists kept.
@@ -163,13 +193,24 @@ CWindowScanner::CWindowScanner(std::shared_ptr<IModel_CAT> model, const RunSetti
   // as a list: with those the patches are filled as the scanner fills them;
   // without, labelled by runs.
   byRuns_ = !needs_.needsEdgeContrast && !needs_.needsCoreArea;
+  pairs_.edgeCellsByRow = byRuns_;
   rowRuns_.assign(static_cast<std::size_t>(side_) + 1, 0);
-  if (byRuns_) runs_.reserve(cells);
+  if (byRuns_) {
+    runs_.reserve(cells);
+    // Bands as wide as a window and 255 further windows along the row: the
+    // rows are read once for many windows at little memory.
+    bandStride_ = side_ + 255;
+    runEnds_.assign(static_cast<std::size_t>(side_) * static_cast<std::size_t>(bandStride_), 0);
+    closedEnds_.assign(runEnds_.size(), 0);
+    pairCounts_.assign(static_cast<std::size_t>(side_ - 1) * 3 * (static_cast<std::size_t>(bandStride_) + 1), 0);
+  }
 }
 
 CWindowScanner::~CWindowScanner() = default;
 
 bool CWindowScanner::CopyWindow(std::int32_t top, std::int32_t left) {
+  top_ = top;
+  left_ = left;
   const bool tolerate = borderPercent_ > 0;
   std::int64_t outside = 0;
   for (std::int32_t i = 0; i < side_; ++i) {
@@ -209,7 +250,8 @@ void CWindowScanner::ResetLandscape() {
   patchCount_ = 0;
   cells_.clear();
   cellsEnd_.clear();
-  std::fill(labels_.begin(), labels_.end(), -1);
+  // Only the fill marks cells; the runs carry their patch themselves.
+  if (!byRuns_) std::fill(labels_.begin(), labels_.end(), -1);
   backgroundBoundaryEdges_ = boundaryClassCells_ = totalCells_ = landscapeCells_ = 0;
 }
 
@@ -318,6 +360,54 @@ inline void CWindowScanner::AddOpenSide(std::int32_t f, std::int32_t d, Adjacenc
   }
 }
 
+void CWindowScanner::PrepareRows() {
+  if (bandTop_ == top_ && left_ >= bandLeft_ && left_ + side_ <= bandLeft_ + bandCols_) return;
+  bandTop_ = top_;
+  bandLeft_ = left_;
+  bandCols_ = static_cast<std::int32_t>(std::min<std::int64_t>(bandStride_, sourceStride_ - left_));
+  const std::int32_t n = bandCols_;
+  const std::size_t stride = static_cast<std::size_t>(bandStride_);
+  auto row = [&](std::int32_t i) { return source_ + (static_cast<std::int64_t>(top_) + i) * sourceStride_ + left_; };
+  // The inside rows only: the ring rows start no run.
+  for (std::int32_t i = 1; i < side_ - 1; ++i) {
+    const std::int32_t* line = row(i);
+    std::int32_t* ends = runEnds_.data() + static_cast<std::size_t>(i) * stride;
+    ends[n - 1] = n;
+    for (std::int32_t c = n - 2; c >= 0; --c) ends[c] = line[c + 1] == line[c] ? ends[c + 1] : c + 1;
+    const std::int32_t* upper = row(i - 1);
+    const std::int32_t* lower = row(i + 1);
+    std::int32_t* closed = closedEnds_.data() + static_cast<std::size_t>(i) * stride;
+    std::int32_t next = n;
+    for (std::int32_t c = n - 1; c >= 0; --c) {
+      if (upper[c] != line[c] || lower[c] != line[c]) next = c;
+      closed[c] = next;
+    }
+  }
+  for (std::int32_t i = 0; i + 1 < side_; ++i) {
+    const std::int32_t* upper = row(i);
+    const std::int32_t* lower = row(i + 1);
+    std::int32_t* straight = pairCounts_.data() + static_cast<std::size_t>(i) * 3 * (stride + 1);
+    std::int32_t* right = straight + (stride + 1);
+    std::int32_t* left = right + (stride + 1);
+    straight[0] = right[0] = left[0] = 0;
+    for (std::int32_t c = 0; c < n; ++c) {
+      const bool inBand = c + 1 < n;
+      straight[c + 1] = straight[c] + (upper[c] == lower[c]);
+      right[c + 1] = right[c] + (inBand && upper[c] == lower[c + 1]);
+      left[c + 1] = left[c] + (inBand && upper[c + 1] == lower[c]);
+    }
+  }
+}
+
+std::int64_t CWindowScanner::EqualPairs(std::int32_t pair, int kind, std::int32_t begin, std::int32_t end) const {
+  if (begin >= end) return 0;
+  const std::size_t stride = static_cast<std::size_t>(bandStride_) + 1;
+  const std::int32_t* counts =
+      pairCounts_.data() + (static_cast<std::size_t>(pair) * 3 + static_cast<std::size_t>(kind)) * stride;
+  const std::int32_t shift = left_ - bandLeft_;
+  return counts[end + shift] - counts[begin + shift];
+}
+
 void CWindowScanner::AddRun(const RunRecord& run, AdjacencyCount* adjacency, CellSums& sums, CPatch& p) {
   const std::int64_t s = side_;
   const std::int32_t* line = codes_ + run.row * s;
@@ -325,24 +415,49 @@ void CWindowScanner::AddRun(const RunRecord& run, AdjacencyCount* adjacency, Cel
   const std::int32_t* down = line + s;
   const std::int32_t d = run.code;
   // The same sums as cell by cell: inside a run the cells are neighbours
-  // along the row, and the cells beside its ends hold other codes.
-  std::int64_t vertical = 0, diagonal = 0;
-  for (std::int32_t col = run.begin; col < run.end; ++col) {
-    vertical += (up[col] == d) + (down[col] == d);
-    diagonal += (up[col - 1] == d) + (up[col + 1] == d) + (down[col - 1] == d) + (down[col + 1] == d);
-  }
+  // along the row, and the cells beside its ends hold other codes. A
+  // neighbour holds the run's code only inside the window (the ring and the
+  // cells beyond it never do), where it is the dataset's cell: the pairs of
+  // equal codes of the dataset's rows, counted over the columns where the
+  // neighbour row is inside.
+  const std::size_t i = static_cast<std::size_t>(run.row);
+  const std::int32_t b = run.begin, e = run.end;
+  const std::int32_t upBegin = insideBegin_[i - 1], upEnd = insideEnd_[i - 1];
+  const std::int32_t downBegin = insideBegin_[i + 1], downEnd = insideEnd_[i + 1];
+  const std::int32_t above = run.row - 1, below = run.row;
+  const std::int64_t vertical = EqualPairs(above, 0, std::max(b, upBegin), std::min(e, upEnd)) +
+                                EqualPairs(below, 0, std::max(b, downBegin), std::min(e, downEnd));
+  const std::int64_t diagonal = EqualPairs(above, 1, std::max(b - 1, upBegin), std::min(e - 1, upEnd)) +
+                                EqualPairs(above, 2, std::max(b, upBegin - 1), std::min(e, upEnd - 1)) +
+                                EqualPairs(below, 2, std::max(b - 1, downBegin), std::min(e - 1, downEnd)) +
+                                EqualPairs(below, 1, std::max(b, downBegin - 1), std::min(e, downEnd - 1));
   const std::int64_t length = run.end - run.begin;
   const std::int64_t like = 2 * (length - 1) + vertical;
   sums.like += like;
   sums.contig += length + 2 * like + diagonal;
   AddOpenSide(line[run.begin - 1], d, adjacency, sums);
   AddOpenSide(line[run.end], d, adjacency, sums);
-  for (std::int32_t col = run.begin; col < run.end; ++col) {
+  // The cells between the run's ends whose neighbours above and below are
+  // inside and hold the run's code add nothing: they are passed over by
+  // stretches.
+  const std::int32_t closedBegin = std::max(std::max(upBegin, downBegin), b + 1);
+  const std::int32_t closedEnd = std::min(std::min(upEnd, downEnd), e - 1);
+  const std::int32_t shift = left_ - bandLeft_;
+  const std::int32_t* closed = closedEnds_.data() + i * static_cast<std::size_t>(bandStride_);
+  for (std::int32_t col = run.begin; col < run.end;) {
+    if (col >= closedBegin && col < closedEnd) {
+      const std::int32_t next = std::min(closed[col + shift] - shift, closedEnd);
+      if (next > col) {
+        col = next;
+        continue;
+      }
+    }
     const bool openUp = up[col] != d, openDown = down[col] != d;
     if (openUp) AddOpenSide(up[col], d, adjacency, sums);
     if (openDown) AddOpenSide(down[col], d, adjacency, sums);
     if (openUp || openDown || col == run.begin || col == run.end - 1)
       p.edgeCells.push_back(EdgeCell{run.row, col});
+    ++col;
   }
 }
 
@@ -435,11 +550,16 @@ void CWindowScanner::ScanByRuns() {
   const std::int64_t s = side_;
   const std::int32_t last = side_ - 1;  // one past the last landscape row and column
   const std::size_t codeCount = background_.size();
-  // The runs of patch cells (one code, side by side) of every row.
+  PrepareRows();
+  const std::int32_t shift = left_ - bandLeft_;
+  // The runs of patch cells (one code, side by side) of every row: a run
+  // inside the window is the dataset's run cut at the row's last inside cell.
   runs_.clear();
   for (std::int32_t row = 1; row < last; ++row) {
     rowRuns_[static_cast<std::size_t>(row)] = static_cast<std::int32_t>(runs_.size());
     const std::int32_t* line = codes_ + row * s;
+    const std::int32_t* ends = runEnds_.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(bandStride_);
+    const std::int32_t insideEnd = insideEnd_[static_cast<std::size_t>(row)];
     for (std::int32_t col = 1; col < last;) {
       const std::int32_t k = line[col];
       if (k <= 0 || static_cast<std::size_t>(k) >= codeCount || background_[static_cast<std::size_t>(k)]) {
@@ -447,8 +567,7 @@ void CWindowScanner::ScanByRuns() {
         continue;
       }
       const std::int32_t begin = col;
-      while (++col < last && line[col] == k) {
-      }
+      col = std::min(ends[col + shift] - shift, insideEnd);
       const std::int32_t index = static_cast<std::int32_t>(runs_.size());
       runs_.push_back(RunRecord{row, begin, col, k, index, -1});
     }
@@ -479,8 +598,7 @@ void CWindowScanner::ScanByRuns() {
   }
   runSums_.assign(static_cast<std::size_t>(patches), CellSums{});
   // The cells in scan order: the same class registrations, boundary counts
-  // and sums as the fill's, every patch cell to its patch.
-  std::int32_t* labels = labels_.data();
+  // and sums as the fill's, every run to its patch.
   for (std::int32_t row = 1; row < last; ++row) {
     std::int32_t r = rowRuns_[static_cast<std::size_t>(row)];
     const std::int32_t rowEnd = rowRuns_[static_cast<std::size_t>(row + 1)];
@@ -491,7 +609,6 @@ void CWindowScanner::ScanByRuns() {
         CellSums& sums = runSums_[static_cast<std::size_t>(run.patch)];
         AdjacencyCount* adjacency = classPool_[static_cast<std::size_t>(run.code)]->data.adjacency.data();
         AddRun(run, adjacency, sums, p);
-        std::fill(labels + row * s + run.begin, labels + row * s + run.end, run.patch);
         col = run.end;
         p.area += run.end - run.begin;
         p.maxRow = row;
@@ -561,25 +678,27 @@ void CWindowScanner::Gyration() {
   }
   profiles_.assign(size, 0);
   std::int64_t* profiles = profiles_.data();
+  // A run adds one cell to each of its columns: its columns' profile gets +1
+  // at its first column and -1 after its last, summed along the box below.
   for (const RunRecord& run : runs_) {
     const GyrationPatch& g = gyration_[static_cast<std::size_t>(run.patch)];
     profiles[g.rowBase + static_cast<std::size_t>(run.row - g.minRow)] += run.end - run.begin;
     std::int64_t* cols = profiles + g.colBase - g.minCol;
-    for (std::int32_t col = run.begin; col < run.end; ++col) ++cols[col];
+    ++cols[run.begin];
+    if (g.colBase + static_cast<std::size_t>(run.end - g.minCol) < g.rowBase) --cols[run.end];
   }
   for (std::int32_t i = 0; i < patchCount_; ++i) {
     const CPatch& p = *patchPool_[static_cast<std::size_t>(i)];
     GyrationPatch& g = gyration_[static_cast<std::size_t>(i)];
+    std::partial_sum(profiles + g.colBase, profiles + g.rowBase, profiles + g.colBase);
     g.medianCol = InterpolatedMedian(profiles + g.colBase, g.rowBase - g.colBase, p.area / 2);
     g.medianRow = InterpolatedMedian(profiles + g.rowBase, static_cast<std::size_t>(p.maxRow - p.minRow + 1), p.area / 2);
   }
   // The distances, in the order of the whole-landscape routine's sum.
   for (const RunRecord& run : runs_) {
     GyrationPatch& g = gyration_[static_cast<std::size_t>(run.patch)];
-    double sum = g.sum;
-    for (std::int32_t col = run.begin; col < run.end; ++col)
-      sum += GyrationDistance(col - g.minCol, run.row - g.minRow, g.medianCol, g.medianRow);
-    g.sum = sum;
+    g.sum = AddGyrationTerms(g.sum, run.begin - g.minCol, run.end - g.minCol, run.row - g.minRow, g.medianCol,
+                             g.medianRow);
   }
   for (std::int32_t i = 0; i < patchCount_; ++i) {
     CPatch& p = *patchPool_[static_cast<std::size_t>(i)];

@@ -11,9 +11,12 @@
 //     work per cell branches little): by the scanner's own flood fill where
 //     the order of a patch's edge cells matters (contrast) or its cells are
 //     listed (core areas), otherwise by joining runs of cells row by row and
-//     then passing over the cells in scan order; every cell keeps its patch's
-//     place, so that the radius of gyration is summed in two passes over the
-//     window, row by row as the whole-landscape routine sums it;
+//     then passing over the cells in scan order; the runs are read from the
+//     dataset's rows, whose run ends and counts of equal neighbours are
+//     worked out once for a band of windows along a row; every run (after a
+//     fill, every cell) keeps its patch's place, so that the radius of
+//     gyration is summed in two passes over the window, row by row as the
+//     whole-landscape routine sums it;
 //   - the attributes that pair patches (ENN, PROX, SIMI, CONNECT) are measured
 //     patch pair by patch pair (PatchPairDistances.h), the class adjacencies
 //     counted during the fill;
@@ -109,6 +112,15 @@ class CWindowScanner {
   void ScanByFill();
   void FillPatch(std::int32_t row, std::int32_t col);
   void ScanByRuns();
+  // The rows around the copied window, read from the dataset once for the
+  // windows that follow along the row (a band of columns): where each cell's
+  // run of one code ends, and per pair of rows the running counts of equal
+  // codes straight down and along both diagonals.
+  void PrepareRows();
+  // The equal pairs of kind k (0 straight down, 1 from upper column c to
+  // lower c + 1, 2 from upper c + 1 to lower c) of window rows (pair, pair +
+  // 1) over the window columns c in [begin, end).
+  std::int64_t EqualPairs(std::int32_t pair, int kind, std::int32_t begin, std::int32_t end) const;
   std::int32_t FindRun(std::int32_t run);
   void SortPatchesByClass();
   // The runs of each patch's cells, from the cells' labels (after a fill).
@@ -158,6 +170,15 @@ class CWindowScanner {
 
   // The scan of the current window.
   bool byRuns_ = false;
+  std::int32_t top_ = 0, left_ = 0;  // the copied window's stencil cell (0, 0) in the dataset
+  // The band of PrepareRows: its first row (-1 for none yet), first column,
+  // columns and the columns its rows are laid out with.
+  std::int32_t bandTop_ = -1, bandLeft_ = 0, bandCols_ = 0, bandStride_ = 0;
+  std::vector<std::int32_t> runEnds_;     // per window row: band column one past the cell's run
+  std::vector<std::int32_t> pairCounts_;  // per pair of window rows and kind: counts before each band column
+  // Per window row: the first band column from the cell's on whose cell
+  // differs from the cell above or below it.
+  std::vector<std::int32_t> closedEnds_;
   std::vector<RunRecord> runs_;
   std::vector<std::int32_t> rowRuns_;  // per window row, the first of its runs
   std::vector<CellSums> runSums_;      // per patch in scan order

@@ -38,9 +38,12 @@ std::int64_t PatchCircleDiameterSq(const CPatch& patch, PatchCircleScratch& scra
   // them only the leftmost and the rightmost can lie on the hull. Taken line
   // by line they come sorted by (y, x), as the monotone chain wants them,
   // without a sort.
-  std::vector<Pt>& pts = scratch.corners;
-  pts.clear();
-  pts.reserve(static_cast<std::size_t>(2 * H + 2));
+  // Written by index into storage kept from patch to patch: at most two
+  // corners a line.
+  std::vector<Pt>& corners = scratch.corners;
+  if (corners.size() < static_cast<std::size_t>(2 * H + 2)) corners.resize(static_cast<std::size_t>(2 * H + 2));
+  Pt* const pts = corners.data();
+  std::size_t count = 0;
   for (std::int64_t k = 0; k <= H; ++k) {
     std::int64_t left = std::numeric_limits<std::int64_t>::max(), right = std::numeric_limits<std::int64_t>::min();
     for (const std::int64_t row : {k - 1, k}) {
@@ -50,21 +53,21 @@ std::int64_t PatchCircleDiameterSq(const CPatch& patch, PatchCircleScratch& scra
     }
     if (left > right) continue;
     const std::int64_t y = patch.minRow + k;
-    pts.push_back({left, y});
-    if (right != left) pts.push_back({right, y});
+    pts[count++] = {left, y};
+    if (right != left) pts[count++] = {right, y};
   }
   // Monotone chain over (y, x).
   auto cross = [](const Pt& o, const Pt& a, const Pt& b) {
     return (a.y - o.y) * (b.x - o.x) - (a.x - o.x) * (b.y - o.y);
   };
   std::vector<Pt>& hull = scratch.hull;
-  hull.resize(2 * pts.size());
+  hull.resize(2 * count);
   std::size_t k = 0;
-  for (std::size_t i = 0; i < pts.size(); ++i) {
+  for (std::size_t i = 0; i < count; ++i) {
     while (k >= 2 && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
     hull[k++] = pts[i];
   }
-  for (std::size_t i = pts.size() - 1, t = k + 1; i > 0; --i) {
+  for (std::size_t i = count - 1, t = k + 1; i > 0; --i) {
     while (k >= t && cross(hull[k - 2], hull[k - 1], pts[i - 1]) <= 0) --k;
     hull[k++] = pts[i - 1];
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "analysis/scan/CPatch.h"
 #include "analysis/scan/EdgeCellTree.h"
@@ -43,6 +44,37 @@ std::int64_t PatchPairDistances::MinDistanceSq(const CPatch& a, const CPatch& b,
   return best;
 }
 
+std::int64_t PatchPairDistances::MinDistanceSqByRow(const CPatch& a, const CPatch& b, std::int64_t cap,
+                                                     std::int64_t floor) const {
+  std::int64_t best = cap;
+  const EdgeCell* const first = b.edgeCells.data();
+  const EdgeCell* const end = first + b.edgeCells.size();
+  for (const EdgeCell& e : a.edgeCells) {
+    if (DistanceSqToBox(e.row, e.col, b) >= best) continue;
+    // Rows farther than `reach` from e's hold no cell closer than best (rows
+    // are 32-bit: beyond 2^62 every row is within reach).
+    std::int64_t lowest = std::numeric_limits<std::int64_t>::min();
+    if (best < (std::int64_t{1} << 62)) {
+      std::int64_t reach = static_cast<std::int64_t>(std::sqrt(static_cast<double>(best)));
+      while (reach > 0 && reach * reach >= best) --reach;
+      while ((reach + 1) * (reach + 1) < best) ++reach;
+      lowest = static_cast<std::int64_t>(e.row) - reach;
+    }
+    const EdgeCell* f = std::lower_bound(first, end, lowest, [](const EdgeCell& c, std::int64_t row) {
+      return c.row < row;
+    });
+    for (; f != end; ++f) {
+      const std::int64_t dr = static_cast<std::int64_t>(f->row) - e.row;
+      if (dr > 0 && dr * dr >= best) break;
+      const std::int64_t dc = static_cast<std::int64_t>(e.col) - f->col;
+      const std::int64_t d2 = dr * dr + dc * dc;
+      if (d2 < best) best = d2;
+    }
+    if (best <= floor) break;
+  }
+  return best;
+}
+
 void PatchPairDistances::Apply(const std::vector<std::shared_ptr<CPatch>>& patches, const PatchPairRequest& request,
                                std::vector<double>& joinsByCode) {
   const bool nearest = request.nearestNeighbour;
@@ -74,7 +106,9 @@ void PatchPairDistances::Apply(const std::vector<std::shared_ptr<CPatch>>& patch
       if ((same && proximity) || similarity) cap = std::max(cap, sumSq + 1);
       if (same && joins) cap = std::max(cap, joinSq + 1);
       if (cap <= 0 || BoxDistanceSq(a, b) >= cap) continue;
-      const std::int64_t d2 = MinDistanceSq(a, b, cap, same ? sameFloor : 1);
+      const std::int64_t floor = same ? sameFloor : 1;
+      const std::int64_t d2 =
+          request.edgeCellsByRow ? MinDistanceSqByRow(a, b, cap, floor) : MinDistanceSq(a, b, cap, floor);
       if (d2 >= cap) continue;
       if (same && nearest) {
         nearest_[i] = std::min(nearest_[i], d2);

@@ -33,6 +33,9 @@ struct PatchPairRequest {
   double radius = 0;              // search radius of PROX and SIMI, cell widths
   double threshold = -1;          // CONNECT threshold, cell widths
   const ITable_SquarePLX* similarityTable = nullptr;
+  // Every patch lists its edge cells by row, ascending (as a scan by rows
+  // leaves them): the cells of rows too far away are then skipped unread.
+  bool edgeCellsByRow = false;
 };
 
 class PatchPairDistances {
@@ -51,6 +54,8 @@ class PatchPairDistances {
   // when it is below `cap`; otherwise some value not below `cap`. `floor` is
   // the least distance two such patches can have.
   std::int64_t MinDistanceSq(const CPatch& a, const CPatch& b, std::int64_t cap, std::int64_t floor) const;
+  // The same, with b's edge cells listed by row.
+  std::int64_t MinDistanceSqByRow(const CPatch& a, const CPatch& b, std::int64_t cap, std::int64_t floor) const;
 
   std::vector<std::int64_t> nearest_;  // smallest squared distance per patch so far
 };

@@ -134,6 +134,10 @@ TEST_F(MovingWindowRun, ParallelSweepGivesTheWindowByWindowGridsOnRandomMaps) {
       {"circle 3, rule 4, tables", 22, 25, 5, 0.08, 0.03, 4, 1, 30, 30, true},
       {"circle 4, rule 8, tables", 20, 20, 3, 0.0, 0.05, 8, 1, 40, 60, true},
       {"square 5, rule 4", 18, 23, 6, 0.1, 0.02, 4, 0, 50, 10, false},
+      // Maps wider than the band of rows a worker reads for the windows
+      // along a row, with long runs of few classes.
+      {"square 3, rule 8, wide", 12, 300, 3, 0.05, 0.03, 8, 0, 30, 20, false},
+      {"circle 9, rule 4, wide", 26, 290, 2, 0.04, 0.01, 4, 1, 90, 5, false},
   };
   std::mt19937 rng(23);
   int number = 0;
