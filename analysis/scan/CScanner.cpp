@@ -60,6 +60,178 @@ struct StripeFindings {
   std::vector<std::int64_t> seeds;
 };
 
+// The stripes of a scan in stripes: the layer's rows cut into stripes of
+// `stripeRows` (the last one shorter), and which codes are patch cells.
+struct StripeGrid {
+  StripeGrid(const ILayer_INT32& layer, const std::int32_t* cells, std::int64_t rowStride, std::int32_t rows,
+             bool eightNeighbours, const std::vector<std::uint8_t>& backgroundCodes)
+      : codes(cells),
+        stride(rowStride),
+        firstRow(layer.GetFirstRow()),
+        endRow(layer.GetEndRow()),
+        firstCol(layer.GetFirstCol()),
+        endCol(layer.GetEndCol()),
+        stripeRows(rows),
+        eight(eightNeighbours),
+        background(backgroundCodes),
+        patchCode(backgroundCodes.size(), 0) {
+    // A patch cell: a class inside the landscape that is not background.
+    for (std::size_t k = 3; k < patchCode.size(); ++k) patchCode[k] = background[k] ? 0 : 1;
+  }
+  std::size_t Count() const { return static_cast<std::size_t>((endRow - firstRow + stripeRows - 1) / stripeRows); }
+  std::int32_t Start(std::size_t t) const { return firstRow + static_cast<std::int32_t>(t) * stripeRows; }
+  std::int32_t End(std::size_t t) const { return std::min(endRow, Start(t) + stripeRows); }
+  bool IsPatchCell(std::int32_t k) const {
+    return k > 0 && static_cast<std::size_t>(k) < patchCode.size() && patchCode[static_cast<std::size_t>(k)];
+  }
+
+  const std::int32_t* codes;
+  std::int64_t stride;
+  std::int32_t firstRow, endRow, firstCol, endCol, stripeRows;
+  bool eight;
+  const std::vector<std::uint8_t>& background;
+  std::vector<std::uint8_t> patchCode;
+};
+
+// Labels one stripe: every patch cell gets a label (the root of its patch
+// within the stripe is its first cell there); the class codes met and the
+// landscape's boundary counts go into `f`.
+void LabelStripe(const StripeGrid& g, std::size_t t, std::int32_t* labels, StripeFindings& f,
+                 ParallelProgress& rowsDone) {
+  const std::int64_t s = g.stride;
+  const std::int32_t* codes = g.codes;
+  const std::size_t bgSize = g.background.size();
+  f.firstSeen.assign(bgSize, -1);
+  f.hasPatches.assign(bgSize, 0);
+  const std::int32_t r0 = g.Start(t), r1 = g.End(t);
+  for (std::int32_t row = r0; row < r1; ++row) {
+    const std::int64_t rowStart = static_cast<std::int64_t>(row) * s;
+    const bool above = row > r0;
+    for (std::int32_t col = g.firstCol; col < g.endCol; ++col) {
+      const std::int64_t i = rowStart + col;
+      const std::int32_t k = codes[i];
+      const std::size_t m = static_cast<std::size_t>(std::llabs(static_cast<std::int64_t>(k)));
+      if (m >= bgSize || g.background[m]) {
+        if (k >= 0)
+          f.backgroundBoundaryEdges += (codes[i - s] < 0) + (codes[i + 1] < 0) + (codes[i + s] < 0) + (codes[i - 1] < 0);
+        continue;
+      }
+      if (f.firstSeen[m] < 0) f.firstSeen[m] = i;
+      if (k < 0) continue;
+      f.hasPatches[m] = 1;
+      std::int32_t root = -1;
+      auto join = [&](std::int64_t nb) {
+        if (codes[nb] != k) return;
+        const std::int32_t other = FindRoot(labels, nb);
+        if (root < 0) {
+          root = other;
+        } else if (other < root) {
+          labels[root] = other;
+          root = other;
+        } else if (other > root) {
+          labels[other] = root;
+        }
+      };
+      join(i - 1);
+      if (above) {
+        if (g.eight) join(i - s - 1);
+        join(i - s);
+        if (g.eight) join(i - s + 1);
+      }
+      labels[i] = root < 0 ? static_cast<std::int32_t>(i) : root;
+    }
+    // Every row's position, so that a stop request is seen at once.
+    rowsDone.Advance(1);
+  }
+  // Every cell straight to its root: parents are earlier cells, already
+  // pointing to theirs.
+  for (std::int32_t row = r0; row < r1; ++row) {
+    const std::int64_t rowStart = static_cast<std::int64_t>(row) * s;
+    for (std::int32_t col = g.firstCol; col < g.endCol; ++col) {
+      const std::int64_t i = rowStart + col;
+      if (g.IsPatchCell(codes[i])) labels[i] = labels[labels[i]];
+    }
+  }
+}
+
+// Patches that cross a stripe's upper edge: their roots are joined, the
+// later root pointing to the earlier, and every joined root then straight
+// to the patch's first cell.
+void JoinAcrossStripes(const StripeGrid& g, std::int32_t* labels, ParallelProgress& rowsDone) {
+  const std::int64_t s = g.stride;
+  std::vector<std::int32_t> joined;
+  auto rootOf = [&](std::int32_t x) {
+    while (labels[x] != x) x = labels[x];
+    return x;
+  };
+  for (std::size_t t = 1; t < g.Count(); ++t) {
+    const std::int64_t rowStart = static_cast<std::int64_t>(g.Start(t)) * s;
+    for (std::int32_t col = g.firstCol; col < g.endCol; ++col) {
+      const std::int64_t i = rowStart + col;
+      const std::int32_t k = g.codes[i];
+      if (!g.IsPatchCell(k)) continue;
+      for (std::int64_t nb : {i - s - 1, i - s, i - s + 1}) {
+        if ((!g.eight && nb != i - s) || g.codes[nb] != k) continue;
+        const std::int32_t a = rootOf(labels[i]), b = rootOf(labels[nb]);
+        if (a == b) continue;
+        labels[std::max(a, b)] = std::min(a, b);
+        joined.push_back(std::max(a, b));
+      }
+    }
+    rowsDone.Check();
+  }
+  for (std::int32_t r : joined) labels[r] = rootOf(r);
+}
+
+// Every cell of one stripe to its patch's first cell; the first cells are
+// the seeds, and those on the landscape's boundary are counted.
+void CollectSeeds(const StripeGrid& g, std::size_t t, std::int32_t* labels, StripeFindings& f) {
+  const std::int64_t s = g.stride;
+  const std::int32_t* codes = g.codes;
+  for (std::int32_t row = g.Start(t); row < g.End(t); ++row) {
+    const std::int64_t rowStart = static_cast<std::int64_t>(row) * s;
+    for (std::int32_t col = g.firstCol; col < g.endCol; ++col) {
+      const std::int64_t i = rowStart + col;
+      if (!g.IsPatchCell(codes[i])) continue;
+      const std::int32_t root = labels[i];
+      if (root != i) {
+        labels[i] = labels[root];
+        continue;
+      }
+      f.seeds.push_back(i);
+      if (codes[i - s] < 0 || codes[i + 1] < 0 || codes[i + s] < 0 || codes[i - 1] < 0) ++f.boundaryClassCells;
+    }
+  }
+}
+
+// The classes in the order the rows meet them, registered with the
+// landscape, and the landscape's counts; returns every stripe's seeds in
+// row order.
+std::vector<std::int64_t> RegisterFindings(std::vector<StripeFindings>& found, std::vector<std::uint8_t>& registered,
+                                           CLandscape& L) {
+  std::vector<std::pair<std::int64_t, std::size_t>> firstCells;
+  for (std::size_t m = 0; m < registered.size(); ++m) {
+    std::int64_t first = -1;
+    bool withPatches = false;
+    for (const StripeFindings& f : found) {
+      if (first < 0) first = f.firstSeen[m];
+      withPatches = withPatches || f.hasPatches[m];
+    }
+    if (first >= 0) firstCells.emplace_back(first, m);
+    registered[m] = withPatches ? 2 : 1;
+  }
+  std::sort(firstCells.begin(), firstCells.end());
+  for (const auto& [first, m] : firstCells) L.RegisterClass(static_cast<std::int32_t>(m), registered[m] == 2);
+  std::vector<std::int64_t> seeds;
+  for (StripeFindings& f : found) {
+    L.data.backgroundBoundaryEdges += static_cast<double>(f.backgroundBoundaryEdges);
+    L.data.boundaryClassCells += static_cast<double>(f.boundaryClassCells);
+    seeds.insert(seeds.end(), f.seeds.begin(), f.seeds.end());
+    std::vector<std::int64_t>().swap(f.seeds);
+  }
+  return seeds;
+}
+
 }  // namespace
 
 // Marks of the scan on one thread: the queued grid.
@@ -274,18 +446,8 @@ void CScanner::ScanRows(bool writeIds) {
 }
 
 void CScanner::ScanInStripes(bool writeIds, std::int32_t stripeRows) {
-  CLandscape& L = *landscape_;
   const ILayer_INT32& layer = *layer_;
-  const std::int32_t firstRow = layer.GetFirstRow(), endRow = layer.GetEndRow();
-  const std::int32_t firstCol = layer.GetFirstCol(), endCol = layer.GetEndCol();
-  const std::int64_t s = stride_;
-  const std::int32_t* codes = codes_;
-  const std::size_t bgSize = background_.size();
-  const bool eight = rule_ != 4;
-  // A patch cell: a class inside the landscape that is not background.
-  std::vector<std::uint8_t> patchCode(bgSize, 0);
-  for (std::size_t k = 3; k < bgSize; ++k) patchCode[k] = background_[k] ? 0 : 1;
-  auto isPatchCell = [&](std::int32_t k) { return k > 0 && static_cast<std::size_t>(k) < bgSize && patchCode[k]; };
+  const StripeGrid grid(layer, codes_, stride_, stripeRows, rule_ != 4, background_);
 
   // The labels live in the patch-ID layer, whose patch cells receive their
   // ids in the end anyway; other cells are never written. Without one, in a
@@ -293,146 +455,27 @@ void CScanner::ScanInStripes(bool writeIds, std::int32_t stripeRows) {
   std::unique_ptr<std::int32_t[]> ownLabels;
   std::int32_t* labels = ids_;
   if (!labels) {
-    ownLabels.reset(new std::int32_t[static_cast<std::size_t>(layer.GetTotalRows() * s)]);
+    ownLabels.reset(new std::int32_t[static_cast<std::size_t>(layer.GetTotalRows() * stride_)]);
     labels = ownLabels.get();
   }
-  const std::size_t stripes = static_cast<std::size_t>((endRow - firstRow + stripeRows - 1) / stripeRows);
-  std::vector<StripeFindings> found(stripes);
-  auto stripeStart = [&](std::size_t t) { return firstRow + static_cast<std::int32_t>(t) * stripeRows; };
-  auto stripeEnd = [&](std::size_t t) { return std::min(endRow, stripeStart(t) + stripeRows); };
-
-  // Each stripe: a label for every patch cell (the root of its patch within
-  // the stripe is its first cell there), the class codes met and the
-  // landscape's boundary counts.
-  ParallelProgress rowsDone(progress_.get(), firstRow);
-  ForEachBlock(stripes, 1, nullptr, [&](std::size_t first, std::size_t last) {
-    for (std::size_t t = first; t < last; ++t) {
-      StripeFindings& f = found[t];
-      f.firstSeen.assign(bgSize, -1);
-      f.hasPatches.assign(bgSize, 0);
-      const std::int32_t r0 = stripeStart(t), r1 = stripeEnd(t);
-      for (std::int32_t row = r0; row < r1; ++row) {
-        const std::int64_t rowStart = static_cast<std::int64_t>(row) * s;
-        const bool above = row > r0;
-        for (std::int32_t col = firstCol; col < endCol; ++col) {
-          const std::int64_t i = rowStart + col;
-          const std::int32_t k = codes[i];
-          const std::size_t m = static_cast<std::size_t>(std::llabs(static_cast<std::int64_t>(k)));
-          if (m >= bgSize || background_[m]) {
-            if (k >= 0)
-              f.backgroundBoundaryEdges += (codes[i - s] < 0) + (codes[i + 1] < 0) + (codes[i + s] < 0) + (codes[i - 1] < 0);
-            continue;
-          }
-          if (f.firstSeen[m] < 0) f.firstSeen[m] = i;
-          if (k < 0) continue;
-          f.hasPatches[m] = 1;
-          std::int32_t root = -1;
-          auto join = [&](std::int64_t nb) {
-            if (codes[nb] != k) return;
-            const std::int32_t other = FindRoot(labels, nb);
-            if (root < 0) {
-              root = other;
-            } else if (other < root) {
-              labels[root] = other;
-              root = other;
-            } else if (other > root) {
-              labels[other] = root;
-            }
-          };
-          join(i - 1);
-          if (above) {
-            if (eight) join(i - s - 1);
-            join(i - s);
-            if (eight) join(i - s + 1);
-          }
-          labels[i] = root < 0 ? static_cast<std::int32_t>(i) : root;
-        }
-        // Every row's position, so that a stop request is seen at once.
-        rowsDone.Advance(1);
-      }
-      // Every cell straight to its root: parents are earlier cells, already
-      // pointing to theirs.
-      for (std::int32_t row = r0; row < r1; ++row) {
-        const std::int64_t rowStart = static_cast<std::int64_t>(row) * s;
-        for (std::int32_t col = firstCol; col < endCol; ++col) {
-          const std::int64_t i = rowStart + col;
-          if (isPatchCell(codes[i])) labels[i] = labels[labels[i]];
-        }
-      }
-    }
+  std::vector<StripeFindings> found(grid.Count());
+  ParallelProgress rowsDone(progress_.get(), grid.firstRow);
+  ForEachBlock(grid.Count(), 1, nullptr, [&](std::size_t first, std::size_t last) {
+    for (std::size_t t = first; t < last; ++t) LabelStripe(grid, t, labels, found[t], rowsDone);
   });
-
-  // Patches that cross a stripe's upper edge: their roots are joined, the
-  // later root pointing to the earlier, and every joined root then straight
-  // to the patch's first cell.
-  std::vector<std::int32_t> joined;
-  auto rootOf = [&](std::int32_t x) {
-    while (labels[x] != x) x = labels[x];
-    return x;
-  };
-  for (std::size_t t = 1; t < stripes; ++t) {
-    const std::int64_t rowStart = static_cast<std::int64_t>(stripeStart(t)) * s;
-    for (std::int32_t col = firstCol; col < endCol; ++col) {
-      const std::int64_t i = rowStart + col;
-      const std::int32_t k = codes[i];
-      if (!isPatchCell(k)) continue;
-      for (std::int64_t nb : {i - s - 1, i - s, i - s + 1}) {
-        if ((!eight && nb != i - s) || codes[nb] != k) continue;
-        const std::int32_t a = rootOf(labels[i]), b = rootOf(labels[nb]);
-        if (a == b) continue;
-        labels[std::max(a, b)] = std::min(a, b);
-        joined.push_back(std::max(a, b));
-      }
-    }
-    rowsDone.Check();
-  }
-  for (std::int32_t r : joined) labels[r] = rootOf(r);
-
-  // Every cell to its patch's first cell; the first cells are the seeds.
-  ForEachBlock(stripes, 1, nullptr, [&](std::size_t first, std::size_t last) {
-    for (std::size_t t = first; t < last; ++t) {
-      StripeFindings& f = found[t];
-      for (std::int32_t row = stripeStart(t); row < stripeEnd(t); ++row) {
-        const std::int64_t rowStart = static_cast<std::int64_t>(row) * s;
-        for (std::int32_t col = firstCol; col < endCol; ++col) {
-          const std::int64_t i = rowStart + col;
-          if (!isPatchCell(codes[i])) continue;
-          const std::int32_t root = labels[i];
-          if (root != i) {
-            labels[i] = labels[root];
-            continue;
-          }
-          f.seeds.push_back(i);
-          if (codes[i - s] < 0 || codes[i + 1] < 0 || codes[i + s] < 0 || codes[i - 1] < 0) ++f.boundaryClassCells;
-        }
-      }
-    }
+  JoinAcrossStripes(grid, labels, rowsDone);
+  ForEachBlock(grid.Count(), 1, nullptr, [&](std::size_t first, std::size_t last) {
+    for (std::size_t t = first; t < last; ++t) CollectSeeds(grid, t, labels, found[t]);
     rowsDone.Check();
   });
+  const std::vector<std::int64_t> seeds = RegisterFindings(found, registered_, *landscape_);
+  FillFromSeeds(seeds, labels, writeIds, rowsDone);
+}
 
-  // The classes in the order the rows meet them, and the landscape's counts.
-  std::vector<std::pair<std::int64_t, std::size_t>> firstCells;
-  for (std::size_t m = 0; m < bgSize; ++m) {
-    std::int64_t first = -1;
-    bool withPatches = false;
-    for (const StripeFindings& f : found) {
-      if (first < 0) first = f.firstSeen[m];
-      withPatches = withPatches || f.hasPatches[m];
-    }
-    if (first >= 0) firstCells.emplace_back(first, m);
-    registered_[m] = withPatches ? 2 : 1;
-  }
-  std::sort(firstCells.begin(), firstCells.end());
-  for (const auto& [first, m] : firstCells) L.RegisterClass(static_cast<std::int32_t>(m), registered_[m] == 2);
-  std::vector<std::int64_t> seeds;
-  for (StripeFindings& f : found) {
-    L.data.backgroundBoundaryEdges += static_cast<double>(f.backgroundBoundaryEdges);
-    L.data.boundaryClassCells += static_cast<double>(f.boundaryClassCells);
-    seeds.insert(seeds.end(), f.seeds.begin(), f.seeds.end());
-    std::vector<std::int64_t>().swap(f.seeds);
-  }
-
+void CScanner::FillFromSeeds(const std::vector<std::int64_t>& seeds, std::int32_t* labels, bool writeIds,
+                             ParallelProgress& rowsDone) {
   // Every patch filled from its seed, ids in the seeds' row order.
+  const std::int64_t s = stride_;
   std::vector<std::shared_ptr<CPatch>> byId(seeds.size());
   tbb::enumerable_thread_specific<FillBuffers> buffers;
   ForEachBlock(seeds.size(), BlockFor(seeds.size(), kFillBlock), nullptr, [&](std::size_t first, std::size_t last) {
@@ -446,7 +489,7 @@ void CScanner::ScanInStripes(bool writeIds, std::int32_t stripeRows) {
     rowsDone.Check();
   });
   nextPatchId_ = static_cast<std::int32_t>(seeds.size()) + 1;
-  for (auto& patch : byId) L.AddPatch(std::move(patch));
+  for (auto& patch : byId) landscape_->AddPatch(std::move(patch));
 }
 
 template <class Marks>

@@ -29,6 +29,7 @@ namespace plx {
 
 class IModel_CAT;
 class IProgressReporter;
+class ParallelProgress;
 class IClassDISTRO;
 
 class CScanner : public IScanner {
@@ -75,6 +76,10 @@ class CScanner : public IScanner {
   void ScanRows(bool writeIds);
   // Labels in stripes, then fills the patches on the worker threads.
   void ScanInStripes(bool writeIds, std::int32_t stripeRows);
+  // The last step of the scan in stripes: every patch filled from its first
+  // cell (its seed) on the worker threads, numbered in the seeds' order.
+  void FillFromSeeds(const std::vector<std::int64_t>& seeds, std::int32_t* labels, bool writeIds,
+                     ParallelProgress& rowsDone);
   // The stripe height to scan with on the current thread count; 0 for the
   // single-thread scan.
   std::int32_t StripeRows() const;
