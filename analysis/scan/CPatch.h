@@ -10,22 +10,13 @@
 #include <memory>
 #include <vector>
 
+#include "analysis/scan/EdgeCellList.h"
+
 namespace plx {
 
 class ILayer_INT32;
 class ITable_SquarePLX;
 class IClassDISTRO;
-
-class IPatch {
- public:
-  virtual ~IPatch() = default;
-};
-
-// A cell of a patch's boundary: at least one orthogonal neighbour has another code.
-struct EdgeCell {
-  std::int32_t row;
-  std::int32_t col;
-};
 
 // A small cell record of the core-area routine: position and the cell's code.
 class CCell {
@@ -63,7 +54,9 @@ class DeviateBlock {
   std::unique_ptr<double[]> own_;
 };
 
-class CPatch : public IPatch {
+// Millions of these live at once on a fragmented map: no virtual functions,
+// the 32-bit fields side by side, the edge cells in a list of 16 bytes.
+class CPatch {
  public:
   CPatch(std::int32_t classCode, std::int32_t id, std::int32_t seedRow, std::int32_t seedCol);
 
@@ -98,12 +91,12 @@ class CPatch : public IPatch {
   std::int32_t maxCol;
   std::int32_t minRow;
   std::int32_t maxRow;
+  std::int32_t edgeCount = 0;
   double area = 0;
   double coreArea = 0;
   std::vector<double> cores;
-  std::vector<EdgeCell> edgeCells;
+  EdgeCellList edgeCells;
   DeviateBlock deviates;
-  std::int32_t edgeCount = 0;
   double shape = 0;
   double frac = 0;
   double para = 0;
