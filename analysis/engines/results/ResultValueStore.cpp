@@ -5,7 +5,7 @@
 namespace plx {
 
 namespace {
-// 4 KB first, 1 MB at most: a sample's few records stay small, a landscape's
+// 2 KB first, 512 KB at most: a sample's few records stay small, a landscape's
 // million patches take a chunk per few thousand of them.
 constexpr std::uint32_t kFirstChunk = 256;
 constexpr std::uint32_t kLargestChunk = 1u << 16;
@@ -17,7 +17,7 @@ ResultValueStore::Place ResultValueStore::Add(std::uint32_t count) {
         chunks_.empty() ? kFirstChunk : std::min<std::uint32_t>(kLargestChunk, 2 * chunks_.back().size);
     const std::uint32_t size = std::max(grown, count);
     // Default-initialised: the pages are first touched when values go in.
-    chunks_.push_back(Chunk{std::unique_ptr<ResultValue[]>(new ResultValue[size]), size, 0});
+    chunks_.push_back(Chunk{std::unique_ptr<double[]>(new double[size]), size, 0});
   }
   Chunk& chunk = chunks_.back();
   const Place at{static_cast<std::uint32_t>(chunks_.size() - 1), chunk.used};
@@ -37,7 +37,7 @@ bool ResultValueStore::Extend(const Place& at, std::uint32_t count) {
 
 std::size_t ResultValueStore::Bytes() const {
   std::size_t bytes = sizeof(*this) + chunks_.capacity() * sizeof(Chunk);
-  for (const Chunk& c : chunks_) bytes += std::size_t{c.size} * sizeof(ResultValue);
+  for (const Chunk& c : chunks_) bytes += std::size_t{c.size} * sizeof(double);
   return bytes;
 }
 
