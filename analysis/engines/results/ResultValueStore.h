@@ -38,8 +38,13 @@ class ResultValueStore {
   std::size_t Bytes() const;
 
  private:
+  // Gives a chunk's storage back where it came from.
+  struct ChunkFree {
+    std::size_t bytes = 0;
+    void operator()(double* data) const;
+  };
   struct Chunk {
-    std::unique_ptr<double[]> data;
+    std::unique_ptr<double[], ChunkFree> data;
     std::uint32_t size;
     std::uint32_t used;
   };
