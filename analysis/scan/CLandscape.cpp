@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 #include <stdexcept>
 
 #include <tbb/blocked_range.h>
@@ -555,18 +556,42 @@ void CLandscape::ProcessLandscapeLevel(double cellSize) {
 // ---------------------------------------------------------------------------
 // Deviates and percentiles within the landscape
 
-void CLandscape::MakeDeviateSlots() {
+void CLandscape::MakeDeviateSlots() { MakeDeviateSlots(std::bitset<DeviateBlock::kSlots>().set()); }
+
+void CLandscape::MakeDeviateSlots(const std::bitset<DeviateBlock::kSlots>& wanted) {
   const std::size_t from = deviatePatches_;
-  const std::size_t n = patchList.size() - from;
-  if (n == 0) return;
-  constexpr std::size_t kSlots = DeviateBlock::kSlots;
-  // Left unset here: each block of patches zeroes its own slots on a worker,
-  // so the pages are first touched in parallel.
-  deviateSlots_.emplace_back(new double[n * kSlots]);
-  double* const slots = deviateSlots_.back().get();
-  ForEachBlock(n, 4096, nullptr, [&](std::size_t first, std::size_t last) {
-    std::fill(slots + first * kSlots, slots + last * kSlots, 0.0);
-    for (std::size_t i = first; i < last; ++i) patchList[from + i]->deviates.Attach(slots + i * kSlots);
+  if (patchList.size() == from) return;
+  // A column's entries: the patches of the class lists, class after class in
+  // list order, as the derived values and the writers go through them; then
+  // one for each patch of patchList from `from` on, for a patch no class lists.
+  // The entries of patches that have slots already are never touched.
+  std::vector<std::size_t> classStart(classes.size() + 1, 0);
+  for (std::size_t c = 0; c < classes.size(); ++c) classStart[c + 1] = classStart[c] + classes[c]->patches.size();
+  const std::size_t entries = classStart.back() + (patchList.size() - from);
+  if (entries > std::numeric_limits<std::uint32_t>::max())
+    throw std::overflow_error("numeric positive overflow: too many patches");
+  auto block = std::make_unique<DeviateColumns>();
+  for (std::size_t i = 0; i < DeviateBlock::kSlots; ++i) {
+    if (!wanted.test(i)) continue;
+    double* column = static_cast<double*>(std::calloc(entries, sizeof(double)));
+    if (!column) throw std::bad_alloc();
+    block->storage.emplace_back(column);
+    block->columns[i] = column;
+  }
+  double* const* columns = block->columns.data();
+  deviateSlots_.push_back(std::move(block));
+  for (std::size_t c = 0; c < classes.size(); ++c) {
+    const std::vector<CPatch*>& members = classes[c]->patches;
+    const std::size_t start = classStart[c];
+    ForEachBlock(members.size(), 4096, nullptr, [&](std::size_t first, std::size_t last) {
+      for (std::size_t k = first; k < last; ++k)
+        members[k]->deviates.Attach(columns, static_cast<std::uint32_t>(start + k));
+    });
+  }
+  const std::size_t rest = classStart.back();
+  ForEachBlock(patchList.size() - from, 4096, nullptr, [&](std::size_t first, std::size_t last) {
+    for (std::size_t i = first; i < last; ++i)
+      patchList[from + i]->deviates.Attach(columns, static_cast<std::uint32_t>(rest + i));
   });
   deviatePatches_ = patchList.size();
 }

@@ -4,7 +4,10 @@
 // the scanner, completed by phase I (ProcessPatchLevel) and phases II and III
 // (ProcessClassAndLandscapeLevels), then read by the metric writers.
 
+#include <array>
+#include <bitset>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
@@ -71,10 +74,13 @@ class CLandscape {
   // Entries of classes, minus the background record unless withBackground.
   std::int32_t GetClassCount(bool withBackground) const;
   std::int32_t GetClassWithPatchesCount() const { return classesWithPatches; }
-  // Gives every patch its deviate and percentile slots (all 0) from one block
-  // of the landscape's, unless it has some: done before threads fill
-  // different slots of one patch at once.
+  // Gives every patch its deviate and percentile slots (all 0) in columns of
+  // the landscape's, one per slot in `wanted` (every slot without it), class
+  // after class, unless it has some: done before threads fill different slots
+  // of one patch at once. Slots not wanted stay with each patch, made on its
+  // first write.
   void MakeDeviateSlots();
+  void MakeDeviateSlots(const std::bitset<DeviateBlock::kSlots>& wanted);
   // Deviates (_LSD ids) and percentiles (_LPS ids) within the landscape.
   void ComputeDeviates(std::int32_t id);
   void ComputePercentiles(std::int32_t id);
@@ -112,9 +118,17 @@ class CLandscape {
 
   std::optional<RunSettings> settings_;
   std::unique_ptr<EdgeCellGrid> edgeGrid_;
-  // The patches' deviate slots (MakeDeviateSlots), DeviateBlock::kSlots each:
-  // a block for the patches of patchList from deviatePatches_ on at each call.
-  std::vector<std::unique_ptr<double[]>> deviateSlots_;
+  // The patches' deviate slots (MakeDeviateSlots): at each call, a column per
+  // wanted slot for the patches of patchList from deviatePatches_ on, zeroed
+  // by the system (calloc), so that untouched pages cost nothing.
+  struct FreeColumn {
+    void operator()(double* column) const { std::free(column); }
+  };
+  struct DeviateColumns {
+    std::array<double*, DeviateBlock::kSlots> columns{};
+    std::vector<std::unique_ptr<double, FreeColumn>> storage;
+  };
+  std::vector<std::unique_ptr<DeviateColumns>> deviateSlots_;
   std::size_t deviatePatches_ = 0;
   // Every patch's CONNECT joins with the later patches of its class, counted
   // by phase I's proximity searches when they reach the threshold (made,

@@ -16,16 +16,9 @@
 namespace plx {
 
 void DeviateBlock::Allocate() {
-  if (values_) return;
+  if (own_) return;
   own_.reset(new double[kSlots]);
   std::fill(own_.get(), own_.get() + kSlots, 0.0);
-  values_ = own_.get();
-}
-
-void DeviateBlock::Set(std::size_t i, double value) {
-  if (i >= kSlots) return;
-  Allocate();
-  values_[i] = value;
 }
 
 CPatch::CPatch(std::int32_t code, std::int32_t patchId, std::int32_t row, std::int32_t col)

@@ -10,22 +10,13 @@
 #include <memory>
 #include <vector>
 
+#include "analysis/scan/EdgeCellList.h"
+
 namespace plx {
 
 class ILayer_INT32;
 class ITable_SquarePLX;
 class IClassDISTRO;
-
-class IPatch {
- public:
-  virtual ~IPatch() = default;
-};
-
-// A cell of a patch's boundary: at least one orthogonal neighbour has another code.
-struct EdgeCell {
-  std::int32_t row;
-  std::int32_t col;
-};
 
 // A small cell record of the core-area routine: position and the cell's code.
 class CCell {
@@ -41,29 +32,50 @@ class CCell {
 // deviates, class percentiles, landscape deviates, landscape percentiles).
 // Every slot reads 0 until written. The millions of patches of a large map
 // carry no slots unless a derived metric is asked for, and then the landscape
-// gives them all theirs from one block (Attach); a patch on its own makes its
-// slots on the first write.
+// keeps each slot asked for in a column of its own over all its patches
+// (Attach), so that a derived value is written patch after patch along one
+// column and a slot not asked for costs nothing; a patch on its own (or a
+// slot outside the columns) makes the patch's own slots on the first write.
 class DeviateBlock {
  public:
   static constexpr std::size_t kSlots = 76;
   static constexpr std::size_t kBlock = 19;
-  double operator[](std::size_t i) const { return values_ && i < kSlots ? values_[i] : 0.0; }
-  void Set(std::size_t i, double value);
-  // Makes the block's own storage (every slot 0) unless it has slots.
-  void Allocate();
-  // Takes kSlots slots at `slots`, every one 0, unless the block has slots:
-  // the owner of the slots keeps them as long as the patch is read.
-  void Attach(double* slots) {
-    if (!values_) values_ = slots;
+  double operator[](std::size_t i) const {
+    if (i >= kSlots) return 0.0;
+    if (columns_ && columns_[i]) return columns_[i][index_];
+    return own_ ? own_[i] : 0.0;
   }
+  void Set(std::size_t i, double value) {
+    if (i >= kSlots) return;
+    if (columns_ && columns_[i]) {
+      columns_[i][index_] = value;
+      return;
+    }
+    Allocate();
+    own_[i] = value;
+  }
+  // Makes the block's own storage (every slot 0) unless it has it.
+  void Allocate();
+  // Slot i lives at columns[i][index] from now on, for every column that is
+  // not null (all kSlots of them 0 there), unless the block has slots: the
+  // owner of the columns keeps them as long as the patch is read.
+  void Attach(double* const* columns, std::uint32_t index) {
+    if (HasSlots()) return;
+    columns_ = columns;
+    index_ = index;
+  }
+  bool HasSlots() const { return columns_ || own_; }
   std::size_t size() const { return kSlots; }
 
  private:
-  double* values_ = nullptr;
+  double* const* columns_ = nullptr;
   std::unique_ptr<double[]> own_;
+  std::uint32_t index_ = 0;
 };
 
-class CPatch : public IPatch {
+// Millions of these live at once on a fragmented map: no virtual functions,
+// the 32-bit fields side by side, the edge cells in a list of 16 bytes.
+class CPatch {
  public:
   CPatch(std::int32_t classCode, std::int32_t id, std::int32_t seedRow, std::int32_t seedCol);
 
@@ -98,12 +110,12 @@ class CPatch : public IPatch {
   std::int32_t maxCol;
   std::int32_t minRow;
   std::int32_t maxRow;
+  std::int32_t edgeCount = 0;
   double area = 0;
   double coreArea = 0;
   std::vector<double> cores;
-  std::vector<EdgeCell> edgeCells;
+  EdgeCellList edgeCells;
   DeviateBlock deviates;
-  std::int32_t edgeCount = 0;
   double shape = 0;
   double frac = 0;
   double para = 0;

@@ -561,9 +561,19 @@ std::shared_ptr<CPatch> CScanner::Fill(std::int32_t row, std::int32_t col, std::
       buffers.stack.pop_back();
     }
   }
-  // The edge cells are gathered apart and copied once, so that every patch
-  // holds exactly its own edge cells without the slack of a growing vector.
-  p.edgeCells.assign(edges.begin(), edges.end());
+  // The edge cells are gathered apart and copied once, beside the patch
+  // records in their pool, which lives as long as the last record cut from
+  // it: every patch holds exactly its own edge cells, without a heap block.
+  if (!edges.empty()) {
+    EdgeCell* kept;
+    try {
+      kept = static_cast<EdgeCell*>(buffers.records->allocate(edges.size() * sizeof(EdgeCell), alignof(EdgeCell)));
+    } catch (const std::bad_alloc&) {
+      throw std::runtime_error("Cannot allocate memory for new patches.");
+    }
+    std::copy(edges.begin(), edges.end(), kept);
+    p.edgeCells.Lend(kept, edges.size());
+  }
   p.contig = contig;
   p.likeAdjacencies = like;
   p.edgeCount = edgeCount;

@@ -1,5 +1,6 @@
 #include "analysis/engines/metrics/CPLX_Analyst.h"
 
+#include <bitset>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "analysis/scan/CClass.h"
 #include "analysis/scan/CLandscape.h"
 #include "analysis/scan/CPatch.h"
+#include "analysis/scan/PatchDeviates.h"
 #include "model/IClassDescriptor.h"
 #include "model/ITable_ClassDescriptors.h"
 #include "core/IModel_CAT.h"
@@ -152,9 +154,16 @@ void CPLX_Analyst::ComputeDerivedValues() {
     if (IsSelected(base + 3)) jobs.emplace_back([l, base] { l->ComputePercentiles(base + 3); });
   }
   if (jobs.empty()) return;
-  // The blocks are made before the jobs start, so that no two jobs make the
-  // block of one patch at once.
-  landscape_->MakeDeviateSlots();
+  // The slots are made before the jobs start, so that no two jobs make the
+  // slots of one patch at once: a column for each selected derived metric.
+  std::bitset<DeviateBlock::kSlots> wanted;
+  for (int base : kDerivedBase)
+    for (int block = 0; block < 4; ++block) {
+      if (!IsSelected(base + block)) continue;
+      const DeviateTarget t = FindDeviateTarget(base + block);
+      if (t.block >= 0 && t.slot >= 0 && t.Index() < DeviateBlock::kSlots) wanted.set(t.Index());
+    }
+  landscape_->MakeDeviateSlots(wanted);
   ForEachBlock(jobs.size(), 1, nullptr, [&](std::size_t first, std::size_t last) {
     for (std::size_t i = first; i < last; ++i) {
       ThrowIfStopRequested();

@@ -70,7 +70,9 @@ std::shared_ptr<IResultsetSTD> MakeResultsetSTD(int runId, const std::wstring& n
 }
 
 CResultsetSTD::CResultsetSTD(int runId, const std::wstring& name, int neighbourRule)
-    : run_id_(runId), name_(name), neighbour_rule_(neighbourRule) {}
+    : run_id_(runId), name_(name), neighbour_rule_(neighbourRule) {
+  Intern(Layout());
+}
 
 CResultsetSTD::~CResultsetSTD() {
   // The grid goes with every file of its format (a header beside the data).
@@ -91,13 +93,36 @@ CResultsetSTD::Record& CResultsetSTD::OpenRecord(int scope, int record) {
   return *last_record_;
 }
 
-CResultsetSTD::Values CResultsetSTD::ValuesOf(const Record& record) const {
-  if (record.count == 0) return Values{nullptr, nullptr};
-  const StoredValue* first = store_.At(record.place);
-  return Values{first, first + record.count};
+CResultsetSTD::StoredValue CResultsetSTD::ValueAt(const Record& record, std::size_t k) const {
+  const Key& key = KeysOf(record)[k];
+  return StoredValue{key.metricId, key.type, store_.At(record.place)[k]};
 }
 
-CResultsetSTD::StoredValue* CResultsetSTD::Grow(Record& record) {
+std::uint32_t CResultsetSTD::Intern(const Layout& keys) {
+  const auto found = layout_ids_.find(keys);
+  if (found != layout_ids_.end()) return found->second;
+  const auto id = static_cast<std::uint32_t>(layouts_.size());
+  layouts_.push_back(&layout_ids_.emplace(keys, id).first->first);
+  return id;
+}
+
+std::uint32_t CResultsetSTD::WithKey(std::uint32_t from, const Key& key) {
+  const auto step = std::make_tuple(from, key.metricId, key.type);
+  const auto known = layout_steps_.find(step);
+  if (known != layout_steps_.end()) return known->second;
+  Layout keys = *layouts_[from];
+  const auto at = std::lower_bound(keys.begin(), keys.end(), key.metricId,
+                                   [](const Key& k, int id) { return k.metricId < id; });
+  if (at != keys.end() && at->metricId == key.metricId)
+    *at = key;
+  else
+    keys.insert(at, key);
+  const std::uint32_t to = Intern(keys);
+  layout_steps_.emplace(step, to);
+  return to;
+}
+
+double* CResultsetSTD::Grow(Record& record) {
   if (store_.Extend(record.place, record.count)) return store_.At(record.place);
   // Only the record written last can grow where it is: any other moves to the
   // end, and once more would be left behind than kept, all are stored afresh.
@@ -130,23 +155,19 @@ void CResultsetSTD::Compact() {
 
 void CResultsetSTD::Store(int scope, int record, int metricId, int type, double value) {
   Record& r = OpenRecord(scope, record);
-  const StoredValue stored{metricId, type, value};
-  if (r.count > 0) {
-    StoredValue* values = store_.At(r.place);
-    StoredValue* const end = values + r.count;
-    StoredValue* const at = std::lower_bound(values, end, metricId,
-                                             [](const StoredValue& v, int id) { return v.metricId < id; });
-    if (at != end && at->metricId == metricId) {
-      *at = stored;
-      return;
-    }
+  const Layout& keys = KeysOf(r);
+  const std::size_t k = static_cast<std::size_t>(
+      std::lower_bound(keys.begin(), keys.end(), metricId, [](const Key& key, int id) { return key.metricId < id; }) -
+      keys.begin());
+  if (k < keys.size() && keys[k].metricId == metricId) {
+    if (keys[k].type != type) r.layout = WithKey(r.layout, Key{metricId, type});
+    store_.At(r.place)[k] = value;
+    return;
   }
-  StoredValue* const values = Grow(r);
-  StoredValue* const end = values + r.count;
-  StoredValue* const at = std::lower_bound(values, end, metricId,
-                                           [](const StoredValue& v, int id) { return v.metricId < id; });
-  std::move_backward(at, end, end + 1);
-  *at = stored;
+  r.layout = WithKey(r.layout, Key{metricId, type});
+  double* const values = Grow(r);
+  std::move_backward(values + k, values + r.count, values + r.count + 1);
+  values[k] = value;
   ++r.count;
   if (scope > 0 && record > 0) has_patch_ = true;
   if (scope > 0 && record < 0) has_class_ = true;
@@ -163,10 +184,19 @@ void CResultsetSTD::PutBatch(ResultBatch& batch) {
       for (std::size_t i = 0; i < r.count; ++i) Store(r.scope, r.record, values[i].metricId, values[i].type, values[i].value);
       continue;
     }
+    // Mostly the layout of the record before.
+    Layout& keys = batch_keys_;
+    keys.resize(r.count);
+    for (std::size_t i = 0; i < r.count; ++i) keys[i] = Key{values[i].metricId, values[i].type};
     Record stored;
     stored.count = static_cast<std::uint32_t>(r.count);
+    stored.layout = last_batch_layout_ < layouts_.size() && *layouts_[last_batch_layout_] == keys
+                        ? last_batch_layout_
+                        : Intern(keys);
+    last_batch_layout_ = stored.layout;
     stored.place = store_.Add(stored.count);
-    std::copy_n(values, r.count, store_.At(stored.place));
+    double* const numbers = store_.At(stored.place);
+    for (std::size_t i = 0; i < r.count; ++i) numbers[i] = values[i].value;
     records.emplace_hint(records.end(), r.record, stored);
     if (r.scope > 0 && r.record > 0) has_patch_ = true;
     if (r.scope > 0 && r.record < 0) has_class_ = true;
@@ -197,19 +227,21 @@ void CResultsetSTD::PutCount(int scope, int record, int metricId, int value) {
   Store(scope, record, metricId, RESULT_COUNT, static_cast<double>(value));
 }
 
-const CResultsetSTD::StoredValue* CResultsetSTD::FindIn(const Record& record, int metricId) const {
-  const Values values = ValuesOf(record);
-  const auto at = std::lower_bound(values.begin(), values.end(), metricId,
-                                   [](const StoredValue& v, int id) { return v.metricId < id; });
-  return at != values.end() && at->metricId == metricId ? &*at : nullptr;
+bool CResultsetSTD::FindIn(const Record& record, int metricId, StoredValue& out) const {
+  const Layout& keys = KeysOf(record);
+  const auto at =
+      std::lower_bound(keys.begin(), keys.end(), metricId, [](const Key& key, int id) { return key.metricId < id; });
+  if (at == keys.end() || at->metricId != metricId) return false;
+  out = ValueAt(record, static_cast<std::size_t>(at - keys.begin()));
+  return true;
 }
 
-const CResultsetSTD::StoredValue* CResultsetSTD::Find(int scope, int record, int metricId) const {
+bool CResultsetSTD::Find(int scope, int record, int metricId, StoredValue& out) const {
   const auto s = values_.find(scope);
-  if (s == values_.end()) return nullptr;
+  if (s == values_.end()) return false;
   const auto r = s->second.find(record);
-  if (r == s->second.end()) return nullptr;
-  return FindIn(r->second, metricId);
+  if (r == s->second.end()) return false;
+  return FindIn(r->second, metricId, out);
 }
 
 double CResultsetSTD::NumericOf(const StoredValue& v) {
@@ -268,16 +300,16 @@ std::vector<int> CResultsetSTD::GetMetricIds(int scope, int record) const {
   if (s == values_.end()) return ids;
   const auto r = s->second.find(record);
   if (r == s->second.end()) return ids;
-  const Values values = ValuesOf(r->second);
-  ids.reserve(values.size());
-  for (const auto& m : values) ids.push_back(m.metricId);
+  const Layout& keys = KeysOf(r->second);
+  ids.reserve(keys.size());
+  for (const Key& key : keys) ids.push_back(key.metricId);
   return ids;
 }
 
 std::wstring CResultsetSTD::FormatValue(int scope, int record, int metricId) const {
   try {
-    const StoredValue* v = Find(scope, record, metricId);
-    return v ? FormatStored(*v) : L"R_ERR";
+    StoredValue v;
+    return Find(scope, record, metricId, v) ? FormatStored(v) : L"R_ERR";
   } catch (...) {
     return L"ERR";
   }
@@ -288,7 +320,8 @@ std::map<int, double> CResultsetSTD::GetMetricValues(bool classFlag, int metricI
   if (!classFlag) {
     for (const auto& s : values_) {
       for (const auto& r : s.second) {
-        if (const StoredValue* v = FindIn(r.second, metricId)) result.emplace(r.first, NumericOf(*v));
+        StoredValue v;
+        if (FindIn(r.second, metricId, v)) result.emplace(r.first, NumericOf(v));
       }
     }
     return result;
@@ -297,7 +330,8 @@ std::map<int, double> CResultsetSTD::GetMetricValues(bool classFlag, int metricI
   for (const auto& s : values_) {
     const auto r = s.second.find(-1);
     if (r == s.second.end()) continue;
-    if (const StoredValue* v = FindIn(r->second, metricId)) classValues[s.first] = NumericOf(*v);
+    StoredValue v;
+    if (FindIn(r->second, metricId, v)) classValues[s.first] = NumericOf(v);
   }
   // A class without a value leaves its patches out (they have none, which
   // is not 0), and the class record itself is no patch.
@@ -354,6 +388,9 @@ std::size_t CResultsetSTD::MemoryBytes() const {
       bytes += kMapNode + sizeof(record);
   }
   bytes += store_.Bytes();
+  for (const auto& layout : layout_ids_)
+    bytes += kMapNode + sizeof(layout) + layout.first.capacity() * sizeof(Key) + sizeof(const Layout*);
+  bytes += layout_steps_.size() * (kMapNode + sizeof(decltype(layout_steps_)::value_type));
   for (const auto& text : strings_) bytes += kMapNode + sizeof(int) + TextBytes(text.second);
   if (adjacency_) bytes += TextBytes(adjacency_->GetText());
   return bytes;
@@ -392,9 +429,9 @@ bool CResultsetSTD::WriteHeader(std::wostream& stream, int level) const {
     for (const auto& r : s.second) {
       if (!wanted(s.first, r.first) || r.second.count == 0) continue;
       bool first = true;
-      for (const auto& m : ValuesOf(r.second)) {
+      for (const Key& key : KeysOf(r.second)) {
         if (!first) stream << kSeparator;
-        stream << GetMetricAcronym(m.metricId);
+        stream << GetMetricAcronym(key.metricId);
         first = false;
       }
       stream << kLineEnd;
@@ -464,9 +501,9 @@ bool CResultsetSTD::WriteRows(std::wostream& adjacency, std::wostream& patch, st
             if (!ready[level] || entry->second.count == 0) continue;
             std::wstring& line = piece.text[level];
             bool first = true;
-            for (const StoredValue& v : ValuesOf(entry->second)) {
+            for (std::size_t k = 0; k < entry->second.count; ++k) {
               if (!first) line.append(kSeparator);
-              AppendStored(line, v);
+              AppendStored(line, ValueAt(entry->second, k));
               first = false;
             }
             line.append(kLineEnd);

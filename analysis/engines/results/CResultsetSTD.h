@@ -1,14 +1,17 @@
 #pragma once
 // The standard result set: every value of one analysed landscape or sample in
 // memory, keyed scope -> record -> metric id, each level ascending. A record
-// holds its values side by side in the set's value store, sorted by metric id
-// in 16-byte entries, so a whole landscape's patches cost little more than
-// their numbers and allocate nothing of their own.
+// holds its numbers side by side in the set's value store, 8 bytes each,
+// sorted by metric id; which metric and result type each number is, its
+// layout, the set keeps once for every record of the same layout (a whole
+// landscape's patches mostly share one). So a landscape's patches cost little
+// more than their numbers and allocate nothing of their own.
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "analysis/engines/results/CResult.h"
@@ -69,22 +72,26 @@ class CResultsetSTD : public IResultsetSTD {
   void WriteLandHeader(std::wostream& stream) const { WriteHeader(stream, 4); }
 
  private:
-  // One stored value in 16 bytes; the run id is the set's own. A code value
-  // keeps its string-table code in `value` (every int is exact as a double).
+  // One value as read: metric id, result type and number; the run id is the
+  // set's own. A code value keeps its string-table code in `value` (every int
+  // is exact as a double).
   using StoredValue = ResultValue;
-  // Where the values of one record lie in the store, ascending by metric id.
+  // What one number of a record is.
+  struct Key {
+    int metricId;
+    int type;
+    bool operator<(const Key& other) const {
+      return metricId != other.metricId ? metricId < other.metricId : type < other.type;
+    }
+    bool operator==(const Key& other) const { return metricId == other.metricId && type == other.type; }
+  };
+  // A record's keys, ascending by metric id, each id once.
+  using Layout = std::vector<Key>;
+  // Where the numbers of one record lie in the store, and their layout.
   struct Record {
     ResultValueStore::Place place;
     std::uint32_t count = 0;
-  };
-  // A record's values as a range.
-  struct Values {
-    const StoredValue* first;
-    const StoredValue* last;
-    const StoredValue* begin() const { return first; }
-    const StoredValue* end() const { return last; }
-    std::size_t size() const { return static_cast<std::size_t>(last - first); }
-    bool empty() const { return first == last; }
+    std::uint32_t layout = 0;  // the empty layout
   };
   using RecordMap = std::map<int, Record>;
   using ScopeMap = std::map<int, RecordMap>;
@@ -92,13 +99,19 @@ class CResultsetSTD : public IResultsetSTD {
   void Store(int scope, int record, int metricId, int type, double value);
   // The record under a key, made when there is none yet.
   Record& OpenRecord(int scope, int record);
-  // The stored value under a key; null when there is none.
-  const StoredValue* Find(int scope, int record, int metricId) const;
-  const StoredValue* FindIn(const Record& record, int metricId) const;
-  Values ValuesOf(const Record& record) const;
+  // The stored value under a key into `out`; false when there is none.
+  bool Find(int scope, int record, int metricId, StoredValue& out) const;
+  bool FindIn(const Record& record, int metricId, StoredValue& out) const;
+  const Layout& KeysOf(const Record& record) const { return *layouts_[record.layout]; }
+  // The record's k-th value (k below its count).
+  StoredValue ValueAt(const Record& record, std::size_t k) const;
+  // The number of the layout made of these keys, kept from now on if new.
+  std::uint32_t Intern(const Layout& keys);
+  // The layout of `from` with the key put in (in place of one of its id).
+  std::uint32_t WithKey(std::uint32_t from, const Key& key);
   // Gives the record room for one more value, moving its values to the end
   // of the store when they cannot grow where they are.
-  StoredValue* Grow(Record& record);
+  double* Grow(Record& record);
   // Stores every record's values afresh, leaving out what moved records left.
   void Compact();
   static double NumericOf(const StoredValue& v);
@@ -112,6 +125,15 @@ class CResultsetSTD : public IResultsetSTD {
   std::shared_ptr<ILayer_INFO<int>> patch_id_info_;
   ScopeMap values_;
   ResultValueStore store_;
+  // Every layout met, each once; layouts_ points at the keys of layout_ids_
+  // (map keys never move), the first the empty layout.
+  std::map<Layout, std::uint32_t> layout_ids_;
+  std::vector<const Layout*> layouts_;
+  // A layout with one key put in: the layout it becomes.
+  std::map<std::tuple<std::uint32_t, int, int>, std::uint32_t> layout_steps_;
+  // PutBatch's keys of the record at hand, and the layout of the one before.
+  Layout batch_keys_;
+  std::uint32_t last_batch_layout_ = 0;
   // Values left behind by records that moved to grow.
   std::size_t abandoned_ = 0;
   std::shared_ptr<IAdjMatrix> adjacency_;

@@ -2,22 +2,34 @@
 
 #include <algorithm>
 
+#include "analysis/scan/PatchRecordAllocator.h"
+
 namespace plx {
 
 namespace {
-// 4 KB first, 1 MB at most: a sample's few records stay small, a landscape's
-// million patches take a chunk per few thousand of them.
+// 2 KB first, 2 MB at most: a sample's few records stay small, a landscape's
+// million patches take a chunk per few thousand of them. The largest chunks
+// are whole huge pages where the system offers them (the blocks of the patch
+// records), so that a landscape's values fault in a few hundred pages rather
+// than a few hundred thousand.
 constexpr std::uint32_t kFirstChunk = 256;
-constexpr std::uint32_t kLargestChunk = 1u << 16;
+constexpr std::uint32_t kLargestChunk = 1u << 18;
 }  // namespace
+
+void ResultValueStore::ChunkFree::operator()(double* data) const {
+  PatchRecordBlocks()->deallocate(data, bytes, alignof(double));
+}
 
 ResultValueStore::Place ResultValueStore::Add(std::uint32_t count) {
   if (chunks_.empty() || chunks_.back().size - chunks_.back().used < count) {
     const std::uint32_t grown =
         chunks_.empty() ? kFirstChunk : std::min<std::uint32_t>(kLargestChunk, 2 * chunks_.back().size);
     const std::uint32_t size = std::max(grown, count);
-    // Default-initialised: the pages are first touched when values go in.
-    chunks_.push_back(Chunk{std::unique_ptr<ResultValue[]>(new ResultValue[size]), size, 0});
+    // Unset: the pages are first touched when values go in.
+    const std::size_t bytes = std::size_t{size} * sizeof(double);
+    std::unique_ptr<double[], ChunkFree> data(static_cast<double*>(PatchRecordBlocks()->allocate(bytes, alignof(double))),
+                                              ChunkFree{bytes});
+    chunks_.push_back(Chunk{std::move(data), size, 0});
   }
   Chunk& chunk = chunks_.back();
   const Place at{static_cast<std::uint32_t>(chunks_.size() - 1), chunk.used};
@@ -37,7 +49,7 @@ bool ResultValueStore::Extend(const Place& at, std::uint32_t count) {
 
 std::size_t ResultValueStore::Bytes() const {
   std::size_t bytes = sizeof(*this) + chunks_.capacity() * sizeof(Chunk);
-  for (const Chunk& c : chunks_) bytes += std::size_t{c.size} * sizeof(ResultValue);
+  for (const Chunk& c : chunks_) bytes += std::size_t{c.size} * sizeof(double);
   return bytes;
 }
 

@@ -1,16 +1,15 @@
 #pragma once
-// The values of many result records in a few large chunks. A record's values
-// lie side by side in one chunk, and chunks grow with the set (the first is
-// small, each next one twice the last up to a cap), so a whole landscape's
-// patches cost one allocation per chunk, not one per patch, and a set of a few
-// records stays small.
+// The numbers of many result records in a few large chunks. A record's
+// numbers lie side by side in one chunk, and chunks grow with the set (the
+// first is small, each next one twice the last up to a cap), so a whole
+// landscape's patches cost one allocation per chunk, not one per patch, and a
+// set of a few records stays small. What each number is (its metric id and
+// result type) the set keeps apart, once for all records alike.
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-#include "analysis/engines/results/ResultBatch.h"
 
 namespace plx {
 
@@ -30,8 +29,8 @@ class ResultValueStore {
   // and one more fits after them: then that one's room is taken as well.
   bool Extend(const Place& at, std::uint32_t count);
 
-  ResultValue* At(const Place& at) { return chunks_[at.chunk].data.get() + at.first; }
-  const ResultValue* At(const Place& at) const { return chunks_[at.chunk].data.get() + at.first; }
+  double* At(const Place& at) { return chunks_[at.chunk].data.get() + at.first; }
+  const double* At(const Place& at) const { return chunks_[at.chunk].data.get() + at.first; }
 
   // The values taken so far, abandoned ones included.
   std::size_t Used() const { return used_; }
@@ -39,8 +38,13 @@ class ResultValueStore {
   std::size_t Bytes() const;
 
  private:
+  // Gives a chunk's storage back where it came from.
+  struct ChunkFree {
+    std::size_t bytes = 0;
+    void operator()(double* data) const;
+  };
   struct Chunk {
-    std::unique_ptr<ResultValue[]> data;
+    std::unique_ptr<double[], ChunkFree> data;
     std::uint32_t size;
     std::uint32_t used;
   };

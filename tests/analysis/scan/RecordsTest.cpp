@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bitset>
+
 #include "ScanTestUtil.h"
 #include "analysis/scan/CClassDISTRO.h"
 #include "analysis/scan/IAdjMatrix.h"
@@ -192,3 +194,30 @@ TEST(AdjacencyTable, AllBackgroundGivesEmptyText) {
   l.RegisterClass(2, false);
   EXPECT_EQ(l.MakeAdjacencyText(L"x"), L"");
 }
+
+namespace {
+
+// Columns only for the slots asked for, over patches of two classes added
+// alternately: every patch reads back exactly what was written to it, in a
+// column or (a slot not asked for) in slots of its own, and 0 elsewhere.
+TEST(Records, DeviateColumnsForTheWantedSlotsOnlyKeepEachPatchsValues) {
+  plx::CLandscape l(nullptr, nullptr, nullptr);
+  l.RegisterClass(3, true);
+  l.RegisterClass(5, true);
+  for (int id = 1; id <= 9; ++id) l.AddPatch(std::make_shared<plx::CPatch>(id % 2 ? 3 : 5, id, 0, id));
+  std::bitset<plx::DeviateBlock::kSlots> wanted;
+  wanted.set(0).set(40).set(75);
+  l.MakeDeviateSlots(wanted);
+  const std::size_t written[] = {0, 7, 40, 75};  // 7 is not a column
+  for (std::size_t i = 0; i < l.patchList.size(); ++i)
+    for (std::size_t slot : written) l.patchList[i]->deviates.Set(slot, 1000.0 * (i + 1) + slot);
+  for (std::size_t i = 0; i < l.patchList.size(); ++i) {
+    const plx::DeviateBlock& d = l.patchList[i]->deviates;
+    for (std::size_t slot = 0; slot < d.size(); ++slot) {
+      const bool set = slot == 0 || slot == 7 || slot == 40 || slot == 75;
+      ASSERT_EQ(d[slot], set ? 1000.0 * (i + 1) + slot : 0.0) << i << " " << slot;
+    }
+  }
+}
+
+}  // namespace

@@ -348,3 +348,56 @@ TEST(Resultset, BatchesThatComeBackToARecordOrRepeatAnId) {
 }
 
 }  // namespace
+
+namespace {
+
+// Patch records mostly share one layout of ids and types, kept once: a
+// record whose value of an id has another type (no value, a count), from its
+// batch or from a later put, keeps its own types and numbers while the
+// records around it keep theirs; and the set costs about its numbers.
+TEST(Resultset, RecordsThatShareALayoutKeepTheirOwnTypesAndNumbers) {
+  constexpr int kRecords = 4000;
+  const std::vector<int> ids = {101, 105, 110, 120, 130, 140, 150, 170};
+  auto set = plx::MakeResultsetSTD(1, L"m");
+  plx::ResultBatch batch;
+  for (int r = 1; r <= kRecords; ++r) {
+    for (int id : ids) {
+      if (id == 120 && r % 7 == 0)
+        batch.PutNoValue(3, r, id);
+      else if (id == 150 && r % 11 == 0)
+        batch.PutCount(3, r, id, -r);
+      else
+        batch.PutReal(3, r, id, r + id / 1000.0);
+    }
+    batch.Close();
+    if (r % 256 == 0 || r == kRecords) {
+      set->PutBatch(batch);
+      batch.Clear();
+    }
+  }
+  // Later puts: a real in place of a record's no value, no value in place of
+  // a real, and an id of its own for one record.
+  set->PutReal(3, 14, 120, 0.25);
+  set->PutNoValue(3, 15, 130);
+  set->PutReal(3, 16, 125, 9.5);
+  struct Case {
+    int record, id;
+    std::wstring text;
+  };
+  const Case cases[] = {
+      {7, 120, L"N/A"},           {8, 120, L"      8.1200"},  {14, 120, L"      0.2500"},
+      {21, 120, L"N/A"},          {11, 150, L"         -11"}, {12, 150, L"     12.1500"},
+      {15, 130, L"N/A"},          {16, 130, L"     16.1300"}, {16, 125, L"      9.5000"},
+      {17, 125, L"R_ERR"},        {kRecords, 170, L"   4000.1700"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(set->FormatValue(3, c.record, c.id), c.text) << c.record << " " << c.id;
+  EXPECT_EQ(set->GetMetricIds(3, 16), (std::vector<int>{101, 105, 110, 120, 125, 130, 140, 150, 170}));
+  EXPECT_EQ(set->GetMetricIds(3, 17), ids);
+  EXPECT_EQ(set->GetMetricValues(false, 120).at(7), -999.0);
+  EXPECT_EQ(set->GetMetricValues(false, 150).at(33), -33.0);
+  // 8 bytes a number, the map of records and the chunks' slack well below
+  // 100 bytes a record.
+  EXPECT_LT(set->MemoryBytes(), kRecords * ids.size() * 8 + kRecords * 100);
+}
+
+}  // namespace
