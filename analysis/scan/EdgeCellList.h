@@ -46,6 +46,7 @@ class EdgeCellList {
 
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
+  const EdgeCell* data() const { return data_; }
   const EdgeCell* begin() const { return data_; }
   const EdgeCell* end() const { return data_ + size_; }
   const EdgeCell& operator[](std::size_t i) const { return data_[i]; }
