@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 namespace plx {
 
@@ -15,19 +16,7 @@ std::uint32_t CheckedCount(std::size_t count) {
 }
 }  // namespace
 
-EdgeCellList::EdgeCellList(EdgeCellList&& other) {
-  if (other.capacity_ == 0) {
-    assign(other.begin(), other.end());
-    other.clear();
-    return;
-  }
-  data_ = other.data_;
-  size_ = other.size_;
-  capacity_ = other.capacity_;
-  other.data_ = nullptr;
-  other.size_ = 0;
-  other.capacity_ = 0;
-}
+EdgeCellList::EdgeCellList(EdgeCellList&& other) { *this = std::move(other); }
 
 EdgeCellList& EdgeCellList::operator=(const EdgeCellList& other) {
   if (this != &other) assign(other.begin(), other.end());
