@@ -18,6 +18,7 @@
 #include <wx/filename.h>
 #include <wx/button.h>
 #include <wx/grid.h>
+#include <wx/timer.h>
 #include <wx/treectrl.h>
 
 #include "analysis/engines/results/IResultStore.h"
@@ -98,6 +99,20 @@ class RunAnalysis : public RunTest {
   }
 };
 
+// Pumps until the run dialog's timer has ticked once more (and the dialog
+// has handled the tick).
+bool OneMoreTick(plx::CDLG_Run* run) {
+  int ticks = 0;
+  auto count = [&ticks](wxTimerEvent& event) {
+    ++ticks;
+    event.Skip();
+  };
+  run->Bind(wxEVT_TIMER, count);
+  const bool ticked = PumpUntil([&] { return ticks > 0; }, 10000);
+  run->Unbind(wxEVT_TIMER, count);
+  return ticked;
+}
+
 }  // namespace
 
 TEST(RunDuration, PiecesOfTheCompletionLine) {
@@ -131,10 +146,12 @@ TEST_F(RunAnalysis, TwoRastersFromRunToTheResultsTreeAndTheSavedFiles) {
     Click(run->m_BtnProceed);
     EXPECT_FALSE(run->m_BtnProceed->IsEnabled());
     EXPECT_TRUE(PumpUntil([&] { return atA.Reached(); }));
-    Pump(700);  // ticks while the first raster is about to load
+    // A tick while the first raster is about to load shows it.
+    EXPECT_TRUE(PumpUntil([&] { return run->m_CurrentFileText->GetToolTipText() == wxString(a); }, 10000));
     atA.Open();
     EXPECT_TRUE(PumpUntil([&] { return atB.Reached(); }));
-    Pump(700);  // ticks between the two rasters
+    // A tick between the two rasters shows the second.
+    EXPECT_TRUE(PumpUntil([&] { return run->m_CurrentFileText->GetToolTipText() == wxString(b); }, 10000));
     trackerOffDuringRun = !Doc()->GetChangeTracker()->IsEnabled();
     EXPECT_TRUE(TakeScreenshot("plx_gui_run_dialog.png"));
     atB.Open();
@@ -252,7 +269,7 @@ TEST_P(RunStopped, DuringTheSecondRasterKeepsTheFirstSetAndClosesWithOk) {
       Click(run->m_Cancel);
     }
     cancelGreyed = !run->m_Cancel->IsEnabled();
-    Pump(400);  // a tick while the stop waits for the engine
+    EXPECT_TRUE(OneMoreTick(run));  // a tick while the stop waits for the engine
     stillOpen = run->IsModal();
     atB.Open();
   };
@@ -409,7 +426,7 @@ TEST_F(RunAnalysis, LongPathOfTheCurrentFileLosesItsMiddleInsideTheDialog) {
   drive = [&](plx::CDLG_Run* run) {
     Click(run->m_BtnProceed);
     EXPECT_TRUE(PumpUntil([&] { return atA.Reached(); }));
-    Pump(700);
+    EXPECT_TRUE(PumpUntil([&] { return run->m_CurrentFileText->GetToolTipText() == wxString(a); }, 10000));
     shown = run->m_CurrentFileText->GetLabel();
     tip = run->m_CurrentFileText->GetToolTipText();
     right = run->m_CurrentFileText->GetPosition().x + run->m_CurrentFileText->GetBestSize().x;

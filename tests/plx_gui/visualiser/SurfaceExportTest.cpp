@@ -254,7 +254,7 @@ TEST_F(SurfaceExport, ASetWithoutAReadablePatchMapOpensNoWindow) {
     EXPECT_EQ(Boxes(), std::vector<wxString>{
                            "Error: The patch map of this result set cannot be shown, see the log window for more info."});
     EXPECT_FALSE(WxLog().Texts(wxLOG_Error).empty());
-    Pump(50);
+    Settle();
     for (wxWindow* window : wxTopLevelWindows)
       EXPECT_EQ(dynamic_cast<CPLX_VisualizerFrame*>(window), nullptr) << "a visualiser window stayed";
   }
@@ -281,7 +281,7 @@ TEST_F(SurfaceExport, TheRealViewerShowsTheSurface) {
   ASSERT_NE(frame_, nullptr);
   frame_->SetSize(wxGetDisplaySize());
   PumpUntil([this] { return frame_->GetImagePanel()->GetMapSize().x > 0; });
-  Pump(300);
+  Settle();
   Click(20, 30);
   TakeScreenshot("visualiser_real_result.png");
   frame_->GetRightPanel()->GetNotebook()->SetSelection(2);

@@ -1,0 +1,86 @@
+#pragma once
+
+// Waiting for the windows of a test, by conditions rather than by the clock.
+// Header only, like WindowManager.h: the GUI test programs include it, the
+// support library does not link the GUI.
+
+#include <dlfcn.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include <wx/app.h>
+#include <wx/gdicmn.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+namespace plxtest {
+
+// One round of the event loop: queued events, the toolkit's events, idle
+// work. Returns whether there was anything to do.
+inline bool PumpOnce() {
+  bool busy = wxTheApp->Pending() || wxTheApp->HasPendingEvents();
+  wxTheApp->ProcessPendingEvents();
+  wxTheApp->Yield(true);
+  busy = wxTheApp->ProcessIdle() || busy;
+  return busy;
+}
+
+// Pumps until cond holds or ms have passed; returns cond().
+inline bool PumpUntil(const std::function<bool()>& cond, int ms) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (!cond()) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    if (!PumpOnce()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+// Waits until the X server has handled every request this process sent, so
+// that the events they cause are queued. The GUI library keeps no call for
+// it: ask the toolkit, which the library has loaded already.
+inline void SyncDisplay() {
+  using GetDisplay = void* (*)();
+  using Sync = void (*)(void*);
+  static auto get_display = reinterpret_cast<GetDisplay>(dlsym(RTLD_DEFAULT, "gdk_display_get_default"));
+  static auto sync = reinterpret_cast<Sync>(dlsym(RTLD_DEFAULT, "gdk_display_sync"));
+  if (get_display == nullptr || sync == nullptr) return;
+  if (void* display = get_display()) sync(display);
+}
+
+// Lets the windows finish what is under way: pumps until the X server has
+// answered every request sent so far, no event waits, no window asks for
+// more idle time, and that has held over a whole frame of the toolkit's
+// drawing clock (which lays out and paints on a timer of its own). Gives up
+// after ms (a window that never rests); returns whether it settled.
+inline bool Settle(int ms = 5000) {
+  using Clock = std::chrono::steady_clock;
+  // The toolkit draws 60 frames a second at most.
+  constexpr auto kFrame = std::chrono::milliseconds(20);
+  const auto end = Clock::now() + std::chrono::milliseconds(ms);
+  auto quiet_since = Clock::now();
+  for (;;) {
+    SyncDisplay();
+    const bool busy = PumpOnce();
+    const auto now = Clock::now();
+    if (busy)
+      quiet_since = now;
+    else if (now - quiet_since >= kFrame)
+      return true;
+    if (now >= end) return false;
+    if (!busy) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+// Moves the pointer through the X server, as the user's hand would, and
+// waits until the server has it there and the windows have seen the move:
+// a click that follows lands where it was meant to.
+inline bool MovePointer(wxUIActionSimulator& simulator, const wxPoint& to) {
+  simulator.MouseMove(to);
+  const bool there = PumpUntil([&] { return wxGetMousePosition() == to; }, 5000);
+  Settle();
+  return there;
+}
+
+}  // namespace plxtest
