@@ -74,7 +74,7 @@ bool PumpUntil(const std::function<bool()>& cond, int ms = 3000);
 // more idle time, and that has held over a whole frame of the toolkit's
 // drawing clock (which lays out and paints on a timer of its own). Gives up
 // after ms (a window that never rests); returns whether it settled.
-bool Settle(int ms = 5000);
+bool Settle(int ms = 1000);
 
 CPLX_App& App();
 CPLX_MainFrame* Frame();

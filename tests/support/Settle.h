@@ -17,13 +17,24 @@
 
 namespace plxtest {
 
+// Whether the windows have an event to handle: one the GUI library queued,
+// or one from the X server that the toolkit has not handled yet. (The
+// toolkit's own count would include the library's idle handler, which
+// stays due while any window asks for idle time.)
+inline bool EventWaiting() {
+  using Pending = int (*)();
+  static auto x_events_pending = reinterpret_cast<Pending>(dlsym(RTLD_DEFAULT, "gdk_events_pending"));
+  if (wxTheApp->HasPendingEvents()) return true;
+  return x_events_pending != nullptr ? x_events_pending() != 0 : wxTheApp->Pending();
+}
+
 // One round of the event loop: queued events, the toolkit's events, idle
-// work. Returns whether there was anything to do.
+// work. Returns whether an event was waiting.
 inline bool PumpOnce() {
-  bool busy = wxTheApp->Pending() || wxTheApp->HasPendingEvents();
+  const bool busy = EventWaiting();
   wxTheApp->ProcessPendingEvents();
   wxTheApp->Yield(true);
-  busy = wxTheApp->ProcessIdle() || busy;
+  wxTheApp->ProcessIdle();
   return busy;
 }
 
@@ -50,11 +61,12 @@ inline void SyncDisplay() {
 }
 
 // Lets the windows finish what is under way: pumps until the X server has
-// answered every request sent so far, no event waits, no window asks for
-// more idle time, and that has held over a whole frame of the toolkit's
+// answered every request sent so far and no event waits, and that has held
+// over a whole frame of the toolkit's
 // drawing clock (which lays out and paints on a timer of its own). Gives up
-// after ms (a window that never rests); returns whether it settled.
-inline bool Settle(int ms = 5000) {
+// after ms (a window that never rests, as some dialogs with a blinking
+// cursor or a busy chooser do); returns whether it settled.
+inline bool Settle(int ms = 1000) {
   using Clock = std::chrono::steady_clock;
   // The toolkit draws 60 frames a second at most.
   constexpr auto kFrame = std::chrono::milliseconds(20);
