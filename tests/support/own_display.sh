@@ -13,11 +13,12 @@ shift
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/plx_window_test_XXXXXX") || exit 2
 server=
+program=
 cleanup() {
-  if [[ -n "$server" ]]; then
-    kill "$server" 2>/dev/null
-    wait "$server" 2>/dev/null
-  fi
+  for pid in $program $server; do
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+  done
   rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -36,5 +37,19 @@ if [[ ! "$number" =~ ^[0-9]+$ ]]; then
   exit 2
 fi
 
-mkdir -p "$scratch/home" "$scratch/tmp"
-env -u XAUTHORITY DISPLAY=":$number" HOME="$scratch/home" TMPDIR="$scratch/tmp" "$@"
+# Nothing of the user's desktop reaches the program: the toolkit's settings,
+# caches and runtime files live in the scratch folder or in memory, and no
+# session bus is asked for (or started) on the server's behalf.
+mkdir -p "$scratch/home" "$scratch/tmp" "$scratch/run" || exit 2
+chmod 700 "$scratch/run"
+# In the background, so that a stop request (ctest's timeout) ends the
+# program and the server at once rather than once the program has ended.
+env -u XAUTHORITY -u XDG_CONFIG_HOME -u XDG_CACHE_HOME -u XDG_DATA_HOME -u XDG_STATE_HOME \
+    -u WAYLAND_DISPLAY -u GDK_BACKEND \
+    DISPLAY=":$number" HOME="$scratch/home" TMPDIR="$scratch/tmp" XDG_RUNTIME_DIR="$scratch/run" \
+    DBUS_SESSION_BUS_ADDRESS=disabled: GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 "$@" &
+program=$!
+wait "$program"
+status=$?
+program=
+exit "$status"
