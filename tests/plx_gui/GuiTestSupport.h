@@ -70,10 +70,10 @@ DialogScript& Dialogs();
 // Pumps until cond holds or ms have passed; returns cond().
 bool PumpUntil(const std::function<bool()>& cond, int ms = 3000);
 // Lets the windows finish what is under way: pumps until the X server has
-// answered every request sent so far, no event waits, no window asks for
-// more idle time, and that has held over a whole frame of the toolkit's
-// drawing clock (which lays out and paints on a timer of its own). Gives up
-// after ms (a window that never rests); returns whether it settled.
+// answered every request sent so far and no event waits, and that has held
+// over a whole frame of the toolkit's drawing clock (which lays out and
+// paints on a timer of its own). Gives up after ms (a window that never
+// rests); returns whether it settled (see support/Settle.h).
 bool Settle(int ms = 1000);
 
 CPLX_App& App();

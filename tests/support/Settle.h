@@ -7,10 +7,13 @@
 #include <dlfcn.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <thread>
 
 #include <wx/app.h>
+#include <wx/evtloop.h>
 #include <wx/gdicmn.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
@@ -28,12 +31,28 @@ inline bool EventWaiting() {
   return x_events_pending != nullptr ? x_events_pending() != 0 : wxTheApp->Pending();
 }
 
+// Handles the toolkit's waiting events. The GUI library's yield does nothing
+// when called inside another yield, as a test is when it waits inside a
+// popup menu (which the library runs from the toolkit's events): there the
+// toolkit's own loop is turned a bounded number of rounds instead.
+inline void HandleToolkitEvents() {
+  const wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+  using Iterate = int (*)(void*, int);
+  static auto iterate = reinterpret_cast<Iterate>(dlsym(RTLD_DEFAULT, "g_main_context_iteration"));
+  if (loop == nullptr || !loop->IsYielding() || iterate == nullptr) {
+    wxTheApp->Yield(true);
+    return;
+  }
+  for (int round = 0; round < 100 && EventWaiting(); ++round) iterate(nullptr, 0);
+  iterate(nullptr, 0);  // a timer that has come due
+}
+
 // One round of the event loop: queued events, the toolkit's events, idle
 // work. Returns whether an event was waiting.
 inline bool PumpOnce() {
   const bool busy = EventWaiting();
   wxTheApp->ProcessPendingEvents();
-  wxTheApp->Yield(true);
+  HandleToolkitEvents();
   wxTheApp->ProcessIdle();
   return busy;
 }
@@ -65,22 +84,33 @@ inline void SyncDisplay() {
 // over a whole frame of the toolkit's
 // drawing clock (which lays out and paints on a timer of its own). Gives up
 // after ms (a window that never rests, as some dialogs with a blinking
-// cursor or a busy chooser do); returns whether it settled.
+// cursor or a busy chooser do); returns whether it settled. A wait that runs
+// into its limit costs the whole limit: PLX_SETTLE_TRACE=1 in the
+// environment says so on the error stream each time, to find such waits.
 inline bool Settle(int ms = 1000) {
   using Clock = std::chrono::steady_clock;
   // The toolkit draws 60 frames a second at most.
   constexpr auto kFrame = std::chrono::milliseconds(20);
+  // Rounds in a row with nothing to do, besides the frame's time: on a
+  // loaded machine this process may sleep through a whole frame between two
+  // rounds, and what the frame's drawing sent is seen only a round later.
+  constexpr int kQuietRounds = 3;
   const auto end = Clock::now() + std::chrono::milliseconds(ms);
   auto quiet_since = Clock::now();
+  int quiet_rounds = 0;
   for (;;) {
     SyncDisplay();
     const bool busy = PumpOnce();
     const auto now = Clock::now();
+    quiet_rounds = busy ? 0 : quiet_rounds + 1;
     if (busy)
       quiet_since = now;
-    else if (now - quiet_since >= kFrame)
+    else if (now - quiet_since >= kFrame && quiet_rounds >= kQuietRounds)
       return true;
-    if (now >= end) return false;
+    if (now >= end) {
+      if (std::getenv("PLX_SETTLE_TRACE")) std::fprintf(stderr, "Settle: the windows did not rest within %d ms\n", ms);
+      return false;
+    }
     if (!busy) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
 }

@@ -7,12 +7,15 @@
 // thread left behind in any case.
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cwchar>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 #include <wx/filename.h>
@@ -111,6 +114,18 @@ bool OneMoreTick(plx::CDLG_Run* run) {
   const bool ticked = PumpUntil([&] { return ticks > 0; }, 10000);
   run->Unbind(wxEVT_TIMER, count);
   return ticked;
+}
+
+// Waits until cond holds or ms have passed, handling no event meanwhile (so
+// that no timer tick of the run dialog sees what the test waits for first);
+// returns cond().
+bool WaitWithoutEvents(const std::function<bool()>& cond, int ms) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (!cond()) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
 }
 
 }  // namespace
@@ -330,7 +345,7 @@ TEST_F(RunAnalysis, CancelAfterTheLastStepBeforeATickEndsWithOkAndKeepsTheSets) 
   drive = [&](plx::CDLG_Run* run) {
     Click(run->m_BtnProceed);
     // No event is handled meanwhile, so no tick can see the end first.
-    for (int i = 0; i < 2000 && watch_.reporter->GetState() != plx::PROGRESS_FINISHED; ++i) wxMilliSleep(5);
+    WaitWithoutEvents([&] { return watch_.reporter->GetState() == plx::PROGRESS_FINISHED; }, 30000);
     EXPECT_EQ(plx::PROGRESS_FINISHED, watch_.reporter->GetState());
     Click(run->m_Cancel);
   };
@@ -350,7 +365,8 @@ TEST_F(RunAnalysis, StopRequestArrivingAfterTheEndStillClosesTheDialog) {
   bool closed = false;
   drive = [&](plx::CDLG_Run* run) {
     Click(run->m_BtnProceed);
-    for (int i = 0; i < 2000 && !(watch_.returned && !ThreadAlive(watch_.worker)); ++i) wxMilliSleep(5);
+    EXPECT_TRUE(WaitWithoutEvents([&] { return watch_.returned && !ThreadAlive(watch_.worker); }, 30000))
+        << "the engine's worker did not end";
     watch_.reporter->SetState(plx::PROGRESS_CANCEL_REQUESTED);
     EXPECT_EQ(plx::PROGRESS_CANCEL_REQUESTED, watch_.reporter->GetState());
     closed = WaitClosed(run, 5000);

@@ -296,9 +296,8 @@ TEST_F(SurfaceExport, TheRealViewerShowsTheSurface) {
   std::string window;
   PumpUntil([&] { return !(window = plxtest::WindowWithTitle(title)).empty(); }, 20000);
   ASSERT_FALSE(window.empty()) << "no viewer window titled " << title;
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   const std::string shot = std::string(PLX_GUI_SHOT_DIR) + "/plx_vis_exported_surface.png";
-  std::system(("import -window " + window + " '" + shot + "' 2>/dev/null").c_str());
+  plxtest::ShootWindowOnceStill(window, shot);
   // The viewer is this process's child: it is ended by its process id.
   const std::string pidText =
       plxtest::CommandOutput("xprop -id " + window + " _NET_WM_PID 2>/dev/null | sed 's/.*= //'");
