@@ -327,12 +327,24 @@ void RunTest::OpenItemMenu(const wxString& itemText, const std::function<void(wx
       }
     });
   };
+  // Until the menu has gone, it holds the pointer: a click that comes
+  // sooner (the next menu's) would be lost to it.
+  bool closed = false;
+  auto onClose = [&closed](wxMenuEvent& event) {
+    event.Skip();
+    closed = true;
+  };
   Results()->Bind(wxEVT_MENU_OPEN, onOpen);
+  Results()->Bind(wxEVT_MENU_CLOSE, onClose);
   wxUIActionSimulator mouse;
   plxtest::MovePointer(mouse, where);
   mouse.MouseClick(wxMOUSE_BTN_RIGHT);
   EXPECT_TRUE(PumpUntil([&] { return opened; }, 10000)) << "no context menu for " << itemText.utf8_string();
+  if (opened) {
+    EXPECT_TRUE(PumpUntil([&] { return closed; }, 10000)) << "the context menu stayed open";
+  }
   Settle();
+  Results()->Unbind(wxEVT_MENU_CLOSE, onClose);
   Results()->Unbind(wxEVT_MENU_OPEN, onOpen);
 }
 
