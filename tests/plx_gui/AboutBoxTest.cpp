@@ -31,7 +31,7 @@ Shown OpenAbout(bool screenshot) {
   Shown shown;
   Dialogs().handler = [&](wxDialog* dialog) {
     dialog->CallAfter([&, dialog] {
-      Pump(100);
+      Settle();
       shown.title = dialog->GetTitle();
       shown.name = dialog->GetName();
       auto* version = dynamic_cast<wxStaticText*>(wxWindow::FindWindowByName("wxID_VERSION", dialog));

@@ -48,7 +48,7 @@ void OpenWithArguments(std::vector<wxString> args) {
   for (auto& b : storage) argv.push_back(b.data());
   argv.push_back(nullptr);
   App().OpenFromCommandLine(static_cast<int>(args.size()), argv.data());
-  Pump(50);
+  Settle();
 }
 
 }  // namespace
@@ -233,7 +233,7 @@ TEST_F(AppStartup, SplashScreenShowsThePictureAndClosesByItselfWhileTheFrameWork
   EXPECT_TRUE(splash->HasFlag(wxFRAME_NO_TASKBAR));
   EXPECT_TRUE(splash->HasFlag(wxSIMPLE_BORDER));
   EXPECT_EQ(Frame(), wxTheApp->GetTopWindow());
-  Pump(100);
+  Settle();
   const wxRect screen = wxDisplay(splash.get()).GetGeometry();
   const wxRect rect = splash->GetScreenRect();
   EXPECT_NEAR(screen.x + screen.width / 2, rect.x + rect.width / 2, 2);

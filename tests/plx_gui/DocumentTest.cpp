@@ -36,7 +36,7 @@ class Document : public ShellTest {
  protected:
   CPLX_DocCategorical* NewDocument() {
     SendMenu(wxID_NEW);
-    Pump(30);
+    Settle();
     return CurrentDoc();
   }
 
@@ -182,7 +182,7 @@ TEST_F(Document, BadModelFileShowsTheErrorAndLeavesNoDocument) {
   const std::string before = ReadFile(file);
   Dialogs().handler = [](wxDialog*) { return static_cast<int>(wxID_OK); };
   App().GetDocManager()->CreateDocument(wxString(file.string()), wxDOC_SILENT);
-  Pump(30);
+  Settle();
   ASSERT_EQ(1u, Dialogs().seen.size());
   EXPECT_EQ("Model file cannot be loaded, please check that it exists and is a Patchlens 4 model file.",
             Dialogs().seen[0].message);
@@ -226,7 +226,7 @@ TEST_F(Document, NotificationFromAWorkerThreadIsIgnored) {
   auto tracker = plx::GetChangeTracker();
   std::thread worker([tracker] { tracker->NotifyChanged(true); });
   worker.join();
-  Pump(30);
+  Settle();
   EXPECT_FALSE(doc->IsModified());
   tracker->NotifyChanged(true);
   EXPECT_TRUE(doc->IsModified());
@@ -249,7 +249,7 @@ TEST_F(Document, ClosedDocumentLeavesNoTrackerPointingAtIt) {
   auto tracker = doc->GetChangeTracker();
   auto model = doc->GetModel();
   SendMenu(wxID_CLOSE);
-  Pump(30);
+  Settle();
   ASSERT_EQ(nullptr, CurrentDoc());
   EXPECT_NE(std::static_pointer_cast<plx::IChangeTracker>(tracker), plx::GetChangeTracker());
   EXPECT_NE(nullptr, std::dynamic_pointer_cast<CChangeTracker_NULL>(plx::GetChangeTracker()));
@@ -266,7 +266,7 @@ TEST_F(Document, ClosingLeavesATrackerThatIsNotItsOwnInPlace) {
   auto other = std::make_shared<plxtest::RecordingChangeTracker>();
   plx::SetChangeTracker(other);
   SendMenu(wxID_CLOSE);
-  Pump(30);
+  Settle();
   ASSERT_EQ(nullptr, CurrentDoc());
   EXPECT_EQ(std::static_pointer_cast<plx::IChangeTracker>(other), plx::GetChangeTracker());
   plx::SetChangeTracker(std::make_shared<CChangeTracker_NULL>());

@@ -15,6 +15,7 @@
 #include "plx_gui/CPLX_App.h"
 #include "plx_gui/CPLX_DocCategorical.h"
 #include "plx_gui/CPLX_MainFrame.h"
+#include "support/Settle.h"
 
 namespace guitest {
 
@@ -54,24 +55,9 @@ int DialogScript::Enter(wxDialog* dialog) {
   return handler(dialog);
 }
 
-void Pump(int ms) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  do {
-    wxTheApp->ProcessPendingEvents();
-    wxYield();
-    wxTheApp->ProcessIdle();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  } while (std::chrono::steady_clock::now() < end);
-}
+bool PumpUntil(const std::function<bool()>& cond, int ms) { return plxtest::PumpUntil(cond, ms); }
 
-bool PumpUntil(const std::function<bool()>& cond, int ms) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (!cond()) {
-    if (std::chrono::steady_clock::now() >= end) return false;
-    Pump(10);
-  }
-  return true;
-}
+bool Settle(int ms) { return plxtest::Settle(ms); }
 
 bool ChoosePath(wxDialog* dialog, const std::filesystem::path& path) {
   auto* files = dynamic_cast<wxFileDialog*>(dialog);
@@ -135,8 +121,8 @@ std::filesystem::path FreshDir(const std::string& name) {
 }
 
 bool TakeScreenshot(const std::string& fileName) {
-  Pump(300);
-  const std::string path = std::string(PLX_GUI_SHOT_DIR) + "/" + fileName;
+  Settle();
+  const std::string path = (std::filesystem::path(PLX_GUI_SHOT_DIR) / fileName).string();
   const std::string command = "import -window root '" + path + "' 2>/dev/null";
   return std::system(command.c_str()) == 0 && std::filesystem::exists(path);
 }
@@ -170,7 +156,7 @@ void CloseAllDocuments() {
   manager->CloseDocuments(true);
   // The next test's document starts with a log of its own.
   if (CPLX_MainFrame* frame = Frame()) frame->TakeActivityLog();
-  Pump(20);
+  Settle();
 }
 
 void ShellTest::SetUp() {
@@ -198,7 +184,7 @@ void StopShell() {
 void StartShell() {
   App().CreateDocManager();
   App().CreateMainFrame();
-  Pump(50);
+  Settle();
 }
 
 void RestartShell() {

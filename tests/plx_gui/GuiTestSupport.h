@@ -67,10 +67,14 @@ class DialogScript : public wxModalDialogHook {
 
 DialogScript& Dialogs();
 
-// Processes pending events for about ms milliseconds.
-void Pump(int ms = 50);
 // Pumps until cond holds or ms have passed; returns cond().
 bool PumpUntil(const std::function<bool()>& cond, int ms = 3000);
+// Lets the windows finish what is under way: pumps until the X server has
+// answered every request sent so far and no event waits, and that has held
+// over a whole frame of the toolkit's drawing clock (which lays out and
+// paints on a timer of its own). Gives up after ms (a window that never
+// rests); returns whether it settled (see support/Settle.h).
+bool Settle(int ms = 1000);
 
 CPLX_App& App();
 CPLX_MainFrame* Frame();
@@ -92,7 +96,8 @@ wxString ChooserFolder(wxDialog* dialog);
 std::filesystem::path FreshDir(const std::string& name);
 // The HOME folder of this test run (holds the recent-file configuration).
 std::filesystem::path HomeDir();
-// Writes the whole screen to a PNG beside the test program's build folder.
+// Writes the whole screen to a PNG beside the test program's build folder
+// (or at fileName, when that is an absolute path), once the windows settled.
 bool TakeScreenshot(const std::string& fileName);
 
 }  // namespace guitest

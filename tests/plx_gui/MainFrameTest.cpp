@@ -25,6 +25,7 @@
 #include "plx_gui/CPLX_DocCategorical.h"
 #include "plx_gui/CPLX_MainFrame.h"
 #include "plx_gui/PLX_Ids.h"
+#include "support/Settle.h"
 
 using namespace guitest;
 
@@ -172,13 +173,12 @@ class ControlKeyCounter {
   if (!counter.Installed()) return ::testing::AssertionFailure() << "no GTK key snooper";
   window->Raise();
   wxUIActionSimulator keyboard;
-  keyboard.MouseMove(window->GetScreenRect().GetPosition() + wxPoint(window->GetSize().x / 2, window->GetSize().y / 2));
-  Pump(100);
+  plxtest::MovePointer(keyboard, window->GetScreenRect().GetPosition() + wxPoint(window->GetSize().x / 2, window->GetSize().y / 2));
   keyboard.Char(key, wxMOD_CONTROL);
   // A generous limit, only so that a lost press fails instead of hanging.
   if (!PumpUntil([&] { return counter.presses > 0; }, 20000))
     return ::testing::AssertionFailure() << "ctrl+" << static_cast<char>(key) << " never reached the window";
-  Pump(100);
+  Settle();
   return ::testing::AssertionSuccess();
 }
 
@@ -266,11 +266,11 @@ TEST_F(MainFrame, ToolkitShortcutsOfTheFileCommandsDoNothing) {
     int fired = 0;
     probe->Bind(wxEVT_MENU, [&](wxCommandEvent&) { ++fired; }, wxID_HIGHEST + 1);
     probe->Show();
-    Pump(200);
+    Settle();
     EXPECT_TRUE(PressControlKey(probe, 'n'));
     EXPECT_EQ(1, fired);
     probe->Destroy();
-    Pump(100);
+    Settle();
   }
   wxWeakRef<CPLX_MainFrame> frame(Frame());
   // Without a document: New would open one, Open would show its file
@@ -356,11 +356,11 @@ TEST_F(MainFrame, ToolbarStatusBarAndTitleAreAsCreated) {
     wxMenuItem* item = Frame()->GetMenuBar()->FindItem(id);
     ASSERT_NE(nullptr, item) << help;
     gtk.select(item->GetMenuItem());
-    Pump(20);
+    Settle();
     EXPECT_EQ(help, status->GetStatusText(0));
     EXPECT_EQ("", status->GetStatusText(1)) << help;
     gtk.deselect(item->GetMenuItem());
-    Pump(20);
+    Settle();
   }
 
   // The application's style: the library's default frame style without
@@ -406,7 +406,7 @@ TEST_F(MainFrame, CloseAndNewSwapTheLogoAndTheViewWindows) {
   EXPECT_TRUE(TakeScreenshot("plx_gui_frame_document.png"));
 
   SendMenu(wxID_CLOSE);
-  Pump(30);
+  Settle();
   EXPECT_EQ(nullptr, CurrentDoc());
   EXPECT_EQ(nullptr, wxWindow::FindWindowByName("ID_TEXTCTRL_LOGGER", Frame()));
   auto* logo = dynamic_cast<wxStaticBitmap*>(Frame()->GetCentralWindow());
@@ -437,7 +437,7 @@ TEST_F(MainFrame, CancelledSavePromptKeepsFrameOpenAndWritesNoList) {
   wxWeakRef<CPLX_MainFrame> frame(Frame());
   Dialogs().handler = [](wxDialog*) { return static_cast<int>(wxID_CANCEL); };
   SendMenu(wxID_EXIT);
-  Pump(50);
+  Settle();
   ASSERT_TRUE(frame);
   EXPECT_EQ(1u, Dialogs().seen.size());
   EXPECT_EQ(doc, CurrentDoc());
@@ -462,7 +462,7 @@ TEST_F(MainFrame, RecentFileListKeepsNineAcrossARestart) {
   }
   for (const auto& f : files) {
     App().GetDocManager()->CreateDocument(wxString(f.string()), wxDOC_SILENT);
-    Pump(10);
+    Settle();
     ASSERT_NE(nullptr, CurrentDoc());
   }
   wxFileHistory* history = App().GetDocManager()->GetFileHistory();
@@ -517,7 +517,7 @@ TEST_F(MainFrame, RecentFilePathsComeBackExactlyAfterARestart) {
     WriteModelFile(dir / "written.kca");
     std::filesystem::rename(dir / "written.kca", files.back());
     App().GetDocManager()->CreateDocument(wx_path(files.back()), wxDOC_SILENT);
-    Pump(10);
+    Settle();
     ASSERT_NE(nullptr, CurrentDoc()) << name;
   }
   CloseAllDocuments();

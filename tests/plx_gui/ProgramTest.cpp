@@ -5,10 +5,13 @@
 // is no model brings up the error box instead. A picture of the window is
 // written beside the test program for a person to look at.
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -33,6 +36,31 @@ plxtest::ChildProgram StartGui(const std::vector<std::string>& args, const std::
     add.push_back("LC_ALL=C");
   }
   return plxtest::ChildProgram(args, cwd, plxtest::EnvironmentWith(drop, add));
+}
+
+// Whether the start-up's splash screen is on the screen: a window without a
+// title, of the splash picture's size (600 x 397), viewable.
+bool SplashShown() {
+  std::istringstream windows(plxtest::CommandOutput("xwininfo -root -children 2>/dev/null"));
+  for (std::string line; std::getline(windows, line);) {
+    if (line.find("(has no name)") == std::string::npos || line.find(" 600x397+") == std::string::npos) continue;
+    std::istringstream fields(line);
+    std::string id;
+    fields >> id;
+    if (plxtest::CommandOutput("xwininfo -id " + id + " 2>/dev/null").find("IsViewable") != std::string::npos)
+      return true;
+  }
+  return false;
+}
+
+// Waits up to 20 s for the splash screen to go; returns whether it went.
+bool SplashGone() {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (SplashShown()) {
+    if (std::chrono::steady_clock::now() >= give_up) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return true;
 }
 
 // Each test starts the built program and finds its window with xwininfo.
@@ -62,9 +90,9 @@ TEST_F(Program, OpensTheModelNamedByARelativePathAtStartUp) {
   ASSERT_FALSE(window.empty()) << "no window titled with the model's name (unmodified)";
   EXPECT_TRUE(WindowWithTitle("Error").empty());
   // Once the splash screen has gone, the picture shows what a user sees.
-  std::this_thread::sleep_for(std::chrono::milliseconds(2800));
+  EXPECT_TRUE(SplashGone()) << "the splash screen stayed";
   const std::string shot = std::string(PLX_GUI_SHOT_DIR) + "/plx_gui_started_with_model.png";
-  std::system(("import -window " + window + " '" + shot + "' 2>/dev/null").c_str());
+  plxtest::ShootWindowOnceStill(window, shot);
   EXPECT_TRUE(gui.Running());
   // Opening read the file and wrote nothing.
   EXPECT_EQ(before, ReadFile(root / "models" / "marsh survey.kca"));

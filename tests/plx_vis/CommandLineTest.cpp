@@ -20,7 +20,8 @@
 #include "plx_vis/ViewerCommandLine.h"
 #include "support/WindowManager.h"
 
-using vistest::Pump;
+using vistest::PumpUntil;
+using vistest::Settle;
 using vistest::ScratchDir;
 using vistest::ScriptedDialogs;
 using vistest::WriteRaster;
@@ -205,14 +206,15 @@ TEST(ViewerStartUp, OpensTheFrameWithTheFileAndKeepsTheCustomParameter) {
   EXPECT_EQ(frame->GetTitle(), "Patchlens metric surface viewer - map.tif");
   EXPECT_EQ(frame->GetSurface().width, 300u);
   // Once on screen the surface fills the canvas's width.
-  Pump(300);
   GeotiffCanvas* canvas = frame->GetCanvas();
+  PumpUntil([&] { return !canvas->IsFitPending(); }, 10000);
+  Settle();
   EXPECT_FALSE(canvas->IsFitPending());
   EXPECT_EQ(canvas->GetZoom(), canvas->GetClientSize().x / 300.0);
   EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), "Size: 300x2");
   EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1), "Size: 300x2  Range: [0.0000 - 299.0000]");
   frame->Destroy();
-  Pump();
+  Settle();
 }
 
 TEST(ViewerStartUp, UnreadableFileIsReportedThenTheEmptyFrameOpens) {
@@ -234,7 +236,7 @@ TEST(ViewerStartUp, UnreadableFileIsReportedThenTheEmptyFrameOpens) {
   EXPECT_EQ(frame->GetCanvas()->GetSurface(), nullptr);
   EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1), "");
   frame->Destroy();
-  Pump();
+  Settle();
 }
 
 // Under a window manager the frame is shown at a provisional size and given
@@ -263,10 +265,11 @@ TEST(ViewerOnScreen, ALargeSurfaceIsFittedToTheWindowItGetsAndFollowsItsResizes)
     const double width = canvas->GetZoom() * 1000.0;
     return !canvas->IsFitPending() && cw > 0 && std::abs(width - cw) <= bar + 0.001;
   };
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  do Pump(50);
-  while (!(fitted() && canvas->GetClientSize().x > 400) && std::chrono::steady_clock::now() < until);
-  Pump(300);  // whatever the window manager still does to the window
+  PumpUntil([&] { return fitted() && canvas->GetClientSize().x > 400; }, 10000);
+  // Whatever the window manager still does to the window: it gives the
+  // focus last, once it has placed the window.
+  if (plxtest::WindowManager::Managed()) PumpUntil([&] { return frame->IsActive(); }, 5000);
+  Settle();
   const int cw = canvas->GetClientSize().x;
   EXPECT_GT(cw, 400);
   EXPECT_TRUE(fitted()) << "zoom " << canvas->GetZoom() << ", client width " << cw;
@@ -274,18 +277,18 @@ TEST(ViewerOnScreen, ALargeSurfaceIsFittedToTheWindowItGetsAndFollowsItsResizes)
 
   // A smaller window: fitted again to its width.
   frame->SetSize(wxSize(640, 520));
-  const auto resized = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  do Pump(50);
-  while (!(fitted() && canvas->GetClientSize().x < cw) && std::chrono::steady_clock::now() < resized);
+  PumpUntil([&] { return fitted() && canvas->GetClientSize().x < cw; }, 10000);
   EXPECT_LT(canvas->GetClientSize().x, cw);
   EXPECT_TRUE(fitted()) << "zoom " << canvas->GetZoom() << ", client width " << canvas->GetClientSize().x;
 
   // Once the user zooms, a resize keeps the user's zoom.
   canvas->SetZoom(0.25);
+  const int smaller = canvas->GetClientSize().x;
   frame->SetSize(wxSize(800, 600));
-  Pump(300);
+  PumpUntil([&] { return canvas->GetClientSize().x != smaller; }, 10000);
+  Settle();
   EXPECT_EQ(canvas->GetZoom(), 0.25);
   EXPECT_FALSE(canvas->IsFollowingWidth());
   frame->Destroy();
-  Pump();
+  Settle();
 }

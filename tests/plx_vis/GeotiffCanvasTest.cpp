@@ -14,7 +14,8 @@
 #include "VisTestSupport.h"
 #include "plx_vis/GeotiffCanvas.h"
 
-using vistest::Pump;
+using vistest::PumpUntil;
+using vistest::Settle;
 
 namespace {
 
@@ -82,11 +83,11 @@ class CanvasTest : public ::testing::Test {
     // events reach the canvas.
     canvas->SetSurface(nullptr);
     frame->Destroy();
-    Pump(20);
+    Settle();
   }
   void ShowFrame() {
     frame->Show();
-    Pump(150);
+    Settle();
   }
   void Move(int x, int y, bool left = false) {
     wxMouseEvent e(wxEVT_MOTION);

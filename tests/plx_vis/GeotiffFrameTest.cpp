@@ -16,7 +16,8 @@
 #include "plx_vis/ColorRampDialog.h"
 #include "plx_vis/GeotiffFrame.h"
 
-using vistest::Pump;
+using vistest::PumpUntil;
+using vistest::Settle;
 using vistest::ScratchDir;
 using vistest::ScriptedDialogs;
 using vistest::WriteRaster;
@@ -39,12 +40,12 @@ class FrameTest : public ::testing::Test {
   }
   void TearDown() override {
     if (frame) frame->Destroy();
-    Pump(20);
+    Settle();
   }
   GeotiffFrame* Open(const wxString& path) {
     frame = new GeotiffFrame(nullptr, wxID_ANY, kAppTitle, path);
     frame->Show();
-    Pump(150);
+    Settle();
     return frame;
   }
   wxString Field(int i) const { return frame->GetStatusBar()->GetStatusText(i); }
@@ -72,8 +73,9 @@ TEST_F(FrameTest, FileGivenAtStartIsFittedOnceTheWindowHasItsSize) {
   // Built but not shown: the width is not known yet, the fit waits.
   EXPECT_TRUE(frame->GetCanvas()->IsFitPending());
   frame->Show();
-  Pump(200);
   GeotiffCanvas* canvas = frame->GetCanvas();
+  PumpUntil([&] { return !canvas->IsFitPending(); }, 10000);
+  Settle();
   EXPECT_FALSE(canvas->IsFitPending());
   const int cw = canvas->GetClientSize().x;
   EXPECT_GT(cw, 600);
@@ -312,7 +314,7 @@ TEST_F(FrameTest, ExitClosesTheWindow) {
   Open(map);
   wxWeakRef<wxFrame> alive(frame);
   Menu(wxID_EXIT);
-  Pump(50);
+  PumpUntil([&] { return !alive; }, 5000);
   EXPECT_FALSE(alive);
   frame = nullptr;
 }
@@ -322,16 +324,16 @@ TEST_F(FrameTest, ExitClosesTheWindow) {
 TEST_F(FrameTest, RealPointerMotionShowsTheCellValue) {
   Open(wide);
   frame->Raise();
-  Pump(100);
+  Settle();
   GeotiffCanvas* canvas = frame->GetCanvas();
   const double zoom = canvas->GetZoom();
   wxUIActionSimulator sim;
   // Cell (row 3, column 7) holds 7.
   sim.MouseMove(canvas->ClientToScreen(wxPoint(static_cast<int>(7.5 * zoom),
                                                static_cast<int>(3.5 * zoom))));
-  for (int i = 0; i < 40 && !Field(0).StartsWith("Value"); ++i) Pump(25);
+  PumpUntil([&] { return Field(0).StartsWith("Value"); }, 5000);
   EXPECT_EQ(Field(0), "Value: 7.0000  (Row: 3, Col: 7)");
   sim.MouseMove(wxPoint(1590, 1190));  // off the window
-  for (int i = 0; i < 40 && !Field(0).empty(); ++i) Pump(25);
+  PumpUntil([&] { return Field(0).empty(); }, 5000);
   EXPECT_EQ(Field(0), "");
 }

@@ -46,16 +46,6 @@ void WriteRaster(const wxString& path, int width, int height, const std::vector<
   ASSERT_EQ(err, CE_None);
 }
 
-void Pump(int ms) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  do {
-    wxTheApp->Yield(true);
-    wxTheApp->ProcessIdle();
-    wxMilliSleep(5);
-  } while (std::chrono::steady_clock::now() < end);
-  wxTheApp->Yield(true);
-}
-
 ScriptedDialogs::ScriptedDialogs(std::function<int(wxDialog*)> script)
     : m_script(std::move(script)) {
   Register();

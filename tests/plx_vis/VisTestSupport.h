@@ -1,6 +1,6 @@
 #pragma once
 // Helpers of the viewer's tests: scratch folders, GeoTIFF fixtures written
-// through GDAL, event pumping and scripted modal dialogs.
+// through GDAL, waits for the windows and scripted modal dialogs.
 
 #include <filesystem>
 #include <functional>
@@ -12,6 +12,8 @@
 #include <wx/dialog.h>
 #include <wx/modalhook.h>
 #include <wx/string.h>
+
+#include "support/Settle.h"
 
 namespace vistest {
 
@@ -36,8 +38,9 @@ class ScratchDir {
 void WriteRaster(const wxString& path, int width, int height, const std::vector<double>& values,
                  GDALDataType type = GDT_Float32, std::optional<double> no_data = std::nullopt);
 
-// Processes pending window events and idle work for about ms milliseconds.
-void Pump(int ms = 50);
+// Waits for the windows by conditions (see support/Settle.h).
+using plxtest::PumpUntil;
+using plxtest::Settle;
 
 // One modal dialog the code under test tried to show.
 struct ShownDialog {

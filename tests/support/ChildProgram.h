@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -107,6 +108,42 @@ inline std::string WaitForWindow(const ChildProgram& program, const std::string&
     window = WindowWithTitle(title);
   }
   return window;
+}
+
+// Writes a picture of X window `window` to `path` (PNG, through ImageMagick's
+// import) once the window has drawn and rests: two grabs in a row alike, and
+// more than one colour in them. Gives up after 20 s and writes the picture as
+// it is then; returns whether the window came to rest.
+inline bool ShootWindowOnceStill(const std::string& window, const std::string& path) {
+  const std::string raw = path + ".rgb";
+  const std::string grab = "import -window " + window + " -depth 8 'rgb:" + raw + "' 2>/dev/null";
+  auto read_raw = [&raw] {
+    std::string bytes;
+    if (FILE* file = std::fopen(raw.c_str(), "rb")) {
+      char buffer[65536];
+      while (size_t n = std::fread(buffer, 1, sizeof buffer, file)) bytes.append(buffer, n);
+      std::fclose(file);
+    }
+    return bytes;
+  };
+  auto one_colour = [](const std::string& rgb) {
+    for (size_t i = 3; i + 3 <= rgb.size(); i += 3)
+      if (rgb.compare(i, 3, rgb, 0, 3) != 0) return false;
+    return true;
+  };
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  std::string previous;
+  bool still = false;
+  while (!still && std::chrono::steady_clock::now() < give_up) {
+    std::remove(raw.c_str());
+    std::string bytes = std::system(grab.c_str()) == 0 ? read_raw() : std::string();
+    still = !bytes.empty() && bytes == previous && !one_colour(bytes);
+    previous = std::move(bytes);
+    if (!still) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  std::remove(raw.c_str());
+  std::remove(path.c_str());
+  return std::system(("import -window " + window + " '" + path + "' 2>/dev/null").c_str()) == 0 && still;
 }
 
 }  // namespace plxtest

@@ -67,7 +67,7 @@ TEST_F(CellPage, AModelNamingNoProbabilitySourceIsShownWithNoneAndStaysUnmodifie
   });
   ASSERT_EQ(false, ReadModelFile(file)->IsOptionSet(option::xUSE_SOURCE_PROBABILITY_NONE, 0));
   ASSERT_NE(nullptr, App().GetDocManager()->CreateDocument(file.string(), wxDOC_SILENT));
-  Pump(30);
+  Settle();
   EXPECT_TRUE(Option(option::xUSE_SOURCE_PROBABILITY_NONE));
   EXPECT_TRUE(Radio("ID_RAD_PROBABILITY_NONE")->GetValue());
   EXPECT_TRUE(On<wxCheckBox>(kCell, "ID_CHECK_KERNEL_SIMILARITY_INDEX")->GetValue());
@@ -115,7 +115,7 @@ TEST_F(CellPage, AMetricClickLeavesTheSourcesAnotherPageChanged) {
   // The analysis-parameters page picks the resistance grid and the model's
   // probability source changes, both after this page's last reload.
   View()->GetOptionsNotebook()->SetSelection(1);
-  Pump(20);
+  Settle();
   Choose(settingstest::Find<wxRadioButton>("ID_RAD_RESISTANCE_GRID", Parameters()));
   ASSERT_TRUE(Option(option::xUSE_RESISTANCE_GRID));
   Model().PutOption(option::xUSE_SOURCE_PROBABILITY_NONE, false);

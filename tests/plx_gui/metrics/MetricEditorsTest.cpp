@@ -333,7 +333,7 @@ TEST_F(MetricEditors, APageNeverReloadedWritesItsEditsAndLeavesTheLabelsAlone) {
   page->SetModel(model);
   page->Create(holder, 10257, wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN);
   holder->Show();
-  Pump(20);
+  Settle();
   Answer("150");
   Click(page->m_BtnSearchRadiusChange);
   EXPECT_EQ(150, model->GetNumericValue(numeric::pclSEARCH_RADIUS, 0));
@@ -341,7 +341,7 @@ TEST_F(MetricEditors, APageNeverReloadedWritesItsEditsAndLeavesTheLabelsAlone) {
   page->UpdateFromModel(nullptr, plx::UPDATE_HINT_ALL);
   EXPECT_EQ("Search radius is 150.00.", page->m_LblSearchRadius->GetLabel());
   holder->Destroy();
-  Pump(10);
+  Settle();
 }
 
 }  // namespace

@@ -73,11 +73,11 @@ class MetricForms : public ShellTest {
       levels[level] = notebook;
     }
     holder->Show();
-    Pump(30);
+    Settle();
   }
   void TearDown() override {
     holder->Destroy();
-    Pump(10);
+    Settle();
     ShellTest::TearDown();
   }
   wxWindow* PageOf(const PageList& page) { return Find<wxWindow>(page.name, holder); }

@@ -66,7 +66,7 @@ class MetricPagesOnScreen : public MetricsTest {
     // for the frame's passing size.
     CloseAllDocuments();
     SendMenu(wxID_NEW);
-    Pump(100);
+    Settle();
     ASSERT_NE(nullptr, View());
   }
   plxtest::WindowManager manager;
@@ -83,7 +83,7 @@ TEST_F(MetricPagesOnScreen, EveryControlOfEveryPageIsReachableInsideTheVisiblePa
     wxScrolledWindow* scrolled = ScrolledOf(panel);
     ASSERT_NE(nullptr, scrolled);
     scrolled->Scroll(0, 0);
-    Pump(20);
+    Settle();
     // The pane, its scroll bars included, lies inside the frame: none of it
     // is cut off by the window's edge.
     const wxRect pane = scrolled->GetScreenRect();

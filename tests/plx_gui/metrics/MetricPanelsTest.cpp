@@ -13,6 +13,7 @@
 #include "MetricTestSupport.h"
 #include "core/IModel_CAT.h"
 #include "plx_gui/CPLX_ViewCategorical.h"
+#include "support/Settle.h"
 
 using namespace guitest;
 using namespace metrictest;
@@ -189,13 +190,12 @@ TEST_F(MetricPanels, ARealClickOnAVisibleBoxSelectsItsMetric) {
   toolbook->SetSelection(2);
   auto* notebook = dynamic_cast<wxNotebook*>(toolbook->GetCurrentPage());
   notebook->SetSelection(notebook->FindPage(Page(p.name)));
-  Pump(60);
+  Settle();
   wxCheckBox* box = Box(p, " IDC_CHECK_PAFRAC");
   ASSERT_TRUE(box->IsShownOnScreen());
   wxUIActionSimulator mouse;
   const wxRect rect = box->GetScreenRect();
-  mouse.MouseMove(rect.GetLeft() + 8, rect.GetTop() + rect.GetHeight() / 2);
-  Pump(20);
+  plxtest::MovePointer(mouse, wxPoint(rect.GetLeft() + 8, rect.GetTop() + rect.GetHeight() / 2));
   mouse.MouseClick();
   EXPECT_TRUE(PumpUntil([&] { return Selected(10157); }));
   EXPECT_TRUE(box->GetValue());

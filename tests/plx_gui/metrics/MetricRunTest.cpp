@@ -32,7 +32,7 @@ TEST_F(MetricRun, RunWritesEverySelectionOfEveryPage) {
   for (const PageList& p : Pages())
     for (const Bound& b : p.bindings) Box(p, b.box)->SetValue(true);
   SendMenu(plx_ids::ID_MENU_RUN);
-  Pump(30);
+  Settle();
   std::size_t selected = 0;
   for (const PageList& p : Pages())
     for (const Bound& b : p.bindings) {
@@ -79,7 +79,7 @@ TEST_F(MetricRun, ASavedModelOpensWithTheSameBoxesChecked) {
   CloseAllDocuments();
 
   ASSERT_NE(nullptr, App().GetDocManager()->CreateDocument(file.string(), wxDOC_SILENT));
-  Pump(30);
+  Settle();
   for (const PageList& p : Pages())
     for (std::size_t i = 0; i < p.bindings.size(); ++i) {
       EXPECT_EQ(clicked(p, i), Box(p, p.bindings[i].box)->GetValue()) << p.name << " " << p.bindings[i].box;

@@ -57,7 +57,7 @@ TEST_F(MetricScreenshots, OnePageOfEachNotebook) {
   Show(PageNamed("ID_CPNL_CLASS_AGGREGATION"));
   auto* scrolled = On<wxScrolledWindow>("ID_CPNL_CLASS_AGGREGATION", "ID_SCROLLEDWINDOW10");
   scrolled->Scroll(scrolled->GetVirtualSize().x, 0);
-  Pump(60);
+  Settle();
   EXPECT_TRUE(On<wxWindow>("ID_CPNL_CLASS_AGGREGATION", "ID_LBL_SEARCH_RADIUS")->IsShownOnScreen());
   EXPECT_TRUE(TakeScreenshot("plx_gui_metrics_class_aggregation_right.png"));
 }

@@ -109,7 +109,7 @@ void MetricsTest::Show(const PageList& page) const {
   auto* notebook = dynamic_cast<wxNotebook*>(toolbook->GetCurrentPage());
   ASSERT_NE(nullptr, notebook);
   notebook->SetSelection(notebook->FindPage(Page(page.name)));
-  guitest::Pump(60);
+  guitest::Settle();
 }
 
 }  // namespace metrictest

@@ -29,6 +29,7 @@
 #include "plx_gui/wxGTable_Resultset.h"
 #include "run/RunTestSupport.h"
 #include "support/WindowManager.h"
+#include "support/Settle.h"
 
 using namespace guitest;
 using namespace runtest;
@@ -68,7 +69,7 @@ class ResultsTree : public RunTest {
   void ShowPage() {
     auto* toolbook = View()->GetMetricsToolbook();
     toolbook->SetSelection(toolbook->FindPage(Results()));
-    Pump(50);
+    Settle();
   }
   // Two runs of the two maps, files not saved.
   void TwoRuns() {
@@ -123,7 +124,7 @@ TEST_F(ResultsTree, GridsFollowTheSelection) {
   for (int r = 1; r < 5; ++r) EXPECT_EQ(line, patches->GetRowSize(r)) << r;
   EXPECT_EQ("      5.0000", Results()->m_GrdLandResults->GetCellValue(0, 0));
   Tree()->SelectItem(Item("RUN-001"));
-  Pump(20);
+  Settle();
   EXPECT_TRUE(GridsEmpty());
 }
 
@@ -139,14 +140,12 @@ TEST_F(ResultsTree, ARunClickLogsOneLineASetClickNoneAndASetShowsItsTooltip) {
     return Tree()->ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2));
   };
   const int before = Count(ActivityLog(), L"Clicked");
-  mouse.MouseMove(centre("RUN-007"));
-  Pump(50);
+  plxtest::MovePointer(mouse, centre("RUN-007"));
   mouse.MouseClick();
-  Pump(100);
-  mouse.MouseMove(centre("forest.asc"));
-  Pump(50);
+  Settle();
+  plxtest::MovePointer(mouse, centre("forest.asc"));
   mouse.MouseClick();
-  Pump(100);
+  Settle();
   const std::wstring log = ActivityLog();
   EXPECT_EQ(before + 1, Count(log, L"Clicked"));
   EXPECT_EQ(1, Count(log, L"Clicked: RUN id=7, name='RUN-007', checked=no"));
@@ -243,13 +242,13 @@ TEST_P(ResultsTreeOnScreen, TheGridsGetTheRoomAndTheSashMovesBothWays) {
   // the frame's passing size.
   CloseAllDocuments();
   SendMenu(wxID_NEW);
-  Pump(100);
+  Settle();
   ASSERT_NE(nullptr, View());
   TwoRuns();
   ShowPage();
   Tree()->Expand(Item("RUN-002"));
   SelectSet(SetItems("RUN-002").front());
-  Pump(100);
+  Settle();
 
   auto* outer = dynamic_cast<wxSplitterWindow*>(Frame()->GetCentralWindow());
   ASSERT_NE(nullptr, outer);
@@ -259,10 +258,10 @@ TEST_P(ResultsTreeOnScreen, TheGridsGetTheRoomAndTheSashMovesBothWays) {
   const int start = outer->GetSashPosition();
   for (int to : {start - 150, start + 150, start}) {
     outer->SetSashPosition(to);
-    Pump(50);
+    Settle();
     EXPECT_EQ(to, outer->GetSashPosition());
   }
-  Pump(100);
+  Settle();
 
   plx::CPNL_ResultsTreeCategorical* page = Results();
   wxGrid* patches = page->m_GrdPatchResults;

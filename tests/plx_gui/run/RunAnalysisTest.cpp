@@ -7,17 +7,21 @@
 // thread left behind in any case.
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cwchar>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 #include <wx/filename.h>
 #include <wx/button.h>
 #include <wx/grid.h>
+#include <wx/timer.h>
 #include <wx/treectrl.h>
 
 #include "analysis/engines/results/IResultStore.h"
@@ -98,6 +102,32 @@ class RunAnalysis : public RunTest {
   }
 };
 
+// Pumps until the run dialog's timer has ticked once more (and the dialog
+// has handled the tick).
+bool OneMoreTick(plx::CDLG_Run* run) {
+  int ticks = 0;
+  auto count = [&ticks](wxTimerEvent& event) {
+    ++ticks;
+    event.Skip();
+  };
+  run->Bind(wxEVT_TIMER, count);
+  const bool ticked = PumpUntil([&] { return ticks > 0; }, 10000);
+  run->Unbind(wxEVT_TIMER, count);
+  return ticked;
+}
+
+// Waits until cond holds or ms have passed, handling no event meanwhile (so
+// that no timer tick of the run dialog sees what the test waits for first);
+// returns cond().
+bool WaitWithoutEvents(const std::function<bool()>& cond, int ms) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (!cond()) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
 }  // namespace
 
 TEST(RunDuration, PiecesOfTheCompletionLine) {
@@ -131,10 +161,12 @@ TEST_F(RunAnalysis, TwoRastersFromRunToTheResultsTreeAndTheSavedFiles) {
     Click(run->m_BtnProceed);
     EXPECT_FALSE(run->m_BtnProceed->IsEnabled());
     EXPECT_TRUE(PumpUntil([&] { return atA.Reached(); }));
-    Pump(700);  // ticks while the first raster is about to load
+    // A tick while the first raster is about to load shows it.
+    EXPECT_TRUE(PumpUntil([&] { return run->m_CurrentFileText->GetToolTipText() == wxString(a); }, 10000));
     atA.Open();
     EXPECT_TRUE(PumpUntil([&] { return atB.Reached(); }));
-    Pump(700);  // ticks between the two rasters
+    // A tick between the two rasters shows the second.
+    EXPECT_TRUE(PumpUntil([&] { return run->m_CurrentFileText->GetToolTipText() == wxString(b); }, 10000));
     trackerOffDuringRun = !Doc()->GetChangeTracker()->IsEnabled();
     EXPECT_TRUE(TakeScreenshot("plx_gui_run_dialog.png"));
     atB.Open();
@@ -252,7 +284,7 @@ TEST_P(RunStopped, DuringTheSecondRasterKeepsTheFirstSetAndClosesWithOk) {
       Click(run->m_Cancel);
     }
     cancelGreyed = !run->m_Cancel->IsEnabled();
-    Pump(400);  // a tick while the stop waits for the engine
+    EXPECT_TRUE(OneMoreTick(run));  // a tick while the stop waits for the engine
     stillOpen = run->IsModal();
     atB.Open();
   };
@@ -313,7 +345,7 @@ TEST_F(RunAnalysis, CancelAfterTheLastStepBeforeATickEndsWithOkAndKeepsTheSets) 
   drive = [&](plx::CDLG_Run* run) {
     Click(run->m_BtnProceed);
     // No event is handled meanwhile, so no tick can see the end first.
-    for (int i = 0; i < 2000 && watch_.reporter->GetState() != plx::PROGRESS_FINISHED; ++i) wxMilliSleep(5);
+    WaitWithoutEvents([&] { return watch_.reporter->GetState() == plx::PROGRESS_FINISHED; }, 30000);
     EXPECT_EQ(plx::PROGRESS_FINISHED, watch_.reporter->GetState());
     Click(run->m_Cancel);
   };
@@ -333,7 +365,8 @@ TEST_F(RunAnalysis, StopRequestArrivingAfterTheEndStillClosesTheDialog) {
   bool closed = false;
   drive = [&](plx::CDLG_Run* run) {
     Click(run->m_BtnProceed);
-    for (int i = 0; i < 2000 && !(watch_.returned && !ThreadAlive(watch_.worker)); ++i) wxMilliSleep(5);
+    EXPECT_TRUE(WaitWithoutEvents([&] { return watch_.returned && !ThreadAlive(watch_.worker); }, 30000))
+        << "the engine's worker did not end";
     watch_.reporter->SetState(plx::PROGRESS_CANCEL_REQUESTED);
     EXPECT_EQ(plx::PROGRESS_CANCEL_REQUESTED, watch_.reporter->GetState());
     closed = WaitClosed(run, 5000);
@@ -409,7 +442,7 @@ TEST_F(RunAnalysis, LongPathOfTheCurrentFileLosesItsMiddleInsideTheDialog) {
   drive = [&](plx::CDLG_Run* run) {
     Click(run->m_BtnProceed);
     EXPECT_TRUE(PumpUntil([&] { return atA.Reached(); }));
-    Pump(700);
+    EXPECT_TRUE(PumpUntil([&] { return run->m_CurrentFileText->GetToolTipText() == wxString(a); }, 10000));
     shown = run->m_CurrentFileText->GetLabel();
     tip = run->m_CurrentFileText->GetToolTipText();
     right = run->m_CurrentFileText->GetPosition().x + run->m_CurrentFileText->GetBestSize().x;

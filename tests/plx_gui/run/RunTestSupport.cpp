@@ -29,6 +29,7 @@
 #include "plx_gui/PLX_Ids.h"
 #include "plx_gui/PNL_ResultsTreeCategorical.h"
 #include "support/WindowManager.h"
+#include "support/Settle.h"
 
 namespace runtest {
 
@@ -264,7 +265,7 @@ void RunTest::Configure(const std::wstring& base) {
   Model().SetOption(option::AUTO_SAVE_RESULTS, !base.empty());
   Model().SetString(text::OUTPUT_FOLDER_PATH, base);
   View()->OnUpdate(nullptr, nullptr);
-  Pump(20);
+  Settle();
 }
 
 void RunTest::RunCommand() { SendMenu(plx_ids::ID_MENU_RUN); }
@@ -274,7 +275,7 @@ plx::CPNL_ResultsTreeCategorical* RunTest::Results() const { return View()->GetR
 wxTreeCtrl* RunTest::Tree() const { return Results()->m_RunList; }
 
 std::wstring RunTest::ActivityLog() const {
-  Pump(50);  // records of the worker thread are shown when the loop is idle
+  Settle();  // records of the worker thread are shown when the loop is idle
   return View()->GetActivityLog()->GetValue().ToStdWstring();
 }
 
@@ -290,7 +291,7 @@ void RunTest::SelectSet(const wxString& name) {
   const wxTreeItemId item = Item(name);
   ASSERT_TRUE(item.IsOk()) << name.utf8_string();
   Tree()->SelectItem(item);
-  Pump(20);
+  Settle();
 }
 
 void RunTest::OpenItemMenu(const wxString& itemText, const std::function<void(wxMenu&)>& look,
@@ -305,7 +306,7 @@ void RunTest::OpenItemMenu(const wxString& itemText, const std::function<void(wx
   Frame()->Raise();
   if (plxtest::WindowManager::Managed())
     PumpUntil([] { return Frame()->IsActive(); }, 3000);
-  Pump(50);
+  Settle();
   wxRect rect;
   ASSERT_TRUE(Tree()->GetBoundingRect(item, rect, true));
   const wxPoint where = Tree()->ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2));
@@ -318,21 +319,32 @@ void RunTest::OpenItemMenu(const wxString& itemText, const std::function<void(wx
     opened = true;
     if (look && event.GetMenu() != nullptr) look(*event.GetMenu());
     wxTheApp->CallAfter([keys] {
-      Pump(100);
+      Settle();
       wxUIActionSimulator simulator;
       for (int key : keys) {
         simulator.Char(key);
-        Pump(30);
+        Settle();
       }
     });
   };
+  // Until the menu has gone, it holds the pointer: a click that comes
+  // sooner (the next menu's) would be lost to it.
+  bool closed = false;
+  auto onClose = [&closed](wxMenuEvent& event) {
+    event.Skip();
+    closed = true;
+  };
   Results()->Bind(wxEVT_MENU_OPEN, onOpen);
+  Results()->Bind(wxEVT_MENU_CLOSE, onClose);
   wxUIActionSimulator mouse;
-  mouse.MouseMove(where);
-  Pump(50);
+  plxtest::MovePointer(mouse, where);
   mouse.MouseClick(wxMOUSE_BTN_RIGHT);
   EXPECT_TRUE(PumpUntil([&] { return opened; }, 10000)) << "no context menu for " << itemText.utf8_string();
-  Pump(200);
+  if (opened) {
+    EXPECT_TRUE(PumpUntil([&] { return closed; }, 10000)) << "the context menu stayed open";
+  }
+  Settle();
+  Results()->Unbind(wxEVT_MENU_CLOSE, onClose);
   Results()->Unbind(wxEVT_MENU_OPEN, onOpen);
 }
 

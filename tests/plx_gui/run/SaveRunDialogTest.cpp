@@ -103,7 +103,7 @@ class SaveRunDialog : public RunTest {
     };
     ChooseFromMenu("RUN-001", 0);  // "Save ..."
     EXPECT_TRUE(PumpUntil([&] { return seenDialog; }));
-    Pump(100);
+    Settle();
     otherDialog = nullptr;
   }
   std::wstring a_, b_;
@@ -169,7 +169,7 @@ TEST_F(SaveRunDialog, LabelsNameTheFilesASaveWouldWrite) {
 
     // A long name is shown whole: the dialog makes room for it.
     d->m_TxtBasename->SetValue("valley_2010_reclassified_landcover_8_neighbours");
-    Pump(50);
+    Settle();
     for (wxStaticText* label : {d->m_StaticPatch, d->m_StaticClass, d->m_StaticLand, d->m_Statictext, d->m_StaticAdj})
       EXPECT_GE(label->GetSize().x, label->GetBestSize().x) << label->GetLabel().utf8_string();
     EXPECT_TRUE(TakeScreenshot("plx_gui_save_run_dialog.png"));
@@ -251,7 +251,7 @@ class SampledRunSaveDialog : public RunTest {
     for (std::int32_t id : {metric::pAREA, metric::cPLAND, metric::lTA}) Model().SetMetricSelected(id, true);
     Model().SetOption(option::AUTO_SAVE_RESULTS, false);
     View()->OnUpdate(nullptr, nullptr);
-    Pump(20);
+    Settle();
     RunCommand();
     ASSERT_EQ((std::vector<wxString>{"RUN-001"}), RunItems());
     ASSERT_EQ((std::vector<wxString>{"tile_0001", "tile_0002"}), SetItems("RUN-001"));
@@ -281,14 +281,14 @@ TEST_F(SampledRunSaveDialog, OffersOnlyWhatTheRunHasAndWritesNoEmptyFile) {
       EXPECT_FALSE(d->GetPathMaker()->GetSaveAdjacency());
       PickFolder(d->m_DirpickOutputFolder, target_);
       d->m_TxtBasename->SetValue("tiles");
-      Pump(50);
+      Settle();
       EXPECT_TRUE(TakeScreenshot("plx_gui_save_run_dialog_sampled.png"));
       Click(d->m_Ok);
     });
   };
   ChooseFromMenu("RUN-001", 0);  // "Save ..."
   EXPECT_TRUE(PumpUntil([&] { return seenDialog; }));
-  Pump(100);
+  Settle();
   for (const char* name : {"tiles.patch", "tiles.class", "tiles.land"})
     EXPECT_TRUE(fs::exists(target_ / name)) << name;
   EXPECT_EQ(3u, ResultFileRows(target_ / "tiles.land").size());  // header and two tiles

@@ -115,7 +115,7 @@ class UnsavedResultsOnScreen : public RunTest {
         SendMenu(wxID_EXIT);
         break;
     }
-    Pump(100);
+    Settle();
   }
   // After an exit that went through: the shell as the program starts it,
   // with a new document for the fixture to close.
@@ -124,7 +124,7 @@ class UnsavedResultsOnScreen : public RunTest {
     StartShell();
     Frame()->SetSize(wxDisplay().GetClientArea());
     SendMenu(wxID_NEW);
-    Pump(30);
+    Settle();
   }
   // The save-run dialog answered with "Save" into the target folder.
   void SaveInto(const std::string& base) {
@@ -287,7 +287,7 @@ TEST_F(UnsavedResultsOnScreen, TheQuestionShownForRealCancelsWithEscape) {
     asked.message = static_cast<wxMessageDialogBase*>(dialog)->GetMessage();
     questions.push_back(asked);
     wxTheApp->CallAfter([&] {
-      Pump(300);
+      Settle();
       shot = TakeScreenshot("plx_gui_unsaved_results_question.png");
       wxUIActionSimulator().Char(WXK_ESCAPE);
     });
@@ -295,7 +295,7 @@ TEST_F(UnsavedResultsOnScreen, TheQuestionShownForRealCancelsWithEscape) {
   };
   Close(Closing::New);
   EXPECT_TRUE(PumpUntil([&] { return !questions.empty(); }));
-  Pump(200);
+  Settle();
   EXPECT_TRUE(shot);
   EXPECT_EQ(doc, CurrentDoc());
   EXPECT_EQ(std::vector<wxString>{"RUN-001"}, RunItems());
@@ -311,7 +311,7 @@ TEST_F(UnsavedResultsOnScreen, DeleteAndDropAllAskBeforeUnsavedResultsGo) {
   replies = {wxID_NO};
   ChooseFromMenu("RUN-001", 1);  // "Save ...", "Delete ..."
   EXPECT_TRUE(PumpUntil([&] { return questions.size() == 1; }));
-  Pump(50);
+  Settle();
   EXPECT_EQ("The results of RUN-001 were never saved. Delete them?", questions[0].message);
   EXPECT_EQ("Message", questions[0].caption);
   EXPECT_EQ((std::vector<wxString>{"RUN-001", "RUN-002"}), RunItems());

@@ -33,6 +33,7 @@
 #include "plx_gui/CPNL_AnalysisParametersCategorical.h"
 #include "model/PlxIds.h"
 #include "support/FakeModel.h"
+#include "support/Settle.h"
 
 using namespace guitest;
 using namespace settingstest;
@@ -123,7 +124,7 @@ class AnalysisParameters : public SettingsTest {
   void SetUp() override {
     SettingsTest::SetUp();
     View()->GetOptionsNotebook()->SetSelection(1);
-    Pump(20);
+    Settle();
   }
   // Puts a recording model under the page and reloads it.
   RecordingModel& Recording() {
@@ -630,12 +631,11 @@ TEST_F(AnalysisParameters, RealClicksReachTheHandlers) {
   int unitX = 0, unitY = 1;
   scrolled->GetScrollPixelsPerUnit(&unitX, &unitY);
   scrolled->Scroll(0, std::max(0, y - 100) / std::max(1, unitY));
-  Pump(50);
+  Settle();
   wxUIActionSimulator mouse;
   auto click = [&](wxWindow* control) {
     const wxRect rect = control->GetScreenRect();
-    mouse.MouseMove(rect.GetLeft() + 8, rect.GetTop() + rect.GetHeight() / 2);
-    Pump(20);
+    plxtest::MovePointer(mouse, wxPoint(rect.GetLeft() + 8, rect.GetTop() + rect.GetHeight() / 2));
     mouse.MouseClick();
   };
   click(uniform);
@@ -652,15 +652,14 @@ TEST_F(AnalysisParameters, RealClicksReachTheHandlers) {
 TEST_F(AnalysisParameters, TheWheelScrollsThePageByLinesOfText) {
   auto* scrolled = OnPage<wxScrolledWindow>("ID_SCROLLEDWINDOW");
   scrolled->Scroll(0, 0);
-  Pump(20);
+  Settle();
   int unitX = 0, unitY = 0;
   scrolled->GetScrollPixelsPerUnit(&unitX, &unitY);
   EXPECT_EQ(scrolled->GetCharHeight(), unitY);
   ASSERT_GT(scrolled->GetVirtualSize().y, scrolled->GetClientSize().y + 8 * unitY) << "the page must be long";
   wxUIActionSimulator mouse;
   const wxRect pane = scrolled->GetScreenRect();
-  mouse.MouseMove(pane.x + pane.width / 2, pane.y + pane.height / 2);
-  Pump(50);
+  plxtest::MovePointer(mouse, wxPoint(pane.x + pane.width / 2, pane.y + pane.height / 2));
   // X buttons 4 and 5 are the wheel's up and down notches.
   auto notch = [&](int button) {
     const int before = scrolled->CalcUnscrolledPosition(wxPoint(0, 0)).y;
@@ -672,7 +671,7 @@ TEST_F(AnalysisParameters, TheWheelScrollsThePageByLinesOfText) {
         ", 0, 0); x.XFlush(d); x.XCloseDisplay(d)\"";
     EXPECT_EQ(0, std::system(press.c_str()));
     PumpUntil([&] { return scrolled->CalcUnscrolledPosition(wxPoint(0, 0)).y != before; }, 2000);
-    Pump(50);
+    Settle();
     return scrolled->CalcUnscrolledPosition(wxPoint(0, 0)).y - before;
   };
   const int line = scrolled->GetCharHeight();

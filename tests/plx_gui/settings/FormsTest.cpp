@@ -107,7 +107,7 @@ TEST_F(Forms, InputsPageStartsEmptyAndPassesItsEventsOn) {
 TEST_F(Forms, AnalysisPageStartsAsTheUserFirstMeetsIt) {
   auto* form = new CPNL_AnalysisParametersCategoricalBASE();
   ASSERT_TRUE(form->Create(Holder(), 10339, wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN));
-  Pump(20);
+  Settle();
   EXPECT_EQ("ID_CPNL_ANALYSIS_PARAMETERS_CATEGORICAL", form->GetName());
   EXPECT_TRUE(form->HasExtraStyle(wxWS_EX_BLOCK_EVENTS));
 
@@ -174,7 +174,7 @@ TEST_F(Forms, ClearedRadioShowsNothingCheckedAndSendsNoEvent) {
   EXPECT_FALSE(form->m_RadKsSquareXmwa->GetValue());
   form->m_Rad8CellRule->SetValue(true);
   EXPECT_TRUE(form->m_Rad8CellRule->GetValue());
-  Pump(20);
+  Settle();
   EXPECT_EQ(0, events);
 }
 

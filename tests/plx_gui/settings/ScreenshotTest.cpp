@@ -43,24 +43,24 @@ class Screenshots : public SettingsTest {
     Model().PutOption(plx::option::DO_NSTD_CLASS_LEVEL_STATS, true);
     Model().PutString(plx::text::OUTPUT_FOLDER_PATH, L"/data/results/valley");
     View()->OnUpdate(nullptr, nullptr);
-    Pump(50);
+    Settle();
   }
 };
 
 TEST_F(Screenshots, BothOptionPagesWithThreeLayers) {
   ThreeLayers();
   SelectRow(Find<wxListCtrl>("ID_LIST_INPUTS"), 1);
-  Pump(50);
+  Settle();
   EXPECT_EQ(std::vector<wxString>{}, CutOffLabels(Inputs()));
   EXPECT_TRUE(TakeScreenshot("plx_gui_inputs_page.png"));
 
   View()->GetOptionsNotebook()->SetSelection(1);
-  Pump(50);
+  Settle();
   EXPECT_EQ(std::vector<wxString>{}, CutOffLabels(Parameters()));
   EXPECT_TRUE(TakeScreenshot("plx_gui_parameters_page_top.png"));
   auto* scrolled = Find<wxScrolledWindow>("ID_SCROLLEDWINDOW", Parameters());
   scrolled->Scroll(0, scrolled->GetVirtualSize().y);
-  Pump(50);
+  Settle();
   EXPECT_TRUE(TakeScreenshot("plx_gui_parameters_page_bottom.png"));
 }
 

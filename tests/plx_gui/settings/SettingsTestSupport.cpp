@@ -140,7 +140,7 @@ std::function<int(wxDialog*)> ChooseTextGrid(const std::wstring& path) {
 
 int WhileShown(wxDialog* dialog, std::function<void()> actions) {
   dialog->CallAfter([dialog, actions] {
-    Pump(20);
+    Settle();
     actions();
     if (dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
   });
@@ -190,7 +190,7 @@ void SettingsTest::SetUp() {
   }
   Frame()->SetSize(wxDisplay().GetClientArea());
   SendMenu(wxID_NEW);
-  Pump(30);
+  Settle();
   ASSERT_NE(nullptr, Doc());
   ASSERT_NE(nullptr, Inputs());
   ASSERT_NE(nullptr, Parameters());

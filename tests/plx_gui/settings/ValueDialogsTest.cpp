@@ -157,7 +157,7 @@ TEST_F(ValueDialogsOnScreen, EnterConfirmsTheDialog) {
       if (typed != nullptr) {
         if (auto* field = dynamic_cast<wxTextCtrl*>(focus)) field->ChangeValue(typed);
       }
-      Pump(50);
+      Settle();
       if (shot != nullptr) {
         EXPECT_TRUE(TakeScreenshot(shot));
       }

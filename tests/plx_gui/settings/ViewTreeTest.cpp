@@ -149,7 +149,7 @@ TEST_F(ViewTree, OpenedModelReachesEveryPanelThenTheyReload) {
     m.GetBatch()->Add(Layer(0, L"/maps/b.asc", 10, 12, 30));
   });
   ASSERT_NE(nullptr, App().GetDocManager()->CreateDocument(file.string(), wxDOC_SILENT));
-  Pump(30);
+  Settle();
 
   EXPECT_TRUE(Find<wxRadioButton>("ID_RAD_4_CELL_RULE")->GetValue());
   EXPECT_TRUE(Find<wxCheckBox>("ID_CHK_SAVE_AUTOMATIC")->GetValue());
@@ -177,14 +177,14 @@ TEST_F(ViewTree, SwitchingOptionPagesReloadsBothFromTheModel) {
   EXPECT_EQ(0, Find<wxListCtrl>("ID_LIST_INPUTS")->GetItemCount());
 
   options->SetSelection(1);
-  Pump(20);
+  Settle();
   EXPECT_EQ(1, options->GetSelection());
   EXPECT_TRUE(Find<wxCheckBox>("ID_CHK_SAVE_AUTOMATIC")->GetValue());
   EXPECT_EQ(1, Find<wxListCtrl>("ID_LIST_INPUTS")->GetItemCount());
 
   Model().GetBatch()->Add(Layer(0, L"/maps/later.asc", 5, 5, 10));
   options->SetSelection(0);
-  Pump(20);
+  Settle();
   EXPECT_EQ(0, options->GetSelection());
   EXPECT_EQ(2, Find<wxListCtrl>("ID_LIST_INPUTS")->GetItemCount());
 }
@@ -200,7 +200,7 @@ TEST_F(ViewTree, EachPageCommandShowsItsOwnLevel) {
                   {plx_ids::ID_MENU_PATCH_METRICS, "Patch metrics"}};
   for (const auto& c : commands) {
     SendMenu(c.command);
-    Pump(10);
+    Settle();
     EXPECT_EQ(c.shown, toolbook->GetPageText(toolbook->GetSelection()));
   }
 }
@@ -210,7 +210,7 @@ TEST_F(ViewTree, RunWritesThePanelsIntoTheModelBeforeItIsChecked) {
   Unmodify();
   WxLog().entries.clear();
   SendMenu(plx_ids::ID_MENU_RUN);
-  Pump(20);
+  Settle();
   // Every change is in the model already: nothing is left to write. With no
   // level switched on the model cannot run: its message is the only dialog.
   EXPECT_FALSE(Modified());

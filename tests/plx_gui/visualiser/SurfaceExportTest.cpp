@@ -254,7 +254,7 @@ TEST_F(SurfaceExport, ASetWithoutAReadablePatchMapOpensNoWindow) {
     EXPECT_EQ(Boxes(), std::vector<wxString>{
                            "Error: The patch map of this result set cannot be shown, see the log window for more info."});
     EXPECT_FALSE(WxLog().Texts(wxLOG_Error).empty());
-    Pump(50);
+    Settle();
     for (wxWindow* window : wxTopLevelWindows)
       EXPECT_EQ(dynamic_cast<CPLX_VisualizerFrame*>(window), nullptr) << "a visualiser window stayed";
   }
@@ -281,7 +281,7 @@ TEST_F(SurfaceExport, TheRealViewerShowsTheSurface) {
   ASSERT_NE(frame_, nullptr);
   frame_->SetSize(wxGetDisplaySize());
   PumpUntil([this] { return frame_->GetImagePanel()->GetMapSize().x > 0; });
-  Pump(300);
+  Settle();
   Click(20, 30);
   TakeScreenshot("visualiser_real_result.png");
   frame_->GetRightPanel()->GetNotebook()->SetSelection(2);
@@ -296,9 +296,8 @@ TEST_F(SurfaceExport, TheRealViewerShowsTheSurface) {
   std::string window;
   PumpUntil([&] { return !(window = plxtest::WindowWithTitle(title)).empty(); }, 20000);
   ASSERT_FALSE(window.empty()) << "no viewer window titled " << title;
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   const std::string shot = std::string(PLX_GUI_SHOT_DIR) + "/plx_vis_exported_surface.png";
-  std::system(("import -window " + window + " '" + shot + "' 2>/dev/null").c_str());
+  plxtest::ShootWindowOnceStill(window, shot);
   // The viewer is this process's child: it is ended by its process id.
   const std::string pidText =
       plxtest::CommandOutput("xprop -id " + window + " _NET_WM_PID 2>/dev/null | sed 's/.*= //'");

@@ -62,7 +62,7 @@ class VisualiseFromResults : public RunTest {
 
   void TearDown() override {
     for (CPLX_VisualizerFrame* frame : VisualizerFrames()) frame->Destroy();
-    Pump(20);
+    Settle();
     plx::SetViewerFolder(wxString());
     RunTest::TearDown();
   }
@@ -94,7 +94,7 @@ class VisualiseFromResults : public RunTest {
     CPLX_VisualizerFrame* frame = VisualizerFrames().front();
     frame->Raise();
     PumpUntil([frame] { return frame->GetImagePanel()->GetMapSize().x > 0; });
-    Pump(200);
+    Settle();
     return frame;
   }
 
@@ -225,7 +225,7 @@ TEST_F(VisualiseFromResults, APatchMapThatHasGoneOpensNoWindowButAnErrorBox) {
   EXPECT_TRUE(PumpUntil([&] { return !answers.boxes.empty(); }, 5000));
   EXPECT_EQ(Boxes(), std::vector<wxString>{
                          "Error: The patch map of this result set cannot be shown, see the log window for more info."});
-  Pump(50);
+  Settle();
   EXPECT_TRUE(VisualizerFrames().empty());
   EXPECT_EQ(RunItems(), (std::vector<wxString>{"RUN-001", "RUN-002"}));
 }

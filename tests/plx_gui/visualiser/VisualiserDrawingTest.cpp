@@ -36,6 +36,7 @@
 #include "plx_gui/GridVis_RightPanel.h"
 #include "StartupProbe.h"
 #include "visualiser/VisualiserTestSupport.h"
+#include "support/Settle.h"
 
 using namespace guitest;
 using namespace vistest;
@@ -110,7 +111,7 @@ TEST_F(VisualiserDrawing, PatchesInTheirClassColoursAndTheLegendInCodeOrder) {
   ASSERT_GT(unitY, 0);
   panel->Scroll(0, (panel->GetVirtualSize().y + unitY - 1) / unitY);
   panel->Update();
-  Pump(200);
+  Settle();
   probe(bottom, std::size(bottom));
 
   // The legend: one row per class code, ascending, with its colour.
@@ -154,14 +155,12 @@ void Key(GridVis_ImagePanel* panel, int code) {
 // mouse.
 void PressAndRelease(GridVis_ImagePanel* panel, const wxPoint& from, const wxPoint& to) {
   wxUIActionSimulator mouse;
-  mouse.MouseMove(panel->ClientToScreen(from));
-  Pump(30);
+  plxtest::MovePointer(mouse, panel->ClientToScreen(from));
   mouse.MouseDown();
-  Pump(30);
-  mouse.MouseMove(panel->ClientToScreen(to));
-  Pump(30);
+  Settle();
+  plxtest::MovePointer(mouse, panel->ClientToScreen(to));
   mouse.MouseUp();
-  Pump(60);
+  Settle();
 }
 
 wxString Readout(CPLX_VisualizerFrame* frame) { return frame->GetRightPanel()->GetReadout()->GetValue(); }
@@ -192,10 +191,10 @@ TEST_F(VisualiserDrawing, TheWheelZoomsAboutThePointer) {
   GridVis_ImagePanel* panel = frame->GetImagePanel();
   EXPECT_FALSE(panel->IsUserZoomed());
   for (int i = 0; i < 6; ++i) Key(panel, '+');
-  Pump(100);  // the scroll bars come, and with them a resize, which shows the top
+  Settle();  // the scroll bars come, and with them a resize, which shows the top
   // Away from the top: zooming out must be able to move the view up.
   for (int i = 0; i < 10; ++i) Key(panel, WXK_DOWN);
-  Pump(50);
+  Settle();
   ASSERT_EQ(panel->GetViewStart().y, 10);
   const wxSize client = panel->GetClientSize();
   for (const wxPoint pointer : {wxPoint(60, 60), wxPoint(client.x - 60, client.y - 60)}) {
@@ -203,7 +202,7 @@ TEST_F(VisualiserDrawing, TheWheelZoomsAboutThePointer) {
       const double before = panel->GetZoom();
       const wxRealPoint under = MapPointAt(panel, pointer);
       Wheel(panel, pointer, rotation);
-      Pump(20);
+      Settle();
       EXPECT_DOUBLE_EQ(panel->GetZoom(), before * (rotation > 0 ? 1.1 : 0.9)) << rotation;
       const wxRealPoint now = MapPointAt(panel, pointer);
       const double unit = 20.0 / panel->GetZoom();  // in cells
@@ -241,10 +240,10 @@ TEST_F(VisualiserDrawing, KeyZoomStopsAtItsBoundsAndResizingKeepsAHandMadeZoom) 
   for (int i = 0; i < 25; ++i) Key(panel, '+');  // 0.1 x 1.1^25 = 1.08: a map wider than tall panels
   const double handMade = panel->GetZoom();
   frame->SetSize(wxSize(700, 500));
-  Pump(100);
+  Settle();
   EXPECT_EQ(panel->GetZoom(), handMade);
   frame->SetSize(wxSize(1000, 800));
-  Pump(100);
+  Settle();
   EXPECT_EQ(panel->GetZoom(), handMade);
   EXPECT_EQ(panel->GetViewStart().y, 0);
 }
@@ -256,7 +255,7 @@ TEST_F(VisualiserDrawing, DraggingAndTheArrowKeysScroll) {
   ASSERT_NE(frame, nullptr);
   GridVis_ImagePanel* panel = frame->GetImagePanel();
   for (int i = 0; i < 4; ++i) Key(panel, '+');  // zoom 20: 800 x 1200 pixels, centred at the top
-  Pump(50);
+  Settle();
   const wxPoint start = panel->GetViewStart();
   PressAndRelease(panel, wxPoint(300, 400), wxPoint(300 - 60, 400 - 100));
   EXPECT_EQ(panel->GetViewStart(), start + wxPoint(3, 5));
@@ -288,7 +287,7 @@ TEST_F(VisualiserDrawing, AClickShowsThePatchAndClassOfTheCell) {
   EXPECT_EQ(side->GetPatchList()->GetList()->GetItemCount(), 0);
   EXPECT_EQ(side->GetClassList()->GetList()->GetItemCount(), 0);
   for (int i = 0; i < 3; ++i) Key(panel, '-');  // zoom 11.27: all of the map shows, centred
-  Pump(50);
+  Settle();
   ASSERT_LT(panel->GetMapSize().x, panel->GetClientSize().x);
   ASSERT_LE(panel->GetMapSize().y, panel->GetClientSize().y);
 
@@ -379,7 +378,7 @@ TEST_F(VisualiserDrawing, ChangingAClassColourRepaintsItsPatchesAndSwatch) {
     wxCommandEvent click(wxEVT_BUTTON, button->GetId());
     click.SetEventObject(button);
     button->GetEventHandler()->ProcessEvent(click);
-    Pump(100);
+    Settle();
   };
   auto swatch = [&](int legendRow) {
     const wxSizerItemList& items = frame->GetRightPanel()->GetLegend()->GetSizer()->GetChildren();

@@ -29,10 +29,11 @@
 #include "plx_gui/GridVis_RightPanel.h"
 #include "plx_gui/ViewerLauncher.h"
 #include "support/SurfaceFile.h"
+#include "support/Settle.h"
 #include "files/CreateModel.h"
 
 namespace fs = std::filesystem;
-using guitest::Pump;
+using guitest::Settle;
 using guitest::PumpUntil;
 
 namespace vistest {
@@ -118,7 +119,7 @@ void VisualiserTest::SetUp() {
 void VisualiserTest::TearDown() {
   for (wxWindow* window : wxTopLevelWindows)
     if (auto* frame = dynamic_cast<CPLX_VisualizerFrame*>(window)) frame->Destroy();
-  Pump(20);
+  Settle();
   plx::SetViewerFolder(wxString());
   plx::GetSession()->GetActiveModel().SetModel(previous_model_);
   if (had_tmp_)
@@ -160,7 +161,7 @@ CPLX_VisualizerFrame* VisualiserTest::OpenFrame(std::shared_ptr<plx::IResultsetS
   if (frame == nullptr) return nullptr;
   frame->Raise();
   PumpUntil([frame] { return frame->GetImagePanel()->GetMapSize().x > 0; });
-  Pump(200);
+  Settle();
   return frame;
 }
 
@@ -190,8 +191,11 @@ long RowNamed(wxListCtrl* list, const wxString& name) {
 
 wxImage ScreenImage() {
   if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) wxImage::AddHandler(new wxPNGHandler);
-  EXPECT_TRUE(guitest::TakeScreenshot("visualiser_probe.png"));
-  return wxImage(wxString(PLX_GUI_SHOT_DIR) + "/visualiser_probe.png", wxBITMAP_TYPE_PNG);
+  // In the run's own folder: programs running side by side each read back
+  // their own screen.
+  const std::string probe = (guitest::HomeDir() / "visualiser_probe.png").string();
+  EXPECT_TRUE(guitest::TakeScreenshot(probe));
+  return wxImage(wxString::FromUTF8(probe), wxBITMAP_TYPE_PNG);
 }
 
 wxColour PixelAt(const wxImage& image, const wxPoint& screen) {
@@ -216,7 +220,7 @@ bool RightClickRowAndChooseFirst(wxListCtrl* list, long row, int waitMs) {
   wxWindow* page = list->GetParent();
   if (auto* book = dynamic_cast<wxBookCtrlBase*>(page->GetParent())) {
     book->SetSelection(book->FindPage(page));
-    Pump(50);
+    Settle();
   }
   wxRect rect;
   if (row < 0 || !list->GetItemRect(row, rect)) return false;
@@ -229,21 +233,20 @@ bool RightClickRowAndChooseFirst(wxListCtrl* list, long row, int waitMs) {
     if (opened) return;
     opened = true;
     wxTheApp->CallAfter([] {
-      Pump(100);
+      Settle();
       wxUIActionSimulator keys;
       keys.Char(WXK_DOWN);
-      Pump(30);
+      Settle();
       keys.Char(WXK_RETURN);
     });
   };
   wxWindow* owner = list->GetParent();
   owner->Bind(wxEVT_MENU_OPEN, onOpen);
   wxUIActionSimulator mouse;
-  mouse.MouseMove(where);
-  Pump(50);
+  plxtest::MovePointer(mouse, where);
   mouse.MouseClick(wxMOUSE_BTN_RIGHT);
   PumpUntil([&] { return opened; }, waitMs);
-  Pump(200);
+  Settle();
   owner->Unbind(wxEVT_MENU_OPEN, onOpen);
   return opened;
 }
