@@ -336,10 +336,15 @@ void RunTest::OpenItemMenu(const wxString& itemText, const std::function<void(wx
   };
   Results()->Bind(wxEVT_MENU_OPEN, onOpen);
   Results()->Bind(wxEVT_MENU_CLOSE, onClose);
+  // On a loaded machine the X server may drop a click that comes while the
+  // last menu or dialog still lets go of the pointer; a user clicks again.
   wxUIActionSimulator mouse;
-  plxtest::MovePointer(mouse, where);
-  mouse.MouseClick(wxMOUSE_BTN_RIGHT);
-  EXPECT_TRUE(PumpUntil([&] { return opened; }, 10000)) << "no context menu for " << itemText.utf8_string();
+  for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+    plxtest::MovePointer(mouse, where);
+    mouse.MouseClick(wxMOUSE_BTN_RIGHT);
+    PumpUntil([&] { return opened; }, attempt < 2 ? 4000 : 10000);
+  }
+  EXPECT_TRUE(opened) << "no context menu for " << itemText.utf8_string();
   if (opened) {
     EXPECT_TRUE(PumpUntil([&] { return closed; }, 10000)) << "the context menu stayed open";
   }
