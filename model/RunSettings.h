@@ -52,7 +52,7 @@ struct RunSettings {
   std::int32_t tileSide = 0;  // metres
   double borderPercent = 0;   // the border allowance of the type's windows or tiles
   double sampleCount = 0;     // random windows to draw
-  // User points and user tiles: the grid specification, or (points) the
+  // User points and user tiles: the batch line of their grid, or (points) the
   // table of points when `useGrid` is off.
   bool useGrid = false;
   std::wstring gridInfo;
