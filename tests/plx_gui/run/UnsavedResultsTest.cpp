@@ -146,7 +146,26 @@ class UnsavedResultsOnScreen : public RunTest {
   int saveRunDialogs = 0;
 };
 
-class UnsavedResultsOnScreenOnClose : public UnsavedResultsOnScreen, public ::testing::WithParamInterface<Closing> {};
+class UnsavedResultsOnScreenOnClose : public UnsavedResultsOnScreen, public ::testing::WithParamInterface<Closing> {
+ protected:
+  // The document `doc` has gone the way the closing command takes it: the
+  // program ended (and is started again), no document is left, or a new one
+  // took its place. Returns the new document, null for the first two.
+  CPLX_DocCategorical* ExpectDocumentGone(CPLX_DocCategorical* doc, const wxWeakRef<CPLX_MainFrame>& frame) {
+    if (GetParam() == Closing::Exit) {
+      EXPECT_TRUE(PumpUntil([&] { return !frame; }));
+      StartAgainAfterExit();
+      return nullptr;
+    }
+    if (GetParam() == Closing::Close) {
+      EXPECT_EQ(nullptr, CurrentDoc());
+      return nullptr;
+    }
+    EXPECT_NE(nullptr, CurrentDoc());
+    EXPECT_NE(doc, CurrentDoc());
+    return CurrentDoc();
+  }
+};
 
 // Cancel keeps everything; Save whose save-run dialog is cancelled keeps
 // everything too; Save with the dialog's "Save" writes the run's files and
@@ -190,17 +209,10 @@ TEST_P(UnsavedResultsOnScreenOnClose, CancelKeepsEverythingAndSaveOpensTheSaveRu
   for (const char* name : {"kept.patch", "kept.class", "kept.land", "kept.adj"})
     EXPECT_TRUE(fs::exists(target_ / name)) << name;
   EXPECT_TRUE(fs::is_directory(target_ / "kept.pid"));
-  if (GetParam() == Closing::Exit) {
-    EXPECT_TRUE(PumpUntil([&] { return !frame; }));
-    StartAgainAfterExit();
-  } else if (GetParam() == Closing::Close) {
-    EXPECT_EQ(nullptr, CurrentDoc());
-  } else {
-    ASSERT_NE(nullptr, CurrentDoc());
-    EXPECT_NE(doc, CurrentDoc());
+  if (CPLX_DocCategorical* next = ExpectDocumentGone(doc, frame)) {
     EXPECT_TRUE(RunItems().empty());
     if (GetParam() == Closing::Open) {
-      EXPECT_EQ(other_.wstring(), CurrentDoc()->GetFilename().ToStdWstring());
+      EXPECT_EQ(other_.wstring(), next->GetFilename().ToStdWstring());
     }
   }
 }
@@ -218,14 +230,7 @@ TEST_P(UnsavedResultsOnScreenOnClose, DiscardDropsTheRuns) {
   EXPECT_EQ("Save the results of 2 runs first?", questions[0].message);
   EXPECT_EQ(0, saveRunDialogs);
   EXPECT_TRUE(fs::is_empty(target_));
-  if (GetParam() == Closing::Exit) {
-    EXPECT_TRUE(PumpUntil([&] { return !frame; }));
-    StartAgainAfterExit();
-  } else if (GetParam() == Closing::Close) {
-    EXPECT_EQ(nullptr, CurrentDoc());
-  } else {
-    ASSERT_NE(nullptr, CurrentDoc());
-    EXPECT_NE(doc, CurrentDoc());
+  if (ExpectDocumentGone(doc, frame)) {
     EXPECT_EQ(0, Store()->Count());
   }
 }
