@@ -1,11 +1,16 @@
 #include "core/MemoryStatus.h"
 
+#include <algorithm>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
 
+#include "core/AddressSpace.h"
+#include "core/CgroupMemory.h"
+#include "core/WorkerThreads.h"
 #include "core/plx_exception.h"
 
 namespace plx {
@@ -32,6 +37,34 @@ bool ReadKilobytes(const std::string& text, const std::string& key, std::uint64_
   return false;
 }
 
+// The machine's figures: the installed source's, else /proc/meminfo's.
+MemoryStatus ReadMachineMemory() {
+  {
+    std::lock_guard<std::mutex> lock(g_sourceMutex);
+    if (g_source) return g_source();
+  }
+  std::ifstream in("/proc/meminfo");
+  std::stringstream text;
+  text << in.rdbuf();
+  MemoryStatus status;
+  if (!in.is_open() || !ParseMemInfo(text.str(), status))
+    throw plx_exception(L"System error: ", L"cannot read the physical memory figures from /proc/meminfo.");
+  return status;
+}
+
+// Holds the figures to a limit of `limit` bytes with `left` bytes left below it.
+void HoldTo(MemoryStatus& status, std::uint64_t limit, std::uint64_t left) {
+  status.total = std::min(status.total, limit);
+  status.available = std::min({status.available, left, status.total});
+}
+
+// The address space left for allocations once the worker threads have
+// mapped theirs.
+std::uint64_t AddressSpaceLeft(const AddressSpace& space) {
+  const std::uint64_t taken = space.used + std::min(WorkerThreadsAddressSpace(), UINT64_MAX - space.used);
+  return taken < space.limit ? space.limit - taken : 0;
+}
+
 }  // namespace
 
 bool ParseMemInfo(const std::string& text, MemoryStatus& status) {
@@ -43,16 +76,10 @@ bool ParseMemInfo(const std::string& text, MemoryStatus& status) {
 }
 
 MemoryStatus GetMemoryStatus() {
-  {
-    std::lock_guard<std::mutex> lock(g_sourceMutex);
-    if (g_source) return g_source();
-  }
-  std::ifstream in("/proc/meminfo");
-  std::stringstream text;
-  text << in.rdbuf();
-  MemoryStatus status;
-  if (!in.is_open() || !ParseMemInfo(text.str(), status))
-    throw plx_exception(L"System error: ", L"cannot read the physical memory figures from /proc/meminfo.");
+  MemoryStatus status = ReadMachineMemory();
+  if (const std::optional<CgroupMemory> group = ReadCgroupMemory()) HoldTo(status, group->limit, group->available);
+  const AddressSpace space = ReadAddressSpace();
+  if (space.limit != UINT64_MAX) HoldTo(status, space.limit, AddressSpaceLeft(space));
   return status;
 }
 

@@ -33,6 +33,7 @@
 // went through the batch list but analysed no raster.
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -52,7 +53,9 @@
 #include "analysis/engines/results/IResultsetSTD.h"
 #include "analysis/engines/results/RunResultFiles.h"
 #include "analysis/scan/RandomInt.h"
+#include "core/AddressSpace.h"
 #include "core/CIO_ServicesDISK.h"
+#include "core/CgroupMemory.h"
 #include "core/CSession.h"
 #include "core/Format.h"
 #include "core/ILog.h"
@@ -270,8 +273,13 @@ int Main(int argc, char** argv, StderrLog& log) {
   if (auto* xmwa = dynamic_cast<plx::CEngine_XMWA*>(base); xmwa && o.windowByWindow)
     xmwa->SetSweep(plx::CEngine_XMWA::Sweep::kWindowByWindow);
   if (o.availableMemory >= 0) {
+    // The figure stands in for the machine's memory as a whole: no control
+    // group or address-space limit of the machine the tests run on holds it
+    // down.
     const auto bytes = static_cast<std::uint64_t>(o.availableMemory);
     plx::SetMemoryStatusSource([bytes] { return plx::MemoryStatus{bytes, bytes}; });
+    plx::SetCgroupFilesRoot(std::string());
+    plx::SetAddressSpaceSource([] { return plx::AddressSpace{}; });
   }
   // The levels that have selected metrics are switched on.
   const std::int32_t levelOptions[4] = {base->GetCellOption(), base->GetPatchOption(), base->GetClassOption(),
@@ -344,6 +352,9 @@ int Main(int argc, char** argv, StderrLog& log) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Past a file-size limit (ulimit -f) a write then fails and the save says
+  // so, instead of the signal ending the program mid-save.
+  std::signal(SIGXFSZ, SIG_IGN);
   auto log = std::make_shared<StderrLog>();
   plx::SetLog(log);
   wxInitializer init;
