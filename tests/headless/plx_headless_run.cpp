@@ -20,7 +20,8 @@
 // parallel one unless told) and --stop-in-pass N requests a stop as soon as
 // pass N begins. --available-memory stands in for the machine's available
 // memory wherever a run plans by it: the passes of the moving window, the
-// threads of the kernel metrics and the result sets a sampled run keeps.
+// threads of the kernel metrics, the result sets a sampled run keeps and
+// whether a raster fits before it is loaded.
 // The log goes to standard error as "[level] text", one line per message.
 //
 // The run ends with the line the document logs: "Run completed in ..." when
