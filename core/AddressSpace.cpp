@@ -4,15 +4,15 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <mutex>
 #include <utility>
+
+#include "core/SourceHook.h"
 
 namespace plx {
 
 namespace {
 
-std::mutex g_sourceMutex;
-AddressSpaceSource g_source;
+SourceHook<AddressSpace> g_source;
 
 // The process's size in bytes (the first figure of /proc/self/statm, in
 // pages); false when it cannot be read.
@@ -28,11 +28,8 @@ bool ReadProcessSize(std::uint64_t& bytes) {
 }  // namespace
 
 AddressSpace ReadAddressSpace() {
-  {
-    std::lock_guard<std::mutex> lock(g_sourceMutex);
-    if (g_source) return g_source();
-  }
   AddressSpace space;
+  if (g_source.Read(space)) return space;
   rlimit limit{};
   if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return space;
   space.limit = static_cast<std::uint64_t>(limit.rlim_cur);
@@ -40,10 +37,6 @@ AddressSpace ReadAddressSpace() {
   return space;
 }
 
-AddressSpaceSource SetAddressSpaceSource(AddressSpaceSource source) {
-  std::lock_guard<std::mutex> lock(g_sourceMutex);
-  std::swap(g_source, source);
-  return source;
-}
+AddressSpaceSource SetAddressSpaceSource(AddressSpaceSource source) { return g_source.Swap(std::move(source)); }
 
 }  // namespace plx

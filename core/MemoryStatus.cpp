@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -10,6 +9,7 @@
 
 #include "core/AddressSpace.h"
 #include "core/CgroupMemory.h"
+#include "core/SourceHook.h"
 #include "core/WorkerThreads.h"
 #include "core/plx_exception.h"
 
@@ -17,8 +17,7 @@ namespace plx {
 
 namespace {
 
-std::mutex g_sourceMutex;
-MemoryStatusSource g_source;
+SourceHook<MemoryStatus> g_source;
 
 // The value of one "Key:   1234 kB" line in bytes; false when the key is
 // missing or its value is no whole number of kilobytes.
@@ -39,14 +38,11 @@ bool ReadKilobytes(const std::string& text, const std::string& key, std::uint64_
 
 // The machine's figures: the installed source's, else /proc/meminfo's.
 MemoryStatus ReadMachineMemory() {
-  {
-    std::lock_guard<std::mutex> lock(g_sourceMutex);
-    if (g_source) return g_source();
-  }
+  MemoryStatus status;
+  if (g_source.Read(status)) return status;
   std::ifstream in("/proc/meminfo");
   std::stringstream text;
   text << in.rdbuf();
-  MemoryStatus status;
   if (!in.is_open() || !ParseMemInfo(text.str(), status))
     throw plx_exception(L"System error: ", L"cannot read the physical memory figures from /proc/meminfo.");
   return status;
@@ -83,10 +79,6 @@ MemoryStatus GetMemoryStatus() {
   return status;
 }
 
-MemoryStatusSource SetMemoryStatusSource(MemoryStatusSource source) {
-  std::lock_guard<std::mutex> lock(g_sourceMutex);
-  std::swap(g_source, source);
-  return source;
-}
+MemoryStatusSource SetMemoryStatusSource(MemoryStatusSource source) { return g_source.Swap(std::move(source)); }
 
 }  // namespace plx

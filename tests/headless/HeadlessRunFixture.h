@@ -4,7 +4,6 @@
 // fixture with a folder for the inputs and helpers that write them.
 
 #include <fcntl.h>
-#include <signal.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -19,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ChildProgram.h"
 #include "support/FileBytes.h"
 #include "support/TempDir.h"
 
@@ -68,17 +68,10 @@ inline DriverRun RunDriver(const std::vector<std::string>& args, const std::file
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGXFSZ);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  const DefaultFileSizeSignal attributes;
   pid_t pid = 0;
   DriverRun run;
-  const int spawned = posix_spawn(&pid, argStore[0].c_str(), &actions, &attributes, argv.data(), envp.data());
-  posix_spawnattr_destroy(&attributes);
+  const int spawned = posix_spawn(&pid, argStore[0].c_str(), &actions, attributes.get(), argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return run;
   int status = 0;

@@ -40,9 +40,30 @@ inline std::vector<std::string> EnvironmentWith(const std::vector<std::string>& 
 // The entries that take every language setting away: the C locale.
 inline std::vector<std::string> NoLanguageSettings() { return {"LANG=", "LANGUAGE=", "LC_"}; }
 
+// Spawn attributes that start a program with the default action of SIGXFSZ,
+// as from a shell, whatever this process does with the signal: a test of a
+// file-size limit sees what the program itself makes of it.
+class DefaultFileSizeSignal {
+ public:
+  DefaultFileSizeSignal() {
+    posix_spawnattr_init(&attributes_);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGXFSZ);
+    posix_spawnattr_setsigdefault(&attributes_, &defaults);
+    posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGDEF);
+  }
+  ~DefaultFileSizeSignal() { posix_spawnattr_destroy(&attributes_); }
+  DefaultFileSizeSignal(const DefaultFileSizeSignal&) = delete;
+  DefaultFileSizeSignal& operator=(const DefaultFileSizeSignal&) = delete;
+  const posix_spawnattr_t* get() const { return &attributes_; }
+
+ private:
+  posix_spawnattr_t attributes_;
+};
+
 // A program started from an argument vector (no shell), ended and reaped when
-// the object goes. It starts with the default action of SIGXFSZ, as from a
-// shell, whatever this process does with the signal.
+// the object goes. It starts with the default action of SIGXFSZ.
 class ChildProgram {
  public:
   // cwd: the folder it starts in (this process's when empty); env: its
@@ -58,16 +79,9 @@ class ChildProgram {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGXFSZ);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-    if (posix_spawn(&pid_, argv[0], &actions, &attributes, argv.data(), env.empty() ? environ : envp.data()) != 0)
+    const DefaultFileSizeSignal attributes;
+    if (posix_spawn(&pid_, argv[0], &actions, attributes.get(), argv.data(), env.empty() ? environ : envp.data()) != 0)
       pid_ = -1;
-    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
   }
   ~ChildProgram() {
