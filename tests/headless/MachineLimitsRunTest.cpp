@@ -44,13 +44,34 @@ std::size_t LineCount(const fs::path& path) {
   return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
-class MachineLimitsRun : public plxtest::HeadlessRun {};
+class MachineLimitsRun : public plxtest::HeadlessRun {
+ protected:
+  // The address space the driver maps before it plans (its code, libraries and
+  // threads, the worker threads' room counted as the plans count it), read from
+  // the available memory a moving-window run logs under a generous limit.
+  std::uint64_t DriverAddressSpace(const std::string& threads) {
+    const std::string map = WriteAscii("tiny.asc", {1, 2, 1, 2, 1, 1, 3, 3, 3}, 3);
+    const std::uint64_t generous = 1000000000;
+    const DriverRun run = Run({"--batch", WriteBatch({Line(map, 3, 3, "IDF_ASCII")}), "--type", "2", "--metrics",
+                               "lTA", "--set", "KERNEL_SQUARE_SIDE_XMWA=30"},
+                              {"PLX_THREADS=" + threads}, {"--as=" + std::to_string(generous)});
+    const std::regex figures(R"(\[4\] Physical memory: ([0-9]+)k, available: ([0-9]+)k)");
+    for (const std::string& line : run.log) {
+      std::smatch m;
+      // The limit, not the machine's memory, must be what holds the figures.
+      if (std::regex_match(line, m, figures) && std::stoull(m[1]) == generous / 1024)
+        return generous - std::stoull(m[2]) * 1024;
+    }
+    ADD_FAILURE() << "no figures held to the address-space limit in the log";
+    return generous;
+  }
+};
 
 // The whole-landscape analysis of a raster of 60 x 80 cells holds its class
 // map and patch-ID grid, and keeps twice one grid in reserve: 4 grids of
 // 62 x 82 cells (the border included) of 4 bytes, 81344 bytes (79.4 k). One
-// byte less is refused before the raster is loaded, one byte more is enough;
-// the small raster beside it is analysed either way.
+// byte less is refused before the raster is loaded, the bytes it needs are
+// enough; the small raster beside it is analysed either way.
 TEST_F(MachineLimitsRun, AWholeLandscapeThatDoesNotFitIsRefusedBeforeItIsLoaded) {
   const std::string big = WriteAscii("big.asc", RandomClasses(60 * 80, 3), 80);
   const std::string small = WriteAscii("small.asc", {1, 1, 2, 2, 1, 3, 3, 2, 999, 3, 1, 1}, 4);
@@ -70,9 +91,7 @@ TEST_F(MachineLimitsRun, AWholeLandscapeThatDoesNotFitIsRefusedBeforeItIsLoaded)
                                           "[4] Memory the analysis of the dataset needs: at least 80k",
                                           "[2] Cannot allocate memory for the input dataset.",
                                           "[4] Analysis failed for file: " + big, "[4] Analyzing file: " + small}));
-      EXPECT_TRUE(std::regex_match(run.log.back(),
-                                   std::regex(R"(\[3\] Run ended in +[0-9.]+s: 1 of 2 rasters analysed; 1 failed\.)")))
-          << run.log.back();
+      EXPECT_EQ(plxtest::TimesHidden(run.log).back(), "[3] Run ended in <time>: 1 of 2 rasters analysed; 1 failed.");
       EXPECT_FALSE(fs::exists(in() / "big_id8.asc"));
       EXPECT_EQ(LineCount(out + ".land"), 2u);  // the header and the small raster
     } else {
@@ -86,8 +105,8 @@ TEST_F(MachineLimitsRun, AWholeLandscapeThatDoesNotFitIsRefusedBeforeItIsLoaded)
 // Under an address-space limit the run plans by the space left, not by the
 // machine's free memory: the drawing of random windows stops once their sets
 // fill half of it, with its message, and the sets kept are saved. Planned by
-// the free memory alone, the sets filled the address space until the save
-// could not start its threads and the program ended with nothing saved.
+// the free memory alone, the sets filled the address space until the run
+// halted and the save could not start its threads: nothing was saved.
 TEST_F(MachineLimitsRun, RandomWindowsUnderAnAddressSpaceLimitStopTheirDrawingAndKeepTheirSets) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer's shadow memory does not run under an address-space limit";
@@ -96,17 +115,19 @@ TEST_F(MachineLimitsRun, RandomWindowsUnderAnAddressSpaceLimitStopTheirDrawingAn
   GTEST_SKIP() << "the address sanitizer's shadow memory does not run under an address-space limit";
 #endif
 #endif
+  // 150 MB beyond what the driver maps: half of it for about fifty sets.
+  const std::uint64_t limit = DriverAddressSpace("2") + 150000000;
   const std::string map = WriteAscii("map.asc", RandomClasses(300 * 300, 5), 300);
   const std::string out = P(dir_.path() / "res");
   // Windows of 100 x 100 cells and many patch metrics: each set takes about
-  // a megabyte, so a few hundred fill the share.
+  // a megabyte and a third.
   const DriverRun run = Run(
       {"--batch", WriteBatch({Line(map, 300, 300, "IDF_ASCII")}), "--type", "6", "--metrics",
        "pAREA,pPERIM,pGYRATE,pSHAPE,pFRAC,pPARA,pCIRCLE,pCONTIG,pCORE,pNCORE,pCAI,lTA,lPD", "--set",
        "NEIGHBORHOOD_RULE=4", "--set", "pclEDGE_DEPTH_FIXED_USE=1", "--set", "pclEDGE_DEPTH_FIXED_VAL=10", "--set",
        "KERNEL_SHAPE_RWOV=0", "--set", "KERNEL_SQUARE_SIDE_RWOV=1000", "--set", "SAMPLE_COUNT_RWOV=100000", "--set",
        "BORDER_PERCENT_RWOV=0", "--out", out, "--random-seed", "3"},
-      {"PLX_THREADS=2"}, {"--as=1000000000"});
+      {"PLX_THREADS=2"}, {"--as=" + std::to_string(limit)});
   EXPECT_EQ(run.status, 0);
   std::smatch stop;
   const std::regex stopped(
@@ -116,11 +137,11 @@ TEST_F(MachineLimitsRun, RandomWindowsUnderAnAddressSpaceLimitStopTheirDrawingAn
                                  [&](const std::string& l) { return std::regex_match(l, stop, stopped); });
   ASSERT_NE(line, run.log.end());
   const std::size_t kept = std::stoul(stop[1]);
-  EXPECT_GT(kept, 0u);
-  EXPECT_LT(kept, 100000u);
+  EXPECT_GT(kept, 10u);
+  EXPECT_LT(kept, 200u);
   EXPECT_TRUE(Logged(run, "[4] " + std::to_string(kept) + " points analysed."));
   EXPECT_TRUE(Logged(run, "[4] Results saved using base file name: " + out + "."));
-  EXPECT_TRUE(std::regex_match(run.log.back(), std::regex(R"(\[4\] Run completed in +[0-9.]+s, please review the results\.)")));
+  EXPECT_EQ(plxtest::TimesHidden(run.log).back(), "[4] Run completed in <time>, please review the results.");
   EXPECT_EQ(LineCount(out + ".land"), kept + 1);  // the header and a row a sample
 }
 
