@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <thread>
 
+#include <tbb/global_control.h>
+
 namespace plx {
 
 int WorkerThreadCount() {
@@ -16,6 +18,15 @@ int WorkerThreadCount() {
   }
   const unsigned hardware = std::thread::hardware_concurrency();
   return hardware == 0 ? 1 : static_cast<int>(hardware);
+}
+
+std::uint64_t WorkerThreadsAddressSpace() {
+  const std::uint64_t stack = tbb::global_control::active_value(tbb::global_control::thread_stack_size);
+  // glibc gives each thread that allocates an arena of its own, reserving
+  // HEAP_MAX_SIZE of address space for it: twice the largest mmap threshold
+  // (4 MiB times the size of a long), 64 MiB on 64-bit systems.
+  const std::uint64_t heap = 2 * 4 * 1024 * 1024 * sizeof(long);
+  return static_cast<std::uint64_t>(WorkerThreadCount() - 1) * (stack + heap);
 }
 
 }  // namespace plx

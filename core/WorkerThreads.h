@@ -8,6 +8,7 @@
 // a run's output is the same to the byte: parallel code combines its partial
 // results in a fixed order, never in the order threads finish.
 
+#include <cstdint>
 #include <utility>
 
 #include <tbb/task_arena.h>
@@ -18,6 +19,14 @@ namespace plx {
 // machine's hardware threads (at least 1). Read anew at every call, so a
 // change of the variable takes effect at the next run.
 int WorkerThreadCount();
+
+// The address space that the run's worker threads may still map besides the
+// memory they use, in bytes: each thread but the calling one (which runs
+// already) a stack and a heap of its own from the C library's allocator,
+// reserved whole when the thread starts. It counts against an address-space
+// limit (ulimit -v) only; workers that run already are counted again, which
+// errs on the safe side.
+std::uint64_t WorkerThreadsAddressSpace();
 
 // Runs `work` in a task arena of WorkerThreadCount() threads (the calling
 // thread among them) and returns its result; every parallel loop that `work`

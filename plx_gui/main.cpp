@@ -3,6 +3,7 @@
 #include <wx/app.h>
 #include <wx/log.h>
 
+#include <csignal>
 #include <vector>
 
 #include "plx_gui/CPLX_App.h"
@@ -11,6 +12,9 @@
 wxIMPLEMENT_APP_NO_MAIN(CPLX_App);
 
 int main(int argc, char** argv) {
+  // Past a file-size limit (ulimit -f) a write then fails and the save says
+  // so, instead of the signal ending the program mid-save.
+  std::signal(SIGXFSZ, SIG_IGN);
   // Library assertions are not shown to users; debug-level messages are dropped.
   wxSetAssertHandler(nullptr);
   wxLog::SetLogLevel(wxLOG_Info);

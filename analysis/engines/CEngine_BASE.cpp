@@ -11,6 +11,7 @@
 #include "core/ILog.h"
 #include "core/IProgressReporter.h"
 #include "core/ISession.h"
+#include "core/MemoryStatus.h"
 #include "core/MessageText.h"
 #include "core/PlxConstants.h"
 #include "core/TextUtil.h"
@@ -121,6 +122,25 @@ void CEngine_BASE::RunBatch() {
   Log(LOG_INFO, FormatText(GetMessageText(30), GetRunId()));
 }
 
+std::uint64_t CEngine_BASE::GridBytes(const ILayer_INFO<int>& info) {
+  const std::int32_t rows = info.GetRowCount(), cols = info.GetColCount();
+  if (rows < 1 || cols < 1) return 0;
+  return (static_cast<std::uint64_t>(rows) + 2) * (static_cast<std::uint64_t>(cols) + 2) * 4;
+}
+
+std::uint64_t CEngine_BASE::LeastDatasetBytes(const ILayer_INFO<int>& info) const { return GridBytes(info); }
+
+bool CEngine_BASE::FitsInMemory(const ILayer_INFO<int>& info) const {
+  const std::uint64_t needed = LeastDatasetBytes(info);
+  if (needed == 0) return true;
+  const MemoryStatus memory = GetMemoryStatus();
+  if (needed <= memory.available) return true;
+  Log(LOG_INFO, FormatText(L"Physical memory: %dk, available: %dk", memory.total / 1024, memory.available / 1024));
+  Log(LOG_INFO, FormatText(L"Memory the analysis of the dataset needs: at least %dk", (needed + 1023) / 1024));
+  LogError(L"Cannot allocate memory for the input dataset.");
+  return false;
+}
+
 void CEngine_BASE::AnalyseBatchEntry(std::shared_ptr<ILayer_INFO<int>> info) {
   const std::wstring path = info->GetNameExternal();
   Log(LOG_INFO, FormatText(L"Analyzing file: %s", path));
@@ -139,7 +159,7 @@ void CEngine_BASE::AnalyseBatchEntry(std::shared_ptr<ILayer_INFO<int>> info) {
 
   std::shared_ptr<ISession> session = GetSession();
   if (!session) throw plx_exception(L"Model error: ", L"no session to load the dataset through");
-  std::shared_ptr<ILayer_INT32> layer = session->GetIOServices().LoadLayer(info);
+  std::shared_ptr<ILayer_INT32> layer = FitsInMemory(*info) ? session->GetIOServices().LoadLayer(info) : nullptr;
   if (progress) progress->SetText(L"Preparing dataset.");
 
   std::int32_t status = STATUS_FAILED;

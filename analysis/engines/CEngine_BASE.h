@@ -65,8 +65,20 @@ class CEngine_BASE : public IPLX_Engine {
   // engine driven step by step) the settings the model holds now, read into
   // `settings`, for a dataset of `cellSize`. Throws as ReadRunSettings does.
   const RunSettings& DatasetSettings(double cellSize);
+  // The least memory, in bytes, that the analysis of a dataset of this
+  // description holds at once: a dataset that needs more than the available
+  // memory (GetMemoryStatus) is not loaded. Here the class map grid, which
+  // every analysis holds; 0 when the description gives no size.
+  virtual std::uint64_t LeastDatasetBytes(const ILayer_INFO<int>& info) const;
+  // The bytes of one 4-byte grid of the description's rows and columns with a
+  // border of one cell; 0 when either count is below 1.
+  static std::uint64_t GridBytes(const ILayer_INFO<int>& info);
 
  private:
+  // Whether LeastDatasetBytes fits in the available memory; when not, logs the
+  // memory figures and the need at level 4 and "Cannot allocate memory for the
+  // input dataset." at level 2. Throws as GetMemoryStatus does.
+  bool FitsInMemory(const ILayer_INFO<int>& info) const;
   bool IsLevel(std::int32_t level);
   std::int32_t LevelOption(std::int32_t level) const;
   const std::int32_t analysisType_;

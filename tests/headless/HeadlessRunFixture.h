@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ChildProgram.h"
 #include "support/FileBytes.h"
 #include "support/TempDir.h"
 
@@ -32,11 +33,20 @@ struct DriverRun {
 
 // Runs the driver with TMPDIR pointing at `tmp`, so the temporary patch-ID
 // grids have predictable names, and with the variables of `env` ("NAME=value")
-// in place of those of the test's environment. What GDAL prints itself is
-// left out of `log`.
+// in place of those of the test's environment; under the resource limits of
+// `limits`, options of prlimit ("--fsize=4096"), as a shell's ulimit sets
+// them. The driver starts with the default action of SIGXFSZ, whatever this
+// process does with it. What GDAL prints itself is left out of `log`.
 inline DriverRun RunDriver(const std::vector<std::string>& args, const std::filesystem::path& tmp,
-                           const std::filesystem::path& errFile, const std::vector<std::string>& env = {}) {
-  std::vector<std::string> argStore{PLX_HEADLESS_RUN};
+                           const std::filesystem::path& errFile, const std::vector<std::string>& env = {},
+                           const std::vector<std::string>& limits = {}) {
+  std::vector<std::string> argStore;
+  if (!limits.empty()) {
+    argStore.push_back("/usr/bin/prlimit");
+    argStore.insert(argStore.end(), limits.begin(), limits.end());
+    argStore.push_back("--");
+  }
+  argStore.push_back(PLX_HEADLESS_RUN);
   argStore.insert(argStore.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& a : argStore) argv.push_back(a.data());
@@ -58,9 +68,10 @@ inline DriverRun RunDriver(const std::vector<std::string>& args, const std::file
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const DefaultFileSizeSignal attributes;
   pid_t pid = 0;
   DriverRun run;
-  const int spawned = posix_spawn(&pid, argStore[0].c_str(), &actions, nullptr, argv.data(), envp.data());
+  const int spawned = posix_spawn(&pid, argStore[0].c_str(), &actions, attributes.get(), argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return run;
   int status = 0;
@@ -133,8 +144,9 @@ class HeadlessRun : public ::testing::Test {
   static std::string Line(const std::string& path, int rows, int cols, const std::string& format) {
     return path + ", 10.0000, 999, " + std::to_string(rows) + ", " + std::to_string(cols) + ", 1, 9999, " + format;
   }
-  DriverRun Run(std::vector<std::string> args, const std::vector<std::string>& env = {}) {
-    return RunDriver(args, tmp(), dir_.path() / "stderr.txt", env);
+  DriverRun Run(std::vector<std::string> args, const std::vector<std::string>& env = {},
+                const std::vector<std::string>& limits = {}) {
+    return RunDriver(args, tmp(), dir_.path() / "stderr.txt", env, limits);
   }
   bool TmpIsEmpty() const { return std::filesystem::is_empty(tmp()); }
 

@@ -20,7 +20,8 @@
 // parallel one unless told) and --stop-in-pass N requests a stop as soon as
 // pass N begins. --available-memory stands in for the machine's available
 // memory wherever a run plans by it: the passes of the moving window, the
-// threads of the kernel metrics and the result sets a sampled run keeps.
+// threads of the kernel metrics, the result sets a sampled run keeps and
+// whether a raster fits before it is loaded.
 // The log goes to standard error as "[level] text", one line per message.
 //
 // The run ends with the line the document logs: "Run completed in ..." when
@@ -33,6 +34,7 @@
 // went through the batch list but analysed no raster.
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -52,7 +54,9 @@
 #include "analysis/engines/results/IResultsetSTD.h"
 #include "analysis/engines/results/RunResultFiles.h"
 #include "analysis/scan/RandomInt.h"
+#include "core/AddressSpace.h"
 #include "core/CIO_ServicesDISK.h"
+#include "core/CgroupMemory.h"
 #include "core/CSession.h"
 #include "core/Format.h"
 #include "core/ILog.h"
@@ -270,8 +274,13 @@ int Main(int argc, char** argv, StderrLog& log) {
   if (auto* xmwa = dynamic_cast<plx::CEngine_XMWA*>(base); xmwa && o.windowByWindow)
     xmwa->SetSweep(plx::CEngine_XMWA::Sweep::kWindowByWindow);
   if (o.availableMemory >= 0) {
+    // The figure stands in for the machine's memory as a whole: no control
+    // group or address-space limit of the machine the tests run on holds it
+    // down.
     const auto bytes = static_cast<std::uint64_t>(o.availableMemory);
     plx::SetMemoryStatusSource([bytes] { return plx::MemoryStatus{bytes, bytes}; });
+    plx::SetCgroupFilesRoot(std::string());
+    plx::SetAddressSpaceSource([] { return plx::AddressSpace{}; });
   }
   // The levels that have selected metrics are switched on.
   const std::int32_t levelOptions[4] = {base->GetCellOption(), base->GetPatchOption(), base->GetClassOption(),
@@ -344,6 +353,9 @@ int Main(int argc, char** argv, StderrLog& log) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Past a file-size limit (ulimit -f) a write then fails and the save says
+  // so, instead of the signal ending the program mid-save.
+  std::signal(SIGXFSZ, SIG_IGN);
   auto log = std::make_shared<StderrLog>();
   plx::SetLog(log);
   wxInitializer init;
