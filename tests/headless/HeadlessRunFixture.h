@@ -32,10 +32,11 @@ struct DriverRun {
 
 // Runs the driver with TMPDIR pointing at `tmp`, so the temporary patch-ID
 // grids have predictable names, and with the variables of `env` ("NAME=value")
-// in place of those of the test's environment. What GDAL prints itself is
-// left out of `log`.
+// in place of those of the test's environment; in the folder `cwd` when one
+// is given. What GDAL prints itself is left out of `log`.
 inline DriverRun RunDriver(const std::vector<std::string>& args, const std::filesystem::path& tmp,
-                           const std::filesystem::path& errFile, const std::vector<std::string>& env = {}) {
+                           const std::filesystem::path& errFile, const std::vector<std::string>& env = {},
+                           const std::filesystem::path& cwd = {}) {
   std::vector<std::string> argStore{PLX_HEADLESS_RUN};
   argStore.insert(argStore.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -58,6 +59,7 @@ inline DriverRun RunDriver(const std::vector<std::string>& args, const std::file
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
   pid_t pid = 0;
   DriverRun run;
   const int spawned = posix_spawn(&pid, argStore[0].c_str(), &actions, nullptr, argv.data(), envp.data());

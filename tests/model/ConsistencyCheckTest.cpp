@@ -1,7 +1,10 @@
 // The consistency check before a run: every reason in the log, in order, and
 // one closing line, for every analysis type.
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <string>
@@ -17,6 +20,7 @@
 #include "ParameterTestSupport.h"
 #include "model/PlxIds.h"
 #include "core/TextUtil.h"
+#include "support/FileBytes.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -66,6 +70,7 @@ std::shared_ptr<plx::IModel_CAT> Ready(int type, int rasters = 1) {
   }
   model->SetString(plx::text::XUPT_GRID_INFO, L"/in/tiles.asc");
   model->SetString(plx::text::PUPP_TABLE_PATH, L"/in/points.kpt");
+  model->SetNumeric(plx::numeric::TILE_SIZE_XUNI, 20);  // two cells: a tile fits the maps of 2 by 3 cells
   return model;
 }
 
@@ -158,20 +163,75 @@ TEST(ConsistencyCheckTest, Nstd) {
        },
        false,
        {Info(kChecking), Err(kAutoSave), Info(kFailed)}},
-      {"auto-save with a base path",
+      {"auto-save with a base path whose folder is missing",
        [] {
          auto m = Ready(1);
          m->SetOption(plx::option::AUTO_SAVE_RESULTS, true);
          m->SetString(plx::text::OUTPUT_FOLDER_PATH, L"no/such/folder/run");
          return m;
        },
-       true,
-       {Info(kChecking), Info(kOk)}},
+       false,
+       {Info(kChecking),
+        Err(L"The results cannot be saved under the base file name no/such/folder/run: the folder 'no/such/folder' "
+            L"does not exist."),
+        Info(kFailed)}},
       {"empty batch list with every level in order",
        [] { return Ready(1, 0); },
        false,
        {Err(L"No input layers selected."), Info(kChecking), Info(kFailed)}},
   });
+}
+
+// The automatic save writes beside its base path: a folder that cannot take
+// the files is refused before anything runs, a bare name is a file of the
+// current folder. Types without result files do not look at the base.
+TEST(ConsistencyCheckTest, AutoSaveBaseMustLieInAFolderThatCanBeWritten) {
+  plxtest::TempDir dir;
+  const std::wstring folder = dir.path().wstring();
+  plxtest::WriteBytes(dir.path() / "notes.txt", "a file");
+  std::filesystem::create_directory(dir.path() / "locked");
+  std::filesystem::permissions(dir.path() / "locked", std::filesystem::perms::owner_read |
+                                                          std::filesystem::perms::owner_exec);
+  const auto refused = [](const std::wstring& base, const std::wstring& folder, const std::wstring& why) {
+    return L"The results cannot be saved under the base file name " + base + L": the folder '" + folder + L"' " +
+           why + L".";
+  };
+  struct BaseCase {
+    std::wstring base;
+    std::wstring error;  // empty: the check passes
+  };
+  std::vector<BaseCase> cases = {
+      {folder + L"/run", L""},
+      {folder + L"/run.patch", L""},
+      {L"run", L""},  // the current folder
+      {folder + L"\\run", L""},  // a path stored on another system
+      {folder + L"/missing/run", refused(folder + L"/missing/run", folder + L"/missing", L"does not exist")},
+      {folder + L"/notes.txt/run", refused(folder + L"/notes.txt/run", folder + L"/notes.txt", L"is not a folder")},
+  };
+  // Whoever may write anywhere (root) is not held back by permissions.
+  if (::geteuid() != 0)
+    cases.push_back({folder + L"/locked/run",
+                     refused(folder + L"/locked/run", folder + L"/locked", L"cannot be written (Permission denied)")});
+  for (int type : {1, 3, 4, 5, 6, 7}) {
+    for (const BaseCase& c : cases) {
+      SCOPED_TRACE(testing::Message() << "type " << type << ", " << NarrowString(c.base));
+      auto model = Ready(type);
+      model->SetOption(plx::option::AUTO_SAVE_RESULTS, true);
+      model->SetString(plx::text::OUTPUT_FOLDER_PATH, c.base);
+      const bool passes = c.error.empty();
+      const Records expected =
+          passes ? Records{Info(kChecking), Info(kOk)} : Records{Info(kChecking), Err(c.error), Info(kFailed)};
+      const Records log = Check(*model, passes);
+      EXPECT_EQ(expected, log) << plxtest::Show(log);
+    }
+  }
+  for (int type : {2, 8, 9}) {
+    auto model = Ready(type);
+    model->SetOption(plx::option::AUTO_SAVE_RESULTS, true);
+    model->SetString(plx::text::OUTPUT_FOLDER_PATH, folder + L"/missing/run");
+    EXPECT_EQ((Records{Info(kChecking), Info(kOk)}), Check(*model, true)) << type;
+  }
+  std::filesystem::permissions(dir.path() / "locked", std::filesystem::perms::owner_all);
 }
 
 TEST(ConsistencyCheckTest, Xmwa) {
@@ -405,6 +465,85 @@ TEST(ConsistencyCheckTest, BorderPercentMustBeAShare) {
       if (t.type != type) model->SetNumeric(t.id, -5);
     EXPECT_EQ((Records{Info(kChecking), Info(kOk)}), Check(*model, true));
   }
+}
+
+// The random windows' sample count asks for one window at least: a count
+// below 1, or no number, would place none (or never end the drawing).
+TEST(ConsistencyCheckTest, SampleCountMustBeOneOrMore) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    int type;
+    std::int32_t id;
+    const wchar_t* name;
+  } types[] = {{6, plx::numeric::SAMPLE_COUNT_RWOV, L"SAMPLE_COUNT_RWOV"},
+               {7, plx::numeric::SAMPLE_COUNT_RNOV, L"SAMPLE_COUNT_RNOV"}};
+  const struct {
+    double count;
+    const wchar_t* shown;  // empty: the check passes
+  } values[] = {{1, L""},       {100, L""},       {1.5, L""},          {0, L"0"},     {-1, L"-1"},
+                {0.5, L"0.5"}, {std::nan(""), L"nan"}, {inf, L"inf"}, {-inf, L"-inf"}};
+  for (const auto& t : types) {
+    for (const auto& v : values) {
+      SCOPED_TRACE(testing::Message() << "type " << t.type << ", count " << v.count);
+      auto model = Ready(t.type);
+      model->SetNumeric(t.id, v.count);
+      const bool passes = std::wstring(v.shown).empty();
+      const Records expected =
+          passes ? Records{Info(kChecking), Info(kOk)}
+                 : Records{Info(kChecking),
+                           Err(std::wstring(L"The sample count ") + t.name + L" must be a number of 1 or more; it is " +
+                               v.shown + L"."),
+                           Info(kFailed)};
+      const Records log = Check(*model, passes);
+      EXPECT_EQ(expected, log) << plxtest::Show(log);
+    }
+  }
+  // A type reads only its own count.
+  for (int type : {1, 2, 4, 5, 6, 7}) {
+    SCOPED_TRACE(type);
+    auto model = Ready(type);
+    for (const auto& t : types)
+      if (t.type != type) model->SetNumeric(t.id, 0);
+    EXPECT_EQ((Records{Info(kChecking), Info(kOk)}), Check(*model, true));
+  }
+}
+
+// Uniform tiles are laid whole: a side longer than the rows or the columns of
+// the map lays none, and is refused when the batch list gives the map's size.
+// A map whose size is left to its file is not judged.
+TEST(ConsistencyCheckTest, TileSideLargerThanTheMapIsRefused) {
+  const struct {
+    double side;
+    const wchar_t* error;  // empty: the check passes
+  } cases[] = {
+      {20, L""},
+      {29.9, L""},  // two cells, as the run counts it
+      {30, L"The tile side TILE_SIZE_XUNI (30 m, 3 cells of 10 m) is larger than the map /data/map0.asc (2 rows, 3 "
+           L"columns): no tile can be laid."},
+      {1000, L"The tile side TILE_SIZE_XUNI (1000 m, 100 cells of 10 m) is larger than the map /data/map0.asc (2 "
+             L"rows, 3 columns): no tile can be laid."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.side);
+    auto model = Ready(4);
+    model->SetNumeric(plx::numeric::TILE_SIZE_XUNI, c.side);
+    const bool passes = std::wstring(c.error).empty();
+    const Records expected =
+        passes ? Records{Info(kChecking), Info(kOk)} : Records{Info(kChecking), Err(c.error), Info(kFailed)};
+    const Records log = Check(*model, passes);
+    EXPECT_EQ(expected, log) << plxtest::Show(log);
+  }
+  auto unknownSize = plxtest::NewModel();
+  unknownSize->SetAnalysisType(4);
+  unknownSize->GetBatch()->Add(plxtest::MapInfo(0, 0, 0.0, L"/data/map.tif"));
+  unknownSize->SetOption(plx::option::DO_XUNI_LANDS_LEVEL_STATS, true);
+  unknownSize->SetMetricSelected(plx::metric::lTA, true);
+  unknownSize->SetNumeric(plx::numeric::TILE_SIZE_XUNI, 1000);
+  EXPECT_EQ((Records{Info(kChecking), Info(kOk)}), Check(*unknownSize, true));
+  // Another type's run lays no tile.
+  auto movingWindow = Ready(2);
+  movingWindow->SetNumeric(plx::numeric::TILE_SIZE_XUNI, 1000);
+  EXPECT_EQ((Records{Info(kChecking), Info(kOk)}), Check(*movingWindow, true));
 }
 
 // With no logger installed the check gives the same answer and writes nothing.
