@@ -130,7 +130,7 @@ void LogSkippedLines(const std::wstring& path, const PointText& text, const std:
   }
   if (more > 0)
     Log(LOG_WARNING,
-        FormatText(L"Point table file %s: %s more are skipped.", path, Counted(more, L"line", L"lines")));
+        FormatText(L"Point table file %s: %s skipped.", path, Counted(more, L"more line is", L"more lines are")));
 }
 
 // The lines after the signature. False, with the reason logged where the
