@@ -2,6 +2,7 @@
 // model cannot run, then one closing line.
 
 #include <cmath>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -62,18 +63,7 @@ const TypeNumeric kBorderPercents[] = {
     {6, numeric::BORDER_PERCENT_RWOV, L"BORDER_PERCENT_RWOV"},
     {7, numeric::BORDER_PERCENT_RNOV, L"BORDER_PERCENT_RNOV"},
 };
-
-// Logs and returns false when the type's border percent is no share.
-bool CheckBorderPercent(IModel_CAT& model, std::int32_t type) {
-  for (const TypeNumeric& b : kBorderPercents) {
-    if (b.type != type) continue;
-    const double percent = model.GetNumericValue(b.id, 0);
-    if (percent >= 0 && percent <= 100) return true;
-    LogError(FormatText(L"The border percentage %s must be a number from 0 to 100; it is %s.", b.name, percent));
-    return false;
-  }
-  return true;
-}
+bool IsShare(double percent) { return percent >= 0 && percent <= 100; }
 
 // The number of random windows to draw, of the types that draw them: a count
 // below 1, or one that is no number or infinite, places no sample at all (or
@@ -82,14 +72,19 @@ const TypeNumeric kSampleCounts[] = {
     {6, numeric::SAMPLE_COUNT_RWOV, L"SAMPLE_COUNT_RWOV"},
     {7, numeric::SAMPLE_COUNT_RNOV, L"SAMPLE_COUNT_RNOV"},
 };
+bool AsksForASample(double count) { return std::isfinite(count) && count >= 1; }
 
-// Logs and returns false when the type's sample count asks for no sample.
-bool CheckSampleCount(IModel_CAT& model, std::int32_t type) {
-  for (const TypeNumeric& s : kSampleCounts) {
-    if (s.type != type) continue;
-    const double count = model.GetNumericValue(s.id, 0);
-    if (std::isfinite(count) && count >= 1) return true;
-    LogError(FormatText(L"The sample count %s must be a number of 1 or more; it is %s.", s.name, count));
+// Logs `message`, filled with the parameter's name and value, and returns
+// false when the type's parameter of `table` breaks the rule `holds`; true
+// when it keeps it or the type reads none of the table.
+template <std::size_t N>
+bool CheckTypeNumeric(IModel_CAT& model, std::int32_t type, const TypeNumeric (&table)[N], bool (*holds)(double),
+                      const wchar_t* message) {
+  for (const TypeNumeric& t : table) {
+    if (t.type != type) continue;
+    const double value = model.GetNumericValue(t.id, 0);
+    if (holds(value)) return true;
+    LogError(FormatText(message, t.name, value));
     return false;
   }
   return true;
@@ -207,8 +202,12 @@ bool CModel_CAT::CheckAnalysisType(std::int32_t type, bool result) {
       result = false;
     }
   }
-  if (!CheckBorderPercent(*this, type)) result = false;
-  if (!CheckSampleCount(*this, type)) result = false;
+  if (!CheckTypeNumeric(*this, type, kBorderPercents, IsShare,
+                        L"The border percentage %s must be a number from 0 to 100; it is %s."))
+    result = false;
+  if (!CheckTypeNumeric(*this, type, kSampleCounts, AsksForASample,
+                        L"The sample count %s must be a number of 1 or more; it is %s."))
+    result = false;
   if (type == ANALYSIS_XUNI && !CheckTileFits(*this, *GetBatch())) result = false;
   return result;
 }

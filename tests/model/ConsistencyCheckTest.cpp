@@ -422,90 +422,84 @@ TEST(ConsistencyCheckTest, FixedEdgeDepthMustBeAFiniteNumberNotBelowZero) {
   EXPECT_EQ((Records{Info(kChecking), Info(kOk)}), Check(*noCoreMetric, true));
 }
 
+// A numeric parameter of one analysis type, and a value to set it to.
+struct TypeParameter {
+  int type;
+  std::int32_t id;
+  const wchar_t* name;
+};
+struct ParameterValue {
+  double value;
+  const wchar_t* shown;  // empty: the check passes
+};
+
+// Each type's parameter set to each value: the check passes where the value
+// shows nothing, and otherwise refuses it with "<before><name><after><shown>.".
+// Then each type of `others` passes with every parameter of `types` but its
+// own set to `foreign`: a type reads only its own.
+void ExpectParameterRule(const std::vector<TypeParameter>& types, const std::vector<ParameterValue>& values,
+                         const std::wstring& before, const std::wstring& after, const std::vector<int>& others,
+                         double foreign) {
+  for (const auto& t : types) {
+    for (const auto& v : values) {
+      SCOPED_TRACE(testing::Message() << "type " << t.type << ", value " << v.value);
+      auto model = Ready(t.type);
+      model->SetNumeric(t.id, v.value);
+      const bool passes = std::wstring(v.shown).empty();
+      const Records expected =
+          passes ? Records{Info(kChecking), Info(kOk)}
+                 : Records{Info(kChecking), Err(before + t.name + after + v.shown + L"."), Info(kFailed)};
+      const Records log = Check(*model, passes);
+      EXPECT_EQ(expected, log) << plxtest::Show(log);
+    }
+  }
+  for (int type : others) {
+    SCOPED_TRACE(type);
+    auto model = Ready(type);
+    for (const auto& t : types)
+      if (t.type != type) model->SetNumeric(t.id, foreign);
+    EXPECT_EQ((Records{Info(kChecking), Info(kOk)}), Check(*model, true));
+  }
+}
+
 // Each sampled type's border percent is a share of a sample's cells: a value
 // that is negative or no number would accept no sample, and is refused naming
 // the parameter. Other types' border percents are not looked at.
 TEST(ConsistencyCheckTest, BorderPercentMustBeAShare) {
   const double inf = std::numeric_limits<double>::infinity();
-  const struct {
-    int type;
-    std::int32_t id;
-    const wchar_t* name;
-  } types[] = {{2, plx::numeric::BORDER_PERCENT_XMWA, L"BORDER_PERCENT_XMWA"},
-               {4, plx::numeric::BORDER_PERCENT_XUNI, L"BORDER_PERCENT_XUNI"},
-               {5, plx::numeric::BORDER_PERCENT_PUPP, L"BORDER_PERCENT_PUPP"},
-               {6, plx::numeric::BORDER_PERCENT_RWOV, L"BORDER_PERCENT_RWOV"},
-               {7, plx::numeric::BORDER_PERCENT_RNOV, L"BORDER_PERCENT_RNOV"}};
-  const struct {
-    double percent;
-    const wchar_t* shown;  // empty: the check passes
-  } values[] = {{0, L""},        {99, L""},          {100, L""},      {-1, L"-1"},       {-0.5, L"-0.5"},
-                {100.5, L"100.5"}, {std::nan(""), L"nan"}, {inf, L"inf"}, {-inf, L"-inf"}};
-  for (const auto& t : types) {
-    for (const auto& v : values) {
-      SCOPED_TRACE(testing::Message() << "type " << t.type << ", percent " << v.percent);
-      auto model = Ready(t.type);
-      model->SetNumeric(t.id, v.percent);
-      const bool passes = std::wstring(v.shown).empty();
-      const Records expected =
-          passes ? Records{Info(kChecking), Info(kOk)}
-                 : Records{Info(kChecking),
-                           Err(std::wstring(L"The border percentage ") + t.name +
-                               L" must be a number from 0 to 100; it is " + v.shown + L"."),
-                           Info(kFailed)};
-      const Records log = Check(*model, passes);
-      EXPECT_EQ(expected, log) << plxtest::Show(log);
-    }
-  }
-  // A type reads only its own border percent.
-  for (int type : {1, 3, 8, 9, 4}) {
-    SCOPED_TRACE(type);
-    auto model = Ready(type);
-    for (const auto& t : types)
-      if (t.type != type) model->SetNumeric(t.id, -5);
-    EXPECT_EQ((Records{Info(kChecking), Info(kOk)}), Check(*model, true));
-  }
+  ExpectParameterRule({{2, plx::numeric::BORDER_PERCENT_XMWA, L"BORDER_PERCENT_XMWA"},
+                       {4, plx::numeric::BORDER_PERCENT_XUNI, L"BORDER_PERCENT_XUNI"},
+                       {5, plx::numeric::BORDER_PERCENT_PUPP, L"BORDER_PERCENT_PUPP"},
+                       {6, plx::numeric::BORDER_PERCENT_RWOV, L"BORDER_PERCENT_RWOV"},
+                       {7, plx::numeric::BORDER_PERCENT_RNOV, L"BORDER_PERCENT_RNOV"}},
+                      {{0, L""},
+                       {99, L""},
+                       {100, L""},
+                       {-1, L"-1"},
+                       {-0.5, L"-0.5"},
+                       {100.5, L"100.5"},
+                       {std::nan(""), L"nan"},
+                       {inf, L"inf"},
+                       {-inf, L"-inf"}},
+                      L"The border percentage ", L" must be a number from 0 to 100; it is ", {1, 3, 8, 9, 4}, -5);
 }
 
 // The random windows' sample count asks for one window at least: a count
 // below 1, or no number, would place none (or never end the drawing).
 TEST(ConsistencyCheckTest, SampleCountMustBeOneOrMore) {
   const double inf = std::numeric_limits<double>::infinity();
-  const struct {
-    int type;
-    std::int32_t id;
-    const wchar_t* name;
-  } types[] = {{6, plx::numeric::SAMPLE_COUNT_RWOV, L"SAMPLE_COUNT_RWOV"},
-               {7, plx::numeric::SAMPLE_COUNT_RNOV, L"SAMPLE_COUNT_RNOV"}};
-  const struct {
-    double count;
-    const wchar_t* shown;  // empty: the check passes
-  } values[] = {{1, L""},       {100, L""},       {1.5, L""},          {0, L"0"},     {-1, L"-1"},
-                {0.5, L"0.5"}, {std::nan(""), L"nan"}, {inf, L"inf"}, {-inf, L"-inf"}};
-  for (const auto& t : types) {
-    for (const auto& v : values) {
-      SCOPED_TRACE(testing::Message() << "type " << t.type << ", count " << v.count);
-      auto model = Ready(t.type);
-      model->SetNumeric(t.id, v.count);
-      const bool passes = std::wstring(v.shown).empty();
-      const Records expected =
-          passes ? Records{Info(kChecking), Info(kOk)}
-                 : Records{Info(kChecking),
-                           Err(std::wstring(L"The sample count ") + t.name + L" must be a number of 1 or more; it is " +
-                               v.shown + L"."),
-                           Info(kFailed)};
-      const Records log = Check(*model, passes);
-      EXPECT_EQ(expected, log) << plxtest::Show(log);
-    }
-  }
-  // A type reads only its own count.
-  for (int type : {1, 2, 4, 5, 6, 7}) {
-    SCOPED_TRACE(type);
-    auto model = Ready(type);
-    for (const auto& t : types)
-      if (t.type != type) model->SetNumeric(t.id, 0);
-    EXPECT_EQ((Records{Info(kChecking), Info(kOk)}), Check(*model, true));
-  }
+  ExpectParameterRule({{6, plx::numeric::SAMPLE_COUNT_RWOV, L"SAMPLE_COUNT_RWOV"},
+                       {7, plx::numeric::SAMPLE_COUNT_RNOV, L"SAMPLE_COUNT_RNOV"}},
+                      {{1, L""},
+                       {100, L""},
+                       {1.5, L""},
+                       {0, L"0"},
+                       {-1, L"-1"},
+                       {0.5, L"0.5"},
+                       {std::nan(""), L"nan"},
+                       {inf, L"inf"},
+                       {-inf, L"-inf"}},
+                      L"The sample count ", L" must be a number of 1 or more; it is ", {1, 2, 4, 5, 6, 7}, 0);
 }
 
 // Uniform tiles are laid whole: a side longer than the rows or the columns of

@@ -295,6 +295,8 @@ TEST_F(SampledEngine, PointGridCellsOfAClassArePointsAndBackgroundCellsAreNot) {
   for (const auto& s : sets) names.push_back(s->GetName());
   EXPECT_EQ(names, (std::vector<std::wstring>{L"point_0003", L"point_0005", L"point_0004"}));
   EXPECT_TRUE(TestLog().Contains(L"SUMMARY: 3 total number of windows, 3 valid windows processed, and 0 skipped."));
+  EXPECT_TRUE(TestLog().Contains(L"1 of the 4 points of the point grid lies outside the map, or so near its edge that "
+                                 L"its window (3 cells across) would leave it: it was dropped."));
   // No sample ID grid for the user's own points.
   EXPECT_FALSE(fs::exists(dir_.path() / "points00001.asc"));
 }

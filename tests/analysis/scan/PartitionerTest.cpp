@@ -176,7 +176,7 @@ TEST_F(PointTablePartitioner, APointInTheCornerFitsARadiusOfZeroOnly) {
 }
 
 // Points beyond the map, and those whose window would leave it, are dropped
-// and counted, from a table as from a grid. On the map of 3 rows and 4
+// and counted. On the map of 3 rows and 4
 // columns a window of radius 1 has its centre on landscape row 1 and columns
 // 1 or 2.
 TEST_F(PointTablePartitioner, PointsOutsideTheMapAreDroppedWithALineThatCountsThem) {
