@@ -107,7 +107,8 @@ void AddParameterNeeds(IModel_CAT& model, AnalysisNeeds& needs) {
   needs.needsSimilarityTable = needs.needsSimilarity || kernelSimilarity;
   needs.needsSourceProbabilityTable = needs.kernelMetrics && model.IsMetricSelected(metric::xCONDUCTANCE, 0) &&
                                       model.IsOptionSet(option::xUSE_SOURCE_PROBABILITY_TABLE, 0);
-  needs.needsResistanceTable = needs.kernelMetrics && model.GetNumericIntValue(numeric::UNIPOINTS_KERNEL_TYPE, 0) != 0 &&
+  needs.needsResistanceTable = needs.kernelMetrics &&
+                               model.GetNumericIntValue(numeric::UNIPOINTS_KERNEL_TYPE, 0) != 0 &&
                                model.IsOptionSet(option::xUSE_RESISTANCE_TABLE, 0);
   // Proximity and similarity, at any level computed, search their
   // neighbourhood within the radius.

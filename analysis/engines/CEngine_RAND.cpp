@@ -29,7 +29,6 @@ std::int32_t CEngine_RAND::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
   if (n < 1) {
     LogError(FormatText(L"Bad parameter: the sample count is %s; at least 1 sample must be asked for.",
                         settings.sampleCount));
-    return kNoSamplePlaced;
   }
   CLayerPartitioner_RAND partitioner(layer, stencil, n, settings.borderPercent, p.overlap);
   partitioner.SetProgress(progress);

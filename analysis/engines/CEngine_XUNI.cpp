@@ -33,8 +33,8 @@ std::int32_t CEngine_XUNI::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
   if (total == 0) {
     LogError(FormatText(L"The tile (%d cells a side) is larger than the landscape (%d rows, %d columns): no tile "
                         L"can be laid.",
-                        tileCells, layer->GetEndRow() - layer->GetFirstRow(), layer->GetEndCol() - layer->GetFirstCol()));
-    return kNoSamplePlaced;
+                        tileCells, layer->GetEndRow() - layer->GetFirstRow(),
+                        layer->GetEndCol() - layer->GetFirstCol()));
   }
   const SampleCounts counts =
       AnalyseSamples(total, [&](Draw& d) { return DrawNext(partitioner, L"Processing tile %d of %d.", total, d); });

@@ -43,7 +43,8 @@ constexpr rlim_t kFileSizeLimit = 32 * 1024;
 
 const std::string kCompleted = "[4] Run completed in <time>, please review the results.";
 const std::string kCannotRun = "[2] Model cannot run in its current state, please review log messages for details.";
-const std::string kNoSample = "[2] Run ended in <time>: no raster was analysed to the end (1 of 1: 1 placed no sample).";
+const std::string kNoSample =
+    "[2] Run ended in <time>: no raster was analysed to the end (1 of 1: 1 placed no sample).";
 
 void Replace(std::string& text, const std::string& key, const std::string& value) {
   for (std::size_t at; (at = text.find(key)) != std::string::npos;) text.replace(at, key.size(), value);
@@ -239,7 +240,8 @@ TEST_F(FaultEndLines, SampleCountsThatAskForNoWindowAreRefusedBeforeTheRun) {
 // A base without a folder names files of the current folder.
 TEST_F(FaultEndLines, ABareOutputBaseIsSavedInTheCurrentFolder) {
   fs::create_directory(dir_.path() / "work");
-  const FaultCase c{"bare", {"--metrics", "lTA", "--out", "res"}, 0, kCompleted, {"[4] Results saved using base file name: res."}};
+  const FaultCase c{
+      "bare", {"--metrics", "lTA", "--out", "res"}, 0, kCompleted, {"[4] Results saved using base file name: res."}};
   Expect(c, RunCase(c, dir_.path() / "work"));
   EXPECT_EQ(ReadBytes(dir_.path() / "work" / "res.land"), "LID , TA\r\n" + map_ + " ,     192.0000\r\n");
 }
