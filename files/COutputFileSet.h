@@ -1,7 +1,8 @@
 #pragma once
 // The result file names of one base path (cell, patch, class, land, pid, adj),
-// the check that their folder exists, and the moving aside of earlier result
-// files under "_bk<n>" names before new ones are written.
+// the check that their folder exists (the current folder for a bare name),
+// and the moving aside of earlier result files under "_bk<n>" names before
+// new ones are written.
 //
 // Path texts accept both "/" and "\" as separators (stored paths may come from
 // other systems); a backslash is taken as "/".

@@ -299,12 +299,15 @@ void CPLX_DocCategorical::RunAnalysis() {
     }
 
     if (answer == wxID_OK) {
+      plx::RunOutcome outcome = engine_->GetOutcome();
       {
         wxBusyCursor busy;
-        SaveRunResults(results);
+        // The sets stay in the results tree whatever became of their files.
+        outcome.resultsNotSaved = !SaveRunResults(results);
+        outcome.resultsKept = true;
       }
       const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-      ReportRunEnd(elapsed.count(), engine_->GetOutcome());
+      ReportRunEnd(elapsed.count(), outcome);
     } else if (answer == wxID_CANCEL) {
       LogInfo(L"Run cancelled by user.");
     }
@@ -315,15 +318,10 @@ void CPLX_DocCategorical::RunAnalysis() {
   }
 }
 
-void CPLX_DocCategorical::SaveRunResults(const std::vector<std::shared_ptr<plx::IResultsetSTD>>& results) {
+bool CPLX_DocCategorical::SaveRunResults(const std::vector<std::shared_ptr<plx::IResultsetSTD>>& results) {
   results_->AddAll(results);
-  if (!model_->IsOptionSet(plx::option::AUTO_SAVE_RESULTS, 0) || !engine_) return;
-  for (const auto& set : results) {
-    if (!set) continue;
-    plx::SaveRunResultFiles(*results_, *engine_, set->GetRunId(),
-                            model_->GetStringValue(plx::text::OUTPUT_FOLDER_PATH, 0));
-    return;
-  }
+  if (!engine_) return true;
+  return plx::SaveRunAutomatically(*model_, *results_, *engine_, results) != plx::AutoSave::kFailed;
 }
 
 void CPLX_DocCategorical::ReportRunEnd(double seconds, const plx::RunOutcome& outcome) {

@@ -57,13 +57,14 @@ class CPLX_DocCategorical : public wxDocument {
   void RunAnalysis();
   // Adds the sets to the result store and, when AUTO_SAVE_RESULTS is set and
   // there is a set, writes the run's result files under OUTPUT_FOLDER_PATH
-  // (earlier files moved aside first). The sets stay stored when the save
-  // fails; the reasons are in the log.
-  void SaveRunResults(const std::vector<std::shared_ptr<plx::IResultsetSTD>>& results);
+  // (earlier files moved aside first). False when that save failed: the sets
+  // stay stored, unsaved, and the reasons are in the log.
+  bool SaveRunResults(const std::vector<std::shared_ptr<plx::IResultsetSTD>>& results);
   // Logs the run's last line: "Run completed in <duration>, please review the
-  // results." (level 4) when every raster was analysed; otherwise how many
-  // were and what became of the others (level 3 when some were, 2 when none
-  // was).
+  // results." (level 4) when every raster was analysed and every output
+  // written; otherwise how many were analysed, what became of the others and
+  // what was not written or saved (level 3 when some rasters were analysed, 2
+  // when none was).
   void ReportRunEnd(double seconds, const plx::RunOutcome& outcome);
 
   std::shared_ptr<plx::IModel_CAT> GetModel() const { return model_; }

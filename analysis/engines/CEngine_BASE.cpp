@@ -9,6 +9,7 @@
 #include "core/IIO_Services.h"
 #include "core/ILayer_INT32.h"
 #include "core/ILog.h"
+#include "core/LogOncePerRun.h"
 #include "core/IProgressReporter.h"
 #include "core/ISession.h"
 #include "core/MemoryStatus.h"
@@ -67,6 +68,8 @@ std::vector<std::shared_ptr<IResultsetSTD>> CEngine_BASE::Run() {
   if (progress) progress->SetState(PROGRESS_RUNNING);
   ++*runCounter;
   outcome_ = RunOutcome();
+  // A table's notes on its own content come once, not once per raster.
+  const RunMessageScope messages;
   try {
     // Every parallel loop of the run stays within the run's thread count.
     RunOnWorkerThreads([this] { RunBatch(); });
@@ -88,6 +91,10 @@ std::vector<std::shared_ptr<IResultsetSTD>> CEngine_BASE::Run() {
   }
   if (progress) progress->SetState(PROGRESS_FINISHED);
   return results;
+}
+
+void CEngine_BASE::CountNotWritten(RunOutcome::Grid kind, std::int32_t count) {
+  if (count > 0) outcome_.gridsNotWritten[kind] += count;
 }
 
 void CEngine_BASE::EndEarly(std::int32_t RunOutcome::*first, std::int32_t RunOutcome::*rest) {
@@ -174,6 +181,9 @@ void CEngine_BASE::AnalyseBatchEntry(std::shared_ptr<ILayer_INFO<int>> info) {
   }
   if (status == STATUS_OK) {
     ++outcome_.analysed;
+  } else if (status == kNoSamplePlaced) {
+    ++outcome_.noSample;
+    Log(LOG_WARNING, FormatText(L"No sample was placed in file: %s", path));
   } else {
     ++outcome_.failed;
     Log(LOG_INFO, FormatText(L"Analysis failed for file: %s", path));

@@ -45,8 +45,10 @@ class CEngine_BASE : public IPLX_Engine {
   std::int32_t GetLandscapeOption() const;
   // Analyses one dataset that the model has prepared, under `settings` read
   // for it: 1 analysed (its result sets appended to `results`), 10 not
-  // analysed. May throw.
+  // analysed, kNoSamplePlaced gone through without a sample to analyse (a
+  // sampled type). May throw.
   virtual std::int32_t AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) = 0;
+  static constexpr std::int32_t kNoSamplePlaced = 11;
   virtual void RunBatch();
   virtual void AnalyseBatchEntry(std::shared_ptr<ILayer_INFO<int>> info);
 
@@ -61,6 +63,9 @@ class CEngine_BASE : public IPLX_Engine {
   // The run's settings for the dataset in hand, read and checked once the
   // model has prepared it and before it is analysed.
   RunSettings settings;
+  // Grids of a dataset that could not be written, counted into the run's
+  // outcome, so that its end line names them.
+  void CountNotWritten(RunOutcome::Grid kind, std::int32_t count = 1);
   // `settings` while a dataset of the run is analysed; outside a run (an
   // engine driven step by step) the settings the model holds now, read into
   // `settings`, for a dataset of `cellSize`. Throws as ReadRunSettings does.

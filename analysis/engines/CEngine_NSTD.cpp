@@ -88,6 +88,7 @@ void CEngine_NSTD::SavePatchIdFile(std::shared_ptr<ILayer_INT32> pidLayer) {
   } else {
     Log(LOG_INFO, FormatText(L"Failed to save Patch ID file as: %s", path));
     LogReason(reason);
+    CountNotWritten(RunOutcome::kPatchIdGrid);
   }
 }
 

@@ -111,6 +111,11 @@ std::int32_t CEngine_XMWA::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
     SweepWindowByWindow(layer, *stencil, sweeps, sink, border, classLevel, landscapeLevel);
   else
     SweepParallel(layer, *stencil, sweeps, *sink, border, classLevel, landscapeLevel);
+  // The grids are the run's only output: those that could not be written
+  // (each logged as it failed) reach the run's end line.
+  std::int32_t unsaved = 0;
+  for (const std::shared_ptr<IOutputMWA>& output : sink->GetOutputs()) unsaved += output->IsSaved() ? 0 : 1;
+  CountNotWritten(RunOutcome::kMovingWindowGrid, unsaved);
   return STATUS_OK;
 }
 

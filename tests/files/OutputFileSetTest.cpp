@@ -71,8 +71,15 @@ TEST(OutputFileSet, MissingFolderLeavesNamesEmptyAndTouchesNothing) {
   EXPECT_FALSE(set.BackupExisting());
   EXPECT_EQ(set.GetErrors().size(), 1u);
 
+}
+
+// A base without a folder names files of the current folder.
+TEST(OutputFileSet, BareNameIsAFileOfTheCurrentFolder) {
   COutputFileSet bare(L"run");
-  EXPECT_EQ(bare.GetErrors(), (std::vector<std::wstring>{L"'' must be an existing folder."}));
+  EXPECT_TRUE(bare.GetErrors().empty());
+  EXPECT_EQ(bare.GetPatchFile(), L"run.patch");
+  EXPECT_EQ(bare.GetAdjFile(), L"run.adj");
+  EXPECT_EQ(COutputFileSet(L"run.land").GetLandFile(), L"run.land");
 }
 
 TEST(OutputFileSet, BackupMovesExistingFilesToTheFirstFreeNumber) {

@@ -35,11 +35,13 @@ struct DriverRun {
 // grids have predictable names, and with the variables of `env` ("NAME=value")
 // in place of those of the test's environment; under the resource limits of
 // `limits`, options of prlimit ("--fsize=4096"), as a shell's ulimit sets
-// them. The driver starts with the default action of SIGXFSZ, whatever this
-// process does with it. What GDAL prints itself is left out of `log`.
+// them; in the folder `cwd` when one is given. The driver starts with the
+// default action of SIGXFSZ, whatever this process does with it. What GDAL
+// prints itself is left out of `log`.
 inline DriverRun RunDriver(const std::vector<std::string>& args, const std::filesystem::path& tmp,
                            const std::filesystem::path& errFile, const std::vector<std::string>& env = {},
-                           const std::vector<std::string>& limits = {}) {
+                           const std::vector<std::string>& limits = {},
+                           const std::filesystem::path& cwd = {}) {
   std::vector<std::string> argStore;
   if (!limits.empty()) {
     argStore.push_back("/usr/bin/prlimit");
@@ -69,6 +71,7 @@ inline DriverRun RunDriver(const std::vector<std::string>& args, const std::file
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   const DefaultFileSizeSignal attributes;
+  if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
   pid_t pid = 0;
   DriverRun run;
   const int spawned = posix_spawn(&pid, argStore[0].c_str(), &actions, attributes.get(), argv.data(), envp.data());

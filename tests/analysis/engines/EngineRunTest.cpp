@@ -591,8 +591,8 @@ TEST_F(EngineNSTD, StopDuringTheScanOfTheSecondRasterReturnsTheFirstRastersSet) 
 }
 
 // A raw 8-bit input cannot hold patch ids beyond 127: the grid that cannot be
-// written is logged as not saved, the set has no patch-ID grid, no broken
-// temporary file stays, and the run goes on with the next raster.
+// written is logged as not saved and counted, the set has no patch-ID grid,
+// no broken temporary file stays, and the run goes on with the next raster.
 TEST_F(EngineNSTD, PatchIdGridTheInputFormatCannotHoldDoesNotStopTheRun) {
   model_->SetNumeric(plx::numeric::NEIGHBORHOOD_RULE, 4);
   model_->SetOption(plx::option::GENERATE_PATCH_ID_FILE, true);
@@ -612,6 +612,10 @@ TEST_F(EngineNSTD, PatchIdGridTheInputFormatCannotHoldDoesNotStopTheRun) {
   EXPECT_TRUE(plxtest::TestLog().Contains(L"Failed to save Patch ID file as: " + (dir_.path() / "board_id4.raw").wstring()));
   EXPECT_TRUE(plxtest::TestLog().Contains(L"Failed to write temp pid file as: " + temp));
   EXPECT_TRUE(plxtest::TestLog().Contains(L"Run 1 ended."));
+  // Both rasters were analysed; the grid asked for and not written is
+  // counted for the run's end line (the temporary one is the run's own).
+  EXPECT_EQ(engine.GetOutcome().analysed, 2);
+  EXPECT_EQ(engine.GetOutcome().gridsNotWritten[plx::RunOutcome::kPatchIdGrid], 1);
   EXPECT_FALSE(fs::exists(temp));
   ASSERT_EQ(TempFiles().size(), 1u);  // the good raster's grid only
 }

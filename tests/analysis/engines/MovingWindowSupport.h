@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis/engines/CEngine_XMWA.h"
+#include "analysis/engines/RunOutcome.h"
 #include "core/CProgressReporter.h"
 #include "core/CSession.h"
 #include "core/IIO_Services.h"
@@ -100,6 +101,7 @@ class MovingWindowFixture : public EngineFixture {
 
   std::shared_ptr<CapturingIO> io_;
   std::shared_ptr<RecordingReporter> reporter_;  // the last run's
+  plx::RunOutcome outcome_;                       // the last run's
   int firstRows_ = 0, firstCols_ = 0;
 };
 

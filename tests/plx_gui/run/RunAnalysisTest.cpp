@@ -411,24 +411,64 @@ TEST_F(RunAnalysis, TypeWithoutAnEngineIsReportedAndRunsNothing) {
   EXPECT_TRUE(Doc()->GetChangeTracker()->IsEnabled());
 }
 
-// Sets are stored whatever happens to their files.
-TEST_F(RunAnalysis, SetsAreStoredWhenSavingIsOffOrItsFolderIsMissing) {
+// Sets are stored whatever happens to their files; a run without automatic
+// saving completes.
+TEST_F(RunAnalysis, SetsAreStoredWhenSavingIsOff) {
   AddGrid("a.asc", kMapA, 3, 3);
   Configure(std::wstring());
   RunCommand();
   EXPECT_EQ(1u, Store().GetByRun(1).size());
-  EXPECT_FALSE(Contains(ActivityLog(), L"Results saved"));
+  const std::wstring log = ActivityLog();
+  EXPECT_FALSE(Contains(log, L"Results saved"));
+  EXPECT_TRUE(Contains(log, L"Run completed in "));
+}
 
+// A result folder that does not exist is refused before the run, which would
+// otherwise be done in full for results that cannot be saved.
+TEST_F(RunAnalysis, AMissingResultFolderIsRefusedBeforeTheRun) {
+  AddGrid("a.asc", kMapA, 3, 3);
   const fs::path missing = dir_ / "no such folder" / "run";
   Configure(missing.wstring());
   RunCommand();
-  EXPECT_EQ(1u, Store().GetByRun(2).size());
-  EXPECT_EQ((std::vector<wxString>{"RUN-001", "RUN-002"}), RunItems());
-  const std::wstring log = ActivityLog();
-  EXPECT_TRUE(Contains(log, L"'" + (dir_ / "no such folder").wstring() + L"' must be an existing folder."));
-  EXPECT_FALSE(Contains(log, L"Results saved"));
-  EXPECT_TRUE(Contains(log, L"Run completed in "));
+  EXPECT_FALSE(seen.shown);
+  ASSERT_EQ(1u, answers.boxes.size());
+  EXPECT_EQ("Model cannot run in its current state, please review log messages for details.",
+            answers.boxes[0].message);
+  EXPECT_EQ(0, watch_.runs.load());
+  EXPECT_TRUE(Contains(ActivityLog(), L"The results cannot be saved under the base file name " + missing.wstring() +
+                                          L": the folder '" + (dir_ / "no such folder").wstring() +
+                                          L"' does not exist."));
+  EXPECT_TRUE(RunItems().empty());
   EXPECT_FALSE(fs::exists(dir_ / "no such folder"));
+}
+
+// The result folder goes while the run is under way (a disk taken away): the
+// save fails, the sets stay in the results tree unsaved, and the run's last
+// line says so instead of that it completed.
+TEST_F(RunAnalysis, ResultsThatCouldNotBeSavedStayInTheTreeAndTheEndLineSaysSo) {
+  const std::wstring a = AddGrid("a.asc", kMapA, 3, 3);
+  const fs::path folder = dir_ / "results";
+  fs::create_directory(folder);
+  Configure((folder / "run").wstring());
+  Gate& atA = gates_->At(L"Analyzing file: " + a);
+  drive = [&](plx::CDLG_Run* run) {
+    Click(run->m_BtnProceed);
+    EXPECT_TRUE(PumpUntil([&] { return atA.Reached(); }));
+    fs::remove(folder);
+    atA.Open();
+  };
+  RunCommand();
+  ExpectWorkerGone();
+  EXPECT_EQ(1u, Store().GetByRun(1).size());
+  EXPECT_EQ((std::vector<wxString>{"RUN-001"}), RunItems());
+  EXPECT_FALSE(Store().IsRunSaved(1));
+  const std::wstring log = ActivityLog();
+  EXPECT_TRUE(Contains(log, L"'" + folder.wstring() + L"' must be an existing folder."));
+  EXPECT_TRUE(Contains(log, L": 1 of 1 rasters analysed; the results were not saved (they stay in the results tree, "
+                            L"unsaved)."));
+  EXPECT_FALSE(Contains(log, L"Run completed in "));
+  EXPECT_FALSE(Contains(log, L"Results saved"));
+  EXPECT_FALSE(fs::exists(folder));
 }
 
 TEST_F(RunAnalysis, LongPathOfTheCurrentFileLosesItsMiddleInsideTheDialog) {

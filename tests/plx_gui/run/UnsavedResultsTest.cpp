@@ -22,6 +22,7 @@
 
 #include "analysis/engines/results/IResultStore.h"
 #include "core/IModel_CAT.h"
+#include "plx_gui/CDLG_Run.h"
 #include "plx_gui/CPLX_DocCategorical.h"
 #include "plx_gui/CPLX_MainFrame.h"
 #include "plx_gui/CPLX_ViewCategorical.h"
@@ -239,8 +240,9 @@ INSTANTIATE_TEST_SUITE_P(Closings, UnsavedResultsOnScreenOnClose,
                          ::testing::Values(Closing::New, Closing::Open, Closing::Close, Closing::Exit),
                          [](const ::testing::TestParamInfo<Closing>& info) { return NameOf(info.param); });
 
-// Runs saved automatically are on disk: nothing to ask. With the folder of
-// the automatic save missing they are not, and the question comes.
+// Runs saved automatically are on disk: nothing to ask. When the folder of
+// the automatic save goes while the run is under way they are not, and the
+// question comes.
 TEST_F(UnsavedResultsOnScreen, AutomaticallySavedRunsAskNothingUnlessTheSaveFailed) {
   OneRun((target_ / "auto").wstring());
   EXPECT_TRUE(fs::exists(target_ / "auto.patch"));
@@ -249,8 +251,17 @@ TEST_F(UnsavedResultsOnScreen, AutomaticallySavedRunsAskNothingUnlessTheSaveFail
   EXPECT_TRUE(questions.empty());
   EXPECT_TRUE(RunItems().empty());
 
-  AddGrid("a.asc", kMapA, 3, 3);
-  OneRun((dir_ / "missing" / "auto").wstring());
+  const std::wstring a = AddGrid("a.asc", kMapA, 3, 3);
+  const fs::path going = dir_ / "going";
+  fs::create_directory(going);
+  Gate& atA = gates_->At(L"Analyzing file: " + a);
+  drive = [&](plx::CDLG_Run* run) {
+    settingstest::Click(run->m_BtnProceed);
+    EXPECT_TRUE(PumpUntil([&] { return atA.Reached(); }));
+    fs::remove(going);
+    atA.Open();
+  };
+  OneRun((going / "auto").wstring());
   EXPECT_FALSE(Store()->IsRunSaved(1));
   replies = {wxID_CANCEL};
   Close(Closing::New);
