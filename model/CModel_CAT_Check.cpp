@@ -5,7 +5,9 @@
 #include <string>
 
 #include "core/Format.h"
+#include "core/IIO_Services.h"
 #include "core/ILog.h"
+#include "core/ISession.h"
 #include "core/MessageText.h"
 #include "model/AnalysisNeeds.h"
 #include "model/CModel_CAT.h"
@@ -69,6 +71,22 @@ bool CheckBorderPercent(IModel_CAT& model, std::int32_t type) {
   return true;
 }
 
+// Logs, for each input layer that loading would refuse (a coordinate system
+// not in metres, cells that are not north-up squares), why; false when there
+// is one. Found now, not after the layers before it were analysed.
+bool CheckLayersAnalysable(IGrd_Batch& batch) {
+  std::shared_ptr<ISession> session = GetSession();
+  if (!session) return true;
+  bool ok = true;
+  for (std::int32_t i = batch.FirstIndex(); i < batch.Count(); ++i) {
+    const MessageList refusals = session->GetIOServices().RasterRefusals(*batch.At(i));
+    if (refusals.empty()) continue;
+    refusals.FlushToLog();
+    ok = false;
+  }
+  return ok;
+}
+
 }  // namespace
 
 bool CModel_CAT::CheckConsistency() {
@@ -78,6 +96,7 @@ bool CModel_CAT::CheckConsistency() {
     LogError(L"No input layers selected.");
     result = false;
   }
+  if (!CheckLayersAnalysable(*batch)) result = false;
   Log(LOG_INFO, GetMessageText(35));
   const std::int32_t type = GetAnalysisType();
   if (type >= 1 && type <= 9) {
