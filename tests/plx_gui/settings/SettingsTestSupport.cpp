@@ -1,5 +1,6 @@
 #include "SettingsTestSupport.h"
 
+#include <gdal.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -120,6 +121,20 @@ std::shared_ptr<plx::ILayer_INFO<int>> Layer(int driver, const std::wstring& pat
   info->SetColCount(cols);
   info->SetCellSize(cellSize);
   return info;
+}
+
+void WriteGeoTiff(const std::filesystem::path& path, std::optional<int> nodata) {
+  GDALDriverH driver = GDALGetDriverByName("GTiff");
+  ASSERT_NE(nullptr, driver);
+  GDALDatasetH ds = GDALCreate(driver, path.c_str(), 4, 3, 1, GDT_Int16, nullptr);
+  ASSERT_NE(nullptr, ds);
+  double gt[6] = {500000.0, 10.0, 0.0, 4000000.0, 0.0, -10.0};
+  GDALSetGeoTransform(ds, gt);
+  std::int16_t cells[12] = {0, 0, 1, 1, 0, 2, 2, 1, 3, 3, 0, 1};
+  GDALRasterBandH band = GDALGetRasterBand(ds, 1);
+  EXPECT_EQ(CE_None, GDALRasterIO(band, GF_Write, 0, 0, 4, 3, cells, 4, 3, GDT_Int16, 0, 0));
+  if (nodata) GDALSetRasterNoDataValue(band, *nodata);
+  GDALClose(ds);
 }
 
 std::function<int(wxDialog*)> ChooseTextGrid(const std::wstring& path) {

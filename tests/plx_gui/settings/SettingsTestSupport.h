@@ -5,8 +5,10 @@
 // user actions sent as the controls' own events, and scripted answers to the
 // modal dialogs the panels open.
 
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +65,10 @@ std::vector<wxString> CheckedRadios(wxWindow* page);
 // text grid, 1-3 the raw grids, 4-9 the GDAL formats) for the path.
 std::shared_ptr<plx::ILayer_INFO<int>> Layer(int driver, const std::wstring& path, int rows, int cols,
                                              double cellSize);
+
+// A one-band GeoTIFF of 3 x 4 cells of 10 m holding classes 0 to 3, whose
+// band declares the nodata value or none.
+void WriteGeoTiff(const std::filesystem::path& path, std::optional<int> nodata);
 
 // An answer for the input dataset dialog: the text grid data type, whose
 // working description is set to path and 4 by 5 cells of 30, confirmed.
