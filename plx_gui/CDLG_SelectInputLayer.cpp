@@ -72,7 +72,8 @@ void CDLG_SelectInputLayer::ForgetEnteredValues() {
   if (!palette_ && GetSession()) palette_ = GetSession()->GetIOServices().GetInputPalletteINT32();
   if (!palette_) return;
   for (std::int64_t i = palette_->FirstNumber(); i < palette_->Count(); ++i) {
-    if (auto item = palette_->GetItem(static_cast<std::int32_t>(i))) item->description = item->driver->NewLayerInfoINT32();
+    auto item = palette_->GetItem(static_cast<std::int32_t>(i));
+    if (item) item->description = item->driver->NewLayerInfoINT32();
   }
   palette_->Select(-1);
 }

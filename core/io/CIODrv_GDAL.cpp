@@ -398,8 +398,9 @@ std::shared_ptr<plx::ILayer_INFO<int>> CIODrv_GDAL::BrowseAndValidate(std::share
   // than when a run fails.
   if (!ReadAttributesOf(*info)) {
     const std::wstring format = NotOfFormatText(path);
-    ui->ShowMessage(L"Layer cannot be opened, see log window for more info. " + (format.empty() ? std::wstring() : L"\n" + format),
-                    L"ERROR", 0);
+    std::wstring text = L"Layer cannot be opened, see log window for more info. ";
+    if (!format.empty()) text += L"\n" + format;
+    ui->ShowMessage(text, L"ERROR", 0);
     return info;
   }
   const MessageList refusals = RasterRefusals(*info);

@@ -252,7 +252,8 @@ TEST(DriverBrowseTest, GdalDriverFillsThePickedDatasetOrShowsTheBox) {
 // picked (the log window may be hidden) as well as in the log.
 TEST(DriverBrowseTest, APickedFileOfAnotherFormatOrARefusedRasterShowsWhy) {
   plxtest::TempDir dir;
-  const std::wstring tif = dir.File(L"map.tif"), degrees = dir.File(L"geographic.tif"), turned = dir.File(L"turned.tif");
+  const std::wstring tif = dir.File(L"map.tif"), degrees = dir.File(L"geographic.tif");
+  const std::wstring turned = dir.File(L"turned.tif");
   plxtest::MakeRaster("ref", tif);
   plxtest::MakeRaster("geographic", degrees);
   plxtest::MakeRaster("rotated30", turned);

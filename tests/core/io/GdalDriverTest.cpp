@@ -291,7 +291,8 @@ TEST_F(GdalTest, DeclaredNodataAsTheAttributesTakeIt) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.kind << " by driver " << c.driver);
-    const std::wstring path = dir.File(WidenString(c.kind)) + (c.driver == 0 ? L".tif" : Driver(c.driver)->GetExtension());
+    const std::wstring extension = c.driver == 0 ? L".tif" : Driver(c.driver)->GetExtension();
+    const std::wstring path = dir.File(WidenString(c.kind)) + extension;
     plxtest::MakeRaster(c.kind, path);
     TestLog().Clear();
     EXPECT_EQ(c.declared, Driver(c.driver)->DeclaredNoData(path));
