@@ -138,16 +138,16 @@ void WriteGeoTiff(const std::filesystem::path& path, std::optional<int> nodata) 
 }
 
 std::function<int(wxDialog*)> ChooseTextGrid(const std::wstring& path) {
-  auto item = plx::GetSession()->GetIOServices().GetInputPalletteINT32()->GetItem(0);
-  item->description->SetNameExternal(path.c_str());
-  item->description->SetRowCount(4);
-  item->description->SetColCount(5);
-  item->description->SetCellSize(30);
-  return [](wxDialog* d) {
+  return [path](wxDialog* d) {
     auto* dialog = dynamic_cast<plx::CDLG_SelectInputLayer*>(d);
     EXPECT_NE(nullptr, dialog);
-    return WhileShown(d, [dialog] {
+    return WhileShown(d, [dialog, path] {
       SelectRow(dialog->m_ListctrlDataType, 0);
+      dialog->m_TxtRowCount->SetValue("4");
+      dialog->m_Textctrl2->SetValue("5");
+      dialog->m_Textctrl1->SetValue("30");
+      // The field the driver's file dialog fills (the grid need not exist).
+      dialog->m_TxtDatasetName->SetValue(path);
       Click(dialog->m_Ok);
     });
   };

@@ -70,8 +70,9 @@ std::shared_ptr<plx::ILayer_INFO<int>> Layer(int driver, const std::wstring& pat
 // band declares the nodata value or none.
 void WriteGeoTiff(const std::filesystem::path& path, std::optional<int> nodata);
 
-// An answer for the input dataset dialog: the text grid data type, whose
-// working description is set to path and 4 by 5 cells of 30, confirmed.
+// An answer for the input dataset dialog, each time it is shown: the text
+// grid data type with 4 by 5 cells of 30 typed and path as its file,
+// confirmed.
 std::function<int(wxDialog*)> ChooseTextGrid(const std::wstring& path);
 
 // Lets a modal dialog show for real and runs actions once it is up; the
