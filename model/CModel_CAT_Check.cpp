@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "core/Format.h"
+#include "core/IIO_Services.h"
 #include "core/ILayer_INFO.h"
 #include "core/ILog.h"
+#include "core/ISession.h"
 #include "core/MessageText.h"
 #include "core/OutputFolder.h"
 #include "core/PlxConstants.h"
@@ -124,6 +126,22 @@ bool CheckResultDestination(const std::wstring& base) {
   return false;
 }
 
+// Logs, for each input layer that loading would refuse (a coordinate system
+// not in metres, cells that are not north-up squares), why; false when there
+// is one. Found now, not after the layers before it were analysed.
+bool CheckLayersAnalysable(IGrd_Batch& batch) {
+  std::shared_ptr<ISession> session = GetSession();
+  if (!session) return true;
+  bool ok = true;
+  for (std::int32_t i = batch.FirstIndex(); i < batch.Count(); ++i) {
+    const MessageList refusals = session->GetIOServices().RasterRefusals(*batch.At(i));
+    if (refusals.empty()) continue;
+    refusals.FlushToLog();
+    ok = false;
+  }
+  return ok;
+}
+
 }  // namespace
 
 bool CModel_CAT::CheckConsistency() {
@@ -133,6 +151,7 @@ bool CModel_CAT::CheckConsistency() {
     LogError(L"No input layers selected.");
     result = false;
   }
+  if (!CheckLayersAnalysable(*batch)) result = false;
   Log(LOG_INFO, GetMessageText(35));
   const std::int32_t type = GetAnalysisType();
   if (type >= 1 && type <= 9) {
