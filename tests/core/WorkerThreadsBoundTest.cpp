@@ -17,6 +17,8 @@
 #include <tbb/global_control.h>
 #include <tbb/task_arena.h>
 
+#include "support/Sanitizers.h"
+
 namespace {
 
 struct Probe {
@@ -50,6 +52,7 @@ int Figure(const Probe& probe, const std::string& name) {
 const std::string kGenerousRoom = "17179869184";
 
 TEST(WorkerThreadsBound, HoldsTheWorkerThreadsAndArenasToThoseOfARun) {
+  if (plxtest::kAddressSanitizer) GTEST_SKIP() << "the address sanitizer's allocator stands in for the C library's";
   // A run never has more threads than the scheduler gives by default.
   const int machine = tbb::this_task_arena::max_concurrency();
   const struct {
@@ -78,6 +81,8 @@ TEST(WorkerThreadsBound, HoldsTheWorkerThreadsAndArenasToThoseOfARun) {
 // besides it: the worker cannot start, and its exception is known for what it
 // is.
 TEST(WorkerThreadsBound, AWorkerThatCannotStartIsKnownAsSuch) {
+  if (plxtest::kAddressSanitizer)
+    GTEST_SKIP() << "the address sanitizer's shadow memory does not run under an address-space limit";
   const std::uint64_t stack = tbb::global_control::active_value(tbb::global_control::thread_stack_size);
   const Probe probe = RunProbe(2, "bound 1 " + std::to_string(stack + stack / 2));
   EXPECT_EQ(probe.status, 3);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "HeadlessRunFixture.h"
+#include "support/Sanitizers.h"
 
 namespace fs = std::filesystem;
 using plxtest::DriverRun;
@@ -112,13 +113,8 @@ TEST_F(MachineLimitsRun, AWholeLandscapeThatDoesNotFitIsRefusedBeforeItIsLoaded)
 // the room planned for a run's threads, until one could not start: on a busy
 // machine the save failed nearly every time.
 TEST_F(MachineLimitsRun, RandomWindowsUnderAnAddressSpaceLimitStopTheirDrawingAndKeepTheirSets) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the address sanitizer's shadow memory does not run under an address-space limit";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-  GTEST_SKIP() << "the address sanitizer's shadow memory does not run under an address-space limit";
-#endif
-#endif
+  if (plxtest::kAddressSanitizer)
+    GTEST_SKIP() << "the address sanitizer's shadow memory does not run under an address-space limit";
   const std::string map = WriteAscii("map.asc", RandomClasses(300 * 300, 5), 300);
   for (const std::string threads : {"2", "4"}) {
     SCOPED_TRACE(threads + " threads");
