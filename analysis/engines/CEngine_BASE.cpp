@@ -70,6 +70,10 @@ std::vector<std::shared_ptr<IResultsetSTD>> CEngine_BASE::Run() {
   outcome_ = RunOutcome();
   // A table's notes on its own content come once, not once per raster.
   const RunMessageScope messages;
+  const auto outOfMemory = [this] {
+    Log(LOG_ERROR, L"Patchlens cannot allocate memory for analysis. Model execution halted.");
+    EndEarly(&RunOutcome::outOfMemory, &RunOutcome::notReached);
+  };
   try {
     // Every parallel loop of the run stays within the run's thread count.
     RunOnWorkerThreads([this] { RunBatch(); });
@@ -80,11 +84,17 @@ std::vector<std::shared_ptr<IResultsetSTD>> CEngine_BASE::Run() {
     Log(LOG_ERROR, FormatText(L"[%s]. Model execution halted.", e.wtext()));
     EndEarly(&RunOutcome::failed, &RunOutcome::notReached);
   } catch (const std::bad_alloc&) {
-    Log(LOG_ERROR, L"Patchlens cannot allocate memory for analysis. Model execution halted.");
-    EndEarly(&RunOutcome::outOfMemory, &RunOutcome::notReached);
+    outOfMemory();
   } catch (const std::exception& e) {
-    Log(LOG_ERROR, FormatText(L"Unexpected error encountered: [%s]. Model execution halted.", WidenString(e.what())));
-    EndEarly(&RunOutcome::failed, &RunOutcome::notReached);
+    // A worker thread whose stack found no room is memory the run lacks: the
+    // sets made so far are kept as after any failed allocation.
+    if (IsThreadStartFailure(e)) {
+      outOfMemory();
+    } else {
+      Log(LOG_ERROR,
+          FormatText(L"Unexpected error encountered: [%s]. Model execution halted.", WidenString(e.what())));
+      EndEarly(&RunOutcome::failed, &RunOutcome::notReached);
+    }
   } catch (...) {
     Log(LOG_ERROR, L"Unknown error encountered. Model execution halted.");
     EndEarly(&RunOutcome::failed, &RunOutcome::notReached);

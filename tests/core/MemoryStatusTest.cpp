@@ -100,7 +100,8 @@ TEST(MemoryStatus, TheLimitsOfTheGroupAndOfTheAddressSpaceHoldTheMachinesFigures
   }
 }
 
-// Each worker thread but the calling one may map a stack and an allocator heap.
+// Each worker thread but the calling one may map a stack and an allocator
+// heap, and the allocator holds one heap more while it makes one.
 TEST(MemoryStatus, TheWorkerThreadsRoomGrowsWithTheirNumber) {
   std::uint64_t one = 0, four = 0;
   {
@@ -112,8 +113,9 @@ TEST(MemoryStatus, TheWorkerThreadsRoomGrowsWithTheirNumber) {
     four = plx::WorkerThreadsAddressSpace();
   }
   EXPECT_EQ(one, 0u);
-  // A stack of TBB's size and a heap of 64 MiB for each of three threads.
-  EXPECT_EQ(four, 3 * (tbb::global_control::active_value(tbb::global_control::thread_stack_size) + 64 * MB));
+  // A stack of TBB's size and a heap of 64 MiB for each of three threads,
+  // and the heap held while the last is made.
+  EXPECT_EQ(four, 3 * (tbb::global_control::active_value(tbb::global_control::thread_stack_size) + 64 * MB) + 64 * MB);
 }
 
 // The process's own address-space limit and size, as the shell's ulimit -v

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "HeadlessRunFixture.h"
+#include "support/Sanitizers.h"
 
 namespace fs = std::filesystem;
 using plxtest::DriverRun;
@@ -106,43 +107,45 @@ TEST_F(MachineLimitsRun, AWholeLandscapeThatDoesNotFitIsRefusedBeforeItIsLoaded)
 // machine's free memory: the drawing of random windows stops once their sets
 // fill half of it, with its message, and the sets kept are saved. Planned by
 // the free memory alone, the sets filled the address space until the run
-// halted and the save could not start its threads: nothing was saved.
+// halted and the save could not start its threads: nothing was saved. The
+// save makes a task arena for each set; unbound, the scheduler started new
+// worker threads over them, each with a stack and an allocator arena, beyond
+// the room planned for a run's threads, until one could not start: on a busy
+// machine the save failed nearly every time.
 TEST_F(MachineLimitsRun, RandomWindowsUnderAnAddressSpaceLimitStopTheirDrawingAndKeepTheirSets) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the address sanitizer's shadow memory does not run under an address-space limit";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-  GTEST_SKIP() << "the address sanitizer's shadow memory does not run under an address-space limit";
-#endif
-#endif
-  // 150 MB beyond what the driver maps: half of it for about fifty sets.
-  const std::uint64_t limit = DriverAddressSpace("2") + 150000000;
+  if (plxtest::kAddressSanitizer)
+    GTEST_SKIP() << "the address sanitizer's shadow memory does not run under an address-space limit";
   const std::string map = WriteAscii("map.asc", RandomClasses(300 * 300, 5), 300);
-  const std::string out = P(dir_.path() / "res");
-  // Windows of 100 x 100 cells and many patch metrics: each set takes about
-  // a megabyte and a third.
-  const DriverRun run = Run(
-      {"--batch", WriteBatch({Line(map, 300, 300, "IDF_ASCII")}), "--type", "6", "--metrics",
-       "pAREA,pPERIM,pGYRATE,pSHAPE,pFRAC,pPARA,pCIRCLE,pCONTIG,pCORE,pNCORE,pCAI,lTA,lPD", "--set",
-       "NEIGHBORHOOD_RULE=4", "--set", "pclEDGE_DEPTH_FIXED_USE=1", "--set", "pclEDGE_DEPTH_FIXED_VAL=10", "--set",
-       "KERNEL_SHAPE_RWOV=0", "--set", "KERNEL_SQUARE_SIDE_RWOV=1000", "--set", "SAMPLE_COUNT_RWOV=100000", "--set",
-       "BORDER_PERCENT_RWOV=0", "--out", out, "--random-seed", "3"},
-      {"PLX_THREADS=2"}, {"--as=" + std::to_string(limit)});
-  EXPECT_EQ(run.status, 0);
-  std::smatch stop;
-  const std::regex stopped(
-      R"(\[2\] Not enough memory to keep more result sets: the drawing of samples stopped after ([0-9]+) samples\. )"
-      R"(Ask for fewer samples, or select fewer metrics or levels\.)");
-  const auto line = std::find_if(run.log.begin(), run.log.end(),
-                                 [&](const std::string& l) { return std::regex_match(l, stop, stopped); });
-  ASSERT_NE(line, run.log.end());
-  const std::size_t kept = std::stoul(stop[1]);
-  EXPECT_GT(kept, 10u);
-  EXPECT_LT(kept, 200u);
-  EXPECT_TRUE(Logged(run, "[4] " + std::to_string(kept) + " points analysed."));
-  EXPECT_TRUE(Logged(run, "[4] Results saved using base file name: " + out + "."));
-  EXPECT_EQ(plxtest::TimesHidden(run.log).back(), "[4] Run completed in <time>, please review the results.");
-  EXPECT_EQ(LineCount(out + ".land"), kept + 1);  // the header and a row a sample
+  for (const std::string threads : {"2", "4"}) {
+    SCOPED_TRACE(threads + " threads");
+    // 150 MB beyond what the driver maps: half of it for about fifty sets.
+    const std::uint64_t limit = DriverAddressSpace(threads) + 150000000;
+    const std::string out = P(dir_.path() / ("res" + threads));
+    // Windows of 100 x 100 cells and many patch metrics: each set takes about
+    // a megabyte and a third.
+    const DriverRun run = Run(
+        {"--batch", WriteBatch({Line(map, 300, 300, "IDF_ASCII")}), "--type", "6", "--metrics",
+         "pAREA,pPERIM,pGYRATE,pSHAPE,pFRAC,pPARA,pCIRCLE,pCONTIG,pCORE,pNCORE,pCAI,lTA,lPD", "--set",
+         "NEIGHBORHOOD_RULE=4", "--set", "pclEDGE_DEPTH_FIXED_USE=1", "--set", "pclEDGE_DEPTH_FIXED_VAL=10", "--set",
+         "KERNEL_SHAPE_RWOV=0", "--set", "KERNEL_SQUARE_SIDE_RWOV=1000", "--set", "SAMPLE_COUNT_RWOV=100000", "--set",
+         "BORDER_PERCENT_RWOV=0", "--out", out, "--random-seed", "3"},
+        {"PLX_THREADS=" + threads}, {"--as=" + std::to_string(limit)});
+    EXPECT_EQ(run.status, 0);
+    std::smatch stop;
+    const std::regex stopped(
+        R"(\[2\] Not enough memory to keep more result sets: the drawing of samples stopped after ([0-9]+) samples\. )"
+        R"(Ask for fewer samples, or select fewer metrics or levels\.)");
+    const auto line = std::find_if(run.log.begin(), run.log.end(),
+                                   [&](const std::string& l) { return std::regex_match(l, stop, stopped); });
+    ASSERT_NE(line, run.log.end());
+    const std::size_t kept = std::stoul(stop[1]);
+    EXPECT_GT(kept, 10u);
+    EXPECT_LT(kept, 200u);
+    EXPECT_TRUE(Logged(run, "[4] " + std::to_string(kept) + " points analysed."));
+    EXPECT_TRUE(Logged(run, "[4] Results saved using base file name: " + out + "."));
+    EXPECT_EQ(plxtest::TimesHidden(run.log).back(), "[4] Run completed in <time>, please review the results.");
+    EXPECT_EQ(LineCount(out + ".land"), kept + 1);  // the header and a row a sample
+  }
 }
 
 // Past a file-size limit the save's write fails (the program ignores the

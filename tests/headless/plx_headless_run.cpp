@@ -72,6 +72,7 @@
 #include "core/MessageText.h"
 #include "core/PlxConstants.h"
 #include "core/TextUtil.h"
+#include "core/WorkerThreadsBound.h"
 #include "files/CDB_SQLite3.h"
 #include "model/IGrd_Batch.h"
 #include "model/CModel_CAT.h"
@@ -381,6 +382,9 @@ int Main(int argc, char** argv, StderrLog& log) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before any thread starts: the worker threads and allocator arenas stay
+  // within the room the memory plans set aside for them.
+  const plx::WorkerThreadsBound bound;
   // Past a file-size limit (ulimit -f) a write then fails and the save says
   // so, instead of the signal ending the program mid-save.
   std::signal(SIGXFSZ, SIG_IGN);

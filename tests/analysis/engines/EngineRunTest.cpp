@@ -222,6 +222,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {2, L"[Model error: no table]. Model execution halted."}, {3, 1, 1, 0, 0, 1}},
         ThrowCase{"bad_alloc", [] { throw std::bad_alloc(); },
                   {2, L"Patchlens cannot allocate memory for analysis. Model execution halted."}, {3, 1, 0, 0, 1, 1}},
+        // oneTBB's report of a worker thread whose stack found no room.
+        ThrowCase{"thread_start", [] { throw std::runtime_error("pthread_create has failed: Resource temporarily unavailable"); },
+                  {2, L"Patchlens cannot allocate memory for analysis. Model execution halted."}, {3, 1, 0, 0, 1, 1}},
         ThrowCase{"std_exception", [] { throw std::runtime_error("disk \xe9"); },
                   {2, L"Unexpected error encountered: [disk \u00e9]. Model execution halted."}, {3, 1, 1, 0, 0, 1}},
         // A file system error names its path in UTF-8.
