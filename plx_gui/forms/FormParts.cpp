@@ -14,6 +14,7 @@
 #include <wx/textctrl.h>
 
 #include "plx_gui/forms/ClearableRadioButton.h"
+#include "plx_gui/forms/ScrolledPage.h"
 
 namespace {
 
@@ -110,8 +111,7 @@ void ScrollByLines(wxScrolledWindow* scrolled) {
 wxBoxSizer* CreateScrolledPage(wxPanel* panel, wxWindowID id, const char* name, wxScrolledWindow** scrolled) {
   auto* panelSizer = new wxBoxSizer(wxHORIZONTAL);
   panel->SetSizer(panelSizer);
-  *scrolled = Named(
-      new wxScrolledWindow(panel, id, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL | wxBORDER_NONE), name);
+  *scrolled = Named(new ScrolledPage(panel, id, wxDefaultSize, wxHSCROLL | wxVSCROLL | wxBORDER_NONE), name);
   Place(panelSizer, *scrolled, 1, wxALL | wxEXPAND);
   ScrollByLines(*scrolled);
   auto* page = new wxBoxSizer(wxVERTICAL);

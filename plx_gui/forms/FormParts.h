@@ -84,6 +84,7 @@ bool CreateDialogForm(wxDialog* dialog, wxWindow* parent, wxWindowID id, const w
 void ScrollByLines(wxScrolledWindow* scrolled);
 
 // The frame of a page form: a horizontal sizer of the panel holding one
-// borderless scrolled window (scrolling by lines of text, no virtual size
-// set) with the vertical sizer that the page's groups go into.
+// borderless scrolled page (ScrolledPage.h: scrolling by lines of text, no
+// virtual size set, moved to a focused control only by the keyboard) with
+// the vertical sizer that the page's groups go into.
 wxBoxSizer* CreateScrolledPage(wxPanel* panel, wxWindowID id, const char* name, wxScrolledWindow** scrolled);

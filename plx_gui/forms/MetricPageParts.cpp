@@ -9,6 +9,8 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
+#include "plx_gui/forms/ScrolledPage.h"
+
 namespace {
 
 const char* const kStatisticHeaders[kStatisticCount] = {
@@ -38,7 +40,7 @@ MetricPageFrame BeginMetricPage(wxPanel* page, const char* pageName, const Scrol
   page->SetName(pageName);
   auto* top = new wxBoxSizer(wxHORIZONTAL);
   page->SetSizer(top);
-  auto* scrolled = Named(new wxScrolledWindow(page, area.id, wxDefaultPosition, area.size, area.style), area.name);
+  auto* scrolled = Named(new ScrolledPage(page, area.id, area.size, area.style), area.name);
   Place(top, scrolled, 1, area.flags);
   ScrollByLines(scrolled);
   auto* column = new wxBoxSizer(wxVERTICAL);
