@@ -200,7 +200,7 @@ TEST_F(MetricForms, SamplesOfEveryPageCarryTheDesignsNamesIdsAndLabels) {
       {"ID_CPNL_PATCH_AREA_EDGE", "IDC_CHECK_AREA", 10100, "Patch Area  (AREA)"},
       {"ID_CPNL_PATCH_AREA_EDGE", "IDC_CHECK_AREA_LPS", 10172, ""},
       {"ID_CPNL_PATCH_AREA_EDGE", "IDC_STATIC_CPS", 10232, "Percentile\n (CPS)"},
-      {"ID_CPNL_PATCH_AREA_EDGE", "IDC_STATIC_CSD", 10231, "Standard\nDeviation  (CSD)"},
+      {"ID_CPNL_PATCH_AREA_EDGE", "IDC_STATIC_CSD", 10231, "Standard\nDeviation\n(CSD)"},
       {"ID_CPNL_PATCH_SHAPE", "ID_SCROLLEDWINDOW4", 10007, ""},
       {"ID_CPNL_PATCH_SHAPE", " IDC_CHECK_CIRCLE", 10241, "Related Circumscribing Circle  (CIRCLE)"},
       {"ID_CPNL_PATCH_SHAPE", "IDC_CHECK_CIRCLE_CSD", 10264, ""},
