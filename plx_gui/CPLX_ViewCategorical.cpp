@@ -12,6 +12,7 @@
 
 #include "core/ILog.h"
 #include "core/PlxConstants.h"
+#include "plx_gui/ActivityLogTarget.h"
 #include "plx_gui/CPLX_App.h"
 #include "plx_gui/CPLX_DocCategorical.h"
 #include "plx_gui/CPLX_MainFrame.h"
@@ -150,7 +151,7 @@ wxNotebook* CPLX_ViewCategorical::CreateOutputsNotebook(wxWindow* parent) {
   activity_log_->SetEditable(false);
   notebook->AddPage(activity_log_, wxGetTranslation("Activity log"), false, 0);
 
-  log_target_ = new wxLogTextCtrl(activity_log_);
+  log_target_ = new ActivityLogTarget(activity_log_);
   previous_target_ = wxLog::SetActiveTarget(log_target_);
   log_installed_ = true;
   wxLog::SetTimestamp("%c");
