@@ -58,17 +58,7 @@ class MetricPagesOnScreen : public MetricsTest {
  protected:
   void SetUp() override {
     MetricsTest::SetUp();
-    Frame()->Maximize(false);
-    Frame()->SetSize(wxRect(0, 0, 1280, 800));
-    ASSERT_TRUE(PumpUntil([] { return Frame()->GetSize() == wxSize(1280, 800); }, 3000))
-        << Frame()->GetSize().x << " x " << Frame()->GetSize().y;
-    // The document the user makes in the window of that size: one made while
-    // the window manager was still sizing the frame keeps splitters placed
-    // for the frame's passing size.
-    CloseAllDocuments();
-    SendMenu(wxID_NEW);
-    Settle();
-    ASSERT_NE(nullptr, View());
+    ASSERT_TRUE(SizeFrame(wxSize(1280, 800)));
   }
   plxtest::WindowManager manager;
 };

@@ -551,10 +551,7 @@ class RunAnalysisOnScreen : public RunTest, public ::testing::WithParamInterface
  protected:
   void SetUp() override {
     RunTest::SetUp();
-    Frame()->Maximize(false);
-    Frame()->SetSize(wxRect(wxPoint(0, 0), GetParam()));
-    ASSERT_TRUE(PumpUntil([] { return Frame()->GetSize() == GetParam(); }, 5000));
-    Settle();
+    ASSERT_TRUE(SizeFrame(GetParam()));
   }
   plxtest::WindowManager manager;
 };

@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
-#include <wx/display.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
 #include <wx/scrolwin.h>
@@ -48,17 +47,7 @@ class OptionPagesOnScreen : public SettingsTest, public ::testing::WithParamInte
  protected:
   void SetUp() override {
     SettingsTest::SetUp();
-    const wxSize size = GetParam();
-    Frame()->Maximize(false);
-    Frame()->SetSize(wxRect(wxDisplay().GetClientArea().GetPosition(), size));
-    ASSERT_TRUE(PumpUntil([&] { return Frame()->GetSize() == size; }, 5000))
-        << Frame()->GetSize().x << " x " << Frame()->GetSize().y;
-    // The document the user makes in a window of that size.
-    CloseAllDocuments();
-    SendMenu(wxID_NEW);
-    Settle();
-    ASSERT_NE(nullptr, Parameters());
-    answers.Install();
+    ASSERT_TRUE(SizeFrame(GetParam()));
     Frame()->Raise();
     Settle();
   }

@@ -7,7 +7,6 @@
 #include <string>
 
 #include <gtest/gtest.h>
-#include <wx/display.h>
 #include <wx/splitter.h>
 #include <wx/uiaction.h>
 
@@ -46,17 +45,6 @@ Panes PanesNow() {
 
 class ViewPanesOnScreen : public SettingsTest, public ::testing::WithParamInterface<wxSize> {
  protected:
-  void SetUp() override {
-    SettingsTest::SetUp();
-    Frame()->Maximize(false);
-    Settle();
-  }
-  void SizeFrame(const wxSize& size) {
-    Frame()->SetSize(wxRect(wxDisplay().GetClientArea().GetPosition(), size));
-    ASSERT_TRUE(PumpUntil([&] { return Frame()->GetSize() == size; }, 5000))
-        << Frame()->GetSize().x << " x " << Frame()->GetSize().y;
-    Settle();
-  }
   void NewDocument() {
     CloseAllDocuments();
     SendMenu(wxID_NEW);
@@ -69,24 +57,24 @@ class ViewPanesOnScreen : public SettingsTest, public ::testing::WithParamInterf
 
 TEST_P(ViewPanesOnScreen, AViewMadeAtAPassingSizeGetsThePanesOfTheRealOne) {
   if (!manager.IsRunning()) std::printf("no window manager: the frame is sized on the bare X server\n");
-  SizeFrame(GetParam());
+  ASSERT_TRUE(SizeFrame(GetParam()));
   NewDocument();
   const Panes made_at_real_size = PanesNow();
   EXPECT_EQ(475, made_at_real_size.options);
 
   // The frame at the sizes it passes through before the manager has
   // maximised it: the view made at one of them.
-  SizeFrame(wxSize(800, 600));
+  ASSERT_TRUE(SizeFrame(wxSize(800, 600)));
   NewDocument();
-  SizeFrame(wxSize(400, 300));
-  SizeFrame(GetParam());
+  ASSERT_TRUE(SizeFrame(wxSize(400, 300)));
+  ASSERT_TRUE(SizeFrame(GetParam()));
   EXPECT_EQ(made_at_real_size, PanesNow());
   EXPECT_TRUE(TakeScreenshot("plx_gui_view_made_at_a_passing_size_" + std::to_string(GetParam().x) + "x" +
                              std::to_string(GetParam().y) + ".png"));
 }
 
 TEST_P(ViewPanesOnScreen, ASashTheUserMovedStaysWhereItWasPut) {
-  SizeFrame(GetParam());
+  ASSERT_TRUE(SizeFrame(GetParam()));
   NewDocument();
   wxSplitterWindow* outer = Outer();
   // A real drag of the sash between the options and the metrics, 100
@@ -104,8 +92,8 @@ TEST_P(ViewPanesOnScreen, ASashTheUserMovedStaysWhereItWasPut) {
   const int dragged = outer->GetSashPosition();
   EXPECT_NEAR(sash - 100, dragged, 2);
 
-  SizeFrame(GetParam() - wxSize(100, 100));
-  SizeFrame(GetParam());
+  ASSERT_TRUE(SizeFrame(GetParam() - wxSize(100, 100)));
+  ASSERT_TRUE(SizeFrame(GetParam()));
   EXPECT_EQ(dragged, outer->GetSashPosition());
 }
 
