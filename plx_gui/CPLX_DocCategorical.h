@@ -44,6 +44,13 @@ class CPLX_DocCategorical : public wxDocument {
   // Save As that keeps model files visible to Open: a name typed without an
   // extension gets the template's "kca".
   bool SaveAs() override;
+  // The user opened the model file this document holds (File > Open, the
+  // recent-file list): reads it again. When the model has changes the file
+  // does not, first asks whether to revert to the saved file (Revert) or to
+  // keep the changes (Keep changes: nothing happens). A file that cannot be
+  // read leaves the document as it was, changes and all, and says so. The
+  // runs and their results stay: they are not part of the file.
+  void ReopenFromFile();
 
   // The Run command: checks the model (a model that cannot run gets a
   // message box and nothing runs), obtains the engine of its analysis type
@@ -74,6 +81,13 @@ class CPLX_DocCategorical : public wxDocument {
 
  private:
   void MakeActive();
+  // Reads a model file; null, with the reasons in the log, when it cannot
+  // be read. The document's own model is not touched.
+  std::shared_ptr<plx::IModel_CAT> ReadModelFile(const wxString& path);
+  // Makes a model read from path the document's, unmodified, and shows it.
+  void TakeModel(std::shared_ptr<plx::IModel_CAT> model, const wxString& path);
+  // Whether the user drops the model's changes for the saved file.
+  bool ConfirmRevert();
   // The question about unsaved runs; true when the document may close.
   bool OfferUnsavedResults();
 

@@ -313,7 +313,7 @@ TEST_F(GdalTest, CoordinateSystemsNotInMetresAreRefused) {
       L"reprojected raster.";
   const struct {
     const char* kind;
-    std::wstring says;  // the line after the design's message
+    std::wstring says;  // the line after the refusal's first message
   } refused[] = {
       {"geographic", L"is WGS 84 (EPSG:4326), a geographic one: its cells are measured in degrees, not metres."},
       {"usfeet",

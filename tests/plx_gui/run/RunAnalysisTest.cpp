@@ -21,6 +21,8 @@
 #include <wx/filename.h>
 #include <wx/button.h>
 #include <wx/grid.h>
+#include <wx/image.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/treectrl.h>
 
@@ -35,7 +37,10 @@
 #include "plx_gui/CPLX_DocCategorical.h"
 #include "plx_gui/PNL_ResultsTreeCategorical.h"
 #include "plx_gui/wxGTable_Resultset.h"
+#include "plx_gui/CPLX_MainFrame.h"
+#include "plx_gui/CPLX_ViewCategorical.h"
 #include "run/RunTestSupport.h"
+#include "support/WindowManager.h"
 
 using namespace guitest;
 using namespace runtest;
@@ -563,3 +568,71 @@ TEST_F(RunAnalysis, EachMessageOfARunShowsOnceInTheActivityLog) {
   EXPECT_EQ(texts, shown);
   EXPECT_EQ(2, std::count(shown.begin(), shown.end(), L"Analysis failed for file: " + (dir_ / "short.asc").wstring()));
 }
+
+namespace {
+
+// The part of the screen a window covers, as the X server shows it.
+wxImage ShotOf(wxWindow* window, const std::string& name) {
+  if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) wxImage::AddHandler(new wxPNGHandler);
+  const std::string path = (HomeDir() / name).string();
+  EXPECT_TRUE(TakeScreenshot(path));
+  const wxImage screen(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
+  if (!screen.IsOk()) return wxImage();
+  return screen.GetSubImage(window->GetScreenRect().Intersect(wxRect(screen.GetSize())));
+}
+
+bool SamePixels(const wxImage& a, const wxImage& b) {
+  return a.IsOk() && b.IsOk() && a.GetSize() == b.GetSize() &&
+         std::equal(a.GetData(), a.GetData() + 3 * a.GetWidth() * a.GetHeight(), b.GetData());
+}
+
+// As users meet the log: on a managed desktop, at both window sizes.
+class RunAnalysisOnScreen : public RunTest, public ::testing::WithParamInterface<wxSize> {
+ protected:
+  void SetUp() override {
+    RunTest::SetUp();
+    ASSERT_TRUE(SizeFrame(GetParam()));
+  }
+  plxtest::WindowManager manager;
+};
+
+}  // namespace
+
+// While the run dialog is open the Activity log shows each line once: what
+// is on the screen is what the log holds (the same picture after the log is
+// drawn afresh), and the log holds "Checking model consistency" and its
+// result once for each click on Run, in the order they were posted, also
+// once the log has grown longer than its page and scrolls.
+TEST_P(RunAnalysisOnScreen, EachLineShowsOnceWhileTheRunDialogIsOpen) {
+  if (!manager.IsRunning()) std::printf("no window manager: the log is drawn on the bare X server\n");
+  AddGrid("a.asc", kMapA, 3, 3);
+  Configure(std::wstring());
+  wxTextCtrl* log = View()->GetActivityLog();
+  int runs = 0;
+  drive = [&](plx::CDLG_Run* run) {
+    ++runs;
+    Settle();
+    const std::string text = log->GetValue().utf8_string();
+    std::size_t checks = 0;
+    for (std::size_t at = 0; (at = text.find("Checking model consistency", at)) != std::string::npos; ++at) ++checks;
+    EXPECT_EQ(static_cast<std::size_t>(runs), checks) << text;
+    const wxImage shown = ShotOf(log, "log_shown.png");
+    log->Refresh();
+    log->Update();
+    Settle();
+    EXPECT_TRUE(SamePixels(shown, ShotOf(log, "log_redrawn.png"))) << "run " << runs << ": the log shows other "
+                                                                     << "lines than it holds";
+    if (runs == 6) {
+      EXPECT_TRUE(TakeScreenshot("plx_gui_run_dialog_and_log_" + std::to_string(GetParam().x) + "x" +
+                                 std::to_string(GetParam().y) + ".png"));
+    }
+    Click(run->m_BtnProceed);
+  };
+  for (int i = 0; i < 6; ++i) RunCommand();
+  EXPECT_EQ(6, runs);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameSizes, RunAnalysisOnScreen, ::testing::Values(wxSize(1600, 1200), wxSize(1280, 800)),
+                         [](const ::testing::TestParamInfo<wxSize>& info) {
+                           return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });

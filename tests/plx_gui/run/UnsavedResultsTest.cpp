@@ -270,16 +270,16 @@ TEST_F(UnsavedResultsOnScreen, AutomaticallySavedRunsAskNothingUnlessTheSaveFail
   EXPECT_EQ(std::vector<wxString>{"RUN-001"}, RunItems());
 }
 
-// A save that fails (a name taken by a folder) leaves the run unsaved: the
-// question comes again, and Discard then closes.
+// A save that fails (a name too long for the patch and class files' fresh
+// copies, 244 + ".patch.~plx1" bytes) leaves the run unsaved: the question
+// comes again, and Discard then closes.
 TEST_F(UnsavedResultsOnScreen, AFailedSaveBringsTheQuestionBack) {
   OneRun();
   CPLX_DocCategorical* doc = Doc();
-  saveRun = [this](plx::CDLG_SaveRun* d) {
+  const std::string blocked(244, 'b');
+  saveRun = [this, blocked](plx::CDLG_SaveRun* d) {
     d->m_DirpickOutputFolder->SetPath(target_.string());
-    d->m_TxtBasename->SetValue("blocked");
-    // Taken after the dialog found the name free: the save cannot make it.
-    fs::create_directories(target_ / "blocked.land");
+    d->m_TxtBasename->SetValue(blocked);
     settingstest::Click(d->m_Ok);
   };
   replies = {wxID_YES, wxID_NO};
@@ -287,7 +287,7 @@ TEST_F(UnsavedResultsOnScreen, AFailedSaveBringsTheQuestionBack) {
   ASSERT_EQ(2u, questions.size());
   EXPECT_EQ(questions[0].message, questions[1].message);
   EXPECT_EQ(1, saveRunDialogs);
-  EXPECT_FALSE(fs::exists(target_ / "blocked.patch"));
+  EXPECT_TRUE(fs::is_empty(target_));
   EXPECT_NE(doc, CurrentDoc());
 }
 
