@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include <tbb/global_control.h>
@@ -37,6 +38,9 @@ std::uint64_t WorkerThreadsAddressSpace() {
 }
 
 bool IsThreadStartFailure(const std::exception& e) {
+  // std::thread says EAGAIN, as pthread_create does when no stack fits.
+  if (const auto* system = dynamic_cast<const std::system_error*>(&e))
+    return system->code() == std::errc::resource_unavailable_try_again;
   static const std::string kText = "pthread_create has failed";
   return dynamic_cast<const std::runtime_error*>(&e) && std::string(e.what()).rfind(kText, 0) == 0;
 }

@@ -31,10 +31,12 @@ int WorkerThreadCount();
 // It bounds what they map in a program that holds a WorkerThreadsBound.
 std::uint64_t WorkerThreadsAddressSpace();
 
-// True when `e` is oneTBB's report of a worker thread it could not start, a
-// std::runtime_error whose text begins "pthread_create has failed" (its only
-// sign): under an address-space limit the thread's stack found no room, a
-// shortage of memory like a failed allocation.
+// True when `e` reports a thread that could not start: oneTBB's for a worker,
+// a std::runtime_error whose text begins "pthread_create has failed" (its
+// only sign), or the standard library's for a std::thread, a
+// std::system_error of resource_unavailable_try_again. Under an address-space
+// limit the thread's stack found no room, a shortage of memory like a failed
+// allocation.
 bool IsThreadStartFailure(const std::exception& e);
 
 // Runs `work` in a task arena of WorkerThreadCount() threads (the calling

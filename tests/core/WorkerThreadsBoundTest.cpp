@@ -5,6 +5,7 @@
 // runs in a process of its own (worker_threads_probe): the scheduler's and
 // the allocator's settings hold for a whole process.
 
+#include <pthread.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -77,16 +78,30 @@ TEST(WorkerThreadsBound, HoldsTheWorkerThreadsAndArenasToThoseOfARun) {
   }
 }
 
-// Room for the scheduler's own bookkeeping but not for a worker's stack
-// besides it: the worker cannot start, and its exception is known for what it
-// is.
-TEST(WorkerThreadsBound, AWorkerThatCannotStartIsKnownAsSuch) {
+// Room for one thread's stack and a half: the second thread cannot start,
+// and its exception is known for what it is, whether oneTBB starts it as a
+// worker (a run of two threads) or the program as a std::thread (a run of one
+// thread, whose four allocating threads start one after the other).
+TEST(WorkerThreadsBound, AThreadThatCannotStartIsKnownAsSuch) {
   if (plxtest::kAddressSanitizer)
     GTEST_SKIP() << "the address sanitizer's shadow memory does not run under an address-space limit";
-  const std::uint64_t stack = tbb::global_control::active_value(tbb::global_control::thread_stack_size);
-  const Probe probe = RunProbe(2, "bound 1 " + std::to_string(stack + stack / 2));
-  EXPECT_EQ(probe.status, 3);
-  EXPECT_EQ(probe.output, "thread start failure\n");
+  pthread_attr_t defaults;
+  ASSERT_EQ(pthread_getattr_default_np(&defaults), 0);
+  std::size_t threadStack = 0;
+  pthread_attr_getstacksize(&defaults, &threadStack);
+  pthread_attr_destroy(&defaults);
+  const struct {
+    const char* label;
+    int threads;
+    std::uint64_t stack;
+  } cases[] = {{"worker", 2, tbb::global_control::active_value(tbb::global_control::thread_stack_size)},
+               {"std::thread", 1, threadStack}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const Probe probe = RunProbe(c.threads, "bound 1 " + std::to_string(c.stack + c.stack / 2));
+    EXPECT_EQ(probe.status, 3);
+    EXPECT_EQ(probe.output, "thread start failure\n");
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <thread>
 #include <stdexcept>
+#include <system_error>
 #include <iostream>
 #include <vector>
 
@@ -225,6 +226,15 @@ INSTANTIATE_TEST_SUITE_P(
         // oneTBB's report of a worker thread whose stack found no room.
         ThrowCase{"thread_start", [] { throw std::runtime_error("pthread_create has failed: Resource temporarily unavailable"); },
                   {2, L"Patchlens cannot allocate memory for analysis. Model execution halted."}, {3, 1, 0, 0, 1, 1}},
+        // The standard library's report of a std::thread it could not start.
+        ThrowCase{"std_thread_start",
+                  [] { throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again)); },
+                  {2, L"Patchlens cannot allocate memory for analysis. Model execution halted."}, {3, 1, 0, 0, 1, 1}},
+        // Any other system error is no shortage of memory.
+        ThrowCase{"system_error",
+                  [] { throw std::system_error(std::make_error_code(std::errc::permission_denied), "open"); },
+                  {2, L"Unexpected error encountered: [open: Permission denied]. Model execution halted."},
+                  {3, 1, 1, 0, 0, 1}},
         ThrowCase{"std_exception", [] { throw std::runtime_error("disk \xe9"); },
                   {2, L"Unexpected error encountered: [disk \u00e9]. Model execution halted."}, {3, 1, 1, 0, 0, 1}},
         // A file system error names its path in UTF-8.

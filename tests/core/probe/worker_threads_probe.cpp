@@ -11,9 +11,9 @@
 // raster library's threads do). It prints "workers N", the most worker
 // threads alive at once, and "arenas N", the allocator's arenas at the end.
 // With ROOM (bytes) it first sets its own address-space limit ROOM bytes above
-// what it maps; work whose worker thread cannot start prints "thread start
-// failure" when IsThreadStartFailure knows the exception ("other failure:
-// TEXT" when not) and the probe exits with status 3.
+// what it maps; work whose worker thread, or one of the four threads, cannot
+// start prints "thread start failure" when IsThreadStartFailure knows the
+// exception ("other failure: TEXT" when not) and the probe exits with status 3.
 
 #include <malloc.h>
 #include <sys/resource.h>
@@ -70,15 +70,30 @@ void AllocateTogether() {
   std::condition_variable all;
   int arrived = 0;
   std::vector<std::thread> threads;
-  for (int t = 0; t < 4; ++t) {
-    threads.emplace_back([&] {
-      std::unique_ptr<char[]> block(new char[4096]);
-      std::memset(block.get(), 1, 4096);
-      std::unique_lock<std::mutex> lock(mutex);
-      ++arrived;
-      all.notify_all();
-      all.wait(lock, [&] { return arrived == 4; });
-    });
+  const auto arrive = [&] {
+    std::unique_lock<std::mutex> lock(mutex);
+    ++arrived;
+    all.notify_all();
+    all.wait(lock, [&] { return arrived >= 4; });
+  };
+  try {
+    for (int t = 0; t < 4; ++t) {
+      threads.emplace_back([&] {
+        std::unique_ptr<char[]> block(new char[4096]);
+        std::memset(block.get(), 1, 4096);
+        arrive();
+      });
+    }
+  } catch (...) {
+    // A thread that cannot start: those that did are let go and joined
+    // before the failure is told.
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      arrived = 4;
+    }
+    all.notify_all();
+    for (std::thread& t : threads) t.join();
+    throw;
   }
   for (std::thread& t : threads) t.join();
 }
