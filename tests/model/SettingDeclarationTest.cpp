@@ -168,8 +168,9 @@ std::wstring WithName(std::wstring text, const std::wstring& name) {
 std::wstring EngineVerdict(const plx::SettingDeclaration& setting, const plx::SettingValue& value, double cellSize) {
   if (!setting.rule) return L"";
   const plx::SettingRule& rule = *setting.rule;
+  // A whole setting is read as an int already; only it is shown as one.
   const bool whole = setting.kind == plx::SettingKind::kWhole;
-  const std::int32_t asWhole = static_cast<std::int32_t>(value.number);
+  const std::int32_t asWhole = whole ? static_cast<std::int32_t>(value.number) : 0;
   if (rule.atLeastOneCell) {
     if (plx::CoversACell(value.number, cellSize)) return L"";
     return whole ? plx::BelowOneCellText(rule, asWhole, cellSize) : plx::BelowOneCellText(rule, value.number, cellSize);
