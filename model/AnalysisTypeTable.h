@@ -1,8 +1,10 @@
 #pragma once
 // What each analysis type is, written once: its name, the option that
-// switches each of its four levels on, what its runs write and the line the
-// run dialog shows for it. The consistency check, the run dialog, the engines
-// and the tests all read this table; nothing else lists these facts.
+// switches each of its four levels on, what its runs write, the line the run
+// dialog shows for it, whether it takes several rasters and the settings it
+// reads (each declared in model/SettingDeclaration). The consistency check,
+// the run dialog, the run settings, the engines and the tests all read this
+// table; nothing else lists these facts.
 
 #include <cstdint>
 
@@ -19,6 +21,9 @@ enum class AnalysisOutput {
   kKernelGrids,
 };
 
+// The most settings of its own one analysis type reads.
+constexpr int kMaxTypeSettings = 8;
+
 struct AnalysisTypeEntry {
   std::int32_t type;
   // The short name the type goes by in the code (NSTD, XMWA, ...).
@@ -29,6 +34,12 @@ struct AnalysisTypeEntry {
   AnalysisOutput output;
   // The sampling strategy as the run dialog's summary shows it.
   const wchar_t* summary;
+  // Whether a run takes a batch list of several rasters; the others refuse
+  // any number but one.
+  bool severalRasters;
+  // The ids of the settings the type reads besides those every type reads,
+  // in the order the consistency check judges them; 0 after the last.
+  std::int32_t settings[kMaxTypeSettings];
 };
 
 // The entry of the analysis type, or nullptr for a number that is no type.

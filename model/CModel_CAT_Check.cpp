@@ -15,81 +15,29 @@
 #include "core/OutputFolder.h"
 #include "core/PlxConstants.h"
 #include "model/AnalysisNeeds.h"
+#include "model/AnalysisTypeTable.h"
 #include "model/CModel_CAT.h"
 #include "model/PlxIds.h"
+#include "model/SettingDeclaration.h"
 
 namespace plx {
 
 namespace {
 
-enum Rule : unsigned {
-  // The cell level is the type's only level. The other types' cell options
-  // play no part in the check.
-  RULE_CELL = 1u << 0,
-  RULE_AUTOSAVE = 1u << 1,
-  RULE_SINGLE = 1u << 2,
-  RULE_TILE = 1u << 3,
-  RULE_POINT = 1u << 4,
-};
-
-// The rules of analysis types 1 to 9, applied after the level test in the
-// order auto-save, single, tile, point. The level options of each type are
-// read through the analysis needs, which hold the one table of them.
-const unsigned kTypeRules[9] = {
-    RULE_AUTOSAVE,                             // 1 NSTD
-    RULE_SINGLE,                               // 2 XMWA
-    RULE_AUTOSAVE | RULE_TILE,                 // 3 XUPT
-    RULE_AUTOSAVE | RULE_SINGLE,               // 4 XUNI
-    RULE_AUTOSAVE | RULE_SINGLE | RULE_POINT,  // 5 PUPP
-    RULE_AUTOSAVE | RULE_SINGLE,               // 6 RWOV
-    RULE_AUTOSAVE | RULE_SINGLE,               // 7 RNOV
-    RULE_CELL | RULE_SINGLE,                   // 8 UNIK
-    RULE_CELL | RULE_SINGLE,                   // 9 XMWK
-};
-
-// A numeric parameter that one analysis type reads.
-struct TypeNumeric {
-  std::int32_t type;
-  std::int32_t id;
-  const wchar_t* name;
-};
-
-// The share of a sample's cells that may lie outside the landscape, of the
-// types that cut samples with a border test. Any number from 0 to 100 is a
-// share; a negative one, or one that is no number, would accept no sample and
-// leave every output without a value.
-const TypeNumeric kBorderPercents[] = {
-    {2, numeric::BORDER_PERCENT_XMWA, L"BORDER_PERCENT_XMWA"},
-    {4, numeric::BORDER_PERCENT_XUNI, L"BORDER_PERCENT_XUNI"},
-    {5, numeric::BORDER_PERCENT_PUPP, L"BORDER_PERCENT_PUPP"},
-    {6, numeric::BORDER_PERCENT_RWOV, L"BORDER_PERCENT_RWOV"},
-    {7, numeric::BORDER_PERCENT_RNOV, L"BORDER_PERCENT_RNOV"},
-};
-bool IsShare(double percent) { return percent >= 0 && percent <= 100; }
-
-// The number of random windows to draw, of the types that draw them: a count
-// below 1, or one that is no number or infinite, places no sample at all (or
-// never stops drawing).
-const TypeNumeric kSampleCounts[] = {
-    {6, numeric::SAMPLE_COUNT_RWOV, L"SAMPLE_COUNT_RWOV"},
-    {7, numeric::SAMPLE_COUNT_RNOV, L"SAMPLE_COUNT_RNOV"},
-};
-bool AsksForASample(double count) { return std::isfinite(count) && count >= 1; }
-
-// Logs `message`, filled with the parameter's name and value, and returns
-// false when the type's parameter of `table` breaks the rule `holds`; true
-// when it keeps it or the type reads none of the table.
-template <std::size_t N>
-bool CheckTypeNumeric(IModel_CAT& model, std::int32_t type, const TypeNumeric (&table)[N], bool (*holds)(double),
-                      const wchar_t* message) {
-  for (const TypeNumeric& t : table) {
-    if (t.type != type) continue;
-    const double value = model.GetNumericValue(t.id, 0);
-    if (holds(value)) return true;
-    LogError(FormatText(message, t.name, value));
-    return false;
+// Logs the refusal of each setting of the type's row that counts in the
+// model as it stands and whose rule refuses its value; false when there is
+// one.
+bool CheckTypeSettings(IModel_CAT& model, const AnalysisTypeEntry& entry) {
+  bool ok = true;
+  for (const std::int32_t id : entry.settings) {
+    const SettingDeclaration* setting = FindSetting(id);
+    if (!setting || !SettingApplies(model, *setting)) continue;
+    const std::wstring refusal = RefusalOf(*setting, ReadSetting(model, *setting));
+    if (refusal.empty()) continue;
+    LogError(refusal);
+    ok = false;
   }
-  return true;
+  return ok;
 }
 
 // The uniform tiles are laid whole from the top-left corner: a tile side
@@ -154,7 +102,7 @@ bool CModel_CAT::CheckConsistency() {
   if (!CheckLayersAnalysable(*batch)) result = false;
   Log(LOG_INFO, GetMessageText(35));
   const std::int32_t type = GetAnalysisType();
-  if (type >= 1 && type <= 9) {
+  if (FindAnalysisType(type)) {
     result = CheckAnalysisType(type, result);
   } else {
     Log(LOG_INFO, L"Unknown or unsupported analysis type.");
@@ -169,16 +117,19 @@ bool CModel_CAT::CheckConsistency() {
 }
 
 bool CModel_CAT::CheckAnalysisType(std::int32_t type, bool result) {
-  const unsigned rules = kTypeRules[type - 1];
+  const AnalysisTypeEntry& entry = *FindAnalysisType(type);
   auto fail = [&result](std::int32_t messageId) {
     LogError(GetMessageText(messageId));
     result = false;
   };
 
+  // The other types' cell options play no part in the check: only the kernel
+  // types compute cell metrics.
   const AnalysisNeeds levels = GetAnalysisNeeds(*this);
-  const bool cell = (rules & RULE_CELL) && levels.cellLevel;
+  const bool cell = ComputesKernelMetrics(entry) && levels.cellLevel;
   if (!CheckLevelMetrics(cell, levels.patchLevel, levels.classLevel, levels.landscapeLevel)) result = false;
-  if ((rules & RULE_AUTOSAVE) && IsOptionSet(option::AUTO_SAVE_RESULTS, 0)) {
+  // Only result sets are saved automatically; grids are written as they are made.
+  if (entry.output == AnalysisOutput::kResultSets && IsOptionSet(option::AUTO_SAVE_RESULTS, 0)) {
     const std::wstring base = GetStringValue(text::OUTPUT_FOLDER_PATH, 0);
     if (base.empty()) {
       LogError(L"Autosaving results requires a base file path.");
@@ -187,18 +138,11 @@ bool CModel_CAT::CheckAnalysisType(std::int32_t type, bool result) {
       result = false;
     }
   }
-  if (rules & RULE_SINGLE) {
+  if (!entry.severalRasters) {
     std::shared_ptr<IGrd_Batch> batch = GetBatch();
     if (batch->Count() - batch->FirstIndex() != 1) fail(36);
   }
-  if ((rules & RULE_TILE) && GetStringValue(text::XUPT_GRID_INFO, 0).empty()) fail(39);
-  if (rules & RULE_POINT) {
-    if (IsOptionSet(option::PUPP_USE_GRID, 0)) {
-      if (GetStringValue(text::PUPP_GRID_INFO, 0).empty()) fail(38);
-    } else if (GetStringValue(text::PUPP_TABLE_PATH, 0).empty()) {
-      fail(37);
-    }
-  }
+  if (!CheckTypeSettings(*this, entry)) result = false;
   // A table or parameter the computed metrics need and the model lacks would
   // fail every raster with the same message: it is refused here, before any
   // raster is read. Metrics of levels the type never computes ask for none.
@@ -210,23 +154,16 @@ bool CModel_CAT::CheckAnalysisType(std::int32_t type, bool result) {
     LogError(text);
     result = false;
   }
-  // The one depth of every class pair, when core areas need it: a depth that
-  // is no number, infinite or negative (-1 is the value never set) has no
-  // meaning, and is refused before any raster is read.
-  if (levels.needsCoreArea && IsOptionSet(option::pclEDGE_DEPTH_FIXED_USE, 0)) {
-    const double depth = GetNumericValue(numeric::pclEDGE_DEPTH_FIXED_VAL, 0);
-    if (!(std::isfinite(depth) && depth >= 0)) {
-      LogError(FormatText(L"The fixed edge depth pclEDGE_DEPTH_FIXED_VAL must be a finite number of 0 or more; it is %s.",
-                          depth));
+  // The one depth of every class pair, when core areas need it and the fixed
+  // depth is used.
+  const SettingDeclaration& depth = *FindSetting(numeric::pclEDGE_DEPTH_FIXED_VAL);
+  if (levels.needsCoreArea && SettingApplies(*this, depth)) {
+    const std::wstring refusal = RefusalOf(depth, ReadSetting(*this, depth));
+    if (!refusal.empty()) {
+      LogError(refusal);
       result = false;
     }
   }
-  if (!CheckTypeNumeric(*this, type, kBorderPercents, IsShare,
-                        L"The border percentage %s must be a number from 0 to 100; it is %s."))
-    result = false;
-  if (!CheckTypeNumeric(*this, type, kSampleCounts, AsksForASample,
-                        L"The sample count %s must be a number of 1 or more; it is %s."))
-    result = false;
   if (type == ANALYSIS_XUNI && !CheckTileFits(*this, *GetBatch())) result = false;
   return result;
 }

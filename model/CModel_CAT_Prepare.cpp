@@ -12,6 +12,7 @@
 #include "core/ILog.h"
 #include "core/MessageText.h"
 #include "model/AnalysisNeeds.h"
+#include "model/AnalysisTypeTable.h"
 #include "model/CModel_CAT.h"
 #include "model/CTable_FactoryNEEDED.h"
 #include "model/ITable_Factory.h"
@@ -99,7 +100,7 @@ bool CModel_CAT::PrepareDataset(std::shared_ptr<ILayer_INT32> layer) {
 }
 
 bool CModel_CAT::CheckLevels(std::int32_t type, bool cell, bool patch, bool cls, bool landscape) {
-  if (type < 1 || type > 9) return false;
+  if (!FindAnalysisType(type)) return false;
   bool ok = true;
   if (!dataset_) {
     LogError(GetMessageText(24));

@@ -1,5 +1,6 @@
 #include "model/CNumerics.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -9,73 +10,22 @@
 
 #include "core/PlxConstants.h"
 #include "model/ParameterIds.h"
+#include "model/PlxIds.h"
+#include "model/SettingDeclaration.h"
 
 namespace plx {
 
 namespace {
 
-constexpr std::size_t kNumericSlots = 48;
-constexpr double kNotSet = -1.0;  // a value the user has not given yet
+bool IsNumeric(const SettingDeclaration& s) { return s.kind == SettingKind::kWhole || s.kind == SettingKind::kNumber; }
 
-struct NumericRow {
-  std::int32_t id;
-  const wchar_t* name;
-  double value;
-  double minimum;
-  double maximum;
-};
-
-// Registration order. The ranges are data for the range queries only; the
-// (0, 0) ranges are as registered, so those parameters are in range only at 0.
-// clTHRESHOLD_DISTANCE is registered twice (same slot, same values): stored
-// models list it twice, and the id list keeps both entries.
-const NumericRow kNumericRows[] = {
-    //  id     name                            default   min   max
-    {30000, L"clBGND_PART_EDGE_VAL",            0,       0,    100},
-    {30003, L"pclSEARCH_RADIUS",                kNotSet, 30,   3000},
-    {30005, L"pclEDGE_DEPTH_FIXED_VAL",         kNotSet, 30,   1000},
-    {30006, L"clTHRESHOLD_DISTANCE",            kNotSet, 30,   1000},
-    {30006, L"clTHRESHOLD_DISTANCE",            kNotSet, 30,   1000},
-    {30009, L"lMAX_CLASS_NUMBER",               kNotSet, 1,    1000},
-    {30010, L"NEIGHBORHOOD_RULE",               8,       4,    8},
-    {30011, L"KERNEL_SHAPE",                    0,       0,    2},
-    {30012, L"KERNEL_SQUARE_SIDE",              100,     1,    1000},
-    {30013, L"KERNEL_CIRCLE_RADIUS",            100,     1,    1000},
-    {30014, L"KERNEL_HEXAGON_RADIUS",           100,     1,    1000},
-    {30015, L"ANALYSIS_TYPE",                   1,       1,    10},
-    {30016, L"KERNEL_SHAPE_XMWA",               0,       0,    2},
-    {30017, L"KERNEL_SHAPE_RNOV",               0,       0,    2},
-    {30018, L"KERNEL_SHAPE_RWOV",               0,       0,    2},
-    {30019, L"TILE_SIZE_XUNI",                  100,     1,    1000},
-    {30020, L"BORDER_PERCENT_XUNI",             0,       0,    99},
-    {30021, L"KERNEL_SQUARE_SIDE_XMWA",         100,     1,    1000},
-    {30022, L"KERNEL_CIRCLE_RADIUS_XMWA",       100,     1,    1000},
-    {30023, L"KERNEL_HEXAGON_RADIUS_XMWA",      100,     1,    1000},
-    {30024, L"KERNEL_SQUARE_SIDE_RNOV",         100,     1,    1000},
-    {30025, L"KERNEL_CIRCLE_RADIUS_RNOV",       100,     1,    1000},
-    {30026, L"KERNEL_HEXAGON_RADIUS_RNOV",      100,     1,    1000},
-    {30027, L"KERNEL_SQUARE_SIDE_RWOV",         100,     1,    1000},
-    {30028, L"KERNEL_CIRCLE_RADIUS_RWOV",       100,     1,    1000},
-    {30029, L"KERNEL_HEXAGON_RADIUS_RWOV",      100,     1,    1000},
-    {30030, L"SAMPLE_COUNT_RNOV",               100,     0,    0},
-    {30031, L"SAMPLE_COUNT_RWOV",               100,     0,    0},
-    {30032, L"KERNEL_CIRCLE_RADIUS_PUPP",       100,     1,    1000},
-    {30033, L"KERNEL_HEXAGON_RADIUS_PUPP",      100,     1,    1000},
-    {30034, L"KERNEL_SQUARE_SIDE_PUPP",         100,     1,    1000},
-    {30035, L"BORDER_PERCENT_PUPP",             0,       0,    99},
-    {30036, L"BORDER_PERCENT_XMWA",             0,       0,    99},
-    {30037, L"BORDER_PERCENT_RWOV",             0,       0,    99},
-    {30038, L"BORDER_PERCENT_RNOV",             0,       0,    99},
-    {30039, L"KERNEL_SHAPE_PUPP",               0,       0,    2},
-    {30040, L"UNIPOINTS_PERCENTAGE",            0,       0,    100},
-    {30041, L"UNIPOINTS_BANDWIDTH",             0,       0,    1000},
-    {30042, L"UNIPOINTS_CELL_DISTANCE",         0,       0,    0},
-    {30043, L"XMWKW_BANDWIDTH",                 0,       0,    0},
-    {30044, L"XMWKW_KERNEL_SHAPE",              100,     0,    0},
-    {30045, L"UNIPOINTS_KERNEL_FUNCTION",       0,       0,    0},
-    {30046, L"UNIPOINTS_INTENSITY_TYPE",        1,       0,    100},
-    {30047, L"UNIPOINTS_KERNEL_TYPE",           0,       0,    0},
-};
+// One slot per id from the first numeric id to the last declared one.
+std::size_t NumericSlots() {
+  std::size_t slots = 0;
+  for (const SettingDeclaration* s = SettingsBegin(); s != SettingsEnd(); ++s)
+    if (IsNumeric(*s)) slots = std::max(slots, static_cast<std::size_t>(s->id - NUMERIC_ID_BASE) + 1);
+  return slots;
+}
 
 [[noreturn]] void ThrowBadNumericId(std::int32_t id) {
   throw std::runtime_error((boost::format("Bad numeric property id: %d") % id).str());
@@ -98,11 +48,17 @@ std::int32_t TruncateToInt(double value) {
 
 std::shared_ptr<INumerics> CreateNumerics() { return std::make_shared<CNumerics>(); }
 
-CNumerics::CNumerics() : numerics_(kNumericSlots) {
-  for (const NumericRow& row : kNumericRows) {
-    numerics_[row.id - NUMERIC_ID_BASE] =
-        std::make_shared<CParameter_Numeric>(row.name, row.value, row.minimum, row.maximum);
-    ids_.push_back(row.id);
+// The numerics as their declarations give them, in their order. The ranges
+// are data for the range queries only. clTHRESHOLD_DISTANCE is registered
+// twice (same slot, same values): stored models list it twice, and the id list
+// keeps both entries.
+CNumerics::CNumerics() : numerics_(NumericSlots()) {
+  for (const SettingDeclaration* s = SettingsBegin(); s != SettingsEnd(); ++s) {
+    if (!IsNumeric(*s)) continue;
+    numerics_[s->id - NUMERIC_ID_BASE] =
+        std::make_shared<CParameter_Numeric>(s->name, s->defaultValue, s->listedMinimum, s->listedMaximum);
+    ids_.push_back(s->id);
+    if (s->id == numeric::clTHRESHOLD_DISTANCE) ids_.push_back(numeric::clTHRESHOLD_DISTANCE_SECOND_ENTRY);
   }
 }
 

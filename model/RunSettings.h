@@ -60,10 +60,14 @@ struct RunSettings {
   PointKernelSettings kernel;
 };
 
-// The settings of a run of `analysisType` over a dataset of `cellSize`: the
-// window, tile, sampling and kernel settings of that type only (the others
-// stay at their defaults). A neighbour rule other than 4 or 8 raises a
-// plx_exception "Bad parameter: " naming it (CheckedNeighbourRule).
+// The settings of a run of `analysisType` over a dataset of `cellSize`: those
+// every type reads, and the window, tile, sampling and kernel settings the
+// type's row of the analysis type table names (the others stay at their
+// defaults), each read as its declaration (model/SettingDeclaration) says. A
+// value whose rule refuses it when read raises that rule's plx_exception: a
+// neighbour rule other than 4 or 8 gives "Bad parameter: " naming it
+// (CheckedNeighbourRule). The other rules are judged by the consistency check
+// before a run and by the engine that uses the value, which knows the map.
 RunSettings ReadRunSettings(IModel_CAT& model, std::int32_t analysisType, double cellSize);
 
 // `rule` when it is 4 or 8. Any other count would take an arbitrary part of

@@ -9,6 +9,7 @@
 #include "core/IProgressReporter.h"
 #include "core/PlxConstants.h"
 #include "core/IModel_CAT.h"
+#include "model/SettingDeclaration.h"
 
 namespace plx {
 
@@ -25,11 +26,10 @@ std::int32_t CEngine_RAND::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
   // No window can be placed: the raster is refused before the stencil is made.
   if (RefuseWindowBeyondLandscape(*layer, shape, radius)) return STATUS_FAILED;
   std::shared_ptr<CStencil> stencil = MakeStencil(0, shape, radius, 1);
-  const std::int32_t n = TruncateToInt32(settings.sampleCount);
-  if (n < 1) {
-    LogError(FormatText(L"Bad parameter: the sample count is %s; at least 1 sample must be asked for.",
-                        settings.sampleCount));
-  }
+  // A count the rule refuses draws nothing: the raster then placed no sample.
+  const bool counted = Accepts(kSampleCountRule, settings.sampleCount);
+  if (!counted) LogError(BadValueText(kSampleCountRule, settings.sampleCount));
+  const std::int32_t n = counted ? TruncateToInt32(settings.sampleCount) : 0;
   CLayerPartitioner_RAND partitioner(layer, stencil, n, settings.borderPercent, p.overlap);
   partitioner.SetProgress(progress);
   const std::int32_t planned = partitioner.GetCount();

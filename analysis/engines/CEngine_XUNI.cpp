@@ -7,6 +7,7 @@
 #include "core/IProgressReporter.h"
 #include "core/PlxConstants.h"
 #include "core/IModel_CAT.h"
+#include "model/SettingDeclaration.h"
 
 namespace plx {
 
@@ -18,14 +19,11 @@ CEngine_XUNI::CEngine_XUNI(std::shared_ptr<IModel_CAT> m, std::int32_t* counter)
 std::int32_t CEngine_XUNI::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
   const std::int32_t side = settings.tileSide;
   const double cellSize = settings.cellSize;
-  const std::int32_t tileCells = TruncateToInt32(side / cellSize);
-  if (tileCells < 1) {
-    LogError(
-        FormatText(L"Bad parameter: the tile side (TILE_SIZE_XUNI) is %d m, "
-                   L"shorter than one cell of %g m.",
-                   side, cellSize));
+  if (!CoversACell(side, cellSize)) {
+    LogError(BelowOneCellText(kTileSideRule, side, cellSize));
     return STATUS_FAILED;
   }
+  const std::int32_t tileCells = TruncateToInt32(side / cellSize);
   const double border = settings.borderPercent;
 
   CLayerPartitioner_XUNI partitioner(layer, tileCells, border);

@@ -9,14 +9,14 @@
 #include "core/Format.h"
 #include "core/ILayer_INT32.h"
 #include "core/plx_exception.h"
+#include "model/SettingDeclaration.h"
 
 namespace plx {
 
 CLayerPartitioner_XUNI::CLayerPartitioner_XUNI(std::shared_ptr<ILayer_INT32> layer, std::int32_t side,
                                                double borderPercent)
     : layer_(std::move(layer)), side_(side), border_(borderPercent) {
-  if (side_ < 1)
-    throw plx_exception(L"Bad parameter: ", FormatText(L"the tile side is %d cells; it must be at least 1.", side_));
+  RequireWholeCell(kTileSideRule, side_);
   const std::int32_t tileRows = (layer_->GetEndRow() - layer_->GetFirstRow()) / side_;
   const std::int32_t tileCols = (layer_->GetEndCol() - layer_->GetFirstCol()) / side_;
   if (tileRows < 1 || tileCols < 1) return;

@@ -12,6 +12,7 @@
 #include "analysis/engines/kernels/CellOutputFolder.h"
 #include "analysis/engines/kernels/KernelFunctions.h"
 #include "model/PlxIds.h"
+#include "model/SettingDeclaration.h"
 #include "core/Format.h"
 #include "core/IIO_Services.h"
 #include "core/ILayer_FLT32.h"
@@ -60,14 +61,11 @@ std::int64_t LatticeStep(std::int32_t mode, double percent, std::int64_t insideC
       throw plx_exception(L"Bad parameter: ", FormatText(L"a sampling intensity of %s %% of %d cells gives no sample "
                                                          L"cell.",
                                                          percent, insideCells));
-    if (percent > 100.0)
-      throw plx_exception(L"Bad parameter: ", FormatText(L"sampling intensity percentage %s is above 100.", percent));
+    RequireAccepted(kIntensityPercentRule, percent);
     return static_cast<std::int64_t>(std::sqrt(static_cast<double>(insideCells / static_cast<std::int64_t>(k))));
   }
+  RequireCoversACell(kCellDistanceRule, distance, cellSize);
   const double step = distance / cellSize;
-  if (!(step >= 1.0))
-    throw plx_exception(L"Bad parameter: ", FormatText(L"sample point distance %s is below the cell size %s.",
-                                                       distance, cellSize));
   // Any step beyond the landscape leaves one row and column, in its middle.
   return static_cast<std::int64_t>(std::min(step, static_cast<double>(extent + 1)));
 }

@@ -5,6 +5,7 @@
 #include "analysis/scan/CKernelSpreader.h"
 #include "core/Format.h"
 #include "core/plx_exception.h"
+#include "model/SettingDeclaration.h"
 
 namespace plx {
 
@@ -31,10 +32,8 @@ void Weigh(std::vector<KernelCell>& records, double cells, double cellSize, Weig
 
 void GetBandwidthCells(std::int32_t function, double bandwidth, double cellSize, std::int32_t& radius,
                        double& cells) {
-  if (function < KERNEL_GAUSSIAN || function > KERNEL_NEGATIVE_EXPONENTIAL)
-    throw plx_exception(L"Input error: ", FormatText(L"unknown kernel type [%d]", function));
-  if (!(bandwidth > 0) || !std::isfinite(bandwidth))
-    throw plx_exception(L"Bad parameter: ", FormatText(L"kernel bandwidth %s is not above 0.", bandwidth));
+  RequireAccepted(kKernelFunctionRule, function);
+  RequireAccepted(kBandwidthRule, bandwidth);
   if (!(cellSize > 0) || !std::isfinite(cellSize))
     throw plx_exception(L"Bad parameter: ", FormatText(L"cell size %s is not above 0.", cellSize));
   cells = bandwidth / cellSize;

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -507,6 +508,10 @@ TEST_F(SampledEngine, ARasterWithoutASampleIsCountedApartAndGetsNoIdGrid) {
       {"a sample count that is no number", 6,
        {{L"SAMPLE_COUNT_RWOV", std::nan("")}, {L"KERNEL_SQUARE_SIDE_RWOV", 1}}, "1 2\n3 4\n", "",
        {L"Bad parameter: the sample count is nan; at least 1 sample must be asked for."}},
+      // As many windows as an int holds would keep the drawing going for ever.
+      {"an infinite sample count", 7,
+       {{L"SAMPLE_COUNT_RNOV", std::numeric_limits<double>::infinity()}, {L"KERNEL_SQUARE_SIDE_RNOV", 1}},
+       "1 2\n3 4\n", "", {L"Bad parameter: the sample count is inf; at least 1 sample must be asked for."}},
       {"every point off the map", 5, {{L"KERNEL_SQUARE_SIDE_PUPP", 1}}, "1 2\n3 4\n", "[1 : 5 : 5][2 : -1 : 0]",
        {L"2 of the 2 points of the point table %t lie outside the map, or so near its edge that their window (1 "
         L"cells across) would leave it: they were dropped.",

@@ -1,0 +1,69 @@
+#pragma once
+// Helpers of the tests of the consistency check: the texts it logs, a model
+// of any analysis type that passes it, and the log of one check.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "ModelTestSupport.h"
+#include "ParameterTestSupport.h"
+#include "core/TextUtil.h"
+#include "model/AnalysisTypeTable.h"
+#include "model/PlxIds.h"
+#include "support/FileBytes.h"
+
+namespace {
+
+using plxtest::Info;
+using plxtest::Records;
+
+const std::wstring kChecking = L"Checking model consistency";
+const std::wstring kOk = L"Model consistency check: OK";
+const std::wstring kFailed = L"Model cannot run in current configuration.";
+const std::wstring kSingle =
+    L"Wrong number of layers in the batch list. This analysis type only supports single layer runs.";
+const std::wstring kNoPointTable =
+    L"No point table provided for the analysis. Please correct the sampling parameters and try again.";
+const std::wstring kNoPointGrid =
+    L"No point grid provided for the analysis. Please correct the sampling parameters and try again.";
+const std::wstring kNoTileGrid =
+    L"No tile grid provided for the analysis. Please correct the sampling parameters and try again.";
+const std::wstring kAutoSave = L"Autosaving results requires a base file path.";
+
+// A table file that exists (the check looks only for the file).
+std::wstring TableFile() { return WidenString(plxtest::DataFile("table_contrast.ksq")); }
+
+// A model of the type whose levels and metrics are all in order, with
+// `rasters` input rasters and every sampling input given.
+std::shared_ptr<plx::IModel_CAT> Ready(int type, int rasters = 1) {
+  auto model = plxtest::NewModel();
+  model->SetAnalysisType(type);
+  plxtest::AddRasters(*model, rasters);
+  const plx::AnalysisTypeEntry* entry = plx::FindAnalysisType(type);
+  if (entry && !plx::ComputesKernelMetrics(*entry)) {
+    for (std::int32_t level = plx::LEVEL_PATCH; level <= plx::LEVEL_LANDSCAPE; ++level)
+      if (plx::HasLevel(*entry, level)) model->SetOption(plx::LevelOption(*entry, level), true);
+    model->SetMetricSelected(plx::metric::pAREA, true);
+    model->SetMetricSelected(plx::metric::cPLAND, true);
+    model->SetMetricSelected(plx::metric::lTA, true);
+  } else if (entry) {
+    model->SetOption(plx::LevelOption(*entry, plx::LEVEL_CELL), true);
+    model->SetMetricSelected(plx::metric::xKSIMI, true);
+    model->SetString(plx::text::pclTABLE_PATH_SIMILARITY, TableFile());
+  }
+  model->SetString(plx::text::XUPT_GRID_INFO, L"/in/tiles.asc");
+  model->SetString(plx::text::PUPP_TABLE_PATH, L"/in/points.kpt");
+  model->SetNumeric(plx::numeric::TILE_SIZE_XUNI, 20);  // two cells: a tile fits the maps of 2 by 3 cells
+  return model;
+}
+
+Records Check(plx::IModel_CAT& model, bool expected) {
+  plxtest::TestLog().Clear();
+  EXPECT_EQ(expected, model.CheckConsistency());
+  return plxtest::TestLog().Records();
+}
+
+}  // namespace

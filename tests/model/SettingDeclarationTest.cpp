@@ -1,0 +1,227 @@
+// Every analysis type's settings walked through valid, boundary and invalid
+// values: what the consistency check logs for each, what the engines refuse
+// it with, and that a run's settings hold what the model holds. The cases are
+// written per setting by hand; a setting a type reads without cases here
+// fails the walk, so a new setting comes with its cases.
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ConsistencyTestSupport.h"
+#include "core/MessageText.h"
+#include "core/plx_exception.h"
+#include "model/AnalysisTypeTable.h"
+#include "model/PlxIds.h"
+#include "model/RunSettings.h"
+#include "model/SettingDeclaration.h"
+
+namespace {
+
+namespace numeric = plx::numeric;
+using plxtest::Err;
+
+const double kNaN = std::nan("");
+const double kInf = std::numeric_limits<double>::infinity();
+
+// One value of a setting. `refusal` is the consistency check's line (empty:
+// the check passes), with %n for the setting's name; `engine` the refusal of
+// the engine that uses the value, category included (empty: it takes it). The
+// maps of the check are 2 rows by 3 columns of 10 m cells, so are the
+// engines' cells.
+struct ValueCase {
+  double number;
+  std::wstring text;
+  std::wstring refusal;
+  std::wstring engine;
+};
+
+ValueCase Number(double value, std::wstring refusal = L"", std::wstring engine = L"") {
+  return {value, L"", std::move(refusal), std::move(engine)};
+}
+ValueCase Text(std::wstring value, std::wstring refusal = L"") { return {0, std::move(value), std::move(refusal), L""}; }
+
+const std::wstring kBorder = L"The border percentage %n must be a number from 0 to 100; it is ";
+const std::wstring kCount = L"The sample count %n must be a number of 1 or more; it is ";
+const std::wstring kCountEngine = L"Bad parameter: the sample count is ";
+
+std::vector<ValueCase> BorderCases() {
+  return {Number(0),
+          Number(99.5),
+          Number(100),
+          Number(-0.5, kBorder + L"-0.5."),
+          Number(100.5, kBorder + L"100.5."),
+          Number(kNaN, kBorder + L"nan."),
+          Number(kInf, kBorder + L"inf.")};
+}
+
+std::vector<ValueCase> CountCases() {
+  const auto refused = [](const std::wstring& shown) {
+    return Number(0, kCount + shown + L".", kCountEngine + shown + L"; at least 1 sample must be asked for.");
+  };
+  std::vector<ValueCase> cases = {Number(1), Number(1.5), Number(1e6)};
+  for (const auto& [value, shown] : std::vector<std::pair<double, std::wstring>>{
+           {0.999, L"0.999"}, {0, L"0"}, {-1, L"-1"}, {kNaN, L"nan"}, {kInf, L"inf"}}) {
+    ValueCase c = refused(shown);
+    c.number = value;
+    cases.push_back(c);
+  }
+  return cases;
+}
+
+// Window shapes and sizes are judged in cells by the window's stencil when
+// the run lays it, not here: the check takes any value.
+std::vector<ValueCase> WindowCases() { return {Number(0), Number(1), Number(2), Number(1000), Number(-3)}; }
+
+// Judged by the kernel engine with the map; the check takes any value.
+std::vector<ValueCase> AnyNumber() { return {Number(0), Number(1), Number(2)}; }
+
+std::map<std::int32_t, std::vector<ValueCase>> Cases() {
+  std::map<std::int32_t, std::vector<ValueCase>> cases;
+  for (std::int32_t id : {numeric::BORDER_PERCENT_XMWA, numeric::BORDER_PERCENT_XUNI, numeric::BORDER_PERCENT_PUPP,
+                          numeric::BORDER_PERCENT_RWOV, numeric::BORDER_PERCENT_RNOV})
+    cases[id] = BorderCases();
+  cases[numeric::SAMPLE_COUNT_RWOV] = CountCases();
+  cases[numeric::SAMPLE_COUNT_RNOV] = CountCases();
+  for (std::int32_t id :
+       {numeric::KERNEL_SHAPE_XMWA, numeric::KERNEL_SQUARE_SIDE_XMWA, numeric::KERNEL_CIRCLE_RADIUS_XMWA,
+        numeric::KERNEL_HEXAGON_RADIUS_XMWA, numeric::KERNEL_SHAPE_PUPP, numeric::KERNEL_SQUARE_SIDE_PUPP,
+        numeric::KERNEL_CIRCLE_RADIUS_PUPP, numeric::KERNEL_HEXAGON_RADIUS_PUPP, numeric::KERNEL_SHAPE_RWOV,
+        numeric::KERNEL_SQUARE_SIDE_RWOV, numeric::KERNEL_CIRCLE_RADIUS_RWOV, numeric::KERNEL_HEXAGON_RADIUS_RWOV,
+        numeric::KERNEL_SHAPE_RNOV, numeric::KERNEL_SQUARE_SIDE_RNOV, numeric::KERNEL_CIRCLE_RADIUS_RNOV,
+        numeric::KERNEL_HEXAGON_RADIUS_RNOV})
+    cases[id] = WindowCases();
+  // Whole metres of at least one cell (10 m), and no more than the map's 2
+  // rows: a longer side lays no tile.
+  const std::wstring tileEngine = L"Bad parameter: the tile side (TILE_SIZE_XUNI) is ";
+  cases[numeric::TILE_SIZE_XUNI] = {
+      Number(10),
+      Number(29.9),
+      Number(9.9, L"", tileEngine + L"9 m, shorter than one cell of 10 m."),
+      Number(0, L"", tileEngine + L"0 m, shorter than one cell of 10 m."),
+      Number(kNaN, L"", tileEngine + L"0 m, shorter than one cell of 10 m."),
+      Number(30, L"The tile side TILE_SIZE_XUNI (30 m, 3 cells of 10 m) is larger than the map /data/map0.asc (2 "
+                 L"rows, 3 columns): no tile can be laid.")};
+  const std::wstring noTileGrid = plx::GetMessageText(39);
+  cases[plx::text::XUPT_GRID_INFO] = {Text(L"/in/tiles.asc"), Text(L"", noTileGrid)};
+  // The points come from a grid when the option is set, else from the table:
+  // the ready model names a table and no grid.
+  cases[plx::option::PUPP_USE_GRID] = {Number(0), Number(1, kNoPointGrid)};
+  cases[plx::text::PUPP_TABLE_PATH] = {Text(L"/in/p.kpt"), Text(L"", kNoPointTable)};
+  cases[plx::text::PUPP_GRID_INFO] = {Text(L"/in/p.asc"), Text(L"")};  // not read while the table is used
+  const std::wstring percent = L"Bad parameter: sampling intensity percentage ";
+  cases[numeric::UNIPOINTS_PERCENTAGE] = {Number(100), Number(0.5), Number(100.5, L"", percent + L"100.5 is above 100."),
+                                          Number(kInf, L"", percent + L"inf is above 100.")};
+  const std::wstring bandwidth = L"Bad parameter: kernel bandwidth ";
+  cases[numeric::UNIPOINTS_BANDWIDTH] = {Number(0.001), Number(1e9), Number(0, L"", bandwidth + L"0 is not above 0."),
+                                         Number(-5, L"", bandwidth + L"-5 is not above 0."),
+                                         Number(kNaN, L"", bandwidth + L"nan is not above 0."),
+                                         Number(kInf, L"", bandwidth + L"inf is not above 0.")};
+  const std::wstring distance = L"Bad parameter: sample point distance ";
+  cases[numeric::UNIPOINTS_CELL_DISTANCE] = {Number(10), Number(1e6),
+                                             Number(9.5, L"", distance + L"9.5 is below the cell size 10."),
+                                             Number(0, L"", distance + L"0 is below the cell size 10."),
+                                             Number(kNaN, L"", distance + L"nan is below the cell size 10.")};
+  cases[numeric::UNIPOINTS_KERNEL_FUNCTION] = {Number(0), Number(2), Number(2.9),  // read whole: 2
+                                               Number(3, L"", L"Input error: unknown kernel type [3]"),
+                                               Number(-1, L"", L"Input error: unknown kernel type [-1]")};
+  // Read by every type. The distances and the class number are asked for
+  // only by the metrics that need them (not those of the ready model).
+  const std::wstring rule = L"Bad parameter: the neighbour rule (NEIGHBORHOOD_RULE) is ";
+  cases[numeric::NEIGHBORHOOD_RULE] = {Number(4), Number(8), Number(8.7),  // read whole: 8
+                                       Number(6, L"", rule + L"6; it must be 4 or 8."),
+                                       Number(0, L"", rule + L"0; it must be 4 or 8."),
+                                       Number(kNaN, L"", rule + L"0; it must be 4 or 8.")};
+  for (std::int32_t id : {numeric::clBGND_PART_EDGE_VAL, numeric::pclSEARCH_RADIUS, numeric::clTHRESHOLD_DISTANCE,
+                          numeric::lMAX_CLASS_NUMBER})
+    cases[id] = AnyNumber();
+  cases[numeric::UNIPOINTS_INTENSITY_TYPE] = AnyNumber();
+  cases[numeric::UNIPOINTS_KERNEL_TYPE] = AnyNumber();
+  return cases;
+}
+
+void Put(plx::IModel_CAT& model, const plx::SettingDeclaration& setting, const ValueCase& c) {
+  switch (setting.kind) {
+    case plx::SettingKind::kText:
+      ASSERT_EQ(model.SetString(setting.id, c.text), plx::STATUS_OK);
+      break;
+    case plx::SettingKind::kOption:
+      ASSERT_EQ(model.SetOption(setting.id, c.number != 0), plx::STATUS_OK);
+      break;
+    default:
+      ASSERT_EQ(model.SetNumeric(setting.id, c.number), plx::STATUS_OK);
+  }
+}
+
+std::wstring WithName(std::wstring text, const std::wstring& name) {
+  const std::size_t at = text.find(L"%n");
+  if (at != std::wstring::npos) text.replace(at, 2, name);
+  return text;
+}
+
+// What the engine that uses the value says of it, through the setting's rule.
+std::wstring EngineVerdict(const plx::SettingDeclaration& setting, const plx::SettingValue& value, double cellSize) {
+  if (!setting.rule) return L"";
+  const plx::SettingRule& rule = *setting.rule;
+  // A whole setting is read as an int already; only it is shown as one.
+  const bool whole = setting.kind == plx::SettingKind::kWhole;
+  const std::int32_t asWhole = whole ? static_cast<std::int32_t>(value.number) : 0;
+  if (rule.atLeastOneCell) {
+    if (plx::CoversACell(value.number, cellSize)) return L"";
+    return whole ? plx::BelowOneCellText(rule, asWhole, cellSize) : plx::BelowOneCellText(rule, value.number, cellSize);
+  }
+  if (*rule.badValue == L'\0' || plx::Accepts(rule, value.number)) return L"";
+  return whole ? plx::BadValueText(rule, asWhole) : plx::BadValueText(rule, value.number);
+}
+
+// The walk: every type, every setting its row names, every case of that
+// setting; the check's log, the engine's verdict and the run's settings.
+TEST(SettingDeclarations, EveryTypesSettingsThroughValidBoundaryAndInvalidValues) {
+  const auto cases = Cases();
+  for (const plx::AnalysisTypeEntry* entry = plx::AnalysisTypesBegin(); entry != plx::AnalysisTypesEnd(); ++entry) {
+    std::vector<std::int32_t> ids;
+    for (const plx::SettingDeclaration* d = plx::SettingsBegin(); d != plx::SettingsEnd(); ++d)
+      if (d->everyType) ids.push_back(d->id);
+    for (const std::int32_t id : entry->settings)
+      if (id != 0) ids.push_back(id);
+    for (const std::int32_t id : ids) {
+      const plx::SettingDeclaration* setting = plx::FindSetting(id);
+      ASSERT_NE(setting, nullptr) << id;
+      EXPECT_NE(setting->bind, nullptr) << "a run would not read " << NarrowString(setting->name);
+      const auto found = cases.find(id);
+      ASSERT_NE(found, cases.end()) << "no cases for " << NarrowString(setting->name);
+      for (const ValueCase& c : found->second) {
+        SCOPED_TRACE(testing::Message() << NarrowString(entry->name) << " " << NarrowString(setting->name) << " = "
+                                        << c.number << " '" << NarrowString(c.text) << "'");
+        auto model = Ready(entry->type);
+        Put(*model, *setting, c);
+        const bool passes = c.refusal.empty();
+        const Records expected = passes ? Records{Info(kChecking), Info(kOk)}
+                                        : Records{Info(kChecking), Err(WithName(c.refusal, setting->name)),
+                                                  Info(kFailed)};
+        const Records log = Check(*model, passes);
+        EXPECT_EQ(expected, log) << plxtest::Show(log);
+        // A rule that refuses a value as soon as a run reads it fails the
+        // reading; every other value is read, and judged by its engine.
+        std::wstring thrown;
+        try {
+          plx::ReadRunSettings(*model, entry->type, 10);
+        } catch (const plx_exception& e) {
+          thrown = e.wtext();
+        }
+        const bool atRead = setting->rule && setting->rule->refusedWhenRead;
+        EXPECT_EQ(thrown, atRead ? c.engine : L"");
+        if (!atRead) {
+          EXPECT_EQ(EngineVerdict(*setting, plx::ReadSetting(*model, *setting), 10), c.engine);
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
