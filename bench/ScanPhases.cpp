@@ -33,6 +33,7 @@
 #include "files/CTable_Similarity.h"
 #include "model/PlxIds.h"
 #include "tests/support/FakeModel.h"
+#include "tests/support/TestRunSettings.h"
 
 namespace {
 
@@ -154,13 +155,14 @@ void ScanAndPhases(benchmark::State& state, double radiusCells, double threshold
   l.model->numerics[plx::numeric::pclSEARCH_RADIUS] = radiusCells * kCellSize;
   l.model->numerics[plx::numeric::clTHRESHOLD_DISTANCE] = thresholdCells * kCellSize;
   l.depth->Set(0, 0, depthCells * kCellSize);
+  const plx::RunSettings settings = plxtest::TestRunSettings(*l.model, kCellSize);
   ResetPeak();
   // Each phase's fastest iteration: the one least disturbed by other
   // programs sharing the machine's caches and memory bandwidth.
   double scan = 1e300, one = 1e300, two = 1e300, patches = 0, largest = 0;
   for (auto _ : state) {
     using clock = ThreadClock;
-    plx::CScanner scanner(l.model, nullptr);
+    plx::CScanner scanner(l.model, settings, nullptr);
     std::shared_ptr<plx::CLandscape> landscape;
     const auto t0 = clock::now();
     scanner.Scan(landscape, l.layer, nullptr);

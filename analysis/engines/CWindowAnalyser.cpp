@@ -4,8 +4,6 @@
 #include "analysis/scan/CClass.h"
 #include "core/CStencil.h"
 #include "core/ILayer_INT32.h"
-#include "core/PlxConstants.h"
-#include "core/plx_exception.h"
 #include "model/IClassDescriptor.h"
 
 namespace plx {
@@ -23,22 +21,6 @@ CWindowAnalyser::CWindowAnalyser(std::shared_ptr<IModel_CAT> model, const RunSet
                                   scanner_.GetLandscape().get()));
   analyst_->HoldSelection();
 }
-
-namespace {
-
-RunSettings CurrentSettings(IModel_CAT* model, const ILayer_INT32* dataset) {
-  if (!model || !dataset)
-    throw plx_exception(L"Input error: ", L"no dataset with a class census or no model for the window scanner");
-  return ReadRunSettings(*model, ANALYSIS_XMWA, dataset->GetCellSize());
-}
-
-}  // namespace
-
-CWindowAnalyser::CWindowAnalyser(std::shared_ptr<IModel_CAT> model, std::shared_ptr<ILayer_INT32> dataset,
-                                 const CStencil& stencil, double borderPercent, const MovingWindowTargets& targets,
-                                 bool classLevel, bool landscapeLevel)
-    : CWindowAnalyser(model, CurrentSettings(model.get(), dataset.get()), dataset, stencil, borderPercent, targets,
-                      classLevel, landscapeLevel) {}
 
 CWindowAnalyser::~CWindowAnalyser() = default;
 

@@ -26,10 +26,6 @@ class CWindowAnalyser {
   CWindowAnalyser(std::shared_ptr<IModel_CAT> model, const RunSettings& settings, std::shared_ptr<ILayer_INT32> dataset,
                   const CStencil& stencil, double borderPercent, const MovingWindowTargets& targets, bool classLevel,
                   bool landscapeLevel);
-  // The same with the settings the model holds now (ReadRunSettings, which
-  // throws for a bad neighbour rule).
-  CWindowAnalyser(std::shared_ptr<IModel_CAT> model, std::shared_ptr<ILayer_INT32> dataset, const CStencil& stencil,
-                  double borderPercent, const MovingWindowTargets& targets, bool classLevel, bool landscapeLevel);
   ~CWindowAnalyser();
   CWindowAnalyser(const CWindowAnalyser&) = delete;
   CWindowAnalyser& operator=(const CWindowAnalyser&) = delete;

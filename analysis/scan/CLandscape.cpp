@@ -25,7 +25,6 @@
 #include "core/ILayer_INT32.h"
 #include "core/IProgressReporter.h"
 #include "core/ParallelProgress.h"
-#include "core/PlxConstants.h"
 #include "core/plx_exception.h"
 #include "model/IClassDescriptor.h"
 #include "model/ITable_ClassDescriptors.h"
@@ -36,17 +35,15 @@
 
 namespace plx {
 
-CLandscape::CLandscape(std::shared_ptr<IModel_CAT> m, std::shared_ptr<IClassDISTRO> distro,
-                       std::shared_ptr<IProgressReporter> reporter)
-    : model(std::move(m)), patchStatistic(&patchList), distribution(std::move(distro)), progress(std::move(reporter)) {}
+CLandscape::CLandscape(std::shared_ptr<IModel_CAT> m, const RunSettings& settings,
+                       std::shared_ptr<IClassDISTRO> distro, std::shared_ptr<IProgressReporter> reporter)
+    : model(std::move(m)),
+      patchStatistic(&patchList),
+      distribution(std::move(distro)),
+      progress(std::move(reporter)),
+      settings_(settings) {}
 
 CLandscape::~CLandscape() = default;
-
-RunSettings CLandscape::Settings(const ILayer_INT32& layer) const {
-  if (settings_) return *settings_;
-  // The settings every analysis type shares are all the phases read.
-  return ReadRunSettings(*model, ANALYSIS_NSTD, layer.GetCellSize());
-}
 
 void CLandscape::RegisterClass(std::int32_t code, bool hasPatches) {
   auto it = classByCode.find(code);
@@ -143,15 +140,14 @@ void CLandscape::ComputePatchAttributes(const ILayer_INT32& layer, const Analysi
 
 std::int32_t CLandscape::ProcessPatchLevel(std::shared_ptr<ILayer_INT32> layer) {
   if (!layer || !model) throw plx_exception(L"Model error: ", L"phase I needs the scanned layer and its model");
-  const RunSettings settings = Settings(*layer);
-  const std::int32_t rule = settings.neighbourRule;
-  const double backgroundFraction = settings.backgroundEdgeShare;
+  const std::int32_t rule = settings_.neighbourRule;
+  const double backgroundFraction = settings_.backgroundEdgeShare;
   ITable_SquarePLX* contrastTable = model->GetEdgeContrastTable();
   ITable_SquarePLX* similarityTable = model->GetSimilarityTable();
   ITable_SquarePLX* depthTable = model->GetEdgeDepthTable(0);
   const AnalysisNeeds needs = GetAnalysisNeeds(*model);
   const double cellSize = layer->GetCellSize();
-  const double R = settings.searchRadius / cellSize;
+  const double R = settings_.searchRadius / cellSize;
 
   boundaryContrastEdge = 0;
   joinsAfterMade_ = false;
@@ -177,7 +173,7 @@ std::int32_t CLandscape::ProcessPatchLevel(std::shared_ptr<ILayer_INT32> layer) 
     const bool onGrid = EdgeCellTree::WholeSquaredDistance(R * R + 1) <= EdgeCellGrid::kMaxGridSq;
     // Phase II's CONNECT joins on the grid look for the same partners within
     // the threshold: counted here from these searches when they reach it.
-    const double t = settings.thresholdDistance / cellSize;
+    const double t = settings_.thresholdDistance / cellSize;
     const bool countJoins = JoinsNeeded(*model) && t >= 0 && t * t <= EdgeCellGrid::kMaxGridSq;
     joinsAfterMade_ = ProximitySums(patches, *layer, onGrid ? &EdgeGrid(*layer) : nullptr, R, needs.needsProximity,
                                     needs.needsSimilarity, similarityTable,
@@ -487,7 +483,7 @@ void CLandscape::ProcessClassLevel(const ILayer_INT32& layer) {
     progress->SetRange(0, static_cast<std::int32_t>(classes.size()));
     progress->SetText(L"Processing landscape: phase II (class level analysis).");
   }
-  const double threshold = Settings(layer).thresholdDistance / layer.GetCellSize();
+  const double threshold = settings_.thresholdDistance / layer.GetCellSize();
   std::unique_ptr<JoinCounter> joins;
   const bool counted =
       joinsAfterMade_ && joinsAfterThreshold_ == threshold && joinsAfter_.size() == patches.size();

@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,16 +33,15 @@ class IAdjMatrix;
 
 class CLandscape {
  public:
-  CLandscape(std::shared_ptr<IModel_CAT> model, std::shared_ptr<IClassDISTRO> distro,
+  // `settings` are the run's, which the phases read: the model is asked only
+  // for the selection and the property tables.
+  CLandscape(std::shared_ptr<IModel_CAT> model, const RunSettings& settings, std::shared_ptr<IClassDISTRO> distro,
              std::shared_ptr<IProgressReporter> progress);
   CLandscape(const CLandscape&) = delete;
   CLandscape& operator=(const CLandscape&) = delete;
   virtual ~CLandscape();
-  // The run's settings, which the phases read from here on. A landscape not
-  // handed them reads the shared settings from its model at each phase.
-  void SetRunSettings(const RunSettings& settings) { settings_ = settings; }
-  // The settings handed to the landscape; null when none were.
-  const RunSettings* GetRunSettings() const { return settings_ ? &*settings_ : nullptr; }
+  // The settings of the run that made the landscape.
+  const RunSettings& GetRunSettings() const { return settings_; }
 
   // Adds a record for a new code (counting it in classesWithPatches when
   // hasPatches), or flags an existing record as having patches.
@@ -113,10 +111,7 @@ class CLandscape {
   // and classes.
   void ProcessClassLevel(const ILayer_INT32& layer);
 
-  // The settings handed to the landscape, or else those its model holds now.
-  RunSettings Settings(const ILayer_INT32& layer) const;
-
-  std::optional<RunSettings> settings_;
+  RunSettings settings_;
   std::unique_ptr<EdgeCellGrid> edgeGrid_;
   // The patches' deviate slots (MakeDeviateSlots): at each call, a column per
   // wanted slot for the patches of patchList from deviatePatches_ on, zeroed

@@ -270,19 +270,10 @@ class CScanner::LabelMarks {
   std::int32_t seed_;
 };
 
-CScanner::CScanner(std::shared_ptr<IModel_CAT> model, std::shared_ptr<IProgressReporter> progress)
-    : model_(std::move(model)), progress_(std::move(progress)) {
-  buffers_.stack.reserve(1024);
-}
-
 CScanner::CScanner(std::shared_ptr<IModel_CAT> model, const RunSettings& settings,
                    std::shared_ptr<IProgressReporter> progress)
-    : CScanner(std::move(model), std::move(progress)) {
-  settings_ = settings;
-}
-
-std::shared_ptr<CScanner> MakeScanner(std::shared_ptr<IModel_CAT> model, std::shared_ptr<IProgressReporter> progress) {
-  return std::make_shared<CScanner>(std::move(model), std::move(progress));
+    : model_(std::move(model)), settings_(settings), progress_(std::move(progress)) {
+  buffers_.stack.reserve(1024);
 }
 
 std::shared_ptr<CScanner> MakeScanner(std::shared_ptr<IModel_CAT> model, const RunSettings& settings,
@@ -326,8 +317,6 @@ void CScanner::Scan(std::shared_ptr<CLandscape>& landscape, std::shared_ptr<ILay
   landscape_.reset();
   distribution_.reset();
   if (!layer || !model_) throw plx_exception(L"Input error: ", L"no layer or model to scan");
-  const std::int32_t rule = settings_ ? settings_->neighbourRule
-                                     : ReadRunSettings(*model_, ANALYSIS_NSTD, layer->GetCellSize()).neighbourRule;
   auto census = layer->GetCensus();
   if (!census) throw plx_exception(L"Input error: ", L"the layer to scan has no class census");
   if (layer->GetBorder() < 1)
@@ -344,12 +333,10 @@ void CScanner::Scan(std::shared_ptr<CLandscape>& landscape, std::shared_ptr<ILay
   if (distribution_->GetLandscapeCells() < 1) return;
 
   nextPatchId_ = 1;
-  rule_ = rule;
   layer_ = layer;
   patchIds_ = patchIds;
   const bool writeIds = static_cast<bool>(patchIds);
-  landscape_ = std::make_shared<CLandscape>(model_, distribution_, progress_);
-  if (settings_) landscape_->SetRunSettings(*settings_);
+  landscape_ = std::make_shared<CLandscape>(model_, settings_, distribution_, progress_);
   auto& L = *landscape_;
 
   try {
@@ -447,7 +434,7 @@ void CScanner::ScanRows(bool writeIds) {
 
 void CScanner::ScanInStripes(bool writeIds, std::int32_t stripeRows) {
   const ILayer_INT32& layer = *layer_;
-  const StripeGrid grid(layer, codes_, stride_, stripeRows, rule_ != 4, background_);
+  const StripeGrid grid(layer, codes_, stride_, stripeRows, settings_.neighbourRule != 4, background_);
 
   // The labels live in the patch-ID layer, whose patch cells receive their
   // ids in the end anyway; other cells are never written. Without one, in a
@@ -512,7 +499,7 @@ std::shared_ptr<CPatch> CScanner::Fill(std::int32_t row, std::int32_t col, std::
   const std::int64_t off[8] = {-s, 1, s, -1, -s + 1, s + 1, s - 1, -s - 1};
   const int dRow[8] = {-1, 0, 1, 0, -1, 1, 1, -1};
   const int dCol[8] = {0, 1, 0, -1, 1, 1, -1, -1};
-  const int n = rule_ == 4 ? 4 : 8;
+  const int n = settings_.neighbourRule == 4 ? 4 : 8;
   const std::int32_t* codes = codes_;
   const std::uint8_t* background = background_.data();
   const std::size_t bgSize = background_.size();

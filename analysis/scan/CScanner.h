@@ -16,7 +16,6 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "analysis/scan/CPatch.h"
@@ -34,10 +33,8 @@ class IClassDISTRO;
 
 class CScanner : public IScanner {
  public:
-  // A scanner handed the run's settings scans under their neighbour rule and
-  // hands them to the landscapes it makes; one made from the model alone
-  // reads the rule from the model at each scan.
-  CScanner(std::shared_ptr<IModel_CAT> model, std::shared_ptr<IProgressReporter> progress);
+  // Scans under the neighbour rule of the run's `settings` and hands them to
+  // the landscapes it makes; the model gives the class descriptors.
   CScanner(std::shared_ptr<IModel_CAT> model, const RunSettings& settings,
            std::shared_ptr<IProgressReporter> progress);
 
@@ -97,9 +94,8 @@ class CScanner : public IScanner {
   void DropPartialScan();
 
   std::int32_t nextPatchId_ = 1;
-  std::int32_t rule_ = 8;
   std::shared_ptr<IModel_CAT> model_;
-  std::optional<RunSettings> settings_;
+  RunSettings settings_;
   std::shared_ptr<CLandscape> landscape_;
   std::shared_ptr<ILayer_INT32> layer_;
   std::shared_ptr<ILayer_INT32> patchIds_;
@@ -119,7 +115,6 @@ class CScanner : public IScanner {
   std::vector<std::uint8_t> registered_;  // 0 new, 1 registered, 2 registered with patches
 };
 
-std::shared_ptr<CScanner> MakeScanner(std::shared_ptr<IModel_CAT> model, std::shared_ptr<IProgressReporter> progress);
 std::shared_ptr<CScanner> MakeScanner(std::shared_ptr<IModel_CAT> model, const RunSettings& settings,
                                       std::shared_ptr<IProgressReporter> progress);
 

@@ -170,8 +170,7 @@ CWindowScanner::CWindowScanner(std::shared_ptr<IModel_CAT> model, const RunSetti
   registered_.assign(static_cast<std::size_t>(codeCount), 0);
   joinsByCode_.assign(static_cast<std::size_t>(codeCount), 0);
   patchesOfCode_.assign(static_cast<std::size_t>(codeCount) + 1, 0);
-  landscape_ = std::make_shared<CLandscape>(model_, distribution_, nullptr);
-  landscape_->SetRunSettings(settings);
+  landscape_ = std::make_shared<CLandscape>(model_, settings, distribution_, nullptr);
   classPool_.resize(static_cast<std::size_t>(codeCount));
   for (std::int32_t k = 0; k < codeCount; ++k) {
     auto record = MakeClass(k, distribution_);

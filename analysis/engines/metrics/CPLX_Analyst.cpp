@@ -74,9 +74,8 @@ void CPLX_Analyst::TakeSelection() {
   selection_.assign(static_cast<std::size_t>(kMetricCount), false);
   for (int i = 0; i < kMetricCount; ++i)
     selection_[static_cast<std::size_t>(i)] = model_->IsMetricSelected(kFirstMetricId + i, 0);
-  const RunSettings* handed = landscape_ ? landscape_->GetRunSettings() : nullptr;
-  const RunSettings settings =
-      handed ? *handed : ReadRunSettings(*model_, ANALYSIS_NSTD, layer_ ? layer_->GetCellSize() : 0);
+  if (!landscape_) throw plx_exception(L"Model error: ", L"the metric analyst has no landscape to analyse");
+  const RunSettings& settings = landscape_->GetRunSettings();
   backgroundEdgeShare_ = settings.backgroundEdgeShare;
   maxClassNumber_ = settings.maxClassNumber;
 }

@@ -30,7 +30,9 @@ class CPLX_Analyst : public IPLX_Analyst {
   // Takes the model's metric selection now and keeps it for every later
   // analysis: an analyst that serves the windows of a moving-window sweep
   // reads the selection once instead of once per window (the model does not
-  // change during a run). Until then each Analyse reads it anew.
+  // change during a run). Until then each Analyse reads it anew. Both read
+  // the settings of the landscape's run with the selection; without a
+  // landscape they throw a plx_exception.
   void HoldSelection();
   void Rebind(const std::wstring& name, std::shared_ptr<ILayer_INT32> layer, std::shared_ptr<IResultSink> sink,
               std::shared_ptr<IModel_CAT> model, std::shared_ptr<CLandscape> landscape) override;
@@ -86,8 +88,7 @@ class CPLX_Analyst : public IPLX_Analyst {
 
   // The share of a background edge that counts as edge and the maximum
   // number of classes, taken with the selection from the settings of the
-  // landscape's run (or, for a landscape not handed any, from the model):
-  // the class writers run on several threads, the model is read by one.
+  // landscape's run: the class writers run on several threads.
   double backgroundEdgeShare_ = 0;
   double maxClassNumber_ = 0;
 

@@ -17,6 +17,7 @@
 #include "core/CStencil.h"
 #include "model/ParameterIds.h"
 #include "model/PlxIds.h"
+#include "support/TestRunSettings.h"
 
 namespace {
 
@@ -73,7 +74,8 @@ TEST_F(WindowAllocation, ASecondSweepOfTheSameWindowsAllocatesNothing) {
     targets.Add(plx::metric::lNP - plx::METRIC_ID_BASE, -1, np.data());
     targets.Add(plx::metric::cPLAND - plx::METRIC_ID_BASE, 3, pland.data());
     targets.Finish();
-    plx::CWindowAnalyser worker(model_, dataset, stencil, 10, targets, true, true);
+    plx::CWindowAnalyser worker(model_, plxtest::TestRunSettings(*model_, dataset->GetCellSize(), plx::ANALYSIS_XMWA),
+                                dataset, stencil, 10, targets, true, true);
     auto sweep = [&] {
       const int windows = cols + 2 - stencil.cols + 1;
       for (int top = 0; top + stencil.rows <= rows + 2; ++top) {

@@ -10,6 +10,7 @@
 #include "ScanTestUtil.h"
 #include "analysis/scan/PatchDeviates.h"
 #include "model/PlxIds.h"
+#include "support/TestRunSettings.h"
 
 using namespace plxtest;
 
@@ -22,7 +23,7 @@ struct Built {
 
 Built Build(const std::vector<std::pair<int, std::vector<double>>>& classes) {
   Built b;
-  b.landscape = std::make_shared<plx::CLandscape>(nullptr, nullptr, nullptr);
+  b.landscape = std::make_shared<plx::CLandscape>(nullptr, TestRunSettings({}, 1), nullptr, nullptr);
   b.landscape->RegisterClass(2, false);
   int id = 1;
   for (const auto& [code, areas] : classes) {

@@ -19,6 +19,7 @@
 #include "analysis/scan/EdgeCellList.h"
 #include "core/CLayer_INFO.h"
 #include "core/CLayer_PIDMEM.h"
+#include "support/TestRunSettings.h"
 
 using namespace plxtest;
 
@@ -115,7 +116,7 @@ TEST(EdgeCellList, ScannedPatchesHoldExactlyTheirBoundaryCells) {
                                   (stripe ? " in stripes" : " by rows");
         auto ids = plx::CreateLayerPIDMEM(plx::CopyLayerInfoINT32(layer->GetInfo(), true));
         auto model = MakeModel(layer, rule);
-        plx::CScanner scanner(model, nullptr);
+        plx::CScanner scanner(model, TestRunSettings(*model, layer->GetCellSize()), nullptr);
         if (stripe) scanner.SetStripeRows(stripe);
         std::shared_ptr<plx::CLandscape> l;
         scanner.Scan(l, layer, ids);

@@ -24,6 +24,7 @@
 #include "files/CTable_Similarity.h"
 #include "model/PlxIds.h"
 #include "support/TempDir.h"
+#include "support/TestRunSettings.h"
 
 using namespace plxtest;
 
@@ -458,22 +459,42 @@ TEST(PhaseOne, FillStackThatCannotGrowRaisesTheRoutinesErrorAndLeavesNoMarks) {
   EXPECT_EQ(ws.cells.size(), 9u);
 }
 
-// Only 4 and 8 are neighbour rules; phase I refuses another as the scan does
-// (the scan's refusal is tested with the scanner).
-TEST(PhaseOne, NeighbourRuleOtherThanFourOrEightIsRefused) {
-  auto layer = MakeLayer(1, 2, {1, 1});
-  auto model = MakeModel(layer, 8);
-  model->needsGyration = true;
-  auto l = ScanLayer(layer, model);
-  ASSERT_TRUE(l);
+// The phases take the settings of the run that scanned the landscape: a model
+// changed after the scan (a rule no run takes, no search radius, no
+// threshold) changes no value of phases I to III.
+TEST(PhaseOne, PhasesKeepTheSettingsTheLandscapeWasScannedWith) {
+  std::mt19937 rng(17);
+  auto layer = MakeLayer(12, 14, RandomValues(rng, 12, 14, 3, 0.3, 0.0), 10.0);
+  auto model = MakeModel(layer, 4);
+  model->needsProximity = model->needsGyration = true;
+  model->selectedMetrics = {plx::metric::cCONNECT, plx::metric::lCONNECT};
+  model->numerics[plx::numeric::pclSEARCH_RADIUS] = 40.0;
+  model->numerics[plx::numeric::clTHRESHOLD_DISTANCE] = 30.0;
+  auto phases = [&layer](plx::CLandscape& l) {
+    l.ProcessPatchLevel(layer);
+    l.ProcessClassAndLandscapeLevels(layer);
+  };
+  auto unchanged = ScanLayer(layer, model);
+  phases(*unchanged);
+  auto changed = ScanLayer(layer, model);
   model->numerics[plx::numeric::NEIGHBORHOOD_RULE] = 6;
-  try {
-    l->ProcessPatchLevel(layer);
-    ADD_FAILURE() << "phase I accepted rule 6";
-  } catch (const plx_exception& e) {
-    EXPECT_EQ(e.wtext(), L"Bad parameter: the neighbour rule (NEIGHBORHOOD_RULE) is 6; it must be 4 or 8.");
+  model->numerics[plx::numeric::pclSEARCH_RADIUS] = -1;
+  model->numerics[plx::numeric::clTHRESHOLD_DISTANCE] = -1;
+  phases(*changed);
+  // The settings of the scan matter to this map: patches near each other,
+  // classes with joins.
+  double prox = 0;
+  for (const auto& p : unchanged->patches) prox += p->prox;
+  EXPECT_GT(prox, 0);
+  EXPECT_GT(unchanged->data.connectance, 0);
+  ASSERT_EQ(changed->patches.size(), unchanged->patches.size());
+  for (std::size_t i = 0; i < unchanged->patches.size(); ++i) {
+    EXPECT_EQ(changed->patches[i]->prox, unchanged->patches[i]->prox) << "patch " << i;
+    EXPECT_EQ(changed->patches[i]->gyrate, unchanged->patches[i]->gyrate) << "patch " << i;
   }
-  EXPECT_EQ(l->patches[0]->gyrate, 0);
+  for (std::size_t i = 0; i < unchanged->classes.size(); ++i)
+    EXPECT_EQ(changed->classes[i]->data.joins, unchanged->classes[i]->data.joins) << "class " << i;
+  EXPECT_EQ(changed->data.connectance, unchanged->data.connectance);
 }
 
 TEST(PhaseOne, MissingContrastOrSimilarityTableIsAModelError) {
@@ -624,7 +645,7 @@ TEST(PhaseOne, StopRequestSurfacesDuringThePairPasses) {
     model->needsSimilarity = k.simi;
     model->numerics[plx::numeric::pclSEARCH_RADIUS] = 4.0;
     auto progress = std::make_shared<StopOnSecondPass>();
-    plx::CScanner scanner(model, progress);
+    plx::CScanner scanner(model, TestRunSettings(*model, layer->GetCellSize()), progress);
     std::shared_ptr<plx::CLandscape> l;
     scanner.Scan(l, layer, nullptr);
     ASSERT_TRUE(l);

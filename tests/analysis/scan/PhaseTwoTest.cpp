@@ -11,6 +11,7 @@
 #include "core/IProgressReporter.h"
 #include "core/plx_exception.h"
 #include "model/PlxIds.h"
+#include "support/TestRunSettings.h"
 
 using namespace plxtest;
 
@@ -248,7 +249,7 @@ TEST(PhaseTwo, StopRequestSurfacesInEveryPhase) {
   auto layer = MakeLayer(2, 3, {1, 2, 1, 2, 1, 2});
   auto model = MakeModel(layer);
   auto progress = plx::CreateProgressReporter(false);
-  plx::CScanner scanner(model, progress);
+  plx::CScanner scanner(model, TestRunSettings(*model, layer->GetCellSize()), progress);
   std::shared_ptr<plx::CLandscape> l;
   scanner.Scan(l, layer, nullptr);
   ASSERT_TRUE(l);

@@ -9,11 +9,12 @@
 #include "analysis/scan/CClassDISTRO.h"
 #include "analysis/scan/IAdjMatrix.h"
 #include "model/IClassDescriptor.h"
+#include "support/TestRunSettings.h"
 
 using namespace plxtest;
 
 TEST(Records, RegisteringACodeTwiceKeepsOneRecordCountedOnce) {
-  plx::CLandscape l(nullptr, nullptr, nullptr);
+  plx::CLandscape l(nullptr, TestRunSettings({}, 1), nullptr, nullptr);
   l.RegisterClass(2, false);
   l.RegisterClass(5, false);
   l.RegisterClass(5, true);
@@ -27,7 +28,7 @@ TEST(Records, RegisteringACodeTwiceKeepsOneRecordCountedOnce) {
 }
 
 TEST(Records, ClassPatchAreaRangeStartsWithTheFirstPatch) {
-  plx::CLandscape l(nullptr, nullptr, nullptr);
+  plx::CLandscape l(nullptr, TestRunSettings({}, 1), nullptr, nullptr);
   l.RegisterClass(3, true);
   int expectedCount = 0;
   for (double a : {5.0, 2.0, 9.0}) {
@@ -67,7 +68,7 @@ TEST(Records, NewPatchAndDeviateSlots) {
 // patches added later get theirs at the next call, and a patch that made its
 // slots itself keeps them and their values.
 TEST(Records, LandscapeDeviateSlotsAreEachPatchsOwn) {
-  plx::CLandscape l(nullptr, nullptr, nullptr);
+  plx::CLandscape l(nullptr, TestRunSettings({}, 1), nullptr, nullptr);
   l.RegisterClass(3, true);
   auto own = std::make_shared<plx::CPatch>(3, 1, 0, 0);
   own->deviates.Set(4, 7.5);
@@ -190,7 +191,7 @@ TEST(AdjacencyTable, OutsideCellsUserBackgroundAndAClassWithoutPatches) {
 }
 
 TEST(AdjacencyTable, AllBackgroundGivesEmptyText) {
-  plx::CLandscape l(nullptr, nullptr, nullptr);
+  plx::CLandscape l(nullptr, TestRunSettings({}, 1), nullptr, nullptr);
   l.RegisterClass(2, false);
   EXPECT_EQ(l.MakeAdjacencyText(L"x"), L"");
 }
@@ -201,7 +202,7 @@ namespace {
 // alternately: every patch reads back exactly what was written to it, in a
 // column or (a slot not asked for) in slots of its own, and 0 elsewhere.
 TEST(Records, DeviateColumnsForTheWantedSlotsOnlyKeepEachPatchsValues) {
-  plx::CLandscape l(nullptr, nullptr, nullptr);
+  plx::CLandscape l(nullptr, TestRunSettings({}, 1), nullptr, nullptr);
   l.RegisterClass(3, true);
   l.RegisterClass(5, true);
   for (int id = 1; id <= 9; ++id) l.AddPatch(std::make_shared<plx::CPatch>(id % 2 ? 3 : 5, id, 0, id));

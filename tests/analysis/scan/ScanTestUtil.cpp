@@ -5,6 +5,7 @@
 #include "core/CLayer_INFO.h"
 #include "core/CLayer_INT32MEM.h"
 #include "files/CTable_ClassDescriptors.h"
+#include "support/TestRunSettings.h"
 
 namespace plxtest {
 
@@ -54,7 +55,7 @@ std::shared_ptr<FakeModel> MakeModel(const std::shared_ptr<plx::ILayer_INT32>& l
 std::shared_ptr<plx::CLandscape> ScanLayer(const std::shared_ptr<plx::ILayer_INT32>& layer,
                                            const std::shared_ptr<FakeModel>& model,
                                            std::shared_ptr<plx::ILayer_INT32> patchIds) {
-  plx::CScanner scanner(model, nullptr);
+  plx::CScanner scanner(model, TestRunSettings(*model, layer->GetCellSize()), nullptr);
   std::shared_ptr<plx::CLandscape> landscape;
   scanner.Scan(landscape, layer, patchIds);
   return landscape;

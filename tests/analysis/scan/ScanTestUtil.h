@@ -34,7 +34,8 @@ std::vector<int> RandomValues(std::mt19937& rng, int rows, int cols, int classes
 // A model for a layer: its class descriptor table attached.
 std::shared_ptr<FakeModel> MakeModel(const std::shared_ptr<plx::ILayer_INT32>& layer, int rule = 8);
 
-// Scans the layer with the model (no progress reporter).
+// Scans the layer with the model and the settings a run reads from it now
+// (no progress reporter).
 std::shared_ptr<plx::CLandscape> ScanLayer(const std::shared_ptr<plx::ILayer_INT32>& layer,
                                            const std::shared_ptr<FakeModel>& model,
                                            std::shared_ptr<plx::ILayer_INT32> patchIds = nullptr);

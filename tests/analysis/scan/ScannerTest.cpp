@@ -22,6 +22,7 @@
 #include "model/PlxIds.h"
 #include "support/RecordingLog.h"
 #include "support/TempDir.h"
+#include "support/TestRunSettings.h"
 
 using namespace plxtest;
 
@@ -192,7 +193,7 @@ TEST(Scanner, PatchIdLayerOfAnotherGeometryIsRefusedUntouched) {
   auto smallInfo = plx::CopyLayerInfoINT32(layer->GetInfo(), true);
   smallInfo->SetRowCount(2);
   auto ids = plx::CreateLayerPIDMEM(smallInfo);
-  plx::CScanner scanner(model, nullptr);
+  plx::CScanner scanner(model, TestRunSettings(*model, layer->GetCellSize()), nullptr);
   std::shared_ptr<plx::CLandscape> l;
   try {
     scanner.Scan(l, layer, ids);
@@ -227,7 +228,7 @@ TEST(Scanner, RowsAndColumnsBeyondSixteenBitsAreKept) {
 TEST(Scanner, FillStackThatCannotGrowFailsAsOutOfMemory) {
   auto layer = MakeLayer(3, 3, std::vector<int>(9, 1));
   auto model = MakeModel(layer, 4);
-  plx::CScanner scanner(model, nullptr);
+  plx::CScanner scanner(model, TestRunSettings(*model, layer->GetCellSize()), nullptr);
   scanner.SetCellStackLimit(2);
   std::shared_ptr<plx::CLandscape> l;
   EXPECT_THROW(scanner.Scan(l, layer, nullptr), std::bad_alloc);
@@ -245,7 +246,8 @@ TEST(Scanner, StopRequestEndsTheScan) {
   auto layer = MakeLayer(2, 2, {1, 1, 1, 1});
   auto progress = plx::CreateProgressReporter(false);
   progress->SetState(plx::PROGRESS_CANCEL_REQUESTED);
-  plx::CScanner scanner(MakeModel(layer), progress);
+  auto model = MakeModel(layer);
+  plx::CScanner scanner(model, TestRunSettings(*model, layer->GetCellSize()), progress);
   std::shared_ptr<plx::CLandscape> l;
   EXPECT_THROW(scanner.Scan(l, layer, nullptr), user_interruption);
   EXPECT_FALSE(l);
@@ -256,7 +258,8 @@ TEST(Scanner, StopRequestEndsTheScan) {
 TEST(Scanner, StoppedScanKeepsNoPartialLandscape) {
   auto layer = MakeLayer(3, 2, {1, 1, 2, 2, 1, 1});
   auto progress = plx::CreateProgressReporter(false);
-  plx::CScanner scanner(MakeModel(layer), progress);
+  auto model = MakeModel(layer);
+  plx::CScanner scanner(model, TestRunSettings(*model, layer->GetCellSize()), progress);
   std::shared_ptr<plx::CLandscape> l;
   scanner.Scan(l, layer, nullptr);
   ASSERT_TRUE(l);
@@ -279,20 +282,18 @@ TEST(Scanner, ScanWithoutLandscapeDropsTheEarlierOne) {
     const char* name;
     std::shared_ptr<plx::ILayer_INT32> layer;
     std::shared_ptr<plx::ILayer_INT32> ids;
-    int rule;
     bool refused;
   };
-  for (const Case& k : {Case{"no landscape cell", empty, nullptr, 8, false},
-                        Case{"patch-ID layer of another geometry", layer, shortIds, 8, true},
-                        Case{"neighbour rule 5", layer, nullptr, 5, true}}) {
+  for (const Case& k : {Case{"no landscape cell", empty, nullptr, false},
+                        Case{"patch-ID layer of another geometry", layer, shortIds, true},
+                        Case{"no layer", nullptr, nullptr, true}}) {
     SCOPED_TRACE(k.name);
     auto model = MakeModel(layer);
-    plx::CScanner scanner(model, nullptr);
+    plx::CScanner scanner(model, TestRunSettings(*model, layer->GetCellSize()), nullptr);
     std::shared_ptr<plx::CLandscape> l;
     scanner.Scan(l, layer, nullptr);
     ASSERT_TRUE(l);
     ASSERT_EQ(scanner.GetLandscape(), l);
-    model->numerics[plx::numeric::NEIGHBORHOOD_RULE] = k.rule;
     if (k.refused)
       EXPECT_THROW(scanner.Scan(l, k.layer, k.ids), plx_exception);
     else
@@ -302,34 +303,10 @@ TEST(Scanner, ScanWithoutLandscapeDropsTheEarlierOne) {
   }
 }
 
-// Only 4 and 8 are neighbour rules: any other count (the parameter's range
-// lets 5 to 7 through) is refused before anything is built or written.
-TEST(Scanner, NeighbourRuleOtherThanFourOrEightIsRefusedUntouched) {
-  auto layer = MakeLayer(2, 2, {1, 1, 2, 1});
-  for (int rule : {0, 5, 6, 7, 9, -8}) {
-    SCOPED_TRACE(rule);
-    auto model = MakeModel(layer, rule);
-    auto ids = plx::CreateLayerPIDMEM(plx::CopyLayerInfoINT32(layer->GetInfo(), true));
-    plx::CScanner scanner(model, nullptr);
-    std::shared_ptr<plx::CLandscape> l;
-    try {
-      scanner.Scan(l, layer, ids);
-      ADD_FAILURE() << "the scan accepted the rule";
-    } catch (const plx_exception& e) {
-      EXPECT_EQ(e.wtext(), L"Bad parameter: the neighbour rule (NEIGHBORHOOD_RULE) is " + std::to_wstring(rule) +
-                               L"; it must be 4 or 8.");
-    }
-    EXPECT_FALSE(l);
-    EXPECT_FALSE(scanner.GetLandscape());
-    for (int r = 0; r < ids->GetTotalRows(); ++r)
-      for (int c = 0; c < ids->GetTotalCols(); ++c) EXPECT_EQ(ids->GetCode(r, c), -999) << r << "," << c;
-  }
-}
-
-// A scanner handed the run's settings scans under their rule, whatever the
-// model holds (even a rule the model could not give), and hands them on to
-// its landscape. Checkerboard of 2 x 2: two patches under rule 8, four
-// under rule 4.
+// A scanner scans under the rule of the settings it was made with, whatever
+// the model it reads the classes from holds (even a rule no settings could
+// take), and hands the settings on to its landscape. Checkerboard of 2 x 2:
+// two patches under rule 8, four under rule 4.
 TEST(Scanner, HandedSettingsDecideTheRuleAndReachTheLandscape) {
   auto layer = MakeLayer(2, 2, {1, 2, 2, 1});
   const struct {
@@ -339,17 +316,15 @@ TEST(Scanner, HandedSettingsDecideTheRuleAndReachTheLandscape) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.modelRule) + " " + std::to_string(c.settingsRule));
     auto model = MakeModel(layer, c.modelRule);
-    plx::RunSettings settings;
-    settings.neighbourRule = c.settingsRule;
-    settings.searchRadius = 123;
+    const plx::RunSettings settings = TestRunSettings(
+        {{plx::numeric::NEIGHBORHOOD_RULE, c.settingsRule}, {plx::numeric::pclSEARCH_RADIUS, 123}}, 1);
     auto scanner = plx::MakeScanner(model, settings, nullptr);
     std::shared_ptr<plx::CLandscape> l;
     scanner->Scan(l, layer, nullptr);
     ASSERT_TRUE(l);
     EXPECT_EQ(l->patches.size(), c.patches);
-    ASSERT_TRUE(l->GetRunSettings());
-    EXPECT_EQ(l->GetRunSettings()->neighbourRule, c.settingsRule);
-    EXPECT_EQ(l->GetRunSettings()->searchRadius, 123);
+    EXPECT_EQ(l->GetRunSettings().neighbourRule, c.settingsRule);
+    EXPECT_EQ(l->GetRunSettings().searchRadius, 123);
   }
 }
 
@@ -523,7 +498,7 @@ TEST(Scanner, StripesOnSeveralThreadsGiveTheRowScansLandscape) {
       auto layer = MakeLayer(map.rows, map.cols, map.values);
       auto model = MakeModel(layer, rule);
       auto rowIds = plx::CreateLayerPIDMEM(plx::CopyLayerInfoINT32(layer->GetInfo(), true));
-      plx::CScanner rows(model, nullptr);
+      plx::CScanner rows(model, TestRunSettings(*model, layer->GetCellSize()), nullptr);
       std::shared_ptr<plx::CLandscape> byRows;
       rows.Scan(byRows, layer, rowIds);
       ASSERT_TRUE(byRows);
@@ -532,7 +507,7 @@ TEST(Scanner, StripesOnSeveralThreadsGiveTheRowScansLandscape) {
           const std::string label = map.name + " rule " + std::to_string(rule) + " stripes of " +
                                     std::to_string(stripe) + (withIds ? " with ids" : "");
           auto ids = plx::CreateLayerPIDMEM(plx::CopyLayerInfoINT32(layer->GetInfo(), true));
-          plx::CScanner striped(model, nullptr);
+          plx::CScanner striped(model, TestRunSettings(*model, layer->GetCellSize()), nullptr);
           striped.SetStripeRows(stripe);
           std::shared_ptr<plx::CLandscape> byStripes;
           arena.execute([&] { striped.Scan(byStripes, layer, withIds ? ids : nullptr); });
@@ -571,7 +546,8 @@ TEST(Scanner, StopRequestEndsTheScanInStripes) {
   std::mt19937 rng(4);
   auto layer = MakeLayer(60, 20, RandomValues(rng, 60, 20, 3, 0.1, 0.0));
   auto progress = std::make_shared<StopAfterRows>();
-  plx::CScanner scanner(MakeModel(layer), progress);
+  auto model = MakeModel(layer);
+  plx::CScanner scanner(model, TestRunSettings(*model, layer->GetCellSize()), progress);
   scanner.SetStripeRows(2);
   std::shared_ptr<plx::CLandscape> l;
   tbb::task_arena(3).execute([&] { EXPECT_THROW(scanner.Scan(l, layer, nullptr), user_interruption); });

@@ -156,11 +156,22 @@ TEST(LandscapeMetrics, NeverWrittenMetricsStayAbsentWhenSelected) {
 }
 
 TEST(LandscapeMetrics, MaxClassNumberZeroGivesZeroRPR) {
-  auto mc = MakeHandMap(HandMap::Small, 4, 50);
-  mc->model->numerics[plx::numeric::lMAX_CLASS_NUMBER] = 0;
+  auto mc = MakeHandMap(HandMap::Small, 4, 50, 0);
   auto sink = Analyse(*mc, false, false, true);
   EXPECT_EQ(sink->Get(-1, -1, plx::metric::lRPR).type, 1);
   EXPECT_EQ(sink->Get(-1, -1, plx::metric::lRPR).value, 0);
+}
+
+// The analyst writes under the settings of the run that scanned the
+// landscape: a model changed afterwards (no background share, no class
+// maximum) leaves TE and RPR as the run's 50 % and 10 classes give them.
+TEST(LandscapeMetrics, ValuesFollowTheSettingsOfTheScanNotTheModelLater) {
+  auto mc = MakeHandMap(HandMap::Small, 4, 50);
+  mc->model->numerics[plx::numeric::clBGND_PART_EDGE_VAL] = 0;
+  mc->model->numerics[plx::numeric::lMAX_CLASS_NUMBER] = 0;
+  auto sink = Analyse(*mc, false, false, true);
+  EXPECT_TRUE(RecordedIs(sink->Get(-1, -1, plx::metric::lTE), 1, 100));
+  EXPECT_TRUE(RecordedIs(sink->Get(-1, -1, plx::metric::lRPR), 1, 2.0 / 10 * 100));
 }
 
 // Further small maps (rule 4, no background edge share; the cell size gives

@@ -27,11 +27,13 @@ enum class HandMap {
   Separated,
 };
 
-inline std::unique_ptr<MetricCase> MakeHandMap(HandMap map, int rule, double bgPercent) {
+inline std::unique_ptr<MetricCase> MakeHandMap(HandMap map, int rule, double bgPercent,
+                                               double maxClasses = MetricSetup().maxClasses) {
   const int B = MBG, N = MND;
   MetricSetup s;
   s.rule = rule;
   s.bgPercent = bgPercent;
+  s.maxClasses = maxClasses;
   s.cellSize = map == HandMap::Small ? 10 : 1;
   s.edgeDepth = s.cellSize;
   s.searchRadius = 3 * s.cellSize;

@@ -13,6 +13,7 @@
 #include "analysis/engines/metrics/MetricTestSupport.h"
 #include "analysis/engines/metrics/IPLX_Analyst.h"
 #include "analysis/engines/results/IResultsetSTD.h"
+#include "core/plx_exception.h"
 #include "model/ITable_ClassDescriptors.h"
 #include "model/MetricCatalogue.h"
 #include "model/PlxIds.h"
@@ -213,6 +214,23 @@ TEST(MetricAnalyst, RebindWritesTheNextLandscapeIntoTheNextSink) {
   EXPECT_EQ(sinkB->strings.at(0), L"second");
   EXPECT_EQ(sinkA->Get(-1, -1, plx::metric::lNP).value, 4);  // lNP under rule 4
   EXPECT_EQ(sinkB->Get(-1, -1, plx::metric::lNP).value, 2);  // and under rule 8
+}
+
+// The run's settings come with the landscape: an analyst pointed at none
+// refuses to analyse rather than read through a null landscape, and writes
+// nothing.
+TEST(MetricAnalyst, AnalystWithoutLandscapeIsAModelError) {
+  auto mc = SmallMap(4);
+  auto sink = std::make_shared<RecordingSink>();
+  auto analyst = plx::MakeAnalyst(L"map", mc->layer, sink, mc->model, nullptr);
+  try {
+    analyst->Analyse(true, true, true);
+    ADD_FAILURE() << "the analyst analysed without a landscape";
+  } catch (const plx_exception& e) {
+    EXPECT_EQ(e.wtext(), L"Model error: the metric analyst has no landscape to analyse");
+  }
+  EXPECT_TRUE(sink->values.empty());
+  EXPECT_TRUE(sink->strings.empty());
 }
 
 TEST(MetricAnalyst, EachAnalysisFollowsTheSelectionAtItsStart) {

@@ -15,6 +15,7 @@
 #include "files/CTable_EdgeDepthFIXED.h"
 #include "files/CTable_Similarity.h"
 #include "model/PlxIds.h"
+#include "support/TestRunSettings.h"
 
 namespace plxtest {
 
@@ -82,7 +83,7 @@ std::unique_ptr<MetricCase> PrepareCase(int rows, int cols, const std::vector<in
   mc->tables.push_back(std::move(contrast));
   mc->tables.push_back(std::move(similarity));
 
-  plx::CScanner scanner(mc->model, nullptr);
+  plx::CScanner scanner(mc->model, TestRunSettings(model, setup.cellSize), nullptr);
   scanner.SetStripeRows(setup.stripeRows);
   scanner.Scan(mc->landscape, mc->layer, nullptr);
   if (mc->landscape) {
