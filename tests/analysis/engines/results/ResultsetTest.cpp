@@ -59,6 +59,7 @@ TEST(Resultset, FormatsStoredValuesAndReportsMissingOnes) {
 // and the log says which value of which set failed and why; the value
 // itself stays and formats once memory is there again.
 TEST(Resultset, AValueThatCannotBeFormattedReadsErrAndTheLogSaysWhichAndWhy) {
+  resulttest::EnsureCatalogue();  // the log names the metric by its acronym
   auto set = plx::MakeResultsetSTD(1, L"forest.asc");
   set->PutReal(3, 7, plx::metric::pAREA, 4000.17);
   std::wstring text;
