@@ -1,6 +1,9 @@
 #pragma once
 // Window and command ids of the main frame and the categorical view. Form
-// controls number their own ids from 10000 inside each form.
+// controls number their own ids from 10000 inside each form. The product's
+// web pages come with them (plx_gui/forms/WebPages.h).
+
+#include "plx_gui/forms/WebPages.h"
 
 namespace plx_ids {
 
@@ -32,9 +35,6 @@ constexpr int ID_NOTEBOOK_OPTIONS_CATEGORICAL = 20600;
 
 namespace plx {
 
-// The product's web pages, opened by the Help menu and the About box's link.
-constexpr const wchar_t* WEB_SITE_URL = L"https://www.patchlens.org/";
-constexpr const wchar_t* DOCUMENTATION_URL = L"https://www.patchlens.org/documentation/";
 // The version banner the main frame is created with and the Activity log greets with.
 constexpr const wchar_t* MAIN_FRAME_TITLE = L"Patchlens 6.0.934[x64]";
 

@@ -2,12 +2,14 @@
 """Fails on any include of a higher layer's header from a lower layer's source.
 
 The layers, lowest first: core/, core/io/, model/, files/, analysis/scan/,
-analysis/engines/ (with its subfolders), then the two programs plx_gui/ and
-plx_vis/, which share nothing. The build already refuses an include across
-libraries (each library compiles against its own folder and those below);
-this check also holds the order of the folders inside one library (core/
-below core/io/, analysis/scan/ below analysis/engines/) and the two programs
-apart.
+analysis/engines/results/, analysis/engines/metrics/, analysis/engines/ (with
+its other subfolders), then the two programs, plx_gui/ (its generated forms,
+plx_gui/forms/, below the rest of it) and plx_vis/, which share nothing. The
+build already refuses an include across libraries (each library compiles
+against its own folder and those below); this check also holds the order of
+the folders inside one library (core/ below core/io/, analysis/scan/ below
+the result sets, the result sets below the metric writers that fill them,
+and both below the engines) and inside a program, and the two programs apart.
 
 Usage: layer_order.py SOURCE_ROOT   (prints "file:line: includes X" per fault)
 """
@@ -17,19 +19,23 @@ import re
 import sys
 
 # Folder prefix -> rank; the longest matching prefix decides. Equal ranks may
-# include each other; the programs (rank 6) may include only themselves and
-# the layers below.
+# include each other.
 LAYERS = [
     ("core/io", 1),
     ("core", 0),
     ("model", 2),
     ("files", 3),
     ("analysis/scan", 4),
-    ("analysis/engines", 5),
-    ("analysis", 5),
-    ("plx_gui", 6),
-    ("plx_vis", 6),
+    ("analysis/engines/results", 5),
+    ("analysis/engines/metrics", 6),
+    ("analysis/engines", 7),
+    ("analysis", 7),
+    ("plx_gui/forms", 8),
+    ("plx_gui", 9),
+    ("plx_vis", 9),
 ]
+# The programs may include only their own folders and the layers below them.
+PROGRAMS = ("plx_gui", "plx_vis")
 SOURCE_FOLDERS = ["core", "model", "files", "analysis", "plx_gui", "plx_vis"]
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inl")
 INCLUDE = re.compile(r'^\s*#\s*include\s*["<]([^">]+)[">]')
@@ -54,7 +60,8 @@ def is_upward(source, target):
     if target[1] > source[1]:
         return True
     # The two programs sit side by side: neither includes the other.
-    return target[1] == source[1] == 6 and top_folder(target[0]) != top_folder(source[0])
+    source_top, target_top = top_folder(source[0]), top_folder(target[0])
+    return source_top != target_top and source_top in PROGRAMS and target_top in PROGRAMS
 
 
 def faults(root):

@@ -55,7 +55,7 @@ int SavePatchIdGrid(IIO_Services& io, const std::shared_ptr<ILayer_INT32>& pidLa
 }  // namespace
 
 CEngine_NSTD::CEngine_NSTD(std::shared_ptr<IModel_CAT> m, std::int32_t* counter)
-    : CEngine_BASE(std::move(m), counter, ANALYSIS_NSTD) {
+    : CEngine_BASE(std::move(m), counter, kType) {
   progress = CreateProgressReporter(false);
 }
 

@@ -9,12 +9,14 @@
 #include <string>
 
 #include "analysis/engines/CEngine_BASE.h"
+#include "core/PlxConstants.h"
 #include "model/PlxIds.h"
 
 namespace plx {
 
 class CEngine_NSTD : public CEngine_BASE {
  public:
+  static constexpr std::int32_t kType = ANALYSIS_NSTD;  // the analysis type this engine runs
   CEngine_NSTD(std::shared_ptr<IModel_CAT> model, std::int32_t* runCounter);
 
   // 1 analysed, 10 when the layer holds no landscape.

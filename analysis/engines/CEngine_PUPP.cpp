@@ -13,7 +13,7 @@
 namespace plx {
 
 CEngine_PUPP::CEngine_PUPP(std::shared_ptr<IModel_CAT> m, std::int32_t* counter)
-    : CEngine_SAMPLED(std::move(m), counter, ANALYSIS_PUPP) {
+    : CEngine_SAMPLED(std::move(m), counter, kType) {
   progress = CreateProgressReporter(false);
 }
 

@@ -4,12 +4,14 @@
 // No sample ID grid is written: the points are the user's own.
 
 #include "analysis/engines/CEngine_SAMPLED.h"
+#include "core/PlxConstants.h"
 #include "model/PlxIds.h"
 
 namespace plx {
 
 class CEngine_PUPP : public CEngine_SAMPLED {
  public:
+  static constexpr std::int32_t kType = ANALYSIS_PUPP;  // the analysis type this engine runs
   CEngine_PUPP(std::shared_ptr<IModel_CAT> model, std::int32_t* runCounter);
 
   // 1: a window with a landscape was analysed; kNoSamplePlaced: none was

@@ -9,8 +9,9 @@ namespace plx {
 
 class CEngine_RNOV : public CEngine_RAND {
  public:
+  static constexpr std::int32_t kType = ANALYSIS_RNOV;  // the analysis type this engine runs
   CEngine_RNOV(std::shared_ptr<IModel_CAT> model, std::int32_t* runCounter)
-      : CEngine_RAND(std::move(model), runCounter, ANALYSIS_RNOV, Parameters{false, L"%d points analyzed."}) {}
+      : CEngine_RAND(std::move(model), runCounter, kType, Parameters{false, L"%d points analyzed."}) {}
 
 };
 

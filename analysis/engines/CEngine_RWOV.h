@@ -9,8 +9,9 @@ namespace plx {
 
 class CEngine_RWOV : public CEngine_RAND {
  public:
+  static constexpr std::int32_t kType = ANALYSIS_RWOV;  // the analysis type this engine runs
   CEngine_RWOV(std::shared_ptr<IModel_CAT> model, std::int32_t* runCounter)
-      : CEngine_RAND(std::move(model), runCounter, ANALYSIS_RWOV, Parameters{true, L"%d points analysed."}) {}
+      : CEngine_RAND(std::move(model), runCounter, kType, Parameters{true, L"%d points analysed."}) {}
 
 };
 

@@ -66,7 +66,7 @@ class WorkerPool {
 }  // namespace
 
 CEngine_XMWA::CEngine_XMWA(std::shared_ptr<IModel_CAT> m, std::int32_t* counter)
-    : CEngine_BASE(std::move(m), counter, ANALYSIS_XMWA) {
+    : CEngine_BASE(std::move(m), counter, kType) {
   progress = CreateProgressReporter(false);
 }
 

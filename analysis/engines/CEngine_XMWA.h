@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "analysis/engines/CEngine_BASE.h"
+#include "core/PlxConstants.h"
 #include "model/PlxIds.h"
 
 namespace plx {
@@ -29,6 +30,7 @@ class CStencil;
 
 class CEngine_XMWA : public CEngine_BASE {
  public:
+  static constexpr std::int32_t kType = ANALYSIS_XMWA;  // the analysis type this engine runs
   enum class Sweep { kParallel, kWindowByWindow };
 
   CEngine_XMWA(std::shared_ptr<IModel_CAT> model, std::int32_t* runCounter);

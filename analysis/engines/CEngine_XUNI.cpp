@@ -12,7 +12,7 @@
 namespace plx {
 
 CEngine_XUNI::CEngine_XUNI(std::shared_ptr<IModel_CAT> m, std::int32_t* counter)
-    : CEngine_SAMPLED(std::move(m), counter, ANALYSIS_XUNI) {
+    : CEngine_SAMPLED(std::move(m), counter, kType) {
   progress = CreateProgressReporter(false);
 }
 

@@ -4,12 +4,14 @@
 // then the tile ID grid written beside the input.
 
 #include "analysis/engines/CEngine_SAMPLED.h"
+#include "core/PlxConstants.h"
 #include "model/PlxIds.h"
 
 namespace plx {
 
 class CEngine_XUNI : public CEngine_SAMPLED {
  public:
+  static constexpr std::int32_t kType = ANALYSIS_XUNI;  // the analysis type this engine runs
   CEngine_XUNI(std::shared_ptr<IModel_CAT> model, std::int32_t* runCounter);
 
   // 1 when a tile with a landscape was analysed; kNoSamplePlaced when none

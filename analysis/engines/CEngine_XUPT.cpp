@@ -13,7 +13,7 @@
 namespace plx {
 
 CEngine_XUPT::CEngine_XUPT(std::shared_ptr<IModel_CAT> m, std::int32_t* counter)
-    : CEngine_SAMPLED(std::move(m), counter, ANALYSIS_XUPT) {
+    : CEngine_SAMPLED(std::move(m), counter, kType) {
   progress = CreateProgressReporter(false);
 }
 

@@ -4,12 +4,14 @@
 // landscape is analysed as a sample named after the input and the tile id.
 
 #include "analysis/engines/CEngine_SAMPLED.h"
+#include "core/PlxConstants.h"
 #include "model/PlxIds.h"
 
 namespace plx {
 
 class CEngine_XUPT : public CEngine_SAMPLED {
  public:
+  static constexpr std::int32_t kType = ANALYSIS_XUPT;  // the analysis type this engine runs
   CEngine_XUPT(std::shared_ptr<IModel_CAT> model, std::int32_t* runCounter);
 
   // 1 when a tile with a landscape was analysed; kNoSamplePlaced when none

@@ -1,26 +1,34 @@
 #include "analysis/engines/EngineBuilders.h"
 
-#include "analysis/engines/kernels/KernelEngineBuilders.h"
-#include "analysis/engines/SampledEngineBuilders.h"
-#include "core/PlxConstants.h"
+#include "analysis/engines/CEngine_NSTD.h"
+#include "analysis/engines/CEngine_PUPP.h"
+#include "analysis/engines/CEngine_RNOV.h"
+#include "analysis/engines/CEngine_RWOV.h"
+#include "analysis/engines/CEngine_XMWA.h"
+#include "analysis/engines/CEngine_XUNI.h"
+#include "analysis/engines/CEngine_XUPT.h"
+#include "analysis/engines/TEngineBuilder.h"
+#include "analysis/engines/kernels/CEngine_UNIK.h"
+#include "analysis/engines/kernels/CEngine_XMWK.h"
 
 namespace plx {
 
-// One builder per analysis type, in type order: a model's type picks the
-// first builder that answers it, and types 10 and above find none. A new
-// engine is one line here.
+// One line per engine, in type order: a model's type picks the builder of the
+// engine that names it, and a type no engine names finds none. The list is
+// written out rather than filled by each engine's file as the program starts:
+// the linker leaves out of a static library every file nothing refers to.
 EngineBuilderList EngineBuilders() {
-  EngineBuilderList builders;
-  builders.push_back(std::make_shared<CEngineBuilder_NSTD>(ANALYSIS_NSTD));
-  builders.push_back(std::make_shared<CEngineBuilder_XMWA>(ANALYSIS_XMWA));
-  builders.push_back(std::make_shared<CEngineBuilder_XUPT>(ANALYSIS_XUPT));
-  builders.push_back(std::make_shared<CEngineBuilder_XUNI>(ANALYSIS_XUNI));
-  builders.push_back(std::make_shared<CEngineBuilder_PUPP>(ANALYSIS_PUPP));
-  builders.push_back(std::make_shared<CEngineBuilder_RWOV>(ANALYSIS_RWOV));
-  builders.push_back(std::make_shared<CEngineBuilder_RNOV>(ANALYSIS_RNOV));
-  builders.push_back(std::make_shared<CEngineBuilder_UNIK>(ANALYSIS_UNIK));
-  builders.push_back(std::make_shared<CEngineBuilder_XMWK>(ANALYSIS_XMWK));
-  return builders;
+  return {
+      MakeEngineBuilder<CEngine_NSTD>(),
+      MakeEngineBuilder<CEngine_XMWA>(),
+      MakeEngineBuilder<CEngine_XUPT>(),
+      MakeEngineBuilder<CEngine_XUNI>(),
+      MakeEngineBuilder<CEngine_PUPP>(),
+      MakeEngineBuilder<CEngine_RWOV>(),
+      MakeEngineBuilder<CEngine_RNOV>(),
+      MakeEngineBuilder<CEngine_UNIK>(),
+      MakeEngineBuilder<CEngine_XMWK>(),
+  };
 }
 
 }  // namespace plx

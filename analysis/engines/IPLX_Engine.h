@@ -5,18 +5,16 @@
 #include <vector>
 
 #include "analysis/engines/RunOutcome.h"
+#include "analysis/engines/results/IRunLevels.h"
 
 namespace plx {
 
 class IProgressReporter;
 class IResultsetSTD;
 
-class IPLX_Engine {
+// The levels it answers (IRunLevels) are those the run computes.
+class IPLX_Engine : public IRunLevels {
  public:
-  virtual bool IsCellLevel() = 0;
-  virtual bool IsPatchLevel() = 0;
-  virtual bool IsClassLevel() = 0;
-  virtual bool IsLandscapeLevel() = 0;
   // The reporter the run dialog polls.
   virtual std::shared_ptr<IProgressReporter> GetProgressReporter() = 0;
   // The whole run; the result sets finished before it ended, also after a stop

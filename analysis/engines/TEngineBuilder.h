@@ -1,8 +1,8 @@
 #pragma once
-// The builder of one analysis type's engine: it makes a new engine of its
-// class for its own type and nothing for any other. Whoever names a builder
-// of an engine includes the engine's header as well (the builders' headers
-// do), so that Build can be made wherever the builder is.
+// The builder of one engine class: it makes a new engine of its class for the
+// analysis type the class names (its `kType`) and nothing for any other. One
+// template serves every engine, so registering an engine is one line
+// (EngineBuilders.cpp) and its type is written in the engine class alone.
 
 #include <cstdint>
 #include <memory>
@@ -12,19 +12,15 @@
 template <class Engine>
 class TEngineBuilder : public plx::IEngineBuilder {
  public:
-  explicit TEngineBuilder(std::int32_t typeId) : typeId_(typeId) {}
   std::shared_ptr<plx::IPLX_Engine> Build(std::int32_t analysisType, std::shared_ptr<plx::IModel_CAT> model,
-                                          std::int32_t* runCounter) override;
-  std::int32_t GetTypeId() const { return typeId_; }
-
- private:
-  std::int32_t typeId_;
+                                          std::int32_t* runCounter) override {
+    if (analysisType != Engine::kType) return nullptr;
+    return std::make_shared<Engine>(std::move(model), runCounter);
+  }
 };
 
+// A new builder of the engine class, for a builder list.
 template <class Engine>
-std::shared_ptr<plx::IPLX_Engine> TEngineBuilder<Engine>::Build(std::int32_t analysisType,
-                                                                std::shared_ptr<plx::IModel_CAT> model,
-                                                                std::int32_t* runCounter) {
-  if (analysisType != typeId_) return nullptr;
-  return std::make_shared<Engine>(std::move(model), runCounter);
+std::shared_ptr<plx::IEngineBuilder> MakeEngineBuilder() {
+  return std::make_shared<TEngineBuilder<Engine>>();
 }

@@ -7,8 +7,8 @@
 #include <wx/statline.h>
 #include <wx/stattext.h>
 
-#include "plx_gui/PLX_Ids.h"
 #include "plx_gui/forms/FormParts.h"
+#include "plx_gui/forms/WebPages.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CDLG_AboutBASE, wxDialog);
 

@@ -73,7 +73,7 @@ std::int64_t LatticeStep(std::int32_t mode, double percent, std::int64_t insideC
 }  // namespace
 
 CEngine_UNIK::CEngine_UNIK(std::shared_ptr<IModel_CAT> m, std::int32_t* counter)
-    : CEngine_UNIK(std::move(m), counter, ANALYSIS_UNIK) {}
+    : CEngine_UNIK(std::move(m), counter, kType) {}
 
 CEngine_UNIK::CEngine_UNIK(std::shared_ptr<IModel_CAT> m, std::int32_t* counter, std::int32_t analysisType)
     : CEngine_BASE(std::move(m), counter, analysisType) {

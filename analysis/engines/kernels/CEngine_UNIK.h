@@ -33,6 +33,7 @@
 #include "analysis/engines/kernels/IProvider_Probability.h"
 #include "analysis/engines/kernels/IProvider_Resistance.h"
 #include "analysis/engines/kernels/SampleCell.h"
+#include "core/PlxConstants.h"
 
 namespace plx {
 
@@ -40,6 +41,7 @@ class ILayer_FLT32;
 
 class CEngine_UNIK : public CEngine_BASE {
  public:
+  static constexpr std::int32_t kType = ANALYSIS_UNIK;  // the analysis type this engine runs
   CEngine_UNIK(std::shared_ptr<IModel_CAT> model, std::int32_t* runCounter);
 
   // 1, or throws (see ComputeCellMetrics).

@@ -5,7 +5,7 @@
 namespace plx {
 
 CEngine_XMWK::CEngine_XMWK(std::shared_ptr<IModel_CAT> m, std::int32_t* counter)
-    : CEngine_UNIK(std::move(m), counter, ANALYSIS_XMWK) {}
+    : CEngine_UNIK(std::move(m), counter, kType) {}
 
 // All five metrics share the conductance's folder and prefix: a run's grids
 // stay together.

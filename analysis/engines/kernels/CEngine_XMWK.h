@@ -9,11 +9,13 @@
 #include <memory>
 
 #include "analysis/engines/kernels/CEngine_UNIK.h"
+#include "core/PlxConstants.h"
 
 namespace plx {
 
 class CEngine_XMWK : public CEngine_UNIK {
  public:
+  static constexpr std::int32_t kType = ANALYSIS_XMWK;  // the analysis type this engine runs
   CEngine_XMWK(std::shared_ptr<IModel_CAT> model, std::int32_t* runCounter);
 
   std::int32_t AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) override;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "analysis/engines/results/IResultsetMWA.h"
-#include "analysis/scan/IOutputMWA.h"
+#include "analysis/engines/results/IOutputMWA.h"
 
 namespace plx {
 

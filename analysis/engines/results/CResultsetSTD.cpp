@@ -1,6 +1,7 @@
 #include "analysis/engines/results/CResultsetSTD.h"
 
 #include <algorithm>
+#include <exception>
 #include <ostream>
 
 #include "analysis/engines/results/CPathMaker.h"
@@ -12,6 +13,7 @@
 #include "analysis/engines/results/StringDecoder.h"
 #include "analysis/scan/IAdjMatrix.h"
 #include "core/CLayer_INFO.h"
+#include "core/Format.h"
 #include "core/ILayer_INT32.h"
 #include "core/ILog.h"
 #include "core/OrderedBlocks.h"
@@ -48,6 +50,27 @@ class ResultStringDecoder : public StringDecoder {
 bool IsPatchRecord(int scope, int record) { return scope != -1 && record != -1; }
 bool IsClassRecord(int scope, int record) { return scope != -1 && record == -1; }
 bool IsLandRecord(int scope, int record) { return scope == -1 && record == -1; }
+
+// The text of the exception being handled; call it inside a catch block.
+std::wstring CurrentErrorText() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    return WidenString(e.what());
+  } catch (...) {
+    return L"unknown error";
+  }
+}
+
+// Posts an error line. A line that cannot be posted (no memory left even for
+// it) is dropped: the "ERR" it explains stands all the same.
+void LogErrorLine(const std::wstring& text) noexcept {
+  if (text.empty()) return;
+  try {
+    LogError(text);
+  } catch (...) {
+  }
+}
 
 // Flushes a stream that was ready and tells whether it is still sound.
 bool StillSound(std::wostream& stream, bool wasReady) {
@@ -249,13 +272,18 @@ double CResultsetSTD::NumericOf(const StoredValue& v) {
 }
 
 std::wstring CResultsetSTD::FormatStored(const StoredValue& v) const {
+  const ResultStringDecoder decoder(strings_);
+  const bool isCode = v.type == RESULT_CODE;
+  return CResult::FormatFields(v.type, isCode ? 0.0 : v.value, isCode ? static_cast<int>(v.value) : 0, decoder, -1);
+}
+
+std::wstring CResultsetSTD::FormatFailure(int scope, int record, const StoredValue& v) const noexcept {
   try {
-    const ResultStringDecoder decoder(strings_);
-    const bool isCode = v.type == RESULT_CODE;
-    return CResult::FormatFields(v.type, isCode ? 0.0 : v.value, isCode ? static_cast<int>(v.value) : 0, decoder,
-                                 -1);
+    return FormatText(L"Result set %s: the value %.15g of %s (scope %d, record %d) cannot be written as text and "
+                      L"reads \"ERR\": %s",
+                      name_, v.value, GetMetricAcronym(v.metricId), scope, record, CurrentErrorText());
   } catch (...) {
-    return L"ERR";
+    return std::wstring();
   }
 }
 
@@ -307,10 +335,11 @@ std::vector<int> CResultsetSTD::GetMetricIds(int scope, int record) const {
 }
 
 std::wstring CResultsetSTD::FormatValue(int scope, int record, int metricId) const {
+  StoredValue v{metricId, RESULT_NO_VALUE, 0.0};
   try {
-    StoredValue v;
     return Find(scope, record, metricId, v) ? FormatStored(v) : L"R_ERR";
   } catch (...) {
+    LogErrorLine(FormatFailure(scope, record, v));
     return L"ERR";
   }
 }
@@ -441,7 +470,8 @@ bool CResultsetSTD::WriteHeader(std::wostream& stream, int level) const {
   return false;
 }
 
-void CResultsetSTD::AppendStored(std::wstring& out, const StoredValue& v) const {
+void CResultsetSTD::AppendStored(std::wstring& out, const StoredValue& v, int scope, int record,
+                                std::vector<std::wstring>& failures) const {
   if (v.type == RESULT_CODE) {
     // A code not in the string table reads as an empty text.
     const auto it = strings_.find(static_cast<int>(v.value));
@@ -452,6 +482,7 @@ void CResultsetSTD::AppendStored(std::wstring& out, const StoredValue& v) const 
     CResult::AppendNumber(out, v.type, v.value);
   } catch (...) {
     out.append(L"ERR");
+    failures.push_back(FormatFailure(scope, record, v));
   }
 }
 
@@ -468,10 +499,12 @@ bool CResultsetSTD::WriteRows(std::wostream& adjacency, std::wostream& patch, st
   // hundred at a time: each piece is formatted into wide text on a worker
   // thread, and the pieces are written in order. A record's values form one
   // line of the file of its level; a record without values, or of a level
-  // whose stream is not ready, writes nothing.
+  // whose stream is not ready, writes nothing. The lines of values that read
+  // "ERR" are logged as their piece is written, so in the order of the file.
   struct Piece {
     std::vector<std::pair<int, const RecordMap::value_type*>> records;  // scope, record
     std::wstring text[3];                                              // patch, class, landscape lines
+    std::vector<std::wstring> failures;                                // why values read "ERR"
   };
   std::wostream* const targets[3] = {&patch, &cls, &land};
   const bool ready[3] = {patchReady, classReady, landReady};
@@ -496,6 +529,7 @@ bool CResultsetSTD::WriteRows(std::wostream& adjacency, std::wostream& patch, st
         },
         [&](Piece& piece) {
           for (std::wstring& t : piece.text) t.clear();
+          piece.failures.clear();
           for (const auto& [scopeKey, entry] : piece.records) {
             const int level = entry->first != -1 ? 0 : scopeKey != -1 ? 1 : 2;
             if (!ready[level] || entry->second.count == 0) continue;
@@ -503,13 +537,14 @@ bool CResultsetSTD::WriteRows(std::wostream& adjacency, std::wostream& patch, st
             bool first = true;
             for (std::size_t k = 0; k < entry->second.count; ++k) {
               if (!first) line.append(kSeparator);
-              AppendStored(line, ValueAt(entry->second, k));
+              AppendStored(line, ValueAt(entry->second, k), scopeKey, entry->first, piece.failures);
               first = false;
             }
             line.append(kLineEnd);
           }
         },
         [&](Piece& piece) {
+          for (const std::wstring& failure : piece.failures) LogErrorLine(failure);
           for (int level = 0; level < 3; ++level)
             if (!piece.text[level].empty())
               targets[level]->write(piece.text[level].data(), static_cast<std::streamsize>(piece.text[level].size()));

@@ -115,10 +115,17 @@ class CResultsetSTD : public IResultsetSTD {
   // Stores every record's values afresh, leaving out what moved records left.
   void Compact();
   static double NumericOf(const StoredValue& v);
-  // The text of one stored value; "ERR" when formatting fails.
+  // The text of one stored value; throws when it cannot be made (a count
+  // outside the int range, no memory).
   std::wstring FormatStored(const StoredValue& v) const;
-  // The same text added to `out`.
-  void AppendStored(std::wstring& out, const StoredValue& v) const;
+  // The same text added to `out`; "ERR" when it cannot be made, with the
+  // reason, of the value under scope and record, added to `failures`.
+  void AppendStored(std::wstring& out, const StoredValue& v, int scope, int record,
+                    std::vector<std::wstring>& failures) const;
+  // The log line of a value under scope and record that reads "ERR": the set,
+  // the value, its metric and the error being handled (call it inside the
+  // catch block). Empty when not even this line can be made.
+  std::wstring FormatFailure(int scope, int record, const StoredValue& v) const noexcept;
   std::vector<ResultItem> ItemsOf(int scope, int record, int skippedMetricId) const;
 
   std::wstring patch_id_path_;

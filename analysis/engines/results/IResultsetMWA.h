@@ -10,7 +10,7 @@
 #include <string>
 
 #include "analysis/engines/results/IResultSink.h"
-#include "analysis/engines/MovingWindowMemory.h"
+#include "analysis/engines/results/MovingWindowMemory.h"
 
 namespace plx {
 

@@ -63,7 +63,8 @@ class IResultsetSTD : public IResultSink {
   // Metric ids stored under a scope and record, ascending; empty if none.
   virtual std::vector<int> GetMetricIds(int scope, int record) const = 0;
   // The value as text (standard widths); "R_ERR" when nothing is stored under
-  // the key, "ERR" when formatting failed.
+  // the key, "ERR" when formatting failed (logged at level 2 with the set, the
+  // metric, the key, the value and the error). Never throws.
   virtual std::wstring FormatValue(int scope, int record, int metricId) const = 0;
   // Record key -> numeric value of a patch metric (classFlag false), or of a
   // class metric spread over the patches of each class (classFlag true): patch

@@ -1,9 +1,9 @@
 #include "analysis/engines/results/RunResultFiles.h"
 
 #include "analysis/engines/results/CResultFileCommit.h"
-#include "analysis/engines/IPLX_Engine.h"
 #include "analysis/engines/results/IResultStore.h"
 #include "analysis/engines/results/IResultsetSTD.h"
+#include "analysis/engines/results/IRunLevels.h"
 #include "core/Format.h"
 #include "core/ILog.h"
 #include "core/IModel_CAT.h"
@@ -12,7 +12,7 @@
 
 namespace plx {
 
-bool SaveRunResultFiles(IResultStore& store, IPLX_Engine& engine, int runId, const std::wstring& base) {
+bool SaveRunResultFiles(IResultStore& store, IRunLevels& engine, int runId, const std::wstring& base) {
   COutputFileSet names(base);
   if (!names.BackupExisting()) {
     if (auto log = GetLog()) log->AddList(LOG_ERROR, names.GetErrors());
@@ -38,7 +38,7 @@ bool SaveRunResultFiles(IResultStore& store, IPLX_Engine& engine, int runId, con
   return true;
 }
 
-AutoSave SaveRunAutomatically(IModel_CAT& model, IResultStore& store, IPLX_Engine& engine,
+AutoSave SaveRunAutomatically(IModel_CAT& model, IResultStore& store, IRunLevels& engine,
                               const std::vector<std::shared_ptr<IResultsetSTD>>& results) {
   if (!model.IsOptionSet(option::AUTO_SAVE_RESULTS, 0)) return AutoSave::kNotAsked;
   for (const std::shared_ptr<IResultsetSTD>& set : results) {

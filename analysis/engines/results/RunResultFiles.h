@@ -11,9 +11,9 @@
 namespace plx {
 
 class IModel_CAT;
-class IPLX_Engine;
 class IResultStore;
 class IResultsetSTD;
+class IRunLevels;
 
 // Moves the existing result files of base aside (name + "_bk<n>"), then
 // writes every set of the run that the store holds into new files: a level's
@@ -30,7 +30,7 @@ class IResultsetSTD;
 // results are back under their own names. A result file that another save
 // of the same base put in place meanwhile is moved aside under a "_bk" name,
 // never replaced (level 3 line).
-bool SaveRunResultFiles(IResultStore& store, IPLX_Engine& engine, int runId, const std::wstring& base);
+bool SaveRunResultFiles(IResultStore& store, IRunLevels& engine, int runId, const std::wstring& base);
 
 // The save after a run, as the document and the headless runner make it: when
 // the model's AUTO_SAVE_RESULTS is set and `results` holds a set,
@@ -38,7 +38,7 @@ bool SaveRunResultFiles(IResultStore& store, IPLX_Engine& engine, int runId, con
 // OUTPUT_FOLDER_PATH (the store holds the sets already). kNotAsked when the
 // option is off or there is no set; otherwise what the save came to.
 enum class AutoSave { kNotAsked, kSaved, kFailed };
-AutoSave SaveRunAutomatically(IModel_CAT& model, IResultStore& store, IPLX_Engine& engine,
+AutoSave SaveRunAutomatically(IModel_CAT& model, IResultStore& store, IRunLevels& engine,
                               const std::vector<std::shared_ptr<IResultsetSTD>>& results);
 
 }  // namespace plx

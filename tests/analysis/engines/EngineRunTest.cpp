@@ -29,6 +29,7 @@
 #include "analysis/engines/kernels/CEngine_XMWK.h"
 #include "analysis/engines/results/CPathMaker.h"
 #include "analysis/engines/EngineBuilders.h"
+#include "analysis/engines/TEngineBuilder.h"
 #include "analysis/engines/results/IResultStore.h"
 #include "analysis/engines/results/IResultsetSTD.h"
 #include "analysis/scan/IAdjMatrix.h"
@@ -835,7 +836,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, EngineNSTDHeaderFormat,
 // ------------------------------------------------------------------ builders
 
 TEST(EngineBuilders, NstdBuilderAnswersOnlyItsTypeAndSharesTheCounter) {
-  CEngineBuilder_NSTD builder(1);
+  TEngineBuilder<plx::CEngine_NSTD> builder;
   auto model = plx::CreateModel(1);
   std::int32_t counter = 0;
   EXPECT_FALSE(builder.Build(3, model, &counter));

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/engines/MovingWindowMemory.h"
+#include "analysis/engines/results/MovingWindowMemory.h"
 #include "analysis/engines/kernels/KernelMemory.h"
 #include "analysis/engines/results/ResultSetBudget.h"
 #include "core/WorkerThreads.h"

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "analysis/engines/MovingWindowMemory.h"
+#include "analysis/engines/results/MovingWindowMemory.h"
 #include "analysis/engines/metrics/MetricTestSupport.h"
 #include "analysis/engines/MovingWindowSupport.h"
 #include "core/TextUtil.h"

@@ -13,7 +13,7 @@
 
 #include "analysis/engines/results/CResultsetMWA.h"
 #include "analysis/engines/kernels/CellOutputFolder.h"
-#include "analysis/engines/MovingWindowMemory.h"
+#include "analysis/engines/results/MovingWindowMemory.h"
 #include "core/ILayer_FLT32.h"
 #include "core/FilePath.h"
 #include "core/plx_exception.h"

@@ -24,8 +24,8 @@
 #include "analysis/engines/CEngine_XUNI.h"
 #include "analysis/engines/CEngine_XUPT.h"
 #include "analysis/engines/IPLX_Engine.h"
+#include "analysis/engines/TEngineBuilder.h"
 #include "analysis/engines/results/IResultsetSTD.h"
-#include "analysis/engines/SampledEngineBuilders.h"
 #include "analysis/scan/RandomInt.h"
 #include "core/CProgressReporter.h"
 #include "core/MemoryStatus.h"
@@ -112,15 +112,15 @@ TEST_F(SampledEngine, TheFactoryGivesEachSampledTypeItsEngine) {
     std::function<bool(plx::IEngineBuilder*)> isBuilder;
   } cases[] = {
       {3, [](plx::IPLX_Engine* e) { return dynamic_cast<plx::CEngine_XUPT*>(e) != nullptr; },
-       [](plx::IEngineBuilder* b) { return dynamic_cast<CEngineBuilder_XUPT*>(b) != nullptr; }},
+       [](plx::IEngineBuilder* b) { return dynamic_cast<TEngineBuilder<plx::CEngine_XUPT>*>(b) != nullptr; }},
       {4, [](plx::IPLX_Engine* e) { return dynamic_cast<plx::CEngine_XUNI*>(e) != nullptr; },
-       [](plx::IEngineBuilder* b) { return dynamic_cast<CEngineBuilder_XUNI*>(b) != nullptr; }},
+       [](plx::IEngineBuilder* b) { return dynamic_cast<TEngineBuilder<plx::CEngine_XUNI>*>(b) != nullptr; }},
       {5, [](plx::IPLX_Engine* e) { return dynamic_cast<plx::CEngine_PUPP*>(e) != nullptr; },
-       [](plx::IEngineBuilder* b) { return dynamic_cast<CEngineBuilder_PUPP*>(b) != nullptr; }},
+       [](plx::IEngineBuilder* b) { return dynamic_cast<TEngineBuilder<plx::CEngine_PUPP>*>(b) != nullptr; }},
       {6, [](plx::IPLX_Engine* e) { return dynamic_cast<plx::CEngine_RWOV*>(e) != nullptr; },
-       [](plx::IEngineBuilder* b) { return dynamic_cast<CEngineBuilder_RWOV*>(b) != nullptr; }},
+       [](plx::IEngineBuilder* b) { return dynamic_cast<TEngineBuilder<plx::CEngine_RWOV>*>(b) != nullptr; }},
       {7, [](plx::IPLX_Engine* e) { return dynamic_cast<plx::CEngine_RNOV*>(e) != nullptr; },
-       [](plx::IEngineBuilder* b) { return dynamic_cast<CEngineBuilder_RNOV*>(b) != nullptr; }},
+       [](plx::IEngineBuilder* b) { return dynamic_cast<TEngineBuilder<plx::CEngine_RNOV>*>(b) != nullptr; }},
   };
   std::vector<plx::IEngineBuilder*> sampled;
   for (const auto& b : session_->GetEngineBuilders())

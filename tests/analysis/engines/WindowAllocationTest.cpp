@@ -3,49 +3,19 @@
 // allocations stays the same over a second sweep of every window.
 
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <random>
 
 #include <gtest/gtest.h>
 
 #include "analysis/engines/metrics/MetricTestSupport.h"
 #include "analysis/engines/MovingWindowSupport.h"
+#include "analysis/engines/ProgramAllocations.h"
 #include "analysis/engines/results/CResultCursorMWA.h"
 #include "analysis/engines/CWindowAnalyser.h"
 #include "core/CStencil.h"
 #include "model/ParameterIds.h"
 #include "model/PlxIds.h"
 #include "support/TestRunSettings.h"
-
-namespace {
-
-std::atomic<long> g_allocations{0};
-
-}  // namespace
-
-// Every allocation of this test program is counted. The replacements pair
-// malloc with free, which the compiler cannot see through when it inlines
-// them into the standard containers.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-// The standard library takes some buffers (a stable sort's) through the
-// nothrow form: it must come from the same malloc as the deletes free, and
-// not from the runtime's own allocator (a checked build brings one).
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size ? size : 1);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -86,12 +56,12 @@ TEST_F(WindowAllocation, ASecondSweepOfTheSameWindowsAllocatesNothing) {
     };
     // The first sweep grows the worker's pools (the count sees it), the
     // second finds them large enough.
-    const long start = g_allocations.load();
+    const long start = plxtest::ProgramAllocations();
     sweep();
-    const long before = g_allocations.load();
+    const long before = plxtest::ProgramAllocations();
     EXPECT_GT(before - start, 0);
     sweep();
-    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_EQ(plxtest::ProgramAllocations() - before, 0);
     EXPECT_GT(std::count_if(np.begin(), np.end(), [](float v) { return v != -999.0f; }), 100);
   }
 }

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "analysis/engines/ProgramAllocations.h"
 #include "analysis/engines/results/ResultTestSets.h"
 #include "analysis/engines/results/IResultsetSTD.h"
 #include "analysis/engines/results/ResultBatch.h"
@@ -13,6 +14,7 @@
 #include "core/CLayer_INT32MEM.h"
 #include "core/TextUtil.h"
 #include "model/PlxIds.h"
+#include "support/RecordingLog.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -51,6 +53,25 @@ TEST(Resultset, FormatsStoredValuesAndReportsMissingOnes) {
   // A code without a string-table entry prints as an empty text.
   set->PutCode(3, 1, plx::metric::pPERIM_CSD, 99);
   EXPECT_EQ(set->FormatValue(3, 1, plx::metric::pPERIM_CSD), L"");
+}
+
+// A value whose text cannot be made (here for want of memory) reads "ERR",
+// and the log says which value of which set failed and why; the value
+// itself stays and formats once memory is there again.
+TEST(Resultset, AValueThatCannotBeFormattedReadsErrAndTheLogSaysWhichAndWhy) {
+  resulttest::EnsureCatalogue();  // the log names the metric by its acronym
+  auto set = plx::MakeResultsetSTD(1, L"forest.asc");
+  set->PutReal(3, 7, plx::metric::pAREA, 4000.17);
+  std::wstring text;
+  {
+    plxtest::FailNextAllocation();  // the twelve characters of the value's field
+    text = set->FormatValue(3, 7, plx::metric::pAREA);
+  }
+  EXPECT_EQ(text, L"ERR");
+  EXPECT_EQ(plxtest::TestLog().Texts(plx::LOG_ERROR),
+            std::vector<std::wstring>{L"Result set forest.asc: the value 4000.17 of AREA (scope 3, record 7) cannot be "
+                                      L"written as text and reads \"ERR\": std::bad_alloc"});
+  EXPECT_EQ(set->FormatValue(3, 7, plx::metric::pAREA), L"   4000.1700");
 }
 
 TEST(Resultset, ReplacesValuesUnderOneKeyAndKeepsLevelFlags) {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "analysis/scan/IOutputMWA.h"
+#include "analysis/engines/results/IOutputMWA.h"
 
 namespace plx {
 

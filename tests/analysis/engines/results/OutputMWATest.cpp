@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "analysis/scan/IOutputMWA.h"
+#include "analysis/engines/results/IOutputMWA.h"
 #include "core/ILayer_FLT32.h"
 #include "core/io/RasterTestUtil.h"
 #include "files/CClassDescriptor.h"

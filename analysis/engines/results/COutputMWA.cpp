@@ -1,4 +1,4 @@
-#include "analysis/scan/COutputMWA.h"
+#include "analysis/engines/results/COutputMWA.h"
 
 #include <cwctype>
 

@@ -1,4 +1,4 @@
-#include "analysis/engines/MovingWindowMemory.h"
+#include "analysis/engines/results/MovingWindowMemory.h"
 
 #include <algorithm>
 
