@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -14,8 +15,10 @@
 #include "core/Format.h"
 #include "core/PathText.h"
 #include "core/IModel_CAT.h"
+#include "core/PlxConstants.h"
 #include "plx_gui/GridChoice.h"
 #include "plx_gui/NumericEditor.h"
+#include "model/AnalysisTypeTable.h"
 #include "model/PlxIds.h"
 
 namespace plx {
@@ -24,8 +27,6 @@ namespace {
 
 using Panel = CPNL_AnalysisParametersCategorical;
 
-// Analysis types of the strategy radio buttons.
-constexpr std::int32_t kNSTD = 1, kXMWA = 2, kXUPT = 3, kXUNI = 4, kPUPP = 5, kRWOV = 6, kRNOV = 7, kUNIK = 8;
 // Kernel shape codes.
 constexpr std::int32_t kSquare = 0, kRound = 1, kHexagon = 2;
 // Sampling intensity types.
@@ -116,40 +117,59 @@ const std::array<NumericRow, kRowCount> kRows = {{
      [](const Panel& p) -> wxWindow* { return p.m_RadUniformSamplingIntensityCount; }},
 }};
 
-// The level check boxes with their options, in the order they are written:
-// each strategy's cell, patch, class and landscape box, the patch-ID box
-// after the first strategy's.
-using LevelBinding = std::pair<wxCheckBox*, std::int32_t>;
-std::array<LevelBinding, 27> LevelBindings(const Panel& p) {
+// The page's strategies in page order: the analysis type each stands for,
+// its radio button and its level check boxes (cell, patch, class and
+// landscape; none where the page shows no box for the level).
+struct Strategy {
+  std::int32_t type;
+  wxRadioButton* radio;
+  std::array<wxCheckBox*, 4> levels;
+};
+
+std::array<Strategy, 8> Strategies(const Panel& p) {
   return {{
-      {p.m_ChkCellMetricsNstd, option::DO_NSTD_CELL_LEVEL_STATS},
-      {p.m_ChkPatchMetricsNstd, option::DO_NSTD_PATCH_LEVEL_STATS},
-      {p.m_ChekClassMetricsNstd, option::DO_NSTD_CLASS_LEVEL_STATS},
-      {p.m_ChkLandscapeMetricsNstd, option::DO_NSTD_LANDS_LEVEL_STATS},
-      {p.m_ChkGeneratePatchIdFile, option::GENERATE_PATCH_ID_FILE},
-      {p.m_ChkCellMetricsXupt, option::DO_XUPT_CELL_LEVEL_STATS},
-      {p.m_ChkPatchMetricsXupt, option::DO_XUPT_PATCH_LEVEL_STATS},
-      {p.m_ChekClassMetricsXupt, option::DO_XUPT_CLASS_LEVEL_STATS},
-      {p.m_ChkLandscapeMetricsXupt, option::DO_XUPT_LANDS_LEVEL_STATS},
-      {p.m_ChkCellMetricsXuni, option::DO_XUNI_CELL_LEVEL_STATS},
-      {p.m_ChkPatchMetricsXuni, option::DO_XUNI_PATCH_LEVEL_STATS},
-      {p.m_ChekClassMetricsXuni, option::DO_XUNI_CLASS_LEVEL_STATS},
-      {p.m_ChkLandscapeMetricsXuni, option::DO_XUNI_LANDS_LEVEL_STATS},
-      {p.m_ChekClassMetricsXmwa, option::DO_XMWA_CLASS_LEVEL_STATS},
-      {p.m_ChkLandscapeMetricsXmwa, option::DO_XMWA_LANDS_LEVEL_STATS},
-      {p.m_ChkCellMetricsPupp, option::DO_PUPP_CELL_LEVEL_STATS},
-      {p.m_ChkPatchMetricsPupp, option::DO_PUPP_PATCH_LEVEL_STATS},
-      {p.m_ChekClassMetricsPupp, option::DO_PUPP_CLASS_LEVEL_STATS},
-      {p.m_ChkLandscapeMetricsPupp, option::DO_PUPP_LANDS_LEVEL_STATS},
-      {p.m_ChkCellMetricsRnov, option::DO_RNOV_CELL_LEVEL_STATS},
-      {p.m_ChkPatchMetricsRnov, option::DO_RNOV_PATCH_LEVEL_STATS},
-      {p.m_ChekClassMetricsRnov, option::DO_RNOV_CLASS_LEVEL_STATS},
-      {p.m_ChkLandscapeMetricsRnov, option::DO_RNOV_LANDS_LEVEL_STATS},
-      {p.m_ChkCellMetricsRwov, option::DO_RWOV_CELL_LEVEL_STATS},
-      {p.m_ChkPatchMetricsRwov, option::DO_RWOV_PATCH_LEVEL_STATS},
-      {p.m_ChekClassMetricsRwov, option::DO_RWOV_CLASS_LEVEL_STATS},
-      {p.m_ChkLandscapeMetricsRwov, option::DO_RWOV_LANDS_LEVEL_STATS},
+      {ANALYSIS_NSTD,
+       p.m_RadSamplingNone,
+       {p.m_ChkCellMetricsNstd, p.m_ChkPatchMetricsNstd, p.m_ChekClassMetricsNstd, p.m_ChkLandscapeMetricsNstd}},
+      {ANALYSIS_XUPT,
+       p.m_RadSamplingExhaustiveUserProvidedTiles,
+       {p.m_ChkCellMetricsXupt, p.m_ChkPatchMetricsXupt, p.m_ChekClassMetricsXupt, p.m_ChkLandscapeMetricsXupt}},
+      {ANALYSIS_XUNI,
+       p.m_RadSamplingExhaustiveUniform,
+       {p.m_ChkCellMetricsXuni, p.m_ChkPatchMetricsXuni, p.m_ChekClassMetricsXuni, p.m_ChkLandscapeMetricsXuni}},
+      {ANALYSIS_XMWA,
+       p.m_RadSamplingExhaustiveMovingWindow,
+       {nullptr, nullptr, p.m_ChekClassMetricsXmwa, p.m_ChkLandscapeMetricsXmwa}},
+      {ANALYSIS_PUPP,
+       p.m_RadSamplingPartialUserProvidedPoints,
+       {p.m_ChkCellMetricsPupp, p.m_ChkPatchMetricsPupp, p.m_ChekClassMetricsPupp, p.m_ChkLandscapeMetricsPupp}},
+      {ANALYSIS_RNOV,
+       p.m_RadPartialSamplingRandomPointsWithoutOverlap,
+       {p.m_ChkCellMetricsRnov, p.m_ChkPatchMetricsRnov, p.m_ChekClassMetricsRnov, p.m_ChkLandscapeMetricsRnov}},
+      {ANALYSIS_RWOV,
+       p.m_RadPartialSamplingRandomPointsWithOverlap,
+       {p.m_ChkCellMetricsRwov, p.m_ChkPatchMetricsRwov, p.m_ChekClassMetricsRwov, p.m_ChkLandscapeMetricsRwov}},
+      // Its one level, the cells, is switched on by the radio button itself.
+      {ANALYSIS_UNIK, p.m_ChkCellMetricsUniformPoints, {}},
   }};
+}
+
+// The level check boxes with the options the table of analysis types gives
+// their levels, in page order; the patch-ID file box follows the levels of
+// the whole landscape.
+using LevelBinding = std::pair<wxCheckBox*, std::int32_t>;
+std::vector<LevelBinding> LevelBindings(const Panel& p) {
+  std::vector<LevelBinding> bindings;
+  for (const Strategy& strategy : Strategies(p)) {
+    const AnalysisTypeEntry& type = *FindAnalysisType(strategy.type);
+    for (std::int32_t level = LEVEL_CELL; level <= LEVEL_LANDSCAPE; ++level) {
+      wxCheckBox* box = strategy.levels[level - LEVEL_CELL];
+      if (box != nullptr && HasLevel(type, level)) bindings.emplace_back(box, LevelOption(type, level));
+    }
+    if (strategy.type == ANALYSIS_NSTD)
+      bindings.emplace_back(p.m_ChkGeneratePatchIdFile, option::GENERATE_PATCH_ID_FILE);
+  }
+  return bindings;
 }
 
 }  // namespace
@@ -174,47 +194,39 @@ void CPNL_AnalysisParametersCategorical::OnFilepickerctrlChanged(wxFileDirPicker
   if (model_) model_->PutString(text::OUTPUT_FOLDER_PATH, m_Filepickerctrl->GetPath().ToStdWstring());
 }
 
-void CPNL_AnalysisParametersCategorical::ClearStrategySelection() {
-  for (wxRadioButton* radio :
-       {m_RadSamplingNone, m_RadSamplingExhaustiveUserProvidedTiles, m_RadSamplingExhaustiveUniform,
-        m_RadSamplingExhaustiveMovingWindow, m_RadSamplingPartialUserProvidedPoints,
-        m_RadPartialSamplingRandomPointsWithoutOverlap, m_RadPartialSamplingRandomPointsWithOverlap,
-        m_ChkCellMetricsUniformPoints})
-    radio->SetValue(false);
+void CPNL_AnalysisParametersCategorical::ShowStrategy(std::int32_t analysisType) {
+  for (const Strategy& strategy : Strategies(*this)) strategy.radio->SetValue(strategy.type == analysisType);
 }
 
-void CPNL_AnalysisParametersCategorical::SelectStrategy(wxRadioButton* radio, std::int32_t analysisType) {
+void CPNL_AnalysisParametersCategorical::SelectStrategy(std::int32_t analysisType) {
   // Each strategy radio button is a group of its own: the others are
   // cleared here.
-  ClearStrategySelection();
-  radio->SetValue(true);
+  ShowStrategy(analysisType);
   if (model_) model_->SetAnalysisType(analysisType);
 }
 
-void CPNL_AnalysisParametersCategorical::OnRadSamplingNoneSelected(wxCommandEvent&) {
-  SelectStrategy(m_RadSamplingNone, kNSTD);
-}
+void CPNL_AnalysisParametersCategorical::OnRadSamplingNoneSelected(wxCommandEvent&) { SelectStrategy(ANALYSIS_NSTD); }
 void CPNL_AnalysisParametersCategorical::OnRadSamplingExhaustiveUserProvidedTilesSelected(wxCommandEvent&) {
-  SelectStrategy(m_RadSamplingExhaustiveUserProvidedTiles, kXUPT);
+  SelectStrategy(ANALYSIS_XUPT);
 }
 void CPNL_AnalysisParametersCategorical::OnRadSamplingExhaustiveUniformSelected(wxCommandEvent&) {
-  SelectStrategy(m_RadSamplingExhaustiveUniform, kXUNI);
+  SelectStrategy(ANALYSIS_XUNI);
 }
 void CPNL_AnalysisParametersCategorical::OnRadSamplingExhaustiveMovingWindowSelected(wxCommandEvent&) {
-  SelectStrategy(m_RadSamplingExhaustiveMovingWindow, kXMWA);
+  SelectStrategy(ANALYSIS_XMWA);
 }
 void CPNL_AnalysisParametersCategorical::OnRadSamplingPartialUserProvidedPointsSelected(wxCommandEvent&) {
-  SelectStrategy(m_RadSamplingPartialUserProvidedPoints, kPUPP);
+  SelectStrategy(ANALYSIS_PUPP);
 }
 void CPNL_AnalysisParametersCategorical::OnRadPartialSamplingRandomPointsWithoutOverlapSelected(wxCommandEvent&) {
-  SelectStrategy(m_RadPartialSamplingRandomPointsWithoutOverlap, kRNOV);
+  SelectStrategy(ANALYSIS_RNOV);
 }
 void CPNL_AnalysisParametersCategorical::OnRadPartialSamplingRandomPointsWithOverlapSelected(wxCommandEvent&) {
-  SelectStrategy(m_RadPartialSamplingRandomPointsWithOverlap, kRWOV);
+  SelectStrategy(ANALYSIS_RWOV);
 }
 void CPNL_AnalysisParametersCategorical::OnChkCellMetricsUniformPointsSelected(wxCommandEvent&) {
-  SelectStrategy(m_ChkCellMetricsUniformPoints, kUNIK);
-  if (model_) model_->PutOption(option::DO_UNIK_CELL_LEVEL_STATS, true);
+  SelectStrategy(ANALYSIS_UNIK);
+  if (model_) model_->PutOption(LevelOption(*FindAnalysisType(ANALYSIS_UNIK), LEVEL_CELL), true);
 }
 
 void CPNL_AnalysisParametersCategorical::OnChkCellMetricsNstdClick(wxCommandEvent&) { WriteLevels(); }
@@ -450,22 +462,14 @@ void CPNL_AnalysisParametersCategorical::UpdateFromModel(IUpdateableWND*, std::i
 
   // Strategies and their levels; analysis type 9 has no radio button, so it
   // shows none checked.
-  const std::int32_t type = m.GetAnalysisType();
-  ClearStrategySelection();
-  m_RadSamplingNone->SetValue(type == kNSTD);
+  ShowStrategy(m.GetAnalysisType());
   for (const auto& [box, id] : LevelBindings(*this)) box->SetValue(m.IsOptionSet(id, 0));
-  m_RadSamplingExhaustiveUniform->SetValue(type == kXUNI);
-  m_RadSamplingExhaustiveUserProvidedTiles->SetValue(type == kXUPT);
   ShowTileGridSource();
-  m_RadSamplingExhaustiveMovingWindow->SetValue(type == kXMWA);
-  m_RadSamplingPartialUserProvidedPoints->SetValue(type == kPUPP);
   const bool pointGrid = m.IsOptionSet(option::PUPP_USE_GRID, 0);
   m_RadUseGridPupp->SetValue(pointGrid);
   m_RadUsePointsTablePupp->SetValue(!pointGrid);
   ShowPointGridSource();
   ShowPointTableSource();
-  m_RadPartialSamplingRandomPointsWithoutOverlap->SetValue(type == kRNOV);
-  m_RadPartialSamplingRandomPointsWithOverlap->SetValue(type == kRWOV);
 
   std::int32_t shape = m.GetNumericIntValue(numeric::KERNEL_SHAPE_XMWA, 0);
   m_RadKsRoundXmwa->SetValue(shape == kRound);
@@ -484,7 +488,6 @@ void CPNL_AnalysisParametersCategorical::UpdateFromModel(IUpdateableWND*, std::i
   for (int row = kTileSide; row <= kBorderRWOV; ++row)
     kRows[row].label(*this)->SetLabel(FormatText(kRows[row].reloadFormat, m.GetNumericValue(kRows[row].id, 0)));
 
-  m_ChkCellMetricsUniformPoints->SetValue(m.GetAnalysisType() == kUNIK);
   const std::int32_t function = m.GetNumericIntValue(numeric::UNIPOINTS_KERNEL_FUNCTION, 0);
   m_DropUniformPointsKernelShape->SetSelection(function == 1 || function == 2 ? function : 0);
   m_DropUniformPointsKernelType->SetSelection(m.GetNumericIntValue(numeric::UNIPOINTS_KERNEL_TYPE, 0) == 0 ? 0 : 1);

@@ -106,8 +106,9 @@ class CPNL_AnalysisParametersCategorical : public CPNL_AnalysisParametersCategor
   void ShowResistanceGridSource();
 
  private:
-  void ClearStrategySelection();
-  void SelectStrategy(wxRadioButton* radio, std::int32_t analysisType);
+  // Shows the strategy of the analysis type checked and no other.
+  void ShowStrategy(std::int32_t analysisType);
+  void SelectStrategy(std::int32_t analysisType);
   void WriteLevels();
   void SelectShape(std::int32_t selector, std::int32_t code, wxRadioButton* radio);
   void SelectIntensity(std::int32_t type, wxRadioButton* radio);

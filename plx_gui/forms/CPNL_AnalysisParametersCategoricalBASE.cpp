@@ -15,6 +15,7 @@
 
 #include "plx_gui/forms/ClearableRadioButton.h"
 #include "plx_gui/forms/FormParts.h"
+#include "plx_gui/forms/SettingRows.h"
 
 using Form = CPNL_AnalysisParametersCategoricalBASE;
 
@@ -113,72 +114,102 @@ wxEND_EVENT_TABLE()
 namespace {
 
 const char kSingleLandscapeOnly[] = "This option works only with single landscapes (no batch processing).";
+const char kTilesBorder[] = "Accept tiles with a maximum ?% of border / nodata.";
+const char kWindowsBorder[] = "Accept windows with a maximum ?% of border / nodata.";
 
 using Controls = FormControls;
+
+// A control's id with its window name, which is the id's own name.
+#define NAMED(id) Form::id, #id
 
 void MakeGroupFont(wxStaticBoxSizer* group) {
   group->GetStaticBox()->SetFont(
       wxFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false, "Tahoma"));
 }
 
-// A strategy's level check boxes, each given by id and window name (a null
-// name: the strategy has no box for that level).
-struct LevelBoxes {
-  wxWindowID cellId;
-  const char* cellName;
-  wxWindowID patchId;
-  const char* patchName;
-  wxWindowID classId;
-  const char* className;
-  wxWindowID landscapeId;
-  const char* landscapeName;
-};
-
-struct LevelChecks {
-  wxCheckBox* cell = nullptr;
-  wxCheckBox* patch = nullptr;
-  wxCheckBox* klass = nullptr;
-  wxCheckBox* landscape = nullptr;
+// A strategy's level check boxes; a slot without a name: the strategy has
+// no box for that level.
+struct LevelSlots {
+  FormSlot<wxCheckBox> cell, patch, klass, landscape;
 };
 
 // The row under a strategy radio button: a spacer and an unlabelled box
 // holding the level check boxes. The "Cell metrics" box is hidden and
 // disabled: patch strategies compute no cell metrics.
-wxStaticBoxSizer* LevelRow(const Controls& c, wxSizer* into, int rowFlags, int boxFlags, const LevelBoxes& ids,
-                           LevelChecks& checks) {
+wxStaticBoxSizer* LevelRow(const Controls& c, wxSizer* into, int rowFlags, int boxFlags, const LevelSlots& slots) {
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   Place(into, row, 0, rowFlags);
   PlaceSpacer(row, wxALL | wxALIGN_CENTER_VERTICAL);
   auto* box = new wxStaticBoxSizer(new wxStaticBox(c.parent, wxID_ANY, wxEmptyString), wxVERTICAL);
   Place(row, box, 1, boxFlags);
-  if (ids.cellName != nullptr) {
-    checks.cell = c.Check(ids.cellId, ids.cellName, "Cell metrics");
-    checks.cell->Hide();
-    checks.cell->Disable();
-    Place(box, checks.cell, 0, wxALL);
+  auto check = [&](const FormSlot<wxCheckBox>& slot, const char* label) {
+    return slot.Given() ? slot.Keep(c.Check(slot.id, slot.name, label)) : nullptr;
+  };
+  if (wxCheckBox* cell = check(slots.cell, "Cell metrics")) {
+    cell->Hide();
+    cell->Disable();
+    Place(box, cell, 0, wxALL);
   }
-  if (ids.patchName != nullptr) {
-    checks.patch = c.Check(ids.patchId, ids.patchName, "Patch metrics");
-    Place(box, checks.patch, 0, wxALL);
-  }
-  checks.klass = c.Check(ids.classId, ids.className, "Class metrics");
-  Place(box, checks.klass, 0, wxALL);
-  checks.landscape = c.Check(ids.landscapeId, ids.landscapeName, "Landscape metrics");
-  Place(box, checks.landscape, 0, wxALL);
+  // Created in the order listed, as the Tab key visits them.
+  for (wxCheckBox* level : {check(slots.patch, "Patch metrics"), check(slots.klass, "Class metrics"),
+                            check(slots.landscape, "Landscape metrics")})
+    if (level != nullptr) Place(box, level, 0, wxALL);
   return box;
 }
 
 // A strategy radio button on a row of its own, starting a group that shows
 // nothing checked until the panel checks it.
-ClearableRadioButton* StrategyRow(const Controls& c, wxSizer* into, int rowFlags, int radioFlags, wxWindowID id,
-                                  const char* name, const char* label) {
+ClearableRadioButton* StrategyRow(const Controls& c, wxSizer* into, int rowFlags, int radioFlags,
+                                  const FormSlot<wxRadioButton>& slot, const char* label) {
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   Place(into, row, 0, rowFlags);
-  ClearableRadioButton* radio = c.Radio(id, name, label, wxRB_GROUP);
+  ClearableRadioButton* radio = slot.Keep(c.Radio(slot.id, slot.name, label, wxRB_GROUP));
   radio->SetToolTip(wxGetTranslation(kSingleLandscapeOnly));
   Place(row, radio, 0, radioFlags);
   ClearableRadioButton::EndGroup({radio}, true);
   return radio;
+}
+
+// The flags of a strategy's rows: of the radio button's row and the radio
+// button, of the level row and its box.
+struct StrategyFlags {
+  int row, radio, levelRow, levelBox;
+};
+
+// Most strategies stand so.
+constexpr StrategyFlags kStrategyFlags{wxLEFT | wxRIGHT | wxTOP | wxEXPAND,
+                                       wxRIGHT | wxTOP | wxBOTTOM | wxALIGN_CENTER_VERTICAL, wxALL | wxEXPAND,
+                                       wxALIGN_CENTER_VERTICAL};
+
+// A strategy: its radio button, its level box and a line under the level
+// check boxes. Returns the level box, which the strategy's settings go into.
+wxStaticBoxSizer* Strategy(const Controls& c, wxSizer* into, const StrategyFlags& flags,
+                           const FormSlot<wxRadioButton>& radio, const char* label, const LevelSlots& levels) {
+  StrategyRow(c, into, flags.row, flags.radio, radio, label);
+  wxStaticBoxSizer* box = LevelRow(c, into, flags.levelRow, flags.levelBox, levels);
+  Place(box, c.Line(), 0, wxALL | wxEXPAND);
+  return box;
+}
+
+// A random-point strategy: its window shapes, sample count and border
+// share.
+struct RandomPointsSlots {
+  FormSlot<wxRadioButton> radio;
+  const char* label;
+  LevelSlots levels;
+  ShapeSlots shapes;
+  FormSlot<wxStaticText> count;
+  FormSlot<wxButton> countButton;
+  FormSlot<wxStaticText> border;
+  FormSlot<wxButton> borderButton;
+};
+
+void RandomPoints(const Controls& c, wxSizer* s, const RandomPointsSlots& slots) {
+  wxStaticBoxSizer* box = Strategy(c, s, kStrategyFlags, slots.radio, slots.label, slots.levels);
+  SettingRows rows = SettingRows::GridBag(c, box, wxALL | wxEXPAND);
+  rows.Shapes(slots.shapes);
+  rows.Value(slots.count, "Generate ? samples", slots.countButton);
+  rows.Border(slots.border, kWindowsBorder, slots.borderButton);
 }
 
 // A heading between strategies: a label between two rules.
@@ -190,9 +221,9 @@ void Heading(const Controls& c, wxSizer* into, const char* label) {
   Place(row, c.Line(), 1, wxALL | wxALIGN_CENTER_VERTICAL);
 }
 
-constexpr int kSizeRadioFlags = wxALL | wxEXPAND | wxALIGN_CENTER_VERTICAL;
-constexpr int kDotsFlags = wxALL | wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL;
-constexpr int kLabelFlags = wxALL | wxALIGN_CENTER_VERTICAL;
+constexpr int kSizeRadioFlags = SettingRows::kRadioFlags;
+constexpr int kDotsFlags = SettingRows::kButtonFlags;
+constexpr int kLabelFlags = SettingRows::kLabelFlags;
 
 }  // namespace
 
@@ -306,312 +337,188 @@ void CPNL_AnalysisParametersCategoricalBASE::CreateGeneralOptions(wxWindow* scro
 
 void CPNL_AnalysisParametersCategoricalBASE::CreateExhaustiveSampling(wxWindow* scrolled, wxSizer* s) {
   const Controls c{scrolled};
-  LevelChecks levels;
+  CreateNoSampling(c, s);
+  Heading(c, s, "Exhaustive sampling");
+  CreateUserTiles(c, s);
+  CreateUniformTiles(c, s);
+  CreateMovingWindow(c, s);
+}
 
-  // No sampling: the one strategy checked at creation.
-  ClearableRadioButton* none = c.Radio(ID_RAD_SAMPLING_NONE, "ID_RAD_SAMPLING_NONE", "No sampling", wxRB_GROUP);
+void CPNL_AnalysisParametersCategoricalBASE::CreatePartialSampling(wxWindow* scrolled, wxSizer* s) {
+  const Controls c{scrolled};
+  Heading(c, s, "Partial sampling");
+  auto* partial = new wxBoxSizer(wxVERTICAL);
+  Place(s, partial, 0, wxALL | wxEXPAND);
+  CreateUserPoints(c, partial);
+  RandomPoints(
+      c, partial,
+      {{NAMED(ID_RAD_PARTIAL_SAMPLING_RANDOM_POINTS_WITHOUT_OVERLAP), &m_RadPartialSamplingRandomPointsWithoutOverlap},
+       "Random points without overlap",
+       {{NAMED(ID_CHK_CELL_METRICS_RNOV), &m_ChkCellMetricsRnov},
+        {NAMED(ID_CHK_PATCH_METRICS_RNOV), &m_ChkPatchMetricsRnov},
+        {NAMED(ID_CHEK_CLASS_METRICS_RNOV), &m_ChekClassMetricsRnov},
+        {NAMED(ID_CHK_LANDSCAPE_METRICS_RNOV), &m_ChkLandscapeMetricsRnov}},
+       {{NAMED(ID_RAD_KS_ROUND_RNOV), &m_RadKsRoundRnov},
+        {NAMED(ID_BTN_KS_ROUND_RNOV), &m_BtnKsRoundRnov},
+        {NAMED(ID_RAD_KS_SQUARE_RNOV), &m_RadKsSquareRnov},
+        {NAMED(ID_BTN_KS_SQUARE_RNOV), &m_BtnKsSquareRnov},
+        {},
+        {}},
+       {NAMED(ID_LBL_SAMPLE_COUNT_RNOV), &m_LblSampleCountRnov},
+       {NAMED(ID_BTN_SAMPLE_COUNT_RNOV), &m_BtnSampleCountRnov},
+       {NAMED(ID_LBL_RNOV_MAX_BORDER), &m_LblRnovMaxBorder},
+       {NAMED(ID_BTN_RNOV_MAX_BORDER)}});
+  RandomPoints(
+      c, partial,
+      {{NAMED(ID_RAD_PARTIAL_SAMPLING_RANDOM_POINTS_WITH_OVERLAP), &m_RadPartialSamplingRandomPointsWithOverlap},
+       "Random points with overlap",
+       {{NAMED(ID_CHK_CELL_METRICS_RWOV), &m_ChkCellMetricsRwov},
+        {NAMED(ID_CHK_PATCH_METRICS_RWOV), &m_ChkPatchMetricsRwov},
+        {NAMED(ID_CHEK_CLASS_METRICS_RWOV), &m_ChekClassMetricsRwov},
+        {NAMED(ID_CHK_LANDSCAPE_METRICS_RWOV), &m_ChkLandscapeMetricsRwov}},
+       {{NAMED(ID_RAD_KS_ROUND_RWOV), &m_RadKsRoundRwov},
+        {NAMED(ID_BTN_KS_ROUND_RWOV), &m_BtnKsRoundRwov},
+        {NAMED(ID_RAD_KS_SQUARE_RWOV), &m_RadKsSquareRwov},
+        {NAMED(ID_BTN_KS_SQUARE_RWOV), &m_BtnKsSquareRwov},
+        {},
+        {}},
+       {NAMED(ID_LBL_SAMPLE_COUNT_RWOV), &m_LblSampleCountRwov},
+       {NAMED(ID_BTN_SAMPLE_COUNT_RWOV), &m_BtnSampleCountRwov},
+       {NAMED(ID_LBL_RWOV_MAX_BORDER), &m_LblRwovMaxBorder},
+       {NAMED(ID_BTN_RWOV_MAX_BORDER)}});
+}
+
+// No sampling: the one strategy checked at creation, the patch-ID file
+// under its levels.
+void CPNL_AnalysisParametersCategoricalBASE::CreateNoSampling(const FormControls& c, wxSizer* s) {
+  ClearableRadioButton* none = c.Radio(NAMED(ID_RAD_SAMPLING_NONE), "No sampling", wxRB_GROUP);
   none->SetValue(true);
   none->SetToolTip(wxGetTranslation("Input is analyzed as one landscape"));
   Place(s, none, 0, wxRIGHT | wxTOP | wxBOTTOM);
   ClearableRadioButton::EndGroup({none}, false);
   m_RadSamplingNone = none;
   wxStaticBoxSizer* box = LevelRow(c, s, wxLEFT | wxRIGHT | wxBOTTOM | wxEXPAND, wxALIGN_CENTER_VERTICAL,
-                                   {ID_CHK_CELL_METRICS_NSTD, "ID_CHK_CELL_METRICS_NSTD", ID_CHK_PATCH_METRICS_NSTD,
-                                    "ID_CHK_PATCH_METRICS_NSTD", ID_CHEK_CLASS_METRICS_NSTD,
-                                    "ID_CHEK_CLASS_METRICS_NSTD", ID_CHK_LANDSCAPE_METRICS_NSTD,
-                                    "ID_CHK_LANDSCAPE_METRICS_NSTD"},
-                                   levels);
-  m_ChkCellMetricsNstd = levels.cell;
-  m_ChkPatchMetricsNstd = levels.patch;
-  m_ChekClassMetricsNstd = levels.klass;
-  m_ChkLandscapeMetricsNstd = levels.landscape;
+                                   {{NAMED(ID_CHK_CELL_METRICS_NSTD), &m_ChkCellMetricsNstd},
+                                    {NAMED(ID_CHK_PATCH_METRICS_NSTD), &m_ChkPatchMetricsNstd},
+                                    {NAMED(ID_CHEK_CLASS_METRICS_NSTD), &m_ChekClassMetricsNstd},
+                                    {NAMED(ID_CHK_LANDSCAPE_METRICS_NSTD), &m_ChkLandscapeMetricsNstd}});
   Place(box, c.Line(), 1, wxALL | wxEXPAND);
-  m_ChkGeneratePatchIdFile = c.Check(ID_CHK_GENERATE_PATCH_ID_FILE, "ID_CHK_GENERATE_PATCH_ID_FILE",
-                                     "Generate patch ID file");
+  m_ChkGeneratePatchIdFile = c.Check(NAMED(ID_CHK_GENERATE_PATCH_ID_FILE), "Generate patch ID file");
   Place(box, m_ChkGeneratePatchIdFile, 0, wxALL);
+}
 
-  Heading(c, s, "Exhaustive sampling");
-
-  // User provided tiles.
-  m_RadSamplingExhaustiveUserProvidedTiles =
-      StrategyRow(c, s, wxLEFT | wxRIGHT | wxTOP, wxRIGHT | wxTOP | wxBOTTOM,
-                  ID_RAD_SAMPLING_EXHAUSTIVE_USER_PROVIDED_TILES, "ID_RAD_SAMPLING_EXHAUSTIVE_USER_PROVIDED_TILES",
-                  "User provided tiles");
-  box = LevelRow(c, s, wxLEFT | wxRIGHT | wxEXPAND, wxALIGN_CENTER_VERTICAL,
-                 {ID_CHK_CELL_METRICS_XUPT, "ID_CHK_CELL_METRICS_XUPT", ID_CHK_PATCH_METRICS_XUPT,
-                  "ID_CHK_PATCH_METRICS_XUPT", ID_CHEK_CLASS_METRICS_XUPT, "ID_CHEK_CLASS_METRICS_XUPT",
-                  ID_CHK_LANDSCAPE_METRICS_XUPT, "ID_CHK_LANDSCAPE_METRICS_XUPT"},
-                 levels);
-  m_ChkCellMetricsXupt = levels.cell;
-  m_ChkPatchMetricsXupt = levels.patch;
-  m_ChekClassMetricsXupt = levels.klass;
-  m_ChkLandscapeMetricsXupt = levels.landscape;
-  Place(box, c.Line(), 0, wxALL | wxEXPAND);
+// User provided tiles: the tile grid's path with its button.
+void CPNL_AnalysisParametersCategoricalBASE::CreateUserTiles(const FormControls& c, wxSizer* s) {
+  wxStaticBoxSizer* box = Strategy(
+      c, s,
+      {wxLEFT | wxRIGHT | wxTOP, wxRIGHT | wxTOP | wxBOTTOM, wxLEFT | wxRIGHT | wxEXPAND, wxALIGN_CENTER_VERTICAL},
+      {NAMED(ID_RAD_SAMPLING_EXHAUSTIVE_USER_PROVIDED_TILES), &m_RadSamplingExhaustiveUserProvidedTiles},
+      "User provided tiles",
+      {{NAMED(ID_CHK_CELL_METRICS_XUPT), &m_ChkCellMetricsXupt},
+       {NAMED(ID_CHK_PATCH_METRICS_XUPT), &m_ChkPatchMetricsXupt},
+       {NAMED(ID_CHEK_CLASS_METRICS_XUPT), &m_ChekClassMetricsXupt},
+       {NAMED(ID_CHK_LANDSCAPE_METRICS_XUPT), &m_ChkLandscapeMetricsXupt}});
   auto* tileGrid = new wxFlexGridSizer(0, 3, 0, 0);
   tileGrid->AddGrowableCol(1, 0);
   Place(box, tileGrid, 1, wxEXPAND);
   Place(tileGrid, c.Caption("Tile grid: "), 0, wxALL | wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL);
   auto* pathRow = new wxBoxSizer(wxHORIZONTAL);
   Place(tileGrid, pathRow, 0, wxEXPAND | wxALIGN_CENTER_VERTICAL);
-  m_LblXuptGridPath = c.Field(ID_LBL_XUPT_GRID_PATH, "ID_LBL_XUPT_GRID_PATH", wxTE_READONLY | wxTE_RICH);
+  m_LblXuptGridPath = c.Field(NAMED(ID_LBL_XUPT_GRID_PATH), wxTE_READONLY | wxTE_RICH);
   Place(pathRow, m_LblXuptGridPath, 1, wxALL | wxALIGN_CENTER_VERTICAL);
-  Place(tileGrid, c.Dots(ID_BTN_CHANGE_GRID_XUPT, "ID_BTN_CHANGE_GRID_XUPT"), 0,
+  Place(tileGrid, c.Dots(NAMED(ID_BTN_CHANGE_GRID_XUPT)), 0,
         wxALL | wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL);
-
-  // Uniform tiles.
-  m_RadSamplingExhaustiveUniform = StrategyRow(c, s, wxLEFT | wxRIGHT | wxTOP | wxEXPAND,
-                                               wxRIGHT | wxTOP | wxBOTTOM | wxALIGN_CENTER_VERTICAL,
-                                               ID_RAD_SAMPLING_EXHAUSTIVE_UNIFORM,
-                                               "ID_RAD_SAMPLING_EXHAUSTIVE_UNIFORM", "Uniform tiles");
-  box = LevelRow(c, s, wxALL | wxEXPAND, wxBOTTOM | wxALIGN_CENTER_VERTICAL,
-                 {ID_CHK_CELL_METRICS_XUNI, "ID_CHK_CELL_METRICS_XUNI", ID_CHK_PATCH_METRICS_XUNI,
-                  "ID_CHK_PATCH_METRICS_XUNI", ID_CHEK_CLASS_METRICS_XUNI, "ID_CHEK_CLASS_METRICS_XUNI",
-                  ID_CHK_LANDSCAPE_METRICS_XUNI, "ID_CHK_LANDSCAPE_METRICS_XUNI"},
-                 levels);
-  m_ChkCellMetricsXuni = levels.cell;
-  m_ChkPatchMetricsXuni = levels.patch;
-  m_ChekClassMetricsXuni = levels.klass;
-  m_ChkLandscapeMetricsXuni = levels.landscape;
-  Place(box, c.Line(), 0, wxALL | wxEXPAND);
-  auto* tileRows = new wxFlexGridSizer(0, 2, 0, 0);
-  tileRows->AddGrowableCol(1, 0);
-  Place(box, tileRows, 1, wxEXPAND);
-  m_LblXuniSideLength = c.Text(ID_LBL_XUNI_SIDE_LENGTH, "ID_LBL_XUNI_SIDE_LENGTH", "Use a side length of ? meters.");
-  Place(tileRows, m_LblXuniSideLength, 0, kLabelFlags);
-  Place(tileRows, c.Dots(ID_BTN_XUNI_SIDE_LENGTH, "ID_BTN_XUNI_SIDE_LENGTH"), 0, kDotsFlags);
-  m_LblXuniMaxBorder = c.Text(ID_LBL_XUNI_MAX_BORDER, "ID_LBL_XUNI_MAX_BORDER",
-                              "Accept tiles with a maximum ?% of border / nodata.");
-  Place(tileRows, m_LblXuniMaxBorder, 0, kLabelFlags);
-  Place(tileRows, c.Dots(ID_BTN_XUNI_MAX_BORDER, "ID_BTN_XUNI_MAX_BORDER"), 1, kDotsFlags);
-  wxStaticText* tileName = c.Caption("Output tile grid name:");
-  tileName->Hide();
-  Place(tileRows, tileName, 0, kLabelFlags);
-  m_TxtXuniOutputTileName = c.Field(ID_TXT_XUNI_OUTPUT_TILE_NAME, "ID_TXT_XUNI_OUTPUT_TILE_NAME", 0);
-  m_TxtXuniOutputTileName->Hide();
-  Place(tileRows, m_TxtXuniOutputTileName, 1, wxALL | wxEXPAND | wxALIGN_CENTER_VERTICAL);
-
-  // Moving window: class and landscape levels only.
-  m_RadSamplingExhaustiveMovingWindow =
-      StrategyRow(c, s, wxLEFT | wxRIGHT | wxTOP | wxEXPAND, wxRIGHT | wxTOP | wxALIGN_CENTER_VERTICAL,
-                  ID_RAD_SAMPLING_EXHAUSTIVE_MOVING_WINDOW, "ID_RAD_SAMPLING_EXHAUSTIVE_MOVING_WINDOW",
-                  "Moving window");
-  box = LevelRow(c, s, wxALL | wxEXPAND, wxALIGN_CENTER_VERTICAL,
-                 {0, nullptr, 0, nullptr, ID_CHEK_CLASS_METRICS_XMWA, "ID_CHEK_CLASS_METRICS_XMWA",
-                  ID_CHK_LANDSCAPE_METRICS_XMWA, "ID_CHK_LANDSCAPE_METRICS_XMWA"},
-                 levels);
-  m_ChekClassMetricsXmwa = levels.klass;
-  m_ChkLandscapeMetricsXmwa = levels.landscape;
-  Place(box, c.Line(), 0, wxALL | wxEXPAND);
-  auto* shapes = new wxFlexGridSizer(0, 2, 0, 0);
-  shapes->AddGrowableCol(0, 0);
-  Place(box, shapes, 1, wxALL | wxEXPAND);
-  ClearableRadioButton* round = c.Radio(ID_RAD_KS_ROUND_XMWA, "ID_RAD_KS_ROUND_XMWA", "Round with a radius of ? m.",
-                                        wxRB_GROUP, wxSize(200, -1));
-  round->SetValue(true);
-  Place(shapes, round, 0, kSizeRadioFlags);
-  m_BtnKsRoundXmwa = c.Dots(ID_BTN_KS_ROUND_XMWA, "ID_BTN_KS_ROUND_XMWA");
-  Place(shapes, m_BtnKsRoundXmwa, 0, kDotsFlags);
-  ClearableRadioButton* square =
-      c.Radio(ID_RAD_KS_SQUARE_XMWA, "ID_RAD_KS_SQUARE_XMWA", "Square with a side length of ? m.");
-  Place(shapes, square, 0, kSizeRadioFlags);
-  m_BtnKsSquareXmwa = c.Dots(ID_BTN_KS_SQUARE_XMWA, "ID_BTN_KS_SQUARE_XMWA");
-  Place(shapes, m_BtnKsSquareXmwa, 0, kDotsFlags);
-  ClearableRadioButton* hexagon =
-      c.Radio(ID_RAD_KS_HEXAGON_XMWA, "ID_RAD_KS_HEXAGON_XMWA", "Hexagon with  a radius of ? m.");
-  hexagon->Hide();
-  hexagon->Disable();
-  Place(shapes, hexagon, 0, kSizeRadioFlags);
-  ClearableRadioButton::EndGroup({round, square, hexagon}, false);
-  m_RadKsRoundXmwa = round;
-  m_RadKsSquareXmwa = square;
-  m_RadKsHexagonXmwa = hexagon;
-  m_BtnHexagonRadiusChange = c.Dots(ID_BTN_HEXAGON_RADIUS_CHANGE, "ID_BTN_HEXAGON_RADIUS_CHANGE");
-  m_BtnHexagonRadiusChange->Hide();
-  m_BtnHexagonRadiusChange->Disable();
-  Place(shapes, m_BtnHexagonRadiusChange, 0, wxALL | wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL);
-  m_LblXmwaMaxBorder = c.Text(ID_LBL_XMWA_MAX_BORDER, "ID_LBL_XMWA_MAX_BORDER",
-                              "Accept windows with a maximum ?% of border / nodata.");
-  Place(shapes, m_LblXmwaMaxBorder, 0, kLabelFlags);
-  Place(shapes, c.Dots(ID_BTN_XMWA_MAX_BORDER, "ID_BTN_XMWA_MAX_BORDER"), 1, kDotsFlags);
 }
 
-void CPNL_AnalysisParametersCategoricalBASE::CreatePartialSampling(wxWindow* scrolled, wxSizer* s) {
-  const Controls c{scrolled};
-  LevelChecks levels;
-  Heading(c, s, "Partial sampling");
-  auto* partial = new wxBoxSizer(wxVERTICAL);
-  Place(s, partial, 0, wxALL | wxEXPAND);
+// Uniform tiles: their side and border share.
+void CPNL_AnalysisParametersCategoricalBASE::CreateUniformTiles(const FormControls& c, wxSizer* s) {
+  wxStaticBoxSizer* box = Strategy(
+      c, s, {kStrategyFlags.row, kStrategyFlags.radio, kStrategyFlags.levelRow, wxBOTTOM | wxALIGN_CENTER_VERTICAL},
+      {NAMED(ID_RAD_SAMPLING_EXHAUSTIVE_UNIFORM), &m_RadSamplingExhaustiveUniform}, "Uniform tiles",
+      {{NAMED(ID_CHK_CELL_METRICS_XUNI), &m_ChkCellMetricsXuni},
+       {NAMED(ID_CHK_PATCH_METRICS_XUNI), &m_ChkPatchMetricsXuni},
+       {NAMED(ID_CHEK_CLASS_METRICS_XUNI), &m_ChekClassMetricsXuni},
+       {NAMED(ID_CHK_LANDSCAPE_METRICS_XUNI), &m_ChkLandscapeMetricsXuni}});
+  SettingRows rows = SettingRows::Flexible(c, box, 1, wxEXPAND);
+  rows.Value({NAMED(ID_LBL_XUNI_SIDE_LENGTH), &m_LblXuniSideLength}, "Use a side length of ? meters.",
+             {NAMED(ID_BTN_XUNI_SIDE_LENGTH)});
+  rows.Border({NAMED(ID_LBL_XUNI_MAX_BORDER), &m_LblXuniMaxBorder}, kTilesBorder, {NAMED(ID_BTN_XUNI_MAX_BORDER)});
+  // Never shown: the tile grid takes the first free name.
+  wxStaticText* tileName = c.Caption("Output tile grid name:");
+  tileName->Hide();
+  m_TxtXuniOutputTileName = c.Field(NAMED(ID_TXT_XUNI_OUTPUT_TILE_NAME), 0);
+  m_TxtXuniOutputTileName->Hide();
+  rows.Row(tileName, kLabelFlags, m_TxtXuniOutputTileName, 1, wxALL | wxEXPAND | wxALIGN_CENTER_VERTICAL);
+}
 
-  // User provided points.
-  m_RadSamplingPartialUserProvidedPoints =
-      StrategyRow(c, partial, wxLEFT | wxRIGHT | wxTOP | wxEXPAND,
-                  wxRIGHT | wxTOP | wxBOTTOM | wxALIGN_CENTER_VERTICAL, ID_RAD_SAMPLING_PARTIAL_USER_PROVIDED_POINTS,
-                  "ID_RAD_SAMPLING_PARTIAL_USER_PROVIDED_POINTS", "User provided points");
+// Moving window: class and landscape levels only; the window's shape and
+// border share.
+void CPNL_AnalysisParametersCategoricalBASE::CreateMovingWindow(const FormControls& c, wxSizer* s) {
+  wxStaticBoxSizer* box = Strategy(
+      c, s,
+      {kStrategyFlags.row, wxRIGHT | wxTOP | wxALIGN_CENTER_VERTICAL, kStrategyFlags.levelRow, kStrategyFlags.levelBox},
+      {NAMED(ID_RAD_SAMPLING_EXHAUSTIVE_MOVING_WINDOW), &m_RadSamplingExhaustiveMovingWindow}, "Moving window",
+      {{},
+       {},
+       {NAMED(ID_CHEK_CLASS_METRICS_XMWA), &m_ChekClassMetricsXmwa},
+       {NAMED(ID_CHK_LANDSCAPE_METRICS_XMWA), &m_ChkLandscapeMetricsXmwa}});
+  SettingRows rows = SettingRows::Flexible(c, box, 0, wxALL | wxEXPAND);
+  rows.Shapes({{NAMED(ID_RAD_KS_ROUND_XMWA), &m_RadKsRoundXmwa},
+               {NAMED(ID_BTN_KS_ROUND_XMWA), &m_BtnKsRoundXmwa},
+               {NAMED(ID_RAD_KS_SQUARE_XMWA), &m_RadKsSquareXmwa},
+               {NAMED(ID_BTN_KS_SQUARE_XMWA), &m_BtnKsSquareXmwa},
+               {NAMED(ID_RAD_KS_HEXAGON_XMWA), &m_RadKsHexagonXmwa},
+               {NAMED(ID_BTN_HEXAGON_RADIUS_CHANGE), &m_BtnHexagonRadiusChange}});
+  rows.Border({NAMED(ID_LBL_XMWA_MAX_BORDER), &m_LblXmwaMaxBorder}, kWindowsBorder, {NAMED(ID_BTN_XMWA_MAX_BORDER)});
+}
+
+// User provided points: the window's shape and border share, then where
+// the points come from.
+void CPNL_AnalysisParametersCategoricalBASE::CreateUserPoints(const FormControls& c, wxSizer* s) {
   wxStaticBoxSizer* box =
-      LevelRow(c, partial, wxALL | wxEXPAND, wxALIGN_CENTER_VERTICAL,
-               {ID_CHK_CELL_METRICS_PUPP, "ID_CHK_CELL_METRICS_PUPP", ID_CHK_PATCH_METRICS_PUPP,
-                "ID_CHK_PATCH_METRICS_PUPP", ID_CHEK_CLASS_METRICS_PUPP, "ID_CHEK_CLASS_METRICS_PUPP",
-                ID_CHK_LANDSCAPE_METRICS_PUPP, "ID_CHK_LANDSCAPE_METRICS_PUPP"},
-               levels);
-  m_ChkCellMetricsPupp = levels.cell;
-  m_ChkPatchMetricsPupp = levels.patch;
-  m_ChekClassMetricsPupp = levels.klass;
-  m_ChkLandscapeMetricsPupp = levels.landscape;
+      Strategy(c, s, kStrategyFlags,
+               {NAMED(ID_RAD_SAMPLING_PARTIAL_USER_PROVIDED_POINTS), &m_RadSamplingPartialUserProvidedPoints},
+               "User provided points",
+               {{NAMED(ID_CHK_CELL_METRICS_PUPP), &m_ChkCellMetricsPupp},
+                {NAMED(ID_CHK_PATCH_METRICS_PUPP), &m_ChkPatchMetricsPupp},
+                {NAMED(ID_CHEK_CLASS_METRICS_PUPP), &m_ChekClassMetricsPupp},
+                {NAMED(ID_CHK_LANDSCAPE_METRICS_PUPP), &m_ChkLandscapeMetricsPupp}});
+  SettingRows rows = SettingRows::Flexible(c, box, 0, wxALL | wxEXPAND);
+  rows.Shapes({{NAMED(ID_RAD_KS_ROUND_PUPP), &m_RadKsRoundPupp},
+               {NAMED(ID_BTN_KS_ROUND_PUPP), &m_BtnKsRoundPupp},
+               {NAMED(ID_RAD_KS_SQUARE_PUPP), &m_RadKsSquarePupp},
+               {NAMED(ID_BTN_KS_SQUARE_PUPP), &m_BtnKsSquarePupp},
+               {NAMED(ID_RAD_KS_HEXAGON_PUPP), &m_RadKsHexagonPupp},
+               {NAMED(ID_BTN_HEXAGON_RADIUS_CHANGE_PUPP), &m_BtnHexagonRadiusChangePupp}});
+  rows.Border({NAMED(ID_LBL_MAX_BORDER_PUPP), &m_LblMaxBorderPupp}, kTilesBorder, {NAMED(ID_BTN_MAX_BORDER_PUPP)});
   Place(box, c.Line(), 0, wxALL | wxEXPAND);
-  auto* shapes = new wxFlexGridSizer(0, 2, 0, 0);
-  shapes->AddGrowableCol(0, 0);
-  Place(box, shapes, 1, wxALL | wxEXPAND);
-  ClearableRadioButton* round = c.Radio(ID_RAD_KS_ROUND_PUPP, "ID_RAD_KS_ROUND_PUPP", "Round with a radius of ? m.",
-                                        wxRB_GROUP, wxSize(200, -1));
-  round->SetValue(true);
-  Place(shapes, round, 0, kSizeRadioFlags);
-  m_BtnKsRoundPupp = c.Dots(ID_BTN_KS_ROUND_PUPP, "ID_BTN_KS_ROUND_PUPP");
-  Place(shapes, m_BtnKsRoundPupp, 0, kDotsFlags);
-  ClearableRadioButton* square =
-      c.Radio(ID_RAD_KS_SQUARE_PUPP, "ID_RAD_KS_SQUARE_PUPP", "Square with a side length of ? m.");
-  Place(shapes, square, 0, kSizeRadioFlags);
-  m_BtnKsSquarePupp = c.Dots(ID_BTN_KS_SQUARE_PUPP, "ID_BTN_KS_SQUARE_PUPP");
-  Place(shapes, m_BtnKsSquarePupp, 0, kDotsFlags);
-  ClearableRadioButton* hexagon =
-      c.Radio(ID_RAD_KS_HEXAGON_PUPP, "ID_RAD_KS_HEXAGON_PUPP", "Hexagon with  a radius of ? m.");
-  hexagon->Hide();
-  hexagon->Disable();
-  Place(shapes, hexagon, 0, kSizeRadioFlags);
-  ClearableRadioButton::EndGroup({round, square, hexagon}, false);
-  m_RadKsRoundPupp = round;
-  m_RadKsSquarePupp = square;
-  m_RadKsHexagonPupp = hexagon;
-  m_BtnHexagonRadiusChangePupp = c.Dots(ID_BTN_HEXAGON_RADIUS_CHANGE_PUPP, "ID_BTN_HEXAGON_RADIUS_CHANGE_PUPP");
-  m_BtnHexagonRadiusChangePupp->Hide();
-  m_BtnHexagonRadiusChangePupp->Disable();
-  Place(shapes, m_BtnHexagonRadiusChangePupp, 0, wxALL | wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL);
-  m_LblMaxBorderPupp = c.Text(ID_LBL_MAX_BORDER_PUPP, "ID_LBL_MAX_BORDER_PUPP",
-                              "Accept tiles with a maximum ?% of border / nodata.");
-  Place(shapes, m_LblMaxBorderPupp, 0, kLabelFlags);
-  Place(shapes, c.Dots(ID_BTN_MAX_BORDER_PUPP, "ID_BTN_MAX_BORDER_PUPP"), 1, kDotsFlags);
+  CreatePointSources(c, box);
+}
 
-  // Where the points come from: a grid or a table, neither at creation.
-  Place(box, c.Line(), 0, wxALL | wxEXPAND);
+// Where the points come from: a grid or a table, neither at creation.
+void CPNL_AnalysisParametersCategoricalBASE::CreatePointSources(const FormControls& c, wxSizer* box) {
   auto* sources = new wxGridBagSizer(0, 0);
   box->Add(sources, 0, wxALL | wxEXPAND, 5);
-  ClearableRadioButton* grid = c.Radio(ID_RAD_USE_GRID_PUPP, "ID_RAD_USE_GRID_PUPP", "Points grid", wxRB_GROUP);
+  ClearableRadioButton* grid = c.Radio(NAMED(ID_RAD_USE_GRID_PUPP), "Points grid", wxRB_GROUP);
   sources->Add(grid, wxGBPosition(0, 0), wxGBSpan(1, 1), wxALL | wxALIGN_CENTER_VERTICAL, 5);
   auto* gridPath = new wxBoxSizer(wxHORIZONTAL);
   sources->Add(gridPath, wxGBPosition(0, 1), wxGBSpan(1, 1), wxEXPAND | wxALIGN_CENTER_VERTICAL, 5);
-  m_LblPuppGridPath = c.Field(ID_LBL_PUPP_GRID_PATH, "ID_LBL_PUPP_GRID_PATH", wxTE_READONLY);
+  m_LblPuppGridPath = c.Field(NAMED(ID_LBL_PUPP_GRID_PATH), wxTE_READONLY);
   Place(gridPath, m_LblPuppGridPath, 1, wxALL | wxALIGN_CENTER_VERTICAL);
-  sources->Add(c.Dots(ID_BTN_CHANGE_GRID_PUPP, "ID_BTN_CHANGE_GRID_PUPP"), wxGBPosition(0, 2), wxGBSpan(1, 1),
+  sources->Add(c.Dots(NAMED(ID_BTN_CHANGE_GRID_PUPP)), wxGBPosition(0, 2), wxGBSpan(1, 1),
                wxALL | wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL, 5);
-  ClearableRadioButton* table = c.Radio(ID_RAD_USE_POINTS_TABLE_PUPP, "ID_RAD_USE_POINTS_TABLE_PUPP", "Points table");
+  ClearableRadioButton* table = c.Radio(NAMED(ID_RAD_USE_POINTS_TABLE_PUPP), "Points table");
   sources->Add(table, wxGBPosition(1, 0), wxGBSpan(1, 1), wxALL | wxALIGN_CENTER_VERTICAL, 5);
   ClearableRadioButton::EndGroup({grid, table}, true);
   m_RadUseGridPupp = grid;
   m_RadUsePointsTablePupp = table;
   auto* tablePath = new wxBoxSizer(wxHORIZONTAL);
   sources->Add(tablePath, wxGBPosition(1, 1), wxGBSpan(1, 1), wxBOTTOM | wxEXPAND | wxALIGN_CENTER_VERTICAL, 5);
-  m_LblPuppTablePath = c.Field(ID_LBL_PUPP_TABLE_PATH, "ID_LBL_PUPP_TABLE_PATH", wxTE_READONLY);
+  m_LblPuppTablePath = c.Field(NAMED(ID_LBL_PUPP_TABLE_PATH), wxTE_READONLY);
   Place(tablePath, m_LblPuppTablePath, 1, wxALL | wxALIGN_CENTER_VERTICAL);
-  sources->Add(c.Dots(ID_BTN_CHANGE_TABLE_PUPP, "ID_BTN_CHANGE_TABLE_PUPP"), wxGBPosition(1, 2), wxGBSpan(1, 1),
+  sources->Add(c.Dots(NAMED(ID_BTN_CHANGE_TABLE_PUPP)), wxGBPosition(1, 2), wxGBSpan(1, 1),
                wxALL | wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL, 5);
   sources->AddGrowableCol(1, 0);
-
-  // The two random-point strategies are built alike.
-  struct RandomIds {
-    wxWindowID radio;
-    const char* radioName;
-    const char* label;
-    LevelBoxes levels;
-    wxWindowID round, roundBtn, square, squareBtn, count, countBtn, border, borderBtn;
-    const char *roundName, *roundBtnName, *squareName, *squareBtnName, *countName, *countBtnName, *borderName,
-        *borderBtnName;
-  };
-  struct RandomControls {
-    wxRadioButton* strategy;
-    LevelChecks levels;
-    wxRadioButton *round, *square;
-    wxButton *roundBtn, *squareBtn, *countBtn;
-    wxStaticText *count, *border;
-  };
-  auto random = [&](const RandomIds& ids) {
-    RandomControls r;
-    r.strategy = StrategyRow(c, partial, wxLEFT | wxRIGHT | wxTOP | wxEXPAND,
-                             wxRIGHT | wxTOP | wxBOTTOM | wxALIGN_CENTER_VERTICAL, ids.radio, ids.radioName, ids.label);
-    wxStaticBoxSizer* levelBox = LevelRow(c, partial, wxALL | wxEXPAND, wxALIGN_CENTER_VERTICAL, ids.levels, r.levels);
-    Place(levelBox, c.Line(), 0, wxALL | wxEXPAND);
-    auto* rows = new wxGridBagSizer(0, 0);
-    levelBox->Add(rows, 1, wxALL | wxEXPAND, 5);
-    auto cell = [&](wxWindow* w, int row, int col, int flags) {
-      rows->Add(w, wxGBPosition(row, col), wxGBSpan(1, 1), flags, 5);
-    };
-    ClearableRadioButton* roundRadio =
-        c.Radio(ids.round, ids.roundName, "Round with a radius of ? m.", wxRB_GROUP, wxSize(200, -1));
-    roundRadio->SetValue(true);
-    cell(roundRadio, 0, 0, kSizeRadioFlags);
-    r.roundBtn = c.Dots(ids.roundBtn, ids.roundBtnName);
-    cell(r.roundBtn, 0, 1, kDotsFlags);
-    ClearableRadioButton* squareRadio = c.Radio(ids.square, ids.squareName, "Square with a side length of ? m.");
-    cell(squareRadio, 1, 0, kSizeRadioFlags);
-    ClearableRadioButton::EndGroup({roundRadio, squareRadio}, false);
-    r.round = roundRadio;
-    r.square = squareRadio;
-    r.squareBtn = c.Dots(ids.squareBtn, ids.squareBtnName);
-    cell(r.squareBtn, 1, 1, kDotsFlags);
-    r.count = c.Text(ids.count, ids.countName, "Generate ? samples");
-    cell(r.count, 2, 0, kLabelFlags);
-    r.countBtn = c.Dots(ids.countBtn, ids.countBtnName);
-    cell(r.countBtn, 2, 1, kDotsFlags);
-    r.border = c.Text(ids.border, ids.borderName, "Accept windows with a maximum ?% of border / nodata.");
-    cell(r.border, 3, 0, kLabelFlags);
-    cell(c.Dots(ids.borderBtn, ids.borderBtnName), 3, 1, kDotsFlags);
-    rows->AddGrowableCol(0, 0);
-    return r;
-  };
-
-  RandomControls rnov = random(
-      {ID_RAD_PARTIAL_SAMPLING_RANDOM_POINTS_WITHOUT_OVERLAP, "ID_RAD_PARTIAL_SAMPLING_RANDOM_POINTS_WITHOUT_OVERLAP",
-       "Random points without overlap",
-       {ID_CHK_CELL_METRICS_RNOV, "ID_CHK_CELL_METRICS_RNOV", ID_CHK_PATCH_METRICS_RNOV, "ID_CHK_PATCH_METRICS_RNOV",
-        ID_CHEK_CLASS_METRICS_RNOV, "ID_CHEK_CLASS_METRICS_RNOV", ID_CHK_LANDSCAPE_METRICS_RNOV,
-        "ID_CHK_LANDSCAPE_METRICS_RNOV"},
-       ID_RAD_KS_ROUND_RNOV, ID_BTN_KS_ROUND_RNOV, ID_RAD_KS_SQUARE_RNOV, ID_BTN_KS_SQUARE_RNOV,
-       ID_LBL_SAMPLE_COUNT_RNOV, ID_BTN_SAMPLE_COUNT_RNOV, ID_LBL_RNOV_MAX_BORDER, ID_BTN_RNOV_MAX_BORDER,
-       "ID_RAD_KS_ROUND_RNOV", "ID_BTN_KS_ROUND_RNOV", "ID_RAD_KS_SQUARE_RNOV", "ID_BTN_KS_SQUARE_RNOV",
-       "ID_LBL_SAMPLE_COUNT_RNOV", "ID_BTN_SAMPLE_COUNT_RNOV", "ID_LBL_RNOV_MAX_BORDER", "ID_BTN_RNOV_MAX_BORDER"});
-  m_RadPartialSamplingRandomPointsWithoutOverlap = rnov.strategy;
-  m_ChkCellMetricsRnov = rnov.levels.cell;
-  m_ChkPatchMetricsRnov = rnov.levels.patch;
-  m_ChekClassMetricsRnov = rnov.levels.klass;
-  m_ChkLandscapeMetricsRnov = rnov.levels.landscape;
-  m_RadKsRoundRnov = rnov.round;
-  m_BtnKsRoundRnov = rnov.roundBtn;
-  m_RadKsSquareRnov = rnov.square;
-  m_BtnKsSquareRnov = rnov.squareBtn;
-  m_LblSampleCountRnov = rnov.count;
-  m_BtnSampleCountRnov = rnov.countBtn;
-  m_LblRnovMaxBorder = rnov.border;
-
-  RandomControls rwov = random(
-      {ID_RAD_PARTIAL_SAMPLING_RANDOM_POINTS_WITH_OVERLAP, "ID_RAD_PARTIAL_SAMPLING_RANDOM_POINTS_WITH_OVERLAP",
-       "Random points with overlap",
-       {ID_CHK_CELL_METRICS_RWOV, "ID_CHK_CELL_METRICS_RWOV", ID_CHK_PATCH_METRICS_RWOV, "ID_CHK_PATCH_METRICS_RWOV",
-        ID_CHEK_CLASS_METRICS_RWOV, "ID_CHEK_CLASS_METRICS_RWOV", ID_CHK_LANDSCAPE_METRICS_RWOV,
-        "ID_CHK_LANDSCAPE_METRICS_RWOV"},
-       ID_RAD_KS_ROUND_RWOV, ID_BTN_KS_ROUND_RWOV, ID_RAD_KS_SQUARE_RWOV, ID_BTN_KS_SQUARE_RWOV,
-       ID_LBL_SAMPLE_COUNT_RWOV, ID_BTN_SAMPLE_COUNT_RWOV, ID_LBL_RWOV_MAX_BORDER, ID_BTN_RWOV_MAX_BORDER,
-       "ID_RAD_KS_ROUND_RWOV", "ID_BTN_KS_ROUND_RWOV", "ID_RAD_KS_SQUARE_RWOV", "ID_BTN_KS_SQUARE_RWOV",
-       "ID_LBL_SAMPLE_COUNT_RWOV", "ID_BTN_SAMPLE_COUNT_RWOV", "ID_LBL_RWOV_MAX_BORDER", "ID_BTN_RWOV_MAX_BORDER"});
-  m_RadPartialSamplingRandomPointsWithOverlap = rwov.strategy;
-  m_ChkCellMetricsRwov = rwov.levels.cell;
-  m_ChkPatchMetricsRwov = rwov.levels.patch;
-  m_ChekClassMetricsRwov = rwov.levels.klass;
-  m_ChkLandscapeMetricsRwov = rwov.levels.landscape;
-  m_RadKsRoundRwov = rwov.round;
-  m_BtnKsRoundRwov = rwov.roundBtn;
-  m_RadKsSquareRwov = rwov.square;
-  m_BtnKsSquareRwov = rwov.squareBtn;
-  m_LblSampleCountRwov = rwov.count;
-  m_BtnSampleCountRwov = rwov.countBtn;
-  m_LblRwovMaxBorder = rwov.border;
 }
 
 void CPNL_AnalysisParametersCategoricalBASE::CreateCellBased(wxWindow* scrolled, wxSizer* page) {
@@ -629,27 +536,24 @@ void CPNL_AnalysisParametersCategoricalBASE::CreateCellBased(wxWindow* scrolled,
   ClearableRadioButton::EndGroup({strategy}, true);
   m_ChkCellMetricsUniformPoints = strategy;
 
-  auto* kernel = new wxFlexGridSizer(0, 2, 0, 0);
-  kernel->AddGrowableCol(0, 0);
-  Place(cell, kernel, 1, wxALL | wxEXPAND);
-  m_UniformPointsBandwidth =
-      c.Text(ID_UNIFORM_POINTS_BANDWIDTH, "wxID_UNIFORM_POINTS_BANDWIDTH", "Use a kernel radius of ? meters");
-  Place(kernel, m_UniformPointsBandwidth, 0, kLabelFlags);
-  Place(kernel, c.Dots(ID_BTN_UNIFORM_SAMPLE_BANDWIDTH, "ID_BTN_UNIFORM_SAMPLE_BANDWIDTH"), 0, kDotsFlags);
-  Place(kernel, c.Caption("Kernel shape:"), 0, kLabelFlags);
+  SettingRows kernel = SettingRows::Flexible(c, cell, 0, wxALL | wxEXPAND);
+  kernel.Value({ID_UNIFORM_POINTS_BANDWIDTH, "wxID_UNIFORM_POINTS_BANDWIDTH", &m_UniformPointsBandwidth},
+               "Use a kernel radius of ? meters", {NAMED(ID_BTN_UNIFORM_SAMPLE_BANDWIDTH)});
+  wxStaticText* shapeCaption = c.Caption("Kernel shape:");
   const wxString shapes[] = {wxGetTranslation("Gaussian"), wxGetTranslation("Linear"), wxGetTranslation("Exponential")};
   m_DropUniformPointsKernelShape =
       Named(new wxChoice(scrolled, ID_DROP_UNIFORM_POINTS_KERNEL_SHAPE, wxDefaultPosition, wxDefaultSize, 3, shapes),
             "ID_DROP_UNIFORM_POINTS_KERNEL_SHAPE");
   m_DropUniformPointsKernelShape->SetStringSelection(wxGetTranslation("Gaussian"));
-  Place(kernel, m_DropUniformPointsKernelShape, 0, kDotsFlags);
-  Place(kernel, c.Caption("Kernel type:"), 0, kLabelFlags);
+  kernel.Row(shapeCaption, kLabelFlags, m_DropUniformPointsKernelShape, 0, kDotsFlags);
+  wxStaticText* typeCaption = c.Caption("Kernel type:");
   const wxString types[] = {wxGetTranslation("Standard"), wxGetTranslation("Resistant")};
   m_DropUniformPointsKernelType =
       Named(new wxChoice(scrolled, ID_DROP_UNIFORM_POINTS_KERNEL_TYPE, wxDefaultPosition, wxDefaultSize, 2, types),
             "ID_DROP_UNIFORM_POINTS_KERNEL_TYPE");
   m_DropUniformPointsKernelType->SetStringSelection(wxGetTranslation("Standard"));
-  Place(kernel, m_DropUniformPointsKernelType, 0, wxALL | wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL);
+  kernel.Row(typeCaption, kLabelFlags, m_DropUniformPointsKernelType, 0,
+             wxALL | wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL);
 
   // Resistance: a table or a grid; the table is checked at creation.
   wxStaticBoxSizer* resistance = c.Box(wxID_ANY, "Resistance");
@@ -684,20 +588,12 @@ void CPNL_AnalysisParametersCategoricalBASE::CreateCellBased(wxWindow* scrolled,
   // Sampling intensity: a share of the landscape or a distance, neither at creation.
   wxStaticBoxSizer* intensity = c.Box(wxID_ANY, "Sampling intensity");
   Place(cell, intensity, 0, wxALL | wxEXPAND);
-  auto* rows = new wxFlexGridSizer(0, 2, 0, 0);
-  rows->AddGrowableCol(0, 0);
-  Place(intensity, rows, 1, wxALL | wxEXPAND);
-  ClearableRadioButton* percent = c.Radio(ID_RAD_UNIFORM_SAMPLING_INTENSITY_PERCENT,
-                                          "ID_RAD_UNIFORM_SAMPLING_INTENSITY_PERCENT", "Sample ?% of landscape.",
-                                          wxRB_GROUP);
-  Place(rows, percent, 0, kSizeRadioFlags);
-  Place(rows, c.Dots(ID_BTN_UNIFORM_SAMPLING_INTENSITY_PERCENT, "ID_BTN_UNIFORM_SAMPLING_INTENSITY_PERCENT"), 0,
-        kDotsFlags);
-  ClearableRadioButton* count = c.Radio(ID_RAD_UNIFORM_SAMPLING_INTENSITY_COUNT,
-                                        "ID_RAD_UNIFORM_SAMPLING_INTENSITY_COUNT", "Sample cells every ? meters.");
-  Place(rows, count, 0, kSizeRadioFlags);
-  Place(rows, c.Dots(ID_BTN_UNIFORM_SAMPLING_INTENSITY_COUNT, "ID_BTN_UNIFORM_SAMPLING_INTENSITY_COUNT"), 0,
-        kDotsFlags);
+  SettingRows rows = SettingRows::Flexible(c, intensity, 0, wxALL | wxEXPAND);
+  ClearableRadioButton* percent =
+      c.Radio(NAMED(ID_RAD_UNIFORM_SAMPLING_INTENSITY_PERCENT), "Sample ?% of landscape.", wxRB_GROUP);
+  rows.Row(percent, kSizeRadioFlags, c.Dots(NAMED(ID_BTN_UNIFORM_SAMPLING_INTENSITY_PERCENT)), 0, kDotsFlags);
+  ClearableRadioButton* count = c.Radio(NAMED(ID_RAD_UNIFORM_SAMPLING_INTENSITY_COUNT), "Sample cells every ? meters.");
+  rows.Row(count, kSizeRadioFlags, c.Dots(NAMED(ID_BTN_UNIFORM_SAMPLING_INTENSITY_COUNT)), 0, kDotsFlags);
   ClearableRadioButton::EndGroup({percent, count}, true);
   m_RadUniformSamplingIntensityPercent = percent;
   m_RadUniformSamplingIntensityCount = count;

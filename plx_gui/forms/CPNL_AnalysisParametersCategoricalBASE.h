@@ -8,10 +8,13 @@
 // and sampling-intensity settings). Each strategy radio button is a group of
 // its own, so selecting one does not clear the others; the settings panel
 // does. The form reads and writes no model data: its 56 handlers only skip
-// the event, and the panel blocks command events from its parent.
+// the event, and the panel blocks command events from its parent. Every
+// strategy's value rows (window shapes, sizes, counts, border shares) are
+// built by SettingRows, so a strategy's part lists only which rows it has.
 
 #include <wx/panel.h>
 
+struct FormControls;
 class wxButton;
 class wxCheckBox;
 class wxChoice;
@@ -296,5 +299,11 @@ class CPNL_AnalysisParametersCategoricalBASE : public wxPanel {
   void CreateGeneralOptions(wxWindow* scrolled, wxSizer* page);
   void CreateExhaustiveSampling(wxWindow* scrolled, wxSizer* strategies);
   void CreatePartialSampling(wxWindow* scrolled, wxSizer* strategies);
+  void CreateNoSampling(const FormControls& c, wxSizer* strategies);
+  void CreateUserTiles(const FormControls& c, wxSizer* strategies);
+  void CreateUniformTiles(const FormControls& c, wxSizer* strategies);
+  void CreateMovingWindow(const FormControls& c, wxSizer* strategies);
+  void CreateUserPoints(const FormControls& c, wxSizer* strategies);
+  void CreatePointSources(const FormControls& c, wxSizer* box);
   void CreateCellBased(wxWindow* scrolled, wxSizer* page);
 };
