@@ -8,6 +8,7 @@
 #include <cctype>
 
 #include "core/FilePath.h"
+#include "core/FreshOutputFolder.h"
 #include "core/TextUtil.h"
 
 namespace plx {
@@ -75,6 +76,7 @@ void FileReplacement::Unlock() {
 
 bool FileReplacement::Prepare(const std::wstring& path) {
   Discard();
+  direct_ = false;
   if (plx_io::HoldsNul(path)) return false;
   target_ = fs::path(NarrowString(path));
   if (target_.empty() || !FollowLinks(&target_)) return false;
@@ -85,11 +87,22 @@ bool FileReplacement::Prepare(const std::wstring& path) {
     // not be swapped for a file.
     return S_ISREG(old_.st_mode) && ::access(target_.c_str(), W_OK) == 0;
   }
-  return errno == ENOENT;
+  if (errno != ENOENT) return false;
+  direct_ = FreshOutputFolder::IsOpen(target_.parent_path());
+  return true;
 }
 
 int FileReplacement::OpenFresh(bool beforeExtension) {
   Discard();
+  if (direct_) {
+    const int fd = ::open(target_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      fresh_ = target_;
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+    direct_ = false;
+  }
   if (!beforeExtension) RemoveLeftovers();
   const fs::path folder = target_.parent_path();
   const std::string name = target_.filename().string();
@@ -131,6 +144,7 @@ bool FileReplacement::Settle() { return !fresh_.empty() && SettleFile(fresh_); }
 bool FileReplacement::SettleCompanion(const fs::path& file) const { return SettleFile(file); }
 
 bool FileReplacement::SettleFile(const fs::path& file) const {
+  if (direct_) return true;
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   bool ok = true;
@@ -150,6 +164,10 @@ bool FileReplacement::SettleFile(const fs::path& file) const {
 }
 
 bool FileReplacement::Commit() {
+  if (direct_ && !fresh_.empty()) {
+    Release();
+    return true;
+  }
   if (!Settle() || ::rename(fresh_.c_str(), target_.c_str()) != 0) {
     Discard();
     return false;
@@ -161,6 +179,10 @@ bool FileReplacement::Commit() {
 }
 
 FileReplacement::Placement FileReplacement::CommitIfAbsent() {
+  if (direct_ && !fresh_.empty()) {
+    Release();
+    return Placement::kPlaced;
+  }
   if (!Settle()) {
     Discard();
     return Placement::kFailed;
@@ -184,6 +206,7 @@ void FileReplacement::Discard() {
 }
 
 void FileReplacement::SyncFolder() const {
+  if (direct_) return;
   const fs::path folder = target_.has_parent_path() ? target_.parent_path() : fs::path(".");
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;

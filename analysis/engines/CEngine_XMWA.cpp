@@ -111,7 +111,9 @@ std::int32_t CEngine_XMWA::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
     SweepWindowByWindow(layer, *stencil, sweeps, sink, border, classLevel, landscapeLevel);
   else
     SweepParallel(layer, *stencil, sweeps, *sink, border, classLevel, landscapeLevel);
-  return STATUS_OK;
+  // A stop or a failure before here closes the folder with the sink: the
+  // grids of the passes done stay, on disk.
+  return sink->FinishFolder() ? STATUS_OK : STATUS_FAILED;
 }
 
 void CEngine_XMWA::SweepWindowByWindow(const std::shared_ptr<ILayer_INT32>& layer, CStencil& stencil,

@@ -135,6 +135,9 @@ void UndoMoves(std::vector<CompanionMove>& moves) {
 // older auxiliary file would otherwise be read as the new dataset's.
 bool PutInPlace(plx::FileReplacement& save) {
   namespace fs = std::filesystem;
+  // Written straight under the target's name, companions and all, in a
+  // folder where no older dataset was.
+  if (save.Direct()) return save.Commit();
   const SaveNames names(save);
   std::error_code ec;
   const std::vector<fs::path> fresh = FreshFiles(names, ec);

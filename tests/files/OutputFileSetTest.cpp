@@ -75,7 +75,9 @@ TEST(OutputFileSet, MissingFolderLeavesNamesEmptyAndTouchesNothing) {
   EXPECT_EQ(bare.GetErrors(), (std::vector<std::wstring>{L"'' must be an existing folder."}));
 }
 
-TEST(OutputFileSet, BackupMovesExistingFilesToTheFirstFreeNumber) {
+// The set moves aside as one: every file under the first number that none of
+// the six names has taken, so the files under one backup name are one save's.
+TEST(OutputFileSet, BackupMovesTheSetToTheFirstNumberFreeForAllItsNames) {
   plxtest::TempDir dir;
   const fs::path d = dir.path();
   Write(d / "res.patch", "new-old");
@@ -84,23 +86,26 @@ TEST(OutputFileSet, BackupMovesExistingFilesToTheFirstFreeNumber) {
   Write(d / "res.cell", "cell");
   fs::create_directory(d / "res.pid");  // the patch-ID folder of a saved run
   Write(d / "res.pid" / "grid", "g");
+  Write(d / "res.adj_bk2", "older adjacency");  // a name the set does not have now takes its number too
   Write(d / "res.other", "keep");
   COutputFileSet set(dir.File(L"res"));
   ASSERT_TRUE(set.BackupExisting());
   EXPECT_TRUE(set.GetErrors().empty());
-  EXPECT_EQ(Read(d / "res.patch_bk2"), "new-old");
+  EXPECT_EQ(Read(d / "res.patch_bk3"), "new-old");
   EXPECT_EQ(Read(d / "res.patch_bk1"), "oldest");
-  EXPECT_EQ(Read(d / "res.land_bk1"), "land");
-  EXPECT_EQ(Read(d / "res.cell_bk1"), "cell");
-  EXPECT_EQ(Read(d / "res.pid_bk1" / "grid"), "g");
-  EXPECT_EQ(set.GetBackupName(COutputFileSet::PATCH), dir.File(L"res.patch_bk2"));
+  EXPECT_EQ(Read(d / "res.land_bk3"), "land");
+  EXPECT_EQ(Read(d / "res.cell_bk3"), "cell");
+  EXPECT_EQ(Read(d / "res.pid_bk3" / "grid"), "g");
+  EXPECT_EQ(Read(d / "res.adj_bk2"), "older adjacency");
+  EXPECT_EQ(set.GetBackupName(COutputFileSet::PATCH), dir.File(L"res.patch_bk3"));
   EXPECT_EQ(set.GetBackupName(COutputFileSet::CLASS), L"");
-  for (const char* gone : {"res.patch", "res.land", "res.cell", "res.pid"}) EXPECT_FALSE(fs::exists(d / gone));
+  for (const char* gone : {"res.patch", "res.land", "res.cell", "res.pid", "res.land_bk1", "res.cell_bk1"})
+    EXPECT_FALSE(fs::exists(d / gone)) << gone;
   EXPECT_EQ(Read(d / "res.other"), "keep");
   // Nothing left to move: a second backup succeeds without moving anything.
   COutputFileSet again(dir.File(L"res"));
   EXPECT_TRUE(again.BackupExisting());
-  EXPECT_FALSE(fs::exists(d / "res.patch_bk3"));
+  EXPECT_FALSE(fs::exists(d / "res.patch_bk4"));
 }
 
 TEST(OutputFileSet, AllBackupNumbersTakenUndoesEarlierMoves) {

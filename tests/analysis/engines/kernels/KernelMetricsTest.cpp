@@ -343,12 +343,14 @@ TEST_F(KernelMetrics, OutputFoldersAreNumberedBesideTheInput) {
   const fs::path input = dir_.path() / "My Maps 100%d" / "Forest.ASC";
   fs::create_directories(input.parent_path());
   const fs::path out = input.parent_path() / "_out";
-  EXPECT_EQ(plx::MakeCellOutputFolder(input.wstring(), L"uniform_%d"), (out / "uniform_1").wstring());
-  EXPECT_EQ(plx::MakeCellOutputFolder(input.wstring(), L"uniform_%d"), (out / "uniform_2").wstring());
+  const auto made = [](const std::wstring& path, const wchar_t* pattern) {
+    return plx::MakeCellOutputFolder(path, pattern)->Path();
+  };
+  EXPECT_EQ(made(input.wstring(), L"uniform_%d"), out / "uniform_1");
+  EXPECT_EQ(made(input.wstring(), L"uniform_%d"), out / "uniform_2");
   fs::create_symlink(dir_.path() / "nowhere", out / "uniform_3");  // a link that leads nowhere takes its name
-  EXPECT_EQ(plx::MakeCellOutputFolder(input.wstring(), L"uniform_%d"), (out / "uniform_4").wstring());
-  EXPECT_EQ(plx::MakeCellOutputFolder((input.parent_path().wstring() + L"\\Forest.ASC"), L"Mwk_%d"),
-            (out / "mwk_1").wstring());
+  EXPECT_EQ(made(input.wstring(), L"uniform_%d"), out / "uniform_4");
+  EXPECT_EQ(made(input.parent_path().wstring() + L"\\Forest.ASC", L"Mwk_%d"), out / "mwk_1");
   EXPECT_TRUE(fs::is_directory(out / "mwk_1"));
   EXPECT_EQ(ErrorOf([] { plx::MakeCellOutputFolder(L"", L"uniform_%d"); }),
             L"IO error: cannot create empty base folder.");

@@ -200,22 +200,26 @@ TEST_F(ResultStoreSave, WritesTextFilesAndCopiesGridsNamedWithTheRunsRule) {
   EXPECT_FALSE(fs::exists(dir_.path() / "out" / "run_1.pid"));
 }
 
-TEST_F(ResultStoreSave, ExistingPidFolderStopsBeforeAnyGridIsCopied) {
+// A patch-ID folder made under the name after the free name was found (by
+// another save) is moved aside with whatever else is under the base name,
+// never filled with this save's grids: the files under one name are one
+// save's.
+TEST_F(ResultStoreSave, PidFolderMadeMeanwhileMovesAsideAndTheSavePlacesItsOwn) {
   auto set = SetWithGrid(L"forest.tif", 1, 8, "1\n");
   plx::CPathMaker maker(dir_.path().wstring(), L"run");
   maker.AddItem(set.get());
   fs::create_directory(dir_.path() / "run.pid");  // made after the free name was found
   auto store = plx::CreateResultStore();
   store->Add(set);
-  EXPECT_FALSE(store->ExportPatchIdFiles(maker));
-  EXPECT_FALSE(store->IsRunSaved(1));  // the grids asked for are not there
-  EXPECT_EQ(plxtest::TestLog().Texts(2),
-            (std::vector<std::wstring>{
-                L"PID output folder cannot be created. Verify that the parent folder exists and you have "
-                L"permission to write in it: " +
-                dir_.File(L"run.pid")}));
+  EXPECT_TRUE(store->ExportPatchIdFiles(maker));
+  EXPECT_TRUE(store->IsRunSaved(1));
+  EXPECT_EQ(plxtest::TestLog().Texts(2), std::vector<std::wstring>{});
+  EXPECT_EQ(plxtest::TestLog().Texts(3), (std::vector<std::wstring>{L"Another save wrote '" + dir_.File(L"run.pid") +
+                                                                    L"' meanwhile; its file was kept as '" +
+                                                                    dir_.File(L"run.pid_bk1") + L"'."}));
+  EXPECT_TRUE(fs::is_empty(dir_.path() / "run.pid_bk1"));
+  EXPECT_EQ(ReadBytes(dir_.File(L"run.pid/forest_pid8.tif")), "1\n");
   EXPECT_NE(ReadBytes(dir_.File(L"run.patch")), "");
-  EXPECT_TRUE(fs::is_empty(dir_.path() / "run.pid"));
 }
 
 TEST_F(ResultStoreSave, MissingGridStopsTheCopiesThere) {
