@@ -1,6 +1,8 @@
 #include "files/COutputFileSet.h"
 
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <system_error>
 
 #include "core/FilePath.h"
@@ -100,6 +102,7 @@ bool COutputFileSet::BackupExisting() {
 
 bool COutputFileSet::MoveExistingAside() {
   if (!errors_.empty()) return false;
+  FinishInterruptedMove();
   bool any = false;
   for (const Item& item : entries_) {
     try {
@@ -156,6 +159,7 @@ int COutputFileSet::FirstFreeNumber(int from, int& blocking) {
 
 bool COutputFileSet::MoveAllTo(int n, bool& taken) {
   taken = false;
+  WriteMove(L"", plx::FormatText(L"_bk%d", n));
   for (Item& item : entries_) {
     const Move moved = MoveEntry(item, n);
     if (moved == Move::kMoved || moved == Move::kGone) continue;
@@ -165,9 +169,40 @@ bool COutputFileSet::MoveAllTo(int n, bool& taken) {
       errors_.push_back(plx::FormatText(
           L"Cannot create backup for file '%s' -> %s. Please check folder permissions.", item.name, candidate));
     RevertBackups();
+    CrossOutMove();
     return false;
   }
+  CrossOutMove();
   return true;
+}
+
+std::wstring COutputFileSet::MoveRecord() const { return base_path_ + L".~plx_move"; }
+
+void COutputFileSet::WriteMove(const std::wstring& from, const std::wstring& to) const {
+  // Written before the first rename: the file system's journal keeps that
+  // order should the machine stop as well.
+  std::ofstream record(plx_io::FsPath(MoveRecord()), std::ios::binary | std::ios::trunc);
+  record << NarrowString(from) << '\n' << NarrowString(to) << '\n';
+}
+
+void COutputFileSet::CrossOutMove() const {
+  std::error_code ec;
+  fs::remove(plx_io::FsPath(MoveRecord()), ec);
+}
+
+void COutputFileSet::FinishInterruptedMove() {
+  std::ifstream record(plx_io::FsPath(MoveRecord()), std::ios::binary);
+  std::string from, to;
+  if (!std::getline(record, from) || !std::getline(record, to)) return;
+  record.close();
+  // Each file still under the old name follows the others, unless its new
+  // name is taken; none is ever replaced.
+  for (const Item& item : entries_) {
+    std::error_code ec;
+    plx_io::RenameNoReplace(plx_io::FsPath(item.name + WidenString(from)), plx_io::FsPath(item.name + WidenString(to)),
+                            ec);
+  }
+  CrossOutMove();
 }
 
 COutputFileSet::Move COutputFileSet::MoveEntry(Item& item, int n) {
@@ -202,16 +237,19 @@ void COutputFileSet::RevertBackups() {
       return;
     }
   }
+  if (back.empty()) return;
+  WriteMove(back.front()->backup.substr(back.front()->name.size()), L"");
   for (Item* item : back) {
     std::error_code ec;
     // A plain rename would silently replace a file created under the name
     // meanwhile.
     if (!plx_io::RenameNoReplace(plx_io::FsPath(item->backup), plx_io::FsPath(item->name), ec)) {
       errors_.push_back(RevertError(*item));
-      return;
+      break;
     }
     item->backup.clear();
   }
+  CrossOutMove();
 }
 
 std::wstring COutputFileSet::RevertError(const Item& item) const {

@@ -66,6 +66,15 @@ class COutputFileSet {
   Move MoveEntry(Item& item, int n);
   std::wstring RevertError(const Item& item) const;
   bool MoveAllTo(int n, bool& taken);
+  // A move of the set from one of its names to another ("" the base,
+  // "_bk<n>") is written down beside the base ("<base>.~plx_move") before it
+  // starts and crossed out when it is done: a save killed halfway (kill -9)
+  // leaves it for the next save of the base, which finishes it first, so a
+  // set is never left split between two names.
+  std::wstring MoveRecord() const;
+  void WriteMove(const std::wstring& from, const std::wstring& to) const;
+  void CrossOutMove() const;
+  void FinishInterruptedMove();
 
   std::wstring base_path_;
   Item entries_[ENTRY_COUNT];

@@ -26,16 +26,22 @@ extern char** environ;
 namespace plxtest {
 
 struct DriverRun {
-  int status = -1;
+  int status = -1;  // the exit status; -1 when the driver did not exit
+  int signal = 0;   // the signal that ended it, if one did
   std::vector<std::string> log;  // the driver's "[level] text" lines, in order
 };
 
-// Runs the driver with TMPDIR pointing at `tmp`, so the temporary patch-ID
+// A driver started, to be waited for with FinishDriver.
+struct StartedDriver {
+  pid_t pid = -1;
+  std::filesystem::path errFile;
+};
+
+// Starts the driver with TMPDIR pointing at `tmp`, so the temporary patch-ID
 // grids have predictable names, and with the variables of `env` ("NAME=value")
-// in place of those of the test's environment. What GDAL prints itself is
-// left out of `log`.
-inline DriverRun RunDriver(const std::vector<std::string>& args, const std::filesystem::path& tmp,
-                           const std::filesystem::path& errFile, const std::vector<std::string>& env = {}) {
+// in place of those of the test's environment.
+inline StartedDriver StartDriver(const std::vector<std::string>& args, const std::filesystem::path& tmp,
+                                 const std::filesystem::path& errFile, const std::vector<std::string>& env = {}) {
   std::vector<std::string> argStore{PLX_HEADLESS_RUN};
   argStore.insert(argStore.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -58,18 +64,32 @@ inline DriverRun RunDriver(const std::vector<std::string>& args, const std::file
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = 0;
-  DriverRun run;
-  const int spawned = posix_spawn(&pid, argStore[0].c_str(), &actions, nullptr, argv.data(), envp.data());
+  StartedDriver started;
+  started.errFile = errFile;
+  if (posix_spawn(&started.pid, argStore[0].c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
+    started.pid = -1;
   posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return run;
+  return started;
+}
+
+// Waits for the driver to end. What GDAL prints itself is left out of `log`.
+inline DriverRun FinishDriver(const StartedDriver& started) {
+  DriverRun run;
+  if (started.pid <= 0) return run;
   int status = 0;
-  waitpid(pid, &status, 0);
+  waitpid(started.pid, &status, 0);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::istringstream err(ReadBytes(errFile));
+  run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+  std::istringstream err(ReadBytes(started.errFile));
   for (std::string line; std::getline(err, line);)
     if (line.size() > 2 && line[0] == '[') run.log.push_back(line);
   return run;
+}
+
+// Runs the driver to its end (see StartDriver).
+inline DriverRun RunDriver(const std::vector<std::string>& args, const std::filesystem::path& tmp,
+                           const std::filesystem::path& errFile, const std::vector<std::string>& env = {}) {
+  return FinishDriver(StartDriver(args, tmp, errFile, env));
 }
 
 // The log with the duration of the run's last line ("Run completed in 0.05s,
