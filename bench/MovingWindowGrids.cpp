@@ -25,15 +25,11 @@
 #include <gdal_frmts.h>
 
 #include "analysis/engines/CEngine_XMWA.h"
-#include "analysis/engines/EngineBuilders.h"
 #include "bench/BenchFolder.h"
-#include "bench/NoUI.h"
-#include "core/CIO_ServicesDISK.h"
+#include "bench/BenchSession.h"
 #include "core/CSession.h"
-#include "core/ILog.h"
 #include "core/IModel_CAT.h"
 #include "core/PlxConstants.h"
-#include "files/CreateModel.h"
 #include "model/CModel_CAT.h"
 #include "model/IGrd_Batch.h"
 #include "model/IMetrics.h"
@@ -48,13 +44,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kRows = 16, kCols = 18, kClasses = 230;
 fs::path g_dir;
-
-class ErrorLog : public plx::ILog {
- public:
-  void Add(std::uint32_t level, std::wstring text) override {
-    if (level <= plx::LOG_ERROR) fprintf(stderr, "error: %ls\n", text.c_str());
-  }
-};
 
 // Cell k (row after row) holds class k mod 230 + 1: every class is there.
 int ClassOf(int row, int col) { return (row * kCols + col) % kClasses + 1; }
@@ -129,12 +118,7 @@ std::int64_t CountFiles(const fs::path& folder) {
 }
 
 void RunGrids(benchmark::State& state, bool geoTiff) {
-  plx::SetLog(std::make_shared<ErrorLog>());
-  auto session = plx::CreateSession(std::make_shared<plxbench::NoUI>(), plx::CreateIOServicesDISK(),
-                                    plx::EngineBuilders());
-  plx::SetSession(session);
-  std::shared_ptr<plx::IModel_CAT> model = plx::CreateModel(1);
-  session->SetModel(model);
+  std::shared_ptr<plx::IModel_CAT> model = plxbench::StartSession();
   SetUpModel(*model, geoTiff ? WriteGeoTiff() : WriteTextGrid());
   for (auto _ : state) {
     std::int32_t counter = 0;

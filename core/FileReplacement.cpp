@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cctype>
 
 #include "core/FilePath.h"
 #include "core/FreshOutputFolder.h"
@@ -37,33 +36,15 @@ bool AnyNameStartsWith(const fs::path& folder, const std::string& prefix) {
   return found || static_cast<bool>(ec);  // a folder that cannot be listed proves nothing
 }
 
-// Whether `name` is `prefix` followed by one or more digits and nothing else.
-bool IsPrefixAndNumber(const std::string& name, const std::string& prefix) {
-  if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return false;
-  for (std::size_t k = prefix.size(); k < name.size(); ++k)
-    if (!std::isdigit(static_cast<unsigned char>(name[k]))) return false;
-  return true;
-}
-
-bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
 }  // namespace
 
 void FileReplacement::RemoveLeftovers() const {
-  const std::string prefix = target_.filename().string() + ".~plx";
-  std::error_code ec;
-  for (const fs::path& file : plx_io::FilesStartingWith(target_.parent_path(), prefix, ec)) {
-    if (!IsPrefixAndNumber(file.filename().string(), prefix)) continue;
-    struct stat named {};
-    if (::lstat(file.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) continue;
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  // A save in progress holds its fresh file locked; only a file nobody
+  // holds, and still the one under the name, goes.
+  for (const fs::path& file : plx_io::NumberedEntries(target_.parent_path(), target_.filename().string() + ".~plx")) {
+    const int fd = plx_io::LockUnheldEntry(file, false);
     if (fd < 0) continue;
-    // A save in progress holds its fresh file locked; only a file nobody
-    // holds, and still the one under the name, goes.
-    struct stat opened {};
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && ::lstat(file.c_str(), &named) == 0 &&
-        SameFile(opened, named))
-      ::unlink(file.c_str());
+    ::unlink(file.c_str());
     ::close(fd);
   }
 }
@@ -122,10 +103,8 @@ int FileReplacement::OpenFresh(bool beforeExtension) {
       // descriptor keeps it after the caller closes the one returned. A
       // leftover sweep of another save may have taken the file in the instant
       // before the lock: then it is gone, and the next number is tried.
-      struct stat opened {}, named {};
       const int lock = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-      if (lock >= 0 && ::flock(lock, LOCK_EX) == 0 && ::fstat(fd, &opened) == 0 &&
-          ::lstat(candidate.c_str(), &named) == 0 && SameFile(opened, named)) {
+      if (lock >= 0 && ::flock(lock, LOCK_EX) == 0 && plx_io::IsEntryUnder(fd, candidate)) {
         fresh_ = candidate;
         lock_fd_ = lock;
         return fd;

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -70,11 +69,6 @@ void SyncFolder(const fs::path& folder) {
   ::close(fd);
 }
 
-bool IsNumber(const std::string& text) {
-  return !text.empty() &&
-         std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
-}
-
 bool MarkExists(int folder) { return ::faccessat(folder, FreshOutputFolder::kMark, F_OK, AT_SYMLINK_NOFOLLOW) == 0; }
 
 // Removes the folder's content, the mark last, then the folder.
@@ -94,18 +88,13 @@ void RemoveMarkedFolder(const fs::path& folder) {
   fs::remove(folder, removing);
 }
 
-// Removes the folder when it is marked, this user's, and nobody holds it.
+// Removes the folder when it is marked, this user's, and nobody holds it. A
+// run marks its folder only once it holds it, and removes the mark before it
+// lets go: a mark found under a lock nobody held is a leftover.
 void RemoveIfUnfinished(const fs::path& folder) {
-  struct stat named {};
-  if (::lstat(folder.c_str(), &named) != 0 || !S_ISDIR(named.st_mode) || named.st_uid != ::geteuid()) return;
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  const int fd = plx_io::LockUnheldEntry(folder, true);
   if (fd < 0) return;
-  // A run marks its folder only once it holds it, and removes the mark
-  // before it lets go: a mark found under a lock nobody held is a leftover.
-  struct stat opened {};
-  if (MarkExists(fd) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && MarkExists(fd) && ::fstat(fd, &opened) == 0 &&
-      ::lstat(folder.c_str(), &named) == 0 && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino)
-    RemoveMarkedFolder(folder);
+  if (MarkExists(fd)) RemoveMarkedFolder(folder);
   ::close(fd);
 }
 
@@ -167,9 +156,7 @@ bool FreshOutputFolder::Finish() {
 }
 
 void FreshOutputFolder::RemoveUnfinished(const fs::path& parent, const std::string& prefix) {
-  std::error_code ec;
-  for (const fs::path& entry : plx_io::FilesStartingWith(parent, prefix, ec))
-    if (IsNumber(entry.filename().string().substr(prefix.size()))) RemoveIfUnfinished(entry);
+  for (const fs::path& entry : plx_io::NumberedEntries(parent, prefix)) RemoveIfUnfinished(entry);
 }
 
 bool FreshOutputFolder::IsOpen(const fs::path& folder) {

@@ -51,20 +51,12 @@ bool LockByte(int fd, long long n, short type, bool wait, bool whole = false) {
   return result == 0;
 }
 
-// Whether `fd` is still the file under `path`: a lock taken on a file removed
-// meanwhile holds nothing.
-bool StillNamed(int fd, const fs::path& path) {
-  struct stat opened {}, named {};
-  return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
-         opened.st_ino == named.st_ino;
-}
-
 // The lock file goes once nobody holds any number in it: taken whole (which
 // no hold and no sweep lets happen) and still the file of its name. Every
 // user of the file checks its name after locking, so none keeps a lock on a
 // file removed here. Closes `fd`.
 void CloseAndRemoveIfUnused(int fd, const fs::path& path) {
-  if (LockByte(fd, 0, F_WRLCK, false, true) && StillNamed(fd, path)) ::unlink(path.c_str());
+  if (LockByte(fd, 0, F_WRLCK, false, true) && plx_io::IsEntryUnder(fd, path)) ::unlink(path.c_str());
   ::close(fd);
 }
 
@@ -79,7 +71,7 @@ int OpenAndLock(const fs::path& path, long long n, short type, bool wait) {
       ::close(fd);
       return -1;
     }
-    if (StillNamed(fd, path)) return fd;
+    if (plx_io::IsEntryUnder(fd, path)) return fd;
     ::close(fd);  // removed as this process opened it: open the new one
   }
   return -1;

@@ -21,6 +21,10 @@ constexpr int kMaxBackups = 1000;
 
 std::wstring BackupName(const std::wstring& name, int n) { return name + plx::FormatText(L"_bk%d", n); }
 
+std::wstring BackupError(const std::wstring& name, const std::wstring& backup) {
+  return plx::FormatText(L"Cannot create backup for file '%s' -> %s. Please check folder permissions.", name, backup);
+}
+
 // Whether something is under the name; true when that cannot be told.
 bool ExistsOrUnknown(const std::wstring& path) {
   try {
@@ -109,9 +113,7 @@ bool COutputFileSet::MoveExistingAside() {
       any = PathExists(item.name) || any;
     } catch (const fs::filesystem_error&) {
       // Unknown whether a file would be overwritten: do not write at all.
-      errors_.push_back(plx::FormatText(
-          L"Cannot create backup for file '%s' -> %s. Please check folder permissions.", item.name,
-          item.name + L"_bk1"));
+      errors_.push_back(BackupError(item.name, BackupName(item.name, 1)));
       return false;
     }
   }
@@ -146,8 +148,7 @@ int COutputFileSet::FirstFreeNumber(int from, int& blocking) {
         // A name that cannot even be examined (too long, say) holds nothing;
         // it cannot take a file that exists, though.
         if (!ExistsOrUnknown(item.name)) continue;
-        errors_.push_back(plx::FormatText(
-            L"Cannot create backup for file '%s' -> %s. Please check folder permissions.", item.name, candidate));
+        errors_.push_back(BackupError(item.name, candidate));
         return -1;
       }
       if (!free) blocking = i;
@@ -159,15 +160,12 @@ int COutputFileSet::FirstFreeNumber(int from, int& blocking) {
 
 bool COutputFileSet::MoveAllTo(int n, bool& taken) {
   taken = false;
-  WriteMove(L"", plx::FormatText(L"_bk%d", n));
+  WriteMove(L"", BackupName(L"", n));
   for (Item& item : entries_) {
     const Move moved = MoveEntry(item, n);
     if (moved == Move::kMoved || moved == Move::kGone) continue;
-    const std::wstring candidate = BackupName(item.name, n);
     taken = moved == Move::kTaken;
-    if (!taken)
-      errors_.push_back(plx::FormatText(
-          L"Cannot create backup for file '%s' -> %s. Please check folder permissions.", item.name, candidate));
+    if (!taken) errors_.push_back(BackupError(item.name, BackupName(item.name, n)));
     RevertBackups();
     CrossOutMove();
     return false;

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -39,30 +38,14 @@ struct CResultFileCommit::HeldFolder {
 
 namespace {
 
-bool SameEntry(int fd, const fs::path& path) {
-  struct stat opened {}, named {};
-  return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
-         opened.st_ino == named.st_ino;
-}
-
-bool IsNumber(const std::string& text) {
-  return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
-}
-
-// Removes the fresh folders of `target` ("<target>.~plx<n>") of this user
-// that no save holds: those of saves killed before their commit.
+// Removes the fresh folders of `target` ("<target>.~plx<n>") that no save
+// holds: those of saves killed before their commit.
 void RemoveUnheldFreshFolders(const fs::path& target) {
-  const std::string prefix = target.filename().string() + ".~plx";
-  std::error_code ec;
-  for (const fs::path& folder : plx_io::FilesStartingWith(target.parent_path(), prefix, ec)) {
-    struct stat named {};
-    if (!IsNumber(folder.filename().string().substr(prefix.size())) || ::lstat(folder.c_str(), &named) != 0 ||
-        !S_ISDIR(named.st_mode) || named.st_uid != ::geteuid())
-      continue;
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  for (const fs::path& folder : plx_io::NumberedEntries(target.parent_path(), target.filename().string() + ".~plx")) {
+    const int fd = plx_io::LockUnheldEntry(folder, true);
     if (fd < 0) continue;
-    std::error_code removing;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && SameEntry(fd, folder)) fs::remove_all(folder, removing);
+    std::error_code ec;
+    fs::remove_all(folder, ec);
     ::close(fd);
   }
 }
@@ -120,7 +103,7 @@ std::wstring CResultFileCommit::OpenFolder(const std::wstring& target) {
     // A file system without such locks leaves the folder unheld (and no
     // sweep can take it either).
     if (::flock(folder->fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) continue;
-    if (!SameEntry(folder->fd, folder->fresh)) continue;
+    if (!plx_io::IsEntryUnder(folder->fd, folder->fresh)) continue;
     const std::wstring fresh = WidenString(folder->fresh.u8string());
     folders_.push_back(std::move(folder));
     return fresh;
