@@ -24,6 +24,7 @@
 #include "files/CTable_Similarity.h"
 #include "support/FileSizeLimit.h"
 #include "support/RecordingLog.h"
+#include "support/SystemCallHooks.h"
 
 namespace fs = std::filesystem;
 
@@ -204,6 +205,29 @@ TEST_F(KernelMetrics, AOneClassKernelHasNoDiversityAndTheDiagonalSimilarity) {
   ASSERT_EQ(RunEngine(), std::vector<std::wstring>{});
   for (double v : plxtest::ReadFloatGrid(Out() / "mwk_1" / "kdi.asc")) EXPECT_EQ(v, 0.0);
   for (double v : plxtest::ReadFloatGrid(Out() / "mwk_1" / "ksim.asc")) EXPECT_NEAR(v, 0.8, 1e-6);
+}
+
+// The grids go straight into the run's new folder, which reaches the disk
+// with one flush when the run is done: every grid is there at that flush,
+// and the folder's unfinished mark goes only after it.
+TEST_F(KernelMetrics, TheGridsReachTheDiskWithOneFlushWhenTheRunIsDone) {
+  const fs::path map = WriteGrid("one.asc", {5, 5, 5, 5}, 2);
+  auto model = KernelRunModel(9, TextGridLine(map.wstring(), 2, 2), {metric::xKSIMI, metric::xKDIVI});
+  model->SetNumeric(numeric::UNIPOINTS_BANDWIDTH, 25);
+  model->SetString(text::pclTABLE_PATH_SIMILARITY,
+                   plxtest::WriteSquareTable(dir_.path() / "s.ksq", {5}, {{0.8}}).wstring());
+  const fs::path folder = Out() / "mwk_1";
+  std::vector<std::vector<std::string>> atFlush;
+  {
+    plxtest::ScopedSyncfsHook flushes([&](int fd) {
+      atFlush.push_back(plxtest::FileNames(folder));
+      return plxtest::SystemSyncfs(fd);
+    });
+    ASSERT_EQ(RunEngine(), std::vector<std::wstring>{});
+  }
+  ASSERT_EQ(atFlush.size(), 1u);
+  EXPECT_EQ(atFlush[0], (std::vector<std::string>{"kdi.asc", "ksim.asc", plx::FreshOutputFolder::kMark}));
+  EXPECT_EQ(plxtest::FileNames(folder), (std::vector<std::string>{"kdi.asc", "ksim.asc"}));
 }
 
 // ------------------------------------------------------------ sample cells
