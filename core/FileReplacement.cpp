@@ -61,16 +61,24 @@ bool FileReplacement::Prepare(const std::wstring& path) {
   if (plx_io::HoldsNul(path)) return false;
   target_ = fs::path(NarrowString(path));
   if (target_.empty() || !FollowLinks(&target_)) return false;
-  replacing_ = ::stat(target_.c_str(), &old_) == 0;
-  if (replacing_) {
+  // Another save may move the file away while it is looked at (saves of one
+  // base move each other's files aside): one gone meanwhile is looked for
+  // again, not taken for one this process may not write.
+  for (int look = 0; look < 100; ++look) {
+    replacing_ = ::stat(target_.c_str(), &old_) == 0;
+    if (!replacing_) {
+      if (errno != ENOENT) return false;
+      direct_ = FreshOutputFolder::IsOpen(target_.parent_path());
+      return true;
+    }
     // Only a file is replaced, and only one this process may write: the
     // rename would pass over a read-only mark, and a folder or a device must
     // not be swapped for a file.
-    return S_ISREG(old_.st_mode) && ::access(target_.c_str(), W_OK) == 0;
+    if (!S_ISREG(old_.st_mode)) return false;
+    if (::access(target_.c_str(), W_OK) == 0) return true;
+    if (errno != ENOENT) return false;
   }
-  if (errno != ENOENT) return false;
-  direct_ = FreshOutputFolder::IsOpen(target_.parent_path());
-  return true;
+  return false;
 }
 
 int FileReplacement::OpenFresh(bool beforeExtension) {

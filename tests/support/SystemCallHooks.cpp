@@ -14,6 +14,7 @@ namespace {
 std::mutex g_mutex;
 ScopedRenameHook::Hook g_rename;
 ScopedSyncfsHook::Hook g_syncfs;
+ScopedAccessHook::Hook g_access;
 
 template <typename Hook>
 Hook Current(const Hook& hook) {
@@ -28,6 +29,10 @@ int SystemRenameNoReplace(int fromFolder, const char* from, int toFolder, const 
 }
 
 int SystemSyncfs(int fd) { return static_cast<int>(::syscall(SYS_syncfs, fd)); }
+
+int SystemAccess(const char* path, int mode) {
+  return static_cast<int>(::syscall(SYS_faccessat, AT_FDCWD, path, mode));
+}
 
 ScopedRenameHook::ScopedRenameHook(Hook hook) {
   std::lock_guard<std::mutex> lock(g_mutex);
@@ -49,6 +54,16 @@ ScopedSyncfsHook::~ScopedSyncfsHook() {
   g_syncfs = nullptr;
 }
 
+ScopedAccessHook::ScopedAccessHook(Hook hook) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_access = std::move(hook);
+}
+
+ScopedAccessHook::~ScopedAccessHook() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_access = nullptr;
+}
+
 }  // namespace plxtest
 
 // The program's own definitions take the place of the C library's.
@@ -61,4 +76,9 @@ extern "C" int renameat2(int fromFolder, const char* from, int toFolder, const c
 extern "C" int syncfs(int fd) noexcept {
   const auto hook = plxtest::Current(plxtest::g_syncfs);
   return hook ? hook(fd) : plxtest::SystemSyncfs(fd);
+}
+
+extern "C" int access(const char* path, int mode) noexcept {
+  const auto hook = plxtest::Current(plxtest::g_access);
+  return hook ? hook(path, mode) : plxtest::SystemAccess(path, mode);
 }

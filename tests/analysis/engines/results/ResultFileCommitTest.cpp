@@ -177,6 +177,13 @@ TEST_F(ResultFileSave, TwoSavesRacingUnderOneBaseLoseNothing) {
   }
 }
 
+// The level-2 lines of the log, one after the other.
+std::wstring ErrorLines() {
+  std::wstring lines;
+  for (const std::wstring& line : TestLog().Texts(2)) lines += line + L" | ";
+  return lines;
+}
+
 // An engine that computed the patch, class and landscape levels.
 class ThreeLevelEngine : public PatchAndLandscapeEngine {
  public:
@@ -194,6 +201,7 @@ TEST_F(ResultFileSave, FourSavesRacingInThreadsLeaveEachSetWholeUnderOneName) {
     SCOPED_TRACE(round);
     for (const auto& entry : fs::directory_iterator(dir_.path())) fs::remove_all(entry.path());
     WriteEarlierResults();
+    TestLog().Clear();
     std::atomic<int> ready{0};
     bool saved[kSavers] = {};
     auto saver = [&](int k) {
@@ -210,7 +218,8 @@ TEST_F(ResultFileSave, FourSavesRacingInThreadsLeaveEachSetWholeUnderOneName) {
     std::vector<std::thread> threads;
     for (int k = 0; k < kSavers; ++k) threads.emplace_back(saver, k);
     for (auto& thread : threads) thread.join();
-    for (int k = 0; k < kSavers; ++k) EXPECT_TRUE(saved[k]) << labels[static_cast<std::size_t>(k + 1)];
+    for (int k = 0; k < kSavers; ++k)
+      EXPECT_TRUE(saved[k]) << labels[static_cast<std::size_t>(k + 1)] << ": " << NarrowString(ErrorLines());
     const plxtest::SaveSets sets = plxtest::ReadSaveSets(dir_.path(), "res", labels);
     EXPECT_TRUE(plxtest::OneSaveUnderEachName(sets));
     EXPECT_TRUE(plxtest::WholeUnderOneName(sets, "earlier", {"patch", "class", "land", "adj"}));
