@@ -76,14 +76,20 @@ CBatchEntry::CBatchEntry(const wchar_t* line) {
     if (IsX(fields[4])) columns = 0;
     else ok = Convert(fields[4], columns);
   }
-  if (ok) ok = Convert(fields[2], background) && Magnitude(background);
+  if (ok) {
+    ok = Convert(fields[2], background);
+    backgroundWasNegative = ok && background < 0;
+    ok = ok && Magnitude(background);
+  }
   if (ok && n == 8) {
     if (IsX(fields[6])) {
       noData = 0;
       noDataIsX = true;
     } else {
       ok = Convert(fields[6], noData);
-      noData = NoDataMagnitude(noData);
+      const std::int32_t magnitude = NoDataMagnitude(noData);
+      noDataWasNegative = ok && magnitude != noData;
+      noData = magnitude;
     }
   }
   if (ok && n >= 7) ok = Convert(fields[5], band);

@@ -1,9 +1,15 @@
 #include "core/CBatchLiner.h"
 
+#include <climits>
 #include <locale>
 
 #include <boost/format.hpp>
 #include "core/CBatchEntry.h"
+#include "core/CLayer_INFO.h"
+#include "core/Format.h"
+#include "core/ICensus.h"
+#include "core/ILayer_INT32.h"
+#include "core/ILog.h"
 
 namespace plx {
 
@@ -16,6 +22,68 @@ std::wstring Classic(const wchar_t* pattern, const Args&... args) {
   (f % ... % args);
   return f.str();
 }
+
+std::int64_t Magnitude(std::int32_t v) { return v < 0 ? -static_cast<std::int64_t>(v) : v; }
+
+// The nodata value a line's "x" gives the description: the dataset's own, or
+// the driver's default when the dataset declares none.
+std::int32_t NoDataOfX(plx_io::IIODrv& driver, const std::wstring& path) {
+  return driver.DeclaredNoData(path).value_or(driver.NewLayerInfoINT32()->GetNoDataValue());
+}
+
+// A number in the line is what the user asked for, also where the band
+// declares another: the line's value stands, and the log names both. Values of
+// one magnitude are one nodata value to the census: the band's stays.
+void KeepLineNoData(ILayer_INFO<int>& info, std::int32_t line) {
+  const std::int32_t declared = info.GetNoDataValue();
+  if (Magnitude(declared) == Magnitude(line)) return;
+  Log(LOG_WARNING, FormatText(L"The nodata value %d of the batch line is used for %s, in place of the value %d its "
+                              L"band declares.",
+                              line, std::wstring(info.GetNameExternal()), declared));
+  info.SetNoDataValue(line);
+}
+
+// The cells that hold the non-negative class `value` in the raster the
+// description names: read through a copy whose background is that value and
+// whose nodata value no class can have, they are its background cells inside
+// the landscape. -1 when it cannot be loaded (the loader says why).
+std::int64_t CountClassCells(plx_io::IIODrv& driver, const ILayer_INFO<int>& info, std::int32_t value) {
+  auto probe = CopyLayerInfoINT32(&info, false);
+  probe->SetNoDataValue(INT_MIN);
+  probe->SetBackgroundValue(value);
+  auto layer = driver.LoadLayer(probe, nullptr);
+  if (!layer) return -1;
+  return layer->GetCensus()->GetRecord(2).insideCount;
+}
+
+// Logs, for a background or nodata value written with a minus sign, the class
+// that the value's magnitude turns into background or nodata, when the map
+// holds that class (and the band does not declare that nodata value itself).
+void ReportLostSigns(const CBatchEntry& entry, plx_io::IIODrv& driver, const ILayer_INFO<int>& info) {
+  struct Lost {
+    bool negative;
+    std::int32_t value;
+    const wchar_t* what;
+  };
+  const auto declared = entry.noDataWasNegative ? driver.DeclaredNoData(entry.path) : std::nullopt;
+  const bool declaredAlike = declared && Magnitude(*declared) == entry.noData;
+  const Lost lost[] = {
+      {entry.backgroundWasNegative, entry.background, L"background"},
+      {entry.noDataWasNegative && entry.fieldCount == 8 && !declaredAlike, entry.noData, L"nodata"},
+  };
+  if (!lost[0].negative && !lost[1].negative) return;
+  if (!driver.RasterRefusals(info).empty()) return;  // never analysed: its loader says why
+  for (const Lost& l : lost) {
+    if (!l.negative) continue;
+    const std::int64_t cells = CountClassCells(driver, info, l.value);
+    if (cells <= 0) continue;
+    Log(LOG_WARNING, FormatText(L"The %s value -%d of the batch line for %s is taken as %d (a batch line's values lose "
+                                L"their sign): class %d is %s in the map (cells: %d).",
+                                l.what, l.value, std::wstring(info.GetNameExternal()), l.value, l.value, l.what,
+                                cells));
+  }
+}
+
 }  // namespace
 
 std::shared_ptr<ILayer_INFO<int>> CBatchLiner::LayerInfoFromLine(const CBatchEntry& entry) {
@@ -43,6 +111,8 @@ std::shared_ptr<ILayer_INFO<int>> CBatchLiner::LayerInfoFromLine(const CBatchEnt
   if (entry.fieldCount == 8 && !nodataFromDataset) info->SetNoDataValue(entry.noData);
   info->SetAllowClassZero(true);
   driver->ReadAttributes(info);
+  if (entry.fieldCount == 8 && !entry.noDataIsX && driver->ReadsNoData()) KeepLineNoData(*info, entry.noData);
+  ReportLostSigns(entry, *driver, *info);
   return info;
 }
 
@@ -52,7 +122,11 @@ std::wstring CBatchLiner::LineFromLayerInfo(std::shared_ptr<ILayer_INFO<int>> in
   const std::wstring cell = driver->ReadsCellSize() ? L"x" : Classic(L"%.4f", info->GetCellSize());
   const std::wstring rows = driver->ReadsRows() ? L"x" : Classic(L"%d", info->GetRowCount());
   const std::wstring cols = driver->ReadsColumns() ? L"x" : Classic(L"%d", info->GetColCount());
-  const std::wstring nodata = driver->ReadsNoData() ? L"x" : Classic(L"%d", info->GetNoDataValue());
+  // "x" only where it reads back as the value the description holds: a value
+  // the user set (for a dataset that declares none, or another) is written.
+  const bool nodataAsX =
+      driver->ReadsNoData() && NoDataOfX(*driver, info->GetNameExternal()) == info->GetNoDataValue();
+  const std::wstring nodata = nodataAsX ? L"x" : Classic(L"%d", info->GetNoDataValue());
   return Classic(L"%s, %s, %d, %s, %s, %d, %s, %s", info->GetNameExternal(), cell, info->GetBackgroundValue(),
                     rows, cols, info->GetBand(), nodata, driver->GetFormatId());
 }

@@ -11,6 +11,11 @@ namespace plx {
 
 namespace {
 constexpr std::int64_t kMax32 = std::numeric_limits<std::int32_t>::max();
+// A nodata cell is background outside the landscape, whatever the background
+// value: coded by the background's index, never by its value. The value -0 of
+// a background of 0 has no sign, and would put every nodata cell inside the
+// landscape (counted in its total area).
+constexpr std::int32_t kBackgroundIndex = 2;
 }  // namespace
 
 CCensus::CCensus(std::uint64_t maxClasses, std::int32_t noData, std::int32_t background)
@@ -173,13 +178,16 @@ void CCensus::DecodeRow(const std::int32_t* codes, std::int64_t n, std::int32_t*
 }
 
 bool CCensus::EncodeRow(const std::int32_t* values, std::int64_t n, std::int64_t noDataMagnitude,
-                        std::int64_t backgroundMagnitude, std::int32_t* codes) {
+                        std::int32_t* codes) {
   if (maxClasses_ != 0) {
     // A class limit has to be checked after every cell: the generic path.
     for (std::int64_t i = 0; i < n; ++i) {
-      std::int64_t v = values[i];
-      if ((v < 0 ? -v : v) == noDataMagnitude) v = -backgroundMagnitude;
+      const std::int64_t v = values[i];
       const std::int64_t m = v < 0 ? -v : v;
+      if (m == noDataMagnitude) {
+        codes[i] = EncodeCoded(-kBackgroundIndex);
+        continue;
+      }
       if (m > kMax32 && static_cast<std::uint64_t>(m) != noDataKey_) {
         LogOutOfRange(v);
         return false;
@@ -196,11 +204,13 @@ bool CCensus::EncodeRow(const std::int32_t* values, std::int64_t n, std::int64_t
   std::int64_t lastLarge = -1;
   std::int32_t lastLargeIndex = 0;
   for (std::int64_t i = 0; i < n; ++i) {
-    std::int64_t v = values[i];
-    std::int64_t m = v < 0 ? -v : v;
+    const std::int64_t v = values[i];
+    const std::int64_t m = v < 0 ? -v : v;
     if (m == noDataMagnitude) {
-      v = -backgroundMagnitude;
-      m = backgroundMagnitude;
+      ++records_[kBackgroundIndex].outsideCount;
+      codes[i] = -kBackgroundIndex;
+      ++counted;
+      continue;
     }
     std::int32_t index;
     if (static_cast<std::uint64_t>(m) < directSize && (index = direct[m]) != 0) {

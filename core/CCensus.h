@@ -51,12 +51,13 @@ class CCensus : public ICensus {
   std::shared_ptr<CCensus> CloneCensus() const { return std::make_shared<CCensus>(*this); }
 
   // Encodes n class values into codes (Encode with coded false for each),
-  // first turning every value whose magnitude equals noDataMagnitude into
-  // -backgroundMagnitude. A value whose magnitude does not fit 32 bits (and is
-  // not the nodata value) is logged at level 2 ("Cell value out of range: %d")
-  // and ends the row with false; the cells before it are stored and counted.
-  bool EncodeRow(const std::int32_t* values, std::int64_t n, std::int64_t noDataMagnitude,
-                 std::int64_t backgroundMagnitude, std::int32_t* codes);
+  // but every value whose magnitude equals noDataMagnitude becomes -2 and is
+  // counted as a background cell outside the landscape, whatever the
+  // background value (also 0, whose negation is no outside code). A value
+  // whose magnitude does not fit 32 bits (and is not the nodata value) is
+  // logged at level 2 ("Cell value out of range: %d") and ends the row with
+  // false; the cells before it are stored and counted.
+  bool EncodeRow(const std::int32_t* values, std::int64_t n, std::int64_t noDataMagnitude, std::int32_t* codes);
   // Counts n existing codes (Encode with coded true for each).
   void CountCodes(const std::int32_t* codes, std::int64_t n);
   // Decodes n codes into class values.

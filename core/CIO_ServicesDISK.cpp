@@ -127,6 +127,11 @@ std::shared_ptr<ILayer_INT32> CIO_ServicesDISK::LoadLayer(std::shared_ptr<ILayer
   return driver->LoadLayer(info, GetSession());
 }
 
+MessageList CIO_ServicesDISK::RasterRefusals(const ILayer_INFO<int>& info) {
+  auto driver = registry_->FindByGUID(info.GetDriverId());
+  return driver ? driver->RasterRefusals(info) : MessageList();
+}
+
 namespace {
 // The driver of the description (none: logged, empty) and the path a save
 // goes to: `path`, or the description's own path when `path` is empty.

@@ -74,8 +74,7 @@ CLayer_INT32MEM::~CLayer_INT32MEM() {
 
 bool CLayer_INT32MEM::SetRow(int row, const std::int32_t* values) {
   const std::int64_t nd = Magnitude64(info_->GetNoDataValue());
-  const std::int64_t bg = Magnitude64(info_->GetBackgroundValue());
-  return census_->EncodeRow(values, geo_.cols, nd, bg, rowTable_[row] + geo_.border);
+  return census_->EncodeRow(values, geo_.cols, nd, rowTable_[row] + geo_.border);
 }
 
 void CLayer_INT32MEM::GetRow(int row, std::int32_t* out) {

@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/ILayer_INFO.h"
+#include "core/MessageList.h"
 
 namespace plx {
 class ILayer_INT32;
@@ -48,6 +50,16 @@ class IIODrv {
   virtual std::wstring Browse(std::shared_ptr<plx::IUI> ui) = 0;
   // Fills the description, in place, with what the dataset says of itself.
   virtual std::shared_ptr<plx::ILayer_INFO<int>> ReadAttributes(std::shared_ptr<plx::ILayer_INFO<int>> info) = 0;
+  // The nodata value ReadAttributes takes from the dataset at path; none when
+  // the driver reads no nodata, the dataset declares none with an integer
+  // form, or it cannot be opened. Logs nothing.
+  virtual std::optional<std::int32_t> DeclaredNoData(const std::wstring& path) = 0;
+  // What would make loading refuse the raster the description names, found
+  // without reading its cells (the GDAL drivers: a coordinate system not in
+  // metres, cells that are not north-up squares), as level-2 entries with the
+  // texts loading logs. Empty when nothing is found, also for a file that
+  // cannot be opened (loading says why). Logs nothing.
+  virtual MessageList RasterRefusals(const plx::ILayer_INFO<int>& info) = 0;
 
   virtual bool SaveINT32ToOwnPath(std::shared_ptr<plx::ILayer_INT32> layer, std::int32_t mode) = 0;
   virtual bool SaveFLT32ToOwnPath(std::shared_ptr<plx::ILayer_FLT32> layer, std::int32_t mode) = 0;

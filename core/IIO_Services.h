@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/ILayer_INFO.h"
+#include "core/MessageList.h"
 
 namespace plx_io {
 class IInputPallette_INT32;
@@ -33,6 +34,10 @@ class IIO_Services {
                                           const ILayer_INFO<int>* info = nullptr) = 0;
   // Empty after the reason was logged.
   virtual std::shared_ptr<ILayer_INT32> LoadLayer(std::shared_ptr<ILayer_INFO<int>> info) = 0;
+  // What would make LoadLayer refuse the raster, found without reading its
+  // cells: the description's driver's RasterRefusals (level-2 entries naming
+  // the file); empty for a description of no registered driver. Logs nothing.
+  virtual MessageList RasterRefusals(const ILayer_INFO<int>& info) = 0;
   // 1 success, 10 failure; an empty path means the layer's own path.
   virtual int SaveLayerINT32(std::shared_ptr<ILayer_INT32> layer, const std::wstring& path) = 0;
   virtual int SaveLayerFLT32(std::shared_ptr<ILayer_FLT32> layer, const std::wstring& path) = 0;

@@ -1,19 +1,23 @@
 #include "core/MemoryStatus.h"
 
+#include <algorithm>
 #include <fstream>
-#include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
 
+#include "core/AddressSpace.h"
+#include "core/CgroupMemory.h"
+#include "core/SourceHook.h"
+#include "core/WorkerThreads.h"
 #include "core/plx_exception.h"
 
 namespace plx {
 
 namespace {
 
-std::mutex g_sourceMutex;
-MemoryStatusSource g_source;
+SourceHook<MemoryStatus> g_source;
 
 // The value of one "Key:   1234 kB" line in bytes; false when the key is
 // missing or its value is no whole number of kilobytes.
@@ -32,6 +36,31 @@ bool ReadKilobytes(const std::string& text, const std::string& key, std::uint64_
   return false;
 }
 
+// The machine's figures: the installed source's, else /proc/meminfo's.
+MemoryStatus ReadMachineMemory() {
+  MemoryStatus status;
+  if (g_source.Read(status)) return status;
+  std::ifstream in("/proc/meminfo");
+  std::stringstream text;
+  text << in.rdbuf();
+  if (!in.is_open() || !ParseMemInfo(text.str(), status))
+    throw plx_exception(L"System error: ", L"cannot read the physical memory figures from /proc/meminfo.");
+  return status;
+}
+
+// Holds the figures to a limit of `limit` bytes with `left` bytes left below it.
+void HoldTo(MemoryStatus& status, std::uint64_t limit, std::uint64_t left) {
+  status.total = std::min(status.total, limit);
+  status.available = std::min({status.available, left, status.total});
+}
+
+// The address space left for allocations once the worker threads have
+// mapped theirs.
+std::uint64_t AddressSpaceLeft(const AddressSpace& space) {
+  const std::uint64_t taken = space.used + std::min(WorkerThreadsAddressSpace(), UINT64_MAX - space.used);
+  return taken < space.limit ? space.limit - taken : 0;
+}
+
 }  // namespace
 
 bool ParseMemInfo(const std::string& text, MemoryStatus& status) {
@@ -43,23 +72,13 @@ bool ParseMemInfo(const std::string& text, MemoryStatus& status) {
 }
 
 MemoryStatus GetMemoryStatus() {
-  {
-    std::lock_guard<std::mutex> lock(g_sourceMutex);
-    if (g_source) return g_source();
-  }
-  std::ifstream in("/proc/meminfo");
-  std::stringstream text;
-  text << in.rdbuf();
-  MemoryStatus status;
-  if (!in.is_open() || !ParseMemInfo(text.str(), status))
-    throw plx_exception(L"System error: ", L"cannot read the physical memory figures from /proc/meminfo.");
+  MemoryStatus status = ReadMachineMemory();
+  if (const std::optional<CgroupMemory> group = ReadCgroupMemory()) HoldTo(status, group->limit, group->available);
+  const AddressSpace space = ReadAddressSpace();
+  if (space.limit != UINT64_MAX) HoldTo(status, space.limit, AddressSpaceLeft(space));
   return status;
 }
 
-MemoryStatusSource SetMemoryStatusSource(MemoryStatusSource source) {
-  std::lock_guard<std::mutex> lock(g_sourceMutex);
-  std::swap(g_source, source);
-  return source;
-}
+MemoryStatusSource SetMemoryStatusSource(MemoryStatusSource source) { return g_source.Swap(std::move(source)); }
 
 }  // namespace plx

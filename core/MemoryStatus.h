@@ -1,12 +1,19 @@
 #pragma once
-// The machine's physical memory as the operating system reports it at the
-// moment of the call. The moving-window analysis sizes its passes from it:
-// every output grid is a float grid of the whole landscape, and all of them
-// together may not fit.
+// The memory a run can have at the moment of the call. The memory plans size
+// their work from it: the moving window's passes, the kernel metrics' workers,
+// the result sets a sampled run keeps and the whole-landscape analysis.
 //
-// On Linux the figures come from /proc/meminfo (MemTotal, MemAvailable); tests
-// install a source of their own, so that a small map can be made to need
-// several passes.
+// On Linux the machine's figures come from /proc/meminfo (MemTotal,
+// MemAvailable). The process may be held to less: by the memory limit of its
+// control group (CgroupMemory.h), past which the kernel kills it, and by an
+// address-space limit (AddressSpace.h), past which allocations and new
+// threads fail. Each limit caps the total, and the room left below it caps
+// the available memory; under an address-space limit the room the worker
+// threads may still map is counted out of it (WorkerThreadsAddressSpace).
+//
+// Tests install a source of /proc/meminfo's figures of their own, so that a
+// small map can be made to need several passes, and sources of the two
+// limits (CgroupMemory.h, AddressSpace.h).
 
 #include <cstdint>
 #include <functional>
@@ -15,19 +22,21 @@
 namespace plx {
 
 struct MemoryStatus {
-  std::uint64_t total = 0;      // bytes of physical memory
-  std::uint64_t available = 0;  // bytes that new allocations can take without swapping
+  std::uint64_t total = 0;      // bytes of physical memory the process may have
+  std::uint64_t available = 0;  // bytes that new allocations can take without swapping or being killed
 };
 
-// The current figures: those of the installed source, else /proc/meminfo's.
-// Throws plx_exception ("System error: ...") when /proc/meminfo cannot be
-// read or lacks MemTotal or MemAvailable; it never guesses.
+// The current figures: those of the installed source, else /proc/meminfo's,
+// held to the control group's and the address-space limits. Throws
+// plx_exception ("System error: ...") when /proc/meminfo cannot be read or
+// lacks MemTotal or MemAvailable; it never guesses.
 MemoryStatus GetMemoryStatus();
 
 using MemoryStatusSource = std::function<MemoryStatus()>;
 
-// Installs a source of figures (an empty one restores /proc/meminfo) and
-// returns the source it replaces. Not for use while a run asks.
+// Installs a source of the machine's figures in place of /proc/meminfo (an
+// empty one restores it) and returns the source it replaces; the limits still
+// hold its figures down. Not for use while a run asks.
 MemoryStatusSource SetMemoryStatusSource(MemoryStatusSource source);
 
 // Reads the two figures from the text of /proc/meminfo; false when either is

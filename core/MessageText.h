@@ -1,5 +1,5 @@
 #pragma once
-// Numbered message texts shared by several subsystems.
+// Numbered message texts shared by several layers.
 
 #include <cstdint>
 #include <string>

@@ -1,5 +1,5 @@
 #pragma once
-// Constants shared by every subsystem: log levels, metric levels, analysis
+// Constants shared by every layer: log levels, metric levels, analysis
 // types and the status codes of loaders, savers and parameter sets.
 
 #include <cstdint>

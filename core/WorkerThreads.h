@@ -8,6 +8,8 @@
 // a run's output is the same to the byte: parallel code combines its partial
 // results in a fixed order, never in the order threads finish.
 
+#include <cstdint>
+#include <exception>
 #include <utility>
 
 #include <tbb/task_arena.h>
@@ -18,6 +20,22 @@ namespace plx {
 // machine's hardware threads (at least 1). Read anew at every call, so a
 // change of the variable takes effect at the next run.
 int WorkerThreadCount();
+
+// The address space that the run's worker threads may still map besides the
+// memory they use, in bytes: each thread but the calling one (which runs
+// already) a stack and a heap of its own from the C library's allocator,
+// reserved whole when the thread starts, and one heap more that the
+// allocator holds for a moment while it makes one (0 for a run of one
+// thread). It counts against an address-space limit (ulimit -v) only;
+// workers that run already are counted again, which errs on the safe side.
+// It bounds what they map in a program that holds a WorkerThreadsBound.
+std::uint64_t WorkerThreadsAddressSpace();
+
+// True when `e` is oneTBB's report of a worker thread it could not start, a
+// std::runtime_error whose text begins "pthread_create has failed" (its only
+// sign): under an address-space limit the thread's stack found no room, a
+// shortage of memory like a failed allocation.
+bool IsThreadStartFailure(const std::exception& e);
 
 // Runs `work` in a task arena of WorkerThreadCount() threads (the calling
 // thread among them) and returns its result; every parallel loop that `work`

@@ -8,6 +8,7 @@
 #include "core/FilePath.h"
 #include "core/FolderLock.h"
 #include "core/Format.h"
+#include "core/OutputFolder.h"
 #include "core/PathText.h"
 #include "core/TextUtil.h"
 
@@ -82,7 +83,8 @@ std::wstring StripResultExtension(const std::wstring& path) {
 
 COutputFileSet::COutputFileSet(const std::wstring& basePath)
     : base_path_(StripResultExtension(NormalizeSeparators(basePath))) {
-  const std::wstring folder = ParentPathText(base_path_);
+  // A bare name is a file of the current folder.
+  const std::wstring folder = plx::OutputFolderOf(base_path_);
   bool folderExists = false;
   try {
     folderExists = PathExists(folder);

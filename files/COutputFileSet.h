@@ -1,9 +1,10 @@
 #pragma once
 // The result file names of one base path (cell, patch, class, land, pid, adj),
-// the check that their folder exists, and the moving aside of earlier result
-// files under "_bk<n>" names before new ones are written. The files under the
-// base name are one save's, and they move aside together, under one number:
-// a set of files under one name is always one run's.
+// the check that their folder exists (the current folder for a bare name),
+// and the moving aside of earlier result files under "_bk<n>" names before
+// new ones are written. The files under the base name are one save's, and
+// they move aside together, under one number: a set of files under one name
+// is always one run's.
 //
 // Path texts accept both "/" and "\" as separators (stored paths may come from
 // other systems); a backslash is taken as "/".

@@ -3,6 +3,8 @@
 // lines, an empty line, then the points as "[id : row : column]", seven to a
 // line. Readers skip empty and "#" lines anywhere and join the remaining lines
 // without a separator, so a point, or a number, may run on over a line break.
+// A line holding text that is not a point is named and skipped with the
+// points on it, so one mistyped line does not cost the whole table.
 
 #include <vector>
 
@@ -19,9 +21,6 @@ class CPointTable : public IPointTable {
   const PointRecord& At(std::int32_t index) const override { return points_[static_cast<std::size_t>(index)]; }
 
  private:
-  // Keeps the first point of every id, then of every position.
-  void DropRepeats();
-
   std::vector<PointRecord> points_;
 };
 

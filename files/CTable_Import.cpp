@@ -5,6 +5,7 @@
 
 #include "core/Format.h"
 #include "core/ILog.h"
+#include "core/LogOncePerRun.h"
 #include "core/MessageList.h"
 #include "core/MessageText.h"
 #include "core/PlxConstants.h"
@@ -183,16 +184,17 @@ bool CTable_Import::CheckValues(const std::wstring& path, const ClassTableValues
         return false;
       }
       if (values.range == ClassTableValues::OUTSIDE_UNIT_WARNED && !warned && (v < 0 || v > 1)) {
-        Log(LOG_WARNING, FormatText(L"%s file '%s' holds values outside 0 to 1, the first in %s (%s); they "
-                                    L"are used as they are.",
-                                    values.table, path, at(r, c), FormatTableNumber(v)));
+        // A table's own content: said once in a run, not for every raster.
+        LogOncePerRun(LOG_WARNING, FormatText(L"%s file '%s' holds values outside 0 to 1, the first in %s (%s); "
+                                              L"they are used as they are.",
+                                              values.table, path, at(r, c), FormatTableNumber(v)));
         warned = true;
       }
       // Stored tables may hold negative depths: such a depth erodes nothing.
       if (values.range == ClassTableValues::NEGATIVE_WARNED && !warned && v < 0) {
-        Log(LOG_WARNING, FormatText(L"%s file '%s' holds negative values, the first in %s (%s); a negative "
-                                    L"depth erodes nothing, as 0 does.",
-                                    values.table, path, at(r, c), FormatTableNumber(v)));
+        LogOncePerRun(LOG_WARNING, FormatText(L"%s file '%s' holds negative values, the first in %s (%s); a "
+                                              L"negative depth erodes nothing, as 0 does.",
+                                              values.table, path, at(r, c), FormatTableNumber(v)));
         warned = true;
       }
     }

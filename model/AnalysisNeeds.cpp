@@ -105,6 +105,11 @@ void AddParameterNeeds(IModel_CAT& model, AnalysisNeeds& needs) {
   needs.needsEdgeDepthTable = needs.needsCoreArea;
   needs.needsEdgeContrastTable = needs.needsEdgeContrast || kernelContrast;
   needs.needsSimilarityTable = needs.needsSimilarity || kernelSimilarity;
+  needs.needsSourceProbabilityTable = needs.kernelMetrics && model.IsMetricSelected(metric::xCONDUCTANCE, 0) &&
+                                      model.IsOptionSet(option::xUSE_SOURCE_PROBABILITY_TABLE, 0);
+  needs.needsResistanceTable = needs.kernelMetrics &&
+                               model.GetNumericIntValue(numeric::UNIPOINTS_KERNEL_TYPE, 0) != 0 &&
+                               model.IsOptionSet(option::xUSE_RESISTANCE_TABLE, 0);
   // Proximity and similarity, at any level computed, search their
   // neighbourhood within the radius.
   needs.needsSearchRadius = SelectsMetricsOf(model, MetricGroup::kProximity, p, c, l) || needs.needsSimilarity;

@@ -33,6 +33,11 @@ struct AnalysisNeeds {
   bool needsEdgeDepthTable = false;
   bool needsEdgeContrastTable = false;
   bool needsSimilarityTable = false;
+  // The kernel metrics' tables: source probabilities serve conductance only,
+  // when they are to come from a table; resistances serve every kernel metric
+  // of a kernel type with resistance, when they are to come from a table.
+  bool needsSourceProbabilityTable = false;
+  bool needsResistanceTable = false;
   bool needsSearchRadius = false;
   bool needsThresholdDistance = false;
   bool needsMaxClassNumber = false;

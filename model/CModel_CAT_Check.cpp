@@ -2,11 +2,18 @@
 // model cannot run, then one closing line.
 
 #include <cmath>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "core/Format.h"
+#include "core/IIO_Services.h"
+#include "core/ILayer_INFO.h"
 #include "core/ILog.h"
+#include "core/ISession.h"
 #include "core/MessageText.h"
+#include "core/OutputFolder.h"
+#include "core/PlxConstants.h"
 #include "model/AnalysisNeeds.h"
 #include "model/CModel_CAT.h"
 #include "model/PlxIds.h"
@@ -40,33 +47,99 @@ const unsigned kTypeRules[9] = {
     RULE_CELL | RULE_SINGLE,                   // 9 XMWK
 };
 
-// The share of a sample's cells that may lie outside the landscape, of the
-// types that cut samples with a border test. Any number from 0 to 100 is a
-// share; a negative one, or one that is no number, would accept no sample and
-// leave every output without a value.
-struct BorderPercent {
+// A numeric parameter that one analysis type reads.
+struct TypeNumeric {
   std::int32_t type;
   std::int32_t id;
   const wchar_t* name;
 };
-const BorderPercent kBorderPercents[] = {
+
+// The share of a sample's cells that may lie outside the landscape, of the
+// types that cut samples with a border test. Any number from 0 to 100 is a
+// share; a negative one, or one that is no number, would accept no sample and
+// leave every output without a value.
+const TypeNumeric kBorderPercents[] = {
     {2, numeric::BORDER_PERCENT_XMWA, L"BORDER_PERCENT_XMWA"},
     {4, numeric::BORDER_PERCENT_XUNI, L"BORDER_PERCENT_XUNI"},
     {5, numeric::BORDER_PERCENT_PUPP, L"BORDER_PERCENT_PUPP"},
     {6, numeric::BORDER_PERCENT_RWOV, L"BORDER_PERCENT_RWOV"},
     {7, numeric::BORDER_PERCENT_RNOV, L"BORDER_PERCENT_RNOV"},
 };
+bool IsShare(double percent) { return percent >= 0 && percent <= 100; }
 
-// Logs and returns false when the type's border percent is no share.
-bool CheckBorderPercent(IModel_CAT& model, std::int32_t type) {
-  for (const BorderPercent& b : kBorderPercents) {
-    if (b.type != type) continue;
-    const double percent = model.GetNumericValue(b.id, 0);
-    if (percent >= 0 && percent <= 100) return true;
-    LogError(FormatText(L"The border percentage %s must be a number from 0 to 100; it is %s.", b.name, percent));
+// The number of random windows to draw, of the types that draw them: a count
+// below 1, or one that is no number or infinite, places no sample at all (or
+// never stops drawing).
+const TypeNumeric kSampleCounts[] = {
+    {6, numeric::SAMPLE_COUNT_RWOV, L"SAMPLE_COUNT_RWOV"},
+    {7, numeric::SAMPLE_COUNT_RNOV, L"SAMPLE_COUNT_RNOV"},
+};
+bool AsksForASample(double count) { return std::isfinite(count) && count >= 1; }
+
+// Logs `message`, filled with the parameter's name and value, and returns
+// false when the type's parameter of `table` breaks the rule `holds`; true
+// when it keeps it or the type reads none of the table.
+template <std::size_t N>
+bool CheckTypeNumeric(IModel_CAT& model, std::int32_t type, const TypeNumeric (&table)[N], bool (*holds)(double),
+                      const wchar_t* message) {
+  for (const TypeNumeric& t : table) {
+    if (t.type != type) continue;
+    const double value = model.GetNumericValue(t.id, 0);
+    if (holds(value)) return true;
+    LogError(FormatText(message, t.name, value));
     return false;
   }
   return true;
+}
+
+// The uniform tiles are laid whole from the top-left corner: a tile side
+// longer than the rows or the columns of the map lays none. Logs and returns
+// false when that holds for every map of the batch list, each of whose size
+// and cell size the list knows; a map whose size is left to its file is
+// not judged here (its run then says that it placed no sample).
+bool CheckTileFits(IModel_CAT& model, IGrd_Batch& batch) {
+  const std::int32_t side = model.GetNumericIntValue(numeric::TILE_SIZE_XUNI, 0);
+  std::vector<std::wstring> refusals;
+  for (std::int32_t i = batch.FirstIndex(); i < batch.Count(); ++i) {
+    std::shared_ptr<ILayer_INFO<int>> info = batch.At(i);
+    if (!info || !(info->GetCellSize() > 0) || info->GetRowCount() <= 0 || info->GetColCount() <= 0) return true;
+    const double cells = std::floor(side / info->GetCellSize());
+    if (cells <= info->GetRowCount() && cells <= info->GetColCount()) return true;
+    refusals.push_back(FormatText(L"The tile side TILE_SIZE_XUNI (%d m, %g cells of %g m) is larger than the map %s "
+                                  L"(%d rows, %d columns): no tile can be laid.",
+                                  side, cells, info->GetCellSize(), std::wstring(info->GetNameExternal()),
+                                  info->GetRowCount(), info->GetColCount()));
+  }
+  for (const std::wstring& text : refusals) LogError(text);
+  return refusals.empty();
+}
+
+// The automatic save writes under the base path: a base whose folder cannot
+// take new files would lose the results of a whole run. Logs and returns
+// false then.
+bool CheckResultDestination(const std::wstring& base) {
+  const std::wstring folder = OutputFolderOf(base);
+  const std::wstring why = WhyFolderCannotBeWritten(folder);
+  if (why.empty()) return true;
+  LogError(FormatText(L"The results cannot be saved under the base file name %s: the folder '%s' %s.", base, folder,
+                      why));
+  return false;
+}
+
+// Logs, for each input layer that loading would refuse (a coordinate system
+// not in metres, cells that are not north-up squares), why; false when there
+// is one. Found now, not after the layers before it were analysed.
+bool CheckLayersAnalysable(IGrd_Batch& batch) {
+  std::shared_ptr<ISession> session = GetSession();
+  if (!session) return true;
+  bool ok = true;
+  for (std::int32_t i = batch.FirstIndex(); i < batch.Count(); ++i) {
+    const MessageList refusals = session->GetIOServices().RasterRefusals(*batch.At(i));
+    if (refusals.empty()) continue;
+    refusals.FlushToLog();
+    ok = false;
+  }
+  return ok;
 }
 
 }  // namespace
@@ -78,6 +151,7 @@ bool CModel_CAT::CheckConsistency() {
     LogError(L"No input layers selected.");
     result = false;
   }
+  if (!CheckLayersAnalysable(*batch)) result = false;
   Log(LOG_INFO, GetMessageText(35));
   const std::int32_t type = GetAnalysisType();
   if (type >= 1 && type <= 9) {
@@ -104,10 +178,14 @@ bool CModel_CAT::CheckAnalysisType(std::int32_t type, bool result) {
   const AnalysisNeeds levels = GetAnalysisNeeds(*this);
   const bool cell = (rules & RULE_CELL) && levels.cellLevel;
   if (!CheckLevelMetrics(cell, levels.patchLevel, levels.classLevel, levels.landscapeLevel)) result = false;
-  if ((rules & RULE_AUTOSAVE) && IsOptionSet(option::AUTO_SAVE_RESULTS, 0) &&
-      GetStringValue(text::OUTPUT_FOLDER_PATH, 0).empty()) {
-    LogError(L"Autosaving results requires a base file path.");
-    result = false;
+  if ((rules & RULE_AUTOSAVE) && IsOptionSet(option::AUTO_SAVE_RESULTS, 0)) {
+    const std::wstring base = GetStringValue(text::OUTPUT_FOLDER_PATH, 0);
+    if (base.empty()) {
+      LogError(L"Autosaving results requires a base file path.");
+      result = false;
+    } else if (!CheckResultDestination(base)) {
+      result = false;
+    }
   }
   if (rules & RULE_SINGLE) {
     std::shared_ptr<IGrd_Batch> batch = GetBatch();
@@ -143,7 +221,13 @@ bool CModel_CAT::CheckAnalysisType(std::int32_t type, bool result) {
       result = false;
     }
   }
-  if (!CheckBorderPercent(*this, type)) result = false;
+  if (!CheckTypeNumeric(*this, type, kBorderPercents, IsShare,
+                        L"The border percentage %s must be a number from 0 to 100; it is %s."))
+    result = false;
+  if (!CheckTypeNumeric(*this, type, kSampleCounts, AsksForASample,
+                        L"The sample count %s must be a number of 1 or more; it is %s."))
+    result = false;
+  if (type == ANALYSIS_XUNI && !CheckTileFits(*this, *GetBatch())) result = false;
   return result;
 }
 

@@ -15,7 +15,7 @@ std::shared_ptr<ITable_SquarePLX> CTable_FactoryNEEDED::CreateEdgeContrastTable(
 }
 
 std::shared_ptr<ITable_SquarePLX> CTable_FactoryNEEDED::CreateResistanceTable(std::wstring path) {
-  return needs_.kernelMetrics ? inner_->CreateResistanceTable(std::move(path)) : nullptr;
+  return needs_.needsResistanceTable ? inner_->CreateResistanceTable(std::move(path)) : nullptr;
 }
 
 std::shared_ptr<ITable_SquarePLX> CTable_FactoryNEEDED::CreateSimilarityTable(std::wstring path) {
@@ -27,7 +27,7 @@ std::shared_ptr<ITable_ClassDescriptors> CTable_FactoryNEEDED::GetClassDescripto
 }
 
 std::shared_ptr<ITable_SquarePLX> CTable_FactoryNEEDED::CreateSourceProbabilityTable(std::wstring path) {
-  return needs_.kernelMetrics ? inner_->CreateSourceProbabilityTable(std::move(path)) : nullptr;
+  return needs_.needsSourceProbabilityTable ? inner_->CreateSourceProbabilityTable(std::move(path)) : nullptr;
 }
 
 }  // namespace plx

@@ -10,8 +10,9 @@ namespace plx {
 
 class CDLG_ChangeValue : public CDLG_ChangeValueBASE {
  public:
-  // Caption "Change value ", which callers replace with their own.
-  explicit CDLG_ChangeValue(wxWindow* parent);
+  // Captioned "Change value " unless the caller gives its own; the dialog is
+  // made wide enough for the whole caption.
+  explicit CDLG_ChangeValue(wxWindow* parent, const wxString& caption = wxString());
 };
 
 }  // namespace plx

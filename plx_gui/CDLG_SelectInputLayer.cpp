@@ -29,6 +29,21 @@ std::shared_ptr<ILayer_INFO<int>> CopyWithBands(const std::shared_ptr<ILayer_INF
   return copy;
 }
 
+// A description of the item's driver for the next file picked: it keeps what
+// the user entered (the values the driver does not read, and the nodata value
+// when the file shown declares none) and nothing the file shown declared.
+std::shared_ptr<ILayer_INFO<int>> ForNextFile(const plx_io::InputPallette_ItemINT32& item, bool noDataEntered) {
+  const plx_io::IIODrv& driver = *item.driver;
+  const ILayer_INFO<int>& entered = *item.description;
+  auto next = item.driver->NewLayerInfoINT32();
+  if (!driver.ReadsBackground()) next->SetBackgroundValue(entered.GetBackgroundValue());
+  if (!driver.ReadsRows()) next->SetRowCount(entered.GetRowCount());
+  if (!driver.ReadsColumns()) next->SetColCount(entered.GetColCount());
+  if (!driver.ReadsCellSize()) next->SetCellSize(entered.GetCellSize());
+  if (noDataEntered) next->SetNoDataValue(entered.GetNoDataValue());
+  return next;
+}
+
 bool ToInt(const wxString& text, int& value) {
   long parsed = 0;
   if (!text.ToLong(&parsed, 10) || parsed < INT32_MIN || parsed > INT32_MAX) return false;
@@ -45,6 +60,23 @@ CDLG_SelectInputLayer::CDLG_SelectInputLayer(wxWindow* parent, std::shared_ptr<I
       m_layerInfo(std::move(layerInfo)) {}
 
 CDLG_SelectInputLayer::~CDLG_SelectInputLayer() { m_layerInfo.reset(); }
+
+int CDLG_SelectInputLayer::ShowModal() {
+  const int result = CDLG_SelectInputLayerBASE::ShowModal();
+  ForgetEnteredValues();
+  return result;
+}
+
+void CDLG_SelectInputLayer::ForgetEnteredValues() {
+  // A dialog answered before it was shown made no palette of its own.
+  if (!palette_ && GetSession()) palette_ = GetSession()->GetIOServices().GetInputPalletteINT32();
+  if (!palette_) return;
+  for (std::int64_t i = palette_->FirstNumber(); i < palette_->Count(); ++i) {
+    auto item = palette_->GetItem(static_cast<std::int32_t>(i));
+    if (item) item->description = item->driver->NewLayerInfoINT32();
+  }
+  palette_->Select(-1);
+}
 
 void CDLG_SelectInputLayer::OnInitDialog(wxInitDialogEvent& event) {
   wxDialog::OnInitDialog(event);
@@ -100,6 +132,10 @@ void CDLG_SelectInputLayer::ShowLayerInfo(std::int32_t number) {
     return;
   }
   const ILayer_INFO<int>& info = *item->description;
+  // A driver that reads the nodata value takes it from the file; a file that
+  // declares none leaves it to the user.
+  noDataFromFile_ = item->driver->ReadsNoData() &&
+                    (info.GetNameExternal()[0] == L'\0' || item->driver->DeclaredNoData(info.GetNameExternal()));
   m_Textctrl3->SetValue(FormatText(L"%d", info.GetBackgroundValue()));
   m_Textctrl->SetValue(FormatText(L"%d", info.GetNoDataValue()));
   m_TxtRowCount->SetValue(FormatText(L"%d", info.GetRowCount()));
@@ -135,7 +171,7 @@ void CDLG_SelectInputLayer::UpdateControlStates() {
   if (item) {
     const plx_io::IIODrv& driver = *item->driver;
     m_Textctrl3->Enable(!driver.ReadsBackground());
-    m_Textctrl->Enable(!driver.ReadsNoData());
+    m_Textctrl->Enable(!noDataFromFile_);
     m_Textctrl1->Enable(!driver.ReadsCellSize());
     m_TxtRowCount->Enable(!driver.ReadsRows());
     m_Textctrl2->Enable(!driver.ReadsColumns());
@@ -160,8 +196,14 @@ void CDLG_SelectInputLayer::OnBtnSelectDatasetClick(wxCommandEvent&) {
   auto item = number != -1 ? palette_->GetItem(number) : nullptr;
   if (item) {
     StoreLayerInfo(number);
-    auto described = item->driver->BrowseAndValidate(session_->GetUI(), item->description);
-    if (described && described->GetNameExternal()[0] != L'\0') ShowLayerInfo(number);
+    // Each file is described afresh: nothing the file shown before declared
+    // carries over to the next one.
+    auto next = ForNextFile(*item, !noDataFromFile_);
+    item->driver->BrowseAndValidate(session_->GetUI(), next);
+    if (next->GetNameExternal()[0] != L'\0') {
+      item->description = next;
+      ShowLayerInfo(number);
+    }
   }
   UpdateControlStates();
 }

@@ -15,6 +15,7 @@
 #include "core/ISession.h"
 #include "plx_gui/CGUI.h"
 #include "plx_gui/CPLX_DocCategorical.h"
+#include "plx_gui/CPLX_DocManager.h"
 #include "plx_gui/CPLX_MainFrame.h"
 #include "plx_gui/CPLX_ViewCategorical.h"
 #include "plx_gui/Log_WXGUI.h"
@@ -78,7 +79,7 @@ bool CPLX_App::OnInit() {
 }
 
 void CPLX_App::CreateDocManager() {
-  doc_manager_ = new wxDocManager(0, true);
+  doc_manager_ = new CPLX_DocManager(0, true);
   // "kca", the filter's extension: a Save As without a typed extension must
   // write a file that Open lists.
   new wxDocTemplate(doc_manager_, "Patchlens Categorical Model", MODEL_FILE_FILTER, wxEmptyString,

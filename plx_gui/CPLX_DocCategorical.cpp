@@ -103,6 +103,11 @@ class TrackerPause {
 
 void LogInfo(const std::wstring& text) { plx::Log(plx::LOG_INFO, text); }
 
+void ShowUnreadableModelFile() {
+  wxMessageBox("Model file cannot be loaded, please check that it exists and is a Patchlens 4 model file.", "Error",
+               wxOK | wxCENTRE, nullptr);
+}
+
 }  // namespace
 
 wxString WithDefaultExtension(const wxString& path, const wxString& extension) {
@@ -187,30 +192,62 @@ bool CPLX_DocCategorical::OfferUnsavedResults() {
 }
 
 bool CPLX_DocCategorical::OnOpenDocument(const wxString& path) {
-  wxBusyCursor busy;
-  auto model = plx::CreateModel(1);
-  auto store = plx::CreateDB_SQLite3();
   Modify(false);
   KeepLogWhileReading keep;
-  if (store->Open(model, path.ToStdWstring()) == plx::STATUS_FAILED) {
+  std::shared_ptr<plx::IModel_CAT> model = ReadModelFile(path);
+  if (!model) {
     // The partly read model is dropped; its writes must not leave the
     // document marked modified, or discarding it would ask to save.
     Modify(false);
-    wxMessageBox("Model file cannot be loaded, please check that it exists and is a Patchlens 4 model file.",
-                 "Error", wxOK | wxCENTRE, nullptr);
+    ShowUnreadableModelFile();
     // Queued only now: the message box's own event loop must not post them
     // while the doomed view still shows the log.
     keep.RepostLater();
     return false;
   }
-  model_ = model;
+  TakeModel(model, path);
+  return true;
+}
+
+std::shared_ptr<plx::IModel_CAT> CPLX_DocCategorical::ReadModelFile(const wxString& path) {
+  wxBusyCursor busy;
+  auto model = plx::CreateModel(1);
+  auto store = plx::CreateDB_SQLite3();
+  if (store->Open(model, path.ToStdWstring()) == plx::STATUS_FAILED) return nullptr;
+  return model;
+}
+
+void CPLX_DocCategorical::TakeModel(std::shared_ptr<plx::IModel_CAT> model, const wxString& path) {
+  model_ = std::move(model);
   MakeActive();
   model_->SetMetricSelected(plx::metric::xTRAVERSABILITY, false);
   Modify(false);
   SetFilename(path, true);
   SetDocumentSaved(true);
   UpdateAllViews(nullptr, nullptr);
-  return true;
+}
+
+void CPLX_DocCategorical::ReopenFromFile() {
+  if (IsModified() && !ConfirmRevert()) return;
+  const bool modified = IsModified();
+  std::shared_ptr<plx::IModel_CAT> model = ReadModelFile(GetFilename());
+  if (!model) {
+    // The reasons are in the Activity log; the model keeps its changes, and
+    // the partly read model's writes do not change their mark.
+    Modify(modified);
+    ShowUnreadableModelFile();
+    return;
+  }
+  TakeModel(model, GetFilename());
+}
+
+bool CPLX_DocCategorical::ConfirmRevert() {
+  wxMessageDialog ask(GetDocumentWindow(),
+                      wxString::Format("%s has changes that are not saved.\nRevert to the saved file and lose them?",
+                                       GetUserReadableName()),
+                      "Message", wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION | wxCENTRE);
+  ask.SetYesNoLabels("Revert", "Keep changes");
+  return ask.ShowModal() == wxID_YES;
 }
 
 bool CPLX_DocCategorical::OnSaveDocument(const wxString& path) {
@@ -299,12 +336,15 @@ void CPLX_DocCategorical::RunAnalysis() {
     }
 
     if (answer == wxID_OK) {
+      plx::RunOutcome outcome = engine_->GetOutcome();
       {
         wxBusyCursor busy;
-        SaveRunResults(results);
+        // The sets stay in the results tree whatever became of their files.
+        outcome.resultsNotSaved = !SaveRunResults(results);
+        outcome.resultsKept = true;
       }
       const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-      ReportRunEnd(elapsed.count(), engine_->GetOutcome());
+      ReportRunEnd(elapsed.count(), outcome);
     } else if (answer == wxID_CANCEL) {
       LogInfo(L"Run cancelled by user.");
     }
@@ -315,15 +355,10 @@ void CPLX_DocCategorical::RunAnalysis() {
   }
 }
 
-void CPLX_DocCategorical::SaveRunResults(const std::vector<std::shared_ptr<plx::IResultsetSTD>>& results) {
+bool CPLX_DocCategorical::SaveRunResults(const std::vector<std::shared_ptr<plx::IResultsetSTD>>& results) {
   results_->AddAll(results);
-  if (!model_->IsOptionSet(plx::option::AUTO_SAVE_RESULTS, 0) || !engine_) return;
-  for (const auto& set : results) {
-    if (!set) continue;
-    plx::SaveRunResultFiles(*results_, *engine_, set->GetRunId(),
-                            model_->GetStringValue(plx::text::OUTPUT_FOLDER_PATH, 0));
-    return;
-  }
+  if (!engine_) return true;
+  return plx::SaveRunAutomatically(*model_, *results_, *engine_, results) != plx::AutoSave::kFailed;
 }
 
 void CPLX_DocCategorical::ReportRunEnd(double seconds, const plx::RunOutcome& outcome) {

@@ -44,6 +44,13 @@ class CPLX_DocCategorical : public wxDocument {
   // Save As that keeps model files visible to Open: a name typed without an
   // extension gets the template's "kca".
   bool SaveAs() override;
+  // The user opened the model file this document holds (File > Open, the
+  // recent-file list): reads it again. When the model has changes the file
+  // does not, first asks whether to revert to the saved file (Revert) or to
+  // keep the changes (Keep changes: nothing happens). A file that cannot be
+  // read leaves the document as it was, changes and all, and says so. The
+  // runs and their results stay: they are not part of the file.
+  void ReopenFromFile();
 
   // The Run command: checks the model (a model that cannot run gets a
   // message box and nothing runs), obtains the engine of its analysis type
@@ -57,13 +64,14 @@ class CPLX_DocCategorical : public wxDocument {
   void RunAnalysis();
   // Adds the sets to the result store and, when AUTO_SAVE_RESULTS is set and
   // there is a set, writes the run's result files under OUTPUT_FOLDER_PATH
-  // (earlier files moved aside first). The sets stay stored when the save
-  // fails; the reasons are in the log.
-  void SaveRunResults(const std::vector<std::shared_ptr<plx::IResultsetSTD>>& results);
+  // (earlier files moved aside first). False when that save failed: the sets
+  // stay stored, unsaved, and the reasons are in the log.
+  bool SaveRunResults(const std::vector<std::shared_ptr<plx::IResultsetSTD>>& results);
   // Logs the run's last line: "Run completed in <duration>, please review the
-  // results." (level 4) when every raster was analysed; otherwise how many
-  // were and what became of the others (level 3 when some were, 2 when none
-  // was).
+  // results." (level 4) when every raster was analysed and every output
+  // written; otherwise how many were analysed, what became of the others and
+  // what was not written or saved (level 3 when some rasters were analysed, 2
+  // when none was).
   void ReportRunEnd(double seconds, const plx::RunOutcome& outcome);
 
   std::shared_ptr<plx::IModel_CAT> GetModel() const { return model_; }
@@ -73,6 +81,13 @@ class CPLX_DocCategorical : public wxDocument {
 
  private:
   void MakeActive();
+  // Reads a model file; null, with the reasons in the log, when it cannot
+  // be read. The document's own model is not touched.
+  std::shared_ptr<plx::IModel_CAT> ReadModelFile(const wxString& path);
+  // Makes a model read from path the document's, unmodified, and shows it.
+  void TakeModel(std::shared_ptr<plx::IModel_CAT> model, const wxString& path);
+  // Whether the user drops the model's changes for the saved file.
+  bool ConfirmRevert();
   // The question about unsaved runs; true when the document may close.
   bool OfferUnsavedResults();
 

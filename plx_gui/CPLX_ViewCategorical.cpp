@@ -12,6 +12,7 @@
 
 #include "core/ILog.h"
 #include "core/PlxConstants.h"
+#include "plx_gui/ActivityLogTarget.h"
 #include "plx_gui/CPLX_App.h"
 #include "plx_gui/CPLX_DocCategorical.h"
 #include "plx_gui/CPLX_MainFrame.h"
@@ -20,6 +21,7 @@
 #include "plx_gui/CPLX_NotebookLandscapeCategorical.h"
 #include "plx_gui/CPLX_NotebookOptionsCategorical.h"
 #include "plx_gui/CPLX_NotebookPatch.h"
+#include "plx_gui/DefaultSash.h"
 #include "plx_gui/PLX_Ids.h"
 #include "plx_gui/PNL_ResultsTreeCategorical.h"
 #include "plx_gui/ToolbookPictures.h"
@@ -27,6 +29,13 @@
 #include "plx_gui/images/logsheet_n16.xpm"
 
 using namespace plx_ids;
+
+namespace {
+// The options pane's width and the outputs pane's height until the user
+// moves their sashes.
+constexpr int kOptionsWidth = 475;
+constexpr int kOutputsHeight = 250;
+}  // namespace
 
 wxIMPLEMENT_DYNAMIC_CLASS(CPLX_ViewCategorical, wxView);
 
@@ -85,8 +94,10 @@ bool CPLX_ViewCategorical::OnCreate(wxDocument* doc, long) {
   // The options have no minimum width: the sash moves both ways, and the
   // results grids on the right get the room the user gives them. Their
   // pages scroll where the pane is narrower than they are.
-  outer_splitter_->SplitVertically(options_, inner_splitter_, 475);
-  inner_splitter_->SplitHorizontally(metrics_, outputs_, -250);
+  outer_splitter_->SplitVertically(options_, inner_splitter_, kOptionsWidth);
+  inner_splitter_->SplitHorizontally(metrics_, outputs_, -kOutputsHeight);
+  KeepDefaultSash(outer_splitter_, kOptionsWidth);
+  KeepDefaultSash(inner_splitter_, -kOutputsHeight);
 
   sizer->Add(outer_splitter_, 1, wxEXPAND, 0);
   Activate(true);
@@ -140,7 +151,7 @@ wxNotebook* CPLX_ViewCategorical::CreateOutputsNotebook(wxWindow* parent) {
   activity_log_->SetEditable(false);
   notebook->AddPage(activity_log_, wxGetTranslation("Activity log"), false, 0);
 
-  log_target_ = new wxLogTextCtrl(activity_log_);
+  log_target_ = new ActivityLogTarget(activity_log_);
   previous_target_ = wxLog::SetActiveTarget(log_target_);
   log_installed_ = true;
   wxLog::SetTimestamp("%c");

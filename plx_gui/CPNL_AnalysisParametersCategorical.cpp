@@ -405,7 +405,7 @@ void CPNL_AnalysisParametersCategorical::OnBtnChangeTablePuppClick(wxCommandEven
   if (chosen) SetPointSource(false, m_RadUsePointsTablePupp);
 }
 void CPNL_AnalysisParametersCategorical::OnBtnResistanceTableClick(wxCommandEvent&) {
-  ChooseTable(text::XCELL_CONNECTEDNESS_RESISTANCE_TABLE, "Pick a probability table",
+  ChooseTable(text::XCELL_CONNECTEDNESS_RESISTANCE_TABLE, "Pick a resistance table",
               "Patchlens data tables (*.ksq)|*.ksq|All files (*.*)|*.*");
   ShowResistanceTableSource();
 }

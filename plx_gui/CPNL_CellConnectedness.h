@@ -51,7 +51,8 @@ class CPNL_CellConnectedness : public CMetricPanel<CPNL_CellConnectednessBASE> {
   void ReloadSources();
   // Shows a text parameter in its field: a batch line by its raster's path.
   void ShowSource(wxTextCtrl* field, std::int32_t textId, bool batchLine);
-  void PickTable(std::int32_t textId, const char* wildcard);
+  // Stores the table file the user picks in a file dialog titled title.
+  void PickTable(std::int32_t textId, const char* title, const char* wildcard);
   void PickGrid(std::int32_t textId);
 
   IUpdateableWND* root_ = nullptr;  // kept as every page with a root does; not used here

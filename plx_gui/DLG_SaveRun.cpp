@@ -111,7 +111,7 @@ void CDLG_SaveRun::UpdateFileNames() {
   base_name_ = m_TxtBasename->GetValue().ToStdWstring();
   RememberedFolder() = folder_;
   path_maker_->SetPath(folder_, base_name_);
-  const std::wstring base = path_maker_->GetFreeBasePath();
+  const std::wstring base = path_maker_->GetBasePath();
 
   m_StaticPatch->SetLabelText(FileNameFor(base, L"patch"));
   m_StaticClass->SetLabelText(FileNameFor(base, L"class"));
@@ -129,9 +129,8 @@ void CDLG_SaveRun::UpdateFileNames() {
       path_maker_->AddItem(static_cast<IResultsetSTD*>(m_Checklistbox->GetClientData(i)));
   }
   // Without a folder the files would land wherever the program was started;
-  // without a free name (every numbered candidate taken) nothing can be
-  // saved.
-  m_Ok->Enable(!folder_.empty() && !base.empty() && CountChecked() > 0);
+  // without a base name they would be named by their extensions alone.
+  m_Ok->Enable(!folder_.empty() && !base_name_.empty() && CountChecked() > 0);
   // Longer names get their room: the dialog grows when it must and never
   // shrinks below what the user made it.
   const wxSize fit = GetSizer()->ComputeFittingWindowSize(this);

@@ -5,10 +5,11 @@
 // too. It writes nothing itself: it gathers the choices in a path maker,
 // which the results browser hands to the store's save after "Save".
 //
-// The labels always name the files a save would write (the first free base
-// name), and the maker's list always matches the checked lines: both are
-// refreshed when the dialog opens and on every change of the folder, the
-// base name, either check box and the check list.
+// The labels always name the files a save writes (the base name as typed:
+// earlier files of those names are moved aside by the save, as by the
+// automatic one), and the maker's list always matches the checked lines:
+// both are refreshed when the dialog opens and on every change of the
+// folder, the base name, either check box and the check list.
 //
 // The patch-ID and adjacency choices are offered only when the run has
 // them: a sampled run keeps no patch-ID grids and no adjacency table, so
@@ -58,10 +59,10 @@ class CDLG_SaveRun : public CDLG_SaveRunBASE {
   void OnCancelClick(wxCommandEvent& event) override;
   void OnCheckListToggle(wxCommandEvent& event);
 
-  // Reads the folder and the base name, remembers the folder, searches the
-  // free base name again, sets the five labels and the maker's switches and
+  // Reads the folder and the base name, remembers the folder, sets the
+  // maker's base path, the five labels and the maker's switches and
   // rebuilds the maker's list from the checked lines; enables "Save" only
-  // while a folder is given, a line is checked and a free name exists.
+  // while a folder and a base name are given and a line is checked.
   void UpdateFileNames();
 
   // The folder the next dialog opens with.

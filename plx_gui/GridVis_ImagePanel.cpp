@@ -57,7 +57,7 @@ GridVis_ImagePanel::~GridVis_ImagePanel() {
 void GridVis_ImagePanel::OnModelNew() {
   user_zoomed_ = false;
   ++revision_;
-  FitToWidth();
+  FitWholeMap();
   UpdateScaledBitmap();
   CenterView();
   Refresh();
@@ -69,14 +69,25 @@ void GridVis_ImagePanel::OnModelUpdate() {
   Refresh(true);
 }
 
-void GridVis_ImagePanel::FitToWidth() {
-  const int width = model_->GetWidth();
-  const int clientWidth = GetClientSize().x;
-  if (user_zoomed_ || width == 0 || model_->GetHeight() == 0 || clientWidth <= 0) return;
-  if (clientWidth > width * zoom_) {
-    zoom_ = std::clamp(static_cast<double>(clientWidth) / width, MIN_ZOOM, MAX_ZOOM);
-    UpdateScaledBitmap();
-  }
+double GridVis_ImagePanel::WholeMapZoom() const {
+  // The window's own size: the map that fits needs no scroll bars, whether
+  // or not the previous zoom had them shown.
+  const wxSize room = GetSize();
+  if (model_->GetWidth() == 0 || model_->GetHeight() == 0 || room.x <= 0 || room.y <= 0) return 0.0;
+  return std::min(static_cast<double>(room.x) / model_->GetWidth(), static_cast<double>(room.y) / model_->GetHeight());
+}
+
+double GridVis_ImagePanel::Bounded(double zoom) const {
+  const double whole = WholeMapZoom();
+  const double lowest = whole > 0.0 ? std::min(MIN_ZOOM, whole) : MIN_ZOOM;
+  return std::clamp(zoom, lowest, MAX_ZOOM);
+}
+
+void GridVis_ImagePanel::FitWholeMap() {
+  const double whole = WholeMapZoom();
+  if (user_zoomed_ || whole <= 0.0) return;
+  zoom_ = Bounded(whole);
+  UpdateScaledBitmap();
 }
 
 void GridVis_ImagePanel::UpdateScaledBitmap() {
@@ -145,7 +156,7 @@ void GridVis_ImagePanel::OnPaint(wxPaintEvent&) {
 }
 
 void GridVis_ImagePanel::OnSize(wxSizeEvent& event) {
-  FitToWidth();
+  FitWholeMap();
   CenterView();
   Refresh(true);
   event.Skip();  // the scrolled window sets its scroll bars for the new size
@@ -209,7 +220,7 @@ void GridVis_ImagePanel::OnMouseWheel(wxMouseEvent& event) {
   const int ix = u.x - before.x, iy = u.y - before.y;
 
   const double old = zoom_;
-  zoom_ = std::clamp(event.GetWheelRotation() > 0 ? old * 1.1 : old * 0.9, MIN_ZOOM, MAX_ZOOM);
+  zoom_ = Bounded(event.GetWheelRotation() > 0 ? old * 1.1 : old * 0.9);
   UpdateScaledBitmap();
 
   // The map point under the pointer stays under it.
@@ -227,7 +238,7 @@ void GridVis_ImagePanel::OnMouseWheel(wxMouseEvent& event) {
 
 void GridVis_ImagePanel::ZoomByKey(bool in) {
   user_zoomed_ = true;
-  zoom_ = std::clamp(in ? zoom_ * 1.1 : zoom_ / 1.1, MIN_ZOOM, MAX_ZOOM);
+  zoom_ = Bounded(in ? zoom_ * 1.1 : zoom_ / 1.1);
   UpdateScaledBitmap();
   CenterView();
   Refresh(true);

@@ -1,7 +1,10 @@
 #pragma once
 // The zoomable, scrollable view of a grid visualiser's patch map. The zoom is
-// screen pixels per cell, within [0.1, 20]; the panel's virtual size is the
-// map at that zoom, and a map smaller than the window is centred in it.
+// screen pixels per cell, within [0.1, 20], or down to the zoom that shows
+// a map larger than that allows whole; the panel's virtual size is the map
+// at that zoom, and a map smaller than the window is centred in it. The map
+// opens whole in the window and follows the window's size (a window manager
+// gives a new window its size late) until the user zooms.
 // The mouse wheel and the '+' and '-' keys zoom, dragging and the arrow keys
 // scroll, a click reports the patch and class of the cell under the pointer
 // to the side panel, and the context menu copies the picture to the
@@ -26,7 +29,7 @@ class GridVis_ImagePanel : public wxScrolledWindow {
 
   // Where clicks are reported; none at first.
   void SetRightPanel(GridVis_RightPanel* panel) { right_panel_ = panel; }
-  // New data: fit to the width again and show the top, centred.
+  // New data: the whole map in the window again.
   void OnModelNew();
   // New colours: repaint.
   void OnModelUpdate();
@@ -56,7 +59,14 @@ class GridVis_ImagePanel : public wxScrolledWindow {
   void OnKeyDown(wxKeyEvent& event);
   void OnContextMenu(wxContextMenuEvent& event);
 
-  void FitToWidth();
+  // Unless the user zoomed: the largest zoom (up to MAX_ZOOM) that shows
+  // the whole map in the window.
+  void FitWholeMap();
+  // The zoom that shows the whole map in the window; 0 while either is empty.
+  double WholeMapZoom() const;
+  // The zoom within the bounds: MAX_ZOOM at most, and at least MIN_ZOOM or
+  // the whole map's zoom, whichever is less.
+  double Bounded(double zoom) const;
   // The map size at the zoom becomes the virtual size.
   void UpdateScaledBitmap();
   void CenterView();

@@ -8,13 +8,19 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
+#include <wx/utils.h>
 
 #include "analysis/engines/results/ExportMetricSurface.h"
 #include "analysis/engines/results/IResultsetSTD.h"
 #include "core/ILog.h"
+#include "core/IActiveModel.h"
+#include "core/IModel_CAT.h"
+#include "core/ISession.h"
+#include "core/PathText.h"
 #include "core/PlxConstants.h"
 #include "core/TextUtil.h"
 #include "core/io/CIODrv_GDAL.h"
+#include "model/PlxIds.h"
 #include "plx_gui/GridVis_SelectSetricSurfaceFileDLG.h"
 #include "plx_gui/ViewerLauncher.h"
 
@@ -111,8 +117,18 @@ wxString GridVis_PropertyPNL::AskDestination(const wxString& name) {
   // whatever folder the program was started from.
   if (!path.EndsWith(kSurfaceExtension)) path += kSurfaceExtension;
   wxFileName file(path);
-  file.MakeAbsolute();
+  file.MakeAbsolute(SurfaceFolder());
   return file.GetFullPath();
+}
+
+wxString GridVis_PropertyPNL::SurfaceFolder() {
+  const auto session = plx::GetSession();
+  const auto model = session ? session->GetActiveModel().GetModel() : nullptr;
+  if (model) {
+    const wxString folder(ParentPathText(model->GetStringValue(plx::text::OUTPUT_FOLDER_PATH, 0)));
+    if (wxFileName::DirName(folder).IsAbsolute() && wxFileName::DirExists(folder)) return folder;
+  }
+  return wxGetHomeDir();
 }
 
 void GridVis_PropertyPNL::ExportSurface(const wxString& name, int metricId) {
@@ -135,8 +151,7 @@ void GridVis_PropertyPNL::ExportSurface(const wxString& name, int metricId) {
                                name));
     return;
   }
-  wxMessageBox(wxString::Format("Metric surface for %s(%ld) has been exported as : %s", name,
-                                static_cast<long>(metricId), path),
-               "Info", wxOK | wxICON_INFORMATION, this);
+  wxMessageBox(wxString::Format("Metric surface for %s has been exported as : %s", name, path), "Info",
+               wxOK | wxICON_INFORMATION, this);
   plx::StartViewer(path);
 }

@@ -6,7 +6,8 @@
 // the set's patch-ID grid as a GeoTIFF surface (see ExportMetricSurface),
 // which the metric surface viewer then shows.
 //
-// The export asks for a destination file, refuses a file the analysis reads
+// The export asks for a destination file (a name without a folder goes into
+// the folder of the model's result files), refuses a file the analysis reads
 // (the patch-ID grid, an input), asks before it replaces another file, and
 // confirms and starts the viewer only when the surface was written; a
 // failure shows an error and starts nothing. The identity rows ("PID",
@@ -44,8 +45,14 @@ class GridVis_PropertyPNL : public wxPanel {
 
  private:
   // The destination the user chose (absolute, with the ".tif" the writer
-  // would add), or empty when the export is abandoned.
+  // would add), or empty when the export is abandoned. A name without a
+  // folder, as the dialog offers one, is taken in SurfaceFolder().
   wxString AskDestination(const wxString& name);
+  // Where a surface named without a folder goes: the folder of the active
+  // model's result files (its output base path) when that is an existing
+  // folder named in full, else the user's home folder; never the folder
+  // the program happens to be working in (the last file dialog's).
+  static wxString SurfaceFolder();
   void ExportSurface(const wxString& name, int metricId);
 
   wxListCtrl* list_ = nullptr;

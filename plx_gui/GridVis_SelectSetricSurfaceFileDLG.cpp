@@ -5,6 +5,14 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
+
+#include "plx_gui/forms/FormParts.h"
+
+namespace {
+constexpr int kWidth = 400;
+}  // namespace
+
 GridVis_SelectSetricSurfaceFileDLG::GridVis_SelectSetricSurfaceFileDLG(wxWindow* parent, const wxString& title,
                                                                        const wxString& wildcard,
                                                                        const wxString& defaultFile)
@@ -19,15 +27,22 @@ GridVis_SelectSetricSurfaceFileDLG::GridVis_SelectSetricSurfaceFileDLG(wxWindow*
   picker_->SetPath(defaultFile);
   sizer->Add(picker_, 0, wxEXPAND | wxALL, 5);
   auto* buttons = new wxStdDialogButtonSizer();
-  buttons->AddButton(new wxButton(this, wxID_OK, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
-                                  wxDefaultValidator, "button"));
+  auto* ok = new wxButton(this, wxID_OK, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
+                          "button");
+  // Enter in the name field confirms the dialog, as in any file dialog.
+  ok->SetDefault();
+  buttons->AddButton(ok);
   buttons->AddButton(new wxButton(this, wxID_CANCEL, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
                                   wxDefaultValidator, "button"));
   buttons->Realize();
   sizer->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 5);
-  SetSizerAndFit(sizer);
-  SetSize(400, GetSize().y);
-  SetMinSize(wxSize(400, -1));
+  // 400 pixels wide, or as wide as the title needs, and as high as the
+  // controls: set as the sizer's least size before the dialog takes its own,
+  // so that the window manager's frame, whenever its size becomes known,
+  // is added around the controls rather than taken from them.
+  sizer->SetMinSize(wxSize(std::max(kWidth, TitleBarWidth(this, title)), -1));
+  SetSizer(sizer);
+  sizer->SetSizeHints(this);
   CentreOnParent(wxBOTH);
 }
 

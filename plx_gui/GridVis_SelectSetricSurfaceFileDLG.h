@@ -3,7 +3,7 @@
 // text field, so the user may type a new file name or pick one in the file
 // chooser. Whether the file may be written, and whether an existing one may
 // be replaced, the export decides once the dialog has closed (a typed name
-// never passes through the chooser's own question).
+// never passes through the chooser's own question). Enter confirms it.
 
 #include <wx/dialog.h>
 

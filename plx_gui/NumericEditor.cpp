@@ -32,8 +32,7 @@ void ShowEntryError(const wxString& errorText) { wxMessageBox(errorText, "Messag
 
 EditedNumber EditNumberInDialog(wxWindow* parent, const wxString& title, const wxString& shown,
                                 const wxString& errorText, bool (*parse)(const wxString&, double&)) {
-  CDLG_ChangeValue dialog(parent);
-  if (!title.empty()) dialog.SetTitle(title);
+  CDLG_ChangeValue dialog(parent, title);
   dialog.m_value = shown;
   EditedNumber edit;
   if (dialog.ShowModal() != wxID_OK) return edit;

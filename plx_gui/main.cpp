@@ -3,14 +3,22 @@
 #include <wx/app.h>
 #include <wx/log.h>
 
+#include <csignal>
 #include <vector>
 
+#include "core/WorkerThreadsBound.h"
 #include "plx_gui/CPLX_App.h"
 #include "plx_gui/ShownScrollbars.h"
 
 wxIMPLEMENT_APP_NO_MAIN(CPLX_App);
 
 int main(int argc, char** argv) {
+  // Before any thread starts: the worker threads and allocator arenas stay
+  // within the room the memory plans set aside for them.
+  const plx::WorkerThreadsBound bound;
+  // Past a file-size limit (ulimit -f) a write then fails and the save says
+  // so, instead of the signal ending the program mid-save.
+  std::signal(SIGXFSZ, SIG_IGN);
   // Library assertions are not shown to users; debug-level messages are dropped.
   wxSetAssertHandler(nullptr);
   wxLog::SetLogLevel(wxLOG_Info);

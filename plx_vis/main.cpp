@@ -4,6 +4,7 @@
 #include <wx/app.h>
 #include <wx/log.h>
 
+#include <csignal>
 #include <vector>
 
 #include "plx_vis/GeotiffApp.h"
@@ -12,6 +13,10 @@
 wxIMPLEMENT_APP_NO_MAIN(GeotiffApp);
 
 int main(int argc, char** argv) {
+  // Past a file-size limit (ulimit -f) a write of the viewer's libraries (a
+  // side file of GDAL's, the toolkit's settings) then fails, instead of the
+  // signal ending the viewer.
+  std::signal(SIGXFSZ, SIG_IGN);
   wxSetAssertHandler(nullptr);
   wxLog::SetLogLevel(wxLOG_Info);
   // The arguments are decoded here, not by the library, which would read a

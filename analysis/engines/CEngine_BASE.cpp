@@ -9,8 +9,10 @@
 #include "core/IIO_Services.h"
 #include "core/ILayer_INT32.h"
 #include "core/ILog.h"
+#include "core/LogOncePerRun.h"
 #include "core/IProgressReporter.h"
 #include "core/ISession.h"
+#include "core/MemoryStatus.h"
 #include "core/MessageText.h"
 #include "core/PlxConstants.h"
 #include "core/TextUtil.h"
@@ -66,6 +68,12 @@ std::vector<std::shared_ptr<IResultsetSTD>> CEngine_BASE::Run() {
   if (progress) progress->SetState(PROGRESS_RUNNING);
   ++*runCounter;
   outcome_ = RunOutcome();
+  // A table's notes on its own content come once, not once per raster.
+  const RunMessageScope messages;
+  const auto outOfMemory = [this] {
+    Log(LOG_ERROR, L"Patchlens cannot allocate memory for analysis. Model execution halted.");
+    EndEarly(&RunOutcome::outOfMemory, &RunOutcome::notReached);
+  };
   try {
     // Every parallel loop of the run stays within the run's thread count.
     RunOnWorkerThreads([this] { RunBatch(); });
@@ -76,17 +84,27 @@ std::vector<std::shared_ptr<IResultsetSTD>> CEngine_BASE::Run() {
     Log(LOG_ERROR, FormatText(L"[%s]. Model execution halted.", e.wtext()));
     EndEarly(&RunOutcome::failed, &RunOutcome::notReached);
   } catch (const std::bad_alloc&) {
-    Log(LOG_ERROR, L"Patchlens cannot allocate memory for analysis. Model execution halted.");
-    EndEarly(&RunOutcome::outOfMemory, &RunOutcome::notReached);
+    outOfMemory();
   } catch (const std::exception& e) {
-    Log(LOG_ERROR, FormatText(L"Unexpected error encountered: [%s]. Model execution halted.", WidenString(e.what())));
-    EndEarly(&RunOutcome::failed, &RunOutcome::notReached);
+    // A worker thread whose stack found no room is memory the run lacks: the
+    // sets made so far are kept as after any failed allocation.
+    if (IsThreadStartFailure(e)) {
+      outOfMemory();
+    } else {
+      Log(LOG_ERROR,
+          FormatText(L"Unexpected error encountered: [%s]. Model execution halted.", WidenString(e.what())));
+      EndEarly(&RunOutcome::failed, &RunOutcome::notReached);
+    }
   } catch (...) {
     Log(LOG_ERROR, L"Unknown error encountered. Model execution halted.");
     EndEarly(&RunOutcome::failed, &RunOutcome::notReached);
   }
   if (progress) progress->SetState(PROGRESS_FINISHED);
   return results;
+}
+
+void CEngine_BASE::CountNotWritten(RunOutcome::Grid kind, std::int32_t count) {
+  if (count > 0) outcome_.gridsNotWritten[kind] += count;
 }
 
 void CEngine_BASE::EndEarly(std::int32_t RunOutcome::*first, std::int32_t RunOutcome::*rest) {
@@ -121,6 +139,25 @@ void CEngine_BASE::RunBatch() {
   Log(LOG_INFO, FormatText(GetMessageText(30), GetRunId()));
 }
 
+std::uint64_t CEngine_BASE::GridBytes(const ILayer_INFO<int>& info) {
+  const std::int32_t rows = info.GetRowCount(), cols = info.GetColCount();
+  if (rows < 1 || cols < 1) return 0;
+  return (static_cast<std::uint64_t>(rows) + 2) * (static_cast<std::uint64_t>(cols) + 2) * 4;
+}
+
+std::uint64_t CEngine_BASE::LeastDatasetBytes(const ILayer_INFO<int>& info) const { return GridBytes(info); }
+
+bool CEngine_BASE::FitsInMemory(const ILayer_INFO<int>& info) const {
+  const std::uint64_t needed = LeastDatasetBytes(info);
+  if (needed == 0) return true;
+  const MemoryStatus memory = GetMemoryStatus();
+  if (needed <= memory.available) return true;
+  Log(LOG_INFO, FormatText(L"Physical memory: %dk, available: %dk", memory.total / 1024, memory.available / 1024));
+  Log(LOG_INFO, FormatText(L"Memory the analysis of the dataset needs: at least %dk", (needed + 1023) / 1024));
+  LogError(L"Cannot allocate memory for the input dataset.");
+  return false;
+}
+
 void CEngine_BASE::AnalyseBatchEntry(std::shared_ptr<ILayer_INFO<int>> info) {
   const std::wstring path = info->GetNameExternal();
   Log(LOG_INFO, FormatText(L"Analyzing file: %s", path));
@@ -139,7 +176,7 @@ void CEngine_BASE::AnalyseBatchEntry(std::shared_ptr<ILayer_INFO<int>> info) {
 
   std::shared_ptr<ISession> session = GetSession();
   if (!session) throw plx_exception(L"Model error: ", L"no session to load the dataset through");
-  std::shared_ptr<ILayer_INT32> layer = session->GetIOServices().LoadLayer(info);
+  std::shared_ptr<ILayer_INT32> layer = FitsInMemory(*info) ? session->GetIOServices().LoadLayer(info) : nullptr;
   if (progress) progress->SetText(L"Preparing dataset.");
 
   std::int32_t status = STATUS_FAILED;
@@ -154,6 +191,9 @@ void CEngine_BASE::AnalyseBatchEntry(std::shared_ptr<ILayer_INFO<int>> info) {
   }
   if (status == STATUS_OK) {
     ++outcome_.analysed;
+  } else if (status == kNoSamplePlaced) {
+    ++outcome_.noSample;
+    Log(LOG_WARNING, FormatText(L"No sample was placed in file: %s", path));
   } else {
     ++outcome_.failed;
     Log(LOG_INFO, FormatText(L"Analysis failed for file: %s", path));

@@ -45,8 +45,10 @@ class CEngine_BASE : public IPLX_Engine {
   std::int32_t GetLandscapeOption() const;
   // Analyses one dataset that the model has prepared, under `settings` read
   // for it: 1 analysed (its result sets appended to `results`), 10 not
-  // analysed. May throw.
+  // analysed, kNoSamplePlaced gone through without a sample to analyse (a
+  // sampled type). May throw.
   virtual std::int32_t AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) = 0;
+  static constexpr std::int32_t kNoSamplePlaced = 11;
   virtual void RunBatch();
   virtual void AnalyseBatchEntry(std::shared_ptr<ILayer_INFO<int>> info);
 
@@ -61,12 +63,27 @@ class CEngine_BASE : public IPLX_Engine {
   // The run's settings for the dataset in hand, read and checked once the
   // model has prepared it and before it is analysed.
   RunSettings settings;
+  // Grids of a dataset that could not be written, counted into the run's
+  // outcome, so that its end line names them.
+  void CountNotWritten(RunOutcome::Grid kind, std::int32_t count = 1);
   // `settings` while a dataset of the run is analysed; outside a run (an
   // engine driven step by step) the settings the model holds now, read into
   // `settings`, for a dataset of `cellSize`. Throws as ReadRunSettings does.
   const RunSettings& DatasetSettings(double cellSize);
+  // The least memory, in bytes, that the analysis of a dataset of this
+  // description holds at once: a dataset that needs more than the available
+  // memory (GetMemoryStatus) is not loaded. Here the class map grid, which
+  // every analysis holds; 0 when the description gives no size.
+  virtual std::uint64_t LeastDatasetBytes(const ILayer_INFO<int>& info) const;
+  // The bytes of one 4-byte grid of the description's rows and columns with a
+  // border of one cell; 0 when either count is below 1.
+  static std::uint64_t GridBytes(const ILayer_INFO<int>& info);
 
  private:
+  // Whether LeastDatasetBytes fits in the available memory; when not, logs the
+  // memory figures and the need at level 4 and "Cannot allocate memory for the
+  // input dataset." at level 2. Throws as GetMemoryStatus does.
+  bool FitsInMemory(const ILayer_INFO<int>& info) const;
   bool IsLevel(std::int32_t level);
   std::int32_t LevelOption(std::int32_t level) const;
   const std::int32_t analysisType_;

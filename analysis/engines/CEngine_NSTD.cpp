@@ -102,6 +102,8 @@ std::wstring CEngine_NSTD::MakePatchIdPath(const std::wstring& source, std::int3
   return source.substr(0, dot) + suffix + source.substr(dot);
 }
 
+std::uint64_t CEngine_NSTD::LeastDatasetBytes(const ILayer_INFO<int>& info) const { return 4 * GridBytes(info); }
+
 std::shared_ptr<ILayer_INT32> CEngine_NSTD::MakePatchIdLayer(const ILayer_INFO<int>& info) {
   std::shared_ptr<ILayer_INFO<int>> copy(info.CloneINT32());
   copy->SetReferencePath(info.GetNameExternal());
@@ -119,6 +121,7 @@ void CEngine_NSTD::SavePatchIdFile(std::shared_ptr<ILayer_INT32> pidLayer) {
   } else {
     Log(LOG_INFO, FormatText(L"Failed to save Patch ID file as: %s", path));
     LogReason(reason);
+    CountNotWritten(RunOutcome::kPatchIdGrid);
   }
 }
 

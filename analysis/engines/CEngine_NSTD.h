@@ -35,6 +35,13 @@ class CEngine_NSTD : public CEngine_BASE {
   // The source path with "_id<rule>" before its extension (appended when the
   // file name has none).
   static std::wstring MakePatchIdPath(const std::wstring& source, std::int32_t rule);
+
+ protected:
+  // The class map and the patch-ID grid, which the scan fills side by side,
+  // and twice one grid in reserve for the scan's work and the patches' records,
+  // as the moving window keeps: a map of one patch takes about that much. A
+  // map of many small patches takes more, which its size alone does not tell.
+  std::uint64_t LeastDatasetBytes(const ILayer_INFO<int>& info) const override;
 };
 
 }  // namespace plx

@@ -40,7 +40,7 @@ std::int32_t CEngine_PUPP::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
   const std::int32_t valid = counts.analysed - counts.empty;
   LogInfo(FormatText(L"SUMMARY: %d total number of windows, %d valid windows processed, and %d skipped.", count, valid,
                      count - valid));
-  return STATUS_OK;
+  return PlacedStatus(counts);
 }
 
 }  // namespace plx

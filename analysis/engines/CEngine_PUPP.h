@@ -12,7 +12,7 @@ class CEngine_PUPP : public CEngine_SAMPLED {
  public:
   CEngine_PUPP(std::shared_ptr<IModel_CAT> model, std::int32_t* runCounter);
 
-  // 1: the raster was sampled, whatever number of windows held a landscape
+  // 1: a window with a landscape was analysed; kNoSamplePlaced: none was
   // (no valid point at all is logged by the partitioner).
   std::int32_t AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) override;
 };

@@ -26,20 +26,24 @@ std::int32_t CEngine_RAND::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
   if (RefuseWindowBeyondLandscape(*layer, shape, radius)) return STATUS_FAILED;
   std::shared_ptr<CStencil> stencil = MakeStencil(0, shape, radius, 1);
   const std::int32_t n = TruncateToInt32(settings.sampleCount);
+  if (n < 1) {
+    LogError(FormatText(L"Bad parameter: the sample count is %s; at least 1 sample must be asked for.",
+                        settings.sampleCount));
+  }
   CLayerPartitioner_RAND partitioner(layer, stencil, n, settings.borderPercent, p.overlap);
   partitioner.SetProgress(progress);
   const std::int32_t planned = partitioner.GetCount();
   const SampleCounts counts = AnalyseSamples(
       planned, [&](Draw& d) { return DrawNext(partitioner, L"Processing sample %d of %d(max).", planned, d); });
   LogInfo(FormatText(p.countMessage, counts.analysed));
-  partitioner.WriteIdGrid(radius);
+  WriteIdGrid(partitioner, counts, RunOutcome::kSampleIdGrid, radius);
   if (counts.empty > 0) {
     LogError(
         FormatText(L"%d samples contained no landscape, please review the file content and the "
                    L"border allowance.",
                    counts.empty));
   }
-  return STATUS_OK;
+  return PlacedStatus(counts);
 }
 
 }  // namespace plx

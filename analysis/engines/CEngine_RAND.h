@@ -17,8 +17,10 @@ class CEngine_RAND : public CEngine_SAMPLED {
   CEngine_RAND(std::shared_ptr<IModel_CAT> model, std::int32_t* runCounter, std::int32_t analysisType,
                const Parameters& parameters);
 
-  // 1: the raster was sampled, whatever number of windows held a landscape;
-  // the sample ID grid is written after the windows.
+  // 1: a window with a landscape was analysed, and the sample ID grid is
+  // written after the windows; kNoSamplePlaced: none was (a count below 1,
+  // said at level 2, no free centre or every window without a landscape),
+  // and no ID grid is written.
   std::int32_t AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) override;
 
  private:

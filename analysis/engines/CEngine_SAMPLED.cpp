@@ -143,6 +143,16 @@ bool CEngine_SAMPLED::DrawNext(ILayerPartitioner_INT32& partitioner, const wchar
   return true;
 }
 
+std::int32_t CEngine_SAMPLED::PlacedStatus(const SampleCounts& counts) {
+  return counts.analysed > counts.empty ? STATUS_OK : kNoSamplePlaced;
+}
+
+void CEngine_SAMPLED::WriteIdGrid(ILayerPartitioner_INT32& partitioner, const SampleCounts& counts,
+                                  RunOutcome::Grid kind, std::int32_t argument) {
+  if (PlacedStatus(counts) != STATUS_OK) return;
+  if (!partitioner.WriteIdGrid(argument)) CountNotWritten(kind);
+}
+
 std::int32_t CEngine_SAMPLED::WindowRadius() const {
   const WindowSettings& w = settings.window;
   return plx::WindowRadius(w.shape, w.squareSide, w.circleRadius, w.hexagonRadius, settings.cellSize);

@@ -52,6 +52,16 @@ class CEngine_SAMPLED : public CEngine_BASE {
   // layer (null when refused) and the text formatted with its id and `count`.
   static bool DrawNext(ILayerPartitioner_INT32& partitioner, const wchar_t* text, std::int32_t count, Draw& d);
 
+  // What a dataset's samples came to: STATUS_OK when one of them at least
+  // was analysed with a landscape (its set kept), kNoSamplePlaced when none
+  // was, so that a raster without a single sample is not counted analysed.
+  static std::int32_t PlacedStatus(const SampleCounts& counts);
+  // The partitioner's ID grid, of `kind`, written only when a sample was
+  // placed (a grid without one shows nothing); one that cannot be written is
+  // counted into the run's outcome.
+  void WriteIdGrid(ILayerPartitioner_INT32& partitioner, const SampleCounts& counts, RunOutcome::Grid kind,
+                   std::int32_t argument);
+
   // The radius in cells of the engine's window (plx::WindowRadius) for the
   // window and cell size of the dataset's settings.
   std::int32_t WindowRadius() const;

@@ -33,7 +33,8 @@ class CEngine_XMWA : public CEngine_BASE {
 
   CEngine_XMWA(std::shared_ptr<IModel_CAT> model, std::int32_t* runCounter);
 
-  // 1 once the grids of every pass are written; throws (and then leaves the
+  // 1 once every pass is swept and its grids saved (a grid that could not be
+  // written is logged and counted into the run's outcome); throws (and then leaves the
   // grids of the finished passes) for a bad window, nothing to map, too little
   // memory, a folder that cannot be made or a stop request.
   std::int32_t AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) override;

@@ -30,13 +30,19 @@ std::int32_t CEngine_XUNI::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
 
   CLayerPartitioner_XUNI partitioner(layer, tileCells, border);
   const std::int32_t total = partitioner.GetCount();
+  if (total == 0) {
+    LogError(FormatText(L"The tile (%d cells a side) is larger than the landscape (%d rows, %d columns): no tile "
+                        L"can be laid.",
+                        tileCells, layer->GetEndRow() - layer->GetFirstRow(),
+                        layer->GetEndCol() - layer->GetFirstCol()));
+  }
   const SampleCounts counts =
       AnalyseSamples(total, [&](Draw& d) { return DrawNext(partitioner, L"Processing tile %d of %d.", total, d); });
   const std::int32_t valid = counts.analysed - counts.empty;
   LogInfo(FormatText(L"SUMMARY: %d total number of tiles, %d valid tiles processed, and %d skipped.", total, valid,
                      total - valid));
-  partitioner.WriteIdGrid(side);
-  return STATUS_OK;
+  WriteIdGrid(partitioner, counts, RunOutcome::kTileIdGrid, side);
+  return PlacedStatus(counts);
 }
 
 }  // namespace plx

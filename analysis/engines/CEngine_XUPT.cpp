@@ -47,7 +47,7 @@ std::int32_t CEngine_XUPT::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
                    L"were skipped",
                    counts.empty));
   }
-  return STATUS_OK;
+  return PlacedStatus(counts);
 }
 
 }  // namespace plx

@@ -12,7 +12,8 @@ class CEngine_XUPT : public CEngine_SAMPLED {
  public:
   CEngine_XUPT(std::shared_ptr<IModel_CAT> model, std::int32_t* runCounter);
 
-  // 1 when the tiles were analysed (whatever number held a landscape); 10,
+  // 1 when a tile with a landscape was analysed; kNoSamplePlaced when none
+  // was (the grid holds no tile, or no tile a landscape); 10,
   // with the reason at level 2, when the tile grid's line is unusable, the
   // grid cannot be loaded, or it does not lie over the input cell for cell.
   std::int32_t AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) override;

@@ -2,7 +2,8 @@
 // How many output grids of a moving-window analysis may exist at once. Each
 // output is a float grid of the whole landscape; the analysis sweeps all
 // windows once per pass and fills as many grids per pass as the available
-// physical memory holds, keeping twice one grid's size in reserve.
+// memory holds (GetMemoryStatus: the machine's, held to the process's
+// limits), keeping twice one grid's size in reserve.
 
 #include <cstdint>
 

@@ -9,8 +9,14 @@
 
 namespace plx {
 
+bool RunOutcome::AllWritten() const {
+  for (std::int32_t count : gridsNotWritten)
+    if (count != 0) return false;
+  return !resultsNotSaved;
+}
+
 std::int32_t RunOutcome::Unaccounted() const {
-  const std::int32_t rest = total - analysed - failed - cancelled - outOfMemory - notReached;
+  const std::int32_t rest = total - analysed - failed - cancelled - outOfMemory - notReached - noSample;
   return rest > 0 ? rest : 0;
 }
 
@@ -22,6 +28,7 @@ std::wstring OtherOutcomes(const RunOutcome& o) {
       {o.failed, L"%d failed"},
       {o.cancelled, L"%d cancelled"},
       {o.outOfMemory, L"%d ran out of memory"},
+      {o.noSample, L"%d placed no sample"},
       {o.notReached, L"%d not reached after the run halted"},
       {o.Unaccounted(), L"%d not analysed"},
   };
@@ -31,6 +38,29 @@ std::wstring OtherOutcomes(const RunOutcome& o) {
     if (!text.empty()) text += L", ";
     text += FormatText(pattern, count);
   }
+  return text;
+}
+
+// The kinds of grid in the order of RunOutcome::Grid, one and several.
+const wchar_t* const kGridNames[RunOutcome::kGridKinds][2] = {
+    {L"moving-window grid", L"moving-window grids"},
+    {L"patch ID grid", L"patch ID grids"},
+    {L"tile ID grid", L"tile ID grids"},
+    {L"sample ID grid", L"sample ID grids"},
+};
+
+// "; 2 moving-window grids were not written; the results were not saved":
+// what the run was to write and did not, or nothing.
+std::wstring NotWrittenOutputs(const RunOutcome& o) {
+  std::wstring text;
+  for (int kind = 0; kind < RunOutcome::kGridKinds; ++kind) {
+    const std::int32_t count = o.gridsNotWritten[kind];
+    if (count == 1) text += FormatText(L"; 1 %s was not written", kGridNames[kind][0]);
+    if (count > 1) text += FormatText(L"; %d %s were not written", count, kGridNames[kind][1]);
+  }
+  if (o.resultsNotSaved)
+    text += o.resultsKept ? L"; the results were not saved (they stay in the results tree, unsaved)"
+                          : L"; the results were not saved";
   return text;
 }
 
@@ -48,17 +78,23 @@ std::wstring FormatRunDuration(double seconds) {
 }
 
 std::wstring RunEndMessage(const RunOutcome& o, const std::wstring& duration) {
-  if (o.AllAnalysed()) return FormatText(L"Run completed in %s, please review the results.", duration);
-  if (o.total <= 0) return FormatText(L"Run ended in %s: the batch list held no raster, nothing was analysed.", duration);
+  if (o.AllAnalysed() && o.AllWritten())
+    return FormatText(L"Run completed in %s, please review the results.", duration);
+  const std::wstring notWritten = NotWrittenOutputs(o);
+  if (o.total <= 0)
+    return FormatText(L"Run ended in %s: the batch list held no raster, nothing was analysed%s.", duration,
+                      notWritten);
   if (o.analysed == 0)
-    return FormatText(L"Run ended in %s: no raster was analysed to the end (%d of %d: %s).", duration, o.total,
-                      o.total, OtherOutcomes(o));
-  return FormatText(L"Run ended in %s: %d of %d rasters analysed; %s.", duration, o.analysed, o.total,
-                    OtherOutcomes(o));
+    return FormatText(L"Run ended in %s: no raster was analysed to the end (%d of %d: %s)%s.", duration, o.total,
+                      o.total, OtherOutcomes(o), notWritten);
+  if (o.AllAnalysed())
+    return FormatText(L"Run ended in %s: %d of %d rasters analysed%s.", duration, o.analysed, o.total, notWritten);
+  return FormatText(L"Run ended in %s: %d of %d rasters analysed; %s%s.", duration, o.analysed, o.total,
+                    OtherOutcomes(o), notWritten);
 }
 
 std::uint32_t RunEndLevel(const RunOutcome& o) {
-  if (o.AllAnalysed()) return LOG_INFO;
+  if (o.AllAnalysed() && o.AllWritten()) return LOG_INFO;
   return o.analysed > 0 ? LOG_WARNING : LOG_ERROR;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 // What became of the rasters of one run: how many were analysed and, for the
-// rest, whether they failed, were cancelled, ran out of memory or were never
-// reached because the run halted. The engine keeps the count as its batch
-// loop goes; the document and the headless runner turn it into the run's last
-// log line, so a run that analysed nothing never says it completed.
+// rest, whether they failed, were cancelled, ran out of memory, placed no
+// sample or were never reached because the run halted; and which of the
+// outputs the run was to leave could not be written. The engine keeps the
+// count as its batch loop goes, the front end adds whether the result files
+// were saved; the document and the headless runner turn it into the run's
+// last log line, so a run that analysed or wrote nothing never says it
+// completed.
 
 #include <cstdint>
 #include <string>
@@ -17,9 +20,20 @@ struct RunOutcome {
   std::int32_t cancelled = 0;    // stopped by the user, or not reached after a stop
   std::int32_t outOfMemory = 0;  // halted because memory ran out
   std::int32_t notReached = 0;   // not reached after an error or lack of memory halted the run
+  std::int32_t noSample = 0;     // gone through without a single sample placed (sampled types)
+
+  // The grids written beside the inputs that could not be written, by kind.
+  enum Grid { kMovingWindowGrid, kPatchIdGrid, kTileIdGrid, kSampleIdGrid, kGridKinds };
+  std::int32_t gridsNotWritten[kGridKinds] = {};
+  // Set by the front end: the run's result files were to be saved and were
+  // not; `resultsKept` when the sets stay in the results tree all the same.
+  bool resultsNotSaved = false;
+  bool resultsKept = false;
 
   // Every raster of the batch list was analysed (and there was one at least).
   bool AllAnalysed() const { return total > 0 && analysed == total; }
+  // Every output of the run that was to be written was written.
+  bool AllWritten() const;
   // The rasters not yet counted under any outcome.
   std::int32_t Unaccounted() const;
 };
@@ -30,11 +44,12 @@ struct RunOutcome {
 std::wstring FormatRunDuration(double seconds);
 
 // The run's last log line: "Run completed in <duration>, please review the
-// results." when every raster was analysed; otherwise a line that names how
-// many were analysed and what became of the others.
+// results." when every raster was analysed and every output written;
+// otherwise a line that names how many were analysed, what became of the
+// others and what was not written.
 std::wstring RunEndMessage(const RunOutcome& outcome, const std::wstring& duration);
-// The level of that line: information when everything was analysed, a warning
-// when some rasters were, an error when none was.
+// The level of that line: information when the run completed, an error when
+// no raster was analysed, a warning otherwise.
 std::uint32_t RunEndLevel(const RunOutcome& outcome);
 
 }  // namespace plx

@@ -48,12 +48,16 @@ void CLayerPartitioner_PUPP::ReadGrid(const std::wstring& line) {
   std::shared_ptr<ICensus> census = grid->GetCensus();
   // Only class cells are points: background and nodata cells, and cells
   // outside the grid's landscape, mark no place.
+  std::int64_t read = 0;
   for (std::int32_t r = grid->GetFirstRow(); r < grid->GetEndRow(); ++r) {
     const std::int32_t* row = grid->GetRowPtr(r);
     for (std::int32_t c = grid->GetFirstCol(); c < grid->GetEndCol(); ++c) {
-      if (row[c] >= 3 && limits_.Contains(r, c)) points_.push_back(Point{census->Decode(row[c]), r, c});
+      if (row[c] < 3) continue;
+      ++read;
+      if (limits_.Contains(r, c)) points_.push_back(Point{census->Decode(row[c]), r, c});
     }
   }
+  LogOutside(read, L"point grid");
 }
 
 void CLayerPartitioner_PUPP::ReadTable(const std::wstring& path) {
@@ -67,6 +71,18 @@ void CLayerPartitioner_PUPP::ReadTable(const std::wstring& path) {
     if (limits_.Contains(row, col))
       points_.push_back(Point{p.id, static_cast<std::int32_t>(row), static_cast<std::int32_t>(col)});
   }
+  LogOutside(table->Count() - table->FirstIndex(), L"point table " + path);
+}
+
+void CLayerPartitioner_PUPP::LogOutside(std::int64_t read, const std::wstring& source) const {
+  const std::int64_t outside = read - static_cast<std::int64_t>(points_.size());
+  if (outside <= 0) return;
+  const wchar_t* pattern =
+      outside == 1 ? L"%d of the %d points of the %s lies outside the map, or so near its edge that its window (%d "
+                     L"cells across) would leave it: it was dropped."
+                   : L"%d of the %d points of the %s lie outside the map, or so near its edge that their window (%d "
+                     L"cells across) would leave it: they were dropped.";
+  Log(LOG_WARNING, FormatText(pattern, outside, read, source, 2 * static_cast<std::int64_t>(stencil_->radius) + 1));
 }
 
 std::shared_ptr<ILayerPartition_INT32> CLayerPartitioner_PUPP::Next() {
@@ -85,10 +101,10 @@ std::shared_ptr<ILayerPartition_INT32> CLayerPartitioner_PUPP::Next() {
   return std::make_shared<CLayerPartition>(sample, p.id);
 }
 
-void CLayerPartitioner_PUPP::WriteIdGrid(std::int32_t) {
+bool CLayerPartitioner_PUPP::WriteIdGrid(std::int32_t) {
   const IdGridTexts texts{L"points%05d", L"Error(s) encountered while trying to create output Sample ID grid.",
                           L"Sample ID file saved as: %s", L"Failed to save Sample ID file as: %s"};
-  WriteSampleIdGrid(layer_, texts, [this](ILayer_INT32& grid) {
+  return WriteSampleIdGrid(layer_, texts, [this](ILayer_INT32& grid) {
     std::int32_t position = 1;
     for (const Point& p : points_) grid.SetCode(p.row, p.col, position++);
   });

@@ -2,7 +2,8 @@
 // Windows centred on user points, which come from a point grid (every class
 // cell of the grid is a point, its class value the point's id) or from a
 // point table file (*.kpt, landscape coordinates). Points whose window would
-// reach beyond the landscape's rows and columns are dropped when read.
+// reach beyond the landscape's rows and columns are dropped when read, and a
+// line says how many.
 //
 // A window is accepted when the share of its cells outside the landscape is
 // at most the border percentage; a refused window gives null, like the end
@@ -42,7 +43,7 @@ class CLayerPartitioner_PUPP : public ILayerPartitioner_INT32 {
   std::shared_ptr<ILayerPartition_INT32> Next() override;
   // "points%05d": the centre of each point holds its position in the list,
   // from 1.
-  void WriteIdGrid(std::int32_t unused) override;
+  bool WriteIdGrid(std::int32_t unused) override;
   std::int32_t GetCount() const override { return static_cast<std::int32_t>(points_.size()); }
   std::int32_t GetCurrent() const override { return current_; }
   const std::vector<Point>& GetPoints() const { return points_; }
@@ -50,6 +51,9 @@ class CLayerPartitioner_PUPP : public ILayerPartitioner_INT32 {
  private:
   void ReadGrid(const std::wstring& line);
   void ReadTable(const std::wstring& path);
+  // Says at level 3 how many of the `read` points of `source` were dropped
+  // for their window (nothing when none was).
+  void LogOutside(std::int64_t read, const std::wstring& source) const;
 
   std::shared_ptr<ILayer_INT32> layer_;
   double border_;

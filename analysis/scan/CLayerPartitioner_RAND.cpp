@@ -159,10 +159,10 @@ bool CLayerPartitioner_RAND::IsApart(std::int32_t row, std::int32_t col) const {
   return true;
 }
 
-void CLayerPartitioner_RAND::WriteIdGrid(std::int32_t) {
+bool CLayerPartitioner_RAND::WriteIdGrid(std::int32_t) {
   const IdGridTexts texts{L"points%05d", L"Error(s) encountered while trying to create output Sample ID grid.",
                           L"Sample ID file saved as: %s", L"Failed to save Sample ID file as: %s"};
-  WriteSampleIdGrid(layer_, texts, [this](ILayer_INT32& grid) {
+  return WriteSampleIdGrid(layer_, texts, [this](ILayer_INT32& grid) {
     for (const Sample& s : samples_) grid.SetCode(s.row, s.col, s.id);
   });
 }

@@ -61,7 +61,7 @@ class CLayerPartitioner_RAND : public ILayerPartitioner_INT32 {
   // requested during a long draw.
   std::shared_ptr<ILayerPartition_INT32> Next() override;
   // "points%05d": the centre of each accepted window holds its number.
-  void WriteIdGrid(std::int32_t unused) override;
+  bool WriteIdGrid(std::int32_t unused) override;
   std::int32_t GetCount() const override { return count_; }
   std::int32_t GetCurrent() const override { return static_cast<std::int32_t>(samples_.size()); }
   const std::vector<Sample>& GetSamples() const { return samples_; }

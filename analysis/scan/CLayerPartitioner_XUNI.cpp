@@ -43,10 +43,10 @@ std::shared_ptr<ILayerPartition_INT32> CLayerPartitioner_XUNI::Next() {
   return std::make_shared<CLayerPartition>(sample, sample ? tile.id : -1);
 }
 
-void CLayerPartitioner_XUNI::WriteIdGrid(std::int32_t) {
+bool CLayerPartitioner_XUNI::WriteIdGrid(std::int32_t) {
   const IdGridTexts texts{L"tiles%05d", L"Error(s) encountered while trying to create output tile grid.",
                           L"Tile ID file saved as: %s", L"Failed to save Tile ID file as: %s"};
-  WriteSampleIdGrid(layer_, texts, [this](ILayer_INT32& grid) {
+  return WriteSampleIdGrid(layer_, texts, [this](ILayer_INT32& grid) {
     for (const Tile& tile : tiles_) {
       for (std::int32_t r = tile.firstRow; r < tile.firstRow + tile.side; ++r) {
         std::int32_t* row = grid.GetRowPtr(r);

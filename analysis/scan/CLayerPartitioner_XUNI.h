@@ -36,7 +36,7 @@ class CLayerPartitioner_XUNI : public ILayerPartitioner_INT32 {
   std::shared_ptr<ILayerPartition_INT32> Next() override;
   // "tiles%05d": every cell of every tile, refused ones included, holds the
   // tile's id.
-  void WriteIdGrid(std::int32_t unused) override;
+  bool WriteIdGrid(std::int32_t unused) override;
   std::int32_t GetCount() const override { return static_cast<std::int32_t>(tiles_.size()); }
   std::int32_t GetCurrent() const override { return current_; }
   const std::vector<Tile>& GetTiles() const { return tiles_; }

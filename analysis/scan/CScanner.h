@@ -72,7 +72,9 @@ class CScanner : public IScanner {
   class QueuedBits;
   class LabelMarks;
 
-  // Walks the rows on one thread (the scan as specified).
+  // Walks the rows on one thread and fills each patch from the first of its
+  // cells met, numbering the patches in that order: the scan of layers too
+  // small to share among threads.
   void ScanRows(bool writeIds);
   // Labels in stripes, then fills the patches on the worker threads.
   void ScanInStripes(bool writeIds, std::int32_t stripeRows);

@@ -20,8 +20,9 @@ class ILayerPartitioner_INT32 {
   virtual std::shared_ptr<ILayerPartition_INT32> Next() = 0;
   // Writes the ID grid beside the input (the argument is not read). It is
   // written into the input layer itself, which is not analysed afterwards.
-  // Failures are logged, never thrown, except a stop request.
-  virtual void WriteIdGrid(std::int32_t unused) = 0;
+  // True when written; failures are logged and give false, never thrown,
+  // except a stop request.
+  virtual bool WriteIdGrid(std::int32_t unused) = 0;
   // Tiles: the number of tiles; points: the number of points; random windows:
   // the number asked for.
   virtual std::int32_t GetCount() const = 0;

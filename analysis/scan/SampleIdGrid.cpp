@@ -37,7 +37,7 @@ class ReferenceToItself {
 
 }  // namespace
 
-void WriteSampleIdGrid(const std::shared_ptr<ILayer_INT32>& input, const IdGridTexts& texts,
+bool WriteSampleIdGrid(const std::shared_ptr<ILayer_INT32>& input, const IdGridTexts& texts,
                        const std::function<void(ILayer_INT32&)>& mark) {
   std::shared_ptr<ISession> session = GetSession();
   if (!session) throw plx_exception(L"Model error: ", L"no session to write the ID grid through");
@@ -47,7 +47,7 @@ void WriteSampleIdGrid(const std::shared_ptr<ILayer_INT32>& input, const IdGridT
   std::error_code ec;
   if (std::filesystem::exists(std::filesystem::symlink_status(plx_io::FsPath(path), ec))) {
     Log(LOG_ERROR, texts.createError);
-    return;
+    return false;
   }
 
   input->SetRawMode(true);
@@ -64,10 +64,11 @@ void WriteSampleIdGrid(const std::shared_ptr<ILayer_INT32>& input, const IdGridT
   }
   if (status == STATUS_OK) {
     Log(LOG_INFO, FormatText(texts.saved, path));
-    return;
+    return true;
   }
   Log(LOG_INFO, FormatText(texts.failed, path));
   if (!reason.empty()) Log(LOG_INFO, reason);
+  return false;
 }
 
 }  // namespace plx

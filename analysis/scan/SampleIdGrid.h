@@ -21,11 +21,12 @@ struct IdGridTexts {
 
 // Fills `input` with -1 in raw mode, lets `mark` write the sample ids with
 // SetCode, and saves it through the session's I/O services. The name is free
-// with its extension, so an earlier grid of the folder is never replaced. A
-// save that fails is logged (with the writer's reason); the writers leave no
-// file of a failed save behind. Nothing is thrown but a stop request or a
-// file-system error while looking for a free name.
-void WriteSampleIdGrid(const std::shared_ptr<ILayer_INT32>& input, const IdGridTexts& texts,
+// with its extension, so an earlier grid of the folder is never replaced.
+// True when the grid was saved; false when the name was taken after all or
+// the save failed, which is logged (with the writer's reason); the writers
+// leave no file of a failed save behind. Nothing is thrown but a stop request
+// or a file-system error while looking for a free name.
+bool WriteSampleIdGrid(const std::shared_ptr<ILayer_INT32>& input, const IdGridTexts& texts,
                        const std::function<void(ILayer_INT32&)>& mark);
 
 }  // namespace plx

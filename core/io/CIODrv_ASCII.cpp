@@ -98,6 +98,19 @@ void LogStopPlace(const StopPlace& place) {
                            place.line, WidenString(place.piece)));
 }
 
+// The box shown when a picked grid's attributes do not hold: the log window
+// may be hidden, so the box itself says what is wrong and, when the grid's
+// size is missing, that a headerless grid's size is typed before its file is
+// picked.
+std::wstring InvalidAttributesText(const plx::ILayer_INFO<int>& info, const MessageList& list) {
+  std::wstring text = L"Layer attributes are not valid, see log window for more info. ";
+  for (const MessageList::Entry& e : list.Entries()) text += L"\n" + e.text;
+  if (info.GetRowCount() < 1 || info.GetColCount() < 1 || !(info.GetCellSize() > 0.0))
+    text += L"\nA text grid has no header: enter its row count, column count and cell size first, then pick its "
+            L"file again.";
+  return text;
+}
+
 }  // namespace
 
 CIODrv_ASCII::CIODrv_ASCII() : CIODrv_Common(kIdentity) { plx::PushCheckPoint(201); }
@@ -115,7 +128,7 @@ std::shared_ptr<plx::ILayer_INFO<int>> CIODrv_ASCII::BrowseAndValidate(std::shar
   info->SetNameExternal(path.c_str());
   const MessageList list = ValidateLayerInfo(*info);
   if (!list.empty()) {
-    ui->ShowMessage(L"Layer attributes are not valid, see log window for more info. ", L"ERROR", 0);
+    ui->ShowMessage(InvalidAttributesText(*info, list), L"ERROR", 0);
     list.FlushToLog();
   }
   return info;

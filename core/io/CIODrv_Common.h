@@ -35,6 +35,11 @@ class CIODrv_Common : public IIODrv {
   // The open dialog of this format (style 17: open, the file must exist).
   std::wstring Browse(std::shared_ptr<plx::IUI> ui) override;
 
+  // The program's own formats declare no nodata and refuse nothing before
+  // their cells are read.
+  std::optional<std::int32_t> DeclaredNoData(const std::wstring&) override { return std::nullopt; }
+  MessageList RasterRefusals(const plx::ILayer_INFO<int>&) override { return MessageList(); }
+
   bool SaveINT32ToOwnPath(std::shared_ptr<plx::ILayer_INT32> layer, std::int32_t mode) override {
     return SaveINT32(std::move(layer), std::wstring(), mode);
   }

@@ -30,6 +30,7 @@
 #include "core/WorkerThreads.h"
 #include "core/io/CoordinateSystemCheck.h"
 #include "core/io/GdalUtil.h"
+#include "core/io/GridGeometryCheck.h"
 #include "core/io/ValidateLayerInfo.h"
 
 namespace plx_io {
@@ -130,10 +131,12 @@ void UndoMoves(std::vector<CompanionMove>& moves) {
 // older one: until that rename a failure leaves the older dataset whole (its
 // files of a name the new dataset also has were set aside and are put back),
 // and once it is done nothing is left to fail. Files of the older dataset
-// (as GDAL lists it) named after the target's stem that the new one does not
-// have are removed, as a copy over that dataset would have removed them: an
-// older auxiliary file would otherwise be read as the new dataset's.
-bool PutInPlace(plx::FileReplacement& save) {
+// (as GDAL lists it, read by the format's own driver `gdalDriver`) named
+// after the target's stem that the new one does not have are removed, as a
+// copy over that dataset would have removed them: an older auxiliary file
+// would otherwise be read as the new dataset's. A file of another format
+// beside it (a header of an export under the same stem) is no part of it.
+bool PutInPlace(plx::FileReplacement& save, const char* gdalDriver) {
   namespace fs = std::filesystem;
   // Written straight under the target's name, companions and all, in a
   // folder where no older dataset was.
@@ -167,7 +170,7 @@ bool PutInPlace(plx::FileReplacement& save) {
     if (!save.SettleCompanion(m.from)) return false;
   }
   if (!save.Settle()) return false;
-  const std::vector<std::wstring> older = DatasetFiles(WidenString(save.Target().string()));
+  const std::vector<std::wstring> older = DatasetFiles(WidenString(save.Target().string()), gdalDriver);
 
   for (CompanionMove& m : moves) {
     if (m.existed) {
@@ -274,6 +277,77 @@ void LogNoClassValue(const std::wstring& path, int band, std::int64_t row, std::
            L"values (or declare the value as its nodata value) and analyse the result.");
 }
 
+// What band nodata a band declares: none, one with an exact-enough integer
+// form (truncated toward zero, within the 32-bit integers), or one without
+// (NaN, beyond 32 bits).
+enum class NoDataTag { kNone, kInteger, kNoInteger };
+
+NoDataTag BandNoData(GDALRasterBandH band, double& value) {
+  int has = 0;
+  value = GDALGetRasterNoDataValue(band, &has);
+  if (!has) return NoDataTag::kNone;
+  const double t = std::trunc(value);
+  if (std::isnan(value) || t < static_cast<double>(std::numeric_limits<std::int32_t>::min()) ||
+      t > static_cast<double>(std::numeric_limits<std::int32_t>::max()))
+    return NoDataTag::kNoInteger;
+  return NoDataTag::kInteger;
+}
+
+// Cell size (unless the dataset has no geotransform), rows, columns, band
+// count and extent of a north-up dataset. Without a geotransform the extent
+// starts at 0, 0.
+void DescribeGrid(GDALDatasetH ds, plx::ILayer_INFO<int>& info) {
+  double gt[6] = {0, 0, 0, 0, 0, 0};
+  if (GDALGetGeoTransform(ds, gt) == CE_None) {
+    info.SetCellSize(gt[1]);
+  } else {
+    for (double& v : gt) v = 0.0;
+  }
+  const int rows = GDALGetRasterYSize(ds);
+  const int cols = GDALGetRasterXSize(ds);
+  info.SetRowCount(rows);
+  info.SetColCount(cols);
+  info.SetBandCount(GDALGetRasterCount(ds));
+  const double c = info.GetCellSize();
+  info.SetXll(gt[0]);
+  if (gt[5] < 0) {
+    info.SetYll(gt[3] - rows * c);
+    info.SetXur(gt[0] + cols * c);
+    info.SetYur(gt[3]);
+  } else {
+    info.SetYll(gt[3]);
+    info.SetXur(gt[0] + cols * c);
+    info.SetYur(gt[3] + rows * c);
+  }
+}
+
+// The band's nodata value in its integer form; one without keeps the
+// description's, with a warning.
+void DescribeNoData(GDALRasterBandH band, plx::ILayer_INFO<int>& info) {
+  double declared = 0.0;
+  const NoDataTag tag = BandNoData(band, declared);
+  if (tag == NoDataTag::kInteger) {
+    info.SetNoDataValue(static_cast<std::int32_t>(std::trunc(declared)));
+  } else if (tag == NoDataTag::kNoInteger) {
+    plx::Log(plx::LOG_WARNING,
+             plx::FormatText(L"The band's nodata value %s has no integer form, the nodata value %d is kept.", declared,
+                             info.GetNoDataValue()));
+  }
+}
+
+// GDAL's messages kept from the log for a scope, its error state left clear:
+// a look at a file that need not succeed.
+class QuietGdal {
+ public:
+  QuietGdal() { CPLPushErrorHandler(CPLQuietErrorHandler); }
+  ~QuietGdal() {
+    CPLPopErrorHandler();
+    CPLErrorReset();
+  }
+  QuietGdal(const QuietGdal&) = delete;
+  QuietGdal& operator=(const QuietGdal&) = delete;
+};
+
 }  // namespace
 
 bool IsSquareCell(double width, double height, double ratio) {
@@ -317,73 +391,108 @@ std::shared_ptr<plx::ILayer_INFO<int>> CIODrv_GDAL::BrowseAndValidate(std::share
   info->SetNameExternal(path.c_str());
   info->SetReferencePath(path.c_str());
   const MessageList list = ValidateFile(*info);
-  if (list.empty()) {
-    ReadAttributes(info);
-  } else {
+  if (!list.empty()) {
     ui->ShowMessage(L"Layer cannot be opened, see log window for more info. ", L"ERROR", 0);
     list.FlushToLog();
+    return info;
+  }
+  // The log window may be hidden: what keeps the layer from being read or
+  // analysed is said in the box as well, when the layer is picked rather
+  // than when a run fails.
+  if (!ReadAttributesOf(*info)) {
+    const std::wstring format = NotOfFormatText(path);
+    std::wstring text = L"Layer cannot be opened, see log window for more info. ";
+    if (!format.empty()) text += L"\n" + format;
+    ui->ShowMessage(text, L"ERROR", 0);
+    return info;
+  }
+  const MessageList refusals = RasterRefusals(*info);
+  if (!refusals.empty()) {
+    std::wstring text = L"This layer cannot be analysed:";
+    for (const MessageList::Entry& e : refusals.Entries()) text += L"\n" + e.text;
+    ui->ShowMessage(text, L"ERROR", 0);
   }
   return info;
 }
 
 std::shared_ptr<plx::ILayer_INFO<int>> CIODrv_GDAL::ReadAttributes(std::shared_ptr<plx::ILayer_INFO<int>> info) {
   Push(310);
-  info->SetExtension(GetExtension().c_str());
-  const std::wstring path = info->GetNameExternal();
+  ReadAttributesOf(*info);
+  return info;
+}
+
+bool CIODrv_GDAL::ReadAttributesOf(plx::ILayer_INFO<int>& info) {
+  info.SetExtension(GetExtension().c_str());
+  const std::wstring path = info.GetNameExternal();
   CPLErrorReset();
-  GdalDataset ds(OpenReadOnly(path));
+  GdalDataset ds(Open(path));
   if (!ds) {
     LogError(LastGdalMessage(plx::FormatText(L"Cannot open file: %s", path)));
-    return info;
+    LogNotOfFormat(path);
+    return false;
   }
-  double gt[6] = {0, 0, 0, 0, 0, 0};
-  if (GDALGetGeoTransform(ds.get(), gt) == CE_None) {
-    if (!IsSquareCell(gt[1], gt[5], 1000)) {
-      LogError(L"Patchlens cannot process landscapes with non-square cells.");
-      return info;
-    }
-    info->SetCellSize(gt[1]);
-  } else {
-    for (double& v : gt) v = 0.0;
+  // A grid whose cells are not north-up squares has no cell size to take.
+  const MessageList geometry = CheckGridGeometry(ds.get(), path);
+  if (!geometry.empty()) {
+    geometry.FlushToLog();
+    return true;
   }
-  const int rows = GDALGetRasterYSize(ds.get());
-  const int cols = GDALGetRasterXSize(ds.get());
-  info->SetRowCount(rows);
-  info->SetColCount(cols);
-  info->SetBandCount(GDALGetRasterCount(ds.get()));
-  const double c = info->GetCellSize();
-  info->SetXll(gt[0]);
-  if (gt[5] < 0) {
-    info->SetYll(gt[3] - rows * c);
-    info->SetXur(gt[0] + cols * c);
-    info->SetYur(gt[3]);
-  } else {
-    info->SetYll(gt[3]);
-    info->SetXur(gt[0] + cols * c);
-    info->SetYur(gt[3] + rows * c);
-  }
+  DescribeGrid(ds.get(), info);
   if (GDALGetRasterCount(ds.get()) < 1) {
     LogError(plx::FormatText(L"The dataset has no raster band: %s", path));
-    return info;
+    return true;
   }
-  GDALRasterBandH band = GDALGetRasterBand(ds.get(), 1);
-  int hasNoData = 0;
-  const double noData = GDALGetRasterNoDataValue(band, &hasNoData);
-  if (hasNoData) {
-    const double t = std::trunc(noData);
-    if (std::isnan(noData) || t < static_cast<double>(std::numeric_limits<std::int32_t>::min()) ||
-        t > static_cast<double>(std::numeric_limits<std::int32_t>::max())) {
-      plx::Log(plx::LOG_WARNING,
-               plx::FormatText(L"The band's nodata value %s has no integer form, the nodata value %d is kept.", noData,
-                               info->GetNoDataValue()));
-    } else {
-      info->SetNoDataValue(static_cast<std::int32_t>(t));
-    }
-  }
+  DescribeNoData(GDALGetRasterBand(ds.get(), 1), info);
   // The cell size is taken as metres: the coordinate system says whether it
   // is (the band's own unit is that of its values, not of its cells).
   CheckMetricCoordinateSystem(ds.get(), path).FlushToLog();
-  return info;
+  return true;
+}
+
+std::optional<std::int32_t> CIODrv_GDAL::DeclaredNoData(const std::wstring& path) {
+  const QuietGdal quiet;
+  GdalDataset ds(Open(path));
+  if (!ds || GDALGetRasterCount(ds.get()) < 1) return std::nullopt;
+  double declared = 0.0;
+  if (BandNoData(GDALGetRasterBand(ds.get(), 1), declared) != NoDataTag::kInteger) return std::nullopt;
+  return static_cast<std::int32_t>(std::trunc(declared));
+}
+
+MessageList CIODrv_GDAL::RasterRefusals(const plx::ILayer_INFO<int>& info) {
+  const std::wstring path = info.GetNameExternal();
+  MessageList refusals;
+  const QuietGdal quiet;
+  GdalDataset ds(Open(path));
+  if (!ds) return refusals;
+  for (const MessageList& list : {CheckMetricCoordinateSystem(ds.get(), path), CheckGridGeometry(ds.get(), path)})
+    for (const MessageList::Entry& e : list.Entries())
+      refusals.AddIf(e.level, e.text, e.level <= static_cast<std::int32_t>(plx::LOG_ERROR));
+  return refusals;
+}
+
+GDALDatasetH CIODrv_GDAL::Open(const std::wstring& path) const {
+  return OpenReadOnly(path, gdal_short_name_.c_str());
+}
+
+GDALDatasetH CIODrv_GDAL::OpenReference(const std::wstring& path) const {
+  {
+    const QuietGdal quiet;
+    if (GDALDatasetH own = Open(path)) return own;
+  }
+  return OpenReadOnly(path);
+}
+
+std::wstring CIODrv_GDAL::NotOfFormatText(const std::wstring& path) const {
+  // A missing file, a folder or a device is no file of another format.
+  if (!IsRegularFile(path)) return std::wstring();
+  return plx::FormatText(L"The file %s cannot be read in the format %s: it is of another format, or damaged. Choose "
+                         L"the data type of the file's own format.",
+                         path, GetName());
+}
+
+void CIODrv_GDAL::LogNotOfFormat(const std::wstring& path) const {
+  const std::wstring text = NotOfFormatText(path);
+  if (!text.empty()) LogError(text);
 }
 
 std::shared_ptr<plx::ILayer_INT32> CIODrv_GDAL::LoadLayer(std::shared_ptr<plx::ILayer_INFO<int>> info,
@@ -396,19 +505,22 @@ std::shared_ptr<plx::ILayer_INT32> CIODrv_GDAL::LoadLayer(std::shared_ptr<plx::I
   }
   const std::wstring path = info->GetNameExternal();
   CPLErrorReset();
-  GdalDataset ds(OpenReadOnly(path));
+  GdalDataset ds(Open(path));
   if (!ds) {
     const std::wstring gdalMessage = LastGdalMessage(L"");
     LogError(plx::FormatText(L"Cannot open file: %s", path));
     if (!gdalMessage.empty()) LogError(gdalMessage);
+    LogNotOfFormat(path);
     return nullptr;
   }
-  // Areas and distances in degrees or feet would be numbers without meaning:
-  // such a raster is not analysed.
-  const MessageList units = CheckMetricCoordinateSystem(ds.get(), path);
-  if (RefusesRaster(units)) {
-    units.FlushToLog();
-    return nullptr;
+  // Areas and distances in degrees or feet, or of cells taken as north-up
+  // squares that are not, would be numbers without meaning: such a raster is
+  // not analysed.
+  for (const MessageList& refusal : {CheckMetricCoordinateSystem(ds.get(), path), CheckGridGeometry(ds.get(), path)}) {
+    if (RefusesRaster(refusal)) {
+      refusal.FlushToLog();
+      return nullptr;
+    }
   }
   const int bandNo = info->GetBand();
   if (bandNo < 1 || bandNo > GDALGetRasterCount(ds.get())) {
@@ -463,9 +575,10 @@ std::shared_ptr<plx::ILayer_INT32> CIODrv_GDAL::LoadLayer(std::shared_ptr<plx::I
                               bandNoData <= std::numeric_limits<std::int32_t>::max();
   GDALRasterBandH maskBand = hasBandNoData && !integralNoData ? GDALGetMaskBand(band) : nullptr;
   std::vector<GByte> mask(maskBand ? buffer.size() : 0);
-  // Cells of the description's nodata value need nothing here: the layer's
-  // SetRow turns them into the negated background itself.
-  const std::int32_t background = -info->GetBackgroundValue();
+  // The cells the mask marks take the description's nodata value, which the
+  // layer's SetRow turns into background outside the landscape (as it does
+  // for cells that hold that value themselves).
+  const std::int32_t noData = info->GetNoDataValue();
   const int first = layer->GetFirstRow();
   for (int d0 = 0; d0 < rows; d0 += chunk) {
     const int n = std::min(chunk, rows - d0);
@@ -498,7 +611,7 @@ std::shared_ptr<plx::ILayer_INT32> CIODrv_GDAL::LoadLayer(std::shared_ptr<plx::I
     }
     if (maskBand)
       for (std::size_t i = 0; i < count; ++i)
-        if (mask[i] == 0) values[i] = background;
+        if (mask[i] == 0) values[i] = noData;
     for (int k = 0; k < n; ++k)
       if (!layer->SetRow(first + d0 + k, values + static_cast<std::size_t>(k) * cols)) return nullptr;
   }
@@ -533,7 +646,7 @@ bool CIODrv_GDAL::Save(const std::shared_ptr<Layer>& layer, const std::wstring& 
 
   const std::wstring referencePath = info->GetReferencePath();
   CPLErrorReset();
-  GdalDataset reference(OpenReadOnly(referencePath));
+  GdalDataset reference(OpenReference(referencePath));
   if (!reference) {
     LogError(LastGdalMessage(plx::FormatText(L"Cannot open the reference dataset: %s", referencePath)));
     return false;
@@ -614,7 +727,7 @@ bool CIODrv_GDAL::Save(const std::shared_ptr<Layer>& layer, const std::wstring& 
   }
   if (ok) {
     CPLErrorReset();
-    ok = PutInPlace(save);
+    ok = PutInPlace(save, gdal_short_name_.c_str());
     if (!ok) gdalMessage = LastGdalMessage(L"");
   }
   if (!ok) {

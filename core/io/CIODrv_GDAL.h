@@ -3,13 +3,20 @@
 // dataset's attributes, loading one band into an integer layer, and writing a
 // layer through a virtual dataset whose band draws its values from the layer.
 //
+// Every file is opened by the GDAL driver of the format the user chose, and
+// by no other: a file that driver cannot read is refused, naming the file and
+// the format, rather than read by whichever driver recognises it first.
+//
 // Loading refuses what would give numbers without meaning: a raster whose
-// coordinate system is not in metres (geographic, or projected in feet), and
-// a band holding a value that is no whole class value (a fraction, a number
-// beyond the 32-bit integers, no number); a float band of whole class codes
-// loads as an integer one. Writing declares the layer description's nodata
-// value as the band's, so the fill of cells without a value is not data.
+// coordinate system is not in metres (geographic, or projected in feet), a
+// grid whose cells are not north-up squares (rotated, sheared or of unequal
+// sides), and a band holding a value that is no whole class value (a
+// fraction, a number beyond the 32-bit integers, no number); a float band of
+// whole class codes loads as an integer one. Writing declares the layer
+// description's nodata value as the band's, so the fill of cells without a
+// value is not data.
 
+#include <optional>
 #include <string>
 
 #include <gdal.h>
@@ -39,6 +46,8 @@ class CIODrv_GDAL : public CIODrv_Common {
   std::shared_ptr<plx::ILayer_INFO<int>> BrowseAndValidate(std::shared_ptr<plx::IUI> ui,
                                                            std::shared_ptr<plx::ILayer_INFO<int>> info) override;
   std::shared_ptr<plx::ILayer_INFO<int>> ReadAttributes(std::shared_ptr<plx::ILayer_INFO<int>> info) override;
+  std::optional<std::int32_t> DeclaredNoData(const std::wstring& path) override;
+  MessageList RasterRefusals(const plx::ILayer_INFO<int>& info) override;
   bool SaveINT32(std::shared_ptr<plx::ILayer_INT32> layer, const std::wstring& path, std::int32_t mode) override;
   bool SaveFLT32(std::shared_ptr<plx::ILayer_FLT32> layer, const std::wstring& path, std::int32_t mode) override;
   std::shared_ptr<plx::ILayer_INT32> LoadLayer(std::shared_ptr<plx::ILayer_INFO<int>> info,
@@ -59,6 +68,20 @@ class CIODrv_GDAL : public CIODrv_Common {
   void Push(std::int32_t checkpoint) const;
 
  private:
+  // The file at path opened read-only by this format's GDAL driver alone.
+  GDALDatasetH Open(const std::wstring& path) const;
+  // The dataset whose georeferencing a save copies: read as a file of this
+  // format (an input saved beside itself, whose header of another format
+  // would give other georeferencing), or by any GDAL driver when it is of
+  // another format.
+  GDALDatasetH OpenReference(const std::wstring& path) const;
+  // The line saying that the file at path cannot be read as a file of this
+  // format; empty when path names no file (missing, a folder, a device).
+  std::wstring NotOfFormatText(const std::wstring& path) const;
+  void LogNotOfFormat(const std::wstring& path) const;
+  // ReadAttributes without its checkpoint; false when the dataset could not
+  // be opened (logged).
+  bool ReadAttributesOf(plx::ILayer_INFO<int>& info);
   template <typename Layer>
   bool Save(const std::shared_ptr<Layer>& layer, const std::wstring& path, GDALDataType type,
             VRTImageReadFunc callback, std::int32_t checkpoint);

@@ -10,7 +10,7 @@
 
 namespace plx_io {
 
-GDALDatasetH OpenReadOnly(const std::wstring& path) {
+GDALDatasetH OpenReadOnly(const std::wstring& path, const char* onlyDriver) {
   // A pipe, a device or a socket would block GDAL's first read (beyond the
   // reach of a cancel) or never end: such a name is not opened. Files,
   // folders and names missing on disk go to GDAL, which says why it cannot
@@ -22,14 +22,16 @@ GDALDatasetH OpenReadOnly(const std::wstring& path) {
   if (type == file_type::fifo || type == file_type::character || type == file_type::block ||
       type == file_type::socket)
     return nullptr;
-  return GDALOpen(NarrowString(path).c_str(), GA_ReadOnly);
+  const char* const allowed[] = {onlyDriver, nullptr};
+  return GDALOpenEx(NarrowString(path).c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR,
+                    onlyDriver ? allowed : nullptr, nullptr, nullptr);
 }
 
-std::vector<std::wstring> DatasetFiles(const std::wstring& path) {
+std::vector<std::wstring> DatasetFiles(const std::wstring& path, const char* onlyDriver) {
   CPLStringList list;
   CPLPushErrorHandler(CPLQuietErrorHandler);
   {
-    GdalDataset ds(OpenReadOnly(path));
+    GdalDataset ds(OpenReadOnly(path, onlyDriver));
     if (ds) list.Assign(GDALGetFileList(ds.get()), TRUE);
   }
   CPLPopErrorHandler();

@@ -30,13 +30,18 @@ class GdalDataset {
 };
 
 // Opens read-only; the wide path reaches GDAL as UTF-8. A pipe, a device or
-// a socket is not opened (no dataset, no GDAL error).
-GDALDatasetH OpenReadOnly(const std::wstring& path);
+// a socket is not opened (no dataset, no GDAL error). With `onlyDriver` (a
+// GDAL short name such as "HFA") no other GDAL driver is tried: a file can
+// be read by more than one (an Imagine file beside a header file of another
+// format is raw bytes to the header-labelled driver), and the first to
+// recognise it would read it otherwise.
+GDALDatasetH OpenReadOnly(const std::wstring& path, const char* onlyDriver = nullptr);
 
-// The files GDAL lists for the dataset at `path`, as GDAL names them; none
-// when GDAL cannot open it. Quiet, and GDAL's error state is left clear: a
-// file of the name need not be a dataset.
-std::vector<std::wstring> DatasetFiles(const std::wstring& path);
+// The files GDAL lists for the dataset at `path`, as GDAL names them (read
+// by `onlyDriver` alone when given); none when GDAL cannot open it. Quiet,
+// and GDAL's error state is left clear: a file of the name need not be a
+// dataset.
+std::vector<std::wstring> DatasetFiles(const std::wstring& path, const char* onlyDriver = nullptr);
 
 // GDAL's last error message of this thread, widened; `fallback` when GDAL left
 // none, so a failure never goes to the log as an empty line.

@@ -40,9 +40,14 @@ void CPNL_PatchAreaEdgeBASE::CreateControls() {
       BeginMetricPage(this, "ID_CPNL_PATCH_AREA_EDGE",
                       {ID_SCROLLEDWINDOW3, "ID_SCROLLEDWINDOW3", wxDefaultSize, wxEXPAND, wxHSCROLL | wxVSCROLL});
   AddSelectionButtons(frame);
+  // The table fits a laptop-sized window (1280 x 800) without scrolling
+  // sideways: each word of the standard deviation headers stands on a line of
+  // its own, and the metric labels keep only their own border on the left.
+  // Headers of three lines and of two: the columns stand on the box's
+  // bottom, so that their check boxes stay in line.
   const DeviationLayout layout = {wxHORIZONTAL,
                                   wxRIGHT | wxTOP | wxBOTTOM | wxALIGN_BOTTOM,
-                                  wxALL | wxALIGN_BOTTOM,
+                                  wxTOP | wxBOTTOM | wxALIGN_BOTTOM,
                                   wxALL,
                                   wxID_ANY,
                                   "Class-Level Deviations",
@@ -50,11 +55,12 @@ void CPNL_PatchAreaEdgeBASE::CreateControls() {
                                   wxID_ANY,
                                   "Landscape-Level Deviations",
                                   wxALL | wxALIGN_BOTTOM,
-                                  wxLEFT | wxRIGHT | wxTOP | wxALIGN_CENTER_VERTICAL,
+                                  wxLEFT | wxRIGHT | wxTOP | wxALIGN_BOTTOM,
                                   wxALL | wxALIGN_CENTER_HORIZONTAL,
                                   wxALL | wxALIGN_CENTER_HORIZONTAL,
                                   {IDC_STATIC_CSD, IDC_STATIC_CPS, IDC_STATIC_LSD, IDC_STATIC_LPS},
-                                  "Percentile\n (CPS)"};
+                                  {"Standard\nDeviation\n(CSD)", "Percentile\n (CPS)", "Standard\nDeviation\n(LSD)",
+                                   "Percentile\n(LPS)"}};
   AddDeviationTable(frame, layout,
                     {{IDC_CHECK_AREA,
                       "Patch Area  (AREA)",

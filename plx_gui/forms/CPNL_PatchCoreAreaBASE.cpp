@@ -53,7 +53,8 @@ void CPNL_PatchCoreAreaBASE::CreateControls() {
                                   wxALL | wxALIGN_CENTER_HORIZONTAL,
                                   wxLEFT | wxRIGHT | wxTOP | wxALIGN_CENTER_HORIZONTAL,
                                   {IDC_STATIC_CSD, IDC_STATIC_CPS, IDC_STATIC_LSD, IDC_STATIC_LPS},
-                                  "Percentile\n(CPS)"};
+                                  {"Standard\nDeviation  (CSD)", "Percentile\n(CPS)", "Standard\nDeviation  (LSD)",
+                                   "Percentile\n(LPS)"}};
   AddDeviationTable(frame, layout,
                     {{IDC_CHECK_CORE,
                       "Core Area  (CORE)",

@@ -4,6 +4,7 @@
 #include <wx/checkbox.h>
 #include <wx/control.h>
 #include <wx/dialog.h>
+#include <wx/font.h>
 #include <wx/intl.h>
 #include <wx/panel.h>
 #include <wx/scrolwin.h>
@@ -14,6 +15,7 @@
 #include <wx/textctrl.h>
 
 #include "plx_gui/forms/ClearableRadioButton.h"
+#include "plx_gui/forms/ScrolledPage.h"
 
 namespace {
 
@@ -96,9 +98,23 @@ bool CreateDialogForm(wxDialog* dialog, wxWindow* parent, wxWindowID id, const w
   dialog->Create(parent, id, caption, pos, size, style, "dialog");
   createControls();
   dialog->SetName(name);
-  if (dialog->GetSizer()) dialog->GetSizer()->SetSizeHints(dialog);
+  if (wxSizer* sizer = dialog->GetSizer()) {
+    sizer->SetMinSize(wxSize(TitleBarWidth(dialog, caption), -1));
+    sizer->SetSizeHints(dialog);
+  }
   dialog->Centre(wxBOTH);
   return true;
+}
+
+int TitleBarWidth(wxWindow* window, const wxString& title) {
+  // The icon and three buttons with the gaps between them: about as wide as
+  // six lines of text are high.
+  constexpr int kButtonRoomInLines = 6;
+  wxFont bold = window->GetFont();
+  bold.MakeBold();
+  int width = 0;
+  window->GetTextExtent(title, &width, nullptr, nullptr, nullptr, &bold);
+  return width + kButtonRoomInLines * window->GetCharHeight();
 }
 
 void ScrollByLines(wxScrolledWindow* scrolled) {
@@ -110,8 +126,7 @@ void ScrollByLines(wxScrolledWindow* scrolled) {
 wxBoxSizer* CreateScrolledPage(wxPanel* panel, wxWindowID id, const char* name, wxScrolledWindow** scrolled) {
   auto* panelSizer = new wxBoxSizer(wxHORIZONTAL);
   panel->SetSizer(panelSizer);
-  *scrolled = Named(
-      new wxScrolledWindow(panel, id, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL | wxBORDER_NONE), name);
+  *scrolled = Named(new ScrolledPage(panel, id, wxDefaultSize, wxHSCROLL | wxVSCROLL | wxBORDER_NONE), name);
   Place(panelSizer, *scrolled, 1, wxALL | wxEXPAND);
   ScrollByLines(*scrolled);
   auto* page = new wxBoxSizer(wxVERTICAL);

@@ -74,9 +74,17 @@ void StartAtBestSize(wxWindow* panel, const wxSize& requested);
 // Creates a dialog form the way every one is made: its command events kept
 // from its parent, created with the window name "dialog", its controls
 // built, its own window name, the size (and minimum) of its sizer whatever
-// size was asked, centred. Always true.
+// size was asked, but at least wide enough for its whole caption in the
+// title bar (TitleBarWidth), centred. Always true.
 bool CreateDialogForm(wxDialog* dialog, wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                       const wxSize& size, long style, const char* name, const std::function<void()>& createControls);
+
+// The width a window needs to show its whole title in the window manager's
+// title bar: the title in the bold face title bars mostly use, and room for
+// the icon and the minimise, maximise and close buttons beside it. A dialog
+// sized by its controls alone can be narrower, and the manager then cuts the
+// title in the middle ("Changin...ide size").
+int TitleBarWidth(wxWindow* window, const wxString& title);
 
 // Makes a scroll unit one line of text (a character wide sideways), so that
 // the mouse wheel and the arrows of the bars move by lines; no virtual size
@@ -84,6 +92,7 @@ bool CreateDialogForm(wxDialog* dialog, wxWindow* parent, wxWindowID id, const w
 void ScrollByLines(wxScrolledWindow* scrolled);
 
 // The frame of a page form: a horizontal sizer of the panel holding one
-// borderless scrolled window (scrolling by lines of text, no virtual size
-// set) with the vertical sizer that the page's groups go into.
+// borderless scrolled page (ScrolledPage.h: scrolling by lines of text, no
+// virtual size set, moved to a focused control only by the keyboard) with
+// the vertical sizer that the page's groups go into.
 wxBoxSizer* CreateScrolledPage(wxPanel* panel, wxWindowID id, const char* name, wxScrolledWindow** scrolled);

@@ -9,6 +9,8 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
+#include "plx_gui/forms/ScrolledPage.h"
+
 namespace {
 
 const char* const kStatisticHeaders[kStatisticCount] = {
@@ -38,7 +40,7 @@ MetricPageFrame BeginMetricPage(wxPanel* page, const char* pageName, const Scrol
   page->SetName(pageName);
   auto* top = new wxBoxSizer(wxHORIZONTAL);
   page->SetSizer(top);
-  auto* scrolled = Named(new wxScrolledWindow(page, area.id, wxDefaultPosition, area.size, area.style), area.name);
+  auto* scrolled = Named(new ScrolledPage(page, area.id, area.size, area.style), area.name);
   Place(top, scrolled, 1, area.flags);
   ScrollByLines(scrolled);
   auto* column = new wxBoxSizer(wxVERTICAL);
@@ -84,8 +86,6 @@ void AddDeviationTable(const MetricPageFrame& frame, const DeviationLayout& layo
     Place(inner, *row.metric, 0, layout.metricFlags);
   }
 
-  const char* headers[kDeviationCount] = {"Standard\nDeviation  (CSD)", layout.percentileHeader,
-                                          "Standard\nDeviation  (LSD)", "Percentile\n(LPS)"};
   wxStaticBoxSizer* boxes[2] = {c.Box(layout.classBoxId, layout.classTitle, wxHORIZONTAL),
                                 c.Box(layout.landscapeBoxId, layout.landscapeTitle, wxHORIZONTAL)};
   Place(metricRow, boxes[0], 0, layout.classBoxFlags);
@@ -93,7 +93,7 @@ void AddDeviationTable(const MetricPageFrame& frame, const DeviationLayout& layo
   for (int d = kCSD; d < kDeviationCount; ++d) {
     auto* column = new wxBoxSizer(wxVERTICAL);
     Place(boxes[d / 2], column, 0, layout.columnFlags);
-    Place(column, c.Text(layout.headerIds[d], kDeviationHeaderNames[d], headers[d]), 0,
+    Place(column, c.Text(layout.headerIds[d], kDeviationHeaderNames[d], layout.headers[d]), 0,
           wxALL | wxALIGN_CENTER_HORIZONTAL);
     std::size_t index = 0;
     for (const DeviationRow& row : rows) {

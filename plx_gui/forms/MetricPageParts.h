@@ -110,7 +110,8 @@ struct DeviationLayout {
   int checkFlags;
   int lastCheckFlags;
   std::array<wxWindowID, kDeviationCount> headerIds;
-  const char* percentileHeader;  // the Class Level percentile header's label
+  // The column headers' labels, CSD, CPS, LSD and LPS.
+  std::array<const char*, kDeviationCount> headers;
 };
 
 // Adds the metric row of a patch page to the main column: the metric check

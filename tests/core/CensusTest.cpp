@@ -206,7 +206,7 @@ TEST(Census, EncodeRowTurnsNodataIntoNegatedBackground) {
   CCensus c(0, -9999, 999);
   const int in[] = {-9999, 9999, 999, -999, 7, -7, 0};
   int out[7] = {};
-  ASSERT_TRUE(c.EncodeRow(in, 7, 9999, 999, out));
+  ASSERT_TRUE(c.EncodeRow(in, 7, 9999, out));
   const int expected[] = {-2, -2, 2, -2, 3, -3, 4};
   for (int i = 0; i < 7; ++i) EXPECT_EQ(out[i], expected[i]) << i;
   EXPECT_EQ(c.GetTotalCount(), 7u);
@@ -216,4 +216,29 @@ TEST(Census, EncodeRowTurnsNodataIntoNegatedBackground) {
   c.DecodeRow(out, 7, back);
   const int decoded[] = {-999, -999, 999, -999, 7, -7, 0};
   for (int i = 0; i < 7; ++i) EXPECT_EQ(back[i], decoded[i]) << i;
+}
+
+// A nodata cell lies outside the landscape whatever the background value: a
+// background of 0 has no negative code of its own (-0 is 0), and such cells
+// must not count as background inside the landscape. With and without a
+// class limit (the two paths of EncodeRow), and with any background that is
+// no class of the row, the cells get the same codes and counts.
+TEST(Census, NodataCellsLieOutsideTheLandscapeWhateverTheBackground) {
+  const int in[] = {255, 5, 255, 7, -255, 5};
+  const int expected[] = {-2, 3, -2, 4, -2, 3};
+  for (int background : {0, 999, -11}) {
+    for (std::uint64_t limit : {0u, 10u}) {
+      SCOPED_TRACE(testing::Message() << "background " << background << ", class limit " << limit);
+      CCensus c(limit, 255, background);
+      int out[6] = {};
+      ASSERT_TRUE(c.EncodeRow(in, 6, 255, out));
+      for (int i = 0; i < 6; ++i) EXPECT_EQ(out[i], expected[i]) << i;
+      // Three nodata cells outside, none inside: the landscape is the three
+      // class cells (5, 7, 5).
+      ExpectRecord(c.GetRecord(2), background < 0 ? -background : background, 0, 3, 2);
+      EXPECT_EQ(c.GetRecord(3).insideCount + c.GetRecord(4).insideCount, 3);
+      EXPECT_EQ(c.GetTotalCount(), 6u);
+      EXPECT_EQ(c.GetRecord(1).insideCount + c.GetRecord(1).outsideCount, 0);
+    }
+  }
 }

@@ -1,11 +1,22 @@
 // The machine's memory figures: /proc/meminfo's text read to the byte, text
-// without the two figures refused, and the source that tests install in place
-// of the machine's.
+// without the two figures refused, the source that tests install in place of
+// the machine's, and the figures held to the control group's and the
+// address-space limits.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <tbb/global_control.h>
+#include <unistd.h>
 
+#include <fstream>
+#include <string>
+
+#include "core/AddressSpace.h"
 #include "core/MemoryStatus.h"
+#include "core/WorkerThreads.h"
 #include "core/plx_exception.h"
+#include "support/MemoryLimits.h"
+#include "support/ThreadsVariable.h"
 
 namespace {
 
@@ -44,6 +55,94 @@ TEST(MemoryStatus, TheMachinesFiguresAreReadAndAnInstalledSourceTakesTheirPlace)
   ASSERT_TRUE(installed);
   EXPECT_EQ(installed().total, 1000u);
   EXPECT_GT(plx::GetMemoryStatus().total, 1000u);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr std::uint64_t MB = 1024 * 1024;
+
+// The machine's figures held to the control group's limit and to the
+// address-space limit: each limit caps the total, the room below it caps the
+// available memory, and the worker threads' room counts as taken.
+TEST(MemoryStatus, TheLimitsOfTheGroupAndOfTheAddressSpaceHoldTheMachinesFiguresDown) {
+  const plxtest::ThreadsVariable threads("3");
+  const std::uint64_t workers = plx::WorkerThreadsAddressSpace();
+  const struct {
+    const char* label;
+    std::string limit;     // the group's memory.max, no group when empty
+    std::uint64_t usage;   // the group's memory.current
+    plx::AddressSpace space;
+    std::uint64_t total, available;
+  } cases[] = {
+      {"no limit", "", 0, {}, 16384 * MB, 8192 * MB},
+      {"a group limit above the machine's memory", "max", 500 * MB, {}, 16384 * MB, 8192 * MB},
+      {"a group limit above the machine's memory", "32000000000", 500 * MB, {}, 16384 * MB, 8192 * MB},
+      {"a group limit below the available memory", "2147483648", 0, {}, 2048 * MB, 2048 * MB},
+      {"usage already counted against the limit", "2147483648", 1500 * MB, {}, 2048 * MB, 548 * MB},
+      {"a group limit between available and total", "10737418240", 0, {}, 10240 * MB, 8192 * MB},
+      {"an address-space limit", "", 0, {4096 * MB, 1000 * MB}, 4096 * MB, 3096 * MB - workers},
+      {"an address-space limit with more room than memory", "", 0, {64000 * MB, 100 * MB}, 16384 * MB, 8192 * MB},
+      {"an address space used up by the threads", "", 0, {1000 * MB + workers, 1000 * MB}, 1000 * MB + workers, 0},
+      {"an address space mapped beyond its limit", "", 0, {1000 * MB, 1200 * MB}, 1000 * MB, 0},
+      {"both: the smaller room", "2147483648", 0, {3072 * MB, 100 * MB}, 2048 * MB, 2048 * MB},
+      {"both: the smaller room", "2147483648", 0, {3072 * MB, 1500 * MB}, 2048 * MB, 1572 * MB - workers},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    plxtest::CgroupTree tree(c.limit.empty() ? "" : "0::/job\n");
+    tree.Group("sys/fs/cgroup/job", {{"memory.max", c.limit}, {"memory.current", std::to_string(c.usage)}});
+    const plxtest::MemoryLimits limits(8192 * MB, 16384 * MB, tree.Root(), c.space);
+    const plx::MemoryStatus status = plx::GetMemoryStatus();
+    EXPECT_EQ(status.total, c.total);
+    EXPECT_EQ(status.available, c.available);
+  }
+}
+
+// Each worker thread but the calling one may map a stack and an allocator
+// heap, and the allocator holds one heap more while it makes one.
+TEST(MemoryStatus, TheWorkerThreadsRoomGrowsWithTheirNumber) {
+  std::uint64_t one = 0, four = 0;
+  {
+    const plxtest::ThreadsVariable threads("1");
+    one = plx::WorkerThreadsAddressSpace();
+  }
+  {
+    const plxtest::ThreadsVariable threads("4");
+    four = plx::WorkerThreadsAddressSpace();
+  }
+  EXPECT_EQ(one, 0u);
+  // A stack of TBB's size and a heap of 64 MiB for each of three threads,
+  // and the heap held while the last is made.
+  EXPECT_EQ(four, 3 * (tbb::global_control::active_value(tbb::global_control::thread_stack_size) + 64 * MB) + 64 * MB);
+}
+
+// The process's own address-space limit and size, as the shell's ulimit -v
+// sets the one and the process's mappings make the other.
+TEST(MemoryStatus, TheProcessesAddressSpaceLimitAndSizeAreRead) {
+  const plx::AddressSpaceSource pinned = plx::SetAddressSpaceSource(nullptr);
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_AS, &old), 0);
+  if (old.rlim_cur == RLIM_INFINITY) {
+    EXPECT_EQ(plx::ReadAddressSpace().limit, UINT64_MAX);
+  }
+  std::ifstream statm("/proc/self/statm");
+  std::uint64_t pages = 0;
+  ASSERT_TRUE(statm >> pages);
+  const std::uint64_t size = pages * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
+  // A limit far above the process's size, so that nothing of the test fails.
+  rlimit limit = old;
+  limit.rlim_cur = size + (64ull << 30);
+  if (old.rlim_max != RLIM_INFINITY && limit.rlim_cur > old.rlim_max) limit.rlim_cur = old.rlim_max;
+  ASSERT_EQ(setrlimit(RLIMIT_AS, &limit), 0);
+  const plx::AddressSpace space = plx::ReadAddressSpace();
+  setrlimit(RLIMIT_AS, &old);
+  plx::SetAddressSpaceSource(pinned);
+  EXPECT_EQ(space.limit, limit.rlim_cur);
+  // The process maps and unmaps as it goes: its size is near the one read.
+  EXPECT_GT(space.used, size / 2);
+  EXPECT_LT(space.used, size * 2);
 }
 
 }  // namespace

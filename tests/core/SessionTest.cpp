@@ -10,6 +10,7 @@
 #include "core/CLayer_INFO.h"
 #include "core/CLayer_INT32MEM.h"
 #include "core/CSession.h"
+#include "core/Format.h"
 #include "core/IInputPallette.h"
 #include "core/io/RasterTestUtil.h"
 #include "support/RecordingLog.h"
@@ -85,21 +86,26 @@ class BatchLineTest : public ::testing::Test {
 };
 
 TEST_F(BatchLineTest, LinesOfAllTenDrivers) {
-  plxtest::MakeRaster("nodata5", dir.File(L"in.tif"));
-  const std::wstring tif = dir.File(L"in.tif");
   auto reg = scope.session->GetRegistry();
   for (std::int32_t d = 0; d < 10; ++d) {
     auto drv = reg->GetByIndex(d);
     SCOPED_TRACE(drv->GetName());
     const bool gdal = d >= 4;
-    const std::wstring path = gdal ? tif : dir.File(L"in.raw");
+    // A GDAL driver reads a file of its own format, whose band declares the
+    // nodata value 5 (PCRaster keeps its own missing value).
+    const std::wstring path = dir.File(L"in") + (gdal ? drv->GetExtension() : L".raw");
     auto info = drv->NewLayerInfoINT32();
     info->SetNameExternal(path.c_str());
-    info->SetCellSize(30);
-    info->SetRowCount(100);
-    info->SetColCount(120);
     info->SetBackgroundValue(999);
-    info->SetNoDataValue(9999);
+    if (gdal) {
+      plxtest::MakeRaster("nodata5", path);
+      drv->ReadAttributes(info);
+    } else {
+      info->SetCellSize(30);
+      info->SetRowCount(100);
+      info->SetColCount(120);
+      info->SetNoDataValue(9999);
+    }
     const std::wstring line = scope.session->GetBatchLiner().LineFromLayerInfo(info);
     const std::wstring fields = gdal ? L"x, 999, x, x, 1, x, " : L"30.0000, 999, 100, 120, 1, 9999, ";
     EXPECT_EQ(path + L", " + fields + drv->GetFormatId(), line);
@@ -115,7 +121,86 @@ TEST_F(BatchLineTest, LinesOfAllTenDrivers) {
     EXPECT_EQ(gdal ? 3 : 100, back->GetRowCount());
     EXPECT_EQ(gdal ? 4 : 120, back->GetColCount());
     EXPECT_EQ(30.0, back->GetCellSize());
-    EXPECT_EQ(gdal ? 5 : 9999, back->GetNoDataValue());
+    const std::int32_t declared = d == 8 ? -2147483647 : 5;
+    EXPECT_EQ(gdal ? declared : 9999, back->GetNoDataValue());
+  }
+}
+
+// A batch line's nodata number is what the user asked for, whatever the band
+// declares (one log line names both; a value of the same magnitude is the
+// same nodata value to the census and says nothing); "x" takes the band's,
+// or the driver's default where the band declares none. Written back, a
+// description holds "x" exactly where "x" reads back as its value.
+TEST_F(BatchLineTest, ANodataNumberInTheLineIsUsed) {
+  plxtest::MakeRaster("nodata5", dir.File(L"tagged.tif"));
+  plxtest::MakeRaster("ref", dir.File(L"untagged.tif"));
+  const std::wstring tagged = dir.File(L"tagged.tif"), untagged = dir.File(L"untagged.tif");
+  const struct {
+    std::wstring path;
+    const wchar_t* field;
+    std::int32_t nodata;
+    const wchar_t* written;
+    bool logged;
+  } cases[] = {
+      {tagged, L"x", 5, L"x", false},          {tagged, L"255", 255, L"255", true},
+      {tagged, L"-5", 5, L"x", false},         {tagged, L"0", 0, L"0", true},
+      {untagged, L"x", 9999, L"x", false},     {untagged, L"255", 255, L"255", false},
+      {untagged, L"9999", 9999, L"x", false},  {untagged, L"0", 0, L"0", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(NarrowString(c.path + L" with nodata " + c.field));
+    TestLog().Clear();
+    auto info = FromLine(c.path + L", x, 999, x, x, 1, " + c.field + L", IDF_GeoTIFF");
+    ASSERT_TRUE(info);
+    EXPECT_EQ(c.nodata, info->GetNoDataValue());
+    const std::vector<std::wstring> expected =
+        c.logged ? std::vector<std::wstring>{plx::FormatText(L"The nodata value %d of the batch line is used for %s, "
+                                                             L"in place of the value 5 its band declares.",
+                                                             c.nodata, c.path)}
+                 : std::vector<std::wstring>{};
+    EXPECT_EQ(expected, TestLog().Texts(3));
+    EXPECT_TRUE(TestLog().Texts(2).empty());
+    EXPECT_EQ(c.path + L", x, 999, x, x, 1, " + c.written + L", IDF_GeoTIFF",
+              scope.session->LineFromLayerInfo(info));
+  }
+}
+
+// A background or nodata value written with a minus sign is taken without it
+// (the convention of batch lines); when the map holds the class that so
+// becomes background or nodata, one line names it with its cells. Class -11
+// (cells outside the landscape) is what the minus sign could have meant.
+TEST_F(BatchLineTest, ASignTheLineLosesIsNamedWhereItsClassOccurs) {
+  const std::wstring map = dir.File(L"map.asc");
+  plxtest::WriteText(map, "1 1 2 2\n11 3 -11 2\n-9999 -9999 1 1\n");
+  const std::wstring lead = map + L", 10, ";
+  const struct {
+    std::wstring rest;
+    std::vector<std::wstring> logged;
+  } cases[] = {
+      {L"-11, 3, 4, 1, 9999, IDF_ASCII",
+       {L"The background value -11 of the batch line for " + map +
+        L" is taken as 11 (a batch line's values lose their sign): class 11 is background in the "
+        L"map (cells: 1)."}},
+      {L"-12, 3, 4, 1, 9999, IDF_ASCII", {}},
+      {L"999, 3, 4, 1, -9999, IDF_ASCII", {}},
+      {L"999, 3, 4, 1, -2, IDF_ASCII",
+       {L"The nodata value -2 of the batch line for " + map +
+        L" is taken as 2 (a batch line's values lose their sign): class 2 is nodata in the map (cells: "
+        L"3)."}},
+      {L"-1, 3, 4, 1, -2, IDF_ASCII",
+       {L"The background value -1 of the batch line for " + map +
+            L" is taken as 1 (a batch line's values lose their sign): class 1 is background in the "
+            L"map (cells: 4).",
+        L"The nodata value -2 of the batch line for " + map +
+            L" is taken as 2 (a batch line's values lose their sign): class 2 is nodata in the map "
+            L"(cells: 3)."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(NarrowString(c.rest));
+    TestLog().Clear();
+    ASSERT_TRUE(FromLine(lead + c.rest));
+    EXPECT_EQ(c.logged, TestLog().Texts(3));
+    EXPECT_TRUE(TestLog().Texts(2).empty());
   }
 }
 

@@ -74,8 +74,15 @@ TEST(OutputFileSet, MissingFolderLeavesNamesEmptyAndTouchesNothing) {
   EXPECT_FALSE(set.BackupExisting());
   EXPECT_EQ(set.GetErrors().size(), 1u);
 
+}
+
+// A base without a folder names files of the current folder.
+TEST(OutputFileSet, BareNameIsAFileOfTheCurrentFolder) {
   COutputFileSet bare(L"run");
-  EXPECT_EQ(bare.GetErrors(), (std::vector<std::wstring>{L"'' must be an existing folder."}));
+  EXPECT_TRUE(bare.GetErrors().empty());
+  EXPECT_EQ(bare.GetPatchFile(), L"run.patch");
+  EXPECT_EQ(bare.GetAdjFile(), L"run.adj");
+  EXPECT_EQ(COutputFileSet(L"run.land").GetLandFile(), L"run.land");
 }
 
 // The set moves aside as one: every file under the first number that none of

@@ -1,6 +1,7 @@
 // The point table file: the grammar of the reader (comments, blank lines,
 // free spacing, numbers broken over lines), the filter of repeated ids and
-// positions, the failures with their messages, and the byte layout written.
+// positions, the lines that are not points (named and skipped), the failures
+// with their messages, and the byte layout written.
 
 #include <gtest/gtest.h>
 
@@ -43,19 +44,32 @@ struct LoadCase {
   std::string text;
   int status;
   Points points;
+  // Level 3 lines; "%f" stands for the file's path.
+  std::vector<std::wstring> warnings = {};
 };
+
+// "%f, line <n>: "<text>" is not ...": a line named and skipped.
+std::wstring Skipped(int line, const std::wstring& text) {
+  return L"Point table file %f, line " + std::to_wstring(line) + L": \"" + text +
+         L"\" is not a list of points [id : row : column]; the line is skipped.";
+}
 
 class PointTableLoad : public ::testing::TestWithParam<LoadCase> {};
 
-TEST_P(PointTableLoad, ReadsWhatTheGrammarAllows) {
+TEST_P(PointTableLoad, ReadsWhatTheGrammarAllowsAndSkipsTheLinesItDoesNot) {
   const LoadCase& c = GetParam();
   plxtest::TempDir dir;
   WriteBytes(dir.path() / "t.kpt", c.text);
   auto table = plx::CreatePointTable();
   EXPECT_EQ(table->Load(dir.File(L"t.kpt")), c.status);
   EXPECT_EQ(Read(*table), c.points);
-  // None of these is worth a message: the file was read.
-  EXPECT_TRUE(TestLog().Records().empty());
+  std::vector<LogRecord> expected;
+  for (std::wstring text : c.warnings) {
+    const std::size_t at = text.find(L"%f");
+    if (at != std::wstring::npos) text.replace(at, 2, dir.File(L"t.kpt"));
+    expected.push_back({3, text});
+  }
+  EXPECT_EQ(TestLog().Records(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -70,23 +84,79 @@ INSTANTIATE_TEST_SUITE_P(
                                "\n# a note\r\n  KPT_TABLE  \n# more\n\n[ +1 :-2: 003 ]  \n",
                                1,
                                {{1, -2, 3}}},
-                      LoadCase{"RepeatedIdIsDropped", "KPT_TABLE\n[1 : 2 : 3][1 : 4 : 5]\n", 1, {{1, 2, 3}}},
-                      LoadCase{"RepeatedPositionIsDropped", "KPT_TABLE\n[1 : 2 : 3][2 : 2 : 3]\n", 1, {{1, 2, 3}}},
+                      LoadCase{"RepeatedIdIsDropped",
+                               "KPT_TABLE\n[1 : 2 : 3][1 : 4 : 5]\n",
+                               1,
+                               {{1, 2, 3}},
+                               {L"Point table file %f: 1 point kept; dropped 1 point repeating an id."}},
+                      LoadCase{"RepeatedPositionIsDropped",
+                               "KPT_TABLE\n[1 : 2 : 3][2 : 2 : 3]\n",
+                               1,
+                               {{1, 2, 3}},
+                               {L"Point table file %f: 1 point kept; dropped 1 point repeating a position."}},
                       // The second goes by id first, so the third keeps a position no longer held.
                       LoadCase{"IdsAreFilteredBeforePositions",
                                "KPT_TABLE\n[1 : 2 : 3][1 : 2 : 4][2 : 2 : 4]\n",
                                1,
-                               {{1, 2, 3}, {2, 2, 4}}},
+                               {{1, 2, 3}, {2, 2, 4}},
+                               {L"Point table file %f: 2 points kept; dropped 1 point repeating an id."}},
                       LoadCase{
                           "ExtremeValues", "KPT_TABLE\n[2147483647:-2147483648:0]", 1, {{2147483647, -2147483648, 0}}},
-                      LoadCase{"StrayCharacterAfterTheLastPoint", "KPT_TABLE\n[1 : 2 : 3]x\n", 10, {}},
-                      LoadCase{"NumberBeyond32Bits", "KPT_TABLE\n[1 : 2 : 3][2 : 2147483648 : 1]\n", 10, {}},
-                      LoadCase{"MissingBracket", "KPT_TABLE\n[1 : 2 : 3\n", 10, {}},
+                      // A line with text that is not a point goes whole, its good points too.
+                      LoadCase{"StrayCharacterAfterTheLastPoint",
+                               "KPT_TABLE\n[1 : 2 : 3]x\n",
+                               10,
+                               {},
+                               {Skipped(2, L"[1 : 2 : 3]x"),
+                                L"Point table file %f: 0 points kept; dropped 1 line that is not points."}},
+                      LoadCase{"NumberBeyond32Bits",
+                               "KPT_TABLE\n[1 : 2 : 3][2 : 2147483648 : 1]\n",
+                               10,
+                               {},
+                               {Skipped(2, L"[1 : 2 : 3][2 : 2147483648 : 1]"),
+                                L"Point table file %f: 0 points kept; dropped 1 line that is not points."}},
+                      // An unfinished point condemns the lines it runs over, to the end.
+                      LoadCase{"MissingBracket",
+                               "KPT_TABLE\n[1 : 2 : 3\n\n# a note\n: 4\n",
+                               10,
+                               {},
+                               {Skipped(2, L"[1 : 2 : 3"), Skipped(5, L": 4"),
+                                L"Point table file %f: 0 points kept; dropped 2 lines that are not points."}},
+                      // The good lines around a bad one are read; the numbers are the file's.
+                      LoadCase{"BadLineAmongGoodOnes",
+                               "KPT_TABLE\r\n# points\r\n[1 : 1 : 1]\r\n[2 : x : 2][3 : 3 : 3]\r\n\r\n[4 : 4 : 4]\r\n",
+                               1,
+                               {{1, 1, 1}, {4, 4, 4}},
+                               {Skipped(4, L"[2 : x : 2][3 : 3 : 3]"),
+                                L"Point table file %f: 2 points kept; dropped 1 line that is not points."}},
+                      // A point that runs on into a bad line goes with it; the line before stays.
+                      LoadCase{"PointRunningIntoABadLine",
+                               "KPT_TABLE\n[1 : 1 : 1][2 : 2\n: 2]x\n[3 : 3 : 3]\n",
+                               1,
+                               {{1, 1, 1}, {3, 3, 3}},
+                               {Skipped(3, L": 2]x"),
+                                L"Point table file %f: 2 points kept; dropped 1 line that is not points."}},
+                      // A bad point that starts on one line and breaks on the next takes both.
+                      LoadCase{"BadPointOverTwoLines",
+                               "KPT_TABLE\n[1 : 1 : 1]\n[2 : 2\n; 2][3 : 3 : 3]\n[4 : 4 : 4]\n",
+                               1,
+                               {{1, 1, 1}, {4, 4, 4}},
+                               {Skipped(3, L"[2 : 2"), Skipped(4, L"; 2][3 : 3 : 3]"),
+                                L"Point table file %f: 2 points kept; dropped 2 lines that are not points."}},
+                      LoadCase{"BadLineAndRepeats",
+                               "KPT_TABLE\n[1 : 1 : 1][1 : 5 : 5]\n[2 :: 2]\n[3 : 1 : 1]\n",
+                               1,
+                               {{1, 1, 1}},
+                               {Skipped(3, L"[2 :: 2]"),
+                                L"Point table file %f: 1 point kept; dropped 1 line that is not points, 1 point "
+                                L"repeating an id, 1 point repeating a position."}},
                       LoadCase{"OnlyTheSignature", "KPT_TABLE\r\n# nothing else\r\n\r\n", 10, {}},
                       LoadCase{"OnlyComments", "# KPT_TABLE\n\n", 10, {}}),
     [](const ::testing::TestParamInfo<LoadCase>& info) { return info.param.name; });
 
-TEST(PointTable, LoadsAccumulateAndAreFilteredTogetherAndAMalformedFileEmptiesTheTable) {
+// A file none of whose points can be read is refused; the table keeps what
+// it held.
+TEST(PointTable, LoadsAccumulateAndAreFilteredTogetherAndAFileWithoutAPointLeavesTheTable) {
   plxtest::TempDir dir;
   WriteBytes(dir.path() / "a.kpt", "KPT_TABLE\n[1 : 2 : 3][2 : 4 : 5]\n");
   WriteBytes(dir.path() / "b.kpt", "KPT_TABLE\n[2 : 9 : 9][3 : 4 : 5][4 : 6 : 6]\n");
@@ -97,7 +167,27 @@ TEST(PointTable, LoadsAccumulateAndAreFilteredTogetherAndAMalformedFileEmptiesTh
   // b's id 2 repeats a's; b's id 3 sits where a's id 2 is.
   EXPECT_EQ(Read(*table), (Points{{1, 2, 3}, {2, 4, 5}, {4, 6, 6}}));
   EXPECT_EQ(table->Load(dir.File(L"bad.kpt")), 10);
-  EXPECT_EQ(table->Count(), 0);
+  EXPECT_EQ(Read(*table), (Points{{1, 2, 3}, {2, 4, 5}, {4, 6, 6}}));
+}
+
+// A file of many lines that are not points names the first twenty and counts
+// the rest.
+TEST(PointTable, ManyBadLinesAreNamedUpToTwentyAndCounted) {
+  plxtest::TempDir dir;
+  std::string text = "KPT_TABLE\n[1 : 1 : 1]\n";
+  for (int k = 0; k < 25; ++k) text += "[" + std::to_string(k + 2) + " : x]\n";
+  WriteBytes(dir.path() / "many.kpt", text);
+  auto table = plx::CreatePointTable();
+  EXPECT_EQ(table->Load(dir.File(L"many.kpt")), 1);
+  EXPECT_EQ(Read(*table), (Points{{1, 1, 1}}));
+  const std::vector<std::wstring> warnings = TestLog().Texts(3);
+  ASSERT_EQ(warnings.size(), 22u);
+  EXPECT_EQ(warnings[19], L"Point table file " + dir.File(L"many.kpt") +
+                              L", line 22: \"[21 : x]\" is not a list of points [id : row : column]; the line is "
+                              L"skipped.");
+  EXPECT_EQ(warnings[20], L"Point table file " + dir.File(L"many.kpt") + L": 5 more lines are skipped.");
+  EXPECT_EQ(warnings[21], L"Point table file " + dir.File(L"many.kpt") +
+                              L": 1 point kept; dropped 25 lines that are not points.");
 }
 
 TEST(PointTable, FailuresAreLoggedAndLeaveTheTable) {

@@ -21,6 +21,7 @@
 #include "files/CTable_ClassDescriptors.h"
 #include "support/FileSizeLimit.h"
 #include "support/FolderNames.h"
+#include "support/Sanitizers.h"
 #include "support/TempDir.h"
 
 namespace tabletest {
@@ -88,16 +89,6 @@ inline void WriteSparseFile(const std::wstring& path, const std::string& head, s
   std::filesystem::resize_file(NarrowString(path), size);
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
+using plxtest::kAddressSanitizer;
 
 }  // namespace tabletest

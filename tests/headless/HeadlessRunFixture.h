@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ChildProgram.h"
 #include "support/FileBytes.h"
 #include "support/TempDir.h"
 
@@ -39,10 +40,22 @@ struct StartedDriver {
 
 // Starts the driver with TMPDIR pointing at `tmp`, so the temporary patch-ID
 // grids have predictable names, and with the variables of `env` ("NAME=value")
-// in place of those of the test's environment.
+// in place of those of the test's environment; under the resource limits of
+// `limits`, options of prlimit ("--fsize=4096"), as a shell's ulimit sets
+// them (prlimit runs the driver in its own process: the pid is the driver's);
+// in the folder `cwd` when one is given. The driver starts with the default
+// action of SIGXFSZ, whatever this process does with it.
 inline StartedDriver StartDriver(const std::vector<std::string>& args, const std::filesystem::path& tmp,
-                                 const std::filesystem::path& errFile, const std::vector<std::string>& env = {}) {
-  std::vector<std::string> argStore{PLX_HEADLESS_RUN};
+                                 const std::filesystem::path& errFile, const std::vector<std::string>& env = {},
+                                 const std::vector<std::string>& limits = {},
+                                 const std::filesystem::path& cwd = {}) {
+  std::vector<std::string> argStore;
+  if (!limits.empty()) {
+    argStore.push_back("/usr/bin/prlimit");
+    argStore.insert(argStore.end(), limits.begin(), limits.end());
+    argStore.push_back("--");
+  }
+  argStore.push_back(PLX_HEADLESS_RUN);
   argStore.insert(argStore.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& a : argStore) argv.push_back(a.data());
@@ -64,9 +77,11 @@ inline StartedDriver StartDriver(const std::vector<std::string>& args, const std
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const DefaultFileSizeSignal attributes;
+  if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
   StartedDriver started;
   started.errFile = errFile;
-  if (posix_spawn(&started.pid, argStore[0].c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
+  if (posix_spawn(&started.pid, argStore[0].c_str(), &actions, attributes.get(), argv.data(), envp.data()) != 0)
     started.pid = -1;
   posix_spawn_file_actions_destroy(&actions);
   return started;
@@ -88,8 +103,10 @@ inline DriverRun FinishDriver(const StartedDriver& started) {
 
 // Runs the driver to its end (see StartDriver).
 inline DriverRun RunDriver(const std::vector<std::string>& args, const std::filesystem::path& tmp,
-                           const std::filesystem::path& errFile, const std::vector<std::string>& env = {}) {
-  return FinishDriver(StartDriver(args, tmp, errFile, env));
+                           const std::filesystem::path& errFile, const std::vector<std::string>& env = {},
+                           const std::vector<std::string>& limits = {},
+                           const std::filesystem::path& cwd = {}) {
+  return FinishDriver(StartDriver(args, tmp, errFile, env, limits, cwd));
 }
 
 // The log with the duration of the run's last line ("Run completed in 0.05s,
@@ -153,8 +170,9 @@ class HeadlessRun : public ::testing::Test {
   static std::string Line(const std::string& path, int rows, int cols, const std::string& format) {
     return path + ", 10.0000, 999, " + std::to_string(rows) + ", " + std::to_string(cols) + ", 1, 9999, " + format;
   }
-  DriverRun Run(std::vector<std::string> args, const std::vector<std::string>& env = {}) {
-    return RunDriver(args, tmp(), dir_.path() / "stderr.txt", env);
+  DriverRun Run(std::vector<std::string> args, const std::vector<std::string>& env = {},
+                const std::vector<std::string>& limits = {}) {
+    return RunDriver(args, tmp(), dir_.path() / "stderr.txt", env, limits);
   }
   bool TmpIsEmpty() const { return std::filesystem::is_empty(tmp()); }
 

@@ -375,17 +375,23 @@ TEST_F(HeadlessRun, EarlierResultFilesAreMovedAsideToTheFirstFreeBackup) {
   EXPECT_FALSE(fs::exists(dir_.path() / "res.class_bk2"));
 }
 
-TEST_F(HeadlessRun, MissingOutputFolderIsReportedAndNothingIsWritten) {
+// A base whose folder does not exist is refused before any raster is read:
+// the whole run is not done only for its results to be lost.
+TEST_F(HeadlessRun, MissingOutputFolderIsRefusedBeforeTheRunAndNothingIsWritten) {
   const std::string asc = WriteAscii("hand.asc", kHandMap, 4);
   const std::string batch = WriteBatch({Line(asc, 3, 4, "IDF_ASCII")});
   const fs::path folder = dir_.path() / "nowhere";
   const DriverRun run = Run({"--batch", batch, "--metrics", "pAREA", "--out", P(folder / "res")});
-  EXPECT_EQ(run.status, 4);
-  // The raster was analysed; its files could not be written.
-  ASSERT_GE(run.log.size(), 2u);
-  EXPECT_EQ(run.log[run.log.size() - 2], "[2] '" + P(folder) + "' must be an existing folder.");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.log, (std::vector<std::string>{
+                         "[4] Checking model consistency",
+                         "[2] The results cannot be saved under the base file name " + P(folder / "res") +
+                             ": the folder '" + P(folder) + "' does not exist.",
+                         "[4] Model cannot run in current configuration.",
+                         "[2] Model cannot run in its current state, please review log messages for details."}));
   EXPECT_FALSE(fs::exists(folder));
   EXPECT_EQ(ReadBytes(asc), "1 1 2 2\n1 3 3 2\n999 3 1 1\n");
+  EXPECT_TRUE(TmpIsEmpty());
 }
 
 // The whole log of a run of three rasters whose second cannot be read: the

@@ -56,8 +56,10 @@ class HonestInputsRun : public plxtest::HeadlessRun {
 
 std::vector<double> Doubles(const std::vector<int>& v) { return std::vector<double>(v.begin(), v.end()); }
 
-// A map in degrees and a band of fractions are refused with what to do, and
-// analysed nowhere; a float band of whole codes gives the integer map's rows.
+// A map in degrees is refused by the consistency check with what to do,
+// before any raster is read: nothing is analysed. A band of fractions, found
+// only when its cells are read, is refused by itself while the rest of the
+// batch is analysed; a float band of whole codes gives the integer map's rows.
 TEST_F(HonestInputsRun, RastersInDegreesOrOfFractionsAreNotAnalysed) {
   const std::string degrees = Tif("degrees.tif", "Int16", 4326, Doubles(kMap));
   std::vector<double> fractions = Doubles(kMap);
@@ -65,14 +67,19 @@ TEST_F(HonestInputsRun, RastersInDegreesOrOfFractionsAreNotAnalysed) {
   const std::string continuous = Tif("continuous.tif", "Float32", 32633, fractions);
   const std::string metric = Tif("metric.tif", "Int16", 32633, Doubles(kMap));
   const std::string codes = Tif("codes.tif", "Float32", 32633, Doubles(kMap));
-  const std::string batch = WriteBatch({TifLine(degrees), TifLine(continuous), TifLine(metric), TifLine(codes)});
+  const DriverRun checked = Run({"--batch", WriteBatch({TifLine(degrees), TifLine(metric)}), "--metrics", "lTA,lNP",
+                                 "--out", P(dir_.path() / "res")});
+  EXPECT_EQ(2, checked.status);
+  EXPECT_TRUE(Logged(checked, "[2] Patchlens does not support non-meter units."));
+  EXPECT_TRUE(Logged(checked, "[2] The coordinate system of " + degrees +
+                                  " is WGS 84 (EPSG:4326), a geographic one: its cells are measured in degrees, not "
+                                  "metres. Reproject the raster to a projected coordinate system in metres (such as "
+                                  "its UTM zone) and analyse the reprojected raster."));
+  EXPECT_FALSE(fs::exists(dir_.path() / "res.land"));
+
+  const std::string batch = WriteBatch({TifLine(continuous), TifLine(metric), TifLine(codes)});
   const DriverRun run = Run({"--batch", batch, "--metrics", "lTA,lNP", "--out", P(dir_.path() / "res")});
   ASSERT_NE(run.status, -1);
-  EXPECT_TRUE(Logged(run, "[2] Patchlens does not support non-meter units."));
-  EXPECT_TRUE(Logged(run, "[2] The coordinate system of " + degrees +
-                              " is WGS 84 (EPSG:4326), a geographic one: its cells are measured in degrees, not "
-                              "metres. Reproject the raster to a projected coordinate system in metres (such as its "
-                              "UTM zone) and analyse the reprojected raster."));
   EXPECT_TRUE(Logged(run, "[2] The cell at row 1, column 2 (counted from 0) of band 1 holds 2.5, which is not a "
                           "whole class value: " +
                               continuous));

@@ -153,6 +153,7 @@ TEST_P(SampledRun, EverySampleMatchesTheIndependentComputation) {
     Replace(line, "%valid%", std::to_string(withLandscape));
     Replace(line, "%rest%", std::to_string(cut - withLandscape));
     Replace(line, "%grid%", grid);
+    Replace(line, "%points%", P(in() / "p.kpt"));
     expected.push_back(line);
   }
   expected.push_back("[4] Run 1 ended.");
@@ -193,13 +194,19 @@ INSTANTIATE_TEST_SUITE_P(
                     "tiles",
                     {"[4] SUMMARY: %cut% total number of tiles, %valid% valid tiles processed, and %rest% skipped.",
                      "[4] Tile ID file saved as: %grid%"}},
+        // Of the table's 11 points the last repeats a position, and with a
+        // radius of 3 cells the centre rows run from 3 to 32: points 1 (0, 0)
+        // and 9 (33, 33) are dropped.
         SampledCase{"CircleWindowsAroundTablePoints",
                     5,
                     {"KERNEL_SHAPE_PUPP=1", "KERNEL_CIRCLE_RADIUS_PUPP=30", "BORDER_PERCENT_PUPP=15",
                      "PUPP_TABLE_PATH=%points%"},
                     "type=pupp shape=1 wradius=3 border=15",
                     "",
-                    {"[4] SUMMARY: %cut% total number of windows, %valid% valid windows processed, and %rest% "
+                    {"[3] Point table file %points%: 10 points kept; dropped 1 point repeating a position.",
+                     "[3] 2 of the 10 points of the point table %points% lie outside the map, or so near its edge "
+                     "that their window (7 cells across) would leave it: they were dropped.",
+                     "[4] SUMMARY: %cut% total number of windows, %valid% valid windows processed, and %rest% "
                      "skipped."}},
         SampledCase{
             "OverlappingRandomCircles",
@@ -228,8 +235,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SampledCase>& info) { return info.param.name; });
 
 // Inputs a sampled run cannot use: each is reported on its own lines, the run
-// goes on to its end, and nothing is written: no result file, no ID grid, no
-// temporary file, the inputs as they were.
+// goes on to its end, says that it analysed nothing, and nothing is written:
+// no result file, no ID grid, no temporary file, the inputs as they were.
 using SampledRunInputs = SampledMap;
 
 TEST_F(SampledRunInputs, AreReportedAndNothingIsWritten) {
@@ -244,6 +251,8 @@ TEST_F(SampledRunInputs, AreReportedAndNothingIsWritten) {
   const std::string noPoints =
       "[2] The input data provided does not contain any valid points. Please review and try again.";
   const std::string noWindows = "[4] SUMMARY: 0 total number of windows, 0 valid windows processed, and 0 skipped.";
+  const std::string noSample = "[3] No sample was placed in file: " + asc;
+  const std::string badTable = "Point table file " + P(in() / "bad.kpt");
   const std::string mismatch =
       " does not lie over the input cell for cell: 3 rows, 4 columns of 10 m against 36 rows, "
       "45 columns of 10 m: ";
@@ -257,11 +266,15 @@ TEST_F(SampledRunInputs, AreReportedAndNothingIsWritten) {
        {"[2] Bad parameter: the tile side (TILE_SIZE_XUNI) is 5 m, shorter than one cell of 10 m.", failed}},
       {5,
        {"PUPP_TABLE_PATH=" + P(in() / "none.kpt")},
-       {"[2] Point table file cannot be opened for loading.", noPoints, noWindows}},
-      {5, {"PUPP_TABLE_PATH=" + P(in() / "bad.kpt")}, {noPoints, noWindows}},
+       {"[2] Point table file cannot be opened for loading.", noPoints, noWindows, noSample}},
+      {5,
+       {"PUPP_TABLE_PATH=" + P(in() / "bad.kpt")},
+       {"[3] " + badTable +
+            ", line 2: \"[1 : 5 : 5]x\" is not a list of points [id : row : column]; the line is skipped.",
+        "[3] " + badTable + ": 0 points kept; dropped 1 line that is not points.", noPoints, noWindows, noSample}},
       {5,
        {"PUPP_USE_GRID=1", "PUPP_GRID_INFO=" + small},
-       {"[2] The point grid" + mismatch + small, noPoints, noWindows}},
+       {"[2] The point grid" + mismatch + small, noPoints, noWindows, noSample}},
       {3,
        {"XUPT_GRID_INFO=" + missing},
        {"[2] File does not exist: " + P(in() / "none.asc"), "[2] Cannot load user tile layer: " + missing, failed}},
@@ -288,16 +301,17 @@ TEST_F(SampledRunInputs, AreReportedAndNothingIsWritten) {
         "--out",   P(dir_.path() / "res")};
     for (const auto& s : c.settings) args.insert(args.end(), {"--set", s});
     const DriverRun run = Run(args);
-    // A refused raster leaves a run that analysed nothing, which says so and
-    // exits with 6; a raster without a valid point was analysed, to no window.
+    // A refused raster, or one without a valid point, leaves a run that
+    // analysed nothing, which says so and exits with 6.
     const bool refused = c.lines.back() == failed;
-    EXPECT_EQ(run.status, refused ? 6 : 0) << c.settings[0];
+    EXPECT_EQ(run.status, 6) << c.settings[0];
     std::vector<std::string> expected = {"[4] Checking model consistency", "[4] Model consistency check: OK",
                                          "[4] Starting run 1.", "[4] Analyzing file: " + asc};
     expected.insert(expected.end(), c.lines.begin(), c.lines.end());
     expected.push_back("[4] Run 1 ended.");
     expected.push_back(refused ? "[2] Run ended in <time>: no raster was analysed to the end (1 of 1: 1 failed)."
-                               : "[4] Run completed in <time>, please review the results.");
+                               : "[2] Run ended in <time>: no raster was analysed to the end (1 of 1: 1 placed no "
+                                 "sample).");
     EXPECT_EQ(plxtest::TimesHidden(run.log), expected) << c.settings[0];
     EXPECT_EQ(listing(), before) << c.settings[0];
     for (const char* ext : {".patch", ".class", ".land", ".adj"})

@@ -6,13 +6,17 @@
 //                    [--stop-in-entry N] [--random-seed N]
 //                    [--window-sweep parallel|window-by-window]
 //                    [--available-memory BYTES] [--stop-in-pass N]
+//   plx_headless_run --help
 //
 // It starts from a new model or the model file, applies the batch file, the
 // analysis type, the selected metrics (internal names such as pAREA) and the
 // named options, numerics and texts; switches on the levels that have selected
 // metrics; runs the consistency check; runs the engine of the session's
-// factory on the worker thread; and writes the result files under BASE as
-// automatic saving does. --stop-in-entry N requests a stop while the scanner
+// factory on the worker thread; and saves the result files as the document
+// does: under OUTPUT_FOLDER_PATH when the model's AUTO_SAVE_RESULTS is set.
+// --out BASE sets both (a BASE without a folder is in the current folder), so
+// the consistency check refuses a BASE whose folder cannot be written before
+// anything runs. --help prints this usage. --stop-in-entry N requests a stop while the scanner
 // works on the N-th raster of the batch list (for the tests of stopping).
 // --random-seed N starts the random window centres from seed N (0 to
 // 4294967295), so that a run of analysis type 6 or 7 can be repeated.
@@ -20,19 +24,23 @@
 // parallel one unless told) and --stop-in-pass N requests a stop as soon as
 // pass N begins. --available-memory stands in for the machine's available
 // memory wherever a run plans by it: the passes of the moving window, the
-// threads of the kernel metrics and the result sets a sampled run keeps.
+// threads of the kernel metrics, the result sets a sampled run keeps and
+// whether a raster fits before it is loaded.
 // The log goes to standard error as "[level] text", one line per message.
 //
 // The run ends with the line the document logs: "Run completed in ..." when
-// every raster was analysed, otherwise how many were and what became of the
-// others.
+// every raster was analysed and every output written, otherwise how many
+// were analysed, what became of the others and what was not written.
 //
-// Exit status: 0 the run completed; 1 bad arguments or inputs; 2 the model
-// failed its consistency check; 3 the run was stopped or halted; 4 the result
-// files could not be written; 5 a requested stop was never made; 6 the run
-// went through the batch list but analysed no raster.
+// Exit status: 0 the run went through the batch list and analysed a raster
+// at least, writing what it analysed; 1 bad arguments or inputs; 2 the model
+// failed its consistency check; 3 the run was stopped or halted; 4 a grid
+// (moving-window, tile, sample or patch ID) or the result files could not be
+// written; 5 a requested stop was never made; 6 the run went through the batch
+// list but analysed no raster (none placed a sample, say).
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -52,7 +60,9 @@
 #include "analysis/engines/results/IResultsetSTD.h"
 #include "analysis/engines/results/RunResultFiles.h"
 #include "analysis/scan/RandomInt.h"
+#include "core/AddressSpace.h"
 #include "core/CIO_ServicesDISK.h"
+#include "core/CgroupMemory.h"
 #include "core/CSession.h"
 #include "core/Format.h"
 #include "core/ILog.h"
@@ -62,6 +72,7 @@
 #include "core/MessageText.h"
 #include "core/PlxConstants.h"
 #include "core/TextUtil.h"
+#include "core/WorkerThreadsBound.h"
 #include "files/CDB_SQLite3.h"
 #include "model/IGrd_Batch.h"
 #include "model/CModel_CAT.h"
@@ -71,6 +82,7 @@
 #include "model/IOptions.h"
 #include "model/IScenario.h"
 #include "model/IStrings.h"
+#include "model/PlxIds.h"
 #include "files/CreateModel.h"
 
 namespace {
@@ -123,6 +135,21 @@ struct Options {
   int stopInPass = 0;
 };
 
+const char kUsage[] =
+    "Usage: plx_headless_run [--model FILE.kca] [--batch FILE.kbt] [--type N]\n"
+    "                        [--metrics NAME,...] [--set NAME=VALUE]... [--out BASE]\n"
+    "                        [--stop-in-entry N] [--random-seed N]\n"
+    "                        [--window-sweep parallel|window-by-window]\n"
+    "                        [--available-memory BYTES] [--stop-in-pass N]\n"
+    "       plx_headless_run --help\n"
+    "Runs the analysis of the model (a new one unless --model names a file) over the\n"
+    "batch file's rasters, as the Run command of plx_gui does, logging to standard\n"
+    "error. --out BASE saves the result files as BASE.patch, BASE.class, BASE.land\n"
+    "and BASE.adj; without it they are saved when the model's automatic saving is set.\n"
+    "Exit status: 0 done; 1 bad arguments or inputs; 2 the model cannot run; 3 stopped\n"
+    "or halted; 4 an output could not be written; 5 a requested stop was never made;\n"
+    "6 no raster was analysed.\n";
+
 int Fail(const std::wstring& text) {
   plx::GetLog()->Add(plx::LOG_ERROR, text);
   return 1;
@@ -158,10 +185,14 @@ std::vector<std::wstring> SplitCommas(const std::wstring& text) {
   }
 }
 
-// 0 parsed; otherwise the exit status.
+// 0 parsed; otherwise the exit status (-1 after the usage was printed).
 int ParseArguments(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--help") {
+      std::fputs(kUsage, stdout);
+      return -1;
+    }
     if (i + 1 >= argc) return Fail(L"Missing value after " + WidenString(arg));
     const std::wstring value = WidenString(argv[++i]);
     if (arg == "--model") {
@@ -240,7 +271,7 @@ int ApplySetting(plx::IModel_CAT& model, const std::wstring& name, const std::ws
 
 int Main(int argc, char** argv, StderrLog& log) {
   Options o;
-  if (int status = ParseArguments(argc, argv, o)) return status;
+  if (int status = ParseArguments(argc, argv, o)) return status < 0 ? 0 : status;
 
   auto session = plx::CreateSession(std::make_shared<HeadlessUI>(), plx::CreateIOServicesDISK(), plx::EngineBuilders());
   plx::SetSession(session);
@@ -263,6 +294,10 @@ int Main(int argc, char** argv, StderrLog& log) {
   }
   for (const auto& [name, value] : o.sets)
     if (int status = ApplySetting(*model, name, value)) return status;
+  if (!o.out.empty()) {
+    model->SetOption(plx::option::AUTO_SAVE_RESULTS, true);
+    model->SetString(plx::text::OUTPUT_FOLDER_PATH, o.out);
+  }
 
   std::shared_ptr<plx::IPLX_Engine> engine = session->GetEngineFactory().CreateEngine();
   auto* base = dynamic_cast<plx::CEngine_BASE*>(engine.get());
@@ -270,8 +305,13 @@ int Main(int argc, char** argv, StderrLog& log) {
   if (auto* xmwa = dynamic_cast<plx::CEngine_XMWA*>(base); xmwa && o.windowByWindow)
     xmwa->SetSweep(plx::CEngine_XMWA::Sweep::kWindowByWindow);
   if (o.availableMemory >= 0) {
+    // The figure stands in for the machine's memory as a whole: no control
+    // group or address-space limit of the machine the tests run on holds it
+    // down.
     const auto bytes = static_cast<std::uint64_t>(o.availableMemory);
     plx::SetMemoryStatusSource([bytes] { return plx::MemoryStatus{bytes, bytes}; });
+    plx::SetCgroupFilesRoot(std::string());
+    plx::SetAddressSpaceSource([] { return plx::AddressSpace{}; });
   }
   // The levels that have selected metrics are switched on.
   const std::int32_t levelOptions[4] = {base->GetCellOption(), base->GetPatchOption(), base->GetClassOption(),
@@ -320,10 +360,8 @@ int Main(int argc, char** argv, StderrLog& log) {
   const bool completed = log.Contains(plx::FormatText(plx::GetMessageText(30), runId));
   auto resultStore = plx::CreateResultStore();
   resultStore->AddAll(results);
-  bool saved = true;
-  if (!o.out.empty() && !results.empty())
-    saved = plx::SaveRunResultFiles(*resultStore, *engine, results.front()->GetRunId(), o.out);
-  const plx::RunOutcome outcome = engine->GetOutcome();
+  plx::RunOutcome outcome = engine->GetOutcome();
+  outcome.resultsNotSaved = plx::SaveRunAutomatically(*model, *resultStore, *engine, results) == plx::AutoSave::kFailed;
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
   plx::GetLog()->Add(plx::RunEndLevel(outcome), plx::RunEndMessage(outcome, plx::FormatRunDuration(elapsed.count())));
   if (o.stopInPass > 0 && !stopRequested) {
@@ -338,12 +376,18 @@ int Main(int argc, char** argv, StderrLog& log) {
   }
   if (!completed) return 3;
   if (outcome.analysed == 0) return 6;
-  return saved ? 0 : 4;
+  return outcome.AllWritten() ? 0 : 4;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before any thread starts: the worker threads and allocator arenas stay
+  // within the room the memory plans set aside for them.
+  const plx::WorkerThreadsBound bound;
+  // Past a file-size limit (ulimit -f) a write then fails and the save says
+  // so, instead of the signal ending the program mid-save.
+  std::signal(SIGXFSZ, SIG_IGN);
   auto log = std::make_shared<StderrLog>();
   plx::SetLog(log);
   wxInitializer init;

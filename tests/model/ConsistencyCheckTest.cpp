@@ -1,7 +1,10 @@
 // The consistency check before a run: every reason in the log, in order, and
 // one closing line, for every analysis type.
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <string>
@@ -17,6 +20,7 @@
 #include "ParameterTestSupport.h"
 #include "model/PlxIds.h"
 #include "core/TextUtil.h"
+#include "support/FileBytes.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -66,6 +70,7 @@ std::shared_ptr<plx::IModel_CAT> Ready(int type, int rasters = 1) {
   }
   model->SetString(plx::text::XUPT_GRID_INFO, L"/in/tiles.asc");
   model->SetString(plx::text::PUPP_TABLE_PATH, L"/in/points.kpt");
+  model->SetNumeric(plx::numeric::TILE_SIZE_XUNI, 20);  // two cells: a tile fits the maps of 2 by 3 cells
   return model;
 }
 
@@ -158,20 +163,75 @@ TEST(ConsistencyCheckTest, Nstd) {
        },
        false,
        {Info(kChecking), Err(kAutoSave), Info(kFailed)}},
-      {"auto-save with a base path",
+      {"auto-save with a base path whose folder is missing",
        [] {
          auto m = Ready(1);
          m->SetOption(plx::option::AUTO_SAVE_RESULTS, true);
          m->SetString(plx::text::OUTPUT_FOLDER_PATH, L"no/such/folder/run");
          return m;
        },
-       true,
-       {Info(kChecking), Info(kOk)}},
+       false,
+       {Info(kChecking),
+        Err(L"The results cannot be saved under the base file name no/such/folder/run: the folder 'no/such/folder' "
+            L"does not exist."),
+        Info(kFailed)}},
       {"empty batch list with every level in order",
        [] { return Ready(1, 0); },
        false,
        {Err(L"No input layers selected."), Info(kChecking), Info(kFailed)}},
   });
+}
+
+// The automatic save writes beside its base path: a folder that cannot take
+// the files is refused before anything runs, a bare name is a file of the
+// current folder. Types without result files do not look at the base.
+TEST(ConsistencyCheckTest, AutoSaveBaseMustLieInAFolderThatCanBeWritten) {
+  plxtest::TempDir dir;
+  const std::wstring folder = dir.path().wstring();
+  plxtest::WriteBytes(dir.path() / "notes.txt", "a file");
+  std::filesystem::create_directory(dir.path() / "locked");
+  std::filesystem::permissions(dir.path() / "locked", std::filesystem::perms::owner_read |
+                                                          std::filesystem::perms::owner_exec);
+  const auto refused = [](const std::wstring& base, const std::wstring& folder, const std::wstring& why) {
+    return L"The results cannot be saved under the base file name " + base + L": the folder '" + folder + L"' " +
+           why + L".";
+  };
+  struct BaseCase {
+    std::wstring base;
+    std::wstring error;  // empty: the check passes
+  };
+  std::vector<BaseCase> cases = {
+      {folder + L"/run", L""},
+      {folder + L"/run.patch", L""},
+      {L"run", L""},  // the current folder
+      {folder + L"\\run", L""},  // a path stored on another system
+      {folder + L"/missing/run", refused(folder + L"/missing/run", folder + L"/missing", L"does not exist")},
+      {folder + L"/notes.txt/run", refused(folder + L"/notes.txt/run", folder + L"/notes.txt", L"is not a folder")},
+  };
+  // Whoever may write anywhere (root) is not held back by permissions.
+  if (::geteuid() != 0)
+    cases.push_back({folder + L"/locked/run",
+                     refused(folder + L"/locked/run", folder + L"/locked", L"cannot be written (Permission denied)")});
+  for (int type : {1, 3, 4, 5, 6, 7}) {
+    for (const BaseCase& c : cases) {
+      SCOPED_TRACE(testing::Message() << "type " << type << ", " << NarrowString(c.base));
+      auto model = Ready(type);
+      model->SetOption(plx::option::AUTO_SAVE_RESULTS, true);
+      model->SetString(plx::text::OUTPUT_FOLDER_PATH, c.base);
+      const bool passes = c.error.empty();
+      const Records expected =
+          passes ? Records{Info(kChecking), Info(kOk)} : Records{Info(kChecking), Err(c.error), Info(kFailed)};
+      const Records log = Check(*model, passes);
+      EXPECT_EQ(expected, log) << plxtest::Show(log);
+    }
+  }
+  for (int type : {2, 8, 9}) {
+    auto model = Ready(type);
+    model->SetOption(plx::option::AUTO_SAVE_RESULTS, true);
+    model->SetString(plx::text::OUTPUT_FOLDER_PATH, folder + L"/missing/run");
+    EXPECT_EQ((Records{Info(kChecking), Info(kOk)}), Check(*model, true)) << type;
+  }
+  std::filesystem::permissions(dir.path() / "locked", std::filesystem::perms::owner_all);
 }
 
 TEST(ConsistencyCheckTest, Xmwa) {
@@ -362,49 +422,122 @@ TEST(ConsistencyCheckTest, FixedEdgeDepthMustBeAFiniteNumberNotBelowZero) {
   EXPECT_EQ((Records{Info(kChecking), Info(kOk)}), Check(*noCoreMetric, true));
 }
 
+// A numeric parameter of one analysis type, and a value to set it to.
+struct TypeParameter {
+  int type;
+  std::int32_t id;
+  const wchar_t* name;
+};
+struct ParameterValue {
+  double value;
+  const wchar_t* shown;  // empty: the check passes
+};
+
+// Each type's parameter set to each value: the check passes where the value
+// shows nothing, and otherwise refuses it with "<before><name><after><shown>.".
+// Then each type of `others` passes with every parameter of `types` but its
+// own set to `foreign`: a type reads only its own.
+void ExpectParameterRule(const std::vector<TypeParameter>& types, const std::vector<ParameterValue>& values,
+                         const std::wstring& before, const std::wstring& after, const std::vector<int>& others,
+                         double foreign) {
+  for (const auto& t : types) {
+    for (const auto& v : values) {
+      SCOPED_TRACE(testing::Message() << "type " << t.type << ", value " << v.value);
+      auto model = Ready(t.type);
+      model->SetNumeric(t.id, v.value);
+      const bool passes = std::wstring(v.shown).empty();
+      const Records expected =
+          passes ? Records{Info(kChecking), Info(kOk)}
+                 : Records{Info(kChecking), Err(before + t.name + after + v.shown + L"."), Info(kFailed)};
+      const Records log = Check(*model, passes);
+      EXPECT_EQ(expected, log) << plxtest::Show(log);
+    }
+  }
+  for (int type : others) {
+    SCOPED_TRACE(type);
+    auto model = Ready(type);
+    for (const auto& t : types)
+      if (t.type != type) model->SetNumeric(t.id, foreign);
+    EXPECT_EQ((Records{Info(kChecking), Info(kOk)}), Check(*model, true));
+  }
+}
+
 // Each sampled type's border percent is a share of a sample's cells: a value
 // that is negative or no number would accept no sample, and is refused naming
 // the parameter. Other types' border percents are not looked at.
 TEST(ConsistencyCheckTest, BorderPercentMustBeAShare) {
   const double inf = std::numeric_limits<double>::infinity();
+  ExpectParameterRule({{2, plx::numeric::BORDER_PERCENT_XMWA, L"BORDER_PERCENT_XMWA"},
+                       {4, plx::numeric::BORDER_PERCENT_XUNI, L"BORDER_PERCENT_XUNI"},
+                       {5, plx::numeric::BORDER_PERCENT_PUPP, L"BORDER_PERCENT_PUPP"},
+                       {6, plx::numeric::BORDER_PERCENT_RWOV, L"BORDER_PERCENT_RWOV"},
+                       {7, plx::numeric::BORDER_PERCENT_RNOV, L"BORDER_PERCENT_RNOV"}},
+                      {{0, L""},
+                       {99, L""},
+                       {100, L""},
+                       {-1, L"-1"},
+                       {-0.5, L"-0.5"},
+                       {100.5, L"100.5"},
+                       {std::nan(""), L"nan"},
+                       {inf, L"inf"},
+                       {-inf, L"-inf"}},
+                      L"The border percentage ", L" must be a number from 0 to 100; it is ", {1, 3, 8, 9, 4}, -5);
+}
+
+// The random windows' sample count asks for one window at least: a count
+// below 1, or no number, would place none (or never end the drawing).
+TEST(ConsistencyCheckTest, SampleCountMustBeOneOrMore) {
+  const double inf = std::numeric_limits<double>::infinity();
+  ExpectParameterRule({{6, plx::numeric::SAMPLE_COUNT_RWOV, L"SAMPLE_COUNT_RWOV"},
+                       {7, plx::numeric::SAMPLE_COUNT_RNOV, L"SAMPLE_COUNT_RNOV"}},
+                      {{1, L""},
+                       {100, L""},
+                       {1.5, L""},
+                       {0, L"0"},
+                       {-1, L"-1"},
+                       {0.5, L"0.5"},
+                       {std::nan(""), L"nan"},
+                       {inf, L"inf"},
+                       {-inf, L"-inf"}},
+                      L"The sample count ", L" must be a number of 1 or more; it is ", {1, 2, 4, 5, 6, 7}, 0);
+}
+
+// Uniform tiles are laid whole: a side longer than the rows or the columns of
+// the map lays none, and is refused when the batch list gives the map's size.
+// A map whose size is left to its file is not judged.
+TEST(ConsistencyCheckTest, TileSideLargerThanTheMapIsRefused) {
   const struct {
-    int type;
-    std::int32_t id;
-    const wchar_t* name;
-  } types[] = {{2, plx::numeric::BORDER_PERCENT_XMWA, L"BORDER_PERCENT_XMWA"},
-               {4, plx::numeric::BORDER_PERCENT_XUNI, L"BORDER_PERCENT_XUNI"},
-               {5, plx::numeric::BORDER_PERCENT_PUPP, L"BORDER_PERCENT_PUPP"},
-               {6, plx::numeric::BORDER_PERCENT_RWOV, L"BORDER_PERCENT_RWOV"},
-               {7, plx::numeric::BORDER_PERCENT_RNOV, L"BORDER_PERCENT_RNOV"}};
-  const struct {
-    double percent;
-    const wchar_t* shown;  // empty: the check passes
-  } values[] = {{0, L""},        {99, L""},          {100, L""},      {-1, L"-1"},       {-0.5, L"-0.5"},
-                {100.5, L"100.5"}, {std::nan(""), L"nan"}, {inf, L"inf"}, {-inf, L"-inf"}};
-  for (const auto& t : types) {
-    for (const auto& v : values) {
-      SCOPED_TRACE(testing::Message() << "type " << t.type << ", percent " << v.percent);
-      auto model = Ready(t.type);
-      model->SetNumeric(t.id, v.percent);
-      const bool passes = std::wstring(v.shown).empty();
-      const Records expected =
-          passes ? Records{Info(kChecking), Info(kOk)}
-                 : Records{Info(kChecking),
-                           Err(std::wstring(L"The border percentage ") + t.name +
-                               L" must be a number from 0 to 100; it is " + v.shown + L"."),
-                           Info(kFailed)};
-      const Records log = Check(*model, passes);
-      EXPECT_EQ(expected, log) << plxtest::Show(log);
-    }
+    double side;
+    const wchar_t* error;  // empty: the check passes
+  } cases[] = {
+      {20, L""},
+      {29.9, L""},  // two cells, as the run counts it
+      {30, L"The tile side TILE_SIZE_XUNI (30 m, 3 cells of 10 m) is larger than the map /data/map0.asc (2 rows, 3 "
+           L"columns): no tile can be laid."},
+      {1000, L"The tile side TILE_SIZE_XUNI (1000 m, 100 cells of 10 m) is larger than the map /data/map0.asc (2 "
+             L"rows, 3 columns): no tile can be laid."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.side);
+    auto model = Ready(4);
+    model->SetNumeric(plx::numeric::TILE_SIZE_XUNI, c.side);
+    const bool passes = std::wstring(c.error).empty();
+    const Records expected =
+        passes ? Records{Info(kChecking), Info(kOk)} : Records{Info(kChecking), Err(c.error), Info(kFailed)};
+    const Records log = Check(*model, passes);
+    EXPECT_EQ(expected, log) << plxtest::Show(log);
   }
-  // A type reads only its own border percent.
-  for (int type : {1, 3, 8, 9, 4}) {
-    SCOPED_TRACE(type);
-    auto model = Ready(type);
-    for (const auto& t : types)
-      if (t.type != type) model->SetNumeric(t.id, -5);
-    EXPECT_EQ((Records{Info(kChecking), Info(kOk)}), Check(*model, true));
-  }
+  auto unknownSize = plxtest::NewModel();
+  unknownSize->SetAnalysisType(4);
+  unknownSize->GetBatch()->Add(plxtest::MapInfo(0, 0, 0.0, L"/data/map.tif"));
+  unknownSize->SetOption(plx::option::DO_XUNI_LANDS_LEVEL_STATS, true);
+  unknownSize->SetMetricSelected(plx::metric::lTA, true);
+  unknownSize->SetNumeric(plx::numeric::TILE_SIZE_XUNI, 1000);
+  EXPECT_EQ((Records{Info(kChecking), Info(kOk)}), Check(*unknownSize, true));
+  // Another type's run lays no tile.
+  auto movingWindow = Ready(2);
+  movingWindow->SetNumeric(plx::numeric::TILE_SIZE_XUNI, 1000);
+  EXPECT_EQ((Records{Info(kChecking), Info(kOk)}), Check(*movingWindow, true));
 }
 
 // With no logger installed the check gives the same answer and writes nothing.

@@ -258,9 +258,14 @@ TEST_F(AppStartup, OpeningTheOpenFileAgainKeepsTheDocumentAndItsEdits) {
   ASSERT_NE(nullptr, doc);
   auto model = doc->GetModel();
   model->SetOption(plx::option::AUTO_SAVE_RESULTS, true);
+  // The edits are not the file's: the user is asked whether to revert, and
+  // Keep changes keeps them.
+  Dialogs().handler = [](wxDialog*) { return static_cast<int>(wxID_NO); };
   OpenWithArguments({"plx_gui", wxString((root / "site.kca").string())});
   EXPECT_EQ(doc, CurrentDoc());
   EXPECT_EQ(model, CurrentDoc()->GetModel());
   EXPECT_TRUE(doc->IsModified());
-  EXPECT_TRUE(Dialogs().seen.empty());
+  ASSERT_EQ(1u, Dialogs().seen.size());
+  EXPECT_EQ("site.kca has changes that are not saved.\nRevert to the saved file and lose them?",
+            Dialogs().seen[0].message);
 }

@@ -10,16 +10,19 @@
 #include <gtest/gtest.h>
 #include <wx/docview.h>
 #include <wx/filedlg.h>
+#include <wx/msgdlg.h>
 #include <wx/statbmp.h>
 #include <wx/textctrl.h>
 #include <wx/tokenzr.h>
 
 #include "GuiTestSupport.h"
 #include "analysis/engines/results/IResultStore.h"
+#include "analysis/engines/results/IResultsetSTD.h"
 #include "core/CSession.h"
 #include "core/IActiveModel.h"
 #include "core/IChangeTracker.h"
 #include "core/ILog.h"
+#include "core/ISession.h"
 #include "model/CModel_CAT.h"
 #include "model/PlxIds.h"
 #include "plx_gui/CChangeTracker_Doc.h"
@@ -284,4 +287,84 @@ TEST_F(Document, SaveAsDefaultsAddTheExtensionOnlyWhenMissing) {
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(c.out, WithDefaultExtension(c.in, "kca")) << c.in;
+}
+
+// Opening the model file that is already open reads it again: at once when
+// the model holds nothing the file does not (the file may have changed on
+// disk); with unsaved changes only after the question, whose Keep changes
+// leaves everything as it was. The same document stays, with its runs. A
+// file that can no longer be read leaves the changes in place and says so.
+TEST_F(Document, OpeningTheOpenFileAgainRevertsToItAfterAsking) {
+  const auto dir = FreshDir("reopen");
+  const auto file = dir / "valley.kca";
+  WriteModelFile(file, [](plx::IModel_CAT& m) { m.PutNumericInt(plx::numeric::NEIGHBORHOOD_RULE, 4); });
+  App().GetDocManager()->CreateDocument(wxString(file.string()), wxDOC_SILENT);
+  Settle();
+  CPLX_DocCategorical* doc = CurrentDoc();
+  ASSERT_NE(nullptr, doc);
+  auto rule = [&] { return CurrentDoc()->GetModel()->GetNumericIntValue(plx::numeric::NEIGHBORHOOD_RULE, 0); };
+  ASSERT_EQ(4, rule());
+  doc->GetResultStore()->Add(plx::MakeResultsetSTD(1, L"a run's set"));
+
+  enum class How { Menu, Recent };
+  const struct {
+    const char* what;
+    How how;
+    int changeTo;       // the rule the model is changed to before opening; 0: no change
+    int answer;         // to the question, when one comes
+    int ruleOnDisk;     // the file rewritten with this rule meanwhile
+    bool asked;
+    int ruleAfter;
+    bool modifiedAfter;
+  } cases[] = {
+      {"unchanged, File > Open: read again", How::Menu, 0, 0, 8, false, 8, false},
+      {"changed, Revert", How::Menu, 4, wxID_YES, 8, true, 8, false},
+      {"changed, Keep changes", How::Menu, 4, wxID_NO, 8, true, 4, true},
+      {"changed, from the recent-file list, Revert", How::Recent, 8, wxID_YES, 4, true, 4, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteModelFile(file, [&](plx::IModel_CAT& m) { m.PutNumericInt(plx::numeric::NEIGHBORHOOD_RULE, c.ruleOnDisk); });
+    if (c.changeTo != 0) {
+      ASSERT_NE(c.changeTo, rule());
+      CurrentDoc()->GetModel()->PutNumericInt(plx::numeric::NEIGHBORHOOD_RULE, c.changeTo);
+      ASSERT_TRUE(CurrentDoc()->IsModified());
+    }
+    std::vector<wxString> questions;
+    Dialogs().handler = [&](wxDialog* dialog) {
+      if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
+        questions.push_back(box->GetMessage() + " [" + box->GetYesLabel() + "|" + box->GetNoLabel() + "]");
+        return c.answer;
+      }
+      return ChoosePath(dialog, file) ? static_cast<int>(wxID_OK) : static_cast<int>(wxID_CANCEL);
+    };
+    if (c.how == How::Menu)
+      SendMenu(wxID_OPEN);
+    else
+      App().GetDocManager()->CreateDocument(wxString(file.string()), wxDOC_SILENT);
+    Settle();
+    EXPECT_EQ(doc, CurrentDoc());
+    EXPECT_EQ(c.asked ? std::vector<wxString>{"valley.kca has changes that are not saved.\nRevert to the saved file "
+                                              "and lose them? [Revert|Keep changes]"}
+                      : std::vector<wxString>{},
+              questions);
+    EXPECT_EQ(c.ruleAfter, rule());
+    EXPECT_EQ(c.modifiedAfter, CurrentDoc()->IsModified());
+    EXPECT_EQ(1u, CurrentDoc()->GetResultStore()->GetByRun(1).size());
+    EXPECT_EQ(CurrentDoc()->GetModel(), plx::GetSession()->GetActiveModel().GetModel());
+  }
+
+  // The file has become unreadable: the changes stay, and the box says why.
+  CurrentDoc()->GetModel()->PutNumericInt(plx::numeric::NEIGHBORHOOD_RULE, 8);
+  { std::ofstream(file, std::ios::binary | std::ios::trunc) << "no model any more\n"; }
+  Dialogs().seen.clear();
+  Dialogs().handler = [](wxDialog*) { return static_cast<int>(wxID_YES); };
+  App().GetDocManager()->CreateDocument(wxString(file.string()), wxDOC_SILENT);
+  Settle();
+  EXPECT_EQ(doc, CurrentDoc());
+  EXPECT_EQ(8, rule());
+  EXPECT_TRUE(CurrentDoc()->IsModified());
+  ASSERT_EQ(2u, Dialogs().seen.size());
+  EXPECT_EQ("Model file cannot be loaded, please check that it exists and is a Patchlens 4 model file.",
+            Dialogs().seen[1].message);
 }

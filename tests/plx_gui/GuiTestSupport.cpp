@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/dirdlg.h>
+#include <wx/display.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
@@ -125,6 +126,15 @@ bool TakeScreenshot(const std::string& fileName) {
   const std::string path = (std::filesystem::path(PLX_GUI_SHOT_DIR) / fileName).string();
   const std::string command = "import -window root '" + path + "' 2>/dev/null";
   return std::system(command.c_str()) == 0 && std::filesystem::exists(path);
+}
+
+::testing::AssertionResult SizeFrame(const wxSize& size) {
+  Frame()->Maximize(false);
+  Frame()->SetSize(wxRect(wxDisplay().GetClientArea().GetPosition(), size));
+  if (!PumpUntil([&] { return Frame()->GetSize() == size; }, 5000))
+    return ::testing::AssertionFailure() << "the frame is " << Frame()->GetSize().x << " x " << Frame()->GetSize().y;
+  Settle();
+  return ::testing::AssertionSuccess();
 }
 
 }  // namespace guitest

@@ -100,6 +100,11 @@ std::filesystem::path HomeDir();
 // (or at fileName, when that is an absolute path), once the windows settled.
 bool TakeScreenshot(const std::string& fileName);
 
+// Gives the main frame that size at the top left of the screen's work area,
+// no longer maximised, as a window manager sizes a window, and waits until
+// the frame has it and the windows have settled.
+::testing::AssertionResult SizeFrame(const wxSize& size);
+
 }  // namespace guitest
 
 namespace guitest {

@@ -11,12 +11,14 @@
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
+#include <wx/textctrl.h>
 
 #include "GuiTestSupport.h"
 #include "core/ILog.h"
 #include "core/IUI.h"
 #include "plx_gui/CGUI.h"
 #include "plx_gui/CPLX_App.h"
+#include "plx_gui/CPLX_MainFrame.h"
 #include "plx_gui/Log_WXGUI.h"
 
 using namespace guitest;
@@ -101,6 +103,50 @@ TEST_F(LogSink, MessagesOfAWorkerThreadArriveOnTheUserInterfaceThread) {
   std::thread worker([this] { sink.Add(plx::LOG_ERROR, L"from the run"); });
   worker.join();
   EXPECT_TRUE(PumpUntil([] { return WxLog().Contains(wxLOG_Error, "from the run"); }));
+}
+
+// Lines show in the order they were posted, whatever thread posted them: a
+// line the user-interface thread posts comes after the lines a worker posted
+// before it, even when that thread has had no moment to show them yet. A
+// worker's system error keeps its own error code.
+TEST_F(LogSink, LinesShowInTheOrderTheyWerePostedWhateverTheThread) {
+  std::thread worker([this] {
+    sink.Add(plx::LOG_INFO, L"Run 1 ended.");
+    errno = EACCES;
+    sink.Add(plx::LOG_SYSERROR, L"Cannot write grid");
+  });
+  worker.join();
+  errno = 0;
+  sink.Add(plx::LOG_INFO, L"Checking model consistency");  // no event handled in between
+  ASSERT_EQ(3u, WxLog().entries.size());
+  EXPECT_EQ("Run 1 ended.", WxLog().entries[0].text);
+  EXPECT_TRUE(WxLog().entries[1].text.StartsWith("Cannot write grid")) << WxLog().entries[1].text;
+  EXPECT_TRUE(WxLog().entries[1].text.Contains(wxSysErrorMsgStr(EACCES))) << WxLog().entries[1].text;
+  EXPECT_EQ("Checking model consistency", WxLog().entries[2].text);
+  // Nothing is shown twice once the events are handled.
+  Settle();
+  EXPECT_EQ(3u, WxLog().entries.size());
+}
+
+// In the Activity log, also a line the program posts to the GUI library
+// directly comes after the lines workers posted before it.
+TEST_F(LogSink, ADirectLineOfTheActivityLogComesAfterEarlierWorkerLines) {
+  SendMenu(wxID_NEW);
+  Settle();
+  wxTextCtrl* log = wxDynamicCast(wxWindow::FindWindowByName("ID_TEXTCTRL_LOGGER", Frame()), wxTextCtrl);
+  ASSERT_NE(nullptr, log);
+  std::thread worker([] { plx::GetLog()->Add(plx::LOG_INFO, L"Run 1 ended."); });
+  worker.join();
+  wxLogMessage("Saving: %s", "RUN-001");
+  const wxString text = log->GetValue();
+  const int ended = text.Find("Run 1 ended.");
+  const int saving = text.Find("Saving: RUN-001");
+  ASSERT_NE(wxNOT_FOUND, ended) << text.utf8_string();
+  ASSERT_NE(wxNOT_FOUND, saving) << text.utf8_string();
+  EXPECT_LT(ended, saving);
+  Settle();
+  EXPECT_EQ(text, log->GetValue()) << "no line comes again";
+  CloseAllDocuments();
 }
 
 TEST_F(Bridge, CancelledFileDialogReturnsEmptyAndLogsTheCancelMessage) {

@@ -128,3 +128,21 @@ TEST_F(Program, FileThatIsNoModelBringsUpTheErrorBoxAndIsLeftAlone) {
   EXPECT_TRUE(WindowWithTitle("notes.kca").empty());
   EXPECT_EQ(before, ReadFile(file));
 }
+
+// Started under a file-size limit (a shell's ulimit -f), the program ignores
+// SIGXFSZ: a write past the limit then fails and the save reports it (as the
+// saving tests show in-process) instead of the signal ending the program with
+// its files half written.
+TEST_F(Program, StartedUnderAFileSizeLimitItIgnoresTheSignalOfAWritePastIt) {
+  const auto root = FreshDir("program_fsize");
+  std::filesystem::create_directories(root / "home");
+  WriteModelFile(root / "limited.kca");
+  const plxtest::ChildProgram gui = StartGui(
+      {"/usr/bin/prlimit", "--fsize=4096", "--", program.string(), (root / "limited.kca").string()}, root,
+      root / "home");
+  ASSERT_TRUE(gui.Started());
+  ASSERT_FALSE(WaitForWindow(gui, "limited.kca").empty());
+  EXPECT_NE(gui.Limit("Max file size").find(" 4096 "), std::string::npos) << gui.Limit("Max file size");
+  EXPECT_TRUE(gui.Ignores(SIGXFSZ));
+  EXPECT_TRUE(gui.Running());
+}

@@ -139,3 +139,23 @@ TEST(ViewerProgram, StartedWithAFileShowsItFittedToTheWindowWidth) {
   EXPECT_TRUE(Near(At(img, width / 2, row_y(kHeight) + 20), kCanvasBackground, 4));
   EXPECT_TRUE(viewer.Running());
 }
+
+// Started under a file-size limit (a shell's ulimit -f), the viewer ignores
+// SIGXFSZ: a write of its libraries past the limit fails instead of the
+// signal ending the viewer.
+TEST(ViewerProgram, StartedUnderAFileSizeLimitItIgnoresTheSignalOfAWritePastIt) {
+  const std::filesystem::path program(PLX_VIS_PROGRAM);
+  ASSERT_TRUE(std::filesystem::exists(program)) << program;
+  if (std::system("command -v xwininfo >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "xwininfo is needed to find the window";
+  ScratchDir dir;
+  const std::string surface = (dir.Path() / "limited.tif").string();
+  WriteRaster(wxString::FromUTF8(surface), 2, 1, {1, 2});
+
+  ChildProgram viewer({"/usr/bin/prlimit", "--fsize=4096", "--", program.string(), "-f", surface});
+  ASSERT_TRUE(viewer.Started());
+  ASSERT_FALSE(plxtest::WaitForWindow(viewer, "Patchlens metric surface viewer - limited.tif").empty());
+  EXPECT_NE(viewer.Limit("Max file size").find(" 4096 "), std::string::npos) << viewer.Limit("Max file size");
+  EXPECT_TRUE(viewer.Ignores(SIGXFSZ));
+  EXPECT_TRUE(viewer.Running());
+}

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,8 +40,30 @@ inline std::vector<std::string> EnvironmentWith(const std::vector<std::string>& 
 // The entries that take every language setting away: the C locale.
 inline std::vector<std::string> NoLanguageSettings() { return {"LANG=", "LANGUAGE=", "LC_"}; }
 
+// Spawn attributes that start a program with the default action of SIGXFSZ,
+// as from a shell, whatever this process does with the signal: a test of a
+// file-size limit sees what the program itself makes of it.
+class DefaultFileSizeSignal {
+ public:
+  DefaultFileSizeSignal() {
+    posix_spawnattr_init(&attributes_);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGXFSZ);
+    posix_spawnattr_setsigdefault(&attributes_, &defaults);
+    posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGDEF);
+  }
+  ~DefaultFileSizeSignal() { posix_spawnattr_destroy(&attributes_); }
+  DefaultFileSizeSignal(const DefaultFileSizeSignal&) = delete;
+  DefaultFileSizeSignal& operator=(const DefaultFileSizeSignal&) = delete;
+  const posix_spawnattr_t* get() const { return &attributes_; }
+
+ private:
+  posix_spawnattr_t attributes_;
+};
+
 // A program started from an argument vector (no shell), ended and reaped when
-// the object goes.
+// the object goes. It starts with the default action of SIGXFSZ.
 class ChildProgram {
  public:
   // cwd: the folder it starts in (this process's when empty); env: its
@@ -56,7 +79,8 @@ class ChildProgram {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), env.empty() ? environ : envp.data()) != 0)
+    const DefaultFileSizeSignal attributes;
+    if (posix_spawn(&pid_, argv[0], &actions, attributes.get(), argv.data(), env.empty() ? environ : envp.data()) != 0)
       pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
   }
@@ -72,6 +96,25 @@ class ChildProgram {
   bool Running() const {
     int status = 0;
     return pid_ > 0 && waitpid(pid_, &status, WNOHANG) == 0;
+  }
+  // Whether the running program ignores `signal` (its mask SigIgn in
+  // /proc/PID/status); false once it has ended.
+  bool Ignores(int signal) const {
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.rfind("SigIgn:", 0) != 0) continue;
+      const unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+      return (mask >> (signal - 1)) & 1u;
+    }
+    return false;
+  }
+  // The line of /proc/PID/limits that starts with `name` ("Max file size"),
+  // empty once the program has ended.
+  std::string Limit(const std::string& name) const {
+    std::ifstream limits("/proc/" + std::to_string(pid_) + "/limits");
+    for (std::string line; std::getline(limits, line);)
+      if (line.rfind(name, 0) == 0) return line;
+    return {};
   }
 
  private:

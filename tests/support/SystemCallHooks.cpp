@@ -12,17 +12,31 @@ namespace plxtest {
 namespace {
 
 std::mutex g_mutex;
-ScopedRenameHook::Hook g_rename;
-ScopedSyncfsHook::Hook g_syncfs;
-ScopedAccessHook::Hook g_access;
 
-template <typename Hook>
-Hook Current(const Hook& hook) {
-  std::lock_guard<std::mutex> lock(g_mutex);
+// The hook of one signature.
+template <typename Call>
+std::function<Call>& Slot() {
+  static std::function<Call> hook;
   return hook;
 }
 
 }  // namespace
+
+template <typename Call>
+typename ScopedHook<Call>::Hook ScopedHook<Call>::Current() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  return Slot<Call>();
+}
+
+template <typename Call>
+void ScopedHook<Call>::Set(Hook hook) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  Slot<Call>() = std::move(hook);
+}
+
+template class ScopedHook<int(int, const char*, int, const char*, unsigned int)>;
+template class ScopedHook<int(int)>;
+template class ScopedHook<int(const char*, int)>;
 
 int SystemRenameNoReplace(int fromFolder, const char* from, int toFolder, const char* to, unsigned int flags) {
   return static_cast<int>(::syscall(SYS_renameat2, fromFolder, from, toFolder, to, flags));
@@ -34,51 +48,21 @@ int SystemAccess(const char* path, int mode) {
   return static_cast<int>(::syscall(SYS_faccessat, AT_FDCWD, path, mode));
 }
 
-ScopedRenameHook::ScopedRenameHook(Hook hook) {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  g_rename = std::move(hook);
-}
-
-ScopedRenameHook::~ScopedRenameHook() {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  g_rename = nullptr;
-}
-
-ScopedSyncfsHook::ScopedSyncfsHook(Hook hook) {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  g_syncfs = std::move(hook);
-}
-
-ScopedSyncfsHook::~ScopedSyncfsHook() {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  g_syncfs = nullptr;
-}
-
-ScopedAccessHook::ScopedAccessHook(Hook hook) {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  g_access = std::move(hook);
-}
-
-ScopedAccessHook::~ScopedAccessHook() {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  g_access = nullptr;
-}
-
 }  // namespace plxtest
 
 // The program's own definitions take the place of the C library's.
 extern "C" int renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned int flags) noexcept {
-  const auto hook = plxtest::Current(plxtest::g_rename);
+  const auto hook = plxtest::ScopedRenameHook::Current();
   return hook ? hook(fromFolder, from, toFolder, to, flags)
               : plxtest::SystemRenameNoReplace(fromFolder, from, toFolder, to, flags);
 }
 
 extern "C" int syncfs(int fd) noexcept {
-  const auto hook = plxtest::Current(plxtest::g_syncfs);
+  const auto hook = plxtest::ScopedSyncfsHook::Current();
   return hook ? hook(fd) : plxtest::SystemSyncfs(fd);
 }
 
 extern "C" int access(const char* path, int mode) noexcept {
-  const auto hook = plxtest::Current(plxtest::g_access);
+  const auto hook = plxtest::ScopedAccessHook::Current();
   return hook ? hook(path, mode) : plxtest::SystemAccess(path, mode);
 }

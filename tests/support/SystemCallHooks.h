@@ -16,34 +16,26 @@ int SystemRenameNoReplace(int fromFolder, const char* from, int toFolder, const 
 int SystemSyncfs(int fd);
 int SystemAccess(const char* path, int mode);
 
-// Runs `hook` in place of renameat2 while it lives.
-class ScopedRenameHook {
+// Runs `hook` in place of the system call of that signature while it lives.
+template <typename Call>
+class ScopedHook {
  public:
-  using Hook = std::function<int(int fromFolder, const char* from, int toFolder, const char* to, unsigned int flags)>;
-  explicit ScopedRenameHook(Hook hook);
-  ~ScopedRenameHook();
-  ScopedRenameHook(const ScopedRenameHook&) = delete;
-  ScopedRenameHook& operator=(const ScopedRenameHook&) = delete;
+  using Hook = std::function<Call>;
+  explicit ScopedHook(Hook hook) { Set(std::move(hook)); }
+  ~ScopedHook() { Set(nullptr); }
+  ScopedHook(const ScopedHook&) = delete;
+  ScopedHook& operator=(const ScopedHook&) = delete;
+
+  // The hook set now; empty when none is.
+  static Hook Current();
+
+ private:
+  static void Set(Hook hook);
 };
 
-// Runs `hook` in place of syncfs while it lives.
-class ScopedSyncfsHook {
- public:
-  using Hook = std::function<int(int fd)>;
-  explicit ScopedSyncfsHook(Hook hook);
-  ~ScopedSyncfsHook();
-  ScopedSyncfsHook(const ScopedSyncfsHook&) = delete;
-  ScopedSyncfsHook& operator=(const ScopedSyncfsHook&) = delete;
-};
-
-// Runs `hook` in place of access while it lives.
-class ScopedAccessHook {
- public:
-  using Hook = std::function<int(const char* path, int mode)>;
-  explicit ScopedAccessHook(Hook hook);
-  ~ScopedAccessHook();
-  ScopedAccessHook(const ScopedAccessHook&) = delete;
-  ScopedAccessHook& operator=(const ScopedAccessHook&) = delete;
-};
+using ScopedRenameHook = ScopedHook<int(int fromFolder, const char* from, int toFolder, const char* to,
+                                        unsigned int flags)>;
+using ScopedSyncfsHook = ScopedHook<int(int fd)>;
+using ScopedAccessHook = ScopedHook<int(const char* path, int mode)>;
 
 }  // namespace plxtest

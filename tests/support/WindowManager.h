@@ -39,9 +39,16 @@ class WindowManager {
   bool IsRunning() const { return running_; }
 
   // Whether a window manager manages the display: one that follows the
-  // desktop conventions names its check window on the root window.
+  // desktop conventions names its check window on the root window, and that
+  // window names itself. A manager that has ended leaves the root's property
+  // behind, naming a window that is gone.
   static bool Managed() {
-    return CommandOutput("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") != std::string::npos;
+    const std::string root = CommandOutput("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null");
+    const std::size_t at = root.find("window id # ");
+    if (at == std::string::npos) return false;
+    const std::string id = root.substr(at + 12, root.find_first_of(" \n", at + 12) - (at + 12));
+    return CommandOutput("xprop -id " + id + " _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id # " + id) !=
+           std::string::npos;
   }
 
  private:

@@ -1,14 +1,18 @@
 // Test main for the core: the recording logger is installed before anything of
-// the core runs (the core writes to the logger without testing it), and a
-// watchdog ends a test program that hangs.
+// the core runs (the core writes to the logger without testing it), the
+// memory limits of the machine are left out, and a watchdog ends a test
+// program that hangs.
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
 
+#include "core/AddressSpace.h"
+#include "core/CgroupMemory.h"
 #include "core/ILog.h"
 #include "support/RecordingLog.h"
 
@@ -29,6 +33,11 @@ RecordingLog& TestLog() { return *g_log; }
 int main(int argc, char** argv) {
   plxtest::g_log = std::make_shared<plxtest::RecordingLog>();
   plx::SetLog(plxtest::g_log);
+  // The memory plans see the machine's figures (or those a test installs),
+  // not the limits of the container or shell the tests happen to run in;
+  // the tests of those limits install theirs.
+  plx::SetCgroupFilesRoot(std::string());
+  plx::SetAddressSpaceSource([] { return plx::AddressSpace{}; });
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new plxtest::ClearLogListener);
 

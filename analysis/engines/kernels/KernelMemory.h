@@ -3,8 +3,9 @@
 // the work space of its spreader (CKernelSpreader::WorkBytes), which for a
 // bandwidth near the map's size approaches the size of a float grid of the
 // map several times over; the kernels run on as many workers as the
-// available physical memory holds, keeping one worker's space in reserve, as
-// the moving window plans its passes.
+// available memory holds (GetMemoryStatus: the machine's, held to the
+// process's limits), keeping one worker's space in reserve, as the moving
+// window plans its passes.
 
 #include <cstdint>
 

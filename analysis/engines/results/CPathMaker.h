@@ -1,9 +1,11 @@
 #pragma once
 // The choices of one save of a run's results: the result sets to write, the
-// base path (folder joined with the typed base name) and the first free base
-// path, from which every file of the save is named (extensions patch, class,
-// land, adj and the patch-ID folder pid), plus the adjacency and patch-ID
-// switches.
+// base path (folder joined with the typed base name), from which every file
+// of the save is named (extensions patch, class, land, adj and the patch-ID
+// folder pid), plus the adjacency and patch-ID switches. Earlier files under
+// those names are moved aside by the save, as by the automatic one
+// (COutputFileSet): the files carry the name the user gave, and nothing is
+// overwritten.
 
 #include <string>
 #include <vector>
@@ -19,17 +21,12 @@ class CPathMaker {
     IResultsetSTD* set;  // not owned
   };
 
-  // How many numbered candidates the free-name search tries before it gives up.
-  static constexpr int kMaxFreeNameTries = 10000;
-
   CPathMaker(const std::wstring& folder, const std::wstring& baseName);
 
-  // Joins folder and base name and searches the free base path again.
+  // Joins folder and base name into the base path.
   void SetPath(const std::wstring& folder, const std::wstring& baseName);
-  const std::wstring& GetJoinedPath() const { return joined_path_; }
-  // Empty when the search found no free name (logged at level 2).
-  const std::wstring& GetFreeBasePath() const { return free_base_path_; }
-  // The free base path with its extension replaced by "pid".
+  const std::wstring& GetBasePath() const { return base_path_; }
+  // The base path with its extension replaced by "pid".
   std::wstring GetPidPath() const;
 
   // Appends {set's name, set}.
@@ -42,21 +39,9 @@ class CPathMaker {
   bool GetSavePatchIds() const { return save_patch_ids_; }
   void SetSavePatchIds(bool value) { save_patch_ids_ = value; }
 
-  // The joined path when none of its five output files exists, else the first
-  // numbered candidate that is free; the number goes before an extension of the
-  // base name (run.a -> run_1.a). Empty, with a level-2 log line, when none of
-  // kMaxFreeNameTries candidates is free.
-  std::wstring FindFreeBaseName() const;
-  // Whether any of the five output files (patch, class, land, pid, adj) of the
-  // candidate numbered i (0: the candidate itself) exists.
-  static bool AnyOutputExists(const std::wstring& candidate, int i);
-  // The candidate numbered i: "_<i>" before the extension of its last element.
-  static std::wstring NumberedBase(const std::wstring& candidate, int i);
-
  private:
   std::vector<Item> items_;
-  std::wstring joined_path_;
-  std::wstring free_base_path_;
+  std::wstring base_path_;
   bool save_adjacency_ = true;
   bool save_patch_ids_ = true;
 };

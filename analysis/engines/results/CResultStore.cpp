@@ -137,7 +137,7 @@ bool CResultStore::WriteAll(CResultStreamSet& streams, int runId) {
 bool CResultStore::ExportPatchIdFiles(const CPathMaker& maker) {
   try {
     const std::vector<CPathMaker::Item> items = maker.GetItems();
-    const std::wstring base = maker.GetFreeBasePath();
+    const std::wstring base = maker.GetBasePath();
     if (base.empty()) {
       Log(LOG_ERROR, kWriteError);
       return false;
@@ -148,8 +148,15 @@ bool CResultStore::ExportPatchIdFiles(const CPathMaker& maker) {
     const bool adjacency = maker.GetSaveAdjacency() &&
                            std::any_of(sets.begin(), sets.end(), [](IResultsetSTD* s) { return s && s->GetAdjacency(); });
 
+    // Earlier results under these names go aside first, as before an
+    // automatic save, and come back should this save fail.
+    COutputFileSet names(base);
+    if (!names.BackupExisting()) {
+      if (auto log = GetLog()) log->AddList(LOG_ERROR, names.GetErrors());
+      return false;
+    }
     // Text files: all whole, or none.
-    CResultFileCommit files;
+    CResultFileCommit files(&names);
     if (!files.OpenTextFiles(base, adjacency)) {
       Log(LOG_ERROR, kWriteError);
       return false;

@@ -538,7 +538,7 @@ bool CResultsetSTD::WriteToStreams(CResultStreamSet& streams, bool adjacency, bo
 }
 
 bool CResultsetSTD::WriteTextFiles(const CPathMaker& maker, bool adjacency, bool header) {
-  const std::wstring base = maker.GetFreeBasePath();
+  const std::wstring base = maker.GetBasePath();
   if (base.empty()) {
     LogError(L"Error writing output files on disk");
     return false;

@@ -31,12 +31,16 @@ class IResultStore {
   // from the first set that holds that level, then the rows of every set in
   // store order. False (logged at level 2) when a stream failed while writing.
   virtual bool WriteAll(CResultStreamSet& streams, int runId) = 0;
-  // Saves the maker's sets as text files named from its free base path (all
+  // Saves the maker's sets as text files named from its base path (all
   // whole, or none: see CResultFileCommit; the adjacency file only when it is
   // asked for and a listed set has a table) and, when asked, copies their
   // patch-ID grids into the folder GetPidPath (made only when a listed set
-  // has a grid). True when everything asked for was written; a run whose
-  // every set was listed then counts as saved. Failures are logged at level 2.
+  // has a grid). Earlier result files (and the .pid folder) under the base
+  // path are first moved aside under "_bk<n>" names, as COutputFileSet does
+  // for the automatic save; they come back when the text files cannot all be
+  // written, and nothing is written when they cannot be moved. True when
+  // everything asked for was written; a run whose every set was listed then
+  // counts as saved. Failures are logged at level 2.
   virtual bool ExportPatchIdFiles(const CPathMaker& maker) = 0;
   // Whether a set of the run has a class adjacency table.
   virtual bool HasAdjacency(int runId) const = 0;

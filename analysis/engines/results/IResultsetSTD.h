@@ -44,8 +44,9 @@ class IResultsetSTD : public IResultSink {
   virtual void SetAdjacency(std::shared_ptr<IAdjMatrix> table) = 0;
 
   // Writes the set into four new files (adj, patch, class, land) named from
-  // the maker's free base path. False, with the reason in the log (level 2),
-  // when a file cannot be created or written.
+  // the maker's base path; a file already under one of the names is moved
+  // aside, never replaced (see CResultFileCommit). False, with the reason in
+  // the log (level 2), when a file cannot be created or written.
   virtual bool WriteTextFiles(const CPathMaker& maker, bool adjacency, bool header) = 0;
   // Writes the set into the open streams of a result save: the header lines of
   // the levels it holds when `header` is set, then its rows; the adjacency text

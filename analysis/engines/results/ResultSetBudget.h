@@ -3,12 +3,14 @@
 // for millions of random windows keeps one set per window until the run ends,
 // and every set holds all its values; without a limit the sets would take the
 // whole memory before the drawing ends. The budget is half the memory
-// available when the samples of a dataset start (the sets of earlier datasets
+// available when the samples of a dataset start (GetMemoryStatus, within the
+// control group's and the address-space limits; the sets of earlier datasets
 // are already counted out of it); the other half stays for the samples in
 // flight, the saving of the results and the results browser.
 //
 // The sets are measured as they are kept, in draw order, so where a run stops
-// does not depend on the number of threads.
+// does not depend on the number of threads, for the same memory figures
+// (under an address-space limit the figures count the worker threads' room).
 
 #include <cstddef>
 #include <cstdint>

@@ -3,9 +3,12 @@
 #include "analysis/engines/results/CResultFileCommit.h"
 #include "analysis/engines/IPLX_Engine.h"
 #include "analysis/engines/results/IResultStore.h"
+#include "analysis/engines/results/IResultsetSTD.h"
 #include "core/Format.h"
 #include "core/ILog.h"
+#include "core/IModel_CAT.h"
 #include "files/COutputFileSet.h"
+#include "model/PlxIds.h"
 
 namespace plx {
 
@@ -33,6 +36,17 @@ bool SaveRunResultFiles(IResultStore& store, IPLX_Engine& engine, int runId, con
   store.MarkRunSaved(runId);
   Log(LOG_INFO, FormatText(L"Results saved using base file name: %s.", base));
   return true;
+}
+
+AutoSave SaveRunAutomatically(IModel_CAT& model, IResultStore& store, IPLX_Engine& engine,
+                              const std::vector<std::shared_ptr<IResultsetSTD>>& results) {
+  if (!model.IsOptionSet(option::AUTO_SAVE_RESULTS, 0)) return AutoSave::kNotAsked;
+  for (const std::shared_ptr<IResultsetSTD>& set : results) {
+    if (!set) continue;
+    const std::wstring base = model.GetStringValue(text::OUTPUT_FOLDER_PATH, 0);
+    return SaveRunResultFiles(store, engine, set->GetRunId(), base) ? AutoSave::kSaved : AutoSave::kFailed;
+  }
+  return AutoSave::kNotAsked;
 }
 
 }  // namespace plx

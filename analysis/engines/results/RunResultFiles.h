@@ -4,12 +4,16 @@
 // document's Run command and the headless runner save the same way, and the
 // files reach the disk through CResultFileCommit (all whole, or none).
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace plx {
 
+class IModel_CAT;
 class IPLX_Engine;
 class IResultStore;
+class IResultsetSTD;
 
 // Moves the existing result files of base aside (name + "_bk<n>"), then
 // writes every set of the run that the store holds into new files: a level's
@@ -27,5 +31,14 @@ class IResultStore;
 // of the same base put in place meanwhile is moved aside under a "_bk" name,
 // never replaced (level 3 line).
 bool SaveRunResultFiles(IResultStore& store, IPLX_Engine& engine, int runId, const std::wstring& base);
+
+// The save after a run, as the document and the headless runner make it: when
+// the model's AUTO_SAVE_RESULTS is set and `results` holds a set,
+// SaveRunResultFiles of the first set's run under the model's
+// OUTPUT_FOLDER_PATH (the store holds the sets already). kNotAsked when the
+// option is off or there is no set; otherwise what the save came to.
+enum class AutoSave { kNotAsked, kSaved, kFailed };
+AutoSave SaveRunAutomatically(IModel_CAT& model, IResultStore& store, IPLX_Engine& engine,
+                              const std::vector<std::shared_ptr<IResultsetSTD>>& results);
 
 }  // namespace plx

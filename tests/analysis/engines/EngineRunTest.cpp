@@ -44,6 +44,7 @@
 #include "core/IModel_CAT.h"
 #include "model/PlxIds.h"
 #include "support/FakeUI.h"
+#include "support/MemoryLimits.h"
 #include "support/RecordingLog.h"
 #include "support/TempDir.h"
 #include "analysis/engines/EngineTestFixture.h"
@@ -221,6 +222,9 @@ INSTANTIATE_TEST_SUITE_P(
         ThrowCase{"plx_exception", [] { throw plx_exception(L"Model error: ", L"no table"); },
                   {2, L"[Model error: no table]. Model execution halted."}, {3, 1, 1, 0, 0, 1}},
         ThrowCase{"bad_alloc", [] { throw std::bad_alloc(); },
+                  {2, L"Patchlens cannot allocate memory for analysis. Model execution halted."}, {3, 1, 0, 0, 1, 1}},
+        // oneTBB's report of a worker thread whose stack found no room.
+        ThrowCase{"thread_start", [] { throw std::runtime_error("pthread_create has failed: Resource temporarily unavailable"); },
                   {2, L"Patchlens cannot allocate memory for analysis. Model execution halted."}, {3, 1, 0, 0, 1, 1}},
         ThrowCase{"std_exception", [] { throw std::runtime_error("disk \xe9"); },
                   {2, L"Unexpected error encountered: [disk \u00e9]. Model execution halted."}, {3, 1, 1, 0, 0, 1}},
@@ -591,8 +595,8 @@ TEST_F(EngineNSTD, StopDuringTheScanOfTheSecondRasterReturnsTheFirstRastersSet) 
 }
 
 // A raw 8-bit input cannot hold patch ids beyond 127: the grid that cannot be
-// written is logged as not saved, the set has no patch-ID grid, no broken
-// temporary file stays, and the run goes on with the next raster.
+// written is logged as not saved and counted, the set has no patch-ID grid,
+// no broken temporary file stays, and the run goes on with the next raster.
 TEST_F(EngineNSTD, PatchIdGridTheInputFormatCannotHoldDoesNotStopTheRun) {
   model_->SetNumeric(plx::numeric::NEIGHBORHOOD_RULE, 4);
   model_->SetOption(plx::option::GENERATE_PATCH_ID_FILE, true);
@@ -612,8 +616,59 @@ TEST_F(EngineNSTD, PatchIdGridTheInputFormatCannotHoldDoesNotStopTheRun) {
   EXPECT_TRUE(plxtest::TestLog().Contains(L"Failed to save Patch ID file as: " + (dir_.path() / "board_id4.raw").wstring()));
   EXPECT_TRUE(plxtest::TestLog().Contains(L"Failed to write temp pid file as: " + temp));
   EXPECT_TRUE(plxtest::TestLog().Contains(L"Run 1 ended."));
+  // Both rasters were analysed; the grid asked for and not written is
+  // counted for the run's end line (the temporary one is the run's own).
+  EXPECT_EQ(engine.GetOutcome().analysed, 2);
+  EXPECT_EQ(engine.GetOutcome().gridsNotWritten[plx::RunOutcome::kPatchIdGrid], 1);
   EXPECT_FALSE(fs::exists(temp));
   ASSERT_EQ(TempFiles().size(), 1u);  // the good raster's grid only
+}
+
+// A raster whose class map, patch-ID grid and twice one grid in reserve do
+// not fit in the memory the run may have (the room below a control group's
+// limit here, the machine having plenty) is refused before it is loaded,
+// with the figures, and the rasters that fit are analysed.
+TEST_F(EngineNSTD, ARasterThatDoesNotFitTheGroupsLimitIsRefusedBeforeItIsLoaded) {
+  model_->SetOption(plx::option::GENERATE_PATCH_ID_FILE, true);
+  EnablePatchLevel();
+  std::string map;
+  for (int r = 0; r < 30; ++r) {
+    for (int c = 0; c < 40; ++c) map += (c % 7 == 0 ? "2 " : "1 ");
+    map += "\n";
+  }
+  const std::wstring big = AddGrid("big.asc", map, 30, 40);
+  const std::wstring small = AddGrid("small.asc", kGrid, 3, 3);
+  // Four grids of (30 + 2) x (40 + 2) cells of 4 bytes.
+  const std::uint64_t need = 4 * 32 * 42 * 4;
+  for (const std::uint64_t room : {need - 1, need}) {
+    SCOPED_TRACE(room);
+    plxtest::TestLog().Clear();
+    plxtest::CgroupTree tree("0::/job\n");
+    tree.Group("sys/fs/cgroup/job", {{"memory.max", "1048576\n"}, {"memory.current", std::to_string(1048576 - room)}});
+    const plxtest::MemoryLimits limits(8ull << 30, 16ull << 30, tree.Root());
+    plx::CEngine_NSTD engine(model_, &counter_);
+    const auto sets = engine.Run();
+    if (room < need) {
+      ASSERT_EQ(sets.size(), 1u);
+      EXPECT_EQ(sets[0]->GetName(), small);
+      EXPECT_EQ(Counts(engine.GetOutcome()), (std::vector<int>{2, 1, 1, 0, 0, 0}));
+      const std::vector<std::wstring> texts = plxtest::TestLog().Texts();
+      const auto refused = std::find(texts.begin(), texts.end(), L"Analyzing file: " + big);
+      ASSERT_GE(std::distance(refused, texts.end()), 5);
+      EXPECT_EQ(std::vector<std::wstring>(refused, refused + 5),
+                (std::vector<std::wstring>{L"Analyzing file: " + big,
+                                           L"Physical memory: 1024k, available: " + std::to_wstring(room / 1024) + L"k",
+                                           L"Memory the analysis of the dataset needs: at least 21k",
+                                           L"Cannot allocate memory for the input dataset.",
+                                           L"Analysis failed for file: " + big}));
+      EXPECT_FALSE(fs::exists(dir_.path() / "big_id8.asc"));
+    } else {
+      EXPECT_EQ(sets.size(), 2u);
+      EXPECT_EQ(Counts(engine.GetOutcome()), (std::vector<int>{2, 2, 0, 0, 0, 0}));
+      EXPECT_TRUE(plxtest::TestLog().Texts(2).empty());
+      EXPECT_TRUE(fs::exists(dir_.path() / "big_id8.asc"));
+    }
+  }
 }
 
 // A grid of another format under the first temporary name (an earlier

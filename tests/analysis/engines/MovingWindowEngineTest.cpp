@@ -268,16 +268,30 @@ TEST_F(MovingWindowRun, ANeighbourRuleOtherThanFourOrEightHaltsTheRunBeforeAnyth
   EXPECT_FALSE(fs::exists(fs::path(NarrowString(map + L"_mw1"))));
 }
 
-TEST_F(MovingWindowRun, AFailedSaveIsLoggedAndPassedOver) {
+// A grid that cannot be written is logged and the others are written; the
+// run counts it, so that its end line says that a grid was not written.
+TEST_F(MovingWindowRun, AFailedSaveIsLoggedAndCountedAndTheOtherGridsAreWritten) {
   const std::wstring map = AddMap("hand.asc", 4, 5, kHandMap);
   Select({L"lNP", L"lSHDI"});
   Window(0, 30, 0, 8);  // 3 cells a side
   io_->failing = {L"np.asc"};
-  const auto grids = Run(Sweep::kParallel);
-  ASSERT_EQ(grids.size(), 1u);
-  EXPECT_EQ(grids.count(L"shdi.asc"), 1u);
-  EXPECT_TRUE(plxtest::TestLog().Contains(L"Failed to save moving window output file: " + map + L"_mw1/np.asc"));
-  EXPECT_TRUE(plxtest::TestLog().Contains(L"Run 1 ended."));
+  for (Sweep sweep : {Sweep::kParallel, Sweep::kWindowByWindow}) {
+    const auto grids = Run(sweep);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(grids.count(L"shdi.asc"), 1u);
+    EXPECT_TRUE(plxtest::TestLog().Contains(L"Failed to save moving window output file: " + map + L"_mw1/np.asc"));
+    EXPECT_EQ(outcome_.total, 1);
+    EXPECT_EQ(outcome_.analysed, 1);
+    EXPECT_EQ(outcome_.gridsNotWritten[plx::RunOutcome::kMovingWindowGrid], 1);
+    EXPECT_EQ(plx::RunEndMessage(outcome_, L" 1.00s"),
+              L"Run ended in  1.00s: 1 of 1 rasters analysed; 1 moving-window grid was not written.");
+    plxtest::TestLog().Clear();
+    fs::remove_all(fs::path(NarrowString(map + L"_mw1")));
+  }
+  // Every grid written: nothing counted.
+  io_->failing.clear();
+  EXPECT_EQ(Run(Sweep::kParallel).size(), 2u);
+  EXPECT_TRUE(outcome_.AllWritten());
 }
 
 }  // namespace

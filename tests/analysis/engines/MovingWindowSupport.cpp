@@ -187,6 +187,7 @@ std::map<std::wstring, Grid> MovingWindowFixture::Run(plx::CEngine_XMWA::Sweep s
   auto engine = std::make_shared<TestEngine>(model_, &counter_, reporter_);
   engine->SetSweep(sweep);
   engine->Run();
+  outcome_ = engine->GetOutcome();
   unsetenv("PLX_THREADS");
   return io_->grids;
 }

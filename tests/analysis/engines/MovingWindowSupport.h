@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis/engines/CEngine_XMWA.h"
+#include "analysis/engines/RunOutcome.h"
 #include "core/CProgressReporter.h"
 #include "core/CSession.h"
 #include "core/IIO_Services.h"
@@ -40,6 +41,7 @@ class CapturingIO : public plx::IIO_Services {
   std::wstring MakeUniqueFileName(const std::wstring& path, const std::wstring& pattern,
                                   const plx::ILayer_INFO<int>* info) override;
   std::shared_ptr<plx::ILayer_INT32> LoadLayer(std::shared_ptr<plx::ILayer_INFO<int>> info) override;
+  MessageList RasterRefusals(const plx::ILayer_INFO<int>& info) override { return disk_->RasterRefusals(info); }
   int SaveLayerINT32(std::shared_ptr<plx::ILayer_INT32> layer, const std::wstring& path) override;
   // Keeps the grid under its file name; 10 for a name in `failing`.
   int SaveLayerFLT32(std::shared_ptr<plx::ILayer_FLT32> layer, const std::wstring& path) override;
@@ -100,6 +102,7 @@ class MovingWindowFixture : public EngineFixture {
 
   std::shared_ptr<CapturingIO> io_;
   std::shared_ptr<RecordingReporter> reporter_;  // the last run's
+  plx::RunOutcome outcome_;                       // the last run's
   int firstRows_ = 0, firstCols_ = 0;
 };
 

@@ -1,8 +1,11 @@
-// The run's last line tells what became of its rasters: the completion line
-// only when every raster was analysed.
+// The run's last line tells what became of its rasters and of their outputs:
+// the completion line only when every raster was analysed and every output
+// written.
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "analysis/engines/RunOutcome.h"
@@ -40,6 +43,68 @@ TEST(RunOutcome, EndLineNamesWhatBecameOfEveryRaster) {
       {{0, 0, 0, 0, 0, 0},
        plx::LOG_ERROR,
        L"Run ended in  1.50s: the batch list held no raster, nothing was analysed."},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(plx::RunEndMessage(c.outcome, plx::FormatRunDuration(1.5)), c.line);
+    EXPECT_EQ(plx::RunEndLevel(c.outcome), c.level) << c.line;
+  }
+}
+
+plx::RunOutcome Outcome(std::int32_t total, std::int32_t analysed, const std::function<void(plx::RunOutcome&)>& set) {
+  plx::RunOutcome o;
+  o.total = total;
+  o.analysed = analysed;
+  set(o);
+  return o;
+}
+
+// A raster without a sample was not analysed, and outputs that could not be
+// written or saved keep a run from having completed: the line says which, and
+// how many of each kind.
+TEST(RunOutcome, EndLineNamesRastersWithoutASampleAndWhatWasNotWritten) {
+  using O = plx::RunOutcome;
+  const EndCase cases[] = {
+      {Outcome(1, 0, [](O& o) { o.noSample = 1; }),
+       plx::LOG_ERROR,
+       L"Run ended in  1.50s: no raster was analysed to the end (1 of 1: 1 placed no sample)."},
+      {Outcome(3, 1, [](O& o) { o.failed = 1; o.noSample = 1; }),
+       plx::LOG_WARNING,
+       L"Run ended in  1.50s: 1 of 3 rasters analysed; 1 failed, 1 placed no sample."},
+      {Outcome(1, 1, [](O& o) { o.gridsNotWritten[O::kMovingWindowGrid] = 5; }),
+       plx::LOG_WARNING,
+       L"Run ended in  1.50s: 1 of 1 rasters analysed; 5 moving-window grids were not written."},
+      {Outcome(1, 1, [](O& o) { o.gridsNotWritten[O::kTileIdGrid] = 1; }),
+       plx::LOG_WARNING,
+       L"Run ended in  1.50s: 1 of 1 rasters analysed; 1 tile ID grid was not written."},
+      {Outcome(2, 2,
+               [](O& o) {
+                 o.gridsNotWritten[O::kPatchIdGrid] = 2;
+                 o.gridsNotWritten[O::kSampleIdGrid] = 1;
+                 o.resultsNotSaved = true;
+               }),
+       plx::LOG_WARNING,
+       L"Run ended in  1.50s: 2 of 2 rasters analysed; 2 patch ID grids were not written; 1 sample ID grid was not "
+       L"written; the results were not saved."},
+      // In the document the sets stay in the results tree.
+      {Outcome(1, 1,
+               [](O& o) {
+                 o.resultsNotSaved = true;
+                 o.resultsKept = true;
+               }),
+       plx::LOG_WARNING,
+       L"Run ended in  1.50s: 1 of 1 rasters analysed; the results were not saved (they stay in the results tree, "
+       L"unsaved)."},
+      {Outcome(2, 1, [](O& o) { o.cancelled = 1; o.resultsNotSaved = true; }),
+       plx::LOG_WARNING,
+       L"Run ended in  1.50s: 1 of 2 rasters analysed; 1 cancelled; the results were not saved."},
+      // Sets of a raster halted after some samples may still fail to be saved.
+      {Outcome(1, 0, [](O& o) { o.failed = 1; o.resultsNotSaved = true; }),
+       plx::LOG_ERROR,
+       L"Run ended in  1.50s: no raster was analysed to the end (1 of 1: 1 failed); the results were not saved."},
+      // Everything analysed and written, the results saved or never asked for.
+      {Outcome(2, 2, [](O&) {}), plx::LOG_INFO, L"Run completed in  1.50s, please review the results."},
+      {Outcome(1, 1, [](O& o) { o.resultsKept = true; }), plx::LOG_INFO,
+       L"Run completed in  1.50s, please review the results."},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(plx::RunEndMessage(c.outcome, plx::FormatRunDuration(1.5)), c.line);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -33,6 +34,7 @@
 #include "model/IMetrics.h"
 #include "model/IScenario.h"
 #include "model/PlxIds.h"
+#include "support/FileSizeLimit.h"
 #include "support/RecordingLog.h"
 #include "support/ThreadsVariable.h"
 
@@ -75,7 +77,13 @@ class SampledEngine : public plxtest::EngineFixture {
       }
     FAIL() << "no numeric " << Narrow(name);
   }
-  std::vector<std::shared_ptr<plx::IResultsetSTD>> Run() { return session_->GetEngineFactory().CreateEngine()->Run(); }
+  // Runs a new engine of the model's type; its outcome is kept in `outcome_`.
+  std::vector<std::shared_ptr<plx::IResultsetSTD>> Run() {
+    std::shared_ptr<plx::IPLX_Engine> engine = session_->GetEngineFactory().CreateEngine();
+    auto sets = engine->Run();
+    outcome_ = engine->GetOutcome();
+    return sets;
+  }
   // Name, lTA and lNP of each set, as "name TA NP".
   std::vector<std::string> Landscapes(const std::vector<std::shared_ptr<plx::IResultsetSTD>>& sets) {
     std::vector<std::string> out;
@@ -89,6 +97,7 @@ class SampledEngine : public plxtest::EngineFixture {
   std::wstring W(const std::string& name) const { return (dir_.path() / name).wstring(); }
 
   std::int32_t ta_ = 0, np_ = 0;  // lTA, lNP
+  plx::RunOutcome outcome_;
 };
 
 // ---------------------------------------------------------------- builders
@@ -286,6 +295,8 @@ TEST_F(SampledEngine, PointGridCellsOfAClassArePointsAndBackgroundCellsAreNot) {
   for (const auto& s : sets) names.push_back(s->GetName());
   EXPECT_EQ(names, (std::vector<std::wstring>{L"point_0003", L"point_0005", L"point_0004"}));
   EXPECT_TRUE(TestLog().Contains(L"SUMMARY: 3 total number of windows, 3 valid windows processed, and 0 skipped."));
+  EXPECT_TRUE(TestLog().Contains(L"1 of the 4 points of the point grid lies outside the map, or so near its edge that "
+                                 L"its window (3 cells across) would leave it: it was dropped."));
   // No sample ID grid for the user's own points.
   EXPECT_FALSE(fs::exists(dir_.path() / "points00001.asc"));
 }
@@ -465,6 +476,105 @@ INSTANTIATE_TEST_SUITE_P(
         OversizedWindowCase{plx::ANALYSIS_PUPP, L"KERNEL_SHAPE_PUPP", 0, L"KERNEL_SQUARE_SIDE_PUPP", 40, L"5"},
         OversizedWindowCase{plx::ANALYSIS_PUPP, L"KERNEL_SHAPE_PUPP", 1, L"KERNEL_CIRCLE_RADIUS_PUPP", 230000,
                             L"46001"}));
+
+// ---------------------------------------------------------------- no sample placed
+
+// A raster of which no sample with a landscape was analysed was not analysed:
+// the run counts it apart, so that its end line says so, and writes no ID
+// grid that would show no sample. (The consistency check refuses most of
+// these before a run; the engine is run here without it.)
+struct NoSampleCase {
+  const char* name;
+  int type;
+  std::vector<std::pair<const wchar_t*, double>> numerics;
+  const char* map;  // 2 rows by 2 columns
+  const char* points;  // the point table of type 5
+  std::vector<std::wstring> lines;  // the lines the raster gives at level 2 and 3
+};
+
+TEST_F(SampledEngine, ARasterWithoutASampleIsCountedApartAndGetsNoIdGrid) {
+  const std::wstring noPoints =
+      L"The input data provided does not contain any valid points. Please review and try again.";
+  const NoSampleCase cases[] = {
+      {"a tile larger than the map", 4, {{L"TILE_SIZE_XUNI", 30}}, "1 2\n3 4\n", "",
+       {L"The tile (3 cells a side) is larger than the landscape (2 rows, 2 columns): no tile can be laid."}},
+      // The one tile holds a nodata cell, which a border of 0 % refuses.
+      {"every tile refused", 4, {{L"TILE_SIZE_XUNI", 20}, {L"BORDER_PERCENT_XUNI", 0}}, "1 2\n3 9999\n", "", {}},
+      {"a sample count of 0", 6, {{L"SAMPLE_COUNT_RWOV", 0}, {L"KERNEL_SQUARE_SIDE_RWOV", 1}}, "1 2\n3 4\n", "",
+       {L"Bad parameter: the sample count is 0; at least 1 sample must be asked for."}},
+      {"a negative sample count", 7, {{L"SAMPLE_COUNT_RNOV", -1}, {L"KERNEL_SQUARE_SIDE_RNOV", 1}}, "1 2\n3 4\n", "",
+       {L"Bad parameter: the sample count is -1; at least 1 sample must be asked for."}},
+      {"a sample count that is no number", 6,
+       {{L"SAMPLE_COUNT_RWOV", std::nan("")}, {L"KERNEL_SQUARE_SIDE_RWOV", 1}}, "1 2\n3 4\n", "",
+       {L"Bad parameter: the sample count is nan; at least 1 sample must be asked for."}},
+      {"every point off the map", 5, {{L"KERNEL_SQUARE_SIDE_PUPP", 1}}, "1 2\n3 4\n", "[1 : 5 : 5][2 : -1 : 0]",
+       {L"2 of the 2 points of the point table %t lie outside the map, or so near its edge that their window (1 "
+        L"cells across) would leave it: they were dropped.",
+        noPoints}},
+  };
+  for (const NoSampleCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestLog().Clear();
+    model_->GetBatch()->Clear();
+    SetUpType(c.type);
+    for (const auto& [name, value] : c.numerics) Set(name, value);
+    const std::wstring input = AddGrid("m.asc", c.map, 2, 2);
+    WriteBytes(dir_.path() / "p.kpt", std::string("KPT_TABLE\r\n") + c.points + "\r\n");
+    model_->SetString(plx::text::PUPP_TABLE_PATH, W("p.kpt"));
+    EXPECT_TRUE(Run().empty());
+    EXPECT_EQ(outcome_.noSample, 1);
+    EXPECT_EQ(outcome_.analysed, 0);
+    EXPECT_EQ(outcome_.failed, 0);
+    std::vector<std::wstring> lines;
+    for (std::wstring line : c.lines) {
+      const std::size_t at = line.find(L"%t");
+      if (at != std::wstring::npos) line.replace(at, 2, W("p.kpt"));
+      lines.push_back(line);
+    }
+    lines.push_back(L"No sample was placed in file: " + input);
+    std::vector<std::wstring> logged;
+    for (const LogRecord& r : TestLog().Records())
+      if (r.level == 2 || r.level == 3) logged.push_back(r.text);
+    EXPECT_EQ(logged, lines);
+    EXPECT_FALSE(fs::exists(dir_.path() / "tiles00001.asc"));
+    EXPECT_FALSE(fs::exists(dir_.path() / "points00001.asc"));
+  }
+}
+
+// An ID grid that cannot be written (a full disk) is counted into the run's
+// outcome; the samples' sets stand.
+TEST_F(SampledEngine, AnIdGridThatCannotBeWrittenIsCountedAndTheSetsStand) {
+  std::string map;
+  for (int r = 0; r < 10; ++r) map += "1 2 1 2 1 2 1 2 1 2\n";
+  const struct {
+    int type;
+    std::vector<std::pair<const wchar_t*, double>> numerics;
+    plx::RunOutcome::Grid kind;
+    std::size_t sets;
+  } cases[] = {
+      {4, {{L"TILE_SIZE_XUNI", 20}}, plx::RunOutcome::kTileIdGrid, 25},
+      {6, {{L"SAMPLE_COUNT_RWOV", 3}, {L"KERNEL_SQUARE_SIDE_RWOV", 30}}, plx::RunOutcome::kSampleIdGrid, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    model_->GetBatch()->Clear();
+    SetUpType(c.type);
+    for (const auto& [name, value] : c.numerics) Set(name, value);
+    AddGrid("m.asc", map, 10, 10);
+    std::vector<std::shared_ptr<plx::IResultsetSTD>> sets;
+    {
+      plxtest::FileSizeLimit limit(64);
+      ASSERT_TRUE(limit.active());
+      sets = Run();
+    }
+    EXPECT_EQ(sets.size(), c.sets);
+    EXPECT_EQ(outcome_.analysed, 1);
+    EXPECT_EQ(outcome_.gridsNotWritten[c.kind], 1);
+    EXPECT_FALSE(outcome_.AllWritten());
+    for (const auto& e : fs::directory_iterator(dir_.path()))
+      EXPECT_EQ(e.path().filename().string().find("00001"), std::string::npos) << e.path();
+  }
+}
 
 // ---------------------------------------------------------------- stopping
 

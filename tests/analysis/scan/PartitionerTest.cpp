@@ -149,7 +149,7 @@ class PointTablePartitioner : public ::testing::Test {
 
 // Table coordinates count from the first landscape cell: (0, 0) is total
 // (1, 1). With radius 0 its window is that cell alone; with radius 1 it would
-// reach the border, so the point is dropped when read.
+// reach the border, so the point is dropped when read, and a line says so.
 TEST_F(PointTablePartitioner, APointInTheCornerFitsARadiusOfZeroOnly) {
   auto layer = MakeLayer(3, 4, Numbered(3, 4));
   const std::wstring table = Table("[7 : 0 : 0][8 : 1 : 1]");
@@ -169,6 +169,32 @@ TEST_F(PointTablePartitioner, APointInTheCornerFitsARadiusOfZeroOnly) {
   auto inner = points.Next();
   EXPECT_EQ(inner->GetId(), 8);
   EXPECT_EQ(Values(*inner->GetLayer()), Block(4, 0, 0, 3, 3));
+  EXPECT_EQ(TestLog().Records(),
+            (std::vector<LogRecord>{{3, L"1 of the 2 points of the point table " + table +
+                                            L" lies outside the map, or so near its edge that its window (3 cells "
+                                            L"across) would leave it: it was dropped."}}));
+}
+
+// Points beyond the map, and those whose window would leave it, are dropped
+// and counted. On the map of 3 rows and 4
+// columns a window of radius 1 has its centre on landscape row 1 and columns
+// 1 or 2.
+TEST_F(PointTablePartitioner, PointsOutsideTheMapAreDroppedWithALineThatCountsThem) {
+  auto layer = MakeLayer(3, 4, Numbered(3, 4));
+  const std::wstring table = Table("[1 : 1 : 1][2 : 1 : 2][3 : 1 : 3][4 : -1 : 1][5 : 3 : 1][6 : 900 : 900]");
+  plx::CLayerPartitioner_PUPP points(layer, plx::MakeStencil(0, 0, 1, 1), false, L"", table, 0);
+  ASSERT_EQ(points.GetCount(), 2);
+  EXPECT_EQ(points.GetPoints()[0].id, 1);
+  EXPECT_EQ(points.GetPoints()[1].id, 2);
+  EXPECT_EQ(TestLog().Records(),
+            (std::vector<LogRecord>{{3, L"4 of the 6 points of the point table " + table +
+                                            L" lie outside the map, or so near its edge that their window (3 cells "
+                                            L"across) would leave it: they were dropped."}}));
+  // Every point inside: no line.
+  TestLog().Clear();
+  plx::CLayerPartitioner_PUPP inside(layer, plx::MakeStencil(0, 0, 0, 1), false, L"", Table("[1 : 0 : 0][2 : 2 : 3]"),
+                                     0);
+  EXPECT_EQ(inside.GetCount(), 2);
   EXPECT_TRUE(TestLog().Records().empty());
 }
 

@@ -1,6 +1,8 @@
 // The driver registry, the identities of the ten drivers, their default
 // descriptions, file dialogs and the description check of the own drivers.
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "core/CCheckPointHistory.h"
@@ -184,7 +186,11 @@ TEST(DriverBrowseTest, TextGridShowsABoxRawGridOnlyLogs) {
               ui->picks[0].wildcard);
     EXPECT_EQ(index == 0 ? 1u : 0u, ui->messages.size());
     if (index == 0) {
-      EXPECT_EQ(L"Layer attributes are not valid, see log window for more info. ", ui->messages[0].text);
+      // The log window may be hidden: the box says what is wrong and what to
+      // enter before the file is picked.
+      EXPECT_EQ(L"Layer attributes are not valid, see log window for more info. \nInvalid number of rows: -1\nA text "
+                L"grid has no header: enter its row count, column count and cell size first, then pick its file again.",
+                ui->messages[0].text);
       EXPECT_EQ(L"ERROR", ui->messages[0].caption);
     }
     EXPECT_EQ(std::vector<std::wstring>{L"Invalid number of rows: -1"}, TestLog().Texts(2));
@@ -220,10 +226,10 @@ TEST(DriverBrowseTest, OwnDriversReadNoAttributes) {
 
 TEST(DriverBrowseTest, GdalDriverFillsThePickedDatasetOrShowsTheBox) {
   plxtest::TempDir dir;
-  const std::wstring file = dir.File(L"ref.tif");
+  const std::wstring file = dir.File(L"ref.bt");
   plxtest::MakeRaster("ref", file);
   auto reg = plx_io::CreateIODrvRegistry();
-  auto drv = reg->GetByIndex(5);  // any GDAL driver opens every registered format
+  auto drv = reg->GetByIndex(5);
   auto ui = std::make_shared<plxtest::FakeUI>();
   ui->answers = {file, dir.File(L"gone.bt")};
   auto info = drv->NewLayerInfoINT32();
@@ -239,6 +245,56 @@ TEST(DriverBrowseTest, GdalDriverFillsThePickedDatasetOrShowsTheBox) {
   ASSERT_EQ(1u, ui->messages.size());
   EXPECT_EQ(L"Layer cannot be opened, see log window for more info. ", ui->messages[0].text);
   EXPECT_TRUE(TestLog().Contains(L"File does not exist: " + dir.File(L"gone.bt")));
+}
+
+// A file is read only by the driver of the data type picked for it, and what
+// would keep a picked raster from being analysed is said in a box when it is
+// picked (the log window may be hidden) as well as in the log.
+TEST(DriverBrowseTest, APickedFileOfAnotherFormatOrARefusedRasterShowsWhy) {
+  plxtest::TempDir dir;
+  const std::wstring tif = dir.File(L"map.tif"), degrees = dir.File(L"geographic.tif");
+  const std::wstring turned = dir.File(L"turned.tif");
+  plxtest::MakeRaster("ref", tif);
+  plxtest::MakeRaster("geographic", degrees);
+  plxtest::MakeRaster("rotated30", turned);
+  auto reg = plx_io::CreateIODrvRegistry();
+  const std::wstring notImagine = L"The file " + tif +
+                                  L" cannot be read in the format ERDAS Imagine grid (.img): it is of another format, "
+                                  L"or damaged. Choose the data type of the file's own format.";
+  const std::wstring inDegrees =
+      L"The coordinate system of " + degrees +
+      L" is WGS 84 (EPSG:4326), a geographic one: its cells are measured in degrees, not metres. Reproject the raster "
+      L"to a projected coordinate system in metres (such as its UTM zone) and analyse the reprojected raster.";
+  const std::wstring rotated = L"The raster " + turned +
+                               L" is rotated or sheared (its geotransform has the rotation terms 15 and 15): its "
+                               L"cells do not lie north-up, and their areas and distances would be taken wrongly. "
+                               L"Resample the raster to a north-up grid and analyse the resampled raster.";
+  const struct {
+    int driver;
+    std::wstring file;
+    std::wstring box;
+    int rows;
+  } cases[] = {
+      {7, tif, L"Layer cannot be opened, see log window for more info. \n" + notImagine, -1},
+      {4, degrees, L"This layer cannot be analysed:\nPatchlens does not support non-meter units.\n" + inDegrees, 3},
+      {4, turned, L"This layer cannot be analysed:\n" + rotated, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(NarrowString(c.file));
+    TestLog().Clear();
+    auto drv = reg->GetByIndex(c.driver);
+    auto ui = std::make_shared<plxtest::FakeUI>();
+    ui->answers = {c.file};
+    auto info = drv->NewLayerInfoINT32();
+    drv->BrowseAndValidate(ui, info);
+    EXPECT_EQ(c.file, info->GetNameExternal());
+    EXPECT_EQ(c.rows, info->GetRowCount());
+    ASSERT_EQ(1u, ui->messages.size());
+    EXPECT_EQ(c.box, ui->messages[0].text);
+    EXPECT_EQ(L"ERROR", ui->messages[0].caption);
+    const auto logged = TestLog().Texts(2);
+    EXPECT_NE(logged.end(), std::find(logged.begin(), logged.end(), c.box.substr(c.box.rfind(L'\n') + 1)));
+  }
 }
 
 }  // namespace

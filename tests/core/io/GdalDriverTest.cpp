@@ -20,12 +20,23 @@ namespace {
 using plxtest::TestLog;
 using Rows = std::vector<std::vector<std::int32_t>>;
 
+// A GDAL driver of the program's kind over a GDAL format of the tests alone.
+class DriverOfFormat : public plx_io::CIODrv_GDAL {
+ public:
+  explicit DriverOfFormat(const char* gdalName) : CIODrv_GDAL(kIdentity, gdalName, true) {}
+
+ private:
+  static constexpr plx_io::DriverIdentity kIdentity = {L"test-guid", L"test grid", L".tst", L"IDF_TEST",
+                                                       L"", L"", L"", L""};
+};
+
 class GdalTest : public ::testing::Test {
  protected:
   std::shared_ptr<plx_io::IIODrv> Driver(int index) { return registry->GetByIndex(index); }
-  // A raster of the kind (see make_raster.py) and a default description naming it.
+  // A raster of the kind (see make_raster.py) in the driver's format and a
+  // default description naming it.
   std::shared_ptr<plx::ILayer_INFO<int>> Raster(const std::string& kind, int driver = 4) {
-    const std::wstring path = dir.File(WidenString(kind) + L".tif");
+    const std::wstring path = dir.File(WidenString(kind) + Driver(driver)->GetExtension());
     plxtest::MakeRaster(kind, path);
     auto info = Driver(driver)->NewLayerInfoINT32();
     info->SetNameExternal(path.c_str());
@@ -140,7 +151,155 @@ TEST_F(GdalTest, NodataCellsOfFloatBandsWithoutAnIntegerNodata) {
     auto census = layer->GetCensus();
     EXPECT_EQ(1, census->GetRecord(2).outsideCount);
     EXPECT_EQ(1, census->GetRecord(census->IndexOf(0)).insideCount);
+    // With a background of 0 the nodata cell still lies outside the
+    // landscape; the class-0 cell is background inside it.
+    auto zero = Describe(c.kind);
+    zero->SetBackgroundValue(0);
+    auto layerZero = Load(zero);
+    ASSERT_TRUE(layerZero);
+    const int first = layerZero->GetFirstRow(), col = layerZero->GetFirstCol();
+    EXPECT_EQ((std::vector<std::int32_t>{3, -2, 4, 2}),
+              (std::vector<std::int32_t>{layerZero->GetCode(first, col), layerZero->GetCode(first, col + 1),
+                                         layerZero->GetCode(first, col + 2), layerZero->GetCode(first, col + 3)}));
+    EXPECT_EQ(1, layerZero->GetCensus()->GetRecord(2).insideCount);
+    EXPECT_EQ(1, layerZero->GetCensus()->GetRecord(2).outsideCount);
   }
+}
+
+// A file is read by the GDAL driver of the data type it is given and by no
+// other. An Imagine or SAGA file with a header file of the same stem beside
+// it (an export of the map as a header-labelled grid) is raw bytes to the
+// header-labelled driver, which GDAL asks first: a SAGA grid read so comes
+// out upside down, an Imagine grid as bytes of its own header.
+TEST_F(GdalTest, EachFileIsReadByTheDriverOfItsDataTypeAlone) {
+  for (int d : {7, 9}) {
+    auto drv = Driver(d);
+    SCOPED_TRACE(drv->GetName());
+    const std::wstring path = dir.File(L"beside") + drv->GetExtension();
+    plxtest::MakeRaster("beside_header", path);
+    {
+      // The trap is there: left to choose, GDAL reads the file with the header.
+      GDALDatasetH any = GDALOpen(NarrowString(path).c_str(), GA_ReadOnly);
+      ASSERT_NE(nullptr, any);
+      EXPECT_STREQ("EHdr", GDALGetDriverShortName(GDALGetDatasetDriver(any)));
+      GDALClose(any);
+    }
+    auto info = drv->NewLayerInfoINT32();
+    info->SetNameExternal(path.c_str());
+    drv->ReadAttributes(info);
+    auto layer = drv->LoadLayer(info, nullptr);
+    ASSERT_TRUE(layer);
+    EXPECT_EQ((Rows{{0, 1, 2, 3}, {4, 5, 6, 7}, {8, 9, 10, 11}}), plxtest::Rows(*layer));
+    EXPECT_EQ(1000.0, info->GetXll());
+    EXPECT_EQ(5000.0, info->GetYur());
+  }
+  // A file the driver cannot read is refused naming the file and the format.
+  auto info = Describe("ref");
+  TestLog().Clear();
+  EXPECT_FALSE(Driver(7)->LoadLayer(info, nullptr));
+  const std::wstring path = info->GetNameExternal();
+  EXPECT_EQ(L"Cannot open file: " + path, TestLog().Texts(2).front());
+  EXPECT_EQ(L"The file " + path +
+                L" cannot be read in the format ERDAS Imagine grid (.img): it is of another format, or damaged. "
+                L"Choose the data type of the file's own format.",
+            TestLog().Texts(2).back());
+}
+
+// A rotated or sheared grid (rotation terms in its geotransform) has cells of
+// another size and shape on the ground than the pixel width says: it is
+// refused, naming the file and what to do, when its attributes are read and
+// when it is loaded (as a model file may hold its description), before its
+// cells could be taken for north-up squares. Terms that move no corner of the
+// grid by a thousandth of a cell are rounding of a north-up grid.
+TEST_F(GdalTest, RotatedOrShearedGridsAreRefused) {
+  const std::wstring advice =
+      L"): its cells do not lie north-up, and their areas and distances would be taken wrongly. Resample the raster to "
+      L"a north-up grid and analyse the resampled raster.";
+  const struct {
+    const char* kind;
+    const wchar_t* terms;
+  } refused[] = {{"rotated30", L"15 and 15"}, {"rotated90", L"30 and 30"}, {"sheared", L"5 and 0"}};
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.kind);
+    auto info = Describe(c.kind);
+    const std::vector<std::wstring> expected{L"The raster " + std::wstring(info->GetNameExternal()) +
+                                             L" is rotated or sheared (its geotransform has the rotation terms " +
+                                             c.terms + advice};
+    EXPECT_EQ(expected, TestLog().Texts(2));
+    EXPECT_EQ(-1, info->GetRowCount());
+    const MessageList refusals = Driver(4)->RasterRefusals(*info);
+    ASSERT_EQ(1u, refusals.size());
+    EXPECT_EQ(expected[0], refusals.Entries()[0].text);
+    info->SetRowCount(3);
+    info->SetColCount(4);
+    info->SetCellSize(30);
+    TestLog().Clear();
+    EXPECT_FALSE(Load(info));
+    EXPECT_EQ(expected, TestLog().Texts(2));
+  }
+  auto info = Describe("rotation_rounding");
+  EXPECT_TRUE(TestLog().Texts(2).empty());
+  EXPECT_EQ(30.0, info->GetCellSize());
+  EXPECT_TRUE(Driver(4)->RasterRefusals(*info).empty());
+  EXPECT_TRUE(Load(info));
+}
+
+// What a run would refuse, found without reading cells and without a word in
+// the log: the texts loading logs, at level 2.
+TEST_F(GdalTest, RefusalsAreFoundWithoutLoading) {
+  const struct {
+    const char* kind;
+    std::size_t count;
+    const wchar_t* first;
+  } cases[] = {
+      {"ref", 0, L""},
+      {"nocrs", 0, L""},  // metres are assumed, with a warning when loaded
+      {"geographic", 2, L"Patchlens does not support non-meter units."},
+      {"usfeet", 2, L"Patchlens does not support non-meter units."},
+      {"nonsquare_bad", 1, L"Patchlens cannot process landscapes with non-square cells."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    auto info = Raster(c.kind);
+    TestLog().Clear();
+    const MessageList refusals = Driver(4)->RasterRefusals(*info);
+    EXPECT_TRUE(TestLog().Records().empty());
+    ASSERT_EQ(c.count, refusals.size());
+    if (c.count == 0) continue;
+    EXPECT_EQ(c.first, refusals.Entries()[0].text);
+    for (const auto& e : refusals.Entries()) EXPECT_EQ(2, e.level);
+  }
+  // A file that cannot be opened has nothing to say here (loading says why).
+  auto gone = Driver(4)->NewLayerInfoINT32();
+  gone->SetNameExternal(dir.File(L"gone.tif").c_str());
+  EXPECT_TRUE(Driver(4)->RasterRefusals(*gone).empty());
+  EXPECT_TRUE(Driver(0)->RasterRefusals(*gone).empty());
+  EXPECT_TRUE(TestLog().Records().empty());
+}
+
+// The nodata value a dataset declares, as the attribute reader takes it, and
+// none where it declares none, where it has no integer form or where the
+// driver cannot read the file.
+TEST_F(GdalTest, DeclaredNodataAsTheAttributesTakeIt) {
+  const struct {
+    const char* kind;
+    int driver;
+    std::optional<std::int32_t> declared;
+  } cases[] = {
+      {"nodata5", 4, 5}, {"nodata_frac", 4, -99}, {"ref", 4, std::nullopt},     {"nodata_nan", 4, std::nullopt},
+      {"nodata5", 7, 5}, {"nodata5", 0, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.kind << " by driver " << c.driver);
+    const std::wstring extension = c.driver == 0 ? L".tif" : Driver(c.driver)->GetExtension();
+    const std::wstring path = dir.File(WidenString(c.kind)) + extension;
+    plxtest::MakeRaster(c.kind, path);
+    TestLog().Clear();
+    EXPECT_EQ(c.declared, Driver(c.driver)->DeclaredNoData(path));
+    EXPECT_TRUE(TestLog().Records().empty());
+  }
+  EXPECT_EQ(std::nullopt, Driver(7)->DeclaredNoData(dir.File(L"nodata5.tif")));
+  EXPECT_EQ(std::nullopt, Driver(4)->DeclaredNoData(dir.File(L"gone.tif")));
 }
 
 // The cell size is taken as metres, so the coordinate system decides: one in
@@ -154,7 +313,7 @@ TEST_F(GdalTest, CoordinateSystemsNotInMetresAreRefused) {
       L"reprojected raster.";
   const struct {
     const char* kind;
-    std::wstring says;  // the line after the design's message
+    std::wstring says;  // the line after the refusal's first message
   } refused[] = {
       {"geographic", L"is WGS 84 (EPSG:4326), a geographic one: its cells are measured in degrees, not metres."},
       {"usfeet",
@@ -264,12 +423,13 @@ TEST_F(GdalTest, TheSignedBytePathIsForByteBandsOnly) {
   format->pfnOpen = OpenWideBandSaidSignedBytes;
   GetGDALDriverManager()->RegisterDriver(format);
   plxtest::WriteText(dir.File(L"wide.sbtest"), "no raster of any other format");
-  auto info = Driver(4)->NewLayerInfoINT32();
+  DriverOfFormat driver("PLXTEST_SBTEST");
+  auto info = driver.NewLayerInfoINT32();
   info->SetNameExternal(dir.File(L"wide.sbtest").c_str());
   info->SetRowCount(1);
   info->SetColCount(4);
   info->SetCellSize(30);
-  auto layer = Load(info);
+  auto layer = driver.LoadLayer(info, nullptr);
   GetGDALDriverManager()->DeregisterDriver(format);
   delete format;
   ASSERT_TRUE(layer);
@@ -352,9 +512,10 @@ TEST_F(GdalTest, ADatasetWithoutBandsFailsClearly) {
   // datasets do.
   GDALRegister_MEM();
   const std::wstring path = L"MEM:::DATAPOINTER=0,PIXELS=4,LINES=3,BANDS=0";
-  auto info = Driver(4)->NewLayerInfoINT32();
+  DriverOfFormat memory("MEM");
+  auto info = memory.NewLayerInfoINT32();
   info->SetNameExternal(path.c_str());
-  Driver(4)->ReadAttributes(info);
+  memory.ReadAttributes(info);
   EXPECT_EQ(std::vector<std::wstring>{L"The dataset has no raster band: " + path}, TestLog().Texts(2));
   EXPECT_EQ(0, info->GetBandCount());
   EXPECT_EQ(9999, info->GetNoDataValue());
@@ -677,17 +838,17 @@ std::string Since(std::int32_t marker) {
 }
 
 TEST_F(GdalTest, CheckpointsOfTheFormats) {
-  const std::wstring ref = Reference();
   for (int d : {4, 5}) {
     SCOPED_TRACE(d);
     auto drv = Driver(d);
-    auto tif = Driver(4);
+    const std::wstring ref = dir.File(L"ref") + drv->GetExtension();
+    plxtest::MakeRaster("ref", ref);
     auto info = drv->NewLayerInfoINT32();
     info->SetNameExternal(ref.c_str());
     info->SetReferencePath(ref.c_str());
     plx::PushCheckPoint(-77);
     drv->ReadAttributes(info);
-    auto layer = tif->LoadLayer(info, nullptr);
+    auto layer = drv->LoadLayer(info, nullptr);
     ASSERT_TRUE(layer);
     plx::PushCheckPoint(-78);
     drv->SaveINT32(layer, dir.File(L"cp" + std::to_wstring(d)), 0);

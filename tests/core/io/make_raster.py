@@ -21,10 +21,28 @@ def srs_wkt(epsg=32633):
     return s.ExportToWkt()
 
 
-def make(dtype=gdal.GDT_Int32, values=VALUES, gt=GT, unit="m", nodata=None, driver="GTiff", options=None,
-         epsg=32633):
+# The format of the file is that of its extension, as the program's drivers
+# name theirs.
+FORMATS = {".tif": "GTiff", ".bt": "BT", ".bil": "EHdr", ".img": "HFA", ".map": "PCRaster", ".sdat": "SAGA"}
+
+
+def format_of(name):
+    for ext, driver in FORMATS.items():
+        if name.endswith(ext):
+            return driver
+    return "GTiff"
+
+
+def make(dtype=gdal.GDT_Int32, values=VALUES, gt=GT, unit="m", nodata=None, driver=None, options=None,
+         epsg=32633, out=None):
+    out = out or path
+    driver = driver or format_of(out)
     rows, cols = values.shape
-    ds = gdal.GetDriverByName(driver).Create(path, cols, rows, 1, dtype, options or [])
+    # A GeoTIFF is written in place; the other formats are copied from memory
+    # (not all of them create a file to be filled).
+    direct = driver == "GTiff"
+    target = gdal.GetDriverByName(driver if direct else "MEM")
+    ds = target.Create(out if direct else "", cols, rows, 1, dtype, options if direct and options else [])
     if gt is not None:
         ds.SetGeoTransform(gt)
         if epsg is not None:
@@ -35,6 +53,8 @@ def make(dtype=gdal.GDT_Int32, values=VALUES, gt=GT, unit="m", nodata=None, driv
         band.SetUnitType(unit)
     if nodata is not None:
         band.SetNoDataValue(nodata)
+    if not direct:
+        gdal.GetDriverByName(driver).CreateCopy(out, ds, options=options or [])
     ds = None
 
 
@@ -88,6 +108,23 @@ elif kind == "usfeet":
 elif kind == "ifeet":
     # NAD83(HARN) / Oregon GIC Lambert, in international feet.
     make(gt=(1000.0, 100.0, 0.0, 5000.0, 0.0, -100.0), epsg=2994)
+elif kind == "rotated30":
+    # The reference grid turned by 30 degrees about its origin: 30 m cells
+    # whose rows run 30 degrees north of east.
+    c, s = 30.0 * 0.8660254037844386, 30.0 * 0.5
+    make(gt=(1000.0, c, s, 5000.0, s, -c))
+elif kind == "rotated90":
+    make(gt=(1000.0, 0.0, 30.0, 5000.0, 30.0, 0.0))
+elif kind == "sheared":
+    make(gt=(1000.0, 30.0, 5.0, 5000.0, 0.0, -30.0))
+elif kind == "rotation_rounding":
+    # Terms that move no corner by a thousandth of a cell: a north-up grid.
+    make(gt=(1000.0, 30.0, 1e-9, 5000.0, -1e-9, -30.0))
+elif kind == "beside_header":
+    # The grid in the format of its extension, and beside it the same map
+    # exported as a header-labelled grid (stem.bil with stem.hdr).
+    make()
+    make(out=path[: path.rindex(".")] + ".bil")
 elif kind == "nocrs":
     make(epsg=None, unit=None)
 elif kind == "float_whole":

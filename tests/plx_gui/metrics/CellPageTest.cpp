@@ -175,13 +175,16 @@ TEST_F(CellPage, TablePickersStoreTheChosenPathAndLeaveTheSourceAlone) {
   const struct {
     const char* button;
     std::filesystem::path path;
+    const char* title;
     const char* wildcard;
     std::int32_t id;
     const char* field;
   } pickers[] = {
-      {"ID_BTN_PROBABILITY_TABLE", probability, "Patchlens data tables (*.kln)|*.kln|All files (*.*)|*.*",
+      {"ID_BTN_PROBABILITY_TABLE", probability, "Pick a probability table",
+       "Patchlens data tables (*.kln)|*.kln|All files (*.*)|*.*",
        text::XCELL_CONNECTEDNESS_PROBABILITY_TABLE, "ID_EDT_PROBABILITY_TABLE"},
-      {"ID_BTN_RESISTANCE_TABLE", resistance, "Patchlens data tables (*.ksq)|*.ksq|All files (*.*)|*.*",
+      {"ID_BTN_RESISTANCE_TABLE", resistance, "Pick a resistance table",
+       "Patchlens data tables (*.ksq)|*.ksq|All files (*.*)|*.*",
        text::XCELL_CONNECTEDNESS_RESISTANCE_TABLE, "ID_EDT_RESISTANCE_TABLE"},
   };
   for (const auto& p : pickers) {
@@ -196,7 +199,7 @@ TEST_F(CellPage, TablePickersStoreTheChosenPathAndLeaveTheSourceAlone) {
     };
     Unmodify();
     Click(On<wxButton>(kCell, p.button));
-    EXPECT_EQ("Pick a probability table", message);
+    EXPECT_EQ(p.title, message);
     EXPECT_EQ(p.wildcard, wildcard);
     EXPECT_EQ(p.path.wstring(), Model().GetStringValue(p.id, 0));
     EXPECT_EQ(p.path.string(), Field(p.field)->GetValue());

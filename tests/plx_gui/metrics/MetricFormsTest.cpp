@@ -1,8 +1,8 @@
 // The seventeen metric pages as their notebooks create them, before any
 // model is shown on them: every check box unchecked, the number of boxes
-// and the window names of the design, the static event tables, and a table
-// of samples from every page (names, ids, labels, hidden and disabled
-// controls, box titles, tooltips) with each irregular one the design lists.
+// and their window names, the static event tables, and a table of samples
+// from every page (names, ids, labels, hidden and disabled controls, box
+// titles, tooltips) with each irregular one the pages have kept.
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
@@ -100,7 +100,7 @@ TEST_F(MetricForms, EveryPageStandsInItsNotebookWithItsBoxesAllUnchecked) {
     CPLX_SettingsNotebook* notebook = levels[p.level];
     wxWindow* page = PageOf(p);
     ASSERT_NE(nullptr, page);
-    // Tab order, title and id as the design's page table gives them.
+    // Tab order, title and id of the page.
     const int tab = tabs[p.level]++;
     ASSERT_LT(static_cast<std::size_t>(tab), notebook->GetPageCount());
     EXPECT_EQ(page, notebook->GetPage(tab));
@@ -173,7 +173,7 @@ struct Sample {
   bool enabled = true;
 };
 
-TEST_F(MetricForms, SamplesOfEveryPageCarryTheDesignsNamesIdsAndLabels) {
+TEST_F(MetricForms, SamplesOfEveryPageCarryTheirNamesIdsAndLabels) {
   const Sample samples[] = {
       // Cell: the radio groups, the hidden traversability box and resistance controls.
       {"ID_CPNL_CELL_CONNECTEDNESS", "ID_SCROLLEDWINDOW", 10003, ""},
@@ -200,7 +200,7 @@ TEST_F(MetricForms, SamplesOfEveryPageCarryTheDesignsNamesIdsAndLabels) {
       {"ID_CPNL_PATCH_AREA_EDGE", "IDC_CHECK_AREA", 10100, "Patch Area  (AREA)"},
       {"ID_CPNL_PATCH_AREA_EDGE", "IDC_CHECK_AREA_LPS", 10172, ""},
       {"ID_CPNL_PATCH_AREA_EDGE", "IDC_STATIC_CPS", 10232, "Percentile\n (CPS)"},
-      {"ID_CPNL_PATCH_AREA_EDGE", "IDC_STATIC_CSD", 10231, "Standard\nDeviation  (CSD)"},
+      {"ID_CPNL_PATCH_AREA_EDGE", "IDC_STATIC_CSD", 10231, "Standard\nDeviation\n(CSD)"},
       {"ID_CPNL_PATCH_SHAPE", "ID_SCROLLEDWINDOW4", 10007, ""},
       {"ID_CPNL_PATCH_SHAPE", " IDC_CHECK_CIRCLE", 10241, "Related Circumscribing Circle  (CIRCLE)"},
       {"ID_CPNL_PATCH_SHAPE", "IDC_CHECK_CIRCLE_CSD", 10264, ""},
@@ -288,7 +288,7 @@ TEST_F(MetricForms, SamplesOfEveryPageCarryTheDesignsNamesIdsAndLabels) {
     ASSERT_FALSE(named.empty());
     wxWindow* control = named.front();
     EXPECT_EQ(s.id, control->GetId());
-    // The label as the design writes it; a "&" shows as itself.
+    // The label as written, spacing and all; a "&" shows as itself.
     auto* labelled = dynamic_cast<wxControl*>(control);
     EXPECT_EQ(s.label, labelled != nullptr ? labelled->GetLabelText() : wxString());
     EXPECT_EQ(s.shown, control->IsShown());
@@ -296,7 +296,7 @@ TEST_F(MetricForms, SamplesOfEveryPageCarryTheDesignsNamesIdsAndLabels) {
   }
 }
 
-TEST_F(MetricForms, RepeatedIdsAndNamesStayWhereTheDesignHasThem) {
+TEST_F(MetricForms, RepeatedIdsAndNamesStayWhereThePagesHaveThem) {
   // Within a page: 10000 for connectance and interspersion, 5105 for the
   // two lines (aggregation) or two texts (area and edge) named "wxID_STATIC".
   for (const char* page : {"ID_CPNL_CLASS_AGGREGATION", "ID_CPNL_LANDSCAPE_AGGREGATION"}) {
@@ -441,9 +441,9 @@ TEST_F(MetricForms, MadeByNameTheFormsHoldNoControls) {
   EXPECT_EQ(nullptr, landscape.m_LblSearchRadius);
 }
 
-// The static event tables, entry by entry, as the design lists them
-// (b button, c check box, r radio button, t text).
-TEST_F(MetricForms, EventTablesBindWhatTheDesignLists) {
+// The static event tables, entry by entry (b button, c check box, r radio
+// button, t text).
+TEST_F(MetricForms, EventTablesBindEveryControlOfThePage) {
   const auto buttons = [](int select, int deselect, int invert) {
     return std::vector<std::pair<int, char>>{{select, 'b'}, {deselect, 'b'}, {invert, 'b'}};
   };
@@ -470,7 +470,7 @@ TEST_F(MetricForms, EventTablesBindWhatTheDesignLists) {
       EventTableOf<CPNL_CellConnectednessBASE>::Entries());
 
   // The four patch deviation pages: the three buttons, then one check box
-  // entry per check box of the page (the design gives no order among them).
+  // entry per check box of the page, in no particular order.
   const struct {
     const char* page;
     std::vector<TableEntry> entries;

@@ -1,8 +1,9 @@
 // Every metric page on a laptop-sized main frame (1280 x 800), under a
 // window manager where one is installed: the pane of each of the seventeen
 // pages lies whole inside the window, each control is inside the pane or a
-// scroll away with the scroll bar shown, and the aggregation pages need no
-// sideways scrolling at all. A screenshot of an aggregation page for a person to
+// scroll away with the scroll bar shown, and the aggregation pages and the
+// patch area and edge page need no sideways scrolling at all. Screenshots of
+// the aggregation pages and of the patch area and edge page for a person to
 // look at. The mouse wheel scrolls a long page by lines of text.
 
 #include <functional>
@@ -57,17 +58,7 @@ class MetricPagesOnScreen : public MetricsTest {
  protected:
   void SetUp() override {
     MetricsTest::SetUp();
-    Frame()->Maximize(false);
-    Frame()->SetSize(wxRect(0, 0, 1280, 800));
-    ASSERT_TRUE(PumpUntil([] { return Frame()->GetSize() == wxSize(1280, 800); }, 3000))
-        << Frame()->GetSize().x << " x " << Frame()->GetSize().y;
-    // The document the user makes in the window of that size: one made while
-    // the window manager was still sizing the frame keeps splitters placed
-    // for the frame's passing size.
-    CloseAllDocuments();
-    SendMenu(wxID_NEW);
-    Settle();
-    ASSERT_NE(nullptr, View());
+    ASSERT_TRUE(SizeFrame(wxSize(1280, 800)));
   }
   plxtest::WindowManager manager;
 };
@@ -93,8 +84,11 @@ TEST_F(MetricPagesOnScreen, EveryControlOfEveryPageIsReachableInsideTheVisiblePa
     const wxSize virt = scrolled->GetVirtualSize();
     std::printf("%-32s pane %4d x %4d, contents %4d x %4d\n", page.name, client.x, client.y, virt.x, virt.y);
     // The aggregation pages stack each metric's label over its statistics
-    // and put the search radius under them: they need no sideways scrolling.
-    if (std::string(page.name).find("AGGREGATION") != std::string::npos) {
+    // and put the search radius under them, the patch area and edge page
+    // breaks its deviation headers into words: they need no sideways
+    // scrolling.
+    const std::string name = page.name;
+    if (name.find("AGGREGATION") != std::string::npos || name == "ID_CPNL_PATCH_AREA_EDGE") {
       EXPECT_LE(virt.x, client.x);
     }
     bool right = false, below = false;
@@ -123,6 +117,8 @@ TEST_F(MetricPagesOnScreen, EveryControlOfEveryPageIsReachableInsideTheVisiblePa
   EXPECT_TRUE(TakeScreenshot("plx_gui_metrics_class_aggregation_1280x800.png"));
   Show(PageNamed("ID_CPNL_PATCH_AGGREGATION"));
   EXPECT_TRUE(TakeScreenshot("plx_gui_metrics_patch_aggregation_1280x800.png"));
+  Show(PageNamed("ID_CPNL_PATCH_AREA_EDGE"));
+  EXPECT_TRUE(TakeScreenshot("plx_gui_metrics_patch_area_edge_1280x800.png"));
 }
 
 }  // namespace

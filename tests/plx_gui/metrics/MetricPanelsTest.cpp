@@ -1,5 +1,5 @@
 // What every metric page does with its check boxes: each box shows and
-// selects its own metric, a click writes the whole page in the design's
+// selects its own metric, a click writes the whole page in its fixed
 // order (and no other page), the three selection buttons check, clear and
 // invert every box of the page (hidden ones included), an unchanged page
 // marks nothing modified, and only hint 0 reloads the boxes.
@@ -70,7 +70,7 @@ TEST_F(MetricPanels, EachBoxShowsItsOwnMetric) {
   }
 }
 
-TEST_F(MetricPanels, AClickWritesItsWholePageInTheDesignsOrderAndNoOtherPage) {
+TEST_F(MetricPanels, AClickWritesItsWholePageInItsOrderAndNoOtherPage) {
   RecordingModel& model = Recording();
   for (const PageList& p : Pages()) {
     SCOPED_TRACE(p.name);

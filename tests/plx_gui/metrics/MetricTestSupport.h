@@ -1,6 +1,6 @@
 #pragma once
-// Helpers of the metric pages' tests: the seventeen pages as the design
-// lists them (written out by hand in PageLists.cpp), a model that records
+// Helpers of the metric pages' tests: the seventeen pages written out by
+// hand (PageLists.cpp), a model that records
 // what a page writes, lookups of a page's controls and of a form's static
 // event table.
 
@@ -24,7 +24,7 @@ struct Bound {
   std::int32_t metric;
 };
 
-// A metric page as the design gives it: the level notebook it is on, its
+// A metric page: the level notebook it is on, its
 // tab title, window id and window name, how many check boxes it holds, and
 // its check boxes with their metrics in the order the model sees them.
 struct PageList {
@@ -85,7 +85,7 @@ struct EventTableOf : Form {
   }
 };
 
-// Entries written as the design lists them: b button click, c check box
+// Event table entries: b button click, c check box
 // click, r radio button selected, t text changed.
 std::vector<TableEntry> Expected(const std::vector<std::pair<int, char>>& entries);
 

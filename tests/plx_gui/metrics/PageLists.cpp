@@ -1,7 +1,8 @@
-// The seventeen metric pages as the design lists them: tab, window id and
-// name, number of check boxes, and each check box's metric in the order in
-// which the page reads and writes them. Written out from the design's
-// binding tables, not taken from the program's own.
+// The seventeen metric pages as users and model files know them: tab, window
+// id and name, number of check boxes, and each check box's metric in the
+// order in which the page reads and writes them (the order of a page's
+// metrics in the model). Written out by hand, not taken from the program's
+// own binding tables.
 
 #include <stdexcept>
 

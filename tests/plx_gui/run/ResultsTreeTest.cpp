@@ -233,17 +233,7 @@ class ResultsTreeOnScreen : public ResultsTree, public ::testing::WithParamInter
 TEST_P(ResultsTreeOnScreen, TheGridsGetTheRoomAndTheSashMovesBothWays) {
   const wxSize size = GetParam();
   if (!manager.IsRunning()) std::printf("no window manager: the frame is sized by the bare X server\n");
-  Frame()->Maximize(false);
-  Frame()->SetSize(wxRect(wxPoint(0, 0), size));
-  ASSERT_TRUE(PumpUntil([&] { return Frame()->GetSize() == size; }, 3000))
-      << Frame()->GetSize().x << " x " << Frame()->GetSize().y;
-  // The document the user makes in the window of that size: one made while
-  // the window manager was still sizing the frame keeps splitters placed for
-  // the frame's passing size.
-  CloseAllDocuments();
-  SendMenu(wxID_NEW);
-  Settle();
-  ASSERT_NE(nullptr, View());
+  ASSERT_TRUE(SizeFrame(size));
   TwoRuns();
   ShowPage();
   Tree()->Expand(Item("RUN-002"));

@@ -21,6 +21,8 @@
 #include <wx/filename.h>
 #include <wx/button.h>
 #include <wx/grid.h>
+#include <wx/image.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/treectrl.h>
 
@@ -35,7 +37,10 @@
 #include "plx_gui/CPLX_DocCategorical.h"
 #include "plx_gui/PNL_ResultsTreeCategorical.h"
 #include "plx_gui/wxGTable_Resultset.h"
+#include "plx_gui/CPLX_MainFrame.h"
+#include "plx_gui/CPLX_ViewCategorical.h"
 #include "run/RunTestSupport.h"
+#include "support/WindowManager.h"
 
 using namespace guitest;
 using namespace runtest;
@@ -411,24 +416,64 @@ TEST_F(RunAnalysis, TypeWithoutAnEngineIsReportedAndRunsNothing) {
   EXPECT_TRUE(Doc()->GetChangeTracker()->IsEnabled());
 }
 
-// Sets are stored whatever happens to their files.
-TEST_F(RunAnalysis, SetsAreStoredWhenSavingIsOffOrItsFolderIsMissing) {
+// Sets are stored whatever happens to their files; a run without automatic
+// saving completes.
+TEST_F(RunAnalysis, SetsAreStoredWhenSavingIsOff) {
   AddGrid("a.asc", kMapA, 3, 3);
   Configure(std::wstring());
   RunCommand();
   EXPECT_EQ(1u, Store().GetByRun(1).size());
-  EXPECT_FALSE(Contains(ActivityLog(), L"Results saved"));
+  const std::wstring log = ActivityLog();
+  EXPECT_FALSE(Contains(log, L"Results saved"));
+  EXPECT_TRUE(Contains(log, L"Run completed in "));
+}
 
+// A result folder that does not exist is refused before the run, which would
+// otherwise be done in full for results that cannot be saved.
+TEST_F(RunAnalysis, AMissingResultFolderIsRefusedBeforeTheRun) {
+  AddGrid("a.asc", kMapA, 3, 3);
   const fs::path missing = dir_ / "no such folder" / "run";
   Configure(missing.wstring());
   RunCommand();
-  EXPECT_EQ(1u, Store().GetByRun(2).size());
-  EXPECT_EQ((std::vector<wxString>{"RUN-001", "RUN-002"}), RunItems());
-  const std::wstring log = ActivityLog();
-  EXPECT_TRUE(Contains(log, L"'" + (dir_ / "no such folder").wstring() + L"' must be an existing folder."));
-  EXPECT_FALSE(Contains(log, L"Results saved"));
-  EXPECT_TRUE(Contains(log, L"Run completed in "));
+  EXPECT_FALSE(seen.shown);
+  ASSERT_EQ(1u, answers.boxes.size());
+  EXPECT_EQ("Model cannot run in its current state, please review log messages for details.",
+            answers.boxes[0].message);
+  EXPECT_EQ(0, watch_.runs.load());
+  EXPECT_TRUE(Contains(ActivityLog(), L"The results cannot be saved under the base file name " + missing.wstring() +
+                                          L": the folder '" + (dir_ / "no such folder").wstring() +
+                                          L"' does not exist."));
+  EXPECT_TRUE(RunItems().empty());
   EXPECT_FALSE(fs::exists(dir_ / "no such folder"));
+}
+
+// The result folder goes while the run is under way (a disk taken away): the
+// save fails, the sets stay in the results tree unsaved, and the run's last
+// line says so instead of that it completed.
+TEST_F(RunAnalysis, ResultsThatCouldNotBeSavedStayInTheTreeAndTheEndLineSaysSo) {
+  const std::wstring a = AddGrid("a.asc", kMapA, 3, 3);
+  const fs::path folder = dir_ / "results";
+  fs::create_directory(folder);
+  Configure((folder / "run").wstring());
+  Gate& atA = gates_->At(L"Analyzing file: " + a);
+  drive = [&](plx::CDLG_Run* run) {
+    Click(run->m_BtnProceed);
+    EXPECT_TRUE(PumpUntil([&] { return atA.Reached(); }));
+    fs::remove(folder);
+    atA.Open();
+  };
+  RunCommand();
+  ExpectWorkerGone();
+  EXPECT_EQ(1u, Store().GetByRun(1).size());
+  EXPECT_EQ((std::vector<wxString>{"RUN-001"}), RunItems());
+  EXPECT_FALSE(Store().IsRunSaved(1));
+  const std::wstring log = ActivityLog();
+  EXPECT_TRUE(Contains(log, L"'" + folder.wstring() + L"' must be an existing folder."));
+  EXPECT_TRUE(Contains(log, L": 1 of 1 rasters analysed; the results were not saved (they stay in the results tree, "
+                            L"unsaved)."));
+  EXPECT_FALSE(Contains(log, L"Run completed in "));
+  EXPECT_FALSE(Contains(log, L"Results saved"));
+  EXPECT_FALSE(fs::exists(folder));
 }
 
 TEST_F(RunAnalysis, LongPathOfTheCurrentFileLosesItsMiddleInsideTheDialog) {
@@ -523,3 +568,71 @@ TEST_F(RunAnalysis, EachMessageOfARunShowsOnceInTheActivityLog) {
   EXPECT_EQ(texts, shown);
   EXPECT_EQ(2, std::count(shown.begin(), shown.end(), L"Analysis failed for file: " + (dir_ / "short.asc").wstring()));
 }
+
+namespace {
+
+// The part of the screen a window covers, as the X server shows it.
+wxImage ShotOf(wxWindow* window, const std::string& name) {
+  if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) wxImage::AddHandler(new wxPNGHandler);
+  const std::string path = (HomeDir() / name).string();
+  EXPECT_TRUE(TakeScreenshot(path));
+  const wxImage screen(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
+  if (!screen.IsOk()) return wxImage();
+  return screen.GetSubImage(window->GetScreenRect().Intersect(wxRect(screen.GetSize())));
+}
+
+bool SamePixels(const wxImage& a, const wxImage& b) {
+  return a.IsOk() && b.IsOk() && a.GetSize() == b.GetSize() &&
+         std::equal(a.GetData(), a.GetData() + 3 * a.GetWidth() * a.GetHeight(), b.GetData());
+}
+
+// As users meet the log: on a managed desktop, at both window sizes.
+class RunAnalysisOnScreen : public RunTest, public ::testing::WithParamInterface<wxSize> {
+ protected:
+  void SetUp() override {
+    RunTest::SetUp();
+    ASSERT_TRUE(SizeFrame(GetParam()));
+  }
+  plxtest::WindowManager manager;
+};
+
+}  // namespace
+
+// While the run dialog is open the Activity log shows each line once: what
+// is on the screen is what the log holds (the same picture after the log is
+// drawn afresh), and the log holds "Checking model consistency" and its
+// result once for each click on Run, in the order they were posted, also
+// once the log has grown longer than its page and scrolls.
+TEST_P(RunAnalysisOnScreen, EachLineShowsOnceWhileTheRunDialogIsOpen) {
+  if (!manager.IsRunning()) std::printf("no window manager: the log is drawn on the bare X server\n");
+  AddGrid("a.asc", kMapA, 3, 3);
+  Configure(std::wstring());
+  wxTextCtrl* log = View()->GetActivityLog();
+  int runs = 0;
+  drive = [&](plx::CDLG_Run* run) {
+    ++runs;
+    Settle();
+    const std::string text = log->GetValue().utf8_string();
+    std::size_t checks = 0;
+    for (std::size_t at = 0; (at = text.find("Checking model consistency", at)) != std::string::npos; ++at) ++checks;
+    EXPECT_EQ(static_cast<std::size_t>(runs), checks) << text;
+    const wxImage shown = ShotOf(log, "log_shown.png");
+    log->Refresh();
+    log->Update();
+    Settle();
+    EXPECT_TRUE(SamePixels(shown, ShotOf(log, "log_redrawn.png"))) << "run " << runs << ": the log shows other "
+                                                                     << "lines than it holds";
+    if (runs == 6) {
+      EXPECT_TRUE(TakeScreenshot("plx_gui_run_dialog_and_log_" + std::to_string(GetParam().x) + "x" +
+                                 std::to_string(GetParam().y) + ".png"));
+    }
+    Click(run->m_BtnProceed);
+  };
+  for (int i = 0; i < 6; ++i) RunCommand();
+  EXPECT_EQ(6, runs);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameSizes, RunAnalysisOnScreen, ::testing::Values(wxSize(1600, 1200), wxSize(1280, 800)),
+                         [](const ::testing::TestParamInfo<wxSize>& info) {
+                           return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });

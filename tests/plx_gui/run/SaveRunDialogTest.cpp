@@ -1,6 +1,6 @@
 // The save-run dialog opened from a run's context menu: the folder it
-// starts in, the base name, labels naming the files a save would really
-// write (the next free name when one is taken, a base name with a dot), the
+// starts in, the base name, labels naming the files a save really writes
+// (the name as typed, earlier files moved aside; a base name with a dot), the
 // two check boxes and the check list with "Save", Cancel saving nothing, and
 // the files and the patch-ID folder a save writes, also when "Save" is
 // pressed at once; for a sampled run, only the choices the run has.
@@ -125,21 +125,15 @@ TEST_F(SaveRunDialog, LabelsNameTheFilesASaveWouldWrite) {
 
     PickFolder(d->m_DirpickOutputFolder, target_);
     EXPECT_EQ(Named("out"), Labels(d));
-    // A taken name moves to the next free one, whichever of the files takes it.
+    // A name some files already carry is the name all the same: the save
+    // moves the earlier files aside.
     std::ofstream(target_ / "out.class") << "x";
     d->m_TxtBasename->SetValue("out");
-    EXPECT_EQ(Named("out_1"), Labels(d));
-    std::ofstream(target_ / "out_1.adj") << "x";
-    d->m_TxtBasename->SetValue("out");
-    EXPECT_EQ(Named("out_2"), Labels(d));
-    // The part of a base name from its dot on is an extension; the search
-    // for a free name ends all the same.
+    EXPECT_EQ(Named("out"), Labels(d));
+    // The part of a base name from its dot on is an extension.
     d->m_TxtBasename->SetValue("run.a");
     EXPECT_EQ(Named("run"), Labels(d));
-    std::ofstream(target_ / "run.land") << "x";
-    d->m_TxtBasename->SetValue("run.a");
-    EXPECT_EQ(Named("run_1"), Labels(d));
-    EXPECT_EQ((target_ / "run_1.a").wstring(), d->GetPathMaker()->GetFreeBasePath());
+    EXPECT_EQ((target_ / "run.a").wstring(), d->GetPathMaker()->GetBasePath());
 
     Toggle(d->m_ChkPid);
     EXPECT_EQ("NOT SELECTED", d->m_Statictext->GetLabel());
@@ -148,7 +142,7 @@ TEST_F(SaveRunDialog, LabelsNameTheFilesASaveWouldWrite) {
     EXPECT_EQ("NOT SELECTED", d->m_StaticAdj->GetLabel());
     EXPECT_FALSE(d->GetPathMaker()->GetSaveAdjacency());
     Toggle(d->m_ChkPid);
-    EXPECT_EQ("run_1.pid", d->m_Statictext->GetLabel());
+    EXPECT_EQ("run.pid", d->m_Statictext->GetLabel());
     EXPECT_TRUE(d->GetPathMaker()->GetSavePatchIds());
 
     // The maker lists the checked sets at every moment; "Save" needs one.
@@ -166,6 +160,9 @@ TEST_F(SaveRunDialog, LabelsNameTheFilesASaveWouldWrite) {
     EXPECT_FALSE(d->m_Ok->IsEnabled());
     PickFolder(d->m_DirpickOutputFolder, target_);
     EXPECT_TRUE(d->m_Ok->IsEnabled());
+    // Without a base name the files would be named by their extensions.
+    d->m_TxtBasename->SetValue("");
+    EXPECT_FALSE(d->m_Ok->IsEnabled());
 
     // A long name is shown whole: the dialog makes room for it.
     d->m_TxtBasename->SetValue("valley_2010_reclassified_landcover_8_neighbours");
@@ -175,9 +172,10 @@ TEST_F(SaveRunDialog, LabelsNameTheFilesASaveWouldWrite) {
     EXPECT_TRUE(TakeScreenshot("plx_gui_save_run_dialog.png"));
     Click(d->m_Cancel);
   });
-  // Cancel saved nothing, but the folder is remembered.
-  EXPECT_FALSE(fs::exists(target_ / "run_1.patch"));
-  EXPECT_FALSE(fs::exists(target_ / "out_2.patch"));
+  // Cancel saved nothing and moved nothing, but the folder is remembered.
+  EXPECT_FALSE(fs::exists(target_ / "valley_2010_reclassified_landcover_8_neighbours.patch"));
+  EXPECT_EQ("x", ReadAll(target_ / "out.class"));
+  EXPECT_FALSE(fs::exists(target_ / "out.class_bk1"));
   EXPECT_EQ(std::wstring::npos, ActivityLog().find(L"Saving: "));
   EXPECT_EQ(target_.wstring(), plx::CDLG_SaveRun::GetRememberedFolder());
 }
@@ -200,23 +198,28 @@ TEST_F(SaveRunDialog, SaveWritesTheCheckedSetsAndThePatchIdFolder) {
   EXPECT_EQ((std::vector<int>{1, 1, 2, 1, 2, 2, 3, 3, 2}), Numbers(target_ / "study.pid" / "a_pid8.asc"));
   EXPECT_TRUE(fs::exists(target_ / "study.pid" / "b_pid8.asc"));
 
-  // The next dialog starts in the same folder, on the next free name;
-  // without map b and adjacency.
+  // The next dialog starts in the same folder; saved again under the same
+  // name, without map b and adjacency: the first save's files and grids are
+  // kept aside under "_bk1", the name holds the second save's alone.
+  const std::string first = ReadAll(target_ / "study.patch");
   WithDialog([&](plx::CDLG_SaveRun* d) {
     EXPECT_EQ(wxString(target_.string()), d->m_DirpickOutputFolder->GetPath());
     d->m_TxtBasename->SetValue("study");
-    EXPECT_EQ(Named("study_1"), Labels(d));
+    EXPECT_EQ(Named("study"), Labels(d));
     ToggleLine(d->m_Checklistbox, 1);
     Toggle(d->m_ChkAdj);
     Toggle(d->m_ChkPid);
     Click(d->m_Ok);
   });
-  const auto only = ResultFileRows(target_ / "study_1.patch");
+  const auto only = ResultFileRows(target_ / "study.patch");
   ASSERT_EQ(4u, only.size());
   EXPECT_EQ(wxString(a_).utf8_string(), only[3][0]);
   // Unticked, the adjacency file is not written at all, not even empty.
-  EXPECT_FALSE(fs::exists(target_ / "study_1.adj"));
-  EXPECT_FALSE(fs::exists(target_ / "study_1.pid"));
+  EXPECT_FALSE(fs::exists(target_ / "study.adj"));
+  EXPECT_FALSE(fs::exists(target_ / "study.pid"));
+  EXPECT_EQ(first, ReadAll(target_ / "study.patch_bk1"));
+  EXPECT_FALSE(ResultFileRows(target_ / "study.adj_bk1").empty());
+  EXPECT_TRUE(fs::exists(target_ / "study.pid_bk1" / "a_pid8.asc"));
 }
 
 TEST_F(SaveRunDialog, SavePressedAtOnceSavesEveryListedSetUnderTheShownNames) {
@@ -227,10 +230,10 @@ TEST_F(SaveRunDialog, SavePressedAtOnceSavesEveryListedSetUnderTheShownNames) {
     shown = Labels(d);
     Click(d->m_Ok);
   });
-  EXPECT_EQ(Named("out_1"), shown);
-  EXPECT_EQ(7u, ResultFileRows(target_ / "out_1.patch").size());
-  EXPECT_TRUE(fs::is_directory(target_ / "out_1.pid"));
-  EXPECT_EQ("an earlier save", ReadAll(target_ / "out.patch"));
+  EXPECT_EQ(Named("out"), shown);
+  EXPECT_EQ(7u, ResultFileRows(target_ / "out.patch").size());
+  EXPECT_TRUE(fs::is_directory(target_ / "out.pid"));
+  EXPECT_EQ("an earlier save", ReadAll(target_ / "out.patch_bk1"));
 }
 
 namespace {

@@ -22,6 +22,7 @@
 
 #include "analysis/engines/results/IResultStore.h"
 #include "core/IModel_CAT.h"
+#include "plx_gui/CDLG_Run.h"
 #include "plx_gui/CPLX_DocCategorical.h"
 #include "plx_gui/CPLX_MainFrame.h"
 #include "plx_gui/CPLX_ViewCategorical.h"
@@ -239,8 +240,9 @@ INSTANTIATE_TEST_SUITE_P(Closings, UnsavedResultsOnScreenOnClose,
                          ::testing::Values(Closing::New, Closing::Open, Closing::Close, Closing::Exit),
                          [](const ::testing::TestParamInfo<Closing>& info) { return NameOf(info.param); });
 
-// Runs saved automatically are on disk: nothing to ask. With the folder of
-// the automatic save missing they are not, and the question comes.
+// Runs saved automatically are on disk: nothing to ask. When the folder of
+// the automatic save goes while the run is under way they are not, and the
+// question comes.
 TEST_F(UnsavedResultsOnScreen, AutomaticallySavedRunsAskNothingUnlessTheSaveFailed) {
   OneRun((target_ / "auto").wstring());
   EXPECT_TRUE(fs::exists(target_ / "auto.patch"));
@@ -249,8 +251,17 @@ TEST_F(UnsavedResultsOnScreen, AutomaticallySavedRunsAskNothingUnlessTheSaveFail
   EXPECT_TRUE(questions.empty());
   EXPECT_TRUE(RunItems().empty());
 
-  AddGrid("a.asc", kMapA, 3, 3);
-  OneRun((dir_ / "missing" / "auto").wstring());
+  const std::wstring a = AddGrid("a.asc", kMapA, 3, 3);
+  const fs::path going = dir_ / "going";
+  fs::create_directory(going);
+  Gate& atA = gates_->At(L"Analyzing file: " + a);
+  drive = [&](plx::CDLG_Run* run) {
+    settingstest::Click(run->m_BtnProceed);
+    EXPECT_TRUE(PumpUntil([&] { return atA.Reached(); }));
+    fs::remove(going);
+    atA.Open();
+  };
+  OneRun((going / "auto").wstring());
   EXPECT_FALSE(Store()->IsRunSaved(1));
   replies = {wxID_CANCEL};
   Close(Closing::New);
@@ -259,16 +270,16 @@ TEST_F(UnsavedResultsOnScreen, AutomaticallySavedRunsAskNothingUnlessTheSaveFail
   EXPECT_EQ(std::vector<wxString>{"RUN-001"}, RunItems());
 }
 
-// A save that fails (a name taken by a folder) leaves the run unsaved: the
-// question comes again, and Discard then closes.
+// A save that fails (a name too long for the patch and class files' fresh
+// copies, 244 + ".patch.~plx1" bytes) leaves the run unsaved: the question
+// comes again, and Discard then closes.
 TEST_F(UnsavedResultsOnScreen, AFailedSaveBringsTheQuestionBack) {
   OneRun();
   CPLX_DocCategorical* doc = Doc();
-  saveRun = [this](plx::CDLG_SaveRun* d) {
+  const std::string blocked(244, 'b');
+  saveRun = [this, blocked](plx::CDLG_SaveRun* d) {
     d->m_DirpickOutputFolder->SetPath(target_.string());
-    d->m_TxtBasename->SetValue("blocked");
-    // Taken after the dialog found the name free: the save cannot make it.
-    fs::create_directories(target_ / "blocked.land");
+    d->m_TxtBasename->SetValue(blocked);
     settingstest::Click(d->m_Ok);
   };
   replies = {wxID_YES, wxID_NO};
@@ -276,7 +287,7 @@ TEST_F(UnsavedResultsOnScreen, AFailedSaveBringsTheQuestionBack) {
   ASSERT_EQ(2u, questions.size());
   EXPECT_EQ(questions[0].message, questions[1].message);
   EXPECT_EQ(1, saveRunDialogs);
-  EXPECT_FALSE(fs::exists(target_ / "blocked.patch"));
+  EXPECT_TRUE(fs::is_empty(target_));
   EXPECT_NE(doc, CurrentDoc());
 }
 

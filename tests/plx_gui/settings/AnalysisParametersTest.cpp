@@ -614,7 +614,7 @@ TEST_F(AnalysisParameters, TableSourcesStoreThePathChosenInAFileDialog) {
   EXPECT_EQ(resistance.string(), OnPage<wxTextCtrl>("ID_EDT_RESISTANCE_TABLE")->GetValue());
   ASSERT_EQ(2u, fileDialogs.size());
   EXPECT_EQ("Pick a point table", fileDialogs[0].title);
-  EXPECT_EQ("Pick a probability table", fileDialogs[1].title);
+  EXPECT_EQ("Pick a resistance table", fileDialogs[1].title);
 
   // A table path written on another system shows its file name all the same.
   Model().PutString(text::PUPP_TABLE_PATH, L"D:\\surveys\\plots.kpt");

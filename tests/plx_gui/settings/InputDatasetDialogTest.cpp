@@ -236,13 +236,17 @@ TEST_F(InputDatasetDialog, TextThatIsNoWholeNumberLeavesTheValue) {
   EXPECT_EQ(30.0, dialog.m_layerInfo->GetCellSize());
 }
 
-TEST_F(InputDatasetDialog, EachDataTypeKeepsWhatWasTypedForIt) {
+// While the dialog is up, each data type keeps what was typed for it; the
+// next dialog starts every data type afresh, so no value typed for one layer
+// is met again, unseen, by the next.
+TEST_F(InputDatasetDialog, WhatWasTypedStaysWithItsDataTypeUntilTheDialogCloses) {
   {
     plx::CDLG_SelectInputLayer dialog(nullptr, nullptr);
     wxString back;
     Show(dialog, [&](plx::CDLG_SelectInputLayer& d) {
       SelectRow(d.m_ListctrlDataType, kRaw8);
       d.m_TxtRowCount->SetValue("77");
+      d.m_Textctrl3->SetValue("0");
       SelectRow(d.m_ListctrlDataType, kRaw16);
       SelectRow(d.m_ListctrlDataType, kRaw8);
       back = d.m_TxtRowCount->GetValue();
@@ -251,12 +255,14 @@ TEST_F(InputDatasetDialog, EachDataTypeKeepsWhatWasTypedForIt) {
     EXPECT_EQ("77", back);
   }
   plx::CDLG_SelectInputLayer next(nullptr, nullptr);
-  wxString again;
+  Fields again;
   Show(next, [&](plx::CDLG_SelectInputLayer& d) {
     SelectRow(d.m_ListctrlDataType, kRaw8);
-    again = d.m_TxtRowCount->GetValue();
+    again = Fields::Of(d);
   });
-  EXPECT_EQ("77", again);
+  EXPECT_EQ("-1", again.rows);
+  EXPECT_EQ("99", again.background);  // the 8-bit grid's own default
+  EXPECT_EQ("127", again.nodata);
 }
 
 TEST_F(InputDatasetDialog, OkWithoutDataTypeEndsLikeCancel) {
@@ -272,6 +278,106 @@ TEST_F(InputDatasetDialog, OkWithoutDataTypeEndsLikeCancel) {
   EXPECT_EQ("Select a file", path);
   EXPECT_EQ(wxID_CANCEL, result);
   EXPECT_EQ(nullptr, dialog.m_layerInfo);
+}
+
+// The nodata value is the file's own, never the one of a file picked before:
+// a GeoTIFF that declares none shows the driver's default in a field the user
+// may change, one that declares a value shows it in a field that stays
+// greyed; the background starts at the driver's default in every new dialog.
+// Files picked in both orders, in one dialog and in dialogs one after the
+// other (as "Add layer..." twice), with what OK hands back.
+TEST_F(InputDatasetDialog, EachFileShowsItsOwnNodataAndNothingCarriesOver) {
+  const auto dir = FreshDir("nodata");
+  const std::filesystem::path tagged = dir / "tagged.tif", untagged = dir / "untagged.tif";
+  WriteGeoTiff(tagged, 0);  // a land-cover map whose sea, class 0, is nodata
+  WriteGeoTiff(untagged, std::nullopt);
+  struct Pick {
+    std::filesystem::path file;
+    wxString background;  // typed after the pick, or empty
+    wxString nodata;      // typed after the pick where the field is open, or empty
+  };
+  struct Shown {
+    wxString nodata;
+    bool nodataOpen;
+    wxString background;
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::vector<Pick>> dialogs;  // the files each dialog picks in turn
+    std::vector<Shown> shown;                // the fields right after each pick
+    std::vector<std::pair<int, int>> result;  // nodata and background OK hands back, per dialog
+  };
+  const Case cases[] = {
+      {"tagged, then untagged in a new dialog",
+       {{{tagged, "0", ""}}, {{untagged, "", ""}}},
+       {{"0", false, "999"}, {"9999", true, "999"}},
+       {{0, 0}, {9999, 999}}},
+      {"untagged, then tagged in a new dialog",
+       {{{untagged, "7", "255"}}, {{tagged, "", ""}}},
+       {{"9999", true, "999"}, {"0", false, "999"}},
+       {{255, 7}, {0, 999}}},
+      {"tagged, then untagged in one dialog",
+       {{{tagged, "5", ""}, {untagged, "", ""}}},
+       {{"0", false, "999"}, {"9999", true, "5"}},
+       {{9999, 5}}},
+      {"untagged, then tagged in one dialog",
+       {{{untagged, "", "255"}, {tagged, "", ""}}},
+       {{"9999", true, "999"}, {"0", false, "999"}},
+       {{0, 999}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Shown> shown;
+    std::vector<std::pair<int, int>> result;
+    for (const std::vector<Pick>& picks : c.dialogs) {
+      plx::CDLG_SelectInputLayer dialog(nullptr, nullptr);
+      const int answer = Show(dialog, [&](plx::CDLG_SelectInputLayer& d) {
+        SelectRow(d.m_ListctrlDataType, kGeoTiff);
+        for (const Pick& pick : picks) {
+          file_ = pick.file;
+          Click(wxWindow::FindWindowByName("ID_BTN_SELECT_DATASET", &d));
+          shown.push_back({d.m_Textctrl->GetValue(), d.m_Textctrl->IsEnabled(), d.m_Textctrl3->GetValue()});
+          if (!pick.background.empty()) d.m_Textctrl3->SetValue(pick.background);
+          if (!pick.nodata.empty()) d.m_Textctrl->SetValue(pick.nodata);
+        }
+        if (&c == &cases[0])
+          TakeScreenshot(&picks == &c.dialogs[0] ? "plx_gui_input_dataset_tagged.png"
+                                                 : "plx_gui_input_dataset_untagged.png");
+        Ok(d);
+      });
+      ASSERT_EQ(wxID_OK, answer);
+      ASSERT_NE(nullptr, dialog.m_layerInfo);
+      EXPECT_STREQ(picks.back().file.c_str(), wxString(dialog.m_layerInfo->GetNameExternal()).utf8_str());
+      result.emplace_back(dialog.m_layerInfo->GetNoDataValue(), dialog.m_layerInfo->GetBackgroundValue());
+    }
+    ASSERT_EQ(c.shown.size(), shown.size());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      SCOPED_TRACE(testing::Message() << "pick " << i);
+      EXPECT_EQ(c.shown[i].nodata, shown[i].nodata);
+      EXPECT_EQ(c.shown[i].nodataOpen, shown[i].nodataOpen);
+      EXPECT_EQ(c.shown[i].background, shown[i].background);
+    }
+    EXPECT_EQ(c.result, result);
+  }
+  EXPECT_EQ(std::vector<wxString>{}, boxes_);
+}
+
+// Browsing for a text grid before its size is typed: the log that explains
+// the refusal may be hidden, so the box itself says what to enter first.
+TEST_F(InputDatasetDialog, ATextGridPickedBeforeItsSizeSaysWhatToEnterFirst) {
+  file_ = FreshDir("unsized") / "valley.asc";
+  std::ofstream(file_) << "1 2 3 4\n";
+  plx::CDLG_SelectInputLayer dialog(nullptr, nullptr);
+  Show(dialog, [&](plx::CDLG_SelectInputLayer& d) {
+    SelectRow(d.m_ListctrlDataType, kAscii);
+    Click(wxWindow::FindWindowByName("ID_BTN_SELECT_DATASET", &d));
+    Click(wxWindow::FindWindowById(wxID_CANCEL, &d));
+  });
+  ASSERT_EQ(1u, boxes_.size());
+  EXPECT_EQ("Layer attributes are not valid, see log window for more info. \nInvalid number of rows: -1\nInvalid "
+            "number of columns: -1\nInvalid cell size: -1.000\nA text grid has no header: enter its row count, column "
+            "count and cell size first, then pick its file again.",
+            boxes_[0]);
 }
 
 }  // namespace

@@ -119,7 +119,8 @@ TEST_F(InputsPanel, ButtonsAndDetailsFollowTheListAndItsSelection) {
 }
 
 TEST_F(InputsPanel, AddTakesTheDescriptionTheDialogHandsBack) {
-  // The data type keeps a file chosen earlier in the session.
+  // What the dialog holds for the data type when it opens (set here as the
+  // user's typing and picking would set it).
   auto preset = plx::GetSession()->GetIOServices().GetInputPalletteINT32()->GetItem(kRaw8);
   preset->description->SetNameExternal(L"/maps/preset.raw");
   preset->description->SetRowCount(40);
@@ -258,6 +259,48 @@ TEST_F(InputsPanel, ExportWritesOneLinePerLayerAndImportReadsThemBack) {
   Click(Find<wxButton>("ID_BTN_BATCH_SAVE"));
   EXPECT_EQ(3u, BatchPaths().size());
   EXPECT_FALSE(Modified());
+}
+
+// Layers added through the dialog keep their own nodata values through an
+// export and an import: a GeoTIFF whose band declares one writes "x" (the
+// file's value), one that declares none writes the value the user typed.
+TEST_F(InputsPanel, ExportKeepsTheNodataValueTheUserTyped) {
+  const auto dir = FreshDir("nodata");
+  const auto tagged = dir / "tagged.tif", untagged = dir / "untagged.tif", file = dir / "layers.kbt";
+  WriteGeoTiff(tagged, 0);
+  WriteGeoTiff(untagged, std::nullopt);
+  auto add = [&](const std::filesystem::path& tif, const wxString& nodata) {
+    answers.other = [tif, nodata](wxDialog* d) -> int {
+      if (auto* dialog = dynamic_cast<plx::CDLG_SelectInputLayer*>(d))
+        return WhileShown(d, [dialog, nodata] {
+          SelectRow(dialog->m_ListctrlDataType, 4);
+          Click(wxWindow::FindWindowByName("ID_BTN_SELECT_DATASET", dialog));
+          if (!nodata.empty()) dialog->m_Textctrl->SetValue(nodata);
+          Click(dialog->m_Ok);
+        });
+      return ChoosePath(d, tif) ? wxID_OK : wxID_CANCEL;
+    };
+    Click(Find<wxButton>("ID_BTN_ADD_INPUT"));
+  };
+  add(tagged, "");
+  add(untagged, "255");
+  ASSERT_EQ(2, Model().GetBatch()->Count());
+  SelectRow(list, 1);
+  EXPECT_EQ("255", Details()[6]);
+  SelectRow(list, 0);
+  EXPECT_EQ("0", Details()[6]);
+
+  AnswerFileDialog(file);
+  Click(Find<wxButton>("ID_BTN_BATCH_SAVE"));
+  EXPECT_EQ(tagged.string() + ", x, 999, x, x, 1, x, IDF_GeoTIFF\n" + untagged.string() +
+                ", x, 999, x, x, 1, 255, IDF_GeoTIFF\n",
+            ReadFile(file));
+  Click(Find<wxButton>("ID_BTN_REMOVE_ALL_INPUT"));
+  AnswerFileDialog(file);
+  Click(Find<wxButton>("ID_BTN_BATCH_LOAD"));
+  ASSERT_EQ(2, Model().GetBatch()->Count());
+  EXPECT_EQ(0, Model().GetBatch()->At(0)->GetNoDataValue());
+  EXPECT_EQ(255, Model().GetBatch()->At(1)->GetNoDataValue());
 }
 
 TEST_F(InputsPanel, ImportOfAFileWithoutAValidLineKeepsTheList) {

@@ -1,5 +1,6 @@
 #include "SettingsTestSupport.h"
 
+#include <gdal.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -122,17 +123,31 @@ std::shared_ptr<plx::ILayer_INFO<int>> Layer(int driver, const std::wstring& pat
   return info;
 }
 
+void WriteGeoTiff(const std::filesystem::path& path, std::optional<int> nodata) {
+  GDALDriverH driver = GDALGetDriverByName("GTiff");
+  ASSERT_NE(nullptr, driver);
+  GDALDatasetH ds = GDALCreate(driver, path.c_str(), 4, 3, 1, GDT_Int16, nullptr);
+  ASSERT_NE(nullptr, ds);
+  double gt[6] = {500000.0, 10.0, 0.0, 4000000.0, 0.0, -10.0};
+  GDALSetGeoTransform(ds, gt);
+  std::int16_t cells[12] = {0, 0, 1, 1, 0, 2, 2, 1, 3, 3, 0, 1};
+  GDALRasterBandH band = GDALGetRasterBand(ds, 1);
+  EXPECT_EQ(CE_None, GDALRasterIO(band, GF_Write, 0, 0, 4, 3, cells, 4, 3, GDT_Int16, 0, 0));
+  if (nodata) GDALSetRasterNoDataValue(band, *nodata);
+  GDALClose(ds);
+}
+
 std::function<int(wxDialog*)> ChooseTextGrid(const std::wstring& path) {
-  auto item = plx::GetSession()->GetIOServices().GetInputPalletteINT32()->GetItem(0);
-  item->description->SetNameExternal(path.c_str());
-  item->description->SetRowCount(4);
-  item->description->SetColCount(5);
-  item->description->SetCellSize(30);
-  return [](wxDialog* d) {
+  return [path](wxDialog* d) {
     auto* dialog = dynamic_cast<plx::CDLG_SelectInputLayer*>(d);
     EXPECT_NE(nullptr, dialog);
-    return WhileShown(d, [dialog] {
+    return WhileShown(d, [dialog, path] {
       SelectRow(dialog->m_ListctrlDataType, 0);
+      dialog->m_TxtRowCount->SetValue("4");
+      dialog->m_Textctrl2->SetValue("5");
+      dialog->m_Textctrl1->SetValue("30");
+      // The field the driver's file dialog fills (the grid need not exist).
+      dialog->m_TxtDatasetName->SetValue(path);
       Click(dialog->m_Ok);
     });
   };

@@ -5,8 +5,10 @@
 // user actions sent as the controls' own events, and scripted answers to the
 // modal dialogs the panels open.
 
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,8 +66,13 @@ std::vector<wxString> CheckedRadios(wxWindow* page);
 std::shared_ptr<plx::ILayer_INFO<int>> Layer(int driver, const std::wstring& path, int rows, int cols,
                                              double cellSize);
 
-// An answer for the input dataset dialog: the text grid data type, whose
-// working description is set to path and 4 by 5 cells of 30, confirmed.
+// A one-band GeoTIFF of 3 x 4 cells of 10 m holding classes 0 to 3, whose
+// band declares the nodata value or none.
+void WriteGeoTiff(const std::filesystem::path& path, std::optional<int> nodata);
+
+// An answer for the input dataset dialog, each time it is shown: the text
+// grid data type with 4 by 5 cells of 30 typed and path as its file,
+// confirmed.
 std::function<int(wxDialog*)> ChooseTextGrid(const std::wstring& path);
 
 // Lets a modal dialog show for real and runs actions once it is up; the

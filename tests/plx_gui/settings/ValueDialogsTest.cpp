@@ -2,6 +2,10 @@
 // dialog and the one-value change dialog, with their captions, controls and
 // results, shown for real.
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/radiobut.h>
@@ -14,6 +18,7 @@
 #include "plx_gui/CDLG_BackgroundProportion.h"
 #include "plx_gui/CDLG_ChangeValue.h"
 #include "plx_gui/NumericEditor.h"
+#include "support/ChildProgram.h"
 #include "support/WindowManager.h"
 
 using namespace guitest;
@@ -192,6 +197,76 @@ TEST_F(ValueDialogsOnScreen, EnterConfirmsTheDialog) {
     EXPECT_EQ(wxID_OK, dialog.ShowModal());
     EXPECT_EQ(c.start, dialog.GetProportion());
   }
+}
+
+// The window manager's frame of the window titled so, as the X server has
+// it: the window's width and the height of its title bar. Zeros when there
+// is none.
+struct TitleBar {
+  int width = 0;
+  int height = 0;
+};
+TitleBar FrameOf(const std::string& title) {
+  TitleBar bar;
+  const std::string info = plxtest::CommandOutput("xwininfo -name '" + title + "' 2>/dev/null");
+  const std::size_t at = info.find("Width: ");
+  if (at != std::string::npos) bar.width = std::atoi(info.c_str() + at + 7);
+  // left, right, top, bottom
+  const std::string extents = plxtest::CommandOutput("xprop -name '" + title + "' _NET_FRAME_EXTENTS 2>/dev/null");
+  int left = 0, right = 0, top = 0, bottom = 0;
+  const std::size_t equals = extents.find('=');
+  if (equals != std::string::npos &&
+      std::sscanf(extents.c_str() + equals + 1, "%d, %d, %d, %d", &left, &right, &top, &bottom) == 4) {
+    bar.width += left + right;
+    bar.height = top;
+  }
+  return bar;
+}
+
+// The title bar shows each editor's whole title: the window is at least as
+// wide as the title in bold type (title bars mostly use it) and the window
+// manager's icon and three buttons, each as wide as the title bar is high.
+TEST_F(ValueDialogsOnScreen, TheWholeTitleShowsInTheTitleBar) {
+  plxtest::WindowManager windowManager;
+  if (!windowManager.IsRunning()) GTEST_SKIP() << "no window manager draws a title bar here";
+  const char* const titles[] = {"Changing square side size", "Changing acceptable background percent",
+                                "Changing percentage of landscape", "Changing bandwidth"};
+  for (const char* title : titles) {
+    SCOPED_TRACE(title);
+    TitleBar bar;
+    int titleWidth = 0;
+    Dialogs().handler = [&](wxDialog* d) {
+      return WhileShown(d, [&, d] {
+        PumpUntil([&] { return (bar = FrameOf(title)).height > 0; }, 5000);  // framed by the manager
+        wxFont bold = d->GetFont();
+        bold.MakeBold();
+        d->GetTextExtent(d->GetTitle(), &titleWidth, nullptr, nullptr, nullptr, &bold);
+        if (std::string(title) == titles[0]) {
+          EXPECT_TRUE(TakeScreenshot("plx_gui_change_value_title.png"));
+        }
+        d->EndModal(wxID_CANCEL);
+      });
+    };
+    EXPECT_EQ(plx::NumberEdit::Cancelled, plx::EditNumberInDialog(Frame(), title, "1.00", "no").outcome);
+    ASSERT_GT(bar.height, 0) << "no frame of the window manager found";
+    EXPECT_GE(bar.width, titleWidth + 4 * bar.height);
+  }
+  // The other editor's title is as long.
+  plx::CDLG_BackgroundProportion proportion(Frame());
+  TitleBar bar;
+  Dialogs().handler = [&](wxDialog* d) {
+    return WhileShown(d, [&, d] {
+      PumpUntil([&] { return (bar = FrameOf(d->GetTitle().ToStdString())).height > 0; }, 5000);
+      d->EndModal(wxID_CANCEL);
+    });
+  };
+  proportion.ShowModal();
+  wxFont bold = proportion.GetFont();
+  bold.MakeBold();
+  int titleWidth = 0;
+  proportion.GetTextExtent(proportion.GetTitle(), &titleWidth, nullptr, nullptr, nullptr, &bold);
+  ASSERT_GT(bar.height, 0);
+  EXPECT_GE(bar.width, titleWidth + 4 * bar.height);
 }
 
 TEST_F(ValueDialogs, ChangeValueRefusesATextThatIsNoNumber) {

@@ -23,6 +23,8 @@
 #include <wx/listctrl.h>
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include "analysis/engines/results/IResultsetSTD.h"
 #include "plx_gui/CPLX_MainFrame.h"
@@ -34,9 +36,13 @@
 #include "plx_gui/ViewerLauncher.h"
 #include "support/ChildProgram.h"
 #include "support/FileBytes.h"
+#include "support/Settle.h"
 #include "support/SurfaceFile.h"
+#include "support/WindowManager.h"
 #include "core/FilePath.h"
+#include "core/IModel_CAT.h"
 #include "model/PlxIds.h"
+#include "settings/SettingsTestSupport.h"
 #include "visualiser/VisualiserTestSupport.h"
 
 using namespace guitest;
@@ -120,7 +126,7 @@ TEST_F(SurfaceExport, APatchMetricThroughTheRowMenu) {
   EXPECT_EQ(offeredTitle, "Choose a destination file for: AREA.tif");
   EXPECT_EQ(offeredPath, "AREA.tif");
   ExpectTestMapSurface(target, Spread(kPatchArea));
-  EXPECT_EQ(Boxes(), (std::vector<wxString>{"Info: Metric surface for AREA(10004) has been exported as : " +
+  EXPECT_EQ(Boxes(), (std::vector<wxString>{"Info: Metric surface for AREA has been exported as : " +
                                             wxString(target.string())}));
   EXPECT_EQ(StandInArguments(viewer), (std::vector<std::string>{"-f", target.string()}));
   EXPECT_TRUE(WxLog().Contains(wxLOG_Message, "Selected file: " + wxString(target.string())));
@@ -319,4 +325,93 @@ TEST_F(SurfaceExport, AMissingViewerIsReported) {
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_TRUE(errors[0].StartsWith("The metric surface viewer cannot be started, no such program: "))
       << errors[0].utf8_string();
+}
+
+// The name the dialog offers, without a folder, is the surface's name in the
+// folder of the model's result files: not in the folder the last file dialog
+// left the program working in (the input map's, say), and the box says
+// where the file went. A model whose output names no existing folder sends
+// it to the home folder. The message names the metric by its acronym.
+TEST_F(SurfaceExport, ANameWithoutAFolderGoesIntoTheModelsOutputFolder) {
+  InstallStandInViewer();
+  OpenTestMap();
+  const fs::path results = work_ / "results";
+  fs::create_directories(results);
+  const fs::path maps = work_ / "maps";
+  fs::create_directories(maps);
+  const fs::path home = HomeDir();
+  const struct {
+    const char* what;
+    std::wstring outputBase;
+    fs::path folder;
+  } cases[] = {{"the output folder", (results / "valley").wstring(), results},
+               {"no output base", L"", home},
+               {"an output folder that is missing", (work_ / "gone" / "valley").wstring(), home},
+               {"a relative output base", L"results/valley", home}};
+  const fs::path before = fs::current_path();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    model_->PutString(plx::text::OUTPUT_FOLDER_PATH, c.outputBase);
+    // Where a file dialog of the program left it working.
+    fs::current_path(maps);
+    Dialogs().seen.clear();
+    Dialogs().handler = [](wxDialog*) { return static_cast<int>(wxID_OK); };  // the name as offered
+    ExportRow(PatchList(), "AREA");
+    fs::current_path(before);
+    const fs::path written = c.folder / "AREA.tif";
+    EXPECT_TRUE(fs::exists(written)) << written;
+    EXPECT_FALSE(fs::exists(maps / "AREA.tif"));
+    EXPECT_EQ(Boxes(), (std::vector<wxString>{"Info: Metric surface for AREA has been exported as : " +
+                                              wxString(written.string())}));
+    fs::remove(written);
+  }
+}
+
+namespace {
+
+class SurfaceExportOnScreen : public SurfaceExport {
+ protected:
+  plxtest::WindowManager manager;
+};
+
+}  // namespace
+
+// Enter in the destination dialog's name field confirms it, as in any file
+// dialog: a real key press on a managed desktop. The typed name, without a
+// folder, is written into the model's output folder.
+TEST_F(SurfaceExportOnScreen, EnterInTheNameFieldConfirmsTheDialog) {
+  InstallStandInViewer();
+  OpenTestMap();
+  const fs::path results = work_ / "results";
+  fs::create_directories(results);
+  model_->PutString(plx::text::OUTPUT_FOLDER_PATH, (results / "valley").wstring());
+  bool shown = false;
+  Dialogs().seen.clear();
+  Dialogs().handler = [&](wxDialog* dialog) {
+    auto* destination = dynamic_cast<GridVis_SelectSetricSurfaceFileDLG*>(dialog);
+    if (destination == nullptr) return static_cast<int>(wxID_OK);
+    shown = true;
+    return settingstest::WhileShown(destination, [destination] {
+      destination->Raise();
+      PumpUntil([destination] { return destination->IsActive(); }, 3000);
+      wxTextCtrl* name = destination->GetPicker()->GetTextCtrl();
+      ASSERT_NE(nullptr, name);
+      name->SetFocus();
+      PumpUntil([name] { return wxWindow::FindFocus() == name; }, 3000);
+      name->SelectAll();
+      wxUIActionSimulator keyboard;
+      keyboard.Text("area by enter");
+      PumpUntil([name] { return name->GetValue() == "area by enter"; }, 5000);
+      Settle();
+      EXPECT_TRUE(TakeScreenshot("plx_gui_surface_destination_dialog.png"));
+      keyboard.Char(WXK_RETURN);
+      PumpUntil([destination] { return !destination->IsModal(); }, 5000);
+    });
+  };
+  ExportRow(PatchList(), "AREA");
+  EXPECT_TRUE(shown);
+  const fs::path written = results / "area by enter.tif";
+  ExpectTestMapSurface(written, Spread(kPatchArea));
+  EXPECT_EQ(Boxes(), (std::vector<wxString>{"Info: Metric surface for AREA has been exported as : " +
+                                            wxString(written.string())}));
 }

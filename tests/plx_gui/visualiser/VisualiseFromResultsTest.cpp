@@ -182,7 +182,7 @@ TEST_P(VisualiseAndRemove, TheWindowKeepsWorkingUntilItGoes) {
   answers.boxes.clear();
   ASSERT_TRUE(RightClickRowAndChooseFirst(PatchList(frame), RowNamed(PatchList(frame), "AREA")));
   ExpectTestMapSurface(target, Spread(kPatchArea));
-  EXPECT_EQ(Boxes(), (std::vector<wxString>{"Info: Metric surface for AREA(10004) has been exported as : " +
+  EXPECT_EQ(Boxes(), (std::vector<wxString>{"Info: Metric surface for AREA has been exported as : " +
                                             wxString(target.string())}));
   EXPECT_EQ(StandInArguments(viewer), (std::vector<std::string>{"-f", target.string()}));
 

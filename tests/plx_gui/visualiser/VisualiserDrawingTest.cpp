@@ -70,10 +70,12 @@ TEST_F(VisualiserDrawing, PatchesInTheirClassColoursAndTheLegendInCodeOrder) {
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(frame->GetTitle(), wxString(set->GetName()));
   GridVis_ImagePanel* panel = frame->GetImagePanel();
-  // The map is narrower than the panel: enlarged to its width (the width
-  // before the vertical scroll bar came, which the map's height brings).
-  EXPECT_GE(panel->GetMapSize().x, panel->GetClientSize().x);
-  EXPECT_LE(panel->GetMapSize().x, panel->GetSize().x);
+  // The map is smaller than the panel: enlarged until it fills the panel's
+  // height (it is taller than wide), whole in view.
+  const wxSize client = panel->GetClientSize();
+  EXPECT_LE(panel->GetMapSize().x, client.x);
+  EXPECT_LE(panel->GetMapSize().y, client.y);
+  EXPECT_GT(panel->GetMapSize().y, client.y - panel->GetZoom());
   EXPECT_GT(panel->GetZoom(), 10.0);
   EXPECT_EQ(frame->GetModel().GetClasses(), (std::vector<int>{3, 4, 5, 6, 7}));
 
@@ -82,9 +84,9 @@ TEST_F(VisualiserDrawing, PatchesInTheirClassColoursAndTheLegendInCodeOrder) {
     double row, col;
     wxColour colour;
   };
-  // The map is taller than the panel: the bottom rows (the background
-  // block) are probed once the view is scrolled to the end. A probe outside
-  // the panel would read whatever lies behind the window.
+  // The top rows and the bottom rows (the background block) are both in
+  // view. A probe outside the panel would read whatever lies behind the
+  // window.
   const Probe top[] = {
       {"patch 1, class 10", 10, 10, kClassColours[0]},  {"patch 2, class 20", 10, 30, kClassColours[1]},
       {"patch 3, class 30", 40, 10, kClassColours[2]},  {"patch 4, class 40", 35, 35, kClassColours[3]},
@@ -106,12 +108,6 @@ TEST_F(VisualiserDrawing, PatchesInTheirClassColoursAndTheLegendInCodeOrder) {
     }
   };
   probe(top, std::size(top));
-  int unitX = 0, unitY = 0;
-  panel->GetScrollPixelsPerUnit(&unitX, &unitY);
-  ASSERT_GT(unitY, 0);
-  panel->Scroll(0, (panel->GetVirtualSize().y + unitY - 1) / unitY);
-  panel->Update();
-  Settle();
   probe(bottom, std::size(bottom));
 
   // The legend: one row per class code, ascending, with its colour.
@@ -254,7 +250,7 @@ TEST_F(VisualiserDrawing, DraggingAndTheArrowKeysScroll) {
   CPLX_VisualizerFrame* frame = OpenFrame(RunTestMap());
   ASSERT_NE(frame, nullptr);
   GridVis_ImagePanel* panel = frame->GetImagePanel();
-  for (int i = 0; i < 4; ++i) Key(panel, '+');  // zoom 20: 800 x 1200 pixels, centred at the top
+  for (int i = 0; i < 10; ++i) Key(panel, '+');  // zoom 20: 800 x 1200 pixels, centred at the top
   Settle();
   const wxPoint start = panel->GetViewStart();
   PressAndRelease(panel, wxPoint(300, 400), wxPoint(300 - 60, 400 - 100));
@@ -286,7 +282,7 @@ TEST_F(VisualiserDrawing, AClickShowsThePatchAndClassOfTheCell) {
   EXPECT_EQ(Readout(frame), "");
   EXPECT_EQ(side->GetPatchList()->GetList()->GetItemCount(), 0);
   EXPECT_EQ(side->GetClassList()->GetList()->GetItemCount(), 0);
-  for (int i = 0; i < 3; ++i) Key(panel, '-');  // zoom 11.27: all of the map shows, centred
+  for (int i = 0; i < 3; ++i) Key(panel, '-');  // smaller than the whole map's zoom: it shows, centred
   Settle();
   ASSERT_LT(panel->GetMapSize().x, panel->GetClientSize().x);
   ASSERT_LE(panel->GetMapSize().y, panel->GetClientSize().y);

@@ -110,7 +110,8 @@ TEST_F(KernelMemory, LargeKernelsRunOnTheWorkersThatFitWithTheSameGrids) {
 
   std::uint64_t kilobytes = 0;
   {
-    const MemoryFigures none(1024);
+    // Room for the map (42 x 32 cells of 4 bytes), none for a worker.
+    const MemoryFigures none(8 * 1024);
     const auto errors = RunEngine();
     ASSERT_EQ(errors.size(), 1u);
     const std::wstring head = L"[Not enough memory for the kernel analysis: one thread needs ";

@@ -23,6 +23,7 @@
 #include "analysis/engines/kernels/CProvider_ResistanceTABLE.h"
 #include "model/PlxIds.h"
 #include "core/PlxConstants.h"
+#include "core/TextUtil.h"
 #include "core/plx_exception.h"
 #include "files/CTable_ClassDescriptors.h"
 #include "files/CTable_Resistance.h"
@@ -116,6 +117,32 @@ TEST_F(KernelProviders, ResistanceGridNodataAndNegativeCellsAreImpassable) {
   EXPECT_EQ(plxtest::TestLog().Texts(plx::LOG_WARNING),
             std::vector<std::wstring>{L"The resistance grid holds 1 cells with a negative value, which no kernel "
                                       L"enters."});
+}
+
+// A resistance grid given as a GeoTIFF whose band declares the nodata value
+// 255 is read as its line says: a nodata number in the line is used over the
+// band's, and a background value of 0 leaves nodata cells impassable (they
+// once cost 0, as background cells inside the landscape).
+TEST_F(KernelProviders, AGridLineIsReadAsItsNodataAndBackgroundSay) {
+  const std::string tif = (dir_.path() / "resistance.tif").string();
+  std::string made;
+  ASSERT_EQ(0, plxtest::RunPython("headless/intent_rasters.py", "make " + tif + " 1 5 nodata=255 3 0 255 7 1", &made))
+      << made;
+  const struct {
+    const wchar_t* fields;  // background and the fields up to nodata
+    double costs[5];
+  } cases[] = {
+      {L"999, x, x, 1, x", {3, 0, kInf, 7, 1}},
+      {L"0, x, x, 1, x", {3, 0, kInf, 7, 1}},
+      {L"999, x, x, 1, 0", {3, kInf, 255, 7, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(NarrowString(c.fields));
+    fake_->texts[text::XCELL_CONNECTEDNESS_RESISTANCE_GRID] =
+        WidenString(tif) + L", x, " + c.fields + L", IDF_GeoTIFF";
+    plx::CProvider_ResistanceGRID grid(*fake_, *dataset_);
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(grid.GetValue(Code(0), Row(), Col(k)), c.costs[k]) << k;
+  }
 }
 
 // A grid that is not given, cannot be loaded, or whose size differs from the

@@ -5,8 +5,6 @@
 
 #include "analysis/engines/results/CPathMaker.h"
 #include "analysis/engines/results/IResultsetSTD.h"
-#include "core/TextUtil.h"
-#include "support/RecordingLog.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -23,52 +21,27 @@ TEST(OutputFileSetPathMaker, JoinsFolderAndBaseName) {
   EXPECT_EQ(plx::JoinPathText(L"C:\\res", L"out"), L"C:/res/out");
 }
 
-TEST(OutputFileSetPathMaker, FreeBaseSkipsTakenNames) {
+// The files of a save carry the name the user typed, whatever already lies
+// there: earlier files are moved aside by the save (see the store's tests).
+TEST(OutputFileSetPathMaker, NamesTheFilesOfTheSaveFromTheTypedName) {
   plxtest::TempDir dir;
   const std::wstring folder = dir.path().wstring();
   plx::CPathMaker maker(folder, L"out");
   EXPECT_TRUE(maker.GetSaveAdjacency());
   EXPECT_TRUE(maker.GetSavePatchIds());
-  EXPECT_EQ(maker.GetJoinedPath(), folder + L"/out");
-  EXPECT_EQ(maker.GetFreeBasePath(), folder + L"/out");
+  EXPECT_EQ(maker.GetBasePath(), folder + L"/out");
   EXPECT_EQ(maker.GetPidPath(), folder + L"/out.pid");
 
-  Touch(dir.path() / "out.cell");  // not one of the five
-  maker.SetPath(folder, L"out");
-  EXPECT_EQ(maker.GetFreeBasePath(), folder + L"/out");
-
   Touch(dir.path() / "out.class");
+  fs::create_directory(dir.path() / "out.pid");
   maker.SetPath(folder, L"out");
-  EXPECT_EQ(maker.GetFreeBasePath(), folder + L"/out_1");
-  fs::create_directory(dir.path() / "out_1.pid");  // a saved run's patch-ID folder
-  maker.SetPath(folder, L"out");
-  EXPECT_EQ(maker.GetFreeBasePath(), folder + L"/out_2");
-  EXPECT_EQ(maker.GetPidPath(), folder + L"/out_2.pid");
-}
+  EXPECT_EQ(maker.GetBasePath(), folder + L"/out");
+  EXPECT_EQ(maker.GetPidPath(), folder + L"/out.pid");
 
-TEST(OutputFileSetPathMaker, NumberGoesBeforeAnExtensionOfTheBaseName) {
-  plxtest::TempDir dir;
-  const std::wstring folder = dir.path().wstring();
-  plx::CPathMaker maker(folder, L"run.a");
-  EXPECT_EQ(maker.GetFreeBasePath(), folder + L"/run.a");  // its files are run.patch and so on
-  Touch(dir.path() / "run.patch");
-  Touch(dir.path() / "run_1.adj");
+  // The part of a base name from its dot on is an extension.
   maker.SetPath(folder, L"run.a");
-  EXPECT_EQ(maker.GetFreeBasePath(), folder + L"/run_2.a");
-  EXPECT_EQ(maker.GetPidPath(), folder + L"/run_2.pid");
-  EXPECT_EQ(plx::CPathMaker::NumberedBase(L"d.x/.hidden", 3), L"d.x/.hidden_3");
-  EXPECT_EQ(plx::CPathMaker::NumberedBase(L"d.x/run", 0), L"d.x/run");
-}
-
-TEST(OutputFileSetPathMaker, SearchEndsWithAnErrorWhenNoNameIsFree) {
-  plxtest::TempDir dir;
-  const std::wstring folder = dir.path().wstring();
-  Touch(dir.path() / "r.land");
-  for (int i = 1; i <= plx::CPathMaker::kMaxFreeNameTries; ++i) Touch(dir.path() / ("r_" + std::to_string(i) + ".adj"));
-  plx::CPathMaker maker(folder, L"r");
-  EXPECT_EQ(maker.GetFreeBasePath(), L"");
-  EXPECT_EQ(plxtest::TestLog().Texts(2),
-            (std::vector<std::wstring>{L"No free base name for '" + folder + L"/r' after 10000 tries."}));
+  EXPECT_EQ(maker.GetBasePath(), folder + L"/run.a");
+  EXPECT_EQ(maker.GetPidPath(), folder + L"/run.pid");
 }
 
 TEST(OutputFileSetPathMaker, ItemsKeepOrderAndNames) {

@@ -156,34 +156,34 @@ TEST(ResultExport, WriteToStreamsReportsAFailedWrite) {
   EXPECT_TRUE(streams.AnyFailed());
 }
 
-TEST(ResultExport, WriteTextFilesCreatesTheFilesOfTheFreeBase) {
+TEST(ResultExport, WriteTextFilesCreatesTheFilesOfTheBase) {
   plxtest::TempDir dir;
-  { std::ofstream((dir.path() / "out.land").string()) << "old"; }
   auto set = MakeSampleSet(1, L"map.tif");
   plx::CPathMaker maker(dir.path().wstring(), L"out");
-  ASSERT_EQ(maker.GetFreeBasePath(), dir.File(L"out_1"));
   EXPECT_TRUE(set->WriteTextFiles(maker, true, true));  // no table: no adj file
-  EXPECT_EQ(ReadBytes(dir.File(L"out_1.patch")), std::string(kPatchHeader) + kPatchRows);
-  EXPECT_EQ(ReadBytes(dir.File(L"out_1.class")), std::string(kClassHeader) + kClassRows);
-  EXPECT_EQ(ReadBytes(dir.File(L"out_1.land")), std::string(kLandHeader) + kLandRow);
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "out_1.adj"));
-  EXPECT_EQ(ReadBytes(dir.File(L"out.land")), "old");
+  EXPECT_EQ(ReadBytes(dir.File(L"out.patch")), std::string(kPatchHeader) + kPatchRows);
+  EXPECT_EQ(ReadBytes(dir.File(L"out.class")), std::string(kClassHeader) + kClassRows);
+  EXPECT_EQ(ReadBytes(dir.File(L"out.land")), std::string(kLandHeader) + kLandRow);
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "out.adj"));
   EXPECT_TRUE(plxtest::TestLog().Records().empty());
 
-  // Without headers, with the adjacency text.
+  // Without headers, with the adjacency text; a file already under one of
+  // the names is kept aside, not replaced.
+  { std::ofstream((dir.path() / "again.land").string()) << "old"; }
   set->SetAdjacency(plx::MakeAdjMatrix(1, L"A\nB"));
-  maker.SetPath(dir.path().wstring(), L"out");
-  ASSERT_EQ(maker.GetFreeBasePath(), dir.File(L"out_2"));
+  maker.SetPath(dir.path().wstring(), L"again");
   EXPECT_TRUE(set->WriteTextFiles(maker, true, false));
-  EXPECT_EQ(ReadBytes(dir.File(L"out_2.patch")), kPatchRows);
-  EXPECT_EQ(ReadBytes(dir.File(L"out_2.adj")), "A\nB");
+  EXPECT_EQ(ReadBytes(dir.File(L"again.patch")), kPatchRows);
+  EXPECT_EQ(ReadBytes(dir.File(L"again.adj")), "A\nB");
+  EXPECT_EQ(ReadBytes(dir.File(L"again.land")), kLandRow);
+  EXPECT_EQ(ReadBytes(dir.File(L"again.land_bk1")), "old");
 }
 
 TEST(ResultExport, WriteTextFilesFailsWhenAFileCannotBeCreated) {
   plxtest::TempDir dir;
   auto set = MakeSampleSet(1, L"map.tif");
   plx::CPathMaker maker(dir.path().wstring(), L"out");
-  // The class file's name is taken by a folder after the free name was chosen.
+  // The class file's name is taken by a folder.
   std::filesystem::create_directory(dir.path() / "out.class");
   EXPECT_FALSE(set->WriteTextFiles(maker, true, true));
   const auto errors = plxtest::TestLog().Texts(2);

@@ -191,37 +191,61 @@ TEST_F(ResultStoreSave, WritesTextFilesAndCopiesGridsNamedWithTheRunsRule) {
   EXPECT_EQ(ReadBytes(folder + L"/run.pid/grid_pid4"), "10 11\n");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path() / "out" / "run.pid"), fs::directory_iterator()), 2);
 
-  // A second save under the same name goes to run_1, without adjacency or grids.
-  maker.SetPath(folder, L"run");
-  ASSERT_EQ(maker.GetFreeBasePath(), folder + L"/run_1");
+  // A second save under the same name, without adjacency or grids: the
+  // first save's files and its patch-ID folder are kept aside under "_bk1",
+  // whole, and the name holds the second save's files alone.
   maker.SetSaveAdjacency(false);
   maker.SetSavePatchIds(false);
   EXPECT_TRUE(store->ExportPatchIdFiles(maker));
-  EXPECT_FALSE(fs::exists(dir_.path() / "out" / "run_1.adj"));
-  EXPECT_EQ(ReadBytes(folder + L"/run_1.patch"), patch);
-  EXPECT_FALSE(fs::exists(dir_.path() / "out" / "run_1.pid"));
+  EXPECT_EQ(ReadBytes(folder + L"/run.patch"), patch);
+  EXPECT_FALSE(fs::exists(dir_.path() / "out" / "run.adj"));
+  EXPECT_FALSE(fs::exists(dir_.path() / "out" / "run.pid"));
+  EXPECT_EQ(ReadBytes(folder + L"/run.patch_bk1"), patch);
+  EXPECT_EQ(ReadBytes(folder + L"/run.adj_bk1"), "ADJ\n");
+  EXPECT_EQ(ReadBytes(folder + L"/run.pid_bk1/forest_pid4.tif"), "1 2\n");
+  EXPECT_EQ(ReadBytes(folder + L"/run.pid_bk1/grid_pid4"), "10 11\n");
+  EXPECT_TRUE(plxtest::TestLog().Records().empty());
 }
 
-// A patch-ID folder made under the name after the free name was found (by
-// another save) is moved aside with whatever else is under the base name,
-// never filled with this save's grids: the files under one name are one
-// save's.
-TEST_F(ResultStoreSave, PidFolderMadeMeanwhileMovesAsideAndTheSavePlacesItsOwn) {
+// A patch-ID folder already under the save's name (an earlier save's) is
+// kept aside, whole: no grid of this save is copied into it.
+TEST_F(ResultStoreSave, AnEarlierPidFolderIsKeptAsideAndNoGridGoesIntoIt) {
   auto set = SetWithGrid(L"forest.tif", 1, 8, "1\n");
   plx::CPathMaker maker(dir_.path().wstring(), L"run");
   maker.AddItem(set.get());
-  fs::create_directory(dir_.path() / "run.pid");  // made after the free name was found
+  fs::create_directory(dir_.path() / "run.pid");
+  { std::ofstream(dir_.path() / "run.pid" / "earlier_pid8.tif") << "earlier\n"; }
   auto store = plx::CreateResultStore();
   store->Add(set);
   EXPECT_TRUE(store->ExportPatchIdFiles(maker));
   EXPECT_TRUE(store->IsRunSaved(1));
-  EXPECT_EQ(plxtest::TestLog().Texts(2), std::vector<std::wstring>{});
-  EXPECT_EQ(plxtest::TestLog().Texts(3), (std::vector<std::wstring>{L"Another save wrote '" + dir_.File(L"run.pid") +
-                                                                    L"' meanwhile; its file was kept as '" +
-                                                                    dir_.File(L"run.pid_bk1") + L"'."}));
-  EXPECT_TRUE(fs::is_empty(dir_.path() / "run.pid_bk1"));
+  EXPECT_TRUE(plxtest::TestLog().Texts(2).empty());
   EXPECT_EQ(ReadBytes(dir_.File(L"run.pid/forest_pid8.tif")), "1\n");
-  EXPECT_NE(ReadBytes(dir_.File(L"run.patch")), "");
+  EXPECT_FALSE(fs::exists(dir_.path() / "run.pid" / "earlier_pid8.tif"));
+  EXPECT_EQ(ReadBytes(dir_.File(L"run.pid_bk1/earlier_pid8.tif")), "earlier\n");
+  EXPECT_FALSE(fs::exists(dir_.path() / "run.pid_bk1" / "forest_pid8.tif"));
+}
+
+// Earlier results that cannot be moved aside stop the save before anything
+// is written: every backup name of the class file is taken.
+TEST_F(ResultStoreSave, EarlierResultsThatCannotBeMovedAsideStopTheSave) {
+  auto set = SetWithGrid(L"forest.tif", 1, 8, "1\n");
+  plx::CPathMaker maker(dir_.path().wstring(), L"run");
+  maker.AddItem(set.get());
+  { std::ofstream(dir_.path() / "run.patch") << "earlier patch"; }
+  { std::ofstream(dir_.path() / "run.class") << "earlier class"; }
+  for (int n = 1; n <= 1000; ++n) std::ofstream(dir_.path() / ("run.class_bk" + std::to_string(n))) << "";
+  auto store = plx::CreateResultStore();
+  store->Add(set);
+  EXPECT_FALSE(store->ExportPatchIdFiles(maker));
+  EXPECT_FALSE(store->IsRunSaved(1));
+  EXPECT_EQ(plxtest::TestLog().Texts(2),
+            (std::vector<std::wstring>{L"Too many backups for file '" + dir_.File(L"run.class") + L"'"}));
+  EXPECT_EQ(ReadBytes(dir_.File(L"run.patch")), "earlier patch");
+  EXPECT_EQ(ReadBytes(dir_.File(L"run.class")), "earlier class");
+  EXPECT_FALSE(fs::exists(dir_.path() / "run.patch_bk1"));
+  EXPECT_FALSE(fs::exists(dir_.path() / "run.land"));
+  EXPECT_FALSE(fs::exists(dir_.path() / "run.pid"));
 }
 
 // The grids' folder is filled under a fresh name of the save's own and takes
@@ -307,24 +331,29 @@ TEST_F(ResultStoreSave, SameNameTwiceIsLoggedAndTheSecondNotCopied) {
   EXPECT_EQ(ReadBytes(dir_.File(L"run.pid/map_pid8.tif")), "A\n");
 }
 
+// A base name so long that the fresh files of a save (named after their
+// targets plus ".~plx1") exceed 255 bytes for the patch and class files,
+// while the land and adjacency files fit: the first two cannot be created.
+const std::wstring kTooLongForPatchAndClass(244, L'r');
+
 TEST_F(ResultStoreSave, TextFileThatCannotBeCreatedEndsTheSave) {
   auto a = SetWithGrid(L"a.tif", 1, 8, "A\n");
-  plx::CPathMaker maker(dir_.path().wstring(), L"run");
+  a->SetAdjacency(plx::MakeAdjMatrix(1, L"ADJ\n"));
+  plx::CPathMaker maker(dir_.path().wstring(), kTooLongForPatchAndClass);
   maker.AddItem(a.get());
-  fs::create_directory(dir_.path() / "run.land");
   auto store = plx::CreateResultStore();
   store->Add(a);
   EXPECT_FALSE(store->ExportPatchIdFiles(maker));
   EXPECT_FALSE(store->IsRunSaved(1));
+  const std::wstring base = dir_.File(kTooLongForPatchAndClass);
   EXPECT_EQ(plxtest::TestLog().Texts(2),
-            (std::vector<std::wstring>{L"Cannot create file: " + dir_.File(L"run.land"),
+            (std::vector<std::wstring>{L"Cannot create file: " + base + L".patch",
+                                       L"Cannot create file: " + base + L".class",
                                        L"Error writing output files on disk"}));
-  EXPECT_FALSE(fs::exists(dir_.path() / "run.pid"));
-  // The text files that could be created are gone again: no half save remains.
-  for (const char* name : {"run.adj", "run.patch", "run.class"}) {
-    EXPECT_FALSE(fs::exists(dir_.path() / name)) << name;
-  }
-  EXPECT_TRUE(fs::is_directory(dir_.path() / "run.land"));
+  // The files that could be created (land, adjacency) are gone again, and
+  // no grid was copied: no half save remains.
+  for (const auto& entry : fs::directory_iterator(dir_.path()))
+    EXPECT_NE(0u, entry.path().filename().string().rfind(std::string(244, 'r'), 0)) << entry.path();
 }
 
 // A disk that fills while the text files are written: none of the four is
@@ -385,13 +414,12 @@ TEST_F(ResultStoreSave, ARunIsSavedOnceEverySetOfItWasWritten) {
   EXPECT_TRUE(store->ExportPatchIdFiles(part));
   EXPECT_FALSE(store->IsRunSaved(1));
 
-  plx::CPathMaker whole(dir_.path().wstring(), L"whole");
+  plx::CPathMaker whole(dir_.path().wstring(), kTooLongForPatchAndClass);  // the save fails
   whole.AddItem(a.get());
   whole.AddItem(b.get());
-  fs::create_directory(dir_.path() / "whole.class");  // the save fails
   EXPECT_FALSE(store->ExportPatchIdFiles(whole));
   EXPECT_FALSE(store->IsRunSaved(1));
-  fs::remove(dir_.path() / "whole.class");
+  whole.SetPath(dir_.path().wstring(), L"whole");
   EXPECT_TRUE(store->ExportPatchIdFiles(whole));
   EXPECT_TRUE(store->IsRunSaved(1));
   EXPECT_FALSE(store->IsRunSaved(2));

@@ -1,0 +1,41 @@
+#pragma once
+// Holds what a program's threads may map to what its runs plan for.
+//
+// oneTBB starts worker threads lazily and keeps them; yet as task arenas come
+// and go (a run makes one, the save one per result set), it starts new
+// workers while earlier ones still sleep, up to one fewer than the machine's
+// cores over the program's life, whatever thread count its runs use. The C
+// library's allocator gives every thread that allocates an arena of its own
+// and reserves 64 MiB of address space for it. Under an address-space limit
+// (ulimit -v) the memory plans set aside room for the threads of one run
+// (WorkerThreadsAddressSpace); workers and arenas beyond those fill the space
+// that the result sets left, until a thread cannot start: the save after the
+// run fails, or the program ends, and the samples drawn are lost.
+//
+// A program makes one object first thing in main, before any thread starts,
+// and holds it for its life. Tests that change PLX_THREADS between runs in
+// one process do without it.
+
+#include <cstddef>
+
+#include <tbb/global_control.h>
+
+namespace plx {
+
+class WorkerThreadsBound {
+ public:
+  // Caps oneTBB's worker threads at those of a run of WorkerThreadCount()
+  // threads (never above oneTBB's own default) and, when the process has an
+  // address-space limit, the allocator's arenas at the main thread's and one
+  // for each thread of such a run; without a limit the allocator keeps its
+  // defaults. Cannot fail: an arena cap the allocator refuses leaves its
+  // default.
+  WorkerThreadsBound();
+
+ private:
+  explicit WorkerThreadsBound(std::size_t threads);
+
+  tbb::global_control workers_;
+};
+
+}  // namespace plx

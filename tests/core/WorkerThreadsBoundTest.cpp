@@ -1,0 +1,92 @@
+// A program holding a WorkerThreadsBound keeps to the worker threads of its
+// runs' count however many task arenas come and go on its threads, and under
+// an address-space limit to an allocator arena for each of those threads and
+// the main one; a worker thread that cannot start is known as such. Each case
+// runs in a process of its own (worker_threads_probe): the scheduler's and
+// the allocator's settings hold for a whole process.
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <regex>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <tbb/global_control.h>
+#include <tbb/task_arena.h>
+
+#include "support/Sanitizers.h"
+
+namespace {
+
+struct Probe {
+  int status = -1;
+  std::string output;
+};
+
+// Runs the probe with PLX_THREADS=threads and the arguments `args`.
+Probe RunProbe(int threads, const std::string& args) {
+  const std::string command =
+      "PLX_THREADS=" + std::to_string(threads) + " " + WORKER_THREADS_PROBE + " " + args + " 2>&1";
+  Probe probe;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return probe;
+  char buffer[512];
+  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) probe.output.append(buffer, n);
+  const int status = ::pclose(pipe);
+  probe.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return probe;
+}
+
+// The figure after `name` in the probe's output; -1 when missing.
+int Figure(const Probe& probe, const std::string& name) {
+  std::smatch m;
+  if (!std::regex_search(probe.output, m, std::regex(name + " ([0-9]+)"))) return -1;
+  return std::stoi(m[1]);
+}
+
+// Far above what the probe maps: an address-space limit that holds nothing
+// back but is there.
+const std::string kGenerousRoom = "17179869184";
+
+TEST(WorkerThreadsBound, HoldsTheWorkerThreadsAndArenasToThoseOfARun) {
+  if (plxtest::kAddressSanitizer) GTEST_SKIP() << "the address sanitizer's allocator stands in for the C library's";
+  // A run never has more threads than the scheduler gives by default.
+  const int machine = tbb::this_task_arena::max_concurrency();
+  const struct {
+    int threads;
+    std::string room;  // none: no address-space limit
+  } cases[] = {{1, ""}, {2, ""}, {3, ""}, {1, kGenerousRoom}, {2, kGenerousRoom}, {3, kGenerousRoom}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.threads) + " threads, room " + (c.room.empty() ? "unlimited" : c.room));
+    const int run = std::min(c.threads, machine);
+    // Fifty rounds of arenas made and dropped on two threads; unbound, more
+    // workers start over them, up to the machine's cores less one.
+    const Probe probe = RunProbe(c.threads, "bound 50 " + c.room);
+    ASSERT_EQ(probe.status, 0) << probe.output;
+    EXPECT_EQ(Figure(probe, "workers"), run - 1);
+    // Four threads allocate at once besides the workers: without a limit each
+    // has an arena of its own, under one they share the main thread's and
+    // those of a run's threads.
+    if (c.room.empty())
+      EXPECT_GT(Figure(probe, "arenas"), run + 1);
+    else
+      EXPECT_LE(Figure(probe, "arenas"), run + 1);
+  }
+}
+
+// Room for the scheduler's own bookkeeping but not for a worker's stack
+// besides it: the worker cannot start, and its exception is known for what it
+// is.
+TEST(WorkerThreadsBound, AWorkerThatCannotStartIsKnownAsSuch) {
+  if (plxtest::kAddressSanitizer)
+    GTEST_SKIP() << "the address sanitizer's shadow memory does not run under an address-space limit";
+  const std::uint64_t stack = tbb::global_control::active_value(tbb::global_control::thread_stack_size);
+  const Probe probe = RunProbe(2, "bound 1 " + std::to_string(stack + stack / 2));
+  EXPECT_EQ(probe.status, 3);
+  EXPECT_EQ(probe.output, "thread start failure\n");
+}
+
+}  // namespace

@@ -1,0 +1,260 @@
+// Whole runs on inputs a run could misread: a nodata cell is no landscape
+// whatever the background value, a batch line's nodata number is used over
+// the band's own, each file is read by the driver of the format its line
+// names (not by one that a header file of another format beside it invites),
+// and rasters whose cells are not north-up squares in metres are refused by
+// the consistency check, each named. Values against numpy
+// (intent_rasters.py) and hand arithmetic.
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "HeadlessRunFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using plxtest::DriverRun;
+using plxtest::ReadBytes;
+
+// 5 x 6 cells, nodata 255 in five of them, no class 0: 25 landscape cells.
+const std::vector<int> kMap = {255, 255, 1, 1, 2, 2,  255, 1,  1,  2, 2,   3,   1, 1, 3,
+                               3,   3,   3, 42, 42, 3, 3,   2, 2, 42, 42, 42, 1, 255, 255};
+constexpr int kRows = 5, kCols = 6;
+
+std::string Values(const std::vector<int>& values) {
+  std::string text;
+  for (int v : values) text += " " + std::to_string(v);
+  return text;
+}
+
+// The fields of a result file's rows under its header, by acronym.
+std::vector<std::map<std::string, std::string>> ResultRows(const fs::path& file) {
+  std::istringstream in(ReadBytes(file));
+  auto split = [](std::string line) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::vector<std::string> fields;
+    for (std::size_t start = 0;;) {
+      const std::size_t comma = line.find(" , ", start);
+      std::string f = line.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+      f.erase(0, f.find_first_not_of(' '));
+      fields.push_back(f);
+      if (comma == std::string::npos) return fields;
+      start = comma + 3;
+    }
+  };
+  std::string line;
+  std::getline(in, line);
+  const std::vector<std::string> header = split(line);
+  std::vector<std::map<std::string, std::string>> rows;
+  while (std::getline(in, line)) {
+    const std::vector<std::string> fields = split(line);
+    std::map<std::string, std::string> row;
+    for (std::size_t i = 0; i < header.size() && i < fields.size(); ++i) row[header[i]] = fields[i];
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+class InputIntentRun : public plxtest::HeadlessRun {
+ protected:
+  // A raster of intent_rasters.py in the format of the name's extension.
+  std::string Make(const std::string& name, const std::string& options, const std::vector<int>& values,
+                   int rows = kRows, int cols = kCols) {
+    plxtest::Python("make " + P(in() / name) + " " + std::to_string(rows) + " " + std::to_string(cols) + " " +
+                        options + Values(values),
+                    "headless/intent_rasters.py");
+    return P(in() / name);
+  }
+  // numpy's "TA <ha>", "NP <n>" and "PLAND <class> <percent>" lines.
+  static std::vector<std::string> Land(int nodata, int background, const std::vector<int>& values) {
+    std::istringstream out(plxtest::Python("land " + std::to_string(kRows) + " " + std::to_string(kCols) + " " +
+                                               std::to_string(nodata) + " " + std::to_string(background) +
+                                               Values(values),
+                                           "headless/intent_rasters.py"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(out, line);) lines.push_back(line);
+    return lines;
+  }
+  // The same lines from the run's result files under base.
+  std::vector<std::string> Results(const std::string& base) {
+    std::vector<std::string> lines;
+    const auto land = ResultRows(base + ".land");
+    EXPECT_EQ(1u, land.size());
+    if (land.empty()) return lines;
+    lines.push_back("TA " + land[0].at("TA"));
+    lines.push_back("NP " + std::to_string(std::stoi(land[0].at("NP"))));
+    for (const auto& row : ResultRows(base + ".class"))
+      lines.push_back("PLAND " + row.at("TYPE").substr(4) + " " + row.at("PLAND"));
+    std::sort(lines.begin() + 2, lines.end(), [](const std::string& a, const std::string& b) {
+      return std::stoi(a.substr(6)) < std::stoi(b.substr(6));
+    });
+    return lines;
+  }
+  DriverRun RunLine(const std::string& line, const std::string& base) {
+    return Run({"--batch", WriteBatch({line}), "--metrics", "lTA,lNP,cPLAND", "--out", P(dir_.path() / base)});
+  }
+  static bool Logged(const DriverRun& run, const std::string& line) {
+    return std::find(run.log.begin(), run.log.end(), line) != run.log.end();
+  }
+};
+
+// A background value of 0 once made every nodata cell background inside the
+// landscape (the negated 0 is 0): the total area counted them, and every
+// share and density was off by the same factor while NP and SHDI stayed. Any
+// background value that is no class of the map gives the same files, as
+// numpy's values, for a GeoTIFF whose band declares its nodata and for a text
+// grid whose line gives it.
+TEST_F(InputIntentRun, NodataCellsAreNoLandscapeWhateverTheBackground) {
+  const std::string tif = Make("tagged.tif", "nodata=255", kMap);
+  const std::string asc = WriteAscii("grid.asc", kMap, kCols);
+  const std::vector<std::string> want = Land(255, 999, kMap);
+  ASSERT_EQ("TA 0.2500", want.front());  // 25 cells of 100 m2
+  const struct {
+    std::string path;
+    std::string line;  // with %bg% for the background value
+  } inputs[] = {
+      {tif, tif + ", x, %bg%, x, x, 1, x, IDF_GeoTIFF"},
+      {asc, asc + ", 10, %bg%, 5, 6, 1, 255, IDF_ASCII"},
+  };
+  const std::string metrics = "lTA,lNP,lPD,lLPI,lED,lSHDI,cPLAND,cNP,cPD,cLPI,cED";
+  for (const auto& input : inputs) {
+    SCOPED_TRACE(input.path);
+    std::vector<std::string> bytes;
+    for (const char* bg : {"999", "0", "77"}) {
+      std::string line = input.line;
+      line.replace(line.find("%bg%"), 4, bg);
+      const std::string base = P(dir_.path() / (std::string("bg") + bg));
+      const DriverRun run = Run({"--batch", WriteBatch({line}), "--metrics", metrics, "--out", base});
+      ASSERT_EQ(0, run.status) << bg;
+      EXPECT_EQ(want, Results(base)) << bg;
+      bytes.push_back(ReadBytes(base + ".land") + ReadBytes(base + ".class"));
+    }
+    EXPECT_EQ(bytes[0], bytes[1]);
+    EXPECT_EQ(bytes[0], bytes[2]);
+  }
+}
+
+// A number in a batch line's nodata field is the user's: it is used although
+// the band declares another, and one line names both; "x" takes the band's.
+// Here the band declares 255 and the line 0: the sea (class 0, six cells) is
+// then nodata and the two cells of 255 a class.
+TEST_F(InputIntentRun, ANodataNumberInTheLineIsUsedOverTheBandsOwn) {
+  const std::vector<int> map = {0,   0,   0,  1,  1, 2, 0, 0, 1,  1,  2, 2, 0, 1, 1,
+                                42,  42,  2,  255, 255, 1, 42, 42, 2, 1,  1,  3,  3,  3, 3};
+  const std::string tif = Make("lc.tif", "nodata=255", map);
+  const DriverRun tag = RunLine(tif + ", x, 999, x, x, 1, x, IDF_GeoTIFF", "tag");
+  ASSERT_EQ(0, tag.status);
+  EXPECT_EQ(Land(255, 999, map), Results(P(dir_.path() / "tag")));
+  EXPECT_EQ("TA 0.2800", Results(P(dir_.path() / "tag")).front());  // 28 cells
+
+  const DriverRun line = RunLine(tif + ", x, 999, x, x, 1, 0, IDF_GeoTIFF", "line");
+  ASSERT_EQ(0, line.status);
+  EXPECT_EQ(Land(0, 999, map), Results(P(dir_.path() / "line")));
+  EXPECT_EQ("TA 0.2400", Results(P(dir_.path() / "line")).front());  // 30 - 6 sea cells
+  EXPECT_TRUE(Logged(line, "[3] The nodata value 0 of the batch line is used for " + tif +
+                               ", in place of the value 255 its band declares."));
+  EXPECT_FALSE(Logged(tag, "[3] The nodata value 0 of the batch line is used for " + tif +
+                              ", in place of the value 255 its band declares."));
+}
+
+// The driver of the format the line names reads the file, also where a
+// header-labelled export of the map lies beside it under the same stem: the
+// header-labelled driver would read an Imagine file's bytes as cells and a
+// SAGA grid upside down. Patch 1 is the patch of the first landscape cell in
+// row order, of class 1 (the bottom row would start with class 42).
+TEST_F(InputIntentRun, TheFormatTheLineNamesIsTheFormatRead) {
+  const std::vector<std::string> want = Land(255, 999, kMap);
+  const struct {
+    const char* name;
+    const char* format;
+  } files[] = {{"map.img", "IDF_EIMG"}, {"map.sdat", "IDF_SagaGIS"}};
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.name);
+    const std::string path = Make(f.name, "nodata=255,header", kMap);
+    ASSERT_TRUE(fs::exists(in() / "map.hdr"));
+    const std::string base = P(dir_.path() / (std::string("res_") + f.format));
+    const DriverRun run = Run({"--batch", WriteBatch({path + ", x, 999, x, x, 1, x, " + f.format}), "--metrics",
+                               "lTA,lNP,cPLAND,pAREA", "--out", base});
+    ASSERT_EQ(0, run.status);
+    EXPECT_EQ(want, Results(base));
+    const auto patches = ResultRows(base + ".patch");
+    ASSERT_FALSE(patches.empty());
+    EXPECT_EQ("1", patches[0].at("PID"));
+    EXPECT_EQ("cls_1", patches[0].at("TYPE"));
+    EXPECT_EQ("0.0600", patches[0].at("AREA"));  // six cells of class 1 in the top rows
+    fs::remove(in() / "map.hdr");
+    fs::remove(in() / "map.bil");
+  }
+  // A file that is not of the format named is refused, naming both.
+  const std::string tif = Make("map.tif", "nodata=255", kMap);
+  const DriverRun wrong = RunLine(tif + ", x, 999, x, x, 1, x, IDF_EIMG", "wrong");
+  EXPECT_TRUE(Logged(wrong, "[2] The file " + tif +
+                                " cannot be read in the format ERDAS Imagine grid (.img): it is of another format, or "
+                                "damaged. Choose the data type of the file's own format."));
+  EXPECT_FALSE(fs::exists(dir_.path() / "wrong.land"));
+}
+
+// Rasters the run would refuse are named by the consistency check, each of
+// them, before any raster is read: a map in degrees and grids whose cells do
+// not lie north-up (the same map turned by 30 degrees would be taken as cells
+// of 10 cos 30 m and lose a quarter of its area). Nothing is analysed. The
+// north-up map alone runs.
+TEST_F(InputIntentRun, TheCheckNamesEveryLayerTheRunWouldRefuse) {
+  const std::string good = Make("good.tif", "nodata=255", kMap);
+  const std::string turned = Make("turned.tif", "nodata=255,turn=30", kMap);
+  const std::string sheared = Make("sheared.tif", "nodata=255,shear=5", kMap);
+  const std::string degrees = Make("degrees.tif", "nodata=255,geographic", kMap);
+  auto line = [](const std::string& path) { return path + ", x, 999, x, x, 1, x, IDF_GeoTIFF"; };
+  const std::string base = P(dir_.path() / "res");
+  const DriverRun run = Run({"--batch", WriteBatch({line(good), line(turned), line(sheared), line(degrees)}),
+                             "--metrics", "lTA", "--out", base});
+  EXPECT_EQ(2, run.status);
+  const std::string advice =
+      "): its cells do not lie north-up, and their areas and distances would be taken wrongly. Resample the raster "
+      "to a north-up grid and analyse the resampled raster.";
+  EXPECT_TRUE(Logged(run, "[2] The raster " + turned + " is rotated or sheared (its geotransform has the rotation "
+                          "terms 5 and 5" + advice));
+  EXPECT_TRUE(Logged(run, "[2] The raster " + sheared + " is rotated or sheared (its geotransform has the rotation "
+                           "terms 5 and 0" + advice));
+  EXPECT_TRUE(Logged(run, "[2] The coordinate system of " + degrees +
+                              " is WGS 84 (EPSG:4326), a geographic one: its cells are measured in degrees, not "
+                              "metres. Reproject the raster to a projected coordinate system in metres (such as its "
+                              "UTM zone) and analyse the reprojected raster."));
+  EXPECT_TRUE(Logged(run, "[4] Model cannot run in current configuration."));
+  EXPECT_FALSE(fs::exists(base + ".land"));
+
+  const DriverRun alone = Run({"--batch", WriteBatch({line(good)}), "--metrics", "lTA", "--out", base});
+  ASSERT_EQ(0, alone.status);
+  EXPECT_EQ("0.2500", ResultRows(base + ".land").at(0).at("TA"));  // 25 cells of 100 m2
+}
+
+// A user tile grid's line is read as the input's: its nodata number is used
+// over the band's (255 here), so the tiles of value 0 are no tiles.
+TEST_F(InputIntentRun, AUserTileGridsNodataNumberIsUsed) {
+  const std::string map = WriteAscii("map.asc", {1, 2, 3, 1, 2, 3, 1, 2}, 4);
+  const std::string tiles = Make("tiles.tif", "nodata=255", {1, 1, 2, 2, 0, 1, 2, 0}, 2, 4);
+  for (const auto& [field, count] : {std::pair<std::string, std::size_t>{"x", 3}, {"0", 2}}) {
+    SCOPED_TRACE(field);
+    const std::string base = P(dir_.path() / ("tiles" + field));
+    const DriverRun run = Run({"--batch", WriteBatch({Line(map, 2, 4, "IDF_ASCII")}), "--type", "3", "--metrics",
+                               "lTA", "--set",
+                               "XUPT_GRID_INFO=" + tiles + ", x, 999, x, x, 1, " + field + ", IDF_GeoTIFF", "--out",
+                               base});
+    ASSERT_EQ(0, run.status);
+    // Tiles 1 and 2 of three cells each, and with 255 as nodata tile 0 of
+    // the two cells of 0.
+    EXPECT_EQ(count, ResultRows(base + ".land").size());
+    EXPECT_EQ(field == "0", Logged(run, "[3] The nodata value 0 of the batch line is used for " + tiles +
+                                            ", in place of the value 255 its band declares."));
+  }
+}
+
+}  // namespace
