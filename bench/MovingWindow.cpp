@@ -34,15 +34,12 @@
 #include <unistd.h>
 
 #include "analysis/engines/CEngine_XMWA.h"
-#include "analysis/engines/EngineBuilders.h"
 #include "bench/BenchFolder.h"
+#include "bench/BenchSession.h"
 #include "bench/ClusteredMap.h"
-#include "bench/NoUI.h"
-#include "core/CIO_ServicesDISK.h"
 #include "core/CProgressReporter.h"
 #include "core/CSession.h"
 #include "core/CStencil.h"
-#include "core/ILog.h"
 #include "core/PlxConstants.h"
 #include "core/WorkerThreads.h"
 #include "model/IGrd_Batch.h"
@@ -52,7 +49,6 @@
 #include "model/IParameter_Metric.h"
 #include "model/IScenario.h"
 #include "model/PlxIds.h"
-#include "files/CreateModel.h"
 
 namespace {
 
@@ -63,13 +59,6 @@ constexpr double kCellSize = 30;
 constexpr int kCutSide = 200;
 int g_side = 1000;
 fs::path g_dir;
-
-class ErrorLog : public plx::ILog {
- public:
-  void Add(std::uint32_t level, std::wstring text) override {
-    if (level <= plx::LOG_ERROR) fprintf(stderr, "error: %ls\n", text.c_str());
-  }
-};
 
 double ProcessCpuSeconds() {
   timespec ts{};
@@ -167,12 +156,7 @@ void SetUpModel(plx::IModel_CAT& model, const Case& c, const fs::path& map, int 
 }
 
 void RunCase(benchmark::State& state, Case c) {
-  plx::SetLog(std::make_shared<ErrorLog>());
-  auto session = plx::CreateSession(std::make_shared<plxbench::NoUI>(), plx::CreateIOServicesDISK(),
-                                    plx::EngineBuilders());
-  plx::SetSession(session);
-  std::shared_ptr<plx::IModel_CAT> model = plx::CreateModel(1);
-  session->SetModel(model);
+  std::shared_ptr<plx::IModel_CAT> model = plxbench::StartSession();
   const int side = c.cut ? kCutSide : g_side;
   const fs::path map = g_dir / (c.cut ? "cut.raw" : "map.raw");
   SetUpModel(*model, c, map, side);
@@ -220,12 +204,7 @@ void RunCase(benchmark::State& state, Case c) {
 // 41-cell square on all threads: the time from the request to the end of the
 // run (stop_latency_s).
 void StopLatency(benchmark::State& state) {
-  plx::SetLog(std::make_shared<ErrorLog>());
-  auto session = plx::CreateSession(std::make_shared<plxbench::NoUI>(), plx::CreateIOServicesDISK(),
-                                    plx::EngineBuilders());
-  plx::SetSession(session);
-  std::shared_ptr<plx::IModel_CAT> model = plx::CreateModel(1);
-  session->SetModel(model);
+  std::shared_ptr<plx::IModel_CAT> model = plxbench::StartSession();
   SetUpModel(*model, Case{kSquare41, kAll, false, false, 0}, g_dir / "map.raw", g_side);
   unsetenv("PLX_THREADS");
   for (auto _ : state) {

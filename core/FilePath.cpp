@@ -1,6 +1,7 @@
 #include "core/FilePath.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,6 +42,36 @@ std::vector<std::filesystem::path> FilesStartingWith(const std::filesystem::path
     if (name.string().compare(0, prefix.size(), prefix) == 0) files.push_back(folder / name);
   }
   return files;
+}
+
+std::vector<std::filesystem::path> NumberedEntries(const std::filesystem::path& folder, const std::string& prefix) {
+  std::error_code ec;
+  std::vector<std::filesystem::path> entries;
+  for (std::filesystem::path& entry : FilesStartingWith(folder, prefix, ec)) {
+    const std::string rest = entry.filename().string().substr(prefix.size());
+    if (!rest.empty() && rest.find_first_not_of("0123456789") == std::string::npos) entries.push_back(std::move(entry));
+  }
+  return entries;
+}
+
+bool IsEntryUnder(int fd, const std::filesystem::path& path) {
+  struct stat opened {}, named {};
+  return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+         opened.st_ino == named.st_ino;
+}
+
+int LockUnheldEntry(const std::filesystem::path& path, bool folder) {
+  struct stat named {};
+  if (::lstat(path.c_str(), &named) != 0 || named.st_uid != ::geteuid()) return -1;
+  if (folder ? !S_ISDIR(named.st_mode) : !S_ISREG(named.st_mode)) return -1;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | (folder ? O_DIRECTORY : O_NONBLOCK));
+  if (fd < 0) return -1;
+  // Still the entry looked at: another sweep may have taken it meanwhile.
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !IsEntryUnder(fd, path)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
 }
 
 }  // namespace plx_io

@@ -41,6 +41,22 @@ inline std::wstring SaveTarget(const std::wstring& path, const wchar_t* own) {
 std::vector<std::filesystem::path> FilesStartingWith(const std::filesystem::path& folder, const std::string& prefix,
                                                      std::error_code& error);
 
+// The entries of `folder` named `prefix` followed by one or more decimal
+// digits and nothing else ("a.~plx12" for "a.~plx"), in no particular order.
+std::vector<std::filesystem::path> NumberedEntries(const std::filesystem::path& folder, const std::string& prefix);
+
+// Whether the open descriptor is the entry under `path` now (the same file of
+// the same device; a link under the name is not followed).
+bool IsEntryUnder(int fd, const std::filesystem::path& path);
+
+// For the removal of what a process killed outright left behind, marked as a
+// living process's by an advisory lock (flock) it holds while it works:
+// opens the file (or, with `folder`, the folder) at `path`, never through a
+// link, and takes that lock when nobody holds it. The descriptor, which keeps
+// the lock until closed, or -1 when the entry is held, gone, of the other
+// kind, or not this user's (shared folders hold other users' entries).
+int LockUnheldEntry(const std::filesystem::path& path, bool folder);
+
 // Renames `from` to `to` unless an entry named `to` exists, in one step, so
 // that two processes never both take one name nor one replace what the other
 // just put there. False with `error` set on failure: file_exists when `to` is

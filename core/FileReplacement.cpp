@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cctype>
 
 #include "core/FilePath.h"
+#include "core/FreshOutputFolder.h"
 #include "core/TextUtil.h"
 
 namespace plx {
@@ -36,33 +36,15 @@ bool AnyNameStartsWith(const fs::path& folder, const std::string& prefix) {
   return found || static_cast<bool>(ec);  // a folder that cannot be listed proves nothing
 }
 
-// Whether `name` is `prefix` followed by one or more digits and nothing else.
-bool IsPrefixAndNumber(const std::string& name, const std::string& prefix) {
-  if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return false;
-  for (std::size_t k = prefix.size(); k < name.size(); ++k)
-    if (!std::isdigit(static_cast<unsigned char>(name[k]))) return false;
-  return true;
-}
-
-bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
 }  // namespace
 
 void FileReplacement::RemoveLeftovers() const {
-  const std::string prefix = target_.filename().string() + ".~plx";
-  std::error_code ec;
-  for (const fs::path& file : plx_io::FilesStartingWith(target_.parent_path(), prefix, ec)) {
-    if (!IsPrefixAndNumber(file.filename().string(), prefix)) continue;
-    struct stat named {};
-    if (::lstat(file.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) continue;
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  // A save in progress holds its fresh file locked; only a file nobody
+  // holds, and still the one under the name, goes.
+  for (const fs::path& file : plx_io::NumberedEntries(target_.parent_path(), target_.filename().string() + ".~plx")) {
+    const int fd = plx_io::LockUnheldEntry(file, false);
     if (fd < 0) continue;
-    // A save in progress holds its fresh file locked; only a file nobody
-    // holds, and still the one under the name, goes.
-    struct stat opened {};
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && ::lstat(file.c_str(), &named) == 0 &&
-        SameFile(opened, named))
-      ::unlink(file.c_str());
+    ::unlink(file.c_str());
     ::close(fd);
   }
 }
@@ -75,21 +57,41 @@ void FileReplacement::Unlock() {
 
 bool FileReplacement::Prepare(const std::wstring& path) {
   Discard();
+  direct_ = false;
   if (plx_io::HoldsNul(path)) return false;
   target_ = fs::path(NarrowString(path));
   if (target_.empty() || !FollowLinks(&target_)) return false;
-  replacing_ = ::stat(target_.c_str(), &old_) == 0;
-  if (replacing_) {
+  // Another save may move the file away while it is looked at (saves of one
+  // base move each other's files aside): one gone meanwhile is looked for
+  // again, not taken for one this process may not write.
+  for (int look = 0; look < 100; ++look) {
+    replacing_ = ::stat(target_.c_str(), &old_) == 0;
+    if (!replacing_) {
+      if (errno != ENOENT) return false;
+      direct_ = FreshOutputFolder::IsOpen(target_.parent_path());
+      return true;
+    }
     // Only a file is replaced, and only one this process may write: the
     // rename would pass over a read-only mark, and a folder or a device must
     // not be swapped for a file.
-    return S_ISREG(old_.st_mode) && ::access(target_.c_str(), W_OK) == 0;
+    if (!S_ISREG(old_.st_mode)) return false;
+    if (::access(target_.c_str(), W_OK) == 0) return true;
+    if (errno != ENOENT) return false;
   }
-  return errno == ENOENT;
+  return false;
 }
 
 int FileReplacement::OpenFresh(bool beforeExtension) {
   Discard();
+  if (direct_) {
+    const int fd = ::open(target_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      fresh_ = target_;
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+    direct_ = false;
+  }
   if (!beforeExtension) RemoveLeftovers();
   const fs::path folder = target_.parent_path();
   const std::string name = target_.filename().string();
@@ -109,10 +111,8 @@ int FileReplacement::OpenFresh(bool beforeExtension) {
       // descriptor keeps it after the caller closes the one returned. A
       // leftover sweep of another save may have taken the file in the instant
       // before the lock: then it is gone, and the next number is tried.
-      struct stat opened {}, named {};
       const int lock = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-      if (lock >= 0 && ::flock(lock, LOCK_EX) == 0 && ::fstat(fd, &opened) == 0 &&
-          ::lstat(candidate.c_str(), &named) == 0 && SameFile(opened, named)) {
+      if (lock >= 0 && ::flock(lock, LOCK_EX) == 0 && plx_io::IsEntryUnder(fd, candidate)) {
         fresh_ = candidate;
         lock_fd_ = lock;
         return fd;
@@ -131,6 +131,7 @@ bool FileReplacement::Settle() { return !fresh_.empty() && SettleFile(fresh_); }
 bool FileReplacement::SettleCompanion(const fs::path& file) const { return SettleFile(file); }
 
 bool FileReplacement::SettleFile(const fs::path& file) const {
+  if (direct_) return true;
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   bool ok = true;
@@ -150,6 +151,10 @@ bool FileReplacement::SettleFile(const fs::path& file) const {
 }
 
 bool FileReplacement::Commit() {
+  if (direct_ && !fresh_.empty()) {
+    Release();
+    return true;
+  }
   if (!Settle() || ::rename(fresh_.c_str(), target_.c_str()) != 0) {
     Discard();
     return false;
@@ -161,6 +166,10 @@ bool FileReplacement::Commit() {
 }
 
 FileReplacement::Placement FileReplacement::CommitIfAbsent() {
+  if (direct_ && !fresh_.empty()) {
+    Release();
+    return Placement::kPlaced;
+  }
   if (!Settle()) {
     Discard();
     return Placement::kFailed;
@@ -184,6 +193,7 @@ void FileReplacement::Discard() {
 }
 
 void FileReplacement::SyncFolder() const {
+  if (direct_) return;
   const fs::path folder = target_.has_parent_path() ? target_.parent_path() : fs::path(".");
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;

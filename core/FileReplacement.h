@@ -3,6 +3,12 @@
 // the new content goes to a fresh file beside the target and takes the
 // target's place by a rename only once it is whole. The steps, for writers
 // that fill the fresh file their own way (a stream, a raster library).
+//
+// A new file in a folder a run made for its grids and holds open
+// (FreshOutputFolder) replaces nothing: it is written straight under its name
+// (the "fresh file" is the target itself), and its folder puts it on disk
+// with the run's other grids once the run is done. The steps are the same
+// for the writer; Direct() tells which way the file goes.
 
 #include <sys/stat.h>
 
@@ -27,6 +33,10 @@ class FileReplacement {
   // may not write (the rename would pass over a read-only mark).
   bool Prepare(const std::wstring& path);
 
+  // Whether the file is written straight under the target's name: a target
+  // that does not exist yet in a folder open for new grids.
+  bool Direct() const { return direct_; }
+
   // Creates a new file of this save's own beside the target (never one that
   // exists already) and returns it open for writing; -1 when none can be
   // made. Its name is the target's plus ".~plx" and a number; with
@@ -40,6 +50,10 @@ class FileReplacement {
   // holds any more (one left by a save killed on its way) is removed here
   // first, when the mark goes after the extension (the text files of a
   // save): the next save of a target clears the leftovers of its own kind.
+  //
+  // Direct: the target itself is made (never over a file that exists) and
+  // nothing else is looked at; should a file have taken the name meanwhile,
+  // the save goes the replace-safe way after all.
   int OpenFresh(bool beforeExtension = false);
 
   const std::filesystem::path& Target() const { return target_; }
@@ -47,7 +61,8 @@ class FileReplacement {
 
   // Gives the fresh file (written and closed) the replaced file's permissions
   // and, where this process may, its owner, and puts it on disk. False when
-  // that fails; the fresh file then stays for Discard.
+  // that fails; the fresh file then stays for Discard. Direct: nothing to do
+  // (its folder puts it on disk).
   bool Settle();
 
   // Does the same for another file this save wrote for the target (a header
@@ -56,7 +71,8 @@ class FileReplacement {
   bool SettleCompanion(const std::filesystem::path& file) const;
 
   // Settles the fresh file and renames it over the target. False on failure;
-  // the fresh file is then removed and the target is as it was.
+  // the fresh file is then removed and the target is as it was. Direct: the
+  // file is in place already.
   bool Commit();
 
   // Settles the fresh file and gives it the target's name only while no
@@ -67,10 +83,12 @@ class FileReplacement {
   enum class Placement { kPlaced, kTargetTaken, kFailed };
   Placement CommitIfAbsent();
 
-  // Removes the fresh file, if any (errors are ignored).
+  // Removes the fresh file, if any (errors are ignored); direct, the file
+  // this save made under the target's name.
   void Discard();
 
-  // Makes a rename into the target's folder durable (errors are ignored).
+  // Makes a rename into the target's folder durable (errors are ignored;
+  // nothing when direct).
   void SyncFolder() const;
 
   // After a fresh file was renamed by other means: nothing is left to remove.
@@ -90,6 +108,7 @@ class FileReplacement {
   std::filesystem::path fresh_;
   struct stat old_ {};
   bool replacing_ = false;
+  bool direct_ = false;
 };
 
 }  // namespace plx

@@ -1,9 +1,12 @@
 #include "files/COutputFileSet.h"
 
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <system_error>
 
 #include "core/FilePath.h"
+#include "core/FolderLock.h"
 #include "core/Format.h"
 #include "core/OutputFolder.h"
 #include "core/PathText.h"
@@ -16,6 +19,21 @@ namespace {
 const wchar_t* const kExtensions[COutputFileSet::ENTRY_COUNT] = {L"cell", L"patch", L"class",
                                                                   L"land", L"pid",   L"adj"};
 constexpr int kMaxBackups = 1000;
+
+std::wstring BackupName(const std::wstring& name, int n) { return name + plx::FormatText(L"_bk%d", n); }
+
+std::wstring BackupError(const std::wstring& name, const std::wstring& backup) {
+  return plx::FormatText(L"Cannot create backup for file '%s' -> %s. Please check folder permissions.", name, backup);
+}
+
+// Whether something is under the name; true when that cannot be told.
+bool ExistsOrUnknown(const std::wstring& path) {
+  try {
+    return PathExists(path);
+  } catch (const fs::filesystem_error&) {
+    return true;
+  }
+}
 
 // Position of the "." that starts the extension of the last element, or npos.
 std::size_t ExtensionDot(const std::wstring& path) {
@@ -80,86 +98,161 @@ COutputFileSet::COutputFileSet(const std::wstring& basePath)
   }
 }
 
+std::wstring COutputFileSet::GetFolder() const { return ParentPathText(base_path_); }
+
 bool COutputFileSet::BackupExisting() {
   if (!errors_.empty()) return false;
-  for (int i = 0; i < ENTRY_COUNT; ++i) {
-    bool exists = false;
+  plx_io::FolderLock turn(plx_io::FsPath(GetFolder()));
+  return MoveExistingAside();
+}
+
+bool COutputFileSet::MoveExistingAside() {
+  if (!errors_.empty()) return false;
+  FinishInterruptedMove();
+  bool any = false;
+  for (const Item& item : entries_) {
     try {
-      exists = PathExists(entries_[i].name);
+      any = PathExists(item.name) || any;
     } catch (const fs::filesystem_error&) {
       // Unknown whether a file would be overwritten: do not write at all.
-      errors_.push_back(plx::FormatText(
-          L"Cannot create backup for file '%s' -> %s. Please check folder permissions.", entries_[i].name,
-          entries_[i].name + L"_bk1"));
-      RevertBackups();
-      return false;
-    }
-    if (exists && !BackupFile(i)) {
-      RevertBackups();
+      errors_.push_back(BackupError(item.name, BackupName(item.name, 1)));
       return false;
     }
   }
-  return true;
-}
-
-BackupResult MoveAsideToBackup(const std::wstring& path, std::wstring& backup) {
-  backup.clear();
+  if (!any) return true;
   for (int n = 1; n <= kMaxBackups; ++n) {
-    backup = path + plx::FormatText(L"_bk%d", n);
-    std::error_code ec;
-    try {
-      if (PathExists(backup)) continue;
-    } catch (const fs::filesystem_error&) {
-      // A candidate that cannot be examined (a name too long, say) cannot be
-      // used; no move is attempted.
-      return BackupResult::kFailed;
+    int blocking = 0;
+    n = FirstFreeNumber(n, blocking);
+    if (n < 0) return false;
+    if (n == 0) {
+      errors_.push_back(plx::FormatText(L"Too many backups for file '%s'", entries_[blocking].name));
+      return false;
     }
-    // The name is claimed by the move itself: a backup that another save
-    // made under it meanwhile is never replaced.
-    if (plx_io::RenameNoReplace(plx_io::FsPath(path), plx_io::FsPath(backup), ec)) return BackupResult::kMoved;
-    if (ec == std::errc::file_exists) continue;
-    // Another save moved the file aside first: nothing is left to keep.
-    std::error_code gone;
-    if (ec == std::errc::no_such_file_or_directory &&
-        fs::symlink_status(plx_io::FsPath(path), gone).type() == fs::file_type::not_found) {
-      backup.clear();
-      return BackupResult::kNothing;
-    }
-    return BackupResult::kFailed;
+    bool taken = false;
+    if (MoveAllTo(n, taken)) return true;
+    // A name of number n was taken between the search and the move (by a
+    // program that does not take turns): the set goes on to the next number.
+    if (!taken) return false;
   }
-  return BackupResult::kTooMany;
+  errors_.push_back(plx::FormatText(L"Too many backups for file '%s'", entries_[0].name));
+  return false;
 }
 
-bool COutputFileSet::BackupFile(int entry) {
-  Item& item = entries_[entry];
-  std::wstring candidate;
-  const BackupResult result = MoveAsideToBackup(item.name, candidate);
-  if (result == BackupResult::kTooMany) {
-    errors_.push_back(plx::FormatText(L"Too many backups for file '%s'", item.name));
-    return false;
+int COutputFileSet::FirstFreeNumber(int from, int& blocking) {
+  for (int n = from; n <= kMaxBackups; ++n) {
+    bool free = true;
+    for (int i = 0; free && i < ENTRY_COUNT; ++i) {
+      const Item& item = entries_[i];
+      const std::wstring candidate = BackupName(item.name, n);
+      try {
+        free = !PathExists(candidate);
+      } catch (const fs::filesystem_error&) {
+        // A name that cannot even be examined (too long, say) holds nothing;
+        // it cannot take a file that exists, though.
+        if (!ExistsOrUnknown(item.name)) continue;
+        errors_.push_back(BackupError(item.name, candidate));
+        return -1;
+      }
+      if (!free) blocking = i;
+    }
+    if (free) return n;
   }
-  if (result == BackupResult::kFailed) {
-    errors_.push_back(plx::FormatText(
-        L"Cannot create backup for file '%s' -> %s. Please check folder permissions.", item.name, candidate));
+  return 0;
+}
+
+bool COutputFileSet::MoveAllTo(int n, bool& taken) {
+  taken = false;
+  WriteMove(L"", BackupName(L"", n));
+  for (Item& item : entries_) {
+    const Move moved = MoveEntry(item, n);
+    if (moved == Move::kMoved || moved == Move::kGone) continue;
+    taken = moved == Move::kTaken;
+    if (!taken) errors_.push_back(BackupError(item.name, BackupName(item.name, n)));
     RevertBackups();
+    CrossOutMove();
     return false;
   }
-  item.backup = candidate;
+  CrossOutMove();
   return true;
+}
+
+std::wstring COutputFileSet::MoveRecord() const { return base_path_ + L".~plx_move"; }
+
+void COutputFileSet::WriteMove(const std::wstring& from, const std::wstring& to) const {
+  // Written before the first rename: the file system's journal keeps that
+  // order should the machine stop as well.
+  std::ofstream record(plx_io::FsPath(MoveRecord()), std::ios::binary | std::ios::trunc);
+  record << NarrowString(from) << '\n' << NarrowString(to) << '\n';
+}
+
+void COutputFileSet::CrossOutMove() const {
+  std::error_code ec;
+  fs::remove(plx_io::FsPath(MoveRecord()), ec);
+}
+
+void COutputFileSet::FinishInterruptedMove() {
+  std::ifstream record(plx_io::FsPath(MoveRecord()), std::ios::binary);
+  std::string from, to;
+  if (!std::getline(record, from) || !std::getline(record, to)) return;
+  record.close();
+  // Each file still under the old name follows the others, unless its new
+  // name is taken; none is ever replaced.
+  for (const Item& item : entries_) {
+    std::error_code ec;
+    plx_io::RenameNoReplace(plx_io::FsPath(item.name + WidenString(from)), plx_io::FsPath(item.name + WidenString(to)),
+                            ec);
+  }
+  CrossOutMove();
+}
+
+COutputFileSet::Move COutputFileSet::MoveEntry(Item& item, int n) {
+  const std::wstring backup = BackupName(item.name, n);
+  // The name is claimed by the move itself: a backup made under it
+  // meanwhile is never replaced.
+  for (int attempt = 0; attempt < kMaxBackups; ++attempt) {
+    std::error_code ec;
+    if (plx_io::RenameNoReplace(plx_io::FsPath(item.name), plx_io::FsPath(backup), ec)) {
+      item.backup = backup;
+      return Move::kMoved;
+    }
+    if (ec == std::errc::file_exists) return Move::kTaken;
+    if (ec != std::errc::no_such_file_or_directory) return Move::kFailed;
+    // Nothing under the name: there is nothing to keep, unless a file was put
+    // there again between the rename and this look, which is then moved.
+    std::error_code look;
+    if (fs::symlink_status(plx_io::FsPath(item.name), look).type() == fs::file_type::not_found) return Move::kGone;
+  }
+  return Move::kFailed;
 }
 
 void COutputFileSet::RevertBackups() {
-  for (auto& item : entries_) {
-    if (item.backup.empty() || !PathExists(item.backup)) continue;
+  std::vector<Item*> back;
+  for (Item& item : entries_)
+    if (!item.backup.empty() && ExistsOrUnknown(item.backup)) back.push_back(&item);
+  // All back, or none: one name taken by another save's file would leave the
+  // earlier set split between its own names and its backup names.
+  for (const Item* item : back) {
+    if (ExistsOrUnknown(item->name)) {
+      errors_.push_back(RevertError(*item));
+      return;
+    }
+  }
+  if (back.empty()) return;
+  WriteMove(back.front()->backup.substr(back.front()->name.size()), L"");
+  for (Item* item : back) {
     std::error_code ec;
     // A plain rename would silently replace a file created under the name
     // meanwhile.
-    if (!plx_io::RenameNoReplace(plx_io::FsPath(item.backup), plx_io::FsPath(item.name), ec)) {
-      errors_.push_back(plx::FormatText(
-          L"Unexpected error while reverting file backup '%s' -> %s. Please check folder permissions.",
-          item.backup, item.name));
-      return;
+    if (!plx_io::RenameNoReplace(plx_io::FsPath(item->backup), plx_io::FsPath(item->name), ec)) {
+      errors_.push_back(RevertError(*item));
+      break;
     }
-    item.backup.clear();
+    item->backup.clear();
   }
+  CrossOutMove();
+}
+
+std::wstring COutputFileSet::RevertError(const Item& item) const {
+  return plx::FormatText(L"Unexpected error while reverting file backup '%s' -> %s. Please check folder permissions.",
+                         item.backup, item.name);
 }

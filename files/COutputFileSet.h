@@ -2,7 +2,9 @@
 // The result file names of one base path (cell, patch, class, land, pid, adj),
 // the check that their folder exists (the current folder for a bare name),
 // and the moving aside of earlier result files under "_bk<n>" names before
-// new ones are written.
+// new ones are written. The files under the base name are one save's, and
+// they move aside together, under one number: a set of files under one name
+// is always one run's.
 //
 // Path texts accept both "/" and "\" as separators (stored paths may come from
 // other systems); a backslash is taken as "/".
@@ -24,19 +26,32 @@ class COutputFileSet {
   std::wstring GetLandFile() const { return entries_[LAND].name; }
   std::wstring GetAdjFile() const { return entries_[ADJ].name; }
 
-  // Moves every existing result file (or folder) aside. False when the set
-  // already holds errors or a move failed; the moves made are then undone as
-  // far as possible. The reasons are in GetErrors.
+  // Moves every existing result file (or folder) of the base aside, all
+  // under one number: the first n from 1 to 1000 under which none of the six
+  // names has a backup ("_bk<n>"), so that the files under one backup name
+  // are always one save's. Saves of the base in other threads and processes
+  // take turns with this one (FolderLock on the base's folder). False when
+  // the set already holds errors or a move failed; the moves made are then
+  // undone as far as possible. The reasons are in GetErrors.
   bool BackupExisting();
+  // The same while the caller holds the FolderLock of GetFolder.
+  bool MoveExistingAside();
   const std::vector<std::wstring>& GetErrors() const { return errors_; }
+
+  // The folder of the result files (empty for a base without one).
+  std::wstring GetFolder() const;
 
   // The backup name of an entry (0 cell .. 5 adj); empty when none was made.
   std::wstring GetBackupName(int entry) const { return entries_[entry].backup; }
 
   enum Entry { CELL = 0, PATCH, CLASS, LAND, PID, ADJ, ENTRY_COUNT };
 
-  // Steps of the backup.
-  bool BackupFile(int entry);
+  // Puts the files moved aside back under their own names, all of them or,
+  // when a name is taken meanwhile (by another save), none: the earlier set
+  // then stays whole under its backup names and the taken name is reported
+  // ("Unexpected error while reverting file backup ..."). A rename that fails
+  // stops the revert there. The caller holds the FolderLock of GetFolder
+  // when other saves may run.
   void RevertBackups();
 
  private:
@@ -44,19 +59,28 @@ class COutputFileSet {
     std::wstring name;
     std::wstring backup;
   };
+  enum class Move { kMoved, kGone, kTaken, kFailed };
+  // The first number from `from` on that no entry's backup name has: 0 when
+  // none is left (`blocking` the entry whose last backup name is taken), -1
+  // after an error was recorded.
+  int FirstFreeNumber(int from, int& blocking);
+  Move MoveEntry(Item& item, int n);
+  std::wstring RevertError(const Item& item) const;
+  bool MoveAllTo(int n, bool& taken);
+  // A move of the set from one of its names to another ("" the base,
+  // "_bk<n>") is written down beside the base ("<base>.~plx_move") before it
+  // starts and crossed out when it is done: a save killed halfway (kill -9)
+  // leaves it for the next save of the base, which finishes it first, so a
+  // set is never left split between two names.
+  std::wstring MoveRecord() const;
+  void WriteMove(const std::wstring& from, const std::wstring& to) const;
+  void CrossOutMove() const;
+  void FinishInterruptedMove();
+
   std::wstring base_path_;
   Item entries_[ENTRY_COUNT];
   std::vector<std::wstring> errors_;
 };
-
-// Moves the file or folder at `path` aside under the first free name of
-// path + "_bk<n>" (n from 1 to 1000), the name claimed by the move itself so
-// that two saves never share a backup name nor replace one. kMoved: `backup`
-// names the backup; kNothing: no entry is at `path` (any more); kTooMany: all
-// 1000 names are taken; kFailed: the move failed (`backup` names the name
-// tried). Throws nothing.
-enum class BackupResult { kMoved, kNothing, kTooMany, kFailed };
-BackupResult MoveAsideToBackup(const std::wstring& path, std::wstring& backup);
 
 // The path without one trailing ".cell", ".patch", ".class", ".land" and
 // ".adj", tried in that order (exact case).

@@ -1,6 +1,10 @@
 #include "analysis/engines/CEngine_NSTD.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <vector>
 
@@ -21,6 +25,7 @@
 #include "core/ISession.h"
 #include "core/PlxConstants.h"
 #include "core/SaveLayerCatching.h"
+#include "core/TempFileHold.h"
 #include "core/ScopedNoData.h"
 #include "core/TextUtil.h"
 #include "core/plx_exception.h"
@@ -31,10 +36,38 @@ namespace plx {
 
 namespace {
 
+namespace fs = std::filesystem;
+
 IIO_Services& IOServices() {
   std::shared_ptr<ISession> session = GetSession();
   if (!session) throw plx_exception(L"Model error: ", L"no session to write the patch-ID grid through");
   return session->GetIOServices();
+}
+
+// The temporary patch-ID grids: "~pid_tmp<n>v" and the format's extension.
+const char kTempPrefix[] = "~pid_tmp";
+const char kTempSuffix[] = "v";
+
+// The first free name of the temporary grid, made (empty) so that it is this
+// run's, with its number held. A run of another process that found the name
+// free as well moves on to the next. A name that cannot be made is returned
+// as it is: the save under it fails and says why.
+std::wstring ClaimTempName(IIO_Services& io, const std::wstring& folder, const ILayer_INFO<int>& info,
+                           std::unique_ptr<TempFileHold>& hold) {
+  std::wstring path;
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    path = io.MakeUniqueFileName(folder, L"~pid_tmp%dv", &info);
+    const fs::path file = plx_io::FsPath(path);
+    hold = TempFileHold::Hold(file.parent_path(), TempFileNumber(file.filename().string(), kTempPrefix, kTempSuffix));
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      ::close(fd);
+      return path;
+    }
+    hold.reset();
+    if (errno != EEXIST) break;
+  }
+  return path;
 }
 
 void LogReason(const std::wstring& reason) {
@@ -92,15 +125,18 @@ void CEngine_NSTD::SavePatchIdFile(std::shared_ptr<ILayer_INT32> pidLayer) {
   }
 }
 
-std::wstring CEngine_NSTD::SaveTempPatchIdFile(std::shared_ptr<ILayer_INT32> pidLayer) {
+std::wstring CEngine_NSTD::SaveTempPatchIdFile(std::shared_ptr<ILayer_INT32> pidLayer,
+                                               std::unique_ptr<TempFileHold>& hold) {
   // Throws when the system has no temporary folder; that ends the run.
   const std::wstring folder = WidenString(std::filesystem::temp_directory_path().u8string());
   IIO_Services& io = IOServices();
+  RemoveUnheldTempFiles(plx_io::FsPath(folder), kTempPrefix, kTempSuffix);
+  std::wstring path = ClaimTempName(io, folder, *pidLayer->GetInfo(), hold);
   // No header or projection file of the grid's name exists; the main file of
   // a grid of another format may (~pid_tmp1v.tif beside ~pid_tmp1v.bil), and
-  // it is not ours to remove should this save fail.
-  std::wstring path = io.MakeUniqueFileName(folder, L"~pid_tmp%dv", pidLayer->GetInfo().get());
-  const std::vector<std::wstring> before = ListFilesNamedAfterGrid(path);
+  // it is not ours to remove should this save fail. The main file is ours.
+  std::vector<std::wstring> before = ListFilesNamedAfterGrid(path);
+  before.erase(std::remove(before.begin(), before.end(), path), before.end());
   std::wstring reason;
   if (SavePatchIdGrid(io, pidLayer, path, reason) == STATUS_OK) {
     Log(LOG_INFO, FormatText(L"temp pid file saved as: %s", path));
@@ -113,6 +149,7 @@ std::wstring CEngine_NSTD::SaveTempPatchIdFile(std::shared_ptr<ILayer_INT32> pid
       if (std::find(before.begin(), before.end(), file) == before.end()) plx_io::RemovePartialFile(file);
     }
     path.clear();
+    hold.reset();
   }
   return path;
 }
@@ -132,9 +169,13 @@ std::int32_t CEngine_NSTD::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
   std::shared_ptr<IResultsetSTD> resultSet = MakeResultsetSTD(GetRunId(), name, settings.neighbourRule);
 
   SavePatchIdFile(pidLayer);
-  const std::wstring tempPath = SaveTempPatchIdFile(pidLayer);
+  std::unique_ptr<TempFileHold> hold;
+  const std::wstring tempPath = SaveTempPatchIdFile(pidLayer, hold);
   // An empty path leaves the set without a patch-ID grid.
-  if (!tempPath.empty()) resultSet->SetPatchIdFile(tempPath, pidLayer);
+  if (!tempPath.empty()) {
+    resultSet->SetPatchIdFile(tempPath, pidLayer);
+    resultSet->HoldPatchIdFile(std::move(hold));
+  }
   pidLayer.reset();  // the grid is on disk now; the set keeps its description only
 
   if (!landscape) {

@@ -14,6 +14,8 @@
 
 namespace plx {
 
+class TempFileHold;
+
 class CEngine_NSTD : public CEngine_BASE {
  public:
   static constexpr std::int32_t kType = ANALYSIS_NSTD;  // the analysis type this engine runs
@@ -27,9 +29,11 @@ class CEngine_NSTD : public CEngine_BASE {
   std::shared_ptr<ILayer_INT32> MakePatchIdLayer(const ILayer_INFO<int>& info);
   // Writes the permanent patch-ID file when GENERATE_PATCH_ID_FILE is set.
   void SavePatchIdFile(std::shared_ptr<ILayer_INT32> pidLayer);
-  // Writes the grid to a new file in the temporary folder; its path, or empty
+  // Writes the grid to a new file in the temporary folder, after removing
+  // the grids there of runs killed outright (RemoveUnheldTempFiles); its
+  // path, with `hold` holding its number while the file is in use, or empty
   // when writing failed.
-  std::wstring SaveTempPatchIdFile(std::shared_ptr<ILayer_INT32> pidLayer);
+  std::wstring SaveTempPatchIdFile(std::shared_ptr<ILayer_INT32> pidLayer, std::unique_ptr<TempFileHold>& hold);
   // The source path with "_id<rule>" before its extension (appended when the
   // file name has none).
   static std::wstring MakePatchIdPath(const std::wstring& source, std::int32_t rule);

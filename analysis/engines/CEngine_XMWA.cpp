@@ -112,9 +112,13 @@ std::int32_t CEngine_XMWA::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
   else
     SweepParallel(layer, *stencil, sweeps, *sink, border, classLevel, landscapeLevel);
   // The grids are the run's only output: those that could not be written
-  // (each logged as it failed) reach the run's end line.
+  // (each logged as it failed) reach the run's end line, and so do all of
+  // them when they could not be put on disk at the end. A stop or a failure
+  // before here closes the folder with the sink: the grids of the passes done
+  // stay, on disk.
   std::int32_t unsaved = 0;
   for (const std::shared_ptr<IOutputMWA>& output : sink->GetOutputs()) unsaved += output->IsSaved() ? 0 : 1;
+  if (!sink->FinishFolder()) unsaved = static_cast<std::int32_t>(sink->GetOutputs().size());
   CountNotWritten(RunOutcome::kMovingWindowGrid, unsaved);
   return STATUS_OK;
 }

@@ -138,6 +138,9 @@ void UndoMoves(std::vector<CompanionMove>& moves) {
 // beside it (a header of an export under the same stem) is no part of it.
 bool PutInPlace(plx::FileReplacement& save, const char* gdalDriver) {
   namespace fs = std::filesystem;
+  // Written straight under the target's name, companions and all, in a
+  // folder where no older dataset was.
+  if (save.Direct()) return save.Commit();
   const SaveNames names(save);
   std::error_code ec;
   const std::vector<fs::path> fresh = FreshFiles(names, ec);

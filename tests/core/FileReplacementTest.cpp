@@ -18,6 +18,7 @@
 #include "core/FilePath.h"
 #include "core/FileReplacement.h"
 #include "support/FolderNames.h"
+#include "support/SystemCallHooks.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -108,6 +109,35 @@ TEST(FileReplacement, CommitIfAbsentNeverReplacesAFileThatAppeared) {
   EXPECT_EQ(save.CommitIfAbsent(), plx::FileReplacement::Placement::kPlaced);
   EXPECT_EQ(Read(target), "mine");
   EXPECT_EQ(plxtest::FolderNames(dir.path()), (std::vector<std::string>{"res.land", "res.land_bk1"}));
+}
+
+// Another save moves the file under the name aside between the look at it
+// and the check that this process may write it: the save goes on as one of
+// a name that is free, and the file moved aside stays as it is.
+TEST(FileReplacement, ATargetMovedAwayWhileItIsLookedAtIsNoRefusal) {
+  plxtest::TempDir dir;
+  const fs::path target = dir.path() / "res.class";
+  Write(target, "another save's");
+  bool moved = false;
+  plx::FileReplacement save;
+  {
+    plxtest::ScopedAccessHook hook([&](const char* path, int mode) {
+      if (!moved && fs::path(path) == target) {
+        moved = true;
+        fs::rename(target, dir.path() / "res.class_bk1");
+      }
+      return plxtest::SystemAccess(path, mode);
+    });
+    ASSERT_TRUE(save.Prepare(target.wstring()));
+  }
+  EXPECT_TRUE(moved);
+  const int fd = save.OpenFresh();
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::write(fd, "mine", 4), 4);
+  ::close(fd);
+  EXPECT_EQ(save.CommitIfAbsent(), plx::FileReplacement::Placement::kPlaced);
+  EXPECT_EQ(Read(target), "mine");
+  EXPECT_EQ(Read(dir.path() / "res.class_bk1"), "another save's");
 }
 
 TEST(FileReplacement, RenameNoReplaceRefusesATakenName) {

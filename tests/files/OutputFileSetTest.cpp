@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "core/TextUtil.h"
 #include "files/COutputFileSet.h"
+#include "support/FolderNames.h"
+#include "support/SystemCallHooks.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -82,7 +85,9 @@ TEST(OutputFileSet, BareNameIsAFileOfTheCurrentFolder) {
   EXPECT_EQ(COutputFileSet(L"run.land").GetLandFile(), L"run.land");
 }
 
-TEST(OutputFileSet, BackupMovesExistingFilesToTheFirstFreeNumber) {
+// The set moves aside as one: every file under the first number that none of
+// the six names has taken, so the files under one backup name are one save's.
+TEST(OutputFileSet, BackupMovesTheSetToTheFirstNumberFreeForAllItsNames) {
   plxtest::TempDir dir;
   const fs::path d = dir.path();
   Write(d / "res.patch", "new-old");
@@ -91,23 +96,26 @@ TEST(OutputFileSet, BackupMovesExistingFilesToTheFirstFreeNumber) {
   Write(d / "res.cell", "cell");
   fs::create_directory(d / "res.pid");  // the patch-ID folder of a saved run
   Write(d / "res.pid" / "grid", "g");
+  Write(d / "res.adj_bk2", "older adjacency");  // a name the set does not have now takes its number too
   Write(d / "res.other", "keep");
   COutputFileSet set(dir.File(L"res"));
   ASSERT_TRUE(set.BackupExisting());
   EXPECT_TRUE(set.GetErrors().empty());
-  EXPECT_EQ(Read(d / "res.patch_bk2"), "new-old");
+  EXPECT_EQ(Read(d / "res.patch_bk3"), "new-old");
   EXPECT_EQ(Read(d / "res.patch_bk1"), "oldest");
-  EXPECT_EQ(Read(d / "res.land_bk1"), "land");
-  EXPECT_EQ(Read(d / "res.cell_bk1"), "cell");
-  EXPECT_EQ(Read(d / "res.pid_bk1" / "grid"), "g");
-  EXPECT_EQ(set.GetBackupName(COutputFileSet::PATCH), dir.File(L"res.patch_bk2"));
+  EXPECT_EQ(Read(d / "res.land_bk3"), "land");
+  EXPECT_EQ(Read(d / "res.cell_bk3"), "cell");
+  EXPECT_EQ(Read(d / "res.pid_bk3" / "grid"), "g");
+  EXPECT_EQ(Read(d / "res.adj_bk2"), "older adjacency");
+  EXPECT_EQ(set.GetBackupName(COutputFileSet::PATCH), dir.File(L"res.patch_bk3"));
   EXPECT_EQ(set.GetBackupName(COutputFileSet::CLASS), L"");
-  for (const char* gone : {"res.patch", "res.land", "res.cell", "res.pid"}) EXPECT_FALSE(fs::exists(d / gone));
+  for (const char* gone : {"res.patch", "res.land", "res.cell", "res.pid", "res.land_bk1", "res.cell_bk1"})
+    EXPECT_FALSE(fs::exists(d / gone)) << gone;
   EXPECT_EQ(Read(d / "res.other"), "keep");
   // Nothing left to move: a second backup succeeds without moving anything.
   COutputFileSet again(dir.File(L"res"));
   EXPECT_TRUE(again.BackupExisting());
-  EXPECT_FALSE(fs::exists(d / "res.patch_bk3"));
+  EXPECT_FALSE(fs::exists(d / "res.patch_bk4"));
 }
 
 TEST(OutputFileSet, AllBackupNumbersTakenUndoesEarlierMoves) {
@@ -130,20 +138,88 @@ TEST(OutputFileSet, AllBackupNumbersTakenUndoesEarlierMoves) {
   EXPECT_EQ(set.GetBackupName(COutputFileSet::CELL), L"");
 }
 
-TEST(OutputFileSet, RevertNeverOverwritesAFileMadeMeanwhile) {
+// Another save's file under one of the names: the earlier set stays whole
+// under its backup names rather than come back in part beside that file.
+TEST(OutputFileSet, RevertPutsBackAllOfTheSetOrNoneOfIt) {
   plxtest::TempDir dir;
   const fs::path d = dir.path();
-  Write(d / "res.patch", "old");
+  Write(d / "res.patch", "old patch");
+  Write(d / "res.class", "old class");
   COutputFileSet set(dir.File(L"res"));
   ASSERT_TRUE(set.BackupExisting());
-  Write(d / "res.patch", "new");
+  Write(d / "res.class", "new");
   set.RevertBackups();
   EXPECT_EQ(set.GetErrors(), (std::vector<std::wstring>{L"Unexpected error while reverting file backup '" +
-                                                        dir.File(L"res.patch_bk1") + L"' -> " +
-                                                        dir.File(L"res.patch") +
+                                                        dir.File(L"res.class_bk1") + L"' -> " +
+                                                        dir.File(L"res.class") +
                                                         L". Please check folder permissions."}));
-  EXPECT_EQ(Read(d / "res.patch"), "new");
-  EXPECT_EQ(Read(d / "res.patch_bk1"), "old");
+  EXPECT_EQ(Read(d / "res.class"), "new");
+  EXPECT_EQ(Read(d / "res.class_bk1"), "old class");
+  EXPECT_EQ(Read(d / "res.patch_bk1"), "old patch");
+  EXPECT_FALSE(fs::exists(d / "res.patch"));
+
+  // Once the name is free again, the whole set comes back.
+  fs::remove(d / "res.class");
+  set.RevertBackups();
+  EXPECT_EQ(Read(d / "res.class"), "old class");
+  EXPECT_EQ(Read(d / "res.patch"), "old patch");
+  EXPECT_EQ(plxtest::FolderNames(d), (std::vector<std::string>{"res.class", "res.patch"}));
+}
+
+// A program that does not take turns moves the file aside between this
+// save's look and its move, and puts a new one under the name: the move that
+// found nothing looks again and moves the new file too, and the set goes to
+// the next number when the first is taken meanwhile. The save goes on.
+TEST(OutputFileSet, AFileThatComesBackUnderTheNameMeanwhileIsMovedToo) {
+  plxtest::TempDir dir;
+  const fs::path d = dir.path();
+  Write(d / "res.patch", "first");
+  Write(d / "res.land", "land");
+  bool interfered = false;
+  plxtest::ScopedRenameHook hook([&](int fromFolder, const char* from, int toFolder, const char* to,
+                                     unsigned int flags) {
+    if (!interfered && fs::path(from).filename() == "res.patch") {
+      interfered = true;
+      fs::rename(d / "res.patch", d / "res.patch_bk1");  // the other program's backup
+      Write(d / "res.patch", "second");                  // and its new file
+      errno = ENOENT;
+      return -1;
+    }
+    return plxtest::SystemRenameNoReplace(fromFolder, from, toFolder, to, flags);
+  });
+  COutputFileSet set(dir.File(L"res"));
+  ASSERT_TRUE(set.BackupExisting());
+  EXPECT_TRUE(interfered);
+  EXPECT_TRUE(set.GetErrors().empty());
+  EXPECT_EQ(Read(d / "res.patch_bk1"), "first");
+  EXPECT_EQ(Read(d / "res.patch_bk2"), "second");
+  EXPECT_EQ(Read(d / "res.land_bk2"), "land");
+  EXPECT_EQ(plxtest::FolderNames(d), (std::vector<std::string>{"res.land_bk2", "res.patch_bk1", "res.patch_bk2"}));
+}
+
+// A save killed while it moved a set aside left the set split between the
+// base and a backup number, with its note of the move: the next save of the
+// base finishes that move first, then moves what is under the base now.
+TEST(OutputFileSet, AMoveCutShortIsFinishedByTheNextSave) {
+  plxtest::TempDir dir;
+  const fs::path d = dir.path();
+  Write(d / "res.patch_bk1", "killed save's patch");
+  Write(d / "res.class", "killed save's class");
+  Write(d / "res.~plx_move", "\n_bk1\n");
+  COutputFileSet set(dir.File(L"res"));
+  ASSERT_TRUE(set.BackupExisting());
+  EXPECT_EQ(plxtest::FolderNames(d), (std::vector<std::string>{"res.class_bk1", "res.patch_bk1"}));
+  EXPECT_EQ(Read(d / "res.class_bk1"), "killed save's class");
+
+  // A revert cut short the same way: the set comes back whole first, and
+  // then moves aside as one, to the first number free for all its names.
+  Write(d / "res.class", "c");
+  Write(d / "res.adj_bk2", "a");
+  Write(d / "res.~plx_move", "_bk2\n\n");
+  COutputFileSet again(dir.File(L"res"));
+  ASSERT_TRUE(again.BackupExisting());
+  EXPECT_EQ(plxtest::FolderNames(d),
+            (std::vector<std::string>{"res.adj_bk2", "res.class_bk1", "res.class_bk2", "res.patch_bk1"}));
 }
 
 TEST(OutputFileSet, BackupThatCannotBeMadeIsReportedAndUndone) {

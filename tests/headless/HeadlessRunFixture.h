@@ -27,21 +27,28 @@ extern char** environ;
 namespace plxtest {
 
 struct DriverRun {
-  int status = -1;
+  int status = -1;  // the exit status; -1 when the driver did not exit
+  int signal = 0;   // the signal that ended it, if one did
   std::vector<std::string> log;  // the driver's "[level] text" lines, in order
 };
 
-// Runs the driver with TMPDIR pointing at `tmp`, so the temporary patch-ID
+// A driver started, to be waited for with FinishDriver.
+struct StartedDriver {
+  pid_t pid = -1;
+  std::filesystem::path errFile;
+};
+
+// Starts the driver with TMPDIR pointing at `tmp`, so the temporary patch-ID
 // grids have predictable names, and with the variables of `env` ("NAME=value")
 // in place of those of the test's environment; under the resource limits of
 // `limits`, options of prlimit ("--fsize=4096"), as a shell's ulimit sets
-// them; in the folder `cwd` when one is given. The driver starts with the
-// default action of SIGXFSZ, whatever this process does with it. What GDAL
-// prints itself is left out of `log`.
-inline DriverRun RunDriver(const std::vector<std::string>& args, const std::filesystem::path& tmp,
-                           const std::filesystem::path& errFile, const std::vector<std::string>& env = {},
-                           const std::vector<std::string>& limits = {},
-                           const std::filesystem::path& cwd = {}) {
+// them (prlimit runs the driver in its own process: the pid is the driver's);
+// in the folder `cwd` when one is given. The driver starts with the default
+// action of SIGXFSZ, whatever this process does with it.
+inline StartedDriver StartDriver(const std::vector<std::string>& args, const std::filesystem::path& tmp,
+                                 const std::filesystem::path& errFile, const std::vector<std::string>& env = {},
+                                 const std::vector<std::string>& limits = {},
+                                 const std::filesystem::path& cwd = {}) {
   std::vector<std::string> argStore;
   if (!limits.empty()) {
     argStore.push_back("/usr/bin/prlimit");
@@ -72,18 +79,34 @@ inline DriverRun RunDriver(const std::vector<std::string>& args, const std::file
   posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   const DefaultFileSizeSignal attributes;
   if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-  pid_t pid = 0;
-  DriverRun run;
-  const int spawned = posix_spawn(&pid, argStore[0].c_str(), &actions, attributes.get(), argv.data(), envp.data());
+  StartedDriver started;
+  started.errFile = errFile;
+  if (posix_spawn(&started.pid, argStore[0].c_str(), &actions, attributes.get(), argv.data(), envp.data()) != 0)
+    started.pid = -1;
   posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return run;
+  return started;
+}
+
+// Waits for the driver to end. What GDAL prints itself is left out of `log`.
+inline DriverRun FinishDriver(const StartedDriver& started) {
+  DriverRun run;
+  if (started.pid <= 0) return run;
   int status = 0;
-  waitpid(pid, &status, 0);
+  waitpid(started.pid, &status, 0);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::istringstream err(ReadBytes(errFile));
+  run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+  std::istringstream err(ReadBytes(started.errFile));
   for (std::string line; std::getline(err, line);)
     if (line.size() > 2 && line[0] == '[') run.log.push_back(line);
   return run;
+}
+
+// Runs the driver to its end (see StartDriver).
+inline DriverRun RunDriver(const std::vector<std::string>& args, const std::filesystem::path& tmp,
+                           const std::filesystem::path& errFile, const std::vector<std::string>& env = {},
+                           const std::vector<std::string>& limits = {},
+                           const std::filesystem::path& cwd = {}) {
+  return FinishDriver(StartDriver(args, tmp, errFile, env, limits, cwd));
 }
 
 // The log with the duration of the run's last line ("Run completed in 0.05s,

@@ -80,8 +80,11 @@ CEngine_UNIK::CEngine_UNIK(std::shared_ptr<IModel_CAT> m, std::int32_t* counter,
   progress = CreateProgressReporter(false);
 }
 
+CEngine_UNIK::~CEngine_UNIK() = default;
+
 void CEngine_UNIK::BeginDataset(bool everyCellRule, const std::wstring& folderPattern, const std::wstring& logPrefix) {
   everyCell = everyCellRule;
+  openFolder.reset();
   folder.clear();
   folderPattern_ = folderPattern;
   logPrefix_ = logPrefix;
@@ -100,6 +103,11 @@ std::int32_t CEngine_UNIK::ComputeCellMetrics(std::shared_ptr<ILayer_INT32> laye
     if (!model->IsMetricSelected(m.id, 0)) continue;
     if ((this->*m.compute)(layer) != STATUS_OK) throw plx_exception(L"Metric algorithm failed: ", m.name);
   }
+  // A stop or a failure before here closes the folder with the engine or
+  // the next dataset: the grids written stay, on disk.
+  if (openFolder && !openFolder->Finish())
+    throw plx_exception(L"Filesystem error: ", L"the output grids could not be put on disk: " + folder);
+  openFolder.reset();
   return STATUS_OK;
 }
 
@@ -190,7 +198,10 @@ CEngine_UNIK::KernelRun CEngine_UNIK::PrepareKernels(const std::shared_ptr<ILaye
 
 std::wstring CEngine_UNIK::SaveGrid(const std::shared_ptr<ILayer_FLT32>& grid, ILayer_INT32& dataset,
                                     const std::wstring& name) {
-  if (folder.empty()) folder = MakeCellOutputFolder(dataset.GetInfo()->GetNameExternal(), folderPattern_);
+  if (folder.empty()) {
+    openFolder = MakeCellOutputFolder(dataset.GetInfo()->GetNameExternal(), folderPattern_);
+    folder = WidenString(openFolder->Path().u8string());
+  }
   const std::wstring extension = grid->GetInfo()->GetExtension();
   std::wstring path = folder + L"/" + name;
   if (!EndsWith(path, extension)) path += extension;

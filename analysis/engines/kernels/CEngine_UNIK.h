@@ -37,22 +37,26 @@
 
 namespace plx {
 
+class FreshOutputFolder;
 class ILayer_FLT32;
 
 class CEngine_UNIK : public CEngine_BASE {
  public:
   static constexpr std::int32_t kType = ANALYSIS_UNIK;  // the analysis type this engine runs
   CEngine_UNIK(std::shared_ptr<IModel_CAT> model, std::int32_t* runCounter);
+  ~CEngine_UNIK() override;
 
   // 1, or throws (see ComputeCellMetrics).
   std::int32_t AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) override;
 
   // Runs the selected metrics in the order conductance, similarity,
-  // diversity, edge density, contrast-weighted edge density; 1 when all ran.
-  // Throws plx_exception "Cell metrics: none selected." without a selected
-  // metric, and "Metric algorithm failed: " with the metric's name when one
-  // returns anything but 1 (later ones do not run; the grids of earlier ones
-  // stay on disk). The metrics' own failures pass through.
+  // diversity, edge density, contrast-weighted edge density; 1 when all ran
+  // and their grids are on disk. Throws plx_exception "Cell metrics: none
+  // selected." without a selected metric, "Metric algorithm failed: " with
+  // the metric's name when one returns anything but 1 (later ones do not
+  // run; the grids of earlier ones stay on disk), and "Filesystem error: "
+  // when the grids could not be put on disk. The metrics' own failures pass
+  // through.
   virtual std::int32_t ComputeCellMetrics(std::shared_ptr<ILayer_INT32> layer);
 
   // The sample cells, row by row. Type 9: every landscape cell whose code's
@@ -113,6 +117,8 @@ class CEngine_UNIK : public CEngine_BASE {
   bool everyCell = false;
   // The dataset's output folder, empty until its first grid is saved.
   std::wstring folder;
+  // That folder while its grids are written (see FreshOutputFolder).
+  std::unique_ptr<FreshOutputFolder> openFolder;
 
  private:
   // Writes -999 on every landscape cell, the metric's value on each sample

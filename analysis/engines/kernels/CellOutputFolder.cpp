@@ -22,12 +22,15 @@ std::wstring Lowered(std::wstring text) {
 
 }  // namespace
 
-std::wstring MakeCellOutputFolder(const std::wstring& inputPath, const std::wstring& pattern) {
+std::unique_ptr<FreshOutputFolder> MakeCellOutputFolder(const std::wstring& inputPath, const std::wstring& pattern) {
   if (inputPath.empty()) throw plx_exception(L"IO error: ", L"cannot create empty base folder.");
   const std::wstring folder = ParentPathText(inputPath);
   const fs::path base = folder.empty() ? fs::path("_out") : plx_io::FsPath(folder) / "_out";
   std::error_code ec;
   fs::create_directory(base, ec);  // made by another run meanwhile is as good
+  // The folders are named by the pattern's text before its number.
+  const std::wstring stem = Lowered(pattern.substr(0, pattern.find(L'%')));
+  FreshOutputFolder::RemoveUnfinished(base, plx_io::FsPath(stem).string());
   for (int n = 1; n <= 10000; ++n) {
     // Only the number is formatted: a percent sign in the input's folder is
     // part of a name, not a directive.
@@ -35,8 +38,8 @@ std::wstring MakeCellOutputFolder(const std::wstring& inputPath, const std::wstr
     if (fs::exists(fs::symlink_status(candidate, ec))) continue;
     // The folder's creation is the claim: when another run made it first,
     // the next number is tried.
-    if (fs::create_directory(candidate, ec)) return WidenString(candidate.u8string());
-    if (!fs::exists(fs::symlink_status(candidate, ec))) break;
+    if (auto made = FreshOutputFolder::Make(candidate, ec)) return made;
+    if (ec != std::errc::file_exists) break;
   }
   throw plx_exception(L"Filesystem error: ", L"cannot create output folder");
 }

@@ -54,13 +54,23 @@ class CResultFileCommit {
   // False as for OpenLevels.
   bool OpenTextFiles(const std::wstring& base, bool adjacency);
 
+  // Makes a fresh folder beside `target` ("run.pid.~plx1" for "run.pid"),
+  // held by this save, for the caller to fill; the commit gives it the
+  // target's name with the files. Fresh folders of the target that no save
+  // holds any more (those of saves killed on their way) are removed first.
+  // Its path; empty when it cannot be made (nothing is logged).
+  std::wstring OpenFolder(const std::wstring& target);
+
   // The streams to write into; every stream is non-null once a file is open.
   CResultStreamSet& Streams() { return streams_; }
 
-  // Closes the files and, when every one is whole, gives each its target's
-  // name, never over an existing file: a file another save put under the
-  // name meanwhile is moved aside under a "_bk" name first (level 3 line),
-  // and back again should this save fail. True when all are in place. Otherwise every file of this save is
+  // Closes the files and, when every one is whole, gives each (and each
+  // folder) its target's name, never over an existing file. Saves of the same base take turns
+  // here (FolderLock on the base's folder): files that another save put
+  // under the base's names meanwhile are moved aside first, all of them
+  // under one "_bk" number (level 3 line for each), and back again should
+  // this save fail, so that the files under one name are always one save's.
+  // True when all are in place. Otherwise every file of this save is
   // removed (those already renamed too), the earlier results come back, each
   // file that failed is named in the log (level 2), and false is returned.
   bool Commit();
@@ -71,20 +81,21 @@ class CResultFileCommit {
 
  private:
   struct File;
-  struct Displaced {
-    std::wstring target;
-    std::wstring backup;
-  };
-  // How often a name taken by other saves is cleared before the save gives up.
-  static constexpr int kPlaceAttempts = 100;
-  bool PutInPlace(File& file);
+  struct HeldFolder;
   bool Open(std::shared_ptr<std::wofstream> CResultStreamSet::*stream, const std::wstring& target);
-  void RollBack();
+  // Under the folder's lock: clears the base's names and renames every file
+  // into place; false after logging the file that failed.
+  bool PlaceAll(COutputFileSet& present);
+  // Under the folder's lock: removes this save's files and puts back what it
+  // moved aside (`present`: another save's files moved at the commit).
+  void RollBack(COutputFileSet* present);
+  std::wstring Folder() const;
 
   COutputFileSet* moved_aside_;
+  std::wstring base_;  // the base of the names, for the set cleared at the commit
   CResultStreamSet streams_;
   std::vector<std::unique_ptr<File>> files_;
-  std::vector<Displaced> displaced_;  // other saves' files moved aside at the commit
+  std::vector<std::unique_ptr<HeldFolder>> folders_;
   bool open_ = false;  // files of this save may be on disk
 };
 

@@ -162,11 +162,15 @@ bool CResultStore::ExportPatchIdFiles(const CPathMaker& maker) {
       return false;
     }
     WriteResultSets(sets, files.Streams(), adjacency);
+    // The grids' folder takes its name with the text files: a set under one
+    // base name is one save's. Grids that could not be copied leave the
+    // others in place, and the save unfinished.
+    const bool grids = !maker.GetSavePatchIds() || WritePatchIdGrids(maker, files);
     if (!files.Commit()) {
       Log(LOG_ERROR, kWriteError);
       return false;
     }
-    if (maker.GetSavePatchIds() && !WritePatchIdGrids(maker)) return false;
+    if (!grids) return false;
     MarkListedRunsSaved(maker);
     return true;
   } catch (const std::exception&) {
@@ -175,19 +179,18 @@ bool CResultStore::ExportPatchIdFiles(const CPathMaker& maker) {
   }
 }
 
-bool CResultStore::WritePatchIdGrids(const CPathMaker& maker) {
+bool CResultStore::WritePatchIdGrids(const CPathMaker& maker, CResultFileCommit& files) {
   const std::vector<CPathMaker::Item>& items = maker.GetItems();
   // The sampled analyses keep no grid: no folder is made for none.
   if (std::none_of(items.begin(), items.end(), [](const auto& item) { return item.set && item.set->GetPatchIdInfo(); }))
     return true;
-  const std::wstring folder = maker.GetPidPath();
-  std::error_code ec;
-  const bool created = fs::create_directory(plx_io::FsPath(folder), ec);
-  if (ec || !created) {
+  const std::wstring target = maker.GetPidPath();
+  const std::wstring folder = files.OpenFolder(target);
+  if (folder.empty()) {
     Log(LOG_ERROR,
         L"PID output folder cannot be created. Verify that the parent folder exists and you have "
         L"permission to write in it: " +
-            folder);
+            target);
     return false;
   }
   bool whole = true;
@@ -207,18 +210,25 @@ bool CResultStore::WritePatchIdGrids(const CPathMaker& maker) {
       whole = false;
       continue;
     }
-    const std::wstring target = JoinPathText(folder, MakePidFileName(item.name, rule));
+    const std::wstring name = MakePidFileName(item.name, rule);
     // Every file of the grid is copied under the new name, so a format that
     // keeps a header beside the data stays readable; no file is overwritten.
-    const auto copies = PlanGridCopy(info->GetNameExternal(), target);
+    const auto copies = PlanGridCopy(info->GetNameExternal(), JoinPathText(folder, name));
     const auto taken =
         std::find_if(copies.begin(), copies.end(), [](const auto& copy) { return PathExists(copy.second); });
     if (taken != copies.end()) {
-      Log(LOG_ERROR, L"A file with this name already exists: " + taken->second);
+      Log(LOG_ERROR, L"A file with this name already exists: " + JoinPathText(target, FileNameText(taken->second)));
       whole = false;
       continue;
     }
-    CopyGridFiles(copies);
+    try {
+      CopyGridFiles(copies);
+    } catch (const fs::filesystem_error&) {
+      // A grid that cannot be copied (a full disk, a grid gone): the copies
+      // stop there.
+      Log(LOG_ERROR, kWriteError);
+      return false;
+    }
   }
   return whole;
 }

@@ -9,6 +9,8 @@
 
 namespace plx {
 
+class CResultFileCommit;
+
 class CResultStore : public IResultStore {
  public:
   int GetFirstIndex() const override { return 0; }
@@ -29,9 +31,10 @@ class CResultStore : public IResultStore {
   std::vector<int> GetUnsavedRunIds() const override;
 
  private:
-  // The patch-ID grids and text files of the listed sets; false when
-  // something asked for was not written.
-  bool WritePatchIdGrids(const CPathMaker& maker);
+  // Copies the patch-ID grids of the listed sets into a folder of the save
+  // (CResultFileCommit::OpenFolder) that takes the maker's pid name with the
+  // text files; false when something asked for was not written.
+  bool WritePatchIdGrids(const CPathMaker& maker, CResultFileCommit& files);
   // Marks the runs whose every set the maker listed.
   void MarkListedRunsSaved(const CPathMaker& maker);
 

@@ -13,6 +13,9 @@
 #include "core/PathText.h"
 #include "core/PlxConstants.h"
 #include "core/FilePath.h"
+#include "core/Format.h"
+#include "core/FreshOutputFolder.h"
+#include "core/ILog.h"
 #include "core/plx_exception.h"
 #include "model/IClassDescriptor.h"
 #include "model/ITable_ClassDescriptors.h"
@@ -46,6 +49,8 @@ std::wstring Lowered(std::wstring text) {
 
 CResultsetMWA::CResultsetMWA(std::shared_ptr<IModel_CAT> model) : model_(std::move(model)) {}
 
+CResultsetMWA::~CResultsetMWA() = default;
+
 std::shared_ptr<IResultsetMWA> MakeResultsetMWA(std::shared_ptr<IModel_CAT> model) {
   return std::make_shared<CResultsetMWA>(std::move(model));
 }
@@ -65,24 +70,33 @@ bool CResultsetMWA::PrepareFolder(const std::wstring& inputPath) {
   // keeps its case; only the name added here is lowered.
   const std::size_t nameStart = FileNameStart(inputPath);
   const std::wstring parent = inputPath.substr(0, nameStart);  // with its separator
-  const std::wstring name = inputPath.substr(nameStart);
+  const std::wstring stem = Lowered(inputPath.substr(nameStart) + L"_mw");
+  FreshOutputFolder::RemoveUnfinished(plx_io::FsPath(parent.empty() ? L"." : parent),
+                                      plx_io::FsPath(stem).string());
   for (std::int32_t n = 1; n <= kLastFolderNumber; ++n) {
-    const std::wstring candidate = parent + Lowered(name + L"_mw" + std::to_wstring(n));
+    const std::wstring candidate = parent + stem + std::to_wstring(n);
     const fs::path path = plx_io::FsPath(candidate);
     // Any entry takes the name, a link that leads nowhere too. The folder's
     // creation is the claim: when another run made it first, the next number
     // is tried.
     if (fs::exists(fs::symlink_status(path))) continue;
     std::error_code ec;
-    if (fs::create_directory(path, ec)) {
+    fresh_folder_ = FreshOutputFolder::Make(path, ec);
+    if (fresh_folder_) {
       folder_ = candidate;
       return true;
     }
-    std::error_code again;
-    if (fs::exists(fs::symlink_status(path, again))) continue;
+    if (ec == std::errc::file_exists) continue;
     throw fs::filesystem_error("cannot create the output folder", path, ec);
   }
   return false;
+}
+
+bool CResultsetMWA::FinishFolder() {
+  const bool finished = fresh_folder_ && fresh_folder_->Finish();
+  fresh_folder_.reset();
+  if (!finished) LogError(FormatText(L"The moving window output files could not be put on disk: %s", folder_));
+  return finished;
 }
 
 void CResultsetMWA::AddOutput(std::shared_ptr<IOutputMWA> output, std::int32_t key) {

@@ -16,11 +16,13 @@
 
 namespace plx {
 
+class FreshOutputFolder;
 class MovingWindowTargets;
 
 class CResultsetMWA : public IResultsetMWA {
  public:
   explicit CResultsetMWA(std::shared_ptr<IModel_CAT> model);
+  ~CResultsetMWA() override;
 
   // IResultSink: only real values are stored, at the current cell of the
   // output of the metric and scope (class code, or -1 for the landscape); a
@@ -34,6 +36,7 @@ class CResultsetMWA : public IResultsetMWA {
   int AddString(std::wstring) override { return 0; }
 
   bool PrepareFolder(const std::wstring& inputPath) override;
+  bool FinishFolder() override;
   bool NextPass() override;
   void EndPass() override;
   void Plan(std::shared_ptr<ILayer_INT32> dataset, const MovingWindowSizes& sizes, bool classLevel,
@@ -70,6 +73,7 @@ class CResultsetMWA : public IResultsetMWA {
   std::int32_t passNumber_ = 0;
   std::int32_t passCount_ = 1;
   std::wstring folder_;
+  std::unique_ptr<FreshOutputFolder> fresh_folder_;
   std::vector<std::shared_ptr<IOutputMWA>> outputs_;
   // metric catalogue index -> class key (class index, -1 for the landscape) -> output
   std::map<std::int32_t, std::map<std::int32_t, std::shared_ptr<IOutputMWA>>> outputIndex_;

@@ -56,6 +56,7 @@ class CResultsetSTD : public IResultsetSTD {
   std::vector<ResultItem> GetClassItems(int classCode) const override;
   std::shared_ptr<ILayer_INFO<int>> GetPatchIdInfo() const override { return patch_id_info_; }
   void SetPatchIdFile(const std::wstring& path, std::shared_ptr<ILayer_INT32> layer) override;
+  void HoldPatchIdFile(std::unique_ptr<TempFileHold> hold) override { patch_id_hold_ = std::move(hold); }
   bool HasLevel(int level) const override;
   bool WriteRows(std::wostream& adjacency, std::wostream& patch, std::wostream& cls,
                  std::wostream& land) const override;
@@ -130,6 +131,7 @@ class CResultsetSTD : public IResultsetSTD {
 
   std::wstring patch_id_path_;
   std::shared_ptr<ILayer_INFO<int>> patch_id_info_;
+  std::unique_ptr<TempFileHold> patch_id_hold_;  // let go after the destructor removed the file
   ScopeMap values_;
   ResultValueStore store_;
   // Every layout met, each once; layouts_ points at the keys of layout_ids_

@@ -23,8 +23,14 @@ class IResultsetMWA : public IResultSink {
   // "_mw" and the first number from 1 to 9999 under which nothing exists,
   // that added name in lower case, and remembers it. The creation claims the
   // name: a number another run took meanwhile is passed over. False when no
-  // number is free; a file system error throws.
+  // number is free; a file system error throws. The folder stays marked
+  // unfinished (FreshOutputFolder) until FinishFolder or the set's end;
+  // folders of the input whose runs were killed are removed first.
   virtual bool PrepareFolder(const std::wstring& inputPath) = 0;
+  // After the last pass: puts the grids on disk and removes the folder's
+  // unfinished mark. False, logged at level 2, when they could not be put on
+  // disk (the mark stays) or no folder is open.
+  virtual bool FinishFolder() = 0;
   // Moves to the next pass (the first call starts pass 1): the grids of the
   // finished pass go, refilled, to the outputs of the new one. False when no
   // outputs remain.

@@ -11,6 +11,7 @@
 
 #include "analysis/engines/results/IResultSink.h"
 #include "core/ILayer_INFO.h"
+#include "core/TempFileHold.h"
 
 struct CResultStreamSet;
 
@@ -78,6 +79,10 @@ class IResultsetSTD : public IResultSink {
   // Remembers the file holding the set's patch-ID grid; the set owns that file
   // and removes it when the set is destroyed.
   virtual void SetPatchIdFile(const std::wstring& path, std::shared_ptr<ILayer_INT32> layer) = 0;
+  // Keeps the hold on the number of a temporary patch-ID file (one in the
+  // system's temporary folder, see TempFileHold) while the set owns the
+  // file; the hold goes only after the file is removed.
+  virtual void HoldPatchIdFile(std::unique_ptr<TempFileHold> hold) = 0;
   // Whether values of a MetricLevel (2 patch, 3 class, 4 landscape) were stored.
   virtual bool HasLevel(int level) const = 0;
   // The adjacency text and the rows, without headers, into the ready streams.

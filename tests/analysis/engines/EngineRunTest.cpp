@@ -39,6 +39,7 @@
 #include "core/CSession.h"
 #include "core/ILayer_INT32.h"
 #include "core/IProgressReporter.h"
+#include "core/TempFileHold.h"
 #include "core/plx_exception.h"
 #include "model/IGrd_Batch.h"
 #include "model/CModel_CAT.h"
@@ -690,6 +691,8 @@ TEST_F(EngineNSTD, AFailedTemporaryGridLeavesAGridOfAnotherFormatUnderItsName) {
   AddRaw8Checkerboard();
   const fs::path other = dir_.path() / "tmp" / "~pid_tmp1v.asc";
   WriteBytes(other, "1 2\n3 4\n");
+  const auto held = plx::TempFileHold::Hold(dir_.path() / "tmp", 1);  // as its set holds it
+  ASSERT_TRUE(held);
 
   plx::CEngine_NSTD engine(model_, &counter_);
   const auto sets = engine.Run();
@@ -799,22 +802,28 @@ TEST_P(EngineNSTDHeaderFormat, SavedGridOpensAndTheTemporaryGridLeavesNoFileBehi
   EXPECT_EQ(ReadGdalGrid(saved), ids);
 }
 
-// A file left under the first temporary name (the header of a grid of another
-// program, or of an earlier run that crashed) is not ours: the temporary grid
-// takes the next name, and neither its save nor its removal touches the file.
-TEST_P(EngineNSTDHeaderFormat, AFileLeftUnderTheTemporaryNameIsNotTaken) {
+// A file under the first temporary name that a living process holds (the
+// header of a grid of another run still open) is not this run's: the
+// temporary grid takes the next name, and neither its save nor its removal
+// touches the file. Once nobody holds it (its run was killed outright), the
+// next run removes it and takes the name.
+TEST_P(EngineNSTDHeaderFormat, AFileLeftUnderTheTemporaryNameIsTakenOnlyOnceNobodyHoldsIt) {
   const HeaderFormat& f = GetParam();
   model_->SetNumeric(plx::numeric::NEIGHBORHOOD_RULE, 4);
   EnablePatchLevel();
   AddHandMap();
   const fs::path leftover = dir_.path() / "tmp" / (std::string("~pid_tmp1v") + f.companion);
   WriteBytes(leftover, "left over\n");
+  auto held = plx::TempFileHold::Hold(dir_.path() / "tmp", 1);
+  ASSERT_TRUE(held);
 
-  auto store = plx::CreateResultStore();
-  {
+  const auto runOnce = [this] {
+    auto store = plx::CreateResultStore();
     plx::CEngine_NSTD engine(model_, &counter_);
     store->AddAll(engine.Run());
-  }
+    return store;
+  };
+  auto store = runOnce();
   ASSERT_EQ(store->GetByRun(1).size(), 1u);
   const auto info = store->GetByRun(1)[0]->GetPatchIdInfo();
   ASSERT_TRUE(info);
@@ -826,6 +835,15 @@ TEST_P(EngineNSTDHeaderFormat, AFileLeftUnderTheTemporaryNameIsNotTaken) {
   store->Clear();
   EXPECT_EQ(Names(TempFiles()), std::vector<std::string>{leftover.filename().string()});
   EXPECT_EQ(ReadBytes(leftover), "left over\n");
+
+  held.reset();
+  store = runOnce();
+  ASSERT_EQ(store->GetByRun(2).size(), 1u);
+  EXPECT_EQ(fs::path(store->GetByRun(2)[0]->GetPatchIdInfo()->GetNameExternal()).filename().string(),
+            std::string("~pid_tmp1v") + f.ext);
+  EXPECT_NE(ReadBytes(leftover), "left over\n");  // the grid's own header now
+  store->Clear();
+  EXPECT_EQ(Names(TempFiles()), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, EngineNSTDHeaderFormat,

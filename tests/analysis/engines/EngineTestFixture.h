@@ -72,9 +72,12 @@ class EngineFixture : public ::testing::Test {
     model_->SetOption(plx::option::DO_NSTD_PATCH_LEVEL_STATS, true);
     ASSERT_EQ(model_->SetMetricSelected(plx::metric::pAREA, true), plx::STATUS_OK);
   }
+  // The files in the temporary folder, but for the lock file of the numbers
+  // held there (TempFileHold), which is there while a grid is held.
   std::vector<std::filesystem::path> TempFiles() const {
     std::vector<std::filesystem::path> out;
-    for (const auto& e : std::filesystem::directory_iterator(dir_.path() / "tmp")) out.push_back(e.path());
+    for (const auto& e : std::filesystem::directory_iterator(dir_.path() / "tmp"))
+      if (e.path().filename().string().rfind("~plx_holds_", 0) != 0) out.push_back(e.path());
     return out;
   }
 

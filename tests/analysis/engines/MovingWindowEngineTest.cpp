@@ -5,6 +5,7 @@
 // cells, with and without property tables, on one and on several threads;
 // passes, a stop request and the failures of a run.
 
+#include <cerrno>
 #include <random>
 #include <string>
 #include <vector>
@@ -14,9 +15,11 @@
 #include "analysis/engines/results/MovingWindowMemory.h"
 #include "analysis/engines/metrics/MetricTestSupport.h"
 #include "analysis/engines/MovingWindowSupport.h"
+#include "core/FreshOutputFolder.h"
 #include "core/TextUtil.h"
 #include "support/FolderNames.h"
 #include "support/RecordingLog.h"
+#include "support/SystemCallHooks.h"
 #include "model/PlxIds.h"
 
 namespace fs = std::filesystem;
@@ -292,6 +295,48 @@ TEST_F(MovingWindowRun, AFailedSaveIsLoggedAndCountedAndTheOtherGridsAreWritten)
   io_->failing.clear();
   EXPECT_EQ(Run(Sweep::kParallel).size(), 2u);
   EXPECT_TRUE(outcome_.AllWritten());
+}
+
+// The run's new folder reaches the disk with one flush once the last pass is
+// done, its unfinished mark going only after that. A flush that fails keeps
+// the mark and counts every grid as not written, for none may be on the
+// disk: the end line says so.
+TEST_F(MovingWindowRun, TheFolderReachesTheDiskWithOneFlushAndAFailedFlushCountsEveryGrid) {
+  const std::wstring map = AddMap("hand.asc", 4, 5, kHandMap);
+  Select({L"lNP", L"lSHDI"});
+  Window(0, 30, 0, 8);
+  const fs::path folder = NarrowString(map + L"_mw1");
+  const std::string mark = plx::FreshOutputFolder::kMark;
+  const struct {
+    const char* label;
+    bool flushFails;
+    std::vector<std::string> left;
+    std::wstring endLine;
+  } cases[] = {
+      {"flushed", false, {}, L"Run completed in  1.00s, please review the results."},
+      {"flush failed", true, {mark},
+       L"Run ended in  1.00s: 1 of 1 rasters analysed; 2 moving-window grids were not written."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::vector<std::vector<std::string>> atFlush;
+    {
+      plxtest::ScopedSyncfsHook flushes([&](int fd) {
+        atFlush.push_back(plxtest::FolderNames(folder));
+        if (!c.flushFails) return plxtest::SystemSyncfs(fd);
+        errno = EIO;
+        return -1;
+      });
+      EXPECT_EQ(Run(Sweep::kParallel).size(), 2u);
+    }
+    EXPECT_EQ(atFlush, std::vector<std::vector<std::string>>{{mark}});
+    EXPECT_EQ(plxtest::FolderNames(folder), c.left);
+    EXPECT_EQ(plx::RunEndMessage(outcome_, L" 1.00s"), c.endLine);
+    EXPECT_EQ(plxtest::TestLog().Contains(L"The moving window output files could not be put on disk: " + map + L"_mw1"),
+              c.flushFails);
+    plxtest::TestLog().Clear();
+    fs::remove_all(folder);
+  }
 }
 
 }  // namespace

@@ -249,7 +249,7 @@ TEST(MovingWindowFolder, RunsStartedTogetherEachClaimAFolderOfTheirOwn) {
           plx::CResultsetMWA set(nullptr);
           if (set.PrepareFolder(input)) mw[t].push_back(set.GetFolder());
           else ++failures;
-          cell[t].push_back(plx::MakeCellOutputFolder(input, L"uniform_%d"));
+          cell[t].push_back(plx::MakeCellOutputFolder(input, L"uniform_%d")->Path().wstring());
         } catch (...) {
           ++failures;
         }

@@ -24,6 +24,7 @@
 #include "files/CTable_Similarity.h"
 #include "support/FileSizeLimit.h"
 #include "support/RecordingLog.h"
+#include "support/SystemCallHooks.h"
 
 namespace fs = std::filesystem;
 
@@ -206,6 +207,29 @@ TEST_F(KernelMetrics, AOneClassKernelHasNoDiversityAndTheDiagonalSimilarity) {
   for (double v : plxtest::ReadFloatGrid(Out() / "mwk_1" / "ksim.asc")) EXPECT_NEAR(v, 0.8, 1e-6);
 }
 
+// The grids go straight into the run's new folder, which reaches the disk
+// with one flush when the run is done: every grid is there at that flush,
+// and the folder's unfinished mark goes only after it.
+TEST_F(KernelMetrics, TheGridsReachTheDiskWithOneFlushWhenTheRunIsDone) {
+  const fs::path map = WriteGrid("one.asc", {5, 5, 5, 5}, 2);
+  auto model = KernelRunModel(9, TextGridLine(map.wstring(), 2, 2), {metric::xKSIMI, metric::xKDIVI});
+  model->SetNumeric(numeric::UNIPOINTS_BANDWIDTH, 25);
+  model->SetString(text::pclTABLE_PATH_SIMILARITY,
+                   plxtest::WriteSquareTable(dir_.path() / "s.ksq", {5}, {{0.8}}).wstring());
+  const fs::path folder = Out() / "mwk_1";
+  std::vector<std::vector<std::string>> atFlush;
+  {
+    plxtest::ScopedSyncfsHook flushes([&](int fd) {
+      atFlush.push_back(plxtest::FileNames(folder));
+      return plxtest::SystemSyncfs(fd);
+    });
+    ASSERT_EQ(RunEngine(), std::vector<std::wstring>{});
+  }
+  ASSERT_EQ(atFlush.size(), 1u);
+  EXPECT_EQ(atFlush[0], (std::vector<std::string>{"kdi.asc", "ksim.asc", plx::FreshOutputFolder::kMark}));
+  EXPECT_EQ(plxtest::FileNames(folder), (std::vector<std::string>{"kdi.asc", "ksim.asc"}));
+}
+
 // ------------------------------------------------------------ sample cells
 
 // 1000 inside cells (40 x 25) at 25 %: k = 250, n / k = 4, step 2, offsets
@@ -343,12 +367,14 @@ TEST_F(KernelMetrics, OutputFoldersAreNumberedBesideTheInput) {
   const fs::path input = dir_.path() / "My Maps 100%d" / "Forest.ASC";
   fs::create_directories(input.parent_path());
   const fs::path out = input.parent_path() / "_out";
-  EXPECT_EQ(plx::MakeCellOutputFolder(input.wstring(), L"uniform_%d"), (out / "uniform_1").wstring());
-  EXPECT_EQ(plx::MakeCellOutputFolder(input.wstring(), L"uniform_%d"), (out / "uniform_2").wstring());
+  const auto made = [](const std::wstring& path, const wchar_t* pattern) {
+    return plx::MakeCellOutputFolder(path, pattern)->Path();
+  };
+  EXPECT_EQ(made(input.wstring(), L"uniform_%d"), out / "uniform_1");
+  EXPECT_EQ(made(input.wstring(), L"uniform_%d"), out / "uniform_2");
   fs::create_symlink(dir_.path() / "nowhere", out / "uniform_3");  // a link that leads nowhere takes its name
-  EXPECT_EQ(plx::MakeCellOutputFolder(input.wstring(), L"uniform_%d"), (out / "uniform_4").wstring());
-  EXPECT_EQ(plx::MakeCellOutputFolder((input.parent_path().wstring() + L"\\Forest.ASC"), L"Mwk_%d"),
-            (out / "mwk_1").wstring());
+  EXPECT_EQ(made(input.wstring(), L"uniform_%d"), out / "uniform_4");
+  EXPECT_EQ(made(input.parent_path().wstring() + L"\\Forest.ASC", L"Mwk_%d"), out / "mwk_1");
   EXPECT_TRUE(fs::is_directory(out / "mwk_1"));
   EXPECT_EQ(ErrorOf([] { plx::MakeCellOutputFolder(L"", L"uniform_%d"); }),
             L"IO error: cannot create empty base folder.");

@@ -18,10 +18,12 @@
 #include "analysis/engines/results/IResultStore.h"
 #include "analysis/engines/results/IResultsetSTD.h"
 #include "analysis/engines/results/RunResultFiles.h"
+#include "analysis/scan/IAdjMatrix.h"
 #include "files/COutputFileSet.h"
 #include "support/FileSizeLimit.h"
 #include "support/FolderNames.h"
 #include "support/RecordingLog.h"
+#include "support/SaveSets.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -172,6 +174,59 @@ TEST_F(ResultFileSave, TwoSavesRacingUnderOneBaseLoseNothing) {
     EXPECT_EQ(count("saverA.tif"), 1);
     EXPECT_EQ(count("saverB.tif"), 1);
     EXPECT_TRUE(fs::exists(dir_.path() / "res.land"));
+  }
+}
+
+// The level-2 lines of the log, one after the other.
+std::wstring ErrorLines() {
+  std::wstring lines;
+  for (const std::wstring& line : TestLog().Texts(2)) lines += line + L" | ";
+  return lines;
+}
+
+// An engine that computed the patch, class and landscape levels.
+class ThreeLevelEngine : public PatchAndLandscapeEngine {
+ public:
+  bool IsClassLevel() override { return true; }
+};
+
+// Four runs saving under one base at the same moment, round after round,
+// over the results of an earlier save: every save succeeds, and set by set
+// the files under one name (the base, or one backup number) are one save's,
+// each save's files are all under one name, and no fresh file is left over.
+TEST_F(ResultFileSave, FourSavesRacingInThreadsLeaveEachSetWholeUnderOneName) {
+  constexpr int kSavers = 4;
+  const std::vector<std::string> labels = {"earlier", "saverA", "saverB", "saverC", "saverD"};
+  for (int round = 0; round < 30; ++round) {
+    SCOPED_TRACE(round);
+    for (const auto& entry : fs::directory_iterator(dir_.path())) fs::remove_all(entry.path());
+    WriteEarlierResults();
+    TestLog().Clear();
+    std::atomic<int> ready{0};
+    bool saved[kSavers] = {};
+    auto saver = [&](int k) {
+      auto store = plx::CreateResultStore();
+      const std::wstring label = WidenString(labels[static_cast<std::size_t>(k + 1)]);
+      auto set = MakeSampleSet(1, label + L".tif", 1);
+      set->SetAdjacency(plx::MakeAdjMatrix(1, L"adjacency of " + label + L"\r\n"));
+      store->Add(set);
+      ThreeLevelEngine engine;
+      ++ready;
+      while (ready.load() < kSavers) std::this_thread::yield();
+      saved[k] = plx::SaveRunResultFiles(*store, engine, 1, dir_.File(L"res"));
+    };
+    std::vector<std::thread> threads;
+    for (int k = 0; k < kSavers; ++k) threads.emplace_back(saver, k);
+    for (auto& thread : threads) thread.join();
+    for (int k = 0; k < kSavers; ++k)
+      EXPECT_TRUE(saved[k]) << labels[static_cast<std::size_t>(k + 1)] << ": " << NarrowString(ErrorLines());
+    const plxtest::SaveSets sets = plxtest::ReadSaveSets(dir_.path(), "res", labels);
+    EXPECT_TRUE(plxtest::OneSaveUnderEachName(sets));
+    EXPECT_TRUE(plxtest::WholeUnderOneName(sets, "earlier", {"patch", "class", "land", "adj"}));
+    for (int k = 0; k < kSavers; ++k)
+      EXPECT_TRUE(plxtest::WholeUnderOneName(sets, labels[static_cast<std::size_t>(k + 1)],
+                                             {"patch", "class", "land", "adj"}));
+    EXPECT_EQ(sets.byName.count(""), 1u);  // the last save's set under the base
   }
 }
 

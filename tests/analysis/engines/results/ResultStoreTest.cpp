@@ -8,6 +8,7 @@
 
 #include "analysis/engines/results/ResultTestSets.h"
 #include "analysis/engines/results/CPathMaker.h"
+#include "analysis/engines/results/CResultFileCommit.h"
 #include "analysis/engines/results/CResultStreamSet.h"
 #include "analysis/engines/results/IResultStore.h"
 #include "analysis/engines/results/IResultsetSTD.h"
@@ -20,6 +21,7 @@
 #include "files/COutputFileSet.h"
 #include "model/PlxIds.h"
 #include "support/FakeModel.h"
+#include "support/FileBytes.h"
 #include "support/FileSizeLimit.h"
 #include "support/RecordingLog.h"
 #include "support/TempDir.h"
@@ -244,6 +246,29 @@ TEST_F(ResultStoreSave, EarlierResultsThatCannotBeMovedAsideStopTheSave) {
   EXPECT_FALSE(fs::exists(dir_.path() / "run.patch_bk1"));
   EXPECT_FALSE(fs::exists(dir_.path() / "run.land"));
   EXPECT_FALSE(fs::exists(dir_.path() / "run.pid"));
+}
+
+// The grids' folder is filled under a fresh name of the save's own and takes
+// its name with the text files. One left by a save killed on its way, which
+// nobody holds, goes with the next save of the name; one a save in progress
+// holds stays.
+TEST_F(ResultStoreSave, FreshGridFoldersOfKilledSavesGoWithTheNextAndHeldOnesStay) {
+  fs::create_directory(dir_.path() / "run.pid.~plx1");
+  plxtest::WriteBytes(dir_.path() / "run.pid.~plx1" / "half_pid8.tif", "half");
+  plx::CResultFileCommit inProgress;
+  const std::wstring held = inProgress.OpenFolder(dir_.File(L"run.pid"));
+  EXPECT_EQ(held, dir_.File(L"run.pid.~plx1"));  // the leftover gone, its number free
+  EXPECT_TRUE(fs::is_empty(dir_.path() / "run.pid.~plx1"));
+
+  auto set = SetWithGrid(L"forest.tif", 1, 8, "1\n");
+  plx::CPathMaker maker(dir_.path().wstring(), L"run");
+  maker.AddItem(set.get());
+  EXPECT_TRUE(plx::CreateResultStore()->ExportPatchIdFiles(maker));
+  EXPECT_EQ(ReadBytes(dir_.File(L"run.pid/forest_pid8.tif")), "1\n");
+  EXPECT_TRUE(fs::is_directory(NarrowString(held)));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path() / "run.pid"), fs::directory_iterator()), 1);
+  inProgress.Abandon();
+  EXPECT_FALSE(fs::exists(NarrowString(held)));
 }
 
 TEST_F(ResultStoreSave, MissingGridStopsTheCopiesThere) {

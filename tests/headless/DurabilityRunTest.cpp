@@ -1,0 +1,211 @@
+// Whole runs through plx_headless_run that race or are killed outright: saves
+// of several processes under one base name, killed at each step of a save
+// (the driver preloads kill_at_step, which ends it with SIGKILL there), and
+// moving-window and kernel runs killed while they write their grids. What a
+// killed run leaves never passes for a whole set or a finished folder, and
+// the next run clears it.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "HeadlessRunFixture.h"
+#include "core/FreshOutputFolder.h"
+#include "support/FolderNames.h"
+#include "support/SaveSets.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using plxtest::DriverRun;
+using plxtest::ReadBytes;
+using plxtest::WriteBytes;
+
+// Three classes on 4 x 5 cells; each saver's map has its own last cell, so
+// the maps (and their names) differ.
+std::vector<int> Map(int k) { return {1, 1, 2, 2, 3, 1, 3, 3, 2, 3, 999, 3, 1, 1, 2, 2, 2, 1, 1, k % 3 + 1}; }
+
+const std::set<std::string> kLevels = {"patch", "class", "land", "adj"};
+
+class DurabilityRun : public plxtest::HeadlessRun {
+ protected:
+  // The batch file of one map of its own, "mapX.asc" (X = label).
+  std::string MapBatch(const std::string& label, int k) {
+    const std::string map = WriteAscii(label + ".asc", Map(k), 5);
+    WriteBytes(dir_.path() / (label + ".kbt"), Line(map, 4, 5, "IDF_ASCII") + "\r\n");
+    return P(dir_.path() / (label + ".kbt"));
+  }
+  std::vector<std::string> SaveArgs(const std::string& batch) const {
+    return {"--batch", batch, "--metrics", "pAREA,cCA,lTA", "--out", P(out() / "res")};
+  }
+  plxtest::StartedDriver Start(const std::string& label, const std::vector<std::string>& env = {}) {
+    return plxtest::StartDriver(SaveArgs(batches_.at(label)), tmp(), dir_.path() / (label + ".err"), env);
+  }
+  void SetUp() override {
+    HeadlessRun::SetUp();
+    fs::create_directory(out());
+    for (std::size_t k = 0; k < labels_.size(); ++k) batches_[labels_[k]] = MapBatch(labels_[k], static_cast<int>(k));
+  }
+  void WriteEarlierResults() {
+    for (const std::string& level : kLevels) WriteBytes(out() / ("res." + level), "earlier " + level + "\r\n");
+  }
+  void Clear() {
+    for (const auto& entry : fs::directory_iterator(out())) fs::remove_all(entry.path());
+  }
+  plxtest::SaveSets Sets() const {
+    std::vector<std::string> labels = {"earlier"};
+    for (const std::string& label : labels_) labels.push_back(label + ".asc");
+    return plxtest::ReadSaveSets(out(), "res", labels);
+  }
+  fs::path out() const { return dir_.path() / "out"; }
+
+  const std::vector<std::string> labels_ = {"mapA", "mapB", "mapC", "mapD", "mapE"};
+  std::map<std::string, std::string> batches_;
+};
+
+// Four processes saving under one base at the same moment, over the results
+// of an earlier save, round after round: each save is whole under one name,
+// each name holds one save's files, and nothing else is left.
+TEST_F(DurabilityRun, SavesOfFourProcessesRacingLeaveEachSetWholeUnderOneName) {
+  for (int round = 0; round < 8; ++round) {
+    SCOPED_TRACE(round);
+    Clear();
+    WriteEarlierResults();
+    std::vector<plxtest::StartedDriver> started;
+    for (int k = 0; k < 4; ++k) started.push_back(Start(labels_[static_cast<std::size_t>(k)]));
+    for (const auto& driver : started) EXPECT_EQ(plxtest::FinishDriver(driver).status, 0);
+    const plxtest::SaveSets sets = Sets();
+    EXPECT_TRUE(plxtest::OneSaveUnderEachName(sets));
+    EXPECT_TRUE(plxtest::WholeUnderOneName(sets, "earlier", kLevels));
+    for (int k = 0; k < 4; ++k)
+      EXPECT_TRUE(plxtest::WholeUnderOneName(sets, labels_[static_cast<std::size_t>(k)] + ".asc", kLevels));
+    EXPECT_TRUE(TmpIsEmpty());
+  }
+}
+
+// One of four racing saves is killed outright at one step after another of
+// its save: before each move of the earlier files and before each placing of
+// its own. Whatever it left, every name holds one save's files, the saves
+// that finished are whole under one name, nothing of the earlier results is
+// lost, and the next save clears what the killed one left (its fresh files,
+// its temporary grid).
+TEST_F(DurabilityRun, ASaveKilledAtAnyStepLeavesNoMixedSetAndTheNextSaveClearsItsLeftovers) {
+  for (int step = 1; step <= 8; ++step) {
+    SCOPED_TRACE("killed before rename " + std::to_string(step));
+    Clear();
+    WriteEarlierResults();
+    std::vector<plxtest::StartedDriver> started;
+    started.push_back(Start("mapA", {"LD_PRELOAD=" PLX_KILL_AT_STEP, "PLX_KILL_AT_RENAME=" + std::to_string(step)}));
+    for (const char* label : {"mapB", "mapC", "mapD"}) started.push_back(Start(label));
+    const DriverRun killed = plxtest::FinishDriver(started[0]);
+    for (std::size_t k = 1; k < started.size(); ++k) EXPECT_EQ(plxtest::FinishDriver(started[k]).status, 0);
+    // The killed save left no name with files of two saves behind.
+    EXPECT_TRUE(plxtest::OneSaveUnderEachName([this] {
+      plxtest::SaveSets sets = Sets();
+      sets.strays.clear();  // its fresh files, cleared below
+      return sets;
+    }()));
+
+    ASSERT_EQ(plxtest::FinishDriver(Start("mapE")).status, 0);
+    const plxtest::SaveSets sets = Sets();
+    EXPECT_TRUE(plxtest::OneSaveUnderEachName(sets));
+    for (const char* label : {"mapB.asc", "mapC.asc", "mapD.asc"})
+      EXPECT_TRUE(plxtest::WholeUnderOneName(sets, label, kLevels));
+    EXPECT_TRUE(plxtest::WholeUnderOneName(sets, "mapE.asc", kLevels));
+    EXPECT_EQ(sets.NamesOf("mapE.asc"), std::set<std::string>{""});
+    // Its save renames at least its four files into place.
+    if (step <= 4) {
+      EXPECT_EQ(killed.signal, SIGKILL);
+    } else if (killed.signal == 0) {
+      EXPECT_TRUE(plxtest::WholeUnderOneName(sets, "mapA.asc", kLevels));
+    } else {
+      EXPECT_EQ(killed.signal, SIGKILL);
+    }
+    // The earlier files are all kept, each under some name, once.
+    std::multiset<std::string> earlier;
+    for (const auto& [name, files] : sets.byName)
+      for (const auto& [level, owner] : files)
+        if (owner == "earlier") earlier.insert(level);
+    EXPECT_EQ(earlier, std::multiset<std::string>(kLevels.begin(), kLevels.end()));
+    EXPECT_TRUE(TmpIsEmpty()) << plxtest::FolderNames(tmp()).size() << " files in the temporary folder";
+  }
+}
+
+// A run killed outright while it saves leaves its temporary patch-ID grid in
+// the temporary folder and its fresh result files beside their names; the
+// next run removes both, and leaves nothing of its own either.
+TEST_F(DurabilityRun, TheTemporaryGridOfAKilledRunGoesWithTheNextRun) {
+  const DriverRun killed =
+      plxtest::FinishDriver(Start("mapA", {"LD_PRELOAD=" PLX_KILL_AT_STEP, "PLX_KILL_AT_RENAME=1"}));
+  ASSERT_EQ(killed.signal, SIGKILL);
+  const std::vector<std::string> left = plxtest::FolderNames(tmp());
+  EXPECT_NE(std::find(left.begin(), left.end(), "~pid_tmp1v.asc"), left.end());
+  EXPECT_FALSE(fs::exists(out() / "res.patch"));
+  EXPECT_TRUE(fs::exists(out() / "res.patch.~plx1"));
+
+  ASSERT_EQ(plxtest::FinishDriver(Start("mapB")).status, 0);
+  EXPECT_TRUE(TmpIsEmpty());
+  const plxtest::SaveSets sets = Sets();
+  EXPECT_TRUE(plxtest::OneSaveUnderEachName(sets));
+  EXPECT_TRUE(plxtest::WholeUnderOneName(sets, "mapB.asc", kLevels));
+  EXPECT_EQ(sets.NamesOf("mapB.asc"), std::set<std::string>{""});
+}
+
+// Moving-window and kernel runs killed as they create their third (second)
+// grid: the numbered folder keeps the unfinished mark beside the grids
+// written so far, so it does not pass for a finished one; the next run of
+// the kind removes it and writes its grids, whole and unmarked, under the
+// number it frees.
+TEST_F(DurabilityRun, AMovingWindowOrKernelRunKilledWhileWritingIsClearedByTheNext) {
+  const std::string map = WriteAscii("grid.asc", Map(0), 5);
+  const std::string batch = WriteBatch({Line(map, 4, 5, "IDF_ASCII")});
+  WriteBytes(dir_.path() / "simi.ksq", "KSQ_TABLE\r\nCLASS_LIST_NUMERIC(1, 2, 3)\r\n1, 0.5, 0\r\n0.5, 1, 0.2\r\n"
+                                       "0, 0.2, 1\r\n");
+  const std::vector<std::string> kernel = {"--set", "UNIPOINTS_BANDWIDTH=20", "--set",
+                                           "pclTABLE_PATH_SIMILARITY=" + P(dir_.path() / "simi.ksq")};
+  const struct {
+    const char* label;
+    std::vector<std::string> args;
+    fs::path folder;
+    int killAt;
+    std::vector<std::string> grids;
+  } cases[] = {
+      {"moving window",
+       {"--batch", batch, "--type", "2", "--metrics", "lTA,lNP,lPD,lSHDI,cCA", "--set", "KERNEL_SQUARE_SIDE_XMWA=30"},
+       in() / "grid.asc_mw1",
+       3,
+       {"ca_1.asc", "ca_2.asc", "ca_3.asc", "np.asc", "pd.asc", "shdi.asc", "ta.asc"}},
+      {"uniform points", {"--batch", batch, "--type", "8", "--metrics", "xKSIMI,xKDIVI"}, in() / "_out" / "uniform_1",
+       2, {"kdi.asc", "ksim.asc"}},
+      {"kernel moving window", {"--batch", batch, "--type", "9", "--metrics", "xKSIMI,xKDIVI,xKEDI"},
+       in() / "_out" / "mwk_1", 2, {"kdi.asc", "kedi.asc", "ksim.asc"}},
+  };
+  const std::string mark = plx::FreshOutputFolder::kMark;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::vector<std::string> args = c.args;
+    if (c.args[3] != "2") args.insert(args.end(), kernel.begin(), kernel.end());
+    const DriverRun killed =
+        Run(args, {"LD_PRELOAD=" PLX_KILL_AT_STEP, "PLX_KILL_AT_CREATE=" + std::to_string(c.killAt)});
+    ASSERT_EQ(killed.signal, SIGKILL);
+    std::vector<std::string> left = plxtest::FolderNames(c.folder);
+    ASSERT_EQ(left.size(), static_cast<std::size_t>(c.killAt)) << "the grids written so far and the mark";
+    EXPECT_EQ(left.back(), mark);
+
+    const DriverRun next = Run(args);
+    ASSERT_EQ(next.status, 0);
+    EXPECT_EQ(plxtest::FolderNames(c.folder), c.grids);
+    std::string second = c.folder.string();
+    second.back() = '2';
+    EXPECT_FALSE(fs::exists(second));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+#pragma once
+// The result files that saves under one base name left in a folder, set by
+// set: grouped by the name they are under (the base itself, or one backup
+// number "_bk<n>"), each file told by the one label of its save that its
+// text holds. For the tests of saves that race (threads, processes, kills).
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/FileBytes.h"
+
+namespace plxtest {
+
+struct SaveSets {
+  // name ("" for the base, "_bk<n>") -> extension -> label of the save
+  std::map<std::string, std::map<std::string, std::string>> byName;
+  // Files of no set: fresh files left behind, files with no label or more.
+  std::vector<std::string> strays;
+
+  // The names the files of `label` are under.
+  std::set<std::string> NamesOf(const std::string& label) const {
+    std::set<std::string> names;
+    for (const auto& [name, files] : byName)
+      for (const auto& [extension, owner] : files)
+        if (owner == label) names.insert(name);
+    return names;
+  }
+};
+
+// Reads the files "<base>.<extension>" and "<base>.<extension>_bk<n>" of
+// `folder`; any other file whose name starts with the base is a stray.
+inline SaveSets ReadSaveSets(const std::filesystem::path& folder, const std::string& base,
+                             const std::vector<std::string>& labels) {
+  SaveSets sets;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(base + ".", 0) != 0) continue;
+    std::string rest = name.substr(base.size() + 1);
+    std::string backup;
+    const std::size_t bk = rest.find("_bk");
+    if (bk != std::string::npos) {
+      backup = rest.substr(bk);
+      rest = rest.substr(0, bk);
+    }
+    const bool number = backup.empty() || (backup.size() > 3 && backup.find_first_not_of("0123456789", 3) == std::string::npos);
+    std::string owner;
+    int owners = 0;
+    const std::string text = ReadBytes(entry.path());
+    for (const std::string& label : labels)
+      if (text.find(label) != std::string::npos) owner = label, ++owners;
+    if (!number || rest.find('.') != std::string::npos || owners != 1 || !entry.is_regular_file()) {
+      sets.strays.push_back(name);
+      continue;
+    }
+    sets.byName[backup][rest] = owner;
+  }
+  return sets;
+}
+
+// Every name holds the files of one save only, and no file is a stray.
+inline ::testing::AssertionResult OneSaveUnderEachName(const SaveSets& sets) {
+  std::ostringstream faults;
+  for (const std::string& stray : sets.strays) faults << "stray file " << stray << "; ";
+  for (const auto& [name, files] : sets.byName) {
+    std::set<std::string> owners;
+    for (const auto& file : files) owners.insert(file.second);
+    if (owners.size() == 1) continue;
+    faults << "under '" << name << "':";
+    for (const auto& [extension, owner] : files) faults << " ." << extension << " of " << owner;
+    faults << "; ";
+  }
+  if (faults.str().empty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << faults.str();
+}
+
+// The files of `label` are under one name, every one of `extensions`.
+inline ::testing::AssertionResult WholeUnderOneName(const SaveSets& sets, const std::string& label,
+                                                    const std::set<std::string>& extensions) {
+  const std::set<std::string> names = sets.NamesOf(label);
+  if (names.size() != 1) {
+    std::ostringstream found;
+    for (const std::string& name : names) found << " '" << name << "'";
+    return ::testing::AssertionFailure() << label << " is under " << names.size() << " names:" << found.str();
+  }
+  std::set<std::string> present;
+  for (const auto& file : sets.byName.at(*names.begin())) present.insert(file.first);
+  if (present == extensions) return ::testing::AssertionSuccess();
+  std::ostringstream found;
+  for (const std::string& extension : present) found << " ." << extension;
+  return ::testing::AssertionFailure() << label << " under '" << *names.begin() << "' has" << found.str();
+}
+
+}  // namespace plxtest

@@ -1,0 +1,68 @@
+#include "support/SystemCallHooks.h"
+
+#include <fcntl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <mutex>
+#include <utility>
+
+namespace plxtest {
+
+namespace {
+
+std::mutex g_mutex;
+
+// The hook of one signature.
+template <typename Call>
+std::function<Call>& Slot() {
+  static std::function<Call> hook;
+  return hook;
+}
+
+}  // namespace
+
+template <typename Call>
+typename ScopedHook<Call>::Hook ScopedHook<Call>::Current() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  return Slot<Call>();
+}
+
+template <typename Call>
+void ScopedHook<Call>::Set(Hook hook) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  Slot<Call>() = std::move(hook);
+}
+
+template class ScopedHook<int(int, const char*, int, const char*, unsigned int)>;
+template class ScopedHook<int(int)>;
+template class ScopedHook<int(const char*, int)>;
+
+int SystemRenameNoReplace(int fromFolder, const char* from, int toFolder, const char* to, unsigned int flags) {
+  return static_cast<int>(::syscall(SYS_renameat2, fromFolder, from, toFolder, to, flags));
+}
+
+int SystemSyncfs(int fd) { return static_cast<int>(::syscall(SYS_syncfs, fd)); }
+
+int SystemAccess(const char* path, int mode) {
+  return static_cast<int>(::syscall(SYS_faccessat, AT_FDCWD, path, mode));
+}
+
+}  // namespace plxtest
+
+// The program's own definitions take the place of the C library's.
+extern "C" int renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned int flags) noexcept {
+  const auto hook = plxtest::ScopedRenameHook::Current();
+  return hook ? hook(fromFolder, from, toFolder, to, flags)
+              : plxtest::SystemRenameNoReplace(fromFolder, from, toFolder, to, flags);
+}
+
+extern "C" int syncfs(int fd) noexcept {
+  const auto hook = plxtest::ScopedSyncfsHook::Current();
+  return hook ? hook(fd) : plxtest::SystemSyncfs(fd);
+}
+
+extern "C" int access(const char* path, int mode) noexcept {
+  const auto hook = plxtest::ScopedAccessHook::Current();
+  return hook ? hook(path, mode) : plxtest::SystemAccess(path, mode);
+}

@@ -1,0 +1,41 @@
+#pragma once
+// Stand-ins for three system calls of this test program, so that a test can
+// see (and change) what the code under test does at the moment it does it:
+// renameat2 (every rename that never replaces, RenameNoReplace), syncfs (the
+// flush of a file system, FreshOutputFolder) and access (the permission
+// checks of FileReplacement). While no hook is set they
+// do what the system does. The hooks are process-wide: a test sets them in a
+// scope of its own (the Scoped... classes) and runs nothing else meanwhile.
+
+#include <functional>
+
+namespace plxtest {
+
+// The system's own calls.
+int SystemRenameNoReplace(int fromFolder, const char* from, int toFolder, const char* to, unsigned int flags);
+int SystemSyncfs(int fd);
+int SystemAccess(const char* path, int mode);
+
+// Runs `hook` in place of the system call of that signature while it lives.
+template <typename Call>
+class ScopedHook {
+ public:
+  using Hook = std::function<Call>;
+  explicit ScopedHook(Hook hook) { Set(std::move(hook)); }
+  ~ScopedHook() { Set(nullptr); }
+  ScopedHook(const ScopedHook&) = delete;
+  ScopedHook& operator=(const ScopedHook&) = delete;
+
+  // The hook set now; empty when none is.
+  static Hook Current();
+
+ private:
+  static void Set(Hook hook);
+};
+
+using ScopedRenameHook = ScopedHook<int(int fromFolder, const char* from, int toFolder, const char* to,
+                                        unsigned int flags)>;
+using ScopedSyncfsHook = ScopedHook<int(int fd)>;
+using ScopedAccessHook = ScopedHook<int(const char* path, int mode)>;
+
+}  // namespace plxtest
