@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include <gdal_priv.h>
 #include <gtest/gtest.h>
 
 #include "HeadlessRunFixture.h"
@@ -154,6 +155,57 @@ TEST_F(MovingWindowDriver, TextGridRunsLogTheirPlanAndFolderAndNumberTheirFolder
   // The input's folder holds the map and its two folders, and nothing else new.
   EXPECT_EQ(plxtest::FolderNames(in()), (std::vector<std::string>{"map.asc", "map.asc_mw1", "map.asc_mw2", "map.tif",
                                                                    "map16.raw", "map32.raw"}));
+}
+
+// With a background of 0 the windows that give no value must still stand
+// apart from windows whose value is 0: a window wholly of one class has a
+// diversity of exactly 0, and a class grid holds nothing where the class is
+// absent. Empty cells hold -999, which a GeoTIFF declares as its nodata.
+TEST_F(MovingWindowDriver, EmptyWindowsHoldTheDeclaredNodataWhateverTheBackground) {
+  const int cells[25] = {1, 1, 1, 2, 2, 1, 1, 1, 2, 2, 1, 1, 1, 2, 2, 1, 1, 1, 2, 2, 0, 0, 0, 0, 0};
+  const fs::path map = in() / "zero.tif";
+  {
+    GDALAllRegister();
+    GDALDataset* out = GetGDALDriverManager()->GetDriverByName("GTiff")->Create(map.c_str(), 5, 5, 1, GDT_Int32,
+                                                                                 nullptr);
+    ASSERT_NE(out, nullptr);
+    double transform[6] = {0, 10, 0, 50, 0, -10};
+    out->SetGeoTransform(transform);
+    ASSERT_EQ(out->GetRasterBand(1)->RasterIO(GF_Write, 0, 0, 5, 5, const_cast<int*>(cells), 5, 5, GDT_Int32, 0, 0),
+              CE_None);
+    GDALClose(out);
+  }
+  const std::string batch = Batch(map.string() + ", x, 0, x, x, 1, x, IDF_GeoTIFF");
+  const DriverRun run = Run({"--batch", batch, "--type", "2", "--metrics", "lSHDI,cCA", "--set",
+                             "KERNEL_SHAPE_XMWA=0", "--set", "KERNEL_SQUARE_SIDE_XMWA=30", "--set",
+                             "BORDER_PERCENT_XMWA=0"},
+                            2);
+  ASSERT_EQ(run.status, 0) << testing::PrintToString(run.log);
+  // The grid's declared nodata value and its cells row by row.
+  auto read = [&](const char* name, int& declared, double& nodata) {
+    std::vector<float> grid(25, 1.0f);
+    GDALDataset* in = static_cast<GDALDataset*>(GDALOpen((map.string() + "_mw1/" + name).c_str(), GA_ReadOnly));
+    if (in == nullptr) return grid;
+    nodata = in->GetRasterBand(1)->GetNoDataValue(&declared);
+    if (in->GetRasterBand(1)->RasterIO(GF_Read, 0, 0, 5, 5, grid.data(), 5, 5, GDT_Float32, 0, 0) != CE_None)
+      grid.assign(25, 1.0f);
+    GDALClose(in);
+    return grid;
+  };
+  int declared = 0;
+  double nodata = 0;
+  const std::vector<float> shdi = read("shdi.tif", declared, nodata);
+  EXPECT_TRUE(declared);
+  EXPECT_EQ(nodata, -999);
+  EXPECT_EQ(shdi[0], -999);   // the window at a corner does not fit
+  EXPECT_EQ(shdi[5 + 1], 0);  // a 3 x 3 window wholly of class 1
+  EXPECT_GT(shdi[5 + 2], 0);  // classes 1 and 2 meet
+  declared = 0;
+  const std::vector<float> ca2 = read("ca_2.tif", declared, nodata);
+  EXPECT_TRUE(declared);
+  EXPECT_EQ(nodata, -999);
+  EXPECT_EQ(ca2[5 + 1], -999);  // class 2 is absent from the window
+  EXPECT_GT(ca2[5 + 3], 0);     // class 2 fills two of its columns
 }
 
 // The stop is asked for by the driver as it sees pass 2 begin; the

@@ -43,10 +43,13 @@ void COutputMWA::Prepare(std::shared_ptr<ILayer_FLT32> grid, const std::wstring&
   grid_ = std::move(grid);
   attached_ = grid_.get();
   if (!grid_) return;
-  grid_->FillBackground();
+  // The cells no window gives a value keep this fill, declared as the grid's
+  // nodata value. It is -999 whatever the input's background: the negated
+  // background would be 0 for a background of 0 (or a small negative number
+  // for others), values a metric takes, so empty windows would read as data.
+  grid_->Fill(kNoWindowValue);
   const auto info = grid_->GetInfo();
-  // The cells no window gives a value keep that fill: the grid's nodata value.
-  if (info) info->SetNoDataValue(-info->GetBackgroundValue());
+  if (info) info->SetNoDataValue(kNoWindowValue);
   std::wstring name = MakeFileName(info ? std::wstring(info->GetExtension()) : std::wstring());
   // Only the name the analysis adds is lowered: on a file system that tells
   // letter cases apart, lowering the folder as well would name a folder that

@@ -12,6 +12,9 @@ namespace plx {
 
 class COutputMWA : public IOutputMWA {
  public:
+  // What a cell of the grid holds where no window gives it a value.
+  static constexpr float kNoWindowValue = -999.0f;
+
   COutputMWA(std::shared_ptr<IClassDescriptor> descriptor, std::int32_t metricIndex, const std::wstring& name);
 
   std::shared_ptr<IClassDescriptor> GetClass() const override { return descriptor_; }

@@ -28,8 +28,8 @@ class IOutputMWA {
   // no grid is lent.
   virtual void SetValue(std::int32_t row, std::int32_t col, float value) = 0;
   virtual void SetSaved(std::int32_t saved) = 0;
-  // Takes the grid (releasing one lent before), fills every cell with the
-  // negated background value of the grid's description and names the file in
+  // Takes the grid (releasing one lent before), fills every cell with -999,
+  // declared as the grid's nodata value, and names the file in
   // `folder`: the acronym, "_" and the class value for a class output (a
   // class value of -1 is left out), then the extension of the grid's format,
   // all in lower case ("ca_12.tif", "shdi.tif"). The folder keeps its case.
