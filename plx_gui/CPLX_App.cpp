@@ -68,7 +68,7 @@ bool CPLX_App::OnInit() {
   SetAppName("Patchlens");
   SetVendorName("patchlens.org");
   CreateDocManager();
-  wxWeakRef<wxSplashScreen> splash(ShowSplashScreen());
+  const wxWeakRef<wxSplashScreen> splash = ShowSplashScreen();
   CreateMainFrame();
   // Without a window manager that honours "stay on top" the frame, shown
   // later, would hide the picture for the rest of its time.
@@ -92,10 +92,15 @@ void CPLX_App::CreateDocManager() {
   if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) wxImage::AddHandler(new wxPNGHandler);
 }
 
-wxSplashScreen* CPLX_App::ShowSplashScreen() {
+wxWeakRef<wxSplashScreen> CPLX_App::ShowSplashScreen(int milliseconds) {
   wxBitmap picture(splash_xpm);
-  auto* splash = new wxSplashScreen(picture, wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT, 2500, nullptr, wxID_ANY,
-                     wxDefaultPosition, wxDefaultSize, wxSIMPLE_BORDER | wxFRAME_NO_TASKBAR | wxSTAY_ON_TOP);
+  // Tracked before the yield that draws it: when its time is up by then, the
+  // yield handles its timer and deletes it, and a plain pointer would be left
+  // pointing at freed memory.
+  wxWeakRef<wxSplashScreen> splash(new wxSplashScreen(picture, wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT,
+                                                      milliseconds, nullptr, wxID_ANY, wxDefaultPosition,
+                                                      wxDefaultSize,
+                                                      wxSIMPLE_BORDER | wxFRAME_NO_TASKBAR | wxSTAY_ON_TOP));
   wxYield();
   return splash;
 }

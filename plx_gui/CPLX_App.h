@@ -40,8 +40,11 @@ class CPLX_App : public wxApp {
   // Start-up steps after the application's names: the document manager with
   // its one template, the splash screen, the shown main frame.
   void CreateDocManager();
-  // Returns the splash screen, which destroys itself when its time is up.
-  wxSplashScreen* ShowSplashScreen();
+  // Shows the splash picture for `milliseconds` and returns a reference to
+  // it that empties when the picture destroys itself as its time is up (it
+  // may already be empty: under a heavy load the time can run out while
+  // the picture is first drawn).
+  wxWeakRef<wxSplashScreen> ShowSplashScreen(int milliseconds = 2500);
   void CreateMainFrame();
   // Opens the model file named by the first parameter, made absolute against
   // the working folder; nothing happens without one.

@@ -145,10 +145,11 @@ void CPNL_InputsCategoricalBASE::CreateControls() {
   Place(page, common, 0, wxALL | wxEXPAND);
   auto* tables = new wxFlexGridSizer(0, 3, 0, 0);
   Place(common, tables, 1, wxALL | wxEXPAND);
-  auto tableRow = [&](const char* caption, wxWindowID pickerId, const char* pickerName, const char* wildcard,
-                      wxWindowID clearId, const char* clearName, wxButton** clear) {
+  // Each picker's file dialog is titled with what it asks for.
+  auto tableRow = [&](const char* caption, const char* title, wxWindowID pickerId, const char* pickerName,
+                      const char* wildcard, wxWindowID clearId, const char* clearName, wxButton** clear) {
     Place(tables, text(wxID_STATIC, "wxID_STATIC", caption), 0, wxALL | wxALIGN_CENTER_VERTICAL);
-    auto* picker = Named(new wxFilePickerCtrl(scrolled, pickerId, wxEmptyString, wxEmptyString, wildcard,
+    auto* picker = Named(new wxFilePickerCtrl(scrolled, pickerId, wxEmptyString, wxGetTranslation(title), wildcard,
                                               wxDefaultPosition, wxDefaultSize,
                                               wxFLP_OPEN | wxFLP_FILE_MUST_EXIST | wxFLP_CHANGE_DIR | wxFLP_USE_TEXTCTRL),
                          pickerName);
@@ -158,12 +159,13 @@ void CPNL_InputsCategoricalBASE::CreateControls() {
     return picker;
   };
   m_PickFileClassDescriptors =
-      tableRow("Class descriptors", ID_PICK_FILE_CLASS_DESCRIPTORS, "ID_PICK_FILE_CLASS_DESCRIPTORS",
-               kClassDescriptorWildcard, ID_BTN_CLEAR_CLASS_DESCRIPTORS_TABLE, "ID_BTN_CLEAR_CLASS_DESCRIPTORS_TABLE",
-               &m_BtnClearClassDescriptorsTable);
-  m_PickFileEdgeDepth = tableRow("Edge depth", ID_PICK_FILE_EDGE_DEPTH, "ID_PICK_FILE_EDGE_DEPTH",
-                                 kSquareTableWildcard, ID_BTN_CLEAR_EDGE_DEPTH_TABLE, "ID_BTN_CLEAR_EDGE_DEPTH_TABLE",
-                                 &m_BtnClearEdgeDepthTable);
+      tableRow("Class descriptors", "Pick a class descriptors table", ID_PICK_FILE_CLASS_DESCRIPTORS,
+               "ID_PICK_FILE_CLASS_DESCRIPTORS", kClassDescriptorWildcard, ID_BTN_CLEAR_CLASS_DESCRIPTORS_TABLE,
+               "ID_BTN_CLEAR_CLASS_DESCRIPTORS_TABLE", &m_BtnClearClassDescriptorsTable);
+  m_PickFileEdgeDepth =
+      tableRow("Edge depth", "Pick an edge depth table", ID_PICK_FILE_EDGE_DEPTH, "ID_PICK_FILE_EDGE_DEPTH",
+               kSquareTableWildcard, ID_BTN_CLEAR_EDGE_DEPTH_TABLE, "ID_BTN_CLEAR_EDGE_DEPTH_TABLE",
+               &m_BtnClearEdgeDepthTable);
 
   // The fixed depth replaces the edge depth table: its row stands under it.
   PlaceSpacer(tables, wxALL | wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL);
@@ -184,12 +186,14 @@ void CPNL_InputsCategoricalBASE::CreateControls() {
   Place(fixed, m_BtnFixedEdgeDepthChange, 0, wxALL | wxALIGN_CENTER_VERTICAL);
   PlaceSpacer(tables, wxALL | wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL);
 
-  m_PickFileEdgeContrast = tableRow("Edge contrast", ID_PICK_FILE_EDGE_CONTRAST, "ID_PICK_FILE_EDGE_CONTRAST",
-                                    kSquareTableWildcard, ID_BTN_CLEAR_EDGE_CONTRAST_TABLE,
-                                    "ID_BTN_CLEAR_EDGE_CONTRAST_TABLE", &m_BtnClearEdgeContrastTable);
-  m_PickFileSimilarity = tableRow("Similarity", ID_PICK_FILE_SIMILARITY, "ID_PICK_FILE_SIMILARITY",
-                                  kSquareTableWildcard, ID_BTN_CLEAR_SIMILARITY_TABLE, "ID_BTN_CLEAR_SIMILARITY_TABLE",
-                                  &m_BtnClearSimilarityTable);
+  m_PickFileEdgeContrast =
+      tableRow("Edge contrast", "Pick an edge contrast table", ID_PICK_FILE_EDGE_CONTRAST, "ID_PICK_FILE_EDGE_CONTRAST",
+               kSquareTableWildcard, ID_BTN_CLEAR_EDGE_CONTRAST_TABLE, "ID_BTN_CLEAR_EDGE_CONTRAST_TABLE",
+               &m_BtnClearEdgeContrastTable);
+  m_PickFileSimilarity =
+      tableRow("Similarity", "Pick a similarity table", ID_PICK_FILE_SIMILARITY, "ID_PICK_FILE_SIMILARITY",
+               kSquareTableWildcard, ID_BTN_CLEAR_SIMILARITY_TABLE, "ID_BTN_CLEAR_SIMILARITY_TABLE",
+               &m_BtnClearSimilarityTable);
   tables->AddGrowableCol(1, 0);
   tables->AddGrowableCol(2, 0);
 

@@ -250,6 +250,16 @@ TEST_F(AppStartup, SplashScreenShowsThePictureAndClosesByItselfWhileTheFrameWork
   EXPECT_TRUE(PumpUntil([] { return FindSplash() == nullptr; }, 1000));
 }
 
+// On a loaded machine the picture's time can be up before start-up holds
+// it: the yield that draws it handles its timer and deletes it. Start-up
+// then gets an empty reference, never a pointer to the freed window.
+TEST_F(AppStartup, ASplashScreenWhoseTimeRunsOutWhileItIsDrawnLeavesAnEmptyReference) {
+  ASSERT_EQ(nullptr, FindSplash());
+  const wxWeakRef<wxSplashScreen> splash = App().ShowSplashScreen(1);
+  EXPECT_FALSE(splash) << "the picture outlived its time through the yield that drew it";
+  EXPECT_TRUE(PumpUntil([] { return FindSplash() == nullptr; }, 5000));
+}
+
 TEST_F(AppStartup, OpeningTheOpenFileAgainKeepsTheDocumentAndItsEdits) {
   const auto root = FreshDir("again");
   WriteModelFile(root / "site.kca");

@@ -7,6 +7,7 @@
 // runs on the bare X server: IsRunning() says which.
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -56,5 +57,31 @@ class WindowManager {
   std::unique_ptr<ChildProgram> program_;
   bool running_ = false;
 };
+
+// A top-level window as the X server shows it under a window manager: the
+// size of the window the program drew in (without the manager's frame) and
+// the frame's borders (top: the title bar). All zero while no window has the
+// title; the borders zero while the manager has not framed it.
+struct ShownWindow {
+  int width = 0, height = 0;
+  int left = 0, right = 0, top = 0, bottom = 0;
+};
+inline ShownWindow WindowShownAs(const std::string& title) {
+  ShownWindow shown;
+  const std::string info = CommandOutput("xwininfo -name '" + title + "' 2>/dev/null");
+  auto number = [&info](const std::string& key) {
+    const std::size_t at = info.find(key);
+    return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + key.size());
+  };
+  shown.width = number("Width: ");
+  shown.height = number("Height: ");
+  const std::string extents = CommandOutput("xprop -name '" + title + "' _NET_FRAME_EXTENTS 2>/dev/null");
+  const std::size_t equals = extents.find('=');
+  if (equals == std::string::npos ||
+      std::sscanf(extents.c_str() + equals + 1, "%d, %d, %d, %d", &shown.left, &shown.right, &shown.top,
+                  &shown.bottom) != 4)
+    shown.left = shown.right = shown.top = shown.bottom = 0;
+  return shown;
+}
 
 }  // namespace plxtest

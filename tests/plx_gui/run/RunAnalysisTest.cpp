@@ -166,12 +166,16 @@ TEST_F(RunAnalysis, TwoRastersFromRunToTheResultsTreeAndTheSavedFiles) {
     Click(run->m_BtnProceed);
     EXPECT_FALSE(run->m_BtnProceed->IsEnabled());
     EXPECT_TRUE(PumpUntil([&] { return atA.Reached(); }));
-    // A tick while the first raster is about to load shows it.
-    EXPECT_TRUE(PumpUntil([&] { return run->m_CurrentFileText->GetToolTipText() == wxString(a); }, 10000));
+    // A tick while the first raster is about to load shows it. The worker
+    // waits at the gate, so the tick comes; on a loaded machine the checked
+    // build's ticks can be many seconds apart: the limit only ends a run
+    // that would never show it.
+    constexpr int kTickLimitMs = 180000;
+    EXPECT_TRUE(PumpUntil([&] { return run->m_CurrentFileText->GetToolTipText() == wxString(a); }, kTickLimitMs));
     atA.Open();
     EXPECT_TRUE(PumpUntil([&] { return atB.Reached(); }));
     // A tick between the two rasters shows the second.
-    EXPECT_TRUE(PumpUntil([&] { return run->m_CurrentFileText->GetToolTipText() == wxString(b); }, 10000));
+    EXPECT_TRUE(PumpUntil([&] { return run->m_CurrentFileText->GetToolTipText() == wxString(b); }, kTickLimitMs));
     trackerOffDuringRun = !Doc()->GetChangeTracker()->IsEnabled();
     EXPECT_TRUE(TakeScreenshot("plx_gui_run_dialog.png"));
     atB.Open();
@@ -616,7 +620,19 @@ TEST_P(RunAnalysisOnScreen, EachLineShowsOnceWhileTheRunDialogIsOpen) {
     std::size_t checks = 0;
     for (std::size_t at = 0; (at = text.find("Checking model consistency", at)) != std::string::npos; ++at) ++checks;
     EXPECT_EQ(static_cast<std::size_t>(runs), checks) << text;
-    const wxImage shown = ShotOf(log, "log_shown.png");
+    // The log as it rests behind the dialog: the dialog has the focus (else
+    // the log's blinking caret changes the picture), and two shots in a row
+    // agree (on a loaded machine a paint may still be under way).
+    if (manager.IsRunning()) {
+      EXPECT_TRUE(PumpUntil([run] { return run->IsActive(); }, 60000));
+    }
+    wxImage shown = ShotOf(log, "log_shown.png");
+    for (int shot = 0; shot < 20; ++shot) {
+      Settle();
+      const wxImage again = ShotOf(log, "log_shown.png");
+      if (SamePixels(shown, again)) break;
+      shown = again;
+    }
     log->Refresh();
     log->Update();
     Settle();

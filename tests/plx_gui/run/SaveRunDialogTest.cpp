@@ -3,8 +3,10 @@
 // (the name as typed, earlier files moved aside; a base name with a dot), the
 // two check boxes and the check list with "Save", Cancel saving nothing, and
 // the files and the patch-ID folder a save writes, also when "Save" is
-// pressed at once; for a sampled run, only the choices the run has.
+// pressed at once; for a sampled run, only the choices the run has. On a
+// managed desktop, at both frame sizes, the dialog ends below its buttons.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,6 +16,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/checklst.h>
+#include <wx/display.h>
 #include <wx/filepicker.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -28,6 +31,7 @@
 #include "plx_gui/DLG_SaveRun.h"
 #include "plx_gui/PNL_ResultsTreeCategorical.h"
 #include "run/RunTestSupport.h"
+#include "support/WindowManager.h"
 
 using namespace guitest;
 using namespace runtest;
@@ -303,3 +307,76 @@ TEST_F(SampledRunSaveDialog, OffersOnlyWhatTheRunHasAndWritesNoEmptyFile) {
   EXPECT_EQ(std::wstring::npos, log.find(L"Warning"));
   EXPECT_TRUE(Doc()->GetResultStore()->IsRunSaved(1));
 }
+
+namespace {
+
+// As users meet the dialog: framed by a window manager, over a main frame
+// of either size.
+class SaveRunDialogOnScreen : public SaveRunDialog, public ::testing::WithParamInterface<wxSize> {
+ protected:
+  void SetUp() override {
+    SaveRunDialog::SetUp();
+    ASSERT_TRUE(SizeFrame(GetParam()));
+  }
+  plxtest::WindowManager manager;
+};
+
+// What the user sees of the dialog matches its layout: the window on the X
+// server is the size the dialog laid its controls out for, no taller than
+// they need, the buttons row the last thing in it with only its borders
+// below, and the whole dialog
+// with its frame lies on the screen.
+void ExpectNoStripBelowTheButtons(plx::CDLG_SaveRun* d, const plxtest::ShownWindow& shown) {
+  const wxSize client = d->GetClientSize();
+  EXPECT_EQ(client.x, shown.width);
+  EXPECT_EQ(client.y, shown.height);
+  // No spare height anywhere: not in the box above the buttons either.
+  EXPECT_EQ(d->GetSizer()->GetMinSize().y, client.y);
+  const int buttonsBottom = std::max(d->m_Ok->GetRect().GetBottom(), d->m_Cancel->GetRect().GetBottom()) + 1;
+  // The buttons' own border and that of their row.
+  EXPECT_LE(client.y - buttonsBottom, 2 * 5);
+  EXPECT_GE(client.y - buttonsBottom, 0);
+  const wxRect screen = wxDisplay(static_cast<unsigned>(0)).GetGeometry();
+  const wxRect framed(d->GetScreenPosition() - wxPoint(shown.left, shown.top),
+                      wxSize(client.x + shown.left + shown.right, client.y + shown.top + shown.bottom));
+  EXPECT_TRUE(screen.Contains(framed)) << framed.x << "," << framed.y << " " << framed.width << "x" << framed.height;
+}
+
+}  // namespace
+
+TEST_P(SaveRunDialogOnScreen, TheDialogEndsBelowItsButtonsWhenOpenedAndWhenGrown) {
+  if (!manager.IsRunning()) GTEST_SKIP() << "no window manager frames the dialog here";
+  const std::string size = std::to_string(GetParam().x) + "x" + std::to_string(GetParam().y);
+  WithDialog([&](plx::CDLG_SaveRun* d) {
+    const std::string title = d->GetTitle().utf8_string();
+    plxtest::ShownWindow shown;
+    ASSERT_TRUE(PumpUntil([&] { return (shown = plxtest::WindowShownAs(title)).top > 0; }, 5000))
+        << "the window manager did not frame the dialog";
+    Settle();
+    shown = plxtest::WindowShownAs(title);
+    {
+      SCOPED_TRACE("as opened");
+      ExpectNoStripBelowTheButtons(d, shown);
+    }
+    EXPECT_TRUE(TakeScreenshot("plx_gui_save_run_dialog_opened_" + size + ".png"));
+    // A long name makes the dialog grow: still nothing below the buttons.
+    PickFolder(d->m_DirpickOutputFolder, target_);
+    d->m_TxtBasename->SetValue("valley_2010_reclassified_landcover_8_neighbours_with_a_longer_name");
+    const wxSize grown = d->GetClientSize();
+    PumpUntil([&] { return (shown = plxtest::WindowShownAs(title)).width == grown.x && shown.height == grown.y; },
+              5000);
+    Settle();
+    shown = plxtest::WindowShownAs(title);
+    {
+      SCOPED_TRACE("grown");
+      ExpectNoStripBelowTheButtons(d, shown);
+    }
+    EXPECT_TRUE(TakeScreenshot("plx_gui_save_run_dialog_grown_" + size + ".png"));
+    Click(d->m_Cancel);
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameSizes, SaveRunDialogOnScreen, ::testing::Values(wxSize(1600, 1200), wxSize(1280, 800)),
+                         [](const ::testing::TestParamInfo<wxSize>& info) {
+                           return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });

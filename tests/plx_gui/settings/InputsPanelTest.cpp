@@ -358,6 +358,48 @@ TEST_F(InputsPanel, TablePickersStoreTheirPathAndXEmptiesIt) {
   }
 }
 
+// Each table's Browse button opens a file dialog titled with the table it
+// asks for and offering that table's files; cancelled, it leaves the table
+// as it was.
+TEST_F(InputsPanel, EachTablePickerTitlesItsFileDialog) {
+  const struct {
+    const char* picker;
+    const char* title;
+    const char* pattern;
+    std::int32_t text;
+  } tables[] = {
+      {"ID_PICK_FILE_CLASS_DESCRIPTORS", "Pick a class descriptors table", "*.kcd",
+       plx::text::pclTABLE_PATH_CLASS_DESCRIPTORS},
+      {"ID_PICK_FILE_EDGE_DEPTH", "Pick an edge depth table", "*.ksq", plx::text::pclTABLE_PATH_EDGE_DEPTH},
+      {"ID_PICK_FILE_EDGE_CONTRAST", "Pick an edge contrast table", "*.ksq", plx::text::pclTABLE_PATH_EDGE_CONTRAST},
+      {"ID_PICK_FILE_SIMILARITY", "Pick a similarity table", "*.ksq", plx::text::pclTABLE_PATH_SIMILARITY},
+  };
+  for (const auto& t : tables) {
+    SCOPED_TRACE(t.picker);
+    auto* picker = Find<wxFilePickerCtrl>(t.picker);
+    ASSERT_NE(nullptr, picker);
+    const std::wstring kept = L"/tables/kept.ksq";
+    Pick(picker, kept);
+    Unmodify();
+    wxString wildcard;
+    int shown = 0;
+    answers.other = [&](wxDialog* d) -> int {
+      ++shown;
+      if (auto* files = dynamic_cast<wxFileDialog*>(d)) wildcard = files->GetWildcard();
+      return wxID_CANCEL;
+    };
+    auto* browse = dynamic_cast<wxButton*>(picker->GetPickerCtrl());
+    ASSERT_NE(nullptr, browse);
+    Click(browse);
+    ASSERT_EQ(1, shown);
+    EXPECT_EQ(wxString(t.title), Dialogs().seen.back().title);
+    EXPECT_EQ("wxFileDialog", Dialogs().seen.back().className);
+    EXPECT_NE(wxNOT_FOUND, wildcard.Find(t.pattern)) << wildcard;
+    EXPECT_EQ(kept, Model().GetStringValue(t.text, 0));
+    EXPECT_FALSE(Modified());
+  }
+}
+
 TEST_F(InputsPanel, FixedDepthSwitchesTheEdgeDepthTableOffAndEditsItsValue) {
   auto* use = Find<wxCheckBox>("ID_CHK_USE_FIXED_DEPTH_VALUE");
   auto* value = Find<wxTextCtrl>("ID_TXT_FIXED_DEPTH_VALUE");

@@ -207,20 +207,9 @@ struct TitleBar {
   int height = 0;
 };
 TitleBar FrameOf(const std::string& title) {
-  TitleBar bar;
-  const std::string info = plxtest::CommandOutput("xwininfo -name '" + title + "' 2>/dev/null");
-  const std::size_t at = info.find("Width: ");
-  if (at != std::string::npos) bar.width = std::atoi(info.c_str() + at + 7);
-  // left, right, top, bottom
-  const std::string extents = plxtest::CommandOutput("xprop -name '" + title + "' _NET_FRAME_EXTENTS 2>/dev/null");
-  int left = 0, right = 0, top = 0, bottom = 0;
-  const std::size_t equals = extents.find('=');
-  if (equals != std::string::npos &&
-      std::sscanf(extents.c_str() + equals + 1, "%d, %d, %d, %d", &left, &right, &top, &bottom) == 4) {
-    bar.width += left + right;
-    bar.height = top;
-  }
-  return bar;
+  const plxtest::ShownWindow shown = plxtest::WindowShownAs(title);
+  if (shown.top == 0) return {};
+  return {shown.width + shown.left + shown.right, shown.top};
 }
 
 // The title bar shows each editor's whole title: the window is at least as
