@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -46,6 +47,14 @@ long StatusFigure(const std::string& key) {
   for (std::string line; std::getline(in, line);)
     if (line.rfind(key + ":", 0) == 0) return std::stol(line.substr(key.size() + 1));
   return -1;
+}
+
+// Waits until the thread `tid`, joined already, has left the process's task
+// list: the kernel wakes a joiner before it has finished taking the thread
+// down, and a thread still listed would be counted as a worker.
+void WaitGone(pid_t tid) {
+  const std::string task = "/proc/self/task/" + std::to_string(tid);
+  while (tid != 0 && std::filesystem::exists(task)) std::this_thread::yield();
 }
 
 int most = 0;  // the most worker threads seen alive at once
@@ -70,6 +79,10 @@ void AllocateTogether() {
   std::condition_variable all;
   int arrived = 0;
   std::vector<std::thread> threads;
+  std::vector<std::atomic<pid_t>> tids(4);
+  const auto gone = [&] {
+    for (std::atomic<pid_t>& tid : tids) WaitGone(tid.load());
+  };
   const auto arrive = [&] {
     std::unique_lock<std::mutex> lock(mutex);
     ++arrived;
@@ -78,7 +91,8 @@ void AllocateTogether() {
   };
   try {
     for (int t = 0; t < 4; ++t) {
-      threads.emplace_back([&] {
+      threads.emplace_back([&, t] {
+        tids[static_cast<std::size_t>(t)] = gettid();
         std::unique_ptr<char[]> block(new char[4096]);
         std::memset(block.get(), 1, 4096);
         arrive();
@@ -93,9 +107,11 @@ void AllocateTogether() {
     }
     all.notify_all();
     for (std::thread& t : threads) t.join();
+    gone();
     throw;
   }
   for (std::thread& t : threads) t.join();
+  gone();
 }
 
 // The allocator's arenas, counted in its own report.
@@ -124,7 +140,9 @@ int Probe(int rounds) {
       Work(1);
       Work(1);
       std::exception_ptr failure;
-      std::thread run([&failure] {
+      std::atomic<pid_t> runTid{0};
+      std::thread run([&failure, &runTid] {
+        runTid = gettid();
         try {
           Work(2);
           Work(2);
@@ -133,6 +151,7 @@ int Probe(int rounds) {
         }
       });
       run.join();
+      WaitGone(runTid.load());
       if (failure) std::rethrow_exception(failure);
       AllocateTogether();
     }
