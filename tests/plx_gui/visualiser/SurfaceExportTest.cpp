@@ -217,12 +217,12 @@ TEST_F(SurfaceExport, RowsWithoutAMetricOfferNoMenu) {
   for (const wxString name : {"PID", "TYPE"}) {
     const long row = RowNamed(PatchList(), name);
     ASSERT_GE(row, 0);
-    EXPECT_FALSE(RightClickRowAndChooseFirst(PatchList(), row, 1000)) << name.utf8_string();
+    EXPECT_FALSE(RightClickRowAndChooseFirst(PatchList(), row, 1000, 1)) << name.utf8_string();
   }
   Click(57, 2);  // the background block
   ASSERT_EQ(PatchList()->GetItemText(0, 0), "NO METRIC");
-  EXPECT_FALSE(RightClickRowAndChooseFirst(PatchList(), 0, 1000));
-  EXPECT_FALSE(RightClickRowAndChooseFirst(ClassList(), 0, 1000));
+  EXPECT_FALSE(RightClickRowAndChooseFirst(PatchList(), 0, 1000, 1));
+  EXPECT_FALSE(RightClickRowAndChooseFirst(ClassList(), 0, 1000, 1));
   EXPECT_TRUE(Dialogs().seen.empty());
 }
 
@@ -240,7 +240,7 @@ TEST_F(SurfaceExport, OnlyGeoTiffGridsOfferTheExport) {
   Click(10, 10);
   Dialogs().seen.clear();
   Dialogs().handler = [](wxDialog*) { return static_cast<int>(wxID_OK); };
-  EXPECT_FALSE(RightClickRowAndChooseFirst(PatchList(), RowNamed(PatchList(), "AREA"), 1000));
+  EXPECT_FALSE(RightClickRowAndChooseFirst(PatchList(), RowNamed(PatchList(), "AREA"), 1000, 1));
   EXPECT_EQ(Boxes(), std::vector<wxString>{"Message: Only GeoTIFFs can be processed at this time."});
 }
 

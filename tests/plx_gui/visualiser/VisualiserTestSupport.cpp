@@ -215,7 +215,7 @@ std::vector<std::vector<wxString>> Rows(wxListCtrl* list) {
   return rows;
 }
 
-bool RightClickRowAndChooseFirst(wxListCtrl* list, long row, int waitMs) {
+bool RightClickRowAndChooseFirst(wxListCtrl* list, long row, int waitMs, int clicks) {
   // A list on a notebook page is clicked on its page, shown first.
   wxWindow* page = list->GetParent();
   if (auto* book = dynamic_cast<wxBookCtrlBase*>(page->GetParent())) {
@@ -243,9 +243,14 @@ bool RightClickRowAndChooseFirst(wxListCtrl* list, long row, int waitMs) {
   wxWindow* owner = list->GetParent();
   owner->Bind(wxEVT_MENU_OPEN, onOpen);
   wxUIActionSimulator mouse;
-  plxtest::MovePointer(mouse, where);
-  mouse.MouseClick(wxMOUSE_BTN_RIGHT);
-  PumpUntil([&] { return opened; }, waitMs);
+  // A click that comes while the toolkit still takes down the menu of an
+  // earlier click goes to that menu's grab and is lost: the click is made
+  // again, as a user would, while no menu has opened.
+  for (int click = 0; click < clicks && !opened; ++click) {
+    plxtest::MovePointer(mouse, where);
+    mouse.MouseClick(wxMOUSE_BTN_RIGHT);
+    PumpUntil([&] { return opened; }, waitMs);
+  }
   Settle();
   owner->Unbind(wxEVT_MENU_OPEN, onOpen);
   return opened;

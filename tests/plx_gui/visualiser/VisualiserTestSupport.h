@@ -106,9 +106,9 @@ std::vector<std::vector<wxString>> Rows(wxListCtrl* list);
 
 // Right-clicks the row of the list with the real mouse; when a menu opens,
 // chooses its first entry with the keys. False when no menu opened within
-// `waitMs`: a bound for a menu that never comes, long enough for one that
-// opens late on a loaded machine (5 s was once not enough in a full suite).
-bool RightClickRowAndChooseFirst(wxListCtrl* list, long row, int waitMs = 60000);
+// `waitMs` of each of `clicks` clicks (a test of a row without a menu clicks
+// once: each click of such a row may bring a box of its own).
+bool RightClickRowAndChooseFirst(wxListCtrl* list, long row, int waitMs = 5000, int clicks = 3);
 
 // A stand-in "plx_vis" in a fresh folder, made the viewer the program
 // starts: it writes each argument it gets on a line of args.txt beside it.
