@@ -169,7 +169,12 @@ std::map<std::int32_t, std::vector<ValueCase>> Cases() {
                           numeric::lMAX_CLASS_NUMBER})
     cases[id] = AnyNumber();
   cases[numeric::UNIPOINTS_INTENSITY_TYPE] = AnyNumber();
-  cases[numeric::UNIPOINTS_KERNEL_TYPE] = AnyNumber();
+  // A resistant kernel (any type but 0) needs a choice of resistances,
+  // which the ready model does not make.
+  const std::wstring noResistance =
+      L"A resistant kernel (UNIPOINTS_KERNEL_TYPE) needs resistances and none are chosen: the resistance table "
+      L"(xUSE_RESISTANCE_TABLE) or the resistance grid (xUSE_RESISTANCE_GRID).";
+  cases[numeric::UNIPOINTS_KERNEL_TYPE] = {Number(0), Number(1, noResistance), Number(2, noResistance)};
   return cases;
 }
 
