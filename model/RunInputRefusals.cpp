@@ -50,10 +50,11 @@ std::wstring TooLarge(const SettingDeclaration& setting, double metres, std::int
   if (setting.rule->span == SettingSpan::kTileSide)
     return FormatText(L"%s is %s m, %d cells of %s m, longer than the map %s (%d rows, %d columns): no tile can "
                       L"be laid.",
-                      SettingTitle(setting), metres, across, map.cellSize, map.name, map.rows, map.cols);
+                      SettingTitle(setting), Shown(metres), across, Shown(map.cellSize), map.name, map.rows, map.cols);
   return FormatText(L"%s is %s m: the window, %d cells across on cells of %s m, is larger than the map %s (%d rows, "
                     L"%d columns): no window can be placed.",
-                    SettingTitle(setting), metres, across, map.cellSize, map.name, map.rows, map.cols);
+                    SettingTitle(setting), Shown(metres), across, Shown(map.cellSize), map.name, map.rows,
+                    map.cols);
 }
 
 void SpanRefusalsOf(const SettingDeclaration& setting, double metres, const std::vector<KnownMap>& maps,
@@ -148,7 +149,8 @@ std::vector<std::wstring> TileGridRefusals(IModel_CAT& model, IGrd_Batch& batch)
     refusals.push_back(FormatText(L"%s does not lie over the map %s cell for cell: %d rows, %d columns of %s m "
                                   L"against %d rows, %d columns of %s m: %s",
                                   SettingTitle(*FindSetting(text::XUPT_GRID_INFO)), map.name, grid->GetRowCount(),
-                                  grid->GetColCount(), grid->GetCellSize(), map.rows, map.cols, map.cellSize, line));
+                                  grid->GetColCount(), Shown(grid->GetCellSize()), map.rows, map.cols,
+                                  Shown(map.cellSize), line));
   }
   return refusals;
 }

@@ -272,9 +272,6 @@ const SettingDeclaration kSettings[] = {
 
 bool IsNumber(SettingKind kind) { return kind == SettingKind::kWhole || kind == SettingKind::kNumber; }
 
-// "12", "0.5", "inf": a value as the refusals show it.
-std::wstring Shown(double value) { return FormatText(L"%s", value); }
-
 }  // namespace
 
 // Any count other than 4 or 8 would take an arbitrary part of the
@@ -371,6 +368,12 @@ std::size_t SettingSlots(SettingKind kind, std::int32_t base) {
     slots = std::max(slots, static_cast<std::size_t>(s.id - base) + 1);
   }
   return slots;
+}
+
+std::wstring Shown(double value) {
+  if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15)
+    return FormatText(L"%d", static_cast<std::int64_t>(value));
+  return FormatText(L"%s", value);
 }
 
 std::wstring SettingTitle(const SettingDeclaration& setting) {

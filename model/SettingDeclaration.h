@@ -145,6 +145,10 @@ const SettingDeclaration* SettingsEnd();
 // numerics): one past the highest id less the base.
 std::size_t SettingSlots(SettingKind kind, std::int32_t base);
 
+// A value as the refusals show it: a whole number in full ("2147483647"),
+// any other as a stream shows it ("0.5", "1e+20", "nan", "inf").
+std::wstring Shown(double value);
+
 // How refusals name the setting: as the page does, its id in brackets
 // ("The side length of Uniform tiles (TILE_SIZE_XUNI)"); the id alone for a
 // setting the page does not show.
