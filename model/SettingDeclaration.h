@@ -150,7 +150,7 @@ std::size_t SettingSlots(SettingKind kind, std::int32_t base);
 std::wstring Shown(double value);
 
 // How refusals name the setting: as the page does, its id in brackets
-// ("The side length of Uniform tiles (TILE_SIZE_XUNI)"); the id alone for a
+// ("The tile side length of Uniform tiles (TILE_SIZE_XUNI)"); the id alone for a
 // setting the page does not show.
 std::wstring SettingTitle(const SettingDeclaration& setting);
 
