@@ -339,12 +339,14 @@ TEST_F(FaultEndLines, AProbabilityTableNoMetricUsesIsNotRead) {
   const DriverRun run = RunCase(none);
   Expect(none, run);
   EXPECT_FALSE(Logged(run, "[2] No classes in table match current landscape."));
-  // Chosen, the table is read, and its classes fail the raster.
+  // Chosen, the table is read, and its classes fail the raster; the line
+  // after the reader's names the table.
   const FaultCase chosen{"table",
                          With(kernel, {"--set", "xUSE_SOURCE_PROBABILITY_TABLE=1"}),
                          3,
                          "[2] Run ended in <time>: no raster was analysed to the end (1 of 1: 1 failed).",
-                         {"[2] No classes in table match current landscape."}};
+                         {"[2] No classes in table match current landscape.",
+                          "[2] The class table file " + table + " was not loaded."}};
   Expect(chosen, RunCase(chosen));
 }
 
