@@ -268,7 +268,6 @@ const SettingDeclaration kSettings[] = {
          L"The resistance grid of Cell metrics"),
 };
 
-
 bool IsNumber(SettingKind kind) { return kind == SettingKind::kWhole || kind == SettingKind::kNumber; }
 
 }  // namespace
