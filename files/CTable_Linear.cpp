@@ -48,8 +48,7 @@ int CTable_Linear::Save(const std::wstring& path, const ITable_ClassDescriptors*
 int CTable_Linear::Load(const std::wstring& path, const ITable_ClassDescriptors* descriptors,
                         const ClassTableValues& values) {
   CTable_Import import(descriptors);
-  if (!ReadClassTableFile(path, L"KLN_TABLE", &import)) return 10;
-  if (!import.CheckLinear() || !import.CheckValues(path, values)) return 10;
+  if (!ReadAndCheckClassTableFile(path, L"KLN_TABLE", false, &import) || !import.CheckValues(path, values)) return 10;
   for (std::int32_t i = first_index_; i < end_index_; ++i) Set(i, import.GetLinearValue(i, Get(i)));
   return 1;
 }

@@ -84,8 +84,7 @@ int CTable_Square::Save(const std::wstring& path, const ITable_ClassDescriptors*
 int CTable_Square::Load(const std::wstring& path, const ITable_ClassDescriptors* descriptors,
                         const ClassTableValues& values) {
   CTable_Import import(descriptors);
-  if (!ReadClassTableFile(path, L"KSQ_TABLE", &import)) return 10;
-  if (!import.CheckSquare() || !import.CheckValues(path, values)) return 10;
+  if (!ReadAndCheckClassTableFile(path, L"KSQ_TABLE", true, &import) || !import.CheckValues(path, values)) return 10;
   // Every cell passes the validator and the change tracker, the unlisted ones
   // with the value they hold.
   for (std::int32_t i = first_index_; i < end_index_; ++i) {

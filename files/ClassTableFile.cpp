@@ -4,6 +4,7 @@
 #include "core/IChangeTracker.h"
 #include "core/ILog.h"
 #include "core/PlxConstants.h"
+#include "files/CTable_Import.h"
 #include "files/TableText.h"
 
 namespace plx {
@@ -17,6 +18,14 @@ bool StoreTableValue(const IValidatorDBL64& validator, double value, double* cel
   if (auto tracker = GetChangeTracker()) tracker->NotifyChanged(!(value == *cell));
   *cell = value;
   return true;
+}
+
+bool ReadAndCheckClassTableFile(const std::wstring& path, const std::wstring& signature, bool square,
+                                CTable_Import* import) {
+  if (ReadClassTableFile(path, signature, import) && (square ? import->CheckSquare() : import->CheckLinear()))
+    return true;
+  LogError(FormatText(L"The class table file %s was not loaded.", path));
+  return false;
 }
 
 bool ReadClassTableFile(const std::wstring& path, const std::wstring& signature, CTable_Import* import) {

@@ -18,6 +18,13 @@ namespace plx {
 // passes here and fails the import's check.
 bool ReadClassTableFile(const std::wstring& path, const std::wstring& signature, CTable_Import* import);
 
+// Reads the file as ReadClassTableFile does and checks it against the
+// import's descriptors as a square or a linear table. False when either
+// fails: the reasons logged (which name no file) are followed by a line that
+// names the table file, "The class table file %s was not loaded.".
+bool ReadAndCheckClassTableFile(const std::wstring& path, const std::wstring& signature, bool square,
+                                CTable_Import* import);
+
 // Writes a class table file: the signature, the comment lines, both class
 // lists of the descriptors' classes by ascending class value, then the data
 // rows that `rows` makes from those classes. False, with the reason logged,

@@ -18,11 +18,16 @@
 #include "model/AnalysisTypeTable.h"
 #include "model/CModel_CAT.h"
 #include "model/PlxIds.h"
+#include "model/RunInputRefusals.h"
 #include "model/SettingDeclaration.h"
 
 namespace plx {
 
 namespace {
+
+void Append(std::vector<std::wstring>& to, const std::vector<std::wstring>& more) {
+  to.insert(to.end(), more.begin(), more.end());
+}
 
 // Logs the refusal of each setting of the type's row that counts in the
 // model as it stands and whose rule refuses its value; false when there is
@@ -38,28 +43,6 @@ bool CheckTypeSettings(IModel_CAT& model, const AnalysisTypeEntry& entry) {
     ok = false;
   }
   return ok;
-}
-
-// The uniform tiles are laid whole from the top-left corner: a tile side
-// longer than the rows or the columns of the map lays none. Logs and returns
-// false when that holds for every map of the batch list, each of whose size
-// and cell size the list knows; a map whose size is left to its file is
-// not judged here (its run then says that it placed no sample).
-bool CheckTileFits(IModel_CAT& model, IGrd_Batch& batch) {
-  const std::int32_t side = model.GetNumericIntValue(numeric::TILE_SIZE_XUNI, 0);
-  std::vector<std::wstring> refusals;
-  for (std::int32_t i = batch.FirstIndex(); i < batch.Count(); ++i) {
-    std::shared_ptr<ILayer_INFO<int>> info = batch.At(i);
-    if (!info || !(info->GetCellSize() > 0) || info->GetRowCount() <= 0 || info->GetColCount() <= 0) return true;
-    const double cells = std::floor(side / info->GetCellSize());
-    if (cells <= info->GetRowCount() && cells <= info->GetColCount()) return true;
-    refusals.push_back(FormatText(L"The tile side TILE_SIZE_XUNI (%d m, %g cells of %g m) is larger than the map %s "
-                                  L"(%d rows, %d columns): no tile can be laid.",
-                                  side, cells, info->GetCellSize(), std::wstring(info->GetNameExternal()),
-                                  info->GetRowCount(), info->GetColCount()));
-  }
-  for (const std::wstring& text : refusals) LogError(text);
-  return refusals.empty();
 }
 
 // The automatic save writes under the base path: a base whose folder cannot
@@ -164,7 +147,13 @@ bool CModel_CAT::CheckAnalysisType(std::int32_t type, bool result) {
       result = false;
     }
   }
-  if (type == ANALYSIS_XUNI && !CheckTileFits(*this, *GetBatch())) result = false;
+  // What the maps of the batch list tell of the settings before any is read.
+  std::vector<std::wstring> refusals = SpanRefusals(*this, entry, *GetBatch());
+  if (type == ANALYSIS_XUPT) Append(refusals, TileGridRefusals(*this, *GetBatch()));
+  Append(refusals, KernelInputRefusals(*this, levels));
+  Append(refusals, GridFolderRefusals(*this, entry, *GetBatch()));
+  for (const std::wstring& text : refusals) LogError(text);
+  if (!refusals.empty()) result = false;
   return result;
 }
 

@@ -1,6 +1,5 @@
 #include "model/CNumerics.h"
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -18,14 +17,6 @@ namespace plx {
 namespace {
 
 bool IsNumeric(const SettingDeclaration& s) { return s.kind == SettingKind::kWhole || s.kind == SettingKind::kNumber; }
-
-// One slot per id from the first numeric id to the last declared one.
-std::size_t NumericSlots() {
-  std::size_t slots = 0;
-  for (const SettingDeclaration* s = SettingsBegin(); s != SettingsEnd(); ++s)
-    if (IsNumeric(*s)) slots = std::max(slots, static_cast<std::size_t>(s->id - NUMERIC_ID_BASE) + 1);
-  return slots;
-}
 
 [[noreturn]] void ThrowBadNumericId(std::int32_t id) {
   throw std::runtime_error((boost::format("Bad numeric property id: %d") % id).str());
@@ -52,7 +43,7 @@ std::shared_ptr<INumerics> CreateNumerics() { return std::make_shared<CNumerics>
 // are data for the range queries only. clTHRESHOLD_DISTANCE is registered
 // twice (same slot, same values): stored models list it twice, and the id list
 // keeps both entries.
-CNumerics::CNumerics() : numerics_(NumericSlots()) {
+CNumerics::CNumerics() : numerics_(SettingSlots(SettingKind::kNumber, NUMERIC_ID_BASE)) {
   for (const SettingDeclaration* s = SettingsBegin(); s != SettingsEnd(); ++s) {
     if (!IsNumeric(*s)) continue;
     numerics_[s->id - NUMERIC_ID_BASE] =

@@ -6,70 +6,11 @@
 
 #include "core/PlxConstants.h"
 #include "model/ParameterIds.h"
+#include "model/SettingDeclaration.h"
 
 namespace plx {
 
 namespace {
-
-constexpr std::size_t kOptionSlots = 55;
-
-struct OptionRow {
-  std::int32_t id;
-  const wchar_t* name;
-};
-
-// Every option starts false. Registration order is ascending id order.
-const OptionRow kOptionRows[] = {
-    {50003, L"clBGND_NO_EDGE"},
-    {50004, L"clBGND_ALL_EDGE"},
-    {50005, L"clBGND_PART_EDGE"},
-    {50009, L"pclEDGE_DEPTH_FIXED_USE"},
-    {50010, L"DO_STD_CELL_LEVEL_STATS"},
-    {50011, L"DO_STD_PATCH_LEVEL_STATS"},
-    {50012, L"DO_STD_CLASS_LEVEL_STATS"},
-    {50013, L"DO_STD_LANDS_LEVEL_STATS"},
-    {50014, L"DO_MWA_CELL_LEVEL_STATS"},
-    {50015, L"DO_MWA_CLASS_LEVEL_STATS"},
-    {50016, L"DO_MWA_LANDS_LEVEL_STATS"},
-    {50017, L"AUTO_SAVE_RESULTS"},
-    {50018, L"GENERATE_PATCH_ID_FILE"},
-    {50019, L"DO_NSTD_CELL_LEVEL_STATS"},
-    {50020, L"DO_NSTD_PATCH_LEVEL_STATS"},
-    {50021, L"DO_NSTD_CLASS_LEVEL_STATS"},
-    {50022, L"DO_NSTD_LANDS_LEVEL_STATS"},
-    {50023, L"DO_XUPT_CELL_LEVEL_STATS"},
-    {50024, L"DO_XUPT_PATCH_LEVEL_STATS"},
-    {50025, L"DO_XUPT_CLASS_LEVEL_STATS"},
-    {50026, L"DO_XUPT_LANDS_LEVEL_STATS"},
-    {50027, L"DO_XUNI_CELL_LEVEL_STATS"},
-    {50028, L"DO_XUNI_PATCH_LEVEL_STATS"},
-    {50029, L"DO_XUNI_CLASS_LEVEL_STATS"},
-    {50030, L"DO_XUNI_LANDS_LEVEL_STATS"},
-    {50031, L"DO_XMWA_CELL_LEVEL_STATS"},
-    {50032, L"DO_XMWA_CLASS_LEVEL_STATS"},
-    {50033, L"DO_PUPP_CELL_LEVEL_STATS"},
-    {50034, L"DO_XMWA_LANDS_LEVEL_STATS"},
-    {50035, L"DO_PUPP_PATCH_LEVEL_STATS"},
-    {50036, L"DO_PUPP_CLASS_LEVEL_STATS"},
-    {50037, L"DO_PUPP_LANDS_LEVEL_STATS"},
-    {50038, L"DO_RNOV_CELL_LEVEL_STATS"},
-    {50039, L"DO_RNOV_PATCH_LEVEL_STATS"},
-    {50040, L"DO_RNOV_CLASS_LEVEL_STATS"},
-    {50041, L"DO_RNOV_LANDS_LEVEL_STATS"},
-    {50042, L"DO_RWOV_CELL_LEVEL_STATS"},
-    {50043, L"DO_RWOV_PATCH_LEVEL_STATS"},
-    {50044, L"DO_RWOV_CLASS_LEVEL_STATS"},
-    {50045, L"DO_RWOV_LANDS_LEVEL_STATS"},
-    {50046, L"PUPP_USE_GRID"},
-    {50047, L"UNAVAILABLE_LEVEL_STATS"},
-    {50048, L"xUSE_SOURCE_PROBABILITY_TABLE"},
-    {50049, L"xUSE_SOURCE_PROBABILITY_GRID"},
-    {50050, L"xUSE_SOURCE_PROBABILITY_NONE"},
-    {50051, L"xUSE_RESISTANCE_TABLE"},
-    {50052, L"xUSE_RESISTANCE_GRID"},
-    {50053, L"DO_UNIK_CELL_LEVEL_STATS"},
-    {50054, L"DO_XMWK_CELL_LEVEL_STATS"},
-};
 
 [[noreturn]] void ThrowBadOptionId(std::int32_t id) {
   throw std::runtime_error((boost::format("Bad option id: %d") % id).str());
@@ -79,10 +20,13 @@ const OptionRow kOptionRows[] = {
 
 std::shared_ptr<IOptions> CreateOptions() { return std::make_shared<COptions>(); }
 
-COptions::COptions() : options_(kOptionSlots) {
-  for (const OptionRow& row : kOptionRows) {
-    options_[row.id - OPTION_ID_BASE] = std::make_shared<CParameter_Option>(row.name, false);
-    ids_.push_back(row.id);
+// The options, every one false, as their declarations give them, in
+// their order; the table has a slot for every id declared.
+COptions::COptions() : options_(SettingSlots(SettingKind::kOption, OPTION_ID_BASE)) {
+  for (const SettingDeclaration* s = SettingsBegin(); s != SettingsEnd(); ++s) {
+    if (s->kind != SettingKind::kOption) continue;
+    options_[s->id - OPTION_ID_BASE] = std::make_shared<CParameter_Option>(s->name, false);
+    ids_.push_back(s->id);
   }
 }
 

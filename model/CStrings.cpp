@@ -7,34 +7,11 @@
 
 #include "core/PlxConstants.h"
 #include "model/ParameterIds.h"
+#include "model/SettingDeclaration.h"
 
 namespace plx {
 
 namespace {
-
-constexpr std::size_t kStringSlots = 14;
-
-struct StringRow {
-  std::int32_t id;
-  const wchar_t* name;
-};
-
-// Registration order; every text starts empty.
-const StringRow kStringRows[] = {
-    {60001, L"pclTABLE_PATH_EDGE_DEPTH"},
-    {60002, L"pclTABLE_PATH_EDGE_CONTRAST"},
-    {60003, L"pclTABLE_PATH_SIMILARITY"},
-    {60004, L"pclTABLE_PATH_RESISTANCE"},
-    {60005, L"pclTABLE_PATH_CLASS_DESCRIPTORS"},
-    {60006, L"OUTPUT_FOLDER_PATH"},
-    {60007, L"PUPP_GRID_INFO"},
-    {60008, L"PUPP_TABLE_PATH"},
-    {60009, L"XUPT_GRID_INFO"},
-    {60010, L"XCELL_CONNECTEDNESS_PROBABILITY_TABLE"},
-    {60011, L"XCELL_CONNECTEDNESS_PROBABILITY_GRID"},
-    {60012, L"XCELL_CONNECTEDNESS_RESISTANCE_TABLE"},
-    {60013, L"XCELL_CONNECTEDNESS_RESISTANCE_GRID"},
-};
 
 [[noreturn]] void ThrowBadStringId(std::int32_t id) {
   throw std::runtime_error((boost::format("Bad string id: %d") % id).str());
@@ -44,10 +21,13 @@ const StringRow kStringRows[] = {
 
 std::shared_ptr<IStrings> CreateStrings() { return std::make_shared<CStrings>(); }
 
-CStrings::CStrings() : strings_(kStringSlots) {
-  for (const StringRow& row : kStringRows) {
-    strings_[row.id - STRING_ID_BASE] = std::make_shared<CParameter_String>(row.name, L"");
-    ids_.push_back(row.id);
+// The texts, every one empty, as their declarations give them, in
+// their order; the table has a slot for every id declared.
+CStrings::CStrings() : strings_(SettingSlots(SettingKind::kText, STRING_ID_BASE)) {
+  for (const SettingDeclaration* s = SettingsBegin(); s != SettingsEnd(); ++s) {
+    if (s->kind != SettingKind::kText) continue;
+    strings_[s->id - STRING_ID_BASE] = std::make_shared<CParameter_String>(s->name, L"");
+    ids_.push_back(s->id);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "model/SettingDeclaration.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -7,8 +8,10 @@
 #include "core/IModel_CAT.h"
 #include "core/MessageText.h"
 #include "core/plx_exception.h"
+#include "model/AnalysisTypeTable.h"
 #include "model/PlxIds.h"
 #include "model/RunSettings.h"
+#include "model/WindowRadius.h"
 
 namespace plx {
 
@@ -20,15 +23,18 @@ constexpr wchar_t kBadParameter[] = L"Bad parameter: ";
 
 // A rule of a range only, texts given after it.
 constexpr SettingRule Range(double low, bool lowIncluded, double high, bool highIncluded) {
-  return SettingRule{low, lowIncluded, high, highIncluded, {0, 0, 0}, 0, false, false, false,
-                     L"",  L"",          L"",  L"",          L"",     0};
+  return SettingRule{low, lowIncluded, high, highIncluded, {0, 0, 0}, 0, SettingSpan::kNone, false, false, false,
+                     L"",  L"",          L"",  L"",          0};
 }
 
-constexpr SettingRule WithTexts(SettingRule rule, const wchar_t* category, const wchar_t* badValue,
-                                const wchar_t* refusal) {
+constexpr SettingRule WithTexts(SettingRule rule, const wchar_t* category, const wchar_t* badValue) {
   rule.category = category;
   rule.badValue = badValue;
-  rule.refusal = refusal;
+  return rule;
+}
+
+constexpr SettingRule Checked(SettingRule rule) {
+  rule.checked = true;
   return rule;
 }
 
@@ -41,9 +47,7 @@ constexpr SettingRule Required(std::int32_t message) {
 
 // Neither the fixed edge depth nor the point and tile sources are judged by
 // an engine: only the consistency check refuses them.
-const SettingRule kEdgeDepthRule = WithTexts(
-    Range(0, true, kInf, false), L"", L"",
-    L"The fixed edge depth %s must be a finite number of 0 or more; it is %s.");
+const SettingRule kEdgeDepthRule = Checked(Range(0, true, kInf, false));
 const SettingRule kTileGridRule = Required(39);
 const SettingRule kPointGridRule = Required(38);
 const SettingRule kPointTableRule = Required(37);
@@ -52,105 +56,219 @@ const SettingRule kPointTableRule = Required(37);
 using Bind = void (*)(RunSettings&, const SettingValue&);
 std::int32_t Whole(const SettingValue& v) { return static_cast<std::int32_t>(v.number); }
 
+// An option or a text that only its set registers: no rule, no run reads it
+// through a binding.
+constexpr SettingDeclaration Option(std::int32_t id, const wchar_t* name) {
+  return SettingDeclaration{id, name, SettingKind::kOption, 0, 0, 0, nullptr, 0, 0, false, nullptr};
+}
+constexpr SettingDeclaration Text(std::int32_t id, const wchar_t* name, const wchar_t* label = nullptr) {
+  return SettingDeclaration{id, name, SettingKind::kText, 0, 0, 0, nullptr, 0, 0, false, nullptr, label};
+}
+
+
+// The shape codes that choose a window's size setting.
+constexpr double kSquare = 0, kCircle = 1, kHexagon = 2;
+
 const SettingDeclaration kSettings[] = {
     // The numerics, in registration order. The window sizes are whole metres, as the
-    // stencil takes them.
-    //  id, name, kind, default, listed min, max, rule, when option, when set, every type, binding
-    {numeric::clBGND_PART_EDGE_VAL, L"clBGND_PART_EDGE_VAL", SettingKind::kNumber, 0, 0, 100, nullptr, 0, false,
-     true, [](RunSettings& s, const SettingValue& v) { s.backgroundEdgeShare = v.number / 100; }},
-    {numeric::pclSEARCH_RADIUS, L"pclSEARCH_RADIUS", SettingKind::kNumber, kNotSet, 30, 3000, nullptr, 0, false,
-     true, [](RunSettings& s, const SettingValue& v) { s.searchRadius = v.number; }},
+    // stencil takes them; each counts while its shape is chosen.
+    //  id, name, kind, default, listed min, max, rule, when setting, when value, every type, binding, label
+    {numeric::clBGND_PART_EDGE_VAL, L"clBGND_PART_EDGE_VAL", SettingKind::kNumber, 0, 0, 100, nullptr, 0, 0, true,
+     [](RunSettings& s, const SettingValue& v) { s.backgroundEdgeShare = v.number / 100; }},
+    {numeric::pclSEARCH_RADIUS, L"pclSEARCH_RADIUS", SettingKind::kNumber, kNotSet, 30, 3000, nullptr, 0, 0, true,
+     [](RunSettings& s, const SettingValue& v) { s.searchRadius = v.number; }},
     {numeric::pclEDGE_DEPTH_FIXED_VAL, L"pclEDGE_DEPTH_FIXED_VAL", SettingKind::kNumber, kNotSet, 30, 1000,
-     &kEdgeDepthRule, option::pclEDGE_DEPTH_FIXED_USE, true, false, nullptr},
-    {numeric::clTHRESHOLD_DISTANCE, L"clTHRESHOLD_DISTANCE", SettingKind::kNumber, kNotSet, 30, 1000, nullptr, 0,
-     false, true, [](RunSettings& s, const SettingValue& v) { s.thresholdDistance = v.number; }},
-    {numeric::lMAX_CLASS_NUMBER, L"lMAX_CLASS_NUMBER", SettingKind::kNumber, kNotSet, 1, 1000, nullptr, 0, false,
-     true, [](RunSettings& s, const SettingValue& v) { s.maxClassNumber = v.number; }},
-    {numeric::NEIGHBORHOOD_RULE, L"NEIGHBORHOOD_RULE", SettingKind::kWhole, 8, 4, 8, &kNeighbourRule, 0, false, true,
+     &kEdgeDepthRule, option::pclEDGE_DEPTH_FIXED_USE, 1, false, nullptr, L"The fixed edge depth"},
+    {numeric::clTHRESHOLD_DISTANCE, L"clTHRESHOLD_DISTANCE", SettingKind::kNumber, kNotSet, 30, 1000, nullptr, 0, 0,
+     true, [](RunSettings& s, const SettingValue& v) { s.thresholdDistance = v.number; }},
+    {numeric::lMAX_CLASS_NUMBER, L"lMAX_CLASS_NUMBER", SettingKind::kNumber, kNotSet, 1, 1000, nullptr, 0, 0, true,
+     [](RunSettings& s, const SettingValue& v) { s.maxClassNumber = v.number; }},
+    {numeric::NEIGHBORHOOD_RULE, L"NEIGHBORHOOD_RULE", SettingKind::kWhole, 8, 4, 8, &kNeighbourRule, 0, 0, true,
      [](RunSettings& s, const SettingValue& v) { s.neighbourRule = Whole(v); }},
-    {numeric::KERNEL_SHAPE, L"KERNEL_SHAPE", SettingKind::kWhole, 0, 0, 2, nullptr, 0, false, false, nullptr},
-    {numeric::KERNEL_SQUARE_SIDE, L"KERNEL_SQUARE_SIDE", SettingKind::kNumber, 100, 1, 1000, nullptr, 0, false,
+    {numeric::KERNEL_SHAPE, L"KERNEL_SHAPE", SettingKind::kWhole, 0, 0, 2, nullptr, 0, 0, false, nullptr},
+    {numeric::KERNEL_SQUARE_SIDE, L"KERNEL_SQUARE_SIDE", SettingKind::kNumber, 100, 1, 1000, nullptr, 0, 0, false,
+     nullptr},
+    {numeric::KERNEL_CIRCLE_RADIUS, L"KERNEL_CIRCLE_RADIUS", SettingKind::kNumber, 100, 1, 1000, nullptr, 0, 0,
      false, nullptr},
-    {numeric::KERNEL_CIRCLE_RADIUS, L"KERNEL_CIRCLE_RADIUS", SettingKind::kNumber, 100, 1, 1000, nullptr, 0, false,
+    {numeric::KERNEL_HEXAGON_RADIUS, L"KERNEL_HEXAGON_RADIUS", SettingKind::kNumber, 100, 1, 1000, nullptr, 0, 0,
      false, nullptr},
-    {numeric::KERNEL_HEXAGON_RADIUS, L"KERNEL_HEXAGON_RADIUS", SettingKind::kNumber, 100, 1, 1000, nullptr, 0, false,
-     false, nullptr},
-    {numeric::ANALYSIS_TYPE, L"ANALYSIS_TYPE", SettingKind::kWhole, 1, 1, 10, nullptr, 0, false, false, nullptr},
-    {numeric::KERNEL_SHAPE_XMWA, L"KERNEL_SHAPE_XMWA", SettingKind::kWhole, 0, 0, 2, nullptr, 0, false, false,
+    {numeric::ANALYSIS_TYPE, L"ANALYSIS_TYPE", SettingKind::kWhole, 1, 1, 10, nullptr, 0, 0, false, nullptr},
+    {numeric::KERNEL_SHAPE_XMWA, L"KERNEL_SHAPE_XMWA", SettingKind::kWhole, 0, 0, 2, nullptr, 0, 0, false,
      [](RunSettings& s, const SettingValue& v) { s.window.shape = Whole(v); }},
-    {numeric::KERNEL_SHAPE_RNOV, L"KERNEL_SHAPE_RNOV", SettingKind::kWhole, 0, 0, 2, nullptr, 0, false, false,
+    {numeric::KERNEL_SHAPE_RNOV, L"KERNEL_SHAPE_RNOV", SettingKind::kWhole, 0, 0, 2, nullptr, 0, 0, false,
      [](RunSettings& s, const SettingValue& v) { s.window.shape = Whole(v); }},
-    {numeric::KERNEL_SHAPE_RWOV, L"KERNEL_SHAPE_RWOV", SettingKind::kWhole, 0, 0, 2, nullptr, 0, false, false,
+    {numeric::KERNEL_SHAPE_RWOV, L"KERNEL_SHAPE_RWOV", SettingKind::kWhole, 0, 0, 2, nullptr, 0, 0, false,
      [](RunSettings& s, const SettingValue& v) { s.window.shape = Whole(v); }},
-    {numeric::TILE_SIZE_XUNI, L"TILE_SIZE_XUNI", SettingKind::kWhole, 100, 1, 1000, &kTileSideRule, 0, false, false,
-     [](RunSettings& s, const SettingValue& v) { s.tileSide = Whole(v); }},
-    {numeric::BORDER_PERCENT_XUNI, L"BORDER_PERCENT_XUNI", SettingKind::kNumber, 0, 0, 99, &kBorderPercentRule, 0,
-     false, false, [](RunSettings& s, const SettingValue& v) { s.borderPercent = v.number; }},
-    {numeric::KERNEL_SQUARE_SIDE_XMWA, L"KERNEL_SQUARE_SIDE_XMWA", SettingKind::kWhole, 100, 1, 1000, nullptr, 0,
-     false, false, [](RunSettings& s, const SettingValue& v) { s.window.squareSide = Whole(v); }},
-    {numeric::KERNEL_CIRCLE_RADIUS_XMWA, L"KERNEL_CIRCLE_RADIUS_XMWA", SettingKind::kWhole, 100, 1, 1000, nullptr, 0,
-     false, false, [](RunSettings& s, const SettingValue& v) { s.window.circleRadius = Whole(v); }},
-    {numeric::KERNEL_HEXAGON_RADIUS_XMWA, L"KERNEL_HEXAGON_RADIUS_XMWA", SettingKind::kWhole, 100, 1, 1000, nullptr,
-     0, false, false, [](RunSettings& s, const SettingValue& v) { s.window.hexagonRadius = Whole(v); }},
-    {numeric::KERNEL_SQUARE_SIDE_RNOV, L"KERNEL_SQUARE_SIDE_RNOV", SettingKind::kWhole, 100, 1, 1000, nullptr, 0,
-     false, false, [](RunSettings& s, const SettingValue& v) { s.window.squareSide = Whole(v); }},
-    {numeric::KERNEL_CIRCLE_RADIUS_RNOV, L"KERNEL_CIRCLE_RADIUS_RNOV", SettingKind::kWhole, 100, 1, 1000, nullptr, 0,
-     false, false, [](RunSettings& s, const SettingValue& v) { s.window.circleRadius = Whole(v); }},
-    {numeric::KERNEL_HEXAGON_RADIUS_RNOV, L"KERNEL_HEXAGON_RADIUS_RNOV", SettingKind::kWhole, 100, 1, 1000, nullptr,
-     0, false, false, [](RunSettings& s, const SettingValue& v) { s.window.hexagonRadius = Whole(v); }},
-    {numeric::KERNEL_SQUARE_SIDE_RWOV, L"KERNEL_SQUARE_SIDE_RWOV", SettingKind::kWhole, 100, 1, 1000, nullptr, 0,
-     false, false, [](RunSettings& s, const SettingValue& v) { s.window.squareSide = Whole(v); }},
-    {numeric::KERNEL_CIRCLE_RADIUS_RWOV, L"KERNEL_CIRCLE_RADIUS_RWOV", SettingKind::kWhole, 100, 1, 1000, nullptr, 0,
-     false, false, [](RunSettings& s, const SettingValue& v) { s.window.circleRadius = Whole(v); }},
-    {numeric::KERNEL_HEXAGON_RADIUS_RWOV, L"KERNEL_HEXAGON_RADIUS_RWOV", SettingKind::kWhole, 100, 1, 1000, nullptr,
-     0, false, false, [](RunSettings& s, const SettingValue& v) { s.window.hexagonRadius = Whole(v); }},
-    {numeric::SAMPLE_COUNT_RNOV, L"SAMPLE_COUNT_RNOV", SettingKind::kNumber, 100, 0, 0, &kSampleCountRule, 0, false,
-     false, [](RunSettings& s, const SettingValue& v) { s.sampleCount = v.number; }},
-    {numeric::SAMPLE_COUNT_RWOV, L"SAMPLE_COUNT_RWOV", SettingKind::kNumber, 100, 0, 0, &kSampleCountRule, 0, false,
-     false, [](RunSettings& s, const SettingValue& v) { s.sampleCount = v.number; }},
-    {numeric::KERNEL_CIRCLE_RADIUS_PUPP, L"KERNEL_CIRCLE_RADIUS_PUPP", SettingKind::kWhole, 100, 1, 1000, nullptr, 0,
-     false, false, [](RunSettings& s, const SettingValue& v) { s.window.circleRadius = Whole(v); }},
-    {numeric::KERNEL_HEXAGON_RADIUS_PUPP, L"KERNEL_HEXAGON_RADIUS_PUPP", SettingKind::kWhole, 100, 1, 1000, nullptr,
-     0, false, false, [](RunSettings& s, const SettingValue& v) { s.window.hexagonRadius = Whole(v); }},
-    {numeric::KERNEL_SQUARE_SIDE_PUPP, L"KERNEL_SQUARE_SIDE_PUPP", SettingKind::kWhole, 100, 1, 1000, nullptr, 0,
-     false, false, [](RunSettings& s, const SettingValue& v) { s.window.squareSide = Whole(v); }},
-    {numeric::BORDER_PERCENT_PUPP, L"BORDER_PERCENT_PUPP", SettingKind::kNumber, 0, 0, 99, &kBorderPercentRule, 0,
-     false, false, [](RunSettings& s, const SettingValue& v) { s.borderPercent = v.number; }},
-    {numeric::BORDER_PERCENT_XMWA, L"BORDER_PERCENT_XMWA", SettingKind::kNumber, 0, 0, 99, &kBorderPercentRule, 0,
-     false, false, [](RunSettings& s, const SettingValue& v) { s.borderPercent = v.number; }},
-    {numeric::BORDER_PERCENT_RWOV, L"BORDER_PERCENT_RWOV", SettingKind::kNumber, 0, 0, 99, &kBorderPercentRule, 0,
-     false, false, [](RunSettings& s, const SettingValue& v) { s.borderPercent = v.number; }},
-    {numeric::BORDER_PERCENT_RNOV, L"BORDER_PERCENT_RNOV", SettingKind::kNumber, 0, 0, 99, &kBorderPercentRule, 0,
-     false, false, [](RunSettings& s, const SettingValue& v) { s.borderPercent = v.number; }},
-    {numeric::KERNEL_SHAPE_PUPP, L"KERNEL_SHAPE_PUPP", SettingKind::kWhole, 0, 0, 2, nullptr, 0, false, false,
+    {numeric::TILE_SIZE_XUNI, L"TILE_SIZE_XUNI", SettingKind::kWhole, 100, 1, 1000, &kTileSideRule, 0, 0, false,
+     [](RunSettings& s, const SettingValue& v) { s.tileSide = Whole(v); }, L"The tile side length of Uniform tiles"},
+    {numeric::BORDER_PERCENT_XUNI, L"BORDER_PERCENT_XUNI", SettingKind::kNumber, 0, 0, 99, &kBorderPercentRule, 0, 0,
+     false, [](RunSettings& s, const SettingValue& v) { s.borderPercent = v.number; },
+     L"The border / nodata percentage of Uniform tiles"},
+    {numeric::KERNEL_SQUARE_SIDE_XMWA, L"KERNEL_SQUARE_SIDE_XMWA", SettingKind::kWhole, 100, 1, 1000,
+     &kWindowSideRule, numeric::KERNEL_SHAPE_XMWA, kSquare, false,
+     [](RunSettings& s, const SettingValue& v) { s.window.squareSide = Whole(v); },
+     L"The square side length of Moving window"},
+    {numeric::KERNEL_CIRCLE_RADIUS_XMWA, L"KERNEL_CIRCLE_RADIUS_XMWA", SettingKind::kWhole, 100, 1, 1000,
+     &kWindowRadiusRule, numeric::KERNEL_SHAPE_XMWA, kCircle, false,
+     [](RunSettings& s, const SettingValue& v) { s.window.circleRadius = Whole(v); },
+     L"The round radius of Moving window"},
+    {numeric::KERNEL_HEXAGON_RADIUS_XMWA, L"KERNEL_HEXAGON_RADIUS_XMWA", SettingKind::kWhole, 100, 1, 1000,
+     &kWindowRadiusRule, numeric::KERNEL_SHAPE_XMWA, kHexagon, false,
+     [](RunSettings& s, const SettingValue& v) { s.window.hexagonRadius = Whole(v); },
+     L"The hexagon radius of Moving window"},
+    {numeric::KERNEL_SQUARE_SIDE_RNOV, L"KERNEL_SQUARE_SIDE_RNOV", SettingKind::kWhole, 100, 1, 1000,
+     &kWindowSideRule, numeric::KERNEL_SHAPE_RNOV, kSquare, false,
+     [](RunSettings& s, const SettingValue& v) { s.window.squareSide = Whole(v); },
+     L"The square side length of Random points without overlap"},
+    {numeric::KERNEL_CIRCLE_RADIUS_RNOV, L"KERNEL_CIRCLE_RADIUS_RNOV", SettingKind::kWhole, 100, 1, 1000,
+     &kWindowRadiusRule, numeric::KERNEL_SHAPE_RNOV, kCircle, false,
+     [](RunSettings& s, const SettingValue& v) { s.window.circleRadius = Whole(v); },
+     L"The round radius of Random points without overlap"},
+    {numeric::KERNEL_HEXAGON_RADIUS_RNOV, L"KERNEL_HEXAGON_RADIUS_RNOV", SettingKind::kWhole, 100, 1, 1000,
+     &kWindowRadiusRule, numeric::KERNEL_SHAPE_RNOV, kHexagon, false,
+     [](RunSettings& s, const SettingValue& v) { s.window.hexagonRadius = Whole(v); },
+     L"The hexagon radius of Random points without overlap"},
+    {numeric::KERNEL_SQUARE_SIDE_RWOV, L"KERNEL_SQUARE_SIDE_RWOV", SettingKind::kWhole, 100, 1, 1000,
+     &kWindowSideRule, numeric::KERNEL_SHAPE_RWOV, kSquare, false,
+     [](RunSettings& s, const SettingValue& v) { s.window.squareSide = Whole(v); },
+     L"The square side length of Random points with overlap"},
+    {numeric::KERNEL_CIRCLE_RADIUS_RWOV, L"KERNEL_CIRCLE_RADIUS_RWOV", SettingKind::kWhole, 100, 1, 1000,
+     &kWindowRadiusRule, numeric::KERNEL_SHAPE_RWOV, kCircle, false,
+     [](RunSettings& s, const SettingValue& v) { s.window.circleRadius = Whole(v); },
+     L"The round radius of Random points with overlap"},
+    {numeric::KERNEL_HEXAGON_RADIUS_RWOV, L"KERNEL_HEXAGON_RADIUS_RWOV", SettingKind::kWhole, 100, 1, 1000,
+     &kWindowRadiusRule, numeric::KERNEL_SHAPE_RWOV, kHexagon, false,
+     [](RunSettings& s, const SettingValue& v) { s.window.hexagonRadius = Whole(v); },
+     L"The hexagon radius of Random points with overlap"},
+    {numeric::SAMPLE_COUNT_RNOV, L"SAMPLE_COUNT_RNOV", SettingKind::kNumber, 100, 0, 0, &kSampleCountRule, 0, 0,
+     false, [](RunSettings& s, const SettingValue& v) { s.sampleCount = v.number; },
+     L"The sample count of Random points without overlap"},
+    {numeric::SAMPLE_COUNT_RWOV, L"SAMPLE_COUNT_RWOV", SettingKind::kNumber, 100, 0, 0, &kSampleCountRule, 0, 0,
+     false, [](RunSettings& s, const SettingValue& v) { s.sampleCount = v.number; },
+     L"The sample count of Random points with overlap"},
+    {numeric::KERNEL_CIRCLE_RADIUS_PUPP, L"KERNEL_CIRCLE_RADIUS_PUPP", SettingKind::kWhole, 100, 1, 1000,
+     &kWindowRadiusRule, numeric::KERNEL_SHAPE_PUPP, kCircle, false,
+     [](RunSettings& s, const SettingValue& v) { s.window.circleRadius = Whole(v); },
+     L"The round radius of User provided points"},
+    {numeric::KERNEL_HEXAGON_RADIUS_PUPP, L"KERNEL_HEXAGON_RADIUS_PUPP", SettingKind::kWhole, 100, 1, 1000,
+     &kWindowRadiusRule, numeric::KERNEL_SHAPE_PUPP, kHexagon, false,
+     [](RunSettings& s, const SettingValue& v) { s.window.hexagonRadius = Whole(v); },
+     L"The hexagon radius of User provided points"},
+    {numeric::KERNEL_SQUARE_SIDE_PUPP, L"KERNEL_SQUARE_SIDE_PUPP", SettingKind::kWhole, 100, 1, 1000,
+     &kWindowSideRule, numeric::KERNEL_SHAPE_PUPP, kSquare, false,
+     [](RunSettings& s, const SettingValue& v) { s.window.squareSide = Whole(v); },
+     L"The square side length of User provided points"},
+    {numeric::BORDER_PERCENT_PUPP, L"BORDER_PERCENT_PUPP", SettingKind::kNumber, 0, 0, 99, &kBorderPercentRule, 0, 0,
+     false, [](RunSettings& s, const SettingValue& v) { s.borderPercent = v.number; },
+     L"The border / nodata percentage of User provided points"},
+    {numeric::BORDER_PERCENT_XMWA, L"BORDER_PERCENT_XMWA", SettingKind::kNumber, 0, 0, 99, &kBorderPercentRule, 0, 0,
+     false, [](RunSettings& s, const SettingValue& v) { s.borderPercent = v.number; },
+     L"The border / nodata percentage of Moving window"},
+    {numeric::BORDER_PERCENT_RWOV, L"BORDER_PERCENT_RWOV", SettingKind::kNumber, 0, 0, 99, &kBorderPercentRule, 0, 0,
+     false, [](RunSettings& s, const SettingValue& v) { s.borderPercent = v.number; },
+     L"The border / nodata percentage of Random points with overlap"},
+    {numeric::BORDER_PERCENT_RNOV, L"BORDER_PERCENT_RNOV", SettingKind::kNumber, 0, 0, 99, &kBorderPercentRule, 0, 0,
+     false, [](RunSettings& s, const SettingValue& v) { s.borderPercent = v.number; },
+     L"The border / nodata percentage of Random points without overlap"},
+    {numeric::KERNEL_SHAPE_PUPP, L"KERNEL_SHAPE_PUPP", SettingKind::kWhole, 0, 0, 2, nullptr, 0, 0, false,
      [](RunSettings& s, const SettingValue& v) { s.window.shape = Whole(v); }},
     {numeric::UNIPOINTS_PERCENTAGE, L"UNIPOINTS_PERCENTAGE", SettingKind::kNumber, 0, 0, 100, &kIntensityPercentRule,
-     0, false, false, [](RunSettings& s, const SettingValue& v) { s.kernel.percentage = v.number; }},
-    {numeric::UNIPOINTS_BANDWIDTH, L"UNIPOINTS_BANDWIDTH", SettingKind::kNumber, 0, 0, 1000, &kBandwidthRule, 0,
-     false, false, [](RunSettings& s, const SettingValue& v) { s.kernel.bandwidth = v.number; }},
+     0, 0, false, [](RunSettings& s, const SettingValue& v) { s.kernel.percentage = v.number; },
+     L"The percentage of landscape sampled of Cell metrics"},
+    {numeric::UNIPOINTS_BANDWIDTH, L"UNIPOINTS_BANDWIDTH", SettingKind::kNumber, 0, 0, 1000, &kBandwidthRule, 0, 0,
+     false, [](RunSettings& s, const SettingValue& v) { s.kernel.bandwidth = v.number; },
+     L"The kernel radius (bandwidth) of Cell metrics"},
     {numeric::UNIPOINTS_CELL_DISTANCE, L"UNIPOINTS_CELL_DISTANCE", SettingKind::kNumber, 0, 0, 0, &kCellDistanceRule,
-     0, false, false, [](RunSettings& s, const SettingValue& v) { s.kernel.cellDistance = v.number; }},
-    {numeric::XMWKW_BANDWIDTH, L"XMWKW_BANDWIDTH", SettingKind::kNumber, 0, 0, 0, nullptr, 0, false, false, nullptr},
-    {numeric::XMWKW_KERNEL_SHAPE, L"XMWKW_KERNEL_SHAPE", SettingKind::kNumber, 100, 0, 0, nullptr, 0, false, false,
+     0, 0, false, [](RunSettings& s, const SettingValue& v) { s.kernel.cellDistance = v.number; },
+     L"The sampling distance of Cell metrics"},
+    {numeric::XMWKW_BANDWIDTH, L"XMWKW_BANDWIDTH", SettingKind::kNumber, 0, 0, 0, nullptr, 0, 0, false, nullptr},
+    {numeric::XMWKW_KERNEL_SHAPE, L"XMWKW_KERNEL_SHAPE", SettingKind::kNumber, 100, 0, 0, nullptr, 0, 0, false,
      nullptr},
     {numeric::UNIPOINTS_KERNEL_FUNCTION, L"UNIPOINTS_KERNEL_FUNCTION", SettingKind::kWhole, 0, 0, 0,
-     &kKernelFunctionRule, 0, false, false,
-     [](RunSettings& s, const SettingValue& v) { s.kernel.function = Whole(v); }},
-    {numeric::UNIPOINTS_INTENSITY_TYPE, L"UNIPOINTS_INTENSITY_TYPE", SettingKind::kWhole, 1, 0, 100, nullptr, 0,
-     false, false, [](RunSettings& s, const SettingValue& v) { s.kernel.intensityType = Whole(v); }},
-    {numeric::UNIPOINTS_KERNEL_TYPE, L"UNIPOINTS_KERNEL_TYPE", SettingKind::kWhole, 0, 0, 0, nullptr, 0, false, false,
+     &kKernelFunctionRule, 0, 0, false, [](RunSettings& s, const SettingValue& v) { s.kernel.function = Whole(v); }},
+    {numeric::UNIPOINTS_INTENSITY_TYPE, L"UNIPOINTS_INTENSITY_TYPE", SettingKind::kWhole, 1, 0, 100, nullptr, 0, 0,
+     false, [](RunSettings& s, const SettingValue& v) { s.kernel.intensityType = Whole(v); }},
+    {numeric::UNIPOINTS_KERNEL_TYPE, L"UNIPOINTS_KERNEL_TYPE", SettingKind::kWhole, 0, 0, 0, nullptr, 0, 0, false,
      [](RunSettings& s, const SettingValue& v) { s.kernel.kernelType = Whole(v); }},
-    // The options and texts the sampled types read: the point grid or table
-    // (as the option chooses) and the tile grid.
-    {option::PUPP_USE_GRID, L"PUPP_USE_GRID", SettingKind::kOption, 0, 0, 0, nullptr, 0, false, false,
+    // The options, in registration order (ascending id); every one starts false.
+    Option(option::clBGND_NO_EDGE, L"clBGND_NO_EDGE"),
+    Option(option::clBGND_ALL_EDGE, L"clBGND_ALL_EDGE"),
+    Option(option::clBGND_PART_EDGE, L"clBGND_PART_EDGE"),
+    Option(option::pclEDGE_DEPTH_FIXED_USE, L"pclEDGE_DEPTH_FIXED_USE"),
+    Option(option::DO_STD_CELL_LEVEL_STATS, L"DO_STD_CELL_LEVEL_STATS"),
+    Option(option::DO_STD_PATCH_LEVEL_STATS, L"DO_STD_PATCH_LEVEL_STATS"),
+    Option(option::DO_STD_CLASS_LEVEL_STATS, L"DO_STD_CLASS_LEVEL_STATS"),
+    Option(option::DO_STD_LANDS_LEVEL_STATS, L"DO_STD_LANDS_LEVEL_STATS"),
+    Option(option::DO_MWA_CELL_LEVEL_STATS, L"DO_MWA_CELL_LEVEL_STATS"),
+    Option(option::DO_MWA_CLASS_LEVEL_STATS, L"DO_MWA_CLASS_LEVEL_STATS"),
+    Option(option::DO_MWA_LANDS_LEVEL_STATS, L"DO_MWA_LANDS_LEVEL_STATS"),
+    Option(option::AUTO_SAVE_RESULTS, L"AUTO_SAVE_RESULTS"),
+    Option(option::GENERATE_PATCH_ID_FILE, L"GENERATE_PATCH_ID_FILE"),
+    Option(option::DO_NSTD_CELL_LEVEL_STATS, L"DO_NSTD_CELL_LEVEL_STATS"),
+    Option(option::DO_NSTD_PATCH_LEVEL_STATS, L"DO_NSTD_PATCH_LEVEL_STATS"),
+    Option(option::DO_NSTD_CLASS_LEVEL_STATS, L"DO_NSTD_CLASS_LEVEL_STATS"),
+    Option(option::DO_NSTD_LANDS_LEVEL_STATS, L"DO_NSTD_LANDS_LEVEL_STATS"),
+    Option(option::DO_XUPT_CELL_LEVEL_STATS, L"DO_XUPT_CELL_LEVEL_STATS"),
+    Option(option::DO_XUPT_PATCH_LEVEL_STATS, L"DO_XUPT_PATCH_LEVEL_STATS"),
+    Option(option::DO_XUPT_CLASS_LEVEL_STATS, L"DO_XUPT_CLASS_LEVEL_STATS"),
+    Option(option::DO_XUPT_LANDS_LEVEL_STATS, L"DO_XUPT_LANDS_LEVEL_STATS"),
+    Option(option::DO_XUNI_CELL_LEVEL_STATS, L"DO_XUNI_CELL_LEVEL_STATS"),
+    Option(option::DO_XUNI_PATCH_LEVEL_STATS, L"DO_XUNI_PATCH_LEVEL_STATS"),
+    Option(option::DO_XUNI_CLASS_LEVEL_STATS, L"DO_XUNI_CLASS_LEVEL_STATS"),
+    Option(option::DO_XUNI_LANDS_LEVEL_STATS, L"DO_XUNI_LANDS_LEVEL_STATS"),
+    Option(option::DO_XMWA_CELL_LEVEL_STATS, L"DO_XMWA_CELL_LEVEL_STATS"),
+    Option(option::DO_XMWA_CLASS_LEVEL_STATS, L"DO_XMWA_CLASS_LEVEL_STATS"),
+    Option(option::DO_PUPP_CELL_LEVEL_STATS, L"DO_PUPP_CELL_LEVEL_STATS"),
+    Option(option::DO_XMWA_LANDS_LEVEL_STATS, L"DO_XMWA_LANDS_LEVEL_STATS"),
+    Option(option::DO_PUPP_PATCH_LEVEL_STATS, L"DO_PUPP_PATCH_LEVEL_STATS"),
+    Option(option::DO_PUPP_CLASS_LEVEL_STATS, L"DO_PUPP_CLASS_LEVEL_STATS"),
+    Option(option::DO_PUPP_LANDS_LEVEL_STATS, L"DO_PUPP_LANDS_LEVEL_STATS"),
+    Option(option::DO_RNOV_CELL_LEVEL_STATS, L"DO_RNOV_CELL_LEVEL_STATS"),
+    Option(option::DO_RNOV_PATCH_LEVEL_STATS, L"DO_RNOV_PATCH_LEVEL_STATS"),
+    Option(option::DO_RNOV_CLASS_LEVEL_STATS, L"DO_RNOV_CLASS_LEVEL_STATS"),
+    Option(option::DO_RNOV_LANDS_LEVEL_STATS, L"DO_RNOV_LANDS_LEVEL_STATS"),
+    Option(option::DO_RWOV_CELL_LEVEL_STATS, L"DO_RWOV_CELL_LEVEL_STATS"),
+    Option(option::DO_RWOV_PATCH_LEVEL_STATS, L"DO_RWOV_PATCH_LEVEL_STATS"),
+    Option(option::DO_RWOV_CLASS_LEVEL_STATS, L"DO_RWOV_CLASS_LEVEL_STATS"),
+    Option(option::DO_RWOV_LANDS_LEVEL_STATS, L"DO_RWOV_LANDS_LEVEL_STATS"),
+    // The points come from a grid (set) or from a table.
+    {option::PUPP_USE_GRID, L"PUPP_USE_GRID", SettingKind::kOption, 0, 0, 0, nullptr, 0, 0, false,
      [](RunSettings& s, const SettingValue& v) { s.useGrid = v.number != 0; }},
-    {text::PUPP_GRID_INFO, L"PUPP_GRID_INFO", SettingKind::kText, 0, 0, 0, &kPointGridRule, option::PUPP_USE_GRID,
-     true, false, [](RunSettings& s, const SettingValue& v) { s.gridInfo = v.text; }},
+    Option(option::UNAVAILABLE_LEVEL_STATS, L"UNAVAILABLE_LEVEL_STATS"),
+    Option(option::xUSE_SOURCE_PROBABILITY_TABLE, L"xUSE_SOURCE_PROBABILITY_TABLE"),
+    Option(option::xUSE_SOURCE_PROBABILITY_GRID, L"xUSE_SOURCE_PROBABILITY_GRID"),
+    Option(option::xUSE_SOURCE_PROBABILITY_NONE, L"xUSE_SOURCE_PROBABILITY_NONE"),
+    Option(option::xUSE_RESISTANCE_TABLE, L"xUSE_RESISTANCE_TABLE"),
+    Option(option::xUSE_RESISTANCE_GRID, L"xUSE_RESISTANCE_GRID"),
+    Option(option::DO_UNIK_CELL_LEVEL_STATS, L"DO_UNIK_CELL_LEVEL_STATS"),
+    Option(option::DO_XMWK_CELL_LEVEL_STATS, L"DO_XMWK_CELL_LEVEL_STATS"),
+    // The texts, in registration order (ascending id); every one starts empty.
+    // The point grid or table counts as the option chooses.
+    Text(text::pclTABLE_PATH_EDGE_DEPTH, L"pclTABLE_PATH_EDGE_DEPTH"),
+    Text(text::pclTABLE_PATH_EDGE_CONTRAST, L"pclTABLE_PATH_EDGE_CONTRAST"),
+    Text(text::pclTABLE_PATH_SIMILARITY, L"pclTABLE_PATH_SIMILARITY"),
+    Text(text::pclTABLE_PATH_RESISTANCE, L"pclTABLE_PATH_RESISTANCE"),
+    Text(text::pclTABLE_PATH_CLASS_DESCRIPTORS, L"pclTABLE_PATH_CLASS_DESCRIPTORS"),
+    Text(text::OUTPUT_FOLDER_PATH, L"OUTPUT_FOLDER_PATH"),
+    {text::PUPP_GRID_INFO, L"PUPP_GRID_INFO", SettingKind::kText, 0, 0, 0, &kPointGridRule, option::PUPP_USE_GRID, 1,
+     false, [](RunSettings& s, const SettingValue& v) { s.gridInfo = v.text; },
+     L"The points grid of User provided points"},
     {text::PUPP_TABLE_PATH, L"PUPP_TABLE_PATH", SettingKind::kText, 0, 0, 0, &kPointTableRule, option::PUPP_USE_GRID,
-     false, false, [](RunSettings& s, const SettingValue& v) { s.tablePath = v.text; }},
-    {text::XUPT_GRID_INFO, L"XUPT_GRID_INFO", SettingKind::kText, 0, 0, 0, &kTileGridRule, 0, false, false,
-     [](RunSettings& s, const SettingValue& v) { s.gridInfo = v.text; }},
+     0, false, [](RunSettings& s, const SettingValue& v) { s.tablePath = v.text; },
+     L"The points table of User provided points"},
+    {text::XUPT_GRID_INFO, L"XUPT_GRID_INFO", SettingKind::kText, 0, 0, 0, &kTileGridRule, 0, 0, false,
+     [](RunSettings& s, const SettingValue& v) { s.gridInfo = v.text; }, L"The tile grid of User provided tiles"},
+    Text(text::XCELL_CONNECTEDNESS_PROBABILITY_TABLE, L"XCELL_CONNECTEDNESS_PROBABILITY_TABLE",
+         L"The source probability table of Cell metrics"),
+    Text(text::XCELL_CONNECTEDNESS_PROBABILITY_GRID, L"XCELL_CONNECTEDNESS_PROBABILITY_GRID",
+         L"The source probability grid of Cell metrics"),
+    Text(text::XCELL_CONNECTEDNESS_RESISTANCE_TABLE, L"XCELL_CONNECTEDNESS_RESISTANCE_TABLE",
+         L"The resistance table of Cell metrics"),
+    Text(text::XCELL_CONNECTEDNESS_RESISTANCE_GRID, L"XCELL_CONNECTEDNESS_RESISTANCE_GRID",
+         L"The resistance grid of Cell metrics"),
 };
+
+bool IsNumber(SettingKind kind) { return kind == SettingKind::kWhole || kind == SettingKind::kNumber; }
 
 }  // namespace
 
@@ -159,7 +277,7 @@ const SettingDeclaration kSettings[] = {
 // back), so the rule is refused as soon as a run reads it.
 const SettingRule kNeighbourRule = [] {
   SettingRule rule = WithTexts(Range(-kInf, true, kInf, true), kBadParameter,
-                               L"the neighbour rule (NEIGHBORHOOD_RULE) is %d; it must be 4 or 8.", L"");
+                               L"the neighbour rule (NEIGHBORHOOD_RULE) is %d; it must be 4 or 8.");
   rule.choices[0] = 4;
   rule.choices[1] = 8;
   rule.choiceCount = 2;
@@ -170,23 +288,34 @@ const SettingRule kNeighbourRule = [] {
 // A share of a sample's cells that may lie outside the landscape: a negative
 // one, or one that is no number, would accept no sample and leave every
 // output without a value.
-const SettingRule kBorderPercentRule = WithTexts(Range(0, true, 100, true), L"", L"",
-                                                 L"The border percentage %s must be a number from 0 to 100; it is %s.");
+const SettingRule kBorderPercentRule = Checked(Range(0, true, 100, true));
 
 // The random windows to draw: below 1 places none, no number or infinity
 // never ends the drawing.
-const SettingRule kSampleCountRule =
-    WithTexts(Range(1, true, kInf, false), kBadParameter,
-              L"the sample count is %s; at least 1 sample must be asked for.",
-              L"The sample count %s must be a number of 1 or more; it is %s.");
+const SettingRule kSampleCountRule = Checked(WithTexts(
+    Range(1, true, kInf, false), kBadParameter, L"the sample count is %s; at least 1 sample must be asked for."));
 
-// Tiles are laid in whole cells: a side shorter than one cell lays tiles of
-// no cell.
+// Tiles are laid in whole cells from whole metres: a side shorter than one
+// cell lays tiles of no cell, one below a metre is read as 0.
 const SettingRule kTileSideRule = [] {
-  SettingRule rule = WithTexts(Range(-kInf, true, kInf, true), kBadParameter, L"", L"");
-  rule.atLeastOneCell = true;
+  SettingRule rule = Checked(WithTexts(Range(1, true, kInf, false), kBadParameter, L""));
+  rule.span = SettingSpan::kTileSide;
   rule.belowOneCell = L"the tile side (TILE_SIZE_XUNI) is %d m, shorter than one cell of %g m.";
   rule.noWholeCell = L"the tile side is %d cells; it must be at least 1.";
+  return rule;
+}();
+
+// A window is laid in whole cells about its centre: a side (or twice a
+// radius) shorter than one cell gives a window of the centre cell alone,
+// whatever the size asked for, and so does a size below one whole metre.
+const SettingRule kWindowSideRule = [] {
+  SettingRule rule = Checked(WithTexts(Range(1, true, kInf, false), kBadParameter, L""));
+  rule.span = SettingSpan::kWindowSide;
+  return rule;
+}();
+const SettingRule kWindowRadiusRule = [] {
+  SettingRule rule = kWindowSideRule;
+  rule.span = SettingSpan::kWindowRadius;
   return rule;
 }();
 
@@ -194,23 +323,25 @@ const SettingRule kTileSideRule = [] {
 // lower end depends on the map (a share that gives no sample cell) and on the
 // metrics (0 with conductance): the engine judges those.
 const SettingRule kIntensityPercentRule =
-    WithTexts(Range(-kInf, true, 100, true), kBadParameter, L"sampling intensity percentage %s is above 100.", L"");
+    WithTexts(Range(-kInf, true, 100, true), kBadParameter, L"sampling intensity percentage %s is above 100.");
 
-// The lattice step of a uniform-point run in metres, one cell at least.
+// The lattice step of a uniform-point run in metres, one cell at least. Only
+// conductance reads it, in the lattice of a distance: its engine judges it.
 const SettingRule kCellDistanceRule = [] {
-  SettingRule rule = WithTexts(Range(-kInf, true, kInf, true), kBadParameter, L"", L"");
-  rule.atLeastOneCell = true;
+  SettingRule rule = WithTexts(Range(-kInf, true, kInf, true), kBadParameter, L"");
+  rule.span = SettingSpan::kLength;
   rule.belowOneCell = L"sample point distance %s is below the cell size %s.";
   return rule;
 }();
 
 // A bandwidth of 0 weighs every cell 0/0; an infinite one spreads forever.
+// Every kernel metric spreads over it.
 const SettingRule kBandwidthRule =
-    WithTexts(Range(0, false, kInf, false), kBadParameter, L"kernel bandwidth %s is not above 0.", L"");
+    Checked(WithTexts(Range(0, false, kInf, false), kBadParameter, L"kernel bandwidth %s is not above 0."));
 
 // Gaussian, linear and negative exponential.
 const SettingRule kKernelFunctionRule = [] {
-  SettingRule rule = WithTexts(Range(-kInf, true, kInf, true), L"Input error: ", L"unknown kernel type [%d]", L"");
+  SettingRule rule = WithTexts(Range(-kInf, true, kInf, true), L"Input error: ", L"unknown kernel type [%d]");
   rule.choices[0] = 0;
   rule.choices[1] = 1;
   rule.choices[2] = 2;
@@ -226,6 +357,94 @@ const SettingDeclaration* FindSetting(std::int32_t id) {
 
 const SettingDeclaration* SettingsBegin() { return std::begin(kSettings); }
 const SettingDeclaration* SettingsEnd() { return std::end(kSettings); }
+
+std::size_t SettingSlots(SettingKind kind, std::int32_t base) {
+  const bool numbers = IsNumber(kind);
+  std::size_t slots = 0;
+  for (const SettingDeclaration& s : kSettings) {
+    if (numbers ? !IsNumber(s.kind) : s.kind != kind) continue;
+    slots = std::max(slots, static_cast<std::size_t>(s.id - base) + 1);
+  }
+  return slots;
+}
+
+std::wstring Shown(double value) {
+  if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15)
+    return FormatText(L"%d", static_cast<std::int64_t>(value));
+  return FormatText(L"%s", value);
+}
+
+std::wstring SettingTitle(const SettingDeclaration& setting) {
+  if (!setting.label) return setting.name;
+  return FormatText(L"%s (%s)", setting.label, setting.name);
+}
+
+std::wstring RangeText(const SettingRule& rule) {
+  if (rule.choiceCount > 0) {
+    std::wstring text = Shown(rule.choices[0]);
+    for (int i = 1; i < rule.choiceCount; ++i)
+      text += (i + 1 == rule.choiceCount ? L" or " : L", ") + Shown(rule.choices[i]);
+    return text;
+  }
+  const bool low = std::isfinite(rule.low), high = std::isfinite(rule.high);
+  if (low && high && rule.lowIncluded && rule.highIncluded)
+    return FormatText(L"a number from %s to %s", Shown(rule.low), Shown(rule.high));
+  std::wstring text;
+  if (low) text = FormatText(rule.lowIncluded ? L"a number of %s or more" : L"a number above %s", Shown(rule.low));
+  if (high) {
+    text += text.empty() ? L"a number " : L" and ";
+    text += FormatText(rule.highIncluded ? L"of %s or less" : L"below %s", Shown(rule.high));
+  }
+  return text;
+}
+
+std::wstring EntryRefusal(std::int32_t id, double value) {
+  const SettingDeclaration* setting = FindSetting(id);
+  if (!setting || !setting->rule || RangeText(*setting->rule).empty() || Accepts(*setting->rule, value))
+    return std::wstring();
+  return FormatText(L"%s must be %s; it is %s.", SettingTitle(*setting), RangeText(*setting->rule), Shown(value));
+}
+
+std::wstring BelowOneCellRefusal(const SettingDeclaration& setting, double metres, double cellSize,
+                                 const std::wstring& map) {
+  const SettingSpan span = setting.rule ? setting.rule->span : SettingSpan::kNone;
+  if (span == SettingSpan::kNone) return std::wstring();
+  const bool radius = span == SettingSpan::kWindowRadius;
+  const double across = radius ? 2 * metres : metres;
+  if (CoversACell(across, cellSize)) return std::wstring();
+  if (radius)
+    return FormatText(L"%s is %s m: the window, %s m across, is smaller than one cell (%s m) of the map %s.",
+                      SettingTitle(setting), Shown(metres), Shown(across), Shown(cellSize), map);
+  return FormatText(L"%s is %s m, shorter than one cell (%s m) of the map %s.", SettingTitle(setting), Shown(metres),
+                    Shown(cellSize), map);
+}
+
+std::int64_t CellsAcross(const SettingDeclaration& setting, double metres, double cellSize) {
+  const SettingSpan span = setting.rule ? setting.rule->span : SettingSpan::kNone;
+  const auto whole = static_cast<std::int32_t>(std::clamp(metres, 0.0, 2147483647.0));
+  switch (span) {
+    case SettingSpan::kTileSide:
+      return static_cast<std::int64_t>(std::floor(std::min(metres / cellSize, 9.2e18)));
+    case SettingSpan::kWindowSide:
+      return 2 * static_cast<std::int64_t>(WindowRadius(0, whole, 0, 0, cellSize)) + 1;
+    case SettingSpan::kWindowRadius:
+      return 2 * static_cast<std::int64_t>(WindowRadius(1, 0, whole, 0, cellSize)) + 1;
+    default:
+      return 0;
+  }
+}
+
+const SettingDeclaration* WindowSizeSetting(std::int32_t analysisType, std::int32_t shape) {
+  const AnalysisTypeEntry* entry = FindAnalysisType(analysisType);
+  if (!entry) return nullptr;
+  for (const std::int32_t id : entry->settings) {
+    const SettingDeclaration* setting = FindSetting(id);
+    if (!setting || !setting->rule || setting->whenValue != shape) continue;
+    const SettingSpan span = setting->rule->span;
+    if (span == SettingSpan::kWindowSide || span == SettingSpan::kWindowRadius) return setting;
+  }
+  return nullptr;
+}
 
 bool Accepts(const SettingRule& rule, double value) {
   if (rule.choiceCount > 0) {
@@ -260,15 +479,17 @@ SettingValue ReadSetting(IModel_CAT& model, const SettingDeclaration& setting) {
 }
 
 bool SettingApplies(IModel_CAT& model, const SettingDeclaration& setting) {
-  return setting.whenOption == 0 || model.IsOptionSet(setting.whenOption, 0) == setting.whenSet;
+  if (setting.whenSetting == 0) return true;
+  const SettingDeclaration* governing = FindSetting(setting.whenSetting);
+  return governing && ReadSetting(model, *governing).number == setting.whenValue;
 }
 
 std::wstring RefusalOf(const SettingDeclaration& setting, const SettingValue& value) {
   if (!setting.rule) return std::wstring();
   const SettingRule& rule = *setting.rule;
   if (rule.required) return value.text.empty() ? GetMessageText(rule.refusalMessage) : std::wstring();
-  if (*rule.refusal == L'\0' || Accepts(rule, value.number)) return std::wstring();
-  return FormatText(rule.refusal, setting.name, value.number);
+  if (!rule.checked || Accepts(rule, value.number)) return std::wstring();
+  return FormatText(L"%s must be %s; it is %s.", SettingTitle(setting), RangeText(rule), Shown(value.number));
 }
 
 void RequireAccepted(const SettingRule& rule, double value) {

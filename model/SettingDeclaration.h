@@ -1,17 +1,20 @@
 #pragma once
-// Every setting of an analysis model, declared once: its id and name, how it
-// is stored, its default, what a valid value is, the texts that refuse an
-// invalid one, when it counts at all, and where a run's settings keep it.
-// The numeric set registers its numerics from these declarations, each
-// analysis type's row (model/AnalysisTypeTable) names the ones it reads,
-// ReadRunSettings reads them through their bindings, and the consistency check
-// and the engines judge a value by the same rule, so what a valid value is
-// stays written in one place.
+// Every setting of an analysis model, declared once: its id and name, how the
+// page names it, how it is stored, its default, what a valid value is, the
+// texts that refuse an invalid one, when it counts at all, and where a run's
+// settings keep it. The option, numeric and text sets register their
+// parameters from these declarations (their tables are as long as the ids
+// declared need), each analysis type's row (model/AnalysisTypeTable) names
+// the ones it reads, ReadRunSettings reads them through their bindings, and
+// the consistency check, the engines and the page's value editors judge a
+// value by the same rule, so what a valid value is stays written in one
+// place.
 //
 // A rule is shared by the settings that mean the same thing for different
 // analysis types (the border percentages, the sample counts); the engines,
 // which know the meaning and not the id, judge by the rule.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -30,6 +33,22 @@ enum class SettingKind {
   kText,    // a text
 };
 
+// What a length in metres spans in the cells of a map, for the rules that
+// need the map: its cell size, and (tiles and windows) its rows and columns.
+enum class SettingSpan {
+  kNone,
+  // A distance of one cell at least (the lattice step of uniform points).
+  kLength,
+  // A uniform tile's side: one cell at least, laid in whole cells, no longer
+  // than the map.
+  kTileSide,
+  // A square window's side, and a round window's radius (the window spans
+  // twice it): one cell across at least, and the window in whole cells, as
+  // the engines lay it (WindowRadius), no larger than the map.
+  kWindowSide,
+  kWindowRadius,
+};
+
 // What a valid value is, and the texts that refuse any other.
 struct SettingRule {
   // The valid range of a number, each end included or not; an open side is
@@ -41,23 +60,27 @@ struct SettingRule {
   // When choiceCount is above 0 the value must be one of the choices instead.
   double choices[3];
   int choiceCount;
-  // A length in metres that must cover one cell of the map at least.
-  bool atLeastOneCell;
+  // What the length spans in a map's cells (kNone: not a length).
+  SettingSpan span;
   // A text that must not be empty.
   bool required;
   // A value outside the rule fails the reading of a run's settings, whatever
   // the run would do with it.
   bool refusedWhenRead;
+  // The consistency check judges the value (its range, and what it spans in
+  // the maps whose cell size it can see) whenever the setting counts. The
+  // others are judged by the engine that uses them, which knows what the
+  // check cannot (the metrics that read a value, the map).
+  bool checked;
   // The category and text of the engines' refusal: the text takes the value.
   const wchar_t* category;
   const wchar_t* badValue;
-  // The texts of the unit rule: the value and the cell size, and the length
-  // in whole cells.
+  // The engines' texts of the unit rule: the value and the cell size, and
+  // the length in whole cells.
   const wchar_t* belowOneCell;
   const wchar_t* noWholeCell;
-  // The consistency check's refusal: the setting's name and the value; or,
-  // when refusalMessage is above 0, that message of the message list.
-  const wchar_t* refusal;
+  // The consistency check's refusal of an empty required text: that message
+  // of the message list.
   std::int32_t refusalMessage;
 };
 
@@ -79,17 +102,22 @@ struct SettingDeclaration {
   // is a hint, for the sample counts (0, 0). A valid value is the rule's.
   double listedMinimum;
   double listedMaximum;
-  // Null: any value is taken here (the window sizes are judged in cells by
-  // the window's stencil, the choices of a shape by the stencil too).
+  // Null: any value is taken here (the choices of a shape are judged by the
+  // window's stencil).
   const SettingRule* rule;
-  // The setting counts only while the option `whenOption` is `whenSet`
-  // (0: always), such as the point grid only when points come from a grid.
-  std::int32_t whenOption;
-  bool whenSet;
+  // The setting counts only while the setting `whenSetting` reads
+  // `whenValue` (0: always), such as the point grid only when points come
+  // from a grid (option 1), or a window's radius only when its shape is the
+  // circle (1).
+  std::int32_t whenSetting;
+  double whenValue;
   // Read for every analysis type, not only those whose row names it.
   bool everyType;
   // Where a run's settings keep the value; null for a setting no run reads.
   void (*bind)(RunSettings&, const SettingValue&);
+  // How the page names the setting, for the texts that refuse a value
+  // (null: the setting is named by its id alone).
+  const wchar_t* label = nullptr;
 };
 
 // The rules the engines judge their settings by.
@@ -101,14 +129,59 @@ extern const SettingRule kIntensityPercentRule;
 extern const SettingRule kCellDistanceRule;
 extern const SettingRule kBandwidthRule;
 extern const SettingRule kKernelFunctionRule;
+extern const SettingRule kWindowSideRule;
+extern const SettingRule kWindowRadiusRule;
 
 // The declaration of the setting, or nullptr for an id no setting has.
 const SettingDeclaration* FindSetting(std::int32_t id);
 
-// The declarations: the numerics in the order the numeric set registers
-// them, then the options and texts that analysis types read.
+// The declarations: the numerics, the options and the texts, each in the
+// order their set registers them.
 const SettingDeclaration* SettingsBegin();
 const SettingDeclaration* SettingsEnd();
+
+// The number of table slots a set whose ids start at `base` needs for every
+// setting of `kind` declared (a whole or a plain number both count as
+// numerics): one past the highest id less the base.
+std::size_t SettingSlots(SettingKind kind, std::int32_t base);
+
+// A value as the refusals show it: a whole number in full ("2147483647"),
+// any other as a stream shows it ("0.5", "1e+20", "nan", "inf").
+std::wstring Shown(double value);
+
+// How refusals name the setting: as the page does, its id in brackets
+// ("The tile side length of Uniform tiles (TILE_SIZE_XUNI)"); the id alone for a
+// setting the page does not show.
+std::wstring SettingTitle(const SettingDeclaration& setting);
+
+// What the rule's range or choices ask for, as the refusals say it ("a number
+// from 0 to 100", "a number above 0", "4 or 8"); empty for a rule without
+// one.
+std::wstring RangeText(const SettingRule& rule);
+
+// The refusal of a number typed for the setting, as a value editor judges it
+// before storing it: empty when the declared range (or choices) keep it or
+// the setting has none, else the line that says why ("... must be a number
+// above 0; it is -5."). What the value spans in the map's cells is left to
+// the consistency check, which knows the maps.
+std::wstring EntryRefusal(std::int32_t id, double value);
+
+// For the consistency check and the engines: the refusal of a length of the
+// setting (of span kLength, kTileSide, kWindowSide or kWindowRadius) that
+// spans less than one cell of `cellSize` in the map `map`; empty when it
+// spans one cell at least or is not a length.
+std::wstring BelowOneCellRefusal(const SettingDeclaration& setting, double metres, double cellSize,
+                                 const std::wstring& map);
+
+// The cells across that a tile or window of the setting's length takes on
+// cells of `cellSize`, as the engines lay it (whole cells; a window of
+// WindowRadius cells about its centre); 0 for a setting that is neither.
+std::int64_t CellsAcross(const SettingDeclaration& setting, double metres, double cellSize);
+
+// The declaration of the window size that a run of `analysisType` reads for
+// a window of `shape` (its square side or its radius), or nullptr when the
+// type lays no such window.
+const SettingDeclaration* WindowSizeSetting(std::int32_t analysisType, std::int32_t shape);
 
 // Whether the number keeps the rule's choices or range. The unit rule and
 // `required` are not judged here.
@@ -124,7 +197,8 @@ SettingValue ReadSetting(IModel_CAT& model, const SettingDeclaration& setting);
 bool SettingApplies(IModel_CAT& model, const SettingDeclaration& setting);
 
 // The consistency check's verdict on the value: empty when the rule keeps it
-// (or the setting has no rule), else the line that refuses it.
+// (or the setting has no rule the check judges), else the line that refuses
+// it, naming the setting as SettingTitle does.
 std::wstring RefusalOf(const SettingDeclaration& setting, const SettingValue& value);
 
 // The engines' refusal of a value outside the rule, category included

@@ -243,7 +243,7 @@ void CPNL_AnalysisParametersCategorical::EditNumericParameter(std::int32_t id, c
                                                               const wxString& errorText) {
   if (!model_) return;
   const double old = model_->GetNumericValue(id, 0);
-  const EditedNumber edit = EditNumberInDialog(this, title, FormatText(L"%.2f", old), errorText);
+  const EditedNumber edit = EditNumberInDialog(this, title, FormatText(L"%.2f", old), errorText, ParseTypedNumber, id);
   // A NaN on either side compares unequal and is written.
   if (edit.outcome == NumberEdit::Entered && edit.value != old) {
     model_->PutNumeric(id, edit.value);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "model/SettingDeclaration.h"
 #include "plx_gui/CDLG_ChangeValue.h"
 
 namespace plx {
@@ -31,7 +32,8 @@ bool ParseTypedInteger(const wxString& text, double& value) {
 void ShowEntryError(const wxString& errorText) { wxMessageBox(errorText, "Message", wxOK | wxCENTRE, nullptr); }
 
 EditedNumber EditNumberInDialog(wxWindow* parent, const wxString& title, const wxString& shown,
-                                const wxString& errorText, bool (*parse)(const wxString&, double&)) {
+                                const wxString& errorText, bool (*parse)(const wxString&, double&),
+                                std::int32_t settingId) {
   CDLG_ChangeValue dialog(parent, title);
   dialog.m_value = shown;
   EditedNumber edit;
@@ -42,6 +44,12 @@ EditedNumber EditNumberInDialog(wxWindow* parent, const wxString& title, const w
   }
   if (!parse(dialog.m_value, edit.value)) {
     ShowEntryError(errorText);
+    edit.outcome = NumberEdit::Refused;
+    return edit;
+  }
+  const std::wstring why = EntryRefusal(settingId, edit.value);
+  if (!why.empty()) {
+    ShowEntryError(errorText + "\n\n" + why);
     edit.outcome = NumberEdit::Refused;
     return edit;
   }

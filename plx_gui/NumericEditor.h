@@ -7,6 +7,8 @@
 // the stored value exactly, rather than writing back the rounded text (which
 // would turn a stored 100.004 into 100.0 and mark the document modified).
 
+#include <cstdint>
+
 #include <wx/string.h>
 
 class wxWindow;
@@ -16,7 +18,8 @@ namespace plx {
 enum class NumberEdit {
   Cancelled,  // Cancel or the close box
   Unchanged,  // OK on the text as it was shown
-  Refused,    // OK on a text that is no number; the error box was shown
+  Refused,    // OK on a text that is no number, or on a number the setting's
+              // declared rule refuses; the error box was shown
   Entered,    // OK on another text that is a number
 };
 
@@ -43,8 +46,11 @@ void ShowEntryError(const wxString& errorText);
 // Shows the change-value dialog over parent with the text shown, under
 // title (an empty title keeps the dialog's own "Change value "). A text
 // that parse refuses shows errorText with ShowEntryError, and the dialog is
-// not shown again.
+// not shown again. So does a number that the declared rule of the setting
+// `settingId` refuses (model/SettingDeclaration, EntryRefusal), with the
+// rule's line under errorText saying why; 0 judges no rule.
 EditedNumber EditNumberInDialog(wxWindow* parent, const wxString& title, const wxString& shown,
-                                const wxString& errorText, bool (*parse)(const wxString&, double&) = ParseTypedNumber);
+                                const wxString& errorText, bool (*parse)(const wxString&, double&) = ParseTypedNumber,
+                                std::int32_t settingId = 0);
 
 }  // namespace plx

@@ -20,8 +20,9 @@ CEngine_PUPP::CEngine_PUPP(std::shared_ptr<IModel_CAT> m, std::int32_t* counter)
 std::int32_t CEngine_PUPP::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
   const std::int32_t radius = WindowRadius();
   const std::int32_t shape = settings.window.shape;
-  // No window can be placed: the raster is refused before the stencil is made.
-  if (RefuseWindowBeyondLandscape(*layer, shape, radius)) return STATUS_FAILED;
+  // No window can be placed, or one of the centre cell alone: the raster is
+  // refused before the stencil is made.
+  if (RefuseWindowSize(*layer, settings) || RefuseWindowBeyondLandscape(*layer, shape, radius)) return STATUS_FAILED;
   std::shared_ptr<CStencil> stencil = MakeStencil(0, shape, radius, 1);
   CLayerPartitioner_PUPP partitioner(layer, stencil, settings.useGrid, settings.gridInfo, settings.tablePath,
                                      settings.borderPercent);

@@ -23,8 +23,9 @@ std::int32_t CEngine_RAND::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
   const Parameters& p = parameters_;
   const std::int32_t radius = WindowRadius();
   const std::int32_t shape = settings.window.shape;
-  // No window can be placed: the raster is refused before the stencil is made.
-  if (RefuseWindowBeyondLandscape(*layer, shape, radius)) return STATUS_FAILED;
+  // No window can be placed, or one of the centre cell alone: the raster is
+  // refused before the stencil is made.
+  if (RefuseWindowSize(*layer, settings) || RefuseWindowBeyondLandscape(*layer, shape, radius)) return STATUS_FAILED;
   std::shared_ptr<CStencil> stencil = MakeStencil(0, shape, radius, 1);
   // A count the rule refuses draws nothing: the raster then placed no sample.
   const bool counted = Accepts(kSampleCountRule, settings.sampleCount);

@@ -14,7 +14,7 @@
 #include "analysis/engines/AnalyseSample.h"
 #include "analysis/engines/results/IResultsetSTD.h"
 #include "analysis/engines/results/ResultSetBudget.h"
-#include "analysis/engines/WindowRadius.h"
+#include "model/WindowRadius.h"
 #include "analysis/scan/CScanner.h"
 #include "analysis/scan/ILayerPartitioner_INT32.h"
 #include "core/Format.h"

@@ -16,7 +16,7 @@
 #include "analysis/engines/results/CResultsetMWA.h"
 #include "analysis/engines/CWindowAnalyser.h"
 #include "analysis/engines/metrics/IPLX_Analyst.h"
-#include "analysis/engines/WindowRadius.h"
+#include "model/WindowRadius.h"
 #include "analysis/scan/CLandscape.h"
 #include "analysis/scan/CScanner.h"
 #include "analysis/scan/SampleCut.h"
@@ -87,8 +87,9 @@ std::int32_t CEngine_XMWA::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
   const std::int32_t radius =
       WindowRadius(shape, window.squareSide, window.circleRadius, window.hexagonRadius, settings.cellSize);
   // A window that fits nowhere in the landscape has no centre: the grids
-  // would hold nothing but their fill value.
-  if (RefuseWindowBeyondLandscape(*layer, shape, radius)) return STATUS_FAILED;
+  // would hold nothing but their fill value; one of the centre cell alone
+  // would give every cell its own class's values.
+  if (RefuseWindowSize(*layer, settings) || RefuseWindowBeyondLandscape(*layer, shape, radius)) return STATUS_FAILED;
   // Refuses hexagons, unknown shapes and sizes out of range.
   std::shared_ptr<CStencil> stencil = MakeStencil(0, shape, radius, 1);
   const std::int32_t side = stencil->rows;  // the window of 2r + 1 cells and its ring

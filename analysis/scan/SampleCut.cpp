@@ -7,6 +7,8 @@
 #include "core/ILayer_INT32.h"
 #include "core/ILog.h"
 #include "core/plx_exception.h"
+#include "model/RunSettings.h"
+#include "model/SettingDeclaration.h"
 
 namespace plx {
 
@@ -50,6 +52,22 @@ bool RefuseWindowBeyondLandscape(const ILayer_INT32& layer, std::int32_t shape, 
   const bool knownShape = shape == 0 || shape == 1;
   if (!knownShape || radius < 0 || !WindowExceedsLandscape(layer, radius)) return false;
   LogWindowTooLarge(layer, radius);
+  return true;
+}
+
+bool RefuseWindowSize(ILayer_INT32& layer, const RunSettings& settings) {
+  const WindowSettings& window = settings.window;
+  const SettingDeclaration* size = WindowSizeSetting(settings.analysisType, window.shape);
+  if (!size) return false;  // the stencil refuses the shape
+  SettingValue metres;
+  metres.number = window.shape == 0   ? window.squareSide
+                  : window.shape == 1 ? window.circleRadius
+                                      : window.hexagonRadius;
+  std::wstring why = RefusalOf(*size, metres);
+  if (why.empty())
+    why = BelowOneCellRefusal(*size, metres.number, layer.GetCellSize(), layer.GetInfo()->GetNameExternal());
+  if (why.empty()) return false;
+  Log(LOG_ERROR, why);
   return true;
 }
 

@@ -10,6 +10,8 @@
 
 namespace plx {
 
+struct RunSettings;
+
 class CStencil;
 class ILayer_INT32;
 
@@ -52,5 +54,13 @@ void LogWindowTooLarge(const ILayer_INT32& layer, std::int32_t radius);
 // take gigabytes for nothing. False for a window that fits, a negative radius
 // and other shapes (the stencil names what is wrong with those).
 bool RefuseWindowBeyondLandscape(const ILayer_INT32& layer, std::int32_t shape, std::int32_t radius);
+
+// For the engines, before they lay a window: the window size that the run's
+// settings read for their type and shape (model/SettingDeclaration), judged
+// by its declared rule as the consistency check judges it. A size out of its
+// range, or one that spans less than one cell of the layer (the window would
+// be its centre cell alone whatever was asked), is logged, naming the setting
+// and the map, and true is returned so the raster is refused.
+bool RefuseWindowSize(ILayer_INT32& layer, const RunSettings& settings);
 
 }  // namespace plx

@@ -32,6 +32,13 @@ namespace {
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
 
+// A refused table file's log: its reader's reasons, which name no file, then
+// the line that names it.
+std::vector<LogRecord> NotLoaded(std::vector<LogRecord> log, const std::wstring& path) {
+  log.push_back({2, L"The class table file " + path + L" was not loaded."});
+  return log;
+}
+
 std::vector<double> Cells(const CTable_Square& t) {
   std::vector<double> v;
   for (int i = 0; i < t.EndIndex(); ++i)
@@ -406,14 +413,16 @@ TEST(TableSquare, MalformedFilesLeaveTheTableUnchanged) {
     const std::wstring path = dir.File(L"bad.ksq");
     WriteBytes(path, bytes);
     EXPECT_EQ(sq.Load(path, d.get()), 10);
-    EXPECT_EQ(TestLog().Records(), log);
+    EXPECT_EQ(TestLog().Records(), NotLoaded(log, path));
     EXPECT_EQ(Cells(sq), before);
   }
   TestLog().Clear();
   EXPECT_EQ(sq.Load(dir.File(L"none.ksq"), d.get()), 10);
   EXPECT_EQ(sq.Load(dir.path().wstring(), d.get()), 10);  // a folder
-  EXPECT_EQ(TestLog().Records(),
-            (std::vector<LogRecord>{{2, L"Cannot open table file"}, {2, L"Cannot open table file"}}));
+  std::vector<LogRecord> missing = NotLoaded({{2, L"Cannot open table file"}}, dir.File(L"none.ksq"));
+  const std::vector<LogRecord> folder = NotLoaded({{2, L"Cannot open table file"}}, dir.path().wstring());
+  missing.insert(missing.end(), folder.begin(), folder.end());
+  EXPECT_EQ(TestLog().Records(), missing);
   EXPECT_EQ(Cells(sq), before);
 }
 
@@ -432,7 +441,7 @@ TEST(TableSquare, PathsNamingNoFileAreRefused) {
     SCOPED_TRACE(NarrowString(path));
     TestLog().Clear();
     EXPECT_EQ(sq.Load(path, d.get()), 10);
-    EXPECT_EQ(TestLog().Records(), (std::vector<LogRecord>{{2, L"Cannot open table file"}}));
+    EXPECT_EQ(TestLog().Records(), NotLoaded({{2, L"Cannot open table file"}}, path));
     EXPECT_EQ(Cells(sq), before);
   }
   const std::wstring file = dir.File(L"t.ksq");
@@ -493,7 +502,8 @@ TEST(TableText, PathsHoldingANulAreRefusedForLoadAndSave) {
     const std::wstring path = dir.File(c.shorter) + std::wstring(1, L'\0') + L"other" + c.shorter.substr(1);
     TestLog().Clear();
     EXPECT_EQ(c.run(sq, *d, path), 10);
-    EXPECT_EQ(TestLog().Records(), (std::vector<LogRecord>{{2, c.namesPath ? c.message + path : c.message}}));
+    const std::vector<LogRecord> log{{2, c.namesPath ? c.message + path : c.message}};
+    EXPECT_EQ(TestLog().Records(), std::string(c.label) == "load ksq" ? NotLoaded(log, path) : log);
     EXPECT_EQ(Cells(sq), cellsBefore);
     EXPECT_EQ(d->FindById(1)->GetName(), L"cls_1");
     EXPECT_TRUE(d->FindById(1)->IsEnabled());
@@ -522,7 +532,7 @@ TEST(TableSquare, AFileThatIsNoTableIsGivenUpAtItsFirstLine) {
     status = sq.Load(path, d.get());
   }
   EXPECT_EQ(status, 10);
-  EXPECT_EQ(TestLog().Records(), (std::vector<LogRecord>{{2, L"Table files require signature."}}));
+  EXPECT_EQ(TestLog().Records(), NotLoaded({{2, L"Table files require signature."}}, path));
   EXPECT_EQ(Cells(sq), before);
 }
 
@@ -581,9 +591,10 @@ TEST(TableSquare, NameWithABlankIsWrittenButRefusedOnReading) {
   sq.Set(3, 3, 4.0);
   EXPECT_EQ(sq.Load(path, d.get()), 10);
   EXPECT_EQ(TestLog().Records(),
-            (std::vector<LogRecord>{{2, L"Data row count not matching table header size."},
-                                    {2, L"Some data rows not matching table header size."},
-                                    {4, L"Mismatched classes found in imported table: Old, forest"}}));
+            NotLoaded({{2, L"Data row count not matching table header size."},
+                       {2, L"Some data rows not matching table header size."},
+                       {4, L"Mismatched classes found in imported table: Old, forest"}},
+                      path));
   EXPECT_EQ(sq.Get(3, 3), 4.0);
 }
 
@@ -645,6 +656,7 @@ TEST(TableLinear, LoadTakesTheFirstRowOnly) {
   const std::wstring path = dir.File(L"wrong.kln");
   WriteBytes(path, "KSQ_TABLE\nCLASS_LIST_NUMERIC(1)\n0.1\n");
   EXPECT_EQ(lin.Load(path, d.get()), 10);
-  EXPECT_EQ(TestLog().Texts(), std::vector<std::wstring>{L"Table files require signature."});
+  EXPECT_EQ(TestLog().Texts(), (std::vector<std::wstring>{L"Table files require signature.",
+                                                          L"The class table file " + path + L" was not loaded."}));
   EXPECT_EQ(lin.Get(3), 0.25);
 }

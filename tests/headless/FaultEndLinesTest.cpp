@@ -203,8 +203,8 @@ TEST_F(FaultEndLines, EveryFaultEndsWithALineThatSaysWhatWasNotDoneAndItsOwnStat
        {"--type", "4", "--metrics", "lTA", "--set", "TILE_SIZE_XUNI=1500"},
        2,
        kCannotRun,
-       {"[2] The tile side TILE_SIZE_XUNI (1500 m, 150 cells of 10 m) is larger than the map %map% (120 rows, 160 "
-        "columns): no tile can be laid."}},
+       {"[2] The tile side length of Uniform tiles (TILE_SIZE_XUNI) is 1500 m, 150 cells of 10 m, longer than the "
+        "map %map% (120 rows, 160 columns): no tile can be laid."}},
   };
   for (const FaultCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -222,13 +222,15 @@ TEST_F(FaultEndLines, EveryFaultEndsWithALineThatSaysWhatWasNotDoneAndItsOwnStat
 TEST_F(FaultEndLines, SampleCountsThatAskForNoWindowAreRefusedBeforeTheRun) {
   for (const char* type : {"6", "7"}) {
     const std::string name = std::string(type) == "6" ? "SAMPLE_COUNT_RWOV" : "SAMPLE_COUNT_RNOV";
+    const std::string title = std::string(type) == "6" ? "Random points with overlap (" + name + ")"
+                                                       : "Random points without overlap (" + name + ")";
     for (const char* count : {"0", "-1", "nan"}) {
       SCOPED_TRACE(name + "=" + count);
       const FaultCase c{"count",
                         {"--type", type, "--metrics", "lTA", "--set", name + "=" + count, "--out", "%dir%/res"},
                         2,
                         kCannotRun,
-                        {"[2] The sample count " + name + " must be a number of 1 or more; it is " + count + "."}};
+                        {"[2] The sample count of " + title + " must be a number of 1 or more; it is " + count + "."}};
       const DriverRun run = RunCase(c);
       Expect(c, run);
       EXPECT_FALSE(Logged(run, "[4] Starting run 1."));
@@ -337,12 +339,14 @@ TEST_F(FaultEndLines, AProbabilityTableNoMetricUsesIsNotRead) {
   const DriverRun run = RunCase(none);
   Expect(none, run);
   EXPECT_FALSE(Logged(run, "[2] No classes in table match current landscape."));
-  // Chosen, the table is read, and its classes fail the raster.
+  // Chosen, the table is read, and its classes fail the raster; the line
+  // after the reader's names the table.
   const FaultCase chosen{"table",
                          With(kernel, {"--set", "xUSE_SOURCE_PROBABILITY_TABLE=1"}),
                          3,
                          "[2] Run ended in <time>: no raster was analysed to the end (1 of 1: 1 failed).",
-                         {"[2] No classes in table match current landscape."}};
+                         {"[2] No classes in table match current landscape.",
+                          "[2] The class table file " + table + " was not loaded."}};
   Expect(chosen, RunCase(chosen));
 }
 

@@ -314,7 +314,7 @@ TEST_F(HeadlessRun, HugeAndInfiniteEdgeDepthsEndAndLeaveNoTemporaryGrid) {
       {"fixed depth 0", fixed("0"), "", 0, "[4] Run 1 ended.", "0.0300,0.0200,0.0300,0.0300"},
       {"fixed depth 1e20", fixed("1e20"), "", 0, "[4] Run 1 ended.", zeros},
       {"fixed depth inf", fixed("inf"), "", 2,
-       "[2] The fixed edge depth pclEDGE_DEPTH_FIXED_VAL must be a finite number of 0 or more; it is inf.", ""},
+       "[2] The fixed edge depth (pclEDGE_DEPTH_FIXED_VAL) must be a number of 0 or more; it is inf.", ""},
       {"table depth 1e308", fromTable, "KSQ_TABLE\nCLASS_LIST_NUMERIC(1, 2, 3)\n0, 1e308, 5\n1e308, 0, 1e308\n5, 1e308, 0\n",
        0, "[4] Run 1 ended.", zeros},
       // The raster fails: a run that analysed nothing exits with 6.

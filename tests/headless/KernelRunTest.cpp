@@ -155,17 +155,16 @@ TEST_F(KernelRun, OneAndFourThreadsWriteTheSameGrids) {
   }
 }
 
-// Settings the kernels cannot run with, and tables that are missing, halt the
-// run with one error line, and leave no output folder; the run then ends
-// saying it analysed nothing. A table file that is not even named is
-// refused by the check, before the run.
+// Settings the kernels cannot run with halt the run with one error line,
+// and leave no output folder; the run then ends saying it analysed nothing.
+// A bandwidth of 0 and a table file that is not there (or not even named)
+// are refused by the check, before the run.
 TEST_F(KernelRun, RefusedSettingsAndMissingTablesWriteNothing) {
   const struct {
     const char* name;
     std::vector<std::string> args;
     std::string error;
   } cases[] = {
-      {"no bandwidth", {"--metrics", "xKDIVI"}, "[Bad parameter: kernel bandwidth 0 is not above 0.]"},
       {"no sampling intensity",
        {"--metrics", "xCONDUCTANCE", "--set", "UNIPOINTS_BANDWIDTH=30", "--set", "xUSE_SOURCE_PROBABILITY_NONE=1"},
        "[Bad parameter: sampling intensity percentage is 0.]"},
@@ -173,10 +172,6 @@ TEST_F(KernelRun, RefusedSettingsAndMissingTablesWriteNothing) {
        {"--metrics", "xCONDUCTANCE", "--set", "UNIPOINTS_BANDWIDTH=30", "--set", "xUSE_SOURCE_PROBABILITY_NONE=1",
         "--set", "UNIPOINTS_PERCENTAGE=1"},
        "[Bad parameter: a sampling intensity of 1 % of 48 cells gives no sample cell.]"},
-      {"no resistance table",
-       {"--metrics", "xKDIVI", "--set", "UNIPOINTS_BANDWIDTH=30", "--set", "UNIPOINTS_KERNEL_TYPE=1", "--set",
-        "xUSE_RESISTANCE_TABLE=1", "--set", "XCELL_CONNECTEDNESS_RESISTANCE_TABLE=" + Table("none.ksq")},
-       "[Cannot find table: " + Table("none.ksq") + "]"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -196,13 +191,29 @@ TEST_F(KernelRun, RefusedSettingsAndMissingTablesWriteNothing) {
               "[2] Run ended in <time>: no raster was analysed to the end (1 of 1: 1 failed).");
     EXPECT_FALSE(fs::exists(Out()));
   }
-  const DriverRun run = Run({"--batch", Batch(), "--type", "8", "--metrics", "xKCWEDI", "--set",
-                             "UNIPOINTS_BANDWIDTH=30"});
-  EXPECT_EQ(run.status, 2);
-  EXPECT_NE(std::find(run.log.begin(), run.log.end(),
-                      "[2] The metric selection require the Edge Constrast table but the table is not loaded."),
-            run.log.end());
-  EXPECT_FALSE(fs::exists(Out()));
+  const struct {
+    std::vector<std::string> args;
+    std::string refusal;
+  } refused[] = {
+      {{"--metrics", "xKCWEDI", "--set", "UNIPOINTS_BANDWIDTH=30"},
+       "[2] The metric selection require the Edge Constrast table but the table is not loaded."},
+      {{"--metrics", "xKDIVI"},
+       "[2] The kernel radius (bandwidth) of Cell metrics (UNIPOINTS_BANDWIDTH) must be a number above 0; it is 0."},
+      {{"--metrics", "xKDIVI", "--set", "UNIPOINTS_BANDWIDTH=30", "--set", "UNIPOINTS_KERNEL_TYPE=1", "--set",
+        "xUSE_RESISTANCE_TABLE=1", "--set", "XCELL_CONNECTEDNESS_RESISTANCE_TABLE=" + Table("none.ksq")},
+       "[2] The resistance table of Cell metrics (XCELL_CONNECTEDNESS_RESISTANCE_TABLE) names no file that can be "
+       "read: " +
+           Table("none.ksq")},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.refusal);
+    std::vector<std::string> args = {"--batch", Batch(), "--type", "8"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const DriverRun run = Run(args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(std::find(run.log.begin(), run.log.end(), c.refusal), run.log.end());
+    EXPECT_FALSE(fs::exists(Out()));
+  }
 }
 
 // Every analysis type for which the session's factory has a builder reaches

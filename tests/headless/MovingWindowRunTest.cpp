@@ -268,15 +268,18 @@ TEST_F(MovingWindowDriver, WindowLargerThanTheLandscapeIsRefusedBeforeAnythingIs
       EXPECT_TRUE(fs::exists(map + "_mw" + std::to_string(++folders)));
       continue;
     }
-    EXPECT_EQ(run.status, 6);
+    // The batch line gives the map's size: the check refuses the window.
+    EXPECT_EQ(run.status, 2);
     const std::vector<std::string> log = plxtest::TimesHidden(run.log);
-    const std::vector<std::string> tail(log.end() - std::min<std::size_t>(4, log.size()), log.end());
+    const std::vector<std::string> tail(log.end() - std::min<std::size_t>(3, log.size()), log.end());
+    const std::string setting = circle ? "The round radius of Moving window (KERNEL_CIRCLE_RADIUS_XMWA) is "
+                                       : "The square side length of Moving window (KERNEL_SQUARE_SIDE_XMWA) is ";
     EXPECT_EQ(tail, (std::vector<std::string>{
-                        "[2] The sample window (" + std::to_string(c.across) +
-                            " cells across) is larger than the landscape (9 rows, 10 columns): no sample can be "
-                            "placed.",
-                        "[4] Analysis failed for file: " + map, "[4] Run 1 ended.",
-                        "[2] Run ended in <time>: no raster was analysed to the end (1 of 1: 1 failed)."}));
+                        "[2] " + setting + c.setting.substr(c.setting.find('=') + 1) + " m: the window, " +
+                            std::to_string(c.across) + " cells across on cells of 10 m, is larger than the map " + map +
+                            " (9 rows, 10 columns): no window can be placed.",
+                        "[4] Model cannot run in current configuration.",
+                        "[2] Model cannot run in its current state, please review log messages for details."}));
     EXPECT_FALSE(fs::exists(map + "_mw" + std::to_string(folders + 1)));
   }
 }

@@ -256,14 +256,22 @@ TEST_F(SampledRunInputs, AreReportedAndNothingIsWritten) {
   const std::string mismatch =
       " does not lie over the input cell for cell: 3 rows, 4 columns of 10 m against 36 rows, "
       "45 columns of 10 m: ";
+  const std::string tileGrid =
+      "[2] The tile grid of User provided tiles (XUPT_GRID_INFO) does not lie over the map " + asc + " cell for cell: ";
+  const std::string against = " against 36 rows, 45 columns of 10 m: ";
   struct Case {
     int type;
     std::vector<std::string> settings;
     std::vector<std::string> lines;  // after "Analyzing file", before the end of the run
+    // Refused by the consistency check, which sees the map's size: `lines`
+    // after "Checking model consistency".
+    bool beforeRun = false;
   } cases[] = {
       {4,
        {"TILE_SIZE_XUNI=5"},
-       {"[2] Bad parameter: the tile side (TILE_SIZE_XUNI) is 5 m, shorter than one cell of 10 m.", failed}},
+       {"[2] The tile side length of Uniform tiles (TILE_SIZE_XUNI) is 5 m, shorter than one cell (10 m) of the map " +
+        asc + "."},
+       true},
       {5,
        {"PUPP_TABLE_PATH=" + P(in() / "none.kpt")},
        {"[2] Point table file cannot be opened for loading.", noPoints, noWindows, noSample}},
@@ -278,13 +286,8 @@ TEST_F(SampledRunInputs, AreReportedAndNothingIsWritten) {
       {3,
        {"XUPT_GRID_INFO=" + missing},
        {"[2] File does not exist: " + P(in() / "none.asc"), "[2] Cannot load user tile layer: " + missing, failed}},
-      {3,
-       {"XUPT_GRID_INFO=" + bad},
-       {"[2] Size mismatch, expecting 6 elements, found 2.",
-        "[2] Line 1 holds \"q\", which is not a whole number: a text grid holds whole numbers only, separated by "
-        "blanks, without a header.",
-        "[2] Cannot load user tile layer: " + bad, failed}},
-      {3, {"XUPT_GRID_INFO=" + small}, {"[2] The user tile grid" + mismatch + small, failed}},
+      {3, {"XUPT_GRID_INFO=" + bad}, {tileGrid + "2 rows, 3 columns of 10 m" + against + bad}, true},
+      {3, {"XUPT_GRID_INFO=" + small}, {tileGrid + "3 rows, 4 columns of 10 m" + against + small}, true},
       {3, {"XUPT_GRID_INFO=no line"}, {"[2] Invalid tile grid specification: no line", failed}},
   };
   const auto listing = [&] {
@@ -304,14 +307,21 @@ TEST_F(SampledRunInputs, AreReportedAndNothingIsWritten) {
     // A refused raster, or one without a valid point, leaves a run that
     // analysed nothing, which says so and exits with 6.
     const bool refused = c.lines.back() == failed;
-    EXPECT_EQ(run.status, 6) << c.settings[0];
-    std::vector<std::string> expected = {"[4] Checking model consistency", "[4] Model consistency check: OK",
-                                         "[4] Starting run 1.", "[4] Analyzing file: " + asc};
-    expected.insert(expected.end(), c.lines.begin(), c.lines.end());
-    expected.push_back("[4] Run 1 ended.");
-    expected.push_back(refused ? "[2] Run ended in <time>: no raster was analysed to the end (1 of 1: 1 failed)."
-                               : "[2] Run ended in <time>: no raster was analysed to the end (1 of 1: 1 placed no "
-                                 "sample).");
+    EXPECT_EQ(run.status, c.beforeRun ? 2 : 6) << c.settings[0];
+    std::vector<std::string> expected = {"[4] Checking model consistency"};
+    if (c.beforeRun) {
+      expected.insert(expected.end(), c.lines.begin(), c.lines.end());
+      expected.push_back("[4] Model cannot run in current configuration.");
+      expected.push_back("[2] Model cannot run in its current state, please review log messages for details.");
+    } else {
+      expected.insert(expected.end(), {"[4] Model consistency check: OK", "[4] Starting run 1.",
+                                       "[4] Analyzing file: " + asc});
+      expected.insert(expected.end(), c.lines.begin(), c.lines.end());
+      expected.push_back("[4] Run 1 ended.");
+      expected.push_back(refused ? "[2] Run ended in <time>: no raster was analysed to the end (1 of 1: 1 failed)."
+                                 : "[2] Run ended in <time>: no raster was analysed to the end (1 of 1: 1 placed "
+                                   "no sample).");
+    }
     EXPECT_EQ(plxtest::TimesHidden(run.log), expected) << c.settings[0];
     EXPECT_EQ(listing(), before) << c.settings[0];
     for (const char* ext : {".patch", ".class", ".land", ".adj"})

@@ -195,6 +195,7 @@ TEST(ConsistencyCheckTest, Xmwa) {
          auto m = plxtest::NewModel();
          m->SetAnalysisType(2);
          plxtest::AddRasters(*m, 1);
+         OneCellWindows(*m);
          m->SetOption(plx::option::DO_XMWA_CELL_LEVEL_STATS, true);  // the patch-level option of another type
          return m;
        },
@@ -203,6 +204,7 @@ TEST(ConsistencyCheckTest, Xmwa) {
          auto m = plxtest::NewModel();
          m->SetAnalysisType(2);
          plxtest::AddRasters(*m, 2);
+         OneCellWindows(*m);
          m->SetOption(plx::option::DO_XMWA_CLASS_LEVEL_STATS, true);
          return m;
        },
@@ -279,6 +281,7 @@ TEST(ConsistencyCheckTest, Pupp) {
          auto m = plxtest::NewModel();
          m->SetAnalysisType(5);
          plxtest::AddRasters(*m, 1);
+         OneCellWindows(*m);
          m->SetString(plx::text::PUPP_TABLE_PATH, L"/in/points.kpt");
          m->SetOption(plx::option::AUTO_SAVE_RESULTS, true);
          return m;
@@ -312,6 +315,7 @@ TEST(ConsistencyCheckTest, CellTypes) {
            auto m = plxtest::NewModel();
            m->SetAnalysisType(type);
            plxtest::AddRasters(*m, 1);
+           OneCellWindows(*m);
            m->SetOption(plx::option::DO_NSTD_PATCH_LEVEL_STATS, true);
            m->SetMetricSelected(plx::metric::pAREA, true);
            return m;
@@ -321,6 +325,7 @@ TEST(ConsistencyCheckTest, CellTypes) {
            auto m = plxtest::NewModel();
            m->SetAnalysisType(type);
            plxtest::AddRasters(*m, 1);
+           OneCellWindows(*m);
            m->SetOption(cellOption, true);
            m->GetCurrentScenario()->GetMetrics()->GetMetric(plx::metric::xKSIMI)->SetSelected(true, false);
            return m;
@@ -358,8 +363,8 @@ TEST(ConsistencyCheckTest, FixedEdgeDepthMustBeAFiniteNumberNotBelowZero) {
       const Records expected =
           passes ? Records{Info(kChecking), Info(kOk)}
                  : Records{Info(kChecking),
-                           Err(std::wstring(L"The fixed edge depth pclEDGE_DEPTH_FIXED_VAL must be a finite number of "
-                                            L"0 or more; it is ") +
+                           Err(std::wstring(L"The fixed edge depth (pclEDGE_DEPTH_FIXED_VAL) must be a number of 0 or "
+                                            L"more; it is ") +
                                c.shown + L"."),
                            Info(kFailed)};
       const Records log = Check(*model, passes);
@@ -422,11 +427,11 @@ void ExpectParameterRule(const std::vector<TypeParameter>& types, const std::vec
 // the parameter. Other types' border percents are not looked at.
 TEST(ConsistencyCheckTest, BorderPercentMustBeAShare) {
   const double inf = std::numeric_limits<double>::infinity();
-  ExpectParameterRule({{2, plx::numeric::BORDER_PERCENT_XMWA, L"BORDER_PERCENT_XMWA"},
-                       {4, plx::numeric::BORDER_PERCENT_XUNI, L"BORDER_PERCENT_XUNI"},
-                       {5, plx::numeric::BORDER_PERCENT_PUPP, L"BORDER_PERCENT_PUPP"},
-                       {6, plx::numeric::BORDER_PERCENT_RWOV, L"BORDER_PERCENT_RWOV"},
-                       {7, plx::numeric::BORDER_PERCENT_RNOV, L"BORDER_PERCENT_RNOV"}},
+  ExpectParameterRule({{2, plx::numeric::BORDER_PERCENT_XMWA, L"Moving window (BORDER_PERCENT_XMWA)"},
+                       {4, plx::numeric::BORDER_PERCENT_XUNI, L"Uniform tiles (BORDER_PERCENT_XUNI)"},
+                       {5, plx::numeric::BORDER_PERCENT_PUPP, L"User provided points (BORDER_PERCENT_PUPP)"},
+                       {6, plx::numeric::BORDER_PERCENT_RWOV, L"Random points with overlap (BORDER_PERCENT_RWOV)"},
+                       {7, plx::numeric::BORDER_PERCENT_RNOV, L"Random points without overlap (BORDER_PERCENT_RNOV)"}},
                       {{0, L""},
                        {99, L""},
                        {100, L""},
@@ -436,15 +441,15 @@ TEST(ConsistencyCheckTest, BorderPercentMustBeAShare) {
                        {std::nan(""), L"nan"},
                        {inf, L"inf"},
                        {-inf, L"-inf"}},
-                      L"The border percentage ", L" must be a number from 0 to 100; it is ", {1, 3, 8, 9, 4}, -5);
+                      L"The border / nodata percentage of ", L" must be a number from 0 to 100; it is ", {1, 3, 8, 9, 4}, -5);
 }
 
 // The random windows' sample count asks for one window at least: a count
 // below 1, or no number, would place none (or never end the drawing).
 TEST(ConsistencyCheckTest, SampleCountMustBeOneOrMore) {
   const double inf = std::numeric_limits<double>::infinity();
-  ExpectParameterRule({{6, plx::numeric::SAMPLE_COUNT_RWOV, L"SAMPLE_COUNT_RWOV"},
-                       {7, plx::numeric::SAMPLE_COUNT_RNOV, L"SAMPLE_COUNT_RNOV"}},
+  ExpectParameterRule({{6, plx::numeric::SAMPLE_COUNT_RWOV, L"Random points with overlap (SAMPLE_COUNT_RWOV)"},
+                       {7, plx::numeric::SAMPLE_COUNT_RNOV, L"Random points without overlap (SAMPLE_COUNT_RNOV)"}},
                       {{1, L""},
                        {100, L""},
                        {1.5, L""},
@@ -454,7 +459,7 @@ TEST(ConsistencyCheckTest, SampleCountMustBeOneOrMore) {
                        {std::nan(""), L"nan"},
                        {inf, L"inf"},
                        {-inf, L"-inf"}},
-                      L"The sample count ", L" must be a number of 1 or more; it is ", {1, 2, 4, 5, 6, 7}, 0);
+                      L"The sample count of ", L" must be a number of 1 or more; it is ", {1, 2, 4, 5, 6, 7}, 0);
 }
 
 // Uniform tiles are laid whole: a side longer than the rows or the columns of
@@ -467,10 +472,10 @@ TEST(ConsistencyCheckTest, TileSideLargerThanTheMapIsRefused) {
   } cases[] = {
       {20, L""},
       {29.9, L""},  // two cells, as the run counts it
-      {30, L"The tile side TILE_SIZE_XUNI (30 m, 3 cells of 10 m) is larger than the map /data/map0.asc (2 rows, 3 "
-           L"columns): no tile can be laid."},
-      {1000, L"The tile side TILE_SIZE_XUNI (1000 m, 100 cells of 10 m) is larger than the map /data/map0.asc (2 "
-             L"rows, 3 columns): no tile can be laid."},
+      {30, L"The tile side length of Uniform tiles (TILE_SIZE_XUNI) is 30 m, 3 cells of 10 m, longer than the map "
+           L"/data/map0.asc (2 rows, 3 columns): no tile can be laid."},
+      {1000, L"The tile side length of Uniform tiles (TILE_SIZE_XUNI) is 1000 m, 100 cells of 10 m, longer than the "
+             L"map /data/map0.asc (2 rows, 3 columns): no tile can be laid."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.side);

@@ -38,6 +38,20 @@ std::wstring TableFile() { return WidenString(plxtest::DataFile("table_contrast.
 
 // A model of the type whose levels and metrics are all in order, with
 // `rasters` input rasters and every sampling input given.
+// Windows of one cell, which fit the maps of 2 by 3 cells of 10 m: sides of
+// one cell, radii of half a cell; and a kernel bandwidth of one cell.
+inline void OneCellWindows(plx::IModel_CAT& model) {
+  for (std::int32_t id : {plx::numeric::KERNEL_SQUARE_SIDE_XMWA, plx::numeric::KERNEL_SQUARE_SIDE_PUPP,
+                          plx::numeric::KERNEL_SQUARE_SIDE_RNOV, plx::numeric::KERNEL_SQUARE_SIDE_RWOV})
+    model.SetNumeric(id, 10);
+  for (std::int32_t id : {plx::numeric::KERNEL_CIRCLE_RADIUS_XMWA, plx::numeric::KERNEL_HEXAGON_RADIUS_XMWA,
+                          plx::numeric::KERNEL_CIRCLE_RADIUS_PUPP, plx::numeric::KERNEL_HEXAGON_RADIUS_PUPP,
+                          plx::numeric::KERNEL_CIRCLE_RADIUS_RNOV, plx::numeric::KERNEL_HEXAGON_RADIUS_RNOV,
+                          plx::numeric::KERNEL_CIRCLE_RADIUS_RWOV, plx::numeric::KERNEL_HEXAGON_RADIUS_RWOV})
+    model.SetNumeric(id, 5);
+  model.SetNumeric(plx::numeric::UNIPOINTS_BANDWIDTH, 10);
+}
+
 std::shared_ptr<plx::IModel_CAT> Ready(int type, int rasters = 1) {
   auto model = plxtest::NewModel();
   model->SetAnalysisType(type);
@@ -57,6 +71,7 @@ std::shared_ptr<plx::IModel_CAT> Ready(int type, int rasters = 1) {
   model->SetString(plx::text::XUPT_GRID_INFO, L"/in/tiles.asc");
   model->SetString(plx::text::PUPP_TABLE_PATH, L"/in/points.kpt");
   model->SetNumeric(plx::numeric::TILE_SIZE_XUNI, 20);  // two cells: a tile fits the maps of 2 by 3 cells
+  OneCellWindows(*model);
   return model;
 }
 

@@ -370,7 +370,10 @@ TEST(DatasetPreparationTest, MalformedTableFileLeavesTheModelUnchanged) {
     model->SetString(plx::text::pclTABLE_PATH_EDGE_CONTRAST, path);
     tracker->Clear();
     const Records log = Prepare(*model, plxtest::ThreeClassMap(), false);
-    EXPECT_EQ(c.log, log) << plxtest::Show(log);
+    // The reader's reason names no file; the line after it does.
+    Records expected = c.log;
+    expected.insert(expected.begin() + 1, Err(L"The class table file " + path + L" was not loaded."));
+    EXPECT_EQ(expected, log) << plxtest::Show(log);
     EXPECT_EQ(nullptr, model->GetEdgeContrastTable());
     EXPECT_EQ(path, model->GetStringValue(plx::text::pclTABLE_PATH_EDGE_CONTRAST, 0));
     EXPECT_TRUE(tracker->notifications.empty());

@@ -17,6 +17,9 @@
 #include "core/MessageText.h"
 #include "core/plx_exception.h"
 #include "model/AnalysisTypeTable.h"
+#include "model/IOptions.h"
+#include "model/IStrings.h"
+#include "model/ParameterIds.h"
 #include "model/PlxIds.h"
 #include "model/RunSettings.h"
 #include "model/SettingDeclaration.h"
@@ -30,7 +33,8 @@ const double kNaN = std::nan("");
 const double kInf = std::numeric_limits<double>::infinity();
 
 // One value of a setting. `refusal` is the consistency check's line (empty:
-// the check passes), with %n for the setting's name; `engine` the refusal of
+// the check passes), with %n for the setting as the refusals name it;
+// `engine` the refusal of
 // the engine that uses the value, category included (empty: it takes it). The
 // maps of the check are 2 rows by 3 columns of 10 m cells, so are the
 // engines' cells.
@@ -46,8 +50,9 @@ ValueCase Number(double value, std::wstring refusal = L"", std::wstring engine =
 }
 ValueCase Text(std::wstring value, std::wstring refusal = L"") { return {0, std::move(value), std::move(refusal), L""}; }
 
-const std::wstring kBorder = L"The border percentage %n must be a number from 0 to 100; it is ";
-const std::wstring kCount = L"The sample count %n must be a number of 1 or more; it is ";
+const std::wstring kBorder = L"%n must be a number from 0 to 100; it is ";
+const std::wstring kCount = L"%n must be a number of 1 or more; it is ";
+const std::wstring kMap = L"the map /data/map0.asc";
 const std::wstring kCountEngine = L"Bad parameter: the sample count is ";
 
 std::vector<ValueCase> BorderCases() {
@@ -74,9 +79,25 @@ std::vector<ValueCase> CountCases() {
   return cases;
 }
 
-// Window shapes and sizes are judged in cells by the window's stencil when
-// the run lays it, not here: the check takes any value.
-std::vector<ValueCase> WindowCases() { return {Number(0), Number(1), Number(2), Number(1000), Number(-3)}; }
+// A square side in use (the ready model's windows are squares of one cell):
+// whole metres of one cell (10 m) at least, laid in whole cells about the
+// centre, and no larger than the map's 2 rows. The engine judges the same by
+// the same declaration when it lays the window.
+std::vector<ValueCase> SideCases() {
+  const std::wstring range = L"%n must be a number of 1 or more; it is ";
+  return {Number(10),
+          Number(19.9),  // read whole: 19, half of it below one cell: one cell across
+          Number(20, L"%n is 20 m: the window, 3 cells across on cells of 10 m, is larger than " + kMap +
+                         L" (2 rows, 3 columns): no window can be placed."),
+          Number(5, L"%n is 5 m, shorter than one cell (10 m) of " + kMap + L"."),
+          Number(0.5, range + L"0."),
+          Number(-3, range + L"-3."),
+          Number(kNaN, range + L"0.")};
+}
+
+// Radii and shapes: the ready model's windows are squares, so no radius
+// counts; any shape gives a window of one cell (radii of half a cell).
+std::vector<ValueCase> WindowCases() { return {Number(0), Number(1), Number(2), Number(5), Number(-3)}; }
 
 // Judged by the kernel engine with the map; the check takes any value.
 std::vector<ValueCase> AnyNumber() { return {Number(0), Number(1), Number(2)}; }
@@ -88,25 +109,28 @@ std::map<std::int32_t, std::vector<ValueCase>> Cases() {
     cases[id] = BorderCases();
   cases[numeric::SAMPLE_COUNT_RWOV] = CountCases();
   cases[numeric::SAMPLE_COUNT_RNOV] = CountCases();
+  for (std::int32_t id : {numeric::KERNEL_SQUARE_SIDE_XMWA, numeric::KERNEL_SQUARE_SIDE_PUPP,
+                          numeric::KERNEL_SQUARE_SIDE_RWOV, numeric::KERNEL_SQUARE_SIDE_RNOV})
+    cases[id] = SideCases();
   for (std::int32_t id :
-       {numeric::KERNEL_SHAPE_XMWA, numeric::KERNEL_SQUARE_SIDE_XMWA, numeric::KERNEL_CIRCLE_RADIUS_XMWA,
-        numeric::KERNEL_HEXAGON_RADIUS_XMWA, numeric::KERNEL_SHAPE_PUPP, numeric::KERNEL_SQUARE_SIDE_PUPP,
-        numeric::KERNEL_CIRCLE_RADIUS_PUPP, numeric::KERNEL_HEXAGON_RADIUS_PUPP, numeric::KERNEL_SHAPE_RWOV,
-        numeric::KERNEL_SQUARE_SIDE_RWOV, numeric::KERNEL_CIRCLE_RADIUS_RWOV, numeric::KERNEL_HEXAGON_RADIUS_RWOV,
-        numeric::KERNEL_SHAPE_RNOV, numeric::KERNEL_SQUARE_SIDE_RNOV, numeric::KERNEL_CIRCLE_RADIUS_RNOV,
-        numeric::KERNEL_HEXAGON_RADIUS_RNOV})
+       {numeric::KERNEL_SHAPE_XMWA, numeric::KERNEL_CIRCLE_RADIUS_XMWA, numeric::KERNEL_HEXAGON_RADIUS_XMWA,
+        numeric::KERNEL_SHAPE_PUPP, numeric::KERNEL_CIRCLE_RADIUS_PUPP, numeric::KERNEL_HEXAGON_RADIUS_PUPP,
+        numeric::KERNEL_SHAPE_RWOV, numeric::KERNEL_CIRCLE_RADIUS_RWOV, numeric::KERNEL_HEXAGON_RADIUS_RWOV,
+        numeric::KERNEL_SHAPE_RNOV, numeric::KERNEL_CIRCLE_RADIUS_RNOV, numeric::KERNEL_HEXAGON_RADIUS_RNOV})
     cases[id] = WindowCases();
   // Whole metres of at least one cell (10 m), and no more than the map's 2
-  // rows: a longer side lays no tile.
+  // rows: a longer side lays no tile. The engine says the same of a side
+  // below one cell in its own words.
   const std::wstring tileEngine = L"Bad parameter: the tile side (TILE_SIZE_XUNI) is ";
+  const std::wstring tileRange = L"%n must be a number of 1 or more; it is 0.";
   cases[numeric::TILE_SIZE_XUNI] = {
       Number(10),
       Number(29.9),
-      Number(9.9, L"", tileEngine + L"9 m, shorter than one cell of 10 m."),
-      Number(0, L"", tileEngine + L"0 m, shorter than one cell of 10 m."),
-      Number(kNaN, L"", tileEngine + L"0 m, shorter than one cell of 10 m."),
-      Number(30, L"The tile side TILE_SIZE_XUNI (30 m, 3 cells of 10 m) is larger than the map /data/map0.asc (2 "
-                 L"rows, 3 columns): no tile can be laid.")};
+      Number(9.9, L"%n is 9 m, shorter than one cell (10 m) of " + kMap + L".",
+             tileEngine + L"9 m, shorter than one cell of 10 m."),
+      Number(0, tileRange, tileEngine + L"0 m, shorter than one cell of 10 m."),
+      Number(kNaN, tileRange, tileEngine + L"0 m, shorter than one cell of 10 m."),
+      Number(30, L"%n is 30 m, 3 cells of 10 m, longer than " + kMap + L" (2 rows, 3 columns): no tile can be laid.")};
   const std::wstring noTileGrid = plx::GetMessageText(39);
   cases[plx::text::XUPT_GRID_INFO] = {Text(L"/in/tiles.asc"), Text(L"", noTileGrid)};
   // The points come from a grid when the option is set, else from the table:
@@ -117,11 +141,15 @@ std::map<std::int32_t, std::vector<ValueCase>> Cases() {
   const std::wstring percent = L"Bad parameter: sampling intensity percentage ";
   cases[numeric::UNIPOINTS_PERCENTAGE] = {Number(100), Number(0.5), Number(100.5, L"", percent + L"100.5 is above 100."),
                                           Number(kInf, L"", percent + L"inf is above 100.")};
+  // Every kernel metric spreads over the bandwidth: the check refuses it in
+  // its words, the engine in its own.
   const std::wstring bandwidth = L"Bad parameter: kernel bandwidth ";
-  cases[numeric::UNIPOINTS_BANDWIDTH] = {Number(0.001), Number(1e9), Number(0, L"", bandwidth + L"0 is not above 0."),
-                                         Number(-5, L"", bandwidth + L"-5 is not above 0."),
-                                         Number(kNaN, L"", bandwidth + L"nan is not above 0."),
-                                         Number(kInf, L"", bandwidth + L"inf is not above 0.")};
+  const std::wstring above = L"%n must be a number above 0; it is ";
+  cases[numeric::UNIPOINTS_BANDWIDTH] = {Number(0.001), Number(1e9),
+                                         Number(0, above + L"0.", bandwidth + L"0 is not above 0."),
+                                         Number(-5, above + L"-5.", bandwidth + L"-5 is not above 0."),
+                                         Number(kNaN, above + L"nan.", bandwidth + L"nan is not above 0."),
+                                         Number(kInf, above + L"inf.", bandwidth + L"inf is not above 0.")};
   const std::wstring distance = L"Bad parameter: sample point distance ";
   cases[numeric::UNIPOINTS_CELL_DISTANCE] = {Number(10), Number(1e6),
                                              Number(9.5, L"", distance + L"9.5 is below the cell size 10."),
@@ -141,7 +169,12 @@ std::map<std::int32_t, std::vector<ValueCase>> Cases() {
                           numeric::lMAX_CLASS_NUMBER})
     cases[id] = AnyNumber();
   cases[numeric::UNIPOINTS_INTENSITY_TYPE] = AnyNumber();
-  cases[numeric::UNIPOINTS_KERNEL_TYPE] = AnyNumber();
+  // A resistant kernel (any type but 0) needs a choice of resistances,
+  // which the ready model does not make.
+  const std::wstring noResistance =
+      L"A resistant kernel (UNIPOINTS_KERNEL_TYPE) needs resistances and none are chosen: the resistance table "
+      L"(xUSE_RESISTANCE_TABLE) or the resistance grid (xUSE_RESISTANCE_GRID).";
+  cases[numeric::UNIPOINTS_KERNEL_TYPE] = {Number(0), Number(1, noResistance), Number(2, noResistance)};
   return cases;
 }
 
@@ -158,7 +191,8 @@ void Put(plx::IModel_CAT& model, const plx::SettingDeclaration& setting, const V
   }
 }
 
-std::wstring WithName(std::wstring text, const std::wstring& name) {
+std::wstring WithName(std::wstring text, const plx::SettingDeclaration& setting) {
+  const std::wstring name = plx::SettingTitle(setting);
   const std::size_t at = text.find(L"%n");
   if (at != std::wstring::npos) text.replace(at, 2, name);
   return text;
@@ -171,7 +205,10 @@ std::wstring EngineVerdict(const plx::SettingDeclaration& setting, const plx::Se
   // A whole setting is read as an int already; only it is shown as one.
   const bool whole = setting.kind == plx::SettingKind::kWhole;
   const std::int32_t asWhole = whole ? static_cast<std::int32_t>(value.number) : 0;
-  if (rule.atLeastOneCell) {
+  // A window's size is judged by the engine as the check judges it (the
+  // headless runs show both).
+  if (rule.span == plx::SettingSpan::kWindowSide || rule.span == plx::SettingSpan::kWindowRadius) return L"";
+  if (rule.span != plx::SettingSpan::kNone) {
     if (plx::CoversACell(value.number, cellSize)) return L"";
     return whole ? plx::BelowOneCellText(rule, asWhole, cellSize) : plx::BelowOneCellText(rule, value.number, cellSize);
   }
@@ -202,7 +239,7 @@ TEST(SettingDeclarations, EveryTypesSettingsThroughValidBoundaryAndInvalidValues
         Put(*model, *setting, c);
         const bool passes = c.refusal.empty();
         const Records expected = passes ? Records{Info(kChecking), Info(kOk)}
-                                        : Records{Info(kChecking), Err(WithName(c.refusal, setting->name)),
+                                        : Records{Info(kChecking), Err(WithName(c.refusal, *setting)),
                                                   Info(kFailed)};
         const Records log = Check(*model, passes);
         EXPECT_EQ(expected, log) << plxtest::Show(log);
@@ -222,6 +259,80 @@ TEST(SettingDeclarations, EveryTypesSettingsThroughValidBoundaryAndInvalidValues
       }
     }
   }
+}
+
+// The option and text sets hold exactly the declared options and texts, in
+// declaration order, each under its declared name, and every id declared has
+// its slot: nothing registers them a second time by number.
+TEST(SettingDeclarations, OptionsAndTextsAreRegisteredFromTheirDeclarations) {
+  auto options = plx::CreateOptions();
+  auto texts = plx::CreateStrings();
+  std::vector<std::int32_t> optionIds, textIds;
+  for (const plx::SettingDeclaration* d = plx::SettingsBegin(); d != plx::SettingsEnd(); ++d) {
+    SCOPED_TRACE(NarrowString(d->name));
+    if (d->kind == plx::SettingKind::kOption) {
+      optionIds.push_back(d->id);
+      EXPECT_EQ(options->NameById(d->id), d->name);
+      EXPECT_EQ(options->Set(d->id, true), plx::STATUS_OK);
+      EXPECT_TRUE(options->GetValue(d->id));
+    } else if (d->kind == plx::SettingKind::kText) {
+      textIds.push_back(d->id);
+      EXPECT_EQ(texts->NameById(d->id), d->name);
+      EXPECT_EQ(texts->Set(d->id, L"x"), plx::STATUS_OK);
+      EXPECT_EQ(texts->GetValue(d->id), L"x");
+    }
+  }
+  EXPECT_EQ(options->GetIds(), optionIds);
+  EXPECT_EQ(texts->GetIds(), textIds);
+  EXPECT_EQ(optionIds.size(), 49u);
+  EXPECT_EQ(textIds.size(), 13u);
+  // One past the last declared id has no slot.
+  EXPECT_EQ(plx::SettingSlots(plx::SettingKind::kOption, plx::OPTION_ID_BASE), 55u);
+  EXPECT_EQ(plx::SettingSlots(plx::SettingKind::kText, plx::STRING_ID_BASE), 14u);
+  EXPECT_EQ(texts->Set(plx::STRING_ID_BASE + 14, L"x"), plx::STATUS_BAD_ID);
+}
+
+// What a value editor refuses as it is typed: the declared range of the
+// setting, named as the page names it, with the value and the rule; what the
+// value spans in a map is left to the check.
+TEST(SettingDeclarations, AnEntryIsRefusedByTheDeclaredRange) {
+  const struct {
+    std::int32_t id;
+    double value;
+    std::wstring refusal;
+  } cases[] = {
+      {numeric::KERNEL_CIRCLE_RADIUS_XMWA, -5,
+       L"The round radius of Moving window (KERNEL_CIRCLE_RADIUS_XMWA) must be a number of 1 or more; it is -5."},
+      {numeric::KERNEL_SQUARE_SIDE_RWOV, 0.5,
+       L"The square side length of Random points with overlap (KERNEL_SQUARE_SIDE_RWOV) must be a number of 1 or more; "
+       L"it is 0.5."},
+      {numeric::KERNEL_SQUARE_SIDE_RWOV, 1, L""},  // below one cell of most maps: the check judges that
+      {numeric::TILE_SIZE_XUNI, 0,
+       L"The tile side length of Uniform tiles (TILE_SIZE_XUNI) must be a number of 1 or more; it is 0."},
+      {numeric::BORDER_PERCENT_PUPP, 100.5,
+       L"The border / nodata percentage of User provided points (BORDER_PERCENT_PUPP) must be a number from 0 to 100; "
+       L"it is 100.5."},
+      {numeric::BORDER_PERCENT_PUPP, 100, L""},
+      {numeric::SAMPLE_COUNT_RNOV, 0,
+       L"The sample count of Random points without overlap (SAMPLE_COUNT_RNOV) must be a number of 1 or more; it is "
+       L"0."},
+      {numeric::UNIPOINTS_BANDWIDTH, 0,
+       L"The kernel radius (bandwidth) of Cell metrics (UNIPOINTS_BANDWIDTH) must be a number above 0; it is 0."},
+      {numeric::UNIPOINTS_PERCENTAGE, 150,
+       L"The percentage of landscape sampled of Cell metrics (UNIPOINTS_PERCENTAGE) must be a number of 100 or less; "
+       L"it is 150."},
+      {numeric::UNIPOINTS_PERCENTAGE, -1, L""},  // the engine judges the lower end with the map
+      {numeric::pclEDGE_DEPTH_FIXED_VAL, -1,
+       L"The fixed edge depth (pclEDGE_DEPTH_FIXED_VAL) must be a number of 0 or more; it is -1."},
+      {numeric::pclSEARCH_RADIUS, -7, L""},  // no rule
+      {numeric::UNIPOINTS_CELL_DISTANCE, 0, L""},  // a length of one cell: the map decides
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(NarrowString(plx::FindSetting(c.id)->name));
+    EXPECT_EQ(plx::EntryRefusal(c.id, c.value), c.refusal);
+  }
+  EXPECT_EQ(plx::RangeText(plx::kNeighbourRule), L"4 or 8");
+  EXPECT_EQ(plx::RangeText(plx::kKernelFunctionRule), L"0, 1 or 2");
 }
 
 }  // namespace

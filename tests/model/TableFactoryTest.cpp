@@ -91,7 +91,8 @@ TEST(TableFactoryTest, WithoutAlwaysCreateOnlyLoadedTables) {
     EXPECT_FALSE(kind.make(*factory, L""));
     EXPECT_EQ(Records{}, plxtest::TestLog().Records());
     EXPECT_FALSE(kind.make(*factory, bad));
-    EXPECT_EQ(Records{Err(L"Table files require signature.")}, plxtest::TestLog().Records());
+    EXPECT_EQ((Records{Err(L"Table files require signature."), Err(L"The class table file " + bad + L" was not loaded.")}),
+              plxtest::TestLog().Records());
     EXPECT_FALSE(kind.make(*factory, dir.File(L"missing.tbl")));
 
     auto table = kind.make(*factory, good);

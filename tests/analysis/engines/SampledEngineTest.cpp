@@ -408,7 +408,7 @@ TEST_F(SampledEngine, AnUnusableTileGridFailsTheRasterWithItsReason) {
 // line names all windows, the no-landscape line those without a set.
 TEST_F(SampledEngine, RandomWindowsWithoutALandscapeAreCountedAndNamed) {
   SetUpType(plx::ANALYSIS_RWOV);
-  Set(L"KERNEL_SQUARE_SIDE_RWOV", 1);  // radius 0
+  Set(L"KERNEL_SQUARE_SIDE_RWOV", 10);  // radius 0: one cell of 10 m
   Set(L"SAMPLE_COUNT_RWOV", 10);
   AddGrid("m.asc", "1 999\n", 1, 2);
   plx::SeedRandomInt(3);
@@ -501,18 +501,18 @@ TEST_F(SampledEngine, ARasterWithoutASampleIsCountedApartAndGetsNoIdGrid) {
        {L"The tile (3 cells a side) is larger than the landscape (2 rows, 2 columns): no tile can be laid."}},
       // The one tile holds a nodata cell, which a border of 0 % refuses.
       {"every tile refused", 4, {{L"TILE_SIZE_XUNI", 20}, {L"BORDER_PERCENT_XUNI", 0}}, "1 2\n3 9999\n", "", {}},
-      {"a sample count of 0", 6, {{L"SAMPLE_COUNT_RWOV", 0}, {L"KERNEL_SQUARE_SIDE_RWOV", 1}}, "1 2\n3 4\n", "",
+      {"a sample count of 0", 6, {{L"SAMPLE_COUNT_RWOV", 0}, {L"KERNEL_SQUARE_SIDE_RWOV", 10}}, "1 2\n3 4\n", "",
        {L"Bad parameter: the sample count is 0; at least 1 sample must be asked for."}},
-      {"a negative sample count", 7, {{L"SAMPLE_COUNT_RNOV", -1}, {L"KERNEL_SQUARE_SIDE_RNOV", 1}}, "1 2\n3 4\n", "",
+      {"a negative sample count", 7, {{L"SAMPLE_COUNT_RNOV", -1}, {L"KERNEL_SQUARE_SIDE_RNOV", 10}}, "1 2\n3 4\n", "",
        {L"Bad parameter: the sample count is -1; at least 1 sample must be asked for."}},
       {"a sample count that is no number", 6,
-       {{L"SAMPLE_COUNT_RWOV", std::nan("")}, {L"KERNEL_SQUARE_SIDE_RWOV", 1}}, "1 2\n3 4\n", "",
+       {{L"SAMPLE_COUNT_RWOV", std::nan("")}, {L"KERNEL_SQUARE_SIDE_RWOV", 10}}, "1 2\n3 4\n", "",
        {L"Bad parameter: the sample count is nan; at least 1 sample must be asked for."}},
       // As many windows as an int holds would keep the drawing going for ever.
       {"an infinite sample count", 7,
-       {{L"SAMPLE_COUNT_RNOV", std::numeric_limits<double>::infinity()}, {L"KERNEL_SQUARE_SIDE_RNOV", 1}},
+       {{L"SAMPLE_COUNT_RNOV", std::numeric_limits<double>::infinity()}, {L"KERNEL_SQUARE_SIDE_RNOV", 10}},
        "1 2\n3 4\n", "", {L"Bad parameter: the sample count is inf; at least 1 sample must be asked for."}},
-      {"every point off the map", 5, {{L"KERNEL_SQUARE_SIDE_PUPP", 1}}, "1 2\n3 4\n", "[1 : 5 : 5][2 : -1 : 0]",
+      {"every point off the map", 5, {{L"KERNEL_SQUARE_SIDE_PUPP", 10}}, "1 2\n3 4\n", "[1 : 5 : 5][2 : -1 : 0]",
        {L"2 of the 2 points of the point table %t lie outside the map, or so near its edge that their window (1 "
         L"cells across) would leave it: they were dropped.",
         noPoints}},
@@ -690,7 +690,7 @@ TEST_F(SampledEngine, AStopDuringALongDrawOfRandomWindowsIsHonoured) {
     SCOPED_TRACE(type);
     TestLog().Clear();
     SetUpType(type);
-    Set(type == plx::ANALYSIS_RWOV ? L"KERNEL_SQUARE_SIDE_RWOV" : L"KERNEL_SQUARE_SIDE_RNOV", 1);  // radius 0
+    Set(type == plx::ANALYSIS_RWOV ? L"KERNEL_SQUARE_SIDE_RWOV" : L"KERNEL_SQUARE_SIDE_RNOV", 10);  // radius 0
     Set(type == plx::ANALYSIS_RWOV ? L"SAMPLE_COUNT_RWOV" : L"SAMPLE_COUNT_RNOV", 10000000);
     plx::SeedRandomInt(5);
     auto reporter = std::make_shared<StopWhenDrawing>();

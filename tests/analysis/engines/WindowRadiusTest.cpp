@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "analysis/engines/WindowRadius.h"
+#include "model/WindowRadius.h"
 
 namespace {
 

@@ -5,6 +5,8 @@
 // texts, the kernel shapes and choices, the sampling intensity and the
 // point, tile and resistance sources.
 
+#include <algorithm>
+#include <iterator>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -419,7 +421,8 @@ TEST_F(AnalysisParameters, TypedTextsAreWrittenAsNumbersOrRefused) {
     const char* label;
     bool box;
   } cases[] = {
-      {"-5", -5, "Round with a radius of -5.00 meters.", false},  // no range is checked
+      {"-5", 100, "sentinel", true},  // below the radius's range: refused at entry
+      {"0.5", 100, "sentinel", true},
       {"+7", 7, "Round with a radius of 7.00 meters.", false},
       {"2e1", 20, "Round with a radius of 20.00 meters.", false},
       {"1,5", 100, "sentinel", true},  // a comma passes the field's filter but is no number
@@ -446,6 +449,76 @@ TEST_F(AnalysisParameters, TypedTextsAreWrittenAsNumbersOrRefused) {
   answers.next = 0;
   Click(OnPage<wxButton>(radius.button));
   EXPECT_EQ(100, Model().GetNumericValue(radius.id, 0));
+}
+
+// Every "..." editor refuses a number its setting's declared rule refuses,
+// saying why under its own error text, and writes nothing; the rule is the
+// one the consistency check and the engines judge the stored value by.
+TEST_F(AnalysisParameters, EveryNumericEditorRefusesAtEntryWhatTheSettingsRuleRefuses) {
+  const struct {
+    const char* button;
+    const char* typed;
+    const char* why;  // under the row's error text; empty: written
+  } cases[] = {
+      {"ID_BTN_KS_ROUND_XMWA", "-10",
+       "The round radius of Moving window (KERNEL_CIRCLE_RADIUS_XMWA) must be a number of 1 or more; it is -10."},
+      {"ID_BTN_KS_SQUARE_RWOV", "0",
+       "The square side length of Random points with overlap (KERNEL_SQUARE_SIDE_RWOV) must be a number of 1 or "
+       "more; it is 0."},
+      {"ID_BTN_XUNI_SIDE_LENGTH", "0.5",
+       "The tile side length of Uniform tiles (TILE_SIZE_XUNI) must be a number of 1 or more; it is 0.5."},
+      {"ID_BTN_SAMPLE_COUNT_RNOV", "0",
+       "The sample count of Random points without overlap (SAMPLE_COUNT_RNOV) must be a number of 1 or more; it is "
+       "0."},
+      {"ID_BTN_XMWA_MAX_BORDER", "150",
+       "The border / nodata percentage of Moving window (BORDER_PERCENT_XMWA) must be a number from 0 to 100; it is "
+       "150."},
+      {"ID_BTN_UNIFORM_SAMPLE_BANDWIDTH", "0",
+       "The kernel radius (bandwidth) of Cell metrics (UNIPOINTS_BANDWIDTH) must be a number above 0; it is 0."},
+      {"ID_BTN_UNIFORM_SAMPLING_INTENSITY_PERCENT", "100.5",
+       "The percentage of landscape sampled of Cell metrics (UNIPOINTS_PERCENTAGE) must be a number of 100 or less; "
+       "it is 100.5."},
+      // The edges of the rules are taken.
+      {"ID_BTN_KS_ROUND_XMWA", "1", ""},
+      {"ID_BTN_XMWA_MAX_BORDER", "100", ""},
+      {"ID_BTN_UNIFORM_SAMPLE_BANDWIDTH", "0.01", ""},
+      // A distance the map judges (one cell at least): any number is taken.
+      {"ID_BTN_UNIFORM_SAMPLING_INTENSITY_COUNT", "-5", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.button) + " " + c.typed);
+    const NumericRow& row =
+        *std::find_if(std::begin(kNumericRows), std::end(kNumericRows),
+                      [&c](const NumericRow& r) { return std::string(r.button) == c.button; });
+    Model().PutNumeric(row.id, 50);
+    Unmodify();
+    answers.answers = {{"", "", c.typed, true}};
+    answers.next = 0;
+    answers.boxes.clear();
+    Click(OnPage<wxButton>(row.button));
+    const bool refused = *c.why != '\0';
+    EXPECT_EQ(refused ? 50 : std::stod(c.typed), Model().GetNumericValue(row.id, 0));
+    EXPECT_EQ(!refused, Modified());
+    ASSERT_EQ(refused ? 1u : 0u, answers.boxes.size());
+    if (refused) {
+      EXPECT_EQ(wxString(row.error) + "\n\n" + c.why, answers.boxes[0].message);
+      EXPECT_EQ("Message", answers.boxes[0].title);
+    }
+  }
+  // Every row with a rule refuses what lies below its range.
+  for (const NumericRow& row : kNumericRows) {
+    if (row.id == numeric::UNIPOINTS_PERCENTAGE || row.id == numeric::UNIPOINTS_CELL_DISTANCE) continue;
+    SCOPED_TRACE(row.button);
+    Model().PutNumeric(row.id, 50);
+    answers.answers = {{"", "", "-5", true}};
+    answers.next = 0;
+    answers.boxes.clear();
+    Click(OnPage<wxButton>(row.button));
+    EXPECT_EQ(50, Model().GetNumericValue(row.id, 0));
+    ASSERT_EQ(1u, answers.boxes.size());
+    EXPECT_TRUE(answers.boxes[0].message.StartsWith(wxString(row.error) + "\n\nThe "));
+    EXPECT_TRUE(answers.boxes[0].message.EndsWith("; it is -5."));
+  }
 }
 
 TEST_F(AnalysisParameters, SamplingDistanceShowsTwoDecimalsAfterAnEditAndOneAfterAReload) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/msgdlg.h>
 #include <wx/radiobut.h>
 #include <wx/spinctrl.h>
 #include <wx/statbox.h>
@@ -17,6 +18,7 @@
 #include "SettingsTestSupport.h"
 #include "plx_gui/CDLG_BackgroundProportion.h"
 #include "plx_gui/CDLG_ChangeValue.h"
+#include "model/PlxIds.h"
 #include "plx_gui/NumericEditor.h"
 #include "support/ChildProgram.h"
 #include "support/WindowManager.h"
@@ -197,6 +199,40 @@ TEST_F(ValueDialogsOnScreen, EnterConfirmsTheDialog) {
     EXPECT_EQ(wxID_OK, dialog.ShowModal());
     EXPECT_EQ(c.start, dialog.GetProportion());
   }
+}
+
+// A number its setting's declared rule refuses is refused as it is entered:
+// the box shown for real says the editor's own error and, under it, why,
+// naming the setting as the page does; nothing comes back as entered.
+TEST_F(ValueDialogsOnScreen, ANumberTheSettingsRuleRefusesIsRefusedInABoxThatSaysWhy) {
+  plxtest::WindowManager windowManager;
+  wxString message;
+  bool shot = false;
+  Dialogs().handler = [&](wxDialog* d) -> int {
+    if (auto* value = dynamic_cast<plx::CDLG_ChangeValue*>(d)) {
+      value->m_value = "-10";
+      return wxID_OK;
+    }
+    if (auto* box = dynamic_cast<wxMessageDialogBase*>(d)) {
+      message = box->GetMessage();
+      wxTheApp->CallAfter([&] {
+        Settle();
+        shot = TakeScreenshot("plx_gui_value_refused_by_rule.png");
+        wxUIActionSimulator().Char(WXK_ESCAPE);
+      });
+      return wxID_NONE;
+    }
+    ADD_FAILURE() << "unexpected dialog";
+    return wxID_CANCEL;
+  };
+  const plx::EditedNumber edit = plx::EditNumberInDialog(Frame(), "Changing circle radius", "100.00",
+                                                        "Wrong entry for circle radius: please try again",
+                                                        plx::ParseTypedNumber, plx::numeric::KERNEL_CIRCLE_RADIUS_XMWA);
+  EXPECT_EQ(plx::NumberEdit::Refused, edit.outcome);
+  EXPECT_EQ("Wrong entry for circle radius: please try again\n\nThe round radius of Moving window "
+            "(KERNEL_CIRCLE_RADIUS_XMWA) must be a number of 1 or more; it is -10.",
+            message);
+  EXPECT_TRUE(shot);
 }
 
 // The window manager's frame of the window titled so, as the X server has

@@ -1,4 +1,4 @@
-#include "analysis/engines/WindowRadius.h"
+#include "model/WindowRadius.h"
 
 #include <algorithm>
 #include <cmath>
