@@ -269,6 +269,31 @@ TEST_F(EngineFixture, StopRequestedDuringAnEntrySkipsTheRest) {
   EXPECT_EQ(Counts(engine.GetOutcome()), (std::vector<int>{2, 1, 0, 1, 0, 0}));
 }
 
+// A stop requested after the run's last progress call (the last raster
+// done, while its last samples end or its ID grid is written) is seen as the
+// run finishes: the run ends stopped, and its end line never says it
+// completed.
+TEST_F(EngineFixture, StopRequestedAfterTheLastProgressCallIsSeenAsTheRunEnds) {
+  EnablePatchLevel();
+  const std::wstring a = AddGrid("a.asc", kGrid, 3, 3);
+  ScriptedEngine engine(model_, &counter_, [](ScriptedEngine& e, std::shared_ptr<plx::ILayer_INT32> layer) {
+    e.AddSet(layer);
+    e.GetProgressReporter()->SetState(plx::PROGRESS_CANCEL_REQUESTED);
+    return plx::STATUS_OK;
+  });
+  const auto sets = engine.Run();
+  ASSERT_EQ(sets.size(), 1u);
+  EXPECT_EQ(plxtest::TestLog().Texts(4),
+            (std::vector<std::wstring>{L"Starting run 1.", L"Analyzing file: " + a,
+                                       L"Model execution cancelled by user."}));
+  EXPECT_EQ(engine.GetProgressReporter()->GetState(), plx::PROGRESS_FINISHED);
+  const plx::RunOutcome outcome = engine.GetOutcome();
+  EXPECT_EQ(Counts(outcome), (std::vector<int>{1, 1, 0, 0, 0, 0}));
+  EXPECT_TRUE(outcome.stopped);
+  EXPECT_EQ(plx::RunEndMessage(outcome, L" 1.00s"),
+            L"Run ended in  1.00s: 1 of 1 rasters analysed, then stopped by the user.");
+}
+
 TEST_F(EngineFixture, LevelNeedsItsOptionAndASelectedMetric) {
   ScriptedEngine engine(model_, &counter_, nullptr);
   model_->SetMetricSelected(plx::metric::pAREA_CSD, false);
