@@ -74,7 +74,7 @@ TEST(ProgressReporter, AStopRacingTheFinishIsSeenOrComesAfter) {
     // A stop that found the run finished turned the state back to 3 only
     // after the finish had answered.
     EXPECT_TRUE(seen || !stopAccepted || r.GetState() == 3) << "round " << round;
-    if (seen) EXPECT_TRUE(stopAccepted);
+    EXPECT_TRUE(!seen || stopAccepted) << "round " << round;
   }
 }
 

@@ -230,20 +230,24 @@ TEST_F(StopMaps, TheNextRunRemovesAStoppedRunsFolder) {
   EXPECT_FALSE(fs::exists(in() / "map.asc_mw2"));
 }
 
-// The temporary patch-ID grid that cannot be written (no room under a file
-// size limit) leaves the set without its patch map: the end line counts it
-// and the status says an output is missing.
+// The temporary patch-ID grid that cannot be written (a raw 8-bit grid, the
+// input's format, cannot hold the 256 patches of a checkerboard) leaves the
+// set without its patch map: the end line counts it and the status says an
+// output is missing.
 TEST_F(StopMaps, AnUnwrittenTemporaryPatchIdGridIsCounted) {
-  const std::string batch = WriteBatch({Line(map_, kSide, kSide, "IDF_ASCII")});
-  const DriverRun run = Run({"--batch", batch, "--type", "1", "--metrics", "lTA"}, {}, {"--fsize=64"});
+  std::string board;
+  for (int r = 0; r < 16; ++r)
+    for (int c = 0; c < 16; ++c) board.push_back(static_cast<char>((r + c) % 2 + 1));
+  WriteBytes(in() / "board.raw", board);
+  const std::string batch = WriteBatch({P(in() / "board.raw") + ", 10.0000, 999, 16, 16, 1, 99, IDF_8BIT"});
+  const DriverRun run = Run({"--batch", batch, "--type", "1", "--metrics", "lTA", "--set", "NEIGHBORHOOD_RULE=4"});
   EXPECT_EQ(run.status, 4);
   const std::vector<std::string> log = plxtest::TimesHidden(run.log);
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log.back(),
             "[3] Run ended in <time>: 1 of 1 rasters analysed; 1 patch ID grid for the results view was not "
             "written.");
-  EXPECT_NE(std::find_if(log.begin(), log.end(),
-                         [](const std::string& l) { return l.rfind("[4] Failed to write temp pid file as: ", 0) == 0; }),
+  EXPECT_NE(std::find(log.begin(), log.end(), "[4] Failed to write temp pid file as: " + P(tmp() / "~pid_tmp1v.raw")),
             log.end());
   EXPECT_TRUE(TmpIsEmpty());
 }

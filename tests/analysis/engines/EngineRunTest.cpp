@@ -653,9 +653,11 @@ TEST_F(EngineNSTD, PatchIdGridTheInputFormatCannotHoldDoesNotStopTheRun) {
   EXPECT_TRUE(plxtest::TestLog().Contains(L"Failed to write temp pid file as: " + temp));
   EXPECT_TRUE(plxtest::TestLog().Contains(L"Run 1 ended."));
   // Both rasters were analysed; the grid asked for and not written is
-  // counted for the run's end line (the temporary one is the run's own).
+  // counted for the run's end line, and so is the temporary one, without
+  // which the set shows no patch map and saves no `.pid` grid.
   EXPECT_EQ(engine.GetOutcome().analysed, 2);
   EXPECT_EQ(engine.GetOutcome().gridsNotWritten[plx::RunOutcome::kPatchIdGrid], 1);
+  EXPECT_EQ(engine.GetOutcome().gridsNotWritten[plx::RunOutcome::kResultsPatchIdGrid], 1);
   EXPECT_FALSE(fs::exists(temp));
   ASSERT_EQ(TempFiles().size(), 1u);  // the good raster's grid only
 }
