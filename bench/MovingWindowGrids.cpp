@@ -8,7 +8,8 @@
 //   build/bench/plx_bench_MovingWindowGrids [--benchmark_filter=...]
 //
 // Counters: grids (files in the run's folder), run_s (the whole run: plan,
-// sweep, grids) and ms_per_grid (run_s per grid).
+// sweep, grids) and ms_per_grid (run_s per grid). The time is the run's;
+// counting and removing its grids afterwards is not timed.
 
 #include <chrono>
 #include <cstdint>
@@ -126,12 +127,17 @@ void RunGrids(benchmark::State& state, bool geoTiff) {
     const auto begin = Clock::now();
     engine->Run();
     const double run = std::chrono::duration<double>(Clock::now() - begin).count();
+    // Counting and removing the grids is the benchmark's own work, not the
+    // run's: on a file system that discards freed blocks at once it takes
+    // longer than the run.
+    state.PauseTiming();
     std::int64_t grids = 0;
     for (const auto& entry : fs::directory_iterator(g_dir)) {
       if (!entry.is_directory()) continue;
       grids += CountFiles(entry.path());
       fs::remove_all(entry.path());
     }
+    state.ResumeTiming();
     if (grids == 0) {
       state.SkipWithError("the run wrote no grid");
       break;

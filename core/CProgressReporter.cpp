@@ -28,6 +28,13 @@ bool CProgressReporter::SetState(std::int32_t state) {
   return state_ == PROGRESS_CANCEL_REQUESTED;
 }
 
+bool CProgressReporter::Finish() {
+  std::lock_guard<std::mutex> lock(ReporterMutex());
+  const bool stopPending = state_ == PROGRESS_CANCEL_REQUESTED;
+  state_ = PROGRESS_FINISHED;
+  return stopPending;
+}
+
 bool CProgressReporter::SetRange(std::int32_t minimum, std::int32_t maximum) {
   bool cancel;
   {
@@ -108,6 +115,10 @@ std::int32_t CProgressReporter::GetState() {
 bool CProgressReporter::IsChanged() {
   std::lock_guard<std::mutex> lock(ReporterMutex());
   return changed_;
+}
+
+void ThrowIfStopRequested(IProgressReporter* progress) {
+  if (progress && progress->GetState() == PROGRESS_CANCEL_REQUESTED) throw user_interruption();
 }
 
 std::shared_ptr<IProgressReporter> CreateProgressReporter(bool passThrough) {

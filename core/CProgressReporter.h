@@ -9,6 +9,7 @@ namespace plx {
 class CProgressReporter : public IProgressReporter {
  public:
   bool SetState(std::int32_t state) override;
+  bool Finish() override;
   bool SetRange(std::int32_t minimum, std::int32_t maximum) override;
   bool SetPos(std::int32_t position) override;
   bool SetText(const wchar_t* text) override;

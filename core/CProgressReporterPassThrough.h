@@ -8,6 +8,7 @@ namespace plx {
 class CProgressReporterPassThrough : public IProgressReporter {
  public:
   bool SetState(std::int32_t) override { return false; }
+  bool Finish() override { return false; }
   bool SetRange(std::int32_t, std::int32_t) override { return false; }
   bool SetPos(std::int32_t) override { return false; }
   bool SetText(const wchar_t*) override { return false; }

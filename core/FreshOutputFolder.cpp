@@ -155,6 +155,23 @@ bool FreshOutputFolder::Finish() {
   return synced;
 }
 
+bool FreshOutputFolder::Abandon() {
+  if (fd_ < 0) return false;
+  Registry().Remove(device_, inode_);
+  std::error_code ec;
+  bool empty = true;
+  for (fs::directory_iterator it(path_, ec), end; !ec && empty && it != end; it.increment(ec))
+    empty = it->path().filename() == kMark;
+  // A folder whose content cannot be read is kept, mark and all.
+  if (ec || !empty) {
+    Close();
+    return true;
+  }
+  ::unlinkat(fd_, kMark, 0);
+  Close();
+  return !fs::remove(path_, ec);
+}
+
 void FreshOutputFolder::RemoveUnfinished(const fs::path& parent, const std::string& prefix) {
   for (const fs::path& entry : plx_io::NumberedEntries(parent, prefix)) RemoveIfUnfinished(entry);
 }

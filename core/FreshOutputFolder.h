@@ -13,10 +13,12 @@
 // Until then the folder holds the file "~plx_unfinished" and this process a
 // lock on the folder (flock on the folder itself, dropped by the system when
 // the process dies). A run that ends in its process (done, stopped, failed)
-// closes its folder, which puts what was written on disk and removes the
-// mark. A run killed outright cannot: its folder keeps the mark, so it does
-// not look complete, and once no process holds it the next run that makes a
-// folder of the same kind beside it removes it.
+// closes its folder: a finished or failed run puts what was written on disk
+// and removes the mark; a stopped run leaves the mark on the grids it wrote
+// (Abandon). A run killed outright cannot close it: its folder keeps the
+// mark too. Either way the folder does not look complete, and once no
+// process holds it the next run that makes a folder of the same kind beside
+// it removes it.
 
 #include <sys/types.h>
 
@@ -51,6 +53,13 @@ class FreshOutputFolder {
   // replace-safe way. False when the flush fails (the mark then stays, as
   // the grids may not have reached the disk) or when called again.
   bool Finish();
+
+  // The run was stopped: a folder that holds nothing but its mark is
+  // removed; one that holds grids is let go with its mark, so that it does
+  // not look complete, as a killed run's (and, like that one, the next run
+  // of the kind beside it removes it). True when the folder stays; false
+  // when it was removed or was closed already.
+  bool Abandon();
 
   // Removes the folders in `parent` named `prefix` followed by a number that
   // hold the mark, belong to this user and that no process holds: those of

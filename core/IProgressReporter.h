@@ -19,6 +19,11 @@ class IProgressReporter {
  public:
   // Never throws; from state 3 only 4 is accepted. True when the state is 3 afterwards.
   virtual bool SetState(std::int32_t state) = 0;
+  // The run's last look at the reporter, in one step: the state becomes 4,
+  // and the result says whether a stop was pending (state 3) until then. A
+  // run that checked for a stop and then set state 4 apart would let a stop
+  // requested in between vanish. Never throws.
+  virtual bool Finish() = 0;
   // The setters below store their values, then throw user_interruption in state 3.
   virtual bool SetRange(std::int32_t minimum, std::int32_t maximum) = 0;
   virtual bool SetPos(std::int32_t position) = 0;
@@ -37,5 +42,10 @@ class IProgressReporter {
 // one that nobody reads or cancels (the scanner of a single sample), so a
 // do-nothing reporter is returned.
 std::shared_ptr<IProgressReporter> CreateProgressReporter(bool passThrough);
+
+// Throws user_interruption when a stop is pending on `progress` (state 3):
+// for a step that sets no progress of its own, such as writing a grid, to
+// look for a stop before it begins. Nothing without a reporter.
+void ThrowIfStopRequested(IProgressReporter* progress);
 
 }  // namespace plx

@@ -79,6 +79,7 @@ std::vector<std::shared_ptr<IResultsetSTD>> CEngine_BASE::Run() {
     RunOnWorkerThreads([this] { RunBatch(); });
   } catch (const user_interruption&) {
     Log(LOG_INFO, L"Model execution cancelled by user.");
+    outcome_.stopped = true;
     EndEarly(&RunOutcome::cancelled, &RunOutcome::cancelled);
   } catch (const plx_exception& e) {
     Log(LOG_ERROR, FormatText(L"[%s]. Model execution halted.", e.wtext()));
@@ -105,6 +106,10 @@ std::vector<std::shared_ptr<IResultsetSTD>> CEngine_BASE::Run() {
 
 void CEngine_BASE::CountNotWritten(RunOutcome::Grid kind, std::int32_t count) {
   if (count > 0) outcome_.gridsNotWritten[kind] += count;
+}
+
+void CEngine_BASE::CountStoppedGrids(std::int32_t written, std::int32_t planned, const std::wstring& keptFolder) {
+  outcome_.stoppedGrids = RunOutcome::StoppedGrids{written, planned, keptFolder};
 }
 
 void CEngine_BASE::EndEarly(std::int32_t RunOutcome::*first, std::int32_t RunOutcome::*rest) {
@@ -136,6 +141,10 @@ void CEngine_BASE::RunBatch() {
       AnalyseBatchEntry(info);
     }
   }
+  // A stop requested after the run's last progress call (while the last
+  // samples of a raster were analysed, or its ID grid written) is still seen:
+  // the run ends finished only when no stop was pending until then.
+  if (progress && progress->Finish()) throw user_interruption();
   Log(LOG_INFO, FormatText(GetMessageText(30), GetRunId()));
 }
 

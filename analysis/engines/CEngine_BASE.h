@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/engines/IPLX_Engine.h"
@@ -33,6 +35,10 @@ class CEngine_BASE : public IPLX_Engine {
   bool IsClassLevel() override;
   bool IsLandscapeLevel() override;
   std::shared_ptr<IProgressReporter> GetProgressReporter() override { return progress; }
+  // The run reports to `reporter` in place of the engine's own: for a front
+  // end that asks for stops at chosen steps (the headless driver's tests).
+  // Before Run only.
+  void SetProgressReporter(std::shared_ptr<IProgressReporter> reporter) { progress = std::move(reporter); }
   std::vector<std::shared_ptr<IResultsetSTD>> Run() override;
   RunOutcome GetOutcome() override { return outcome_; }
 
@@ -66,6 +72,10 @@ class CEngine_BASE : public IPLX_Engine {
   // Grids of a dataset that could not be written, counted into the run's
   // outcome, so that its end line names them.
   void CountNotWritten(RunOutcome::Grid kind, std::int32_t count = 1);
+  // A stop ends the grids of a dataset that writes them into a folder of its
+  // own: `written` of the `planned` grids are on disk, in `keptFolder` (empty
+  // when no folder is left), for the run's end line.
+  void CountStoppedGrids(std::int32_t written, std::int32_t planned, const std::wstring& keptFolder);
   // `settings` while a dataset of the run is analysed; outside a run (an
   // engine driven step by step) the settings the model holds now, read into
   // `settings`, for a dataset of `cellSize`. Throws as ReadRunSettings does.

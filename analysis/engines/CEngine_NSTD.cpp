@@ -197,6 +197,9 @@ std::int32_t CEngine_NSTD::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
   analyst->Analyse(patchLevel, classLevel, landscapeLevel);
   resultSet->SetClassLabels(MakeClassLabels(*resultSet, *layer, *model));
 
+  // A set without its patch-ID grid shows no patch map and saves no `.pid`
+  // grid: the run's end line says so, as for the other grids.
+  if (tempPath.empty()) CountNotWritten(RunOutcome::kResultsPatchIdGrid);
   results.push_back(resultSet);
   return STATUS_OK;
 }

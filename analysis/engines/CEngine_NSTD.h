@@ -32,7 +32,8 @@ class CEngine_NSTD : public CEngine_BASE {
   // Writes the grid to a new file in the temporary folder, after removing
   // the grids there of runs killed outright (RemoveUnheldTempFiles); its
   // path, with `hold` holding its number while the file is in use, or empty
-  // when writing failed.
+  // when writing failed (the set then has no patch-ID grid, which the run's
+  // end line counts).
   std::wstring SaveTempPatchIdFile(std::shared_ptr<ILayer_INT32> pidLayer, std::unique_ptr<TempFileHold>& hold);
   // The source path with "_id<rule>" before its extension (appended when the
   // file name has none).

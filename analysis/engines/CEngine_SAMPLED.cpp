@@ -21,7 +21,6 @@
 #include "core/ILayer_INT32.h"
 #include "core/ILog.h"
 #include "core/IProgressReporter.h"
-#include "core/plx_exception.h"
 #include "core/IModel_CAT.h"
 
 namespace plx {
@@ -83,7 +82,7 @@ CEngine_SAMPLED::SampleCounts CEngine_SAMPLED::AnalyseSamples(std::int64_t plann
   ItemsInFlight inFlightItems;
   // Drawn in order on one thread at a time.
   auto drawStage = [&](tbb::flow_control& fc) -> Item* {
-    if (progress && progress->GetState() == PROGRESS_CANCEL_REQUESTED) throw user_interruption();
+    ThrowIfStopRequested(progress.get());
     if (full.load()) {
       fc.stop();
       return nullptr;
@@ -132,6 +131,9 @@ CEngine_SAMPLED::SampleCounts CEngine_SAMPLED::AnalyseSamples(std::int64_t plann
       tbb::make_filter<void, Item*>(filter_mode::serial_in_order, drawStage) &
           tbb::make_filter<Item*, Item*>(filter_mode::parallel, analyseStage) &
           tbb::make_filter<Item*, void>(filter_mode::serial_in_order, keepStage));
+  // A stop requested while the last samples were analysed ends the raster as
+  // one requested earlier does: its ID grid is not written.
+  ThrowIfStopRequested(progress.get());
   return counts;
 }
 

@@ -11,8 +11,9 @@
 // the sets kept so far stand.
 //
 // A stop request takes effect at the next sample any thread starts (its
-// progress text) and between two draws; the result sets of the samples
-// appended before it stay, as after any error.
+// progress text), between two draws and once the samples in progress have
+// ended; the result sets of the samples appended before it stay, as after
+// any error.
 
 #include <cstdint>
 #include <functional>

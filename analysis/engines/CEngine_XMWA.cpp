@@ -27,6 +27,7 @@
 #include "core/ILog.h"
 #include "core/IProgressReporter.h"
 #include "core/PlxConstants.h"
+#include "core/plx_exception.h"
 #include "core/IModel_CAT.h"
 #include "model/PlxIds.h"
 
@@ -108,18 +109,31 @@ std::int32_t CEngine_XMWA::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
   const Sweeps sweeps{layer->GetFirstRow() - 1, layer->GetEndRow() - inner, layer->GetFirstCol() - 1,
                       layer->GetEndCol() - inner};
   const double border = settings.borderPercent;
-  if (sweep_ == Sweep::kWindowByWindow)
-    SweepWindowByWindow(layer, *stencil, sweeps, sink, border, classLevel, landscapeLevel);
-  else
-    SweepParallel(layer, *stencil, sweeps, *sink, border, classLevel, landscapeLevel);
+  const auto planned = static_cast<std::int32_t>(sink->GetOutputs().size());
+  const auto saved = [&sink] {
+    std::int32_t count = 0;
+    for (const std::shared_ptr<IOutputMWA>& output : sink->GetOutputs()) count += output->IsSaved() ? 1 : 0;
+    return count;
+  };
+  sink->SetProgress(progress);
+  try {
+    if (sweep_ == Sweep::kWindowByWindow)
+      SweepWindowByWindow(layer, *stencil, sweeps, sink, border, classLevel, landscapeLevel);
+    else
+      SweepParallel(layer, *stencil, sweeps, *sink, border, classLevel, landscapeLevel);
+  } catch (const user_interruption&) {
+    // The grids saved before the stop stay, in a folder marked unfinished
+    // (one left empty goes), and the run's end line names them.
+    CountStoppedGrids(saved(), planned, sink->AbandonFolder());
+    throw;
+  }
   // The grids are the run's only output: those that could not be written
   // (each logged as it failed) reach the run's end line, and so do all of
-  // them when they could not be put on disk at the end. A stop or a failure
-  // before here closes the folder with the sink: the grids of the passes done
-  // stay, on disk.
-  std::int32_t unsaved = 0;
-  for (const std::shared_ptr<IOutputMWA>& output : sink->GetOutputs()) unsaved += output->IsSaved() ? 0 : 1;
-  if (!sink->FinishFolder()) unsaved = static_cast<std::int32_t>(sink->GetOutputs().size());
+  // them when they could not be put on disk at the end. A failure before
+  // here closes the folder with the sink: the grids of the passes done stay,
+  // on disk.
+  std::int32_t unsaved = planned - saved();
+  if (!sink->FinishFolder()) unsaved = planned;
   CountNotWritten(RunOutcome::kMovingWindowGrid, unsaved);
   return STATUS_OK;
 }

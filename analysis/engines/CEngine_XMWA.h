@@ -14,7 +14,9 @@
 //     analyst and cursor (CWindowAnalyser.h), writing only its windows'
 //     centre cells.
 // Both sweep all windows once per pass of the memory plan and look for a stop
-// request at least every 64 windows.
+// request at least every 64 windows, and again before each grid is written.
+// A stop keeps the grids written before it in the folder, marked unfinished
+// (an empty folder is removed), and counts them for the run's end line.
 
 #include <cstdint>
 #include <memory>
@@ -37,7 +39,7 @@ class CEngine_XMWA : public CEngine_BASE {
 
   // 1 once every pass is swept and its grids saved (a grid that could not be
   // written is logged and counted into the run's outcome); throws (and then leaves the
-  // grids of the finished passes) for a bad window, nothing to map, too little
+  // grids written so far) for a bad window, nothing to map, too little
   // memory, a folder that cannot be made or a stop request.
   std::int32_t AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) override;
 

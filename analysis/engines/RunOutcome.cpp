@@ -47,12 +47,18 @@ const wchar_t* const kGridNames[RunOutcome::kGridKinds][2] = {
     {L"patch ID grid", L"patch ID grids"},
     {L"tile ID grid", L"tile ID grids"},
     {L"sample ID grid", L"sample ID grids"},
+    {L"patch ID grid for the results view", L"patch ID grids for the results view"},
 };
 
 // "; 2 moving-window grids were not written; the results were not saved":
 // what the run was to write and did not, or nothing.
 std::wstring NotWrittenOutputs(const RunOutcome& o) {
   std::wstring text;
+  const RunOutcome::StoppedGrids& stopped = o.stoppedGrids;
+  if (o.stopped && stopped.planned > 0) {
+    text += FormatText(L"; stopped: %d of %d grids written", stopped.written, stopped.planned);
+    if (!stopped.folder.empty()) text += FormatText(L", kept in the unfinished folder %s", stopped.folder);
+  }
   for (int kind = 0; kind < RunOutcome::kGridKinds; ++kind) {
     const std::int32_t count = o.gridsNotWritten[kind];
     if (count == 1) text += FormatText(L"; 1 %s was not written", kGridNames[kind][0]);
@@ -63,6 +69,9 @@ std::wstring NotWrittenOutputs(const RunOutcome& o) {
                           : L"; the results were not saved";
   return text;
 }
+
+// Every raster analysed, every output written and no stop seen.
+bool Completed(const RunOutcome& o) { return o.AllAnalysed() && o.AllWritten() && !o.stopped; }
 
 }  // namespace
 
@@ -78,7 +87,7 @@ std::wstring FormatRunDuration(double seconds) {
 }
 
 std::wstring RunEndMessage(const RunOutcome& o, const std::wstring& duration) {
-  if (o.AllAnalysed() && o.AllWritten())
+  if (Completed(o))
     return FormatText(L"Run completed in %s, please review the results.", duration);
   const std::wstring notWritten = NotWrittenOutputs(o);
   if (o.total <= 0)
@@ -88,13 +97,15 @@ std::wstring RunEndMessage(const RunOutcome& o, const std::wstring& duration) {
     return FormatText(L"Run ended in %s: no raster was analysed to the end (%d of %d: %s)%s.", duration, o.total,
                       o.total, OtherOutcomes(o), notWritten);
   if (o.AllAnalysed())
-    return FormatText(L"Run ended in %s: %d of %d rasters analysed%s.", duration, o.analysed, o.total, notWritten);
+    return FormatText(o.stopped ? L"Run ended in %s: %d of %d rasters analysed, then stopped by the user%s."
+                                : L"Run ended in %s: %d of %d rasters analysed%s.",
+                      duration, o.analysed, o.total, notWritten);
   return FormatText(L"Run ended in %s: %d of %d rasters analysed; %s%s.", duration, o.analysed, o.total,
                     OtherOutcomes(o), notWritten);
 }
 
 std::uint32_t RunEndLevel(const RunOutcome& o) {
-  if (o.AllAnalysed() && o.AllWritten()) return LOG_INFO;
+  if (Completed(o)) return LOG_INFO;
   return o.analysed > 0 ? LOG_WARNING : LOG_ERROR;
 }
 

@@ -22,13 +22,28 @@ struct RunOutcome {
   std::int32_t notReached = 0;   // not reached after an error or lack of memory halted the run
   std::int32_t noSample = 0;     // gone through without a single sample placed (sampled types)
 
-  // The grids written beside the inputs that could not be written, by kind.
-  enum Grid { kMovingWindowGrid, kPatchIdGrid, kTileIdGrid, kSampleIdGrid, kGridKinds };
+  // The grids the run was to write that could not be written, by kind; the
+  // last kind is the whole-landscape set's own patch-ID grid in the
+  // temporary folder, which the grid visualiser and a saved run's `.pid`
+  // folder read.
+  enum Grid { kMovingWindowGrid, kPatchIdGrid, kTileIdGrid, kSampleIdGrid, kResultsPatchIdGrid, kGridKinds };
   std::int32_t gridsNotWritten[kGridKinds] = {};
   // Set by the front end: the run's result files were to be saved and were
   // not; `resultsKept` when the sets stay in the results tree all the same.
   bool resultsNotSaved = false;
   bool resultsKept = false;
+  // The run ended on a stop request, also one seen only once every raster
+  // was done: such a run never says it completed.
+  bool stopped = false;
+  // A stopped run that writes its grids into a folder of its own (moving
+  // window, kernel metrics): how many of the grids it was to write it wrote,
+  // and the folder that keeps them, left marked unfinished; no folder when
+  // the stop came before one was made or left it empty (it is removed).
+  struct StoppedGrids {
+    std::int32_t written = 0;
+    std::int32_t planned = 0;
+    std::wstring folder;
+  } stoppedGrids;
 
   // Every raster of the batch list was analysed (and there was one at least).
   bool AllAnalysed() const { return total > 0 && analysed == total; }

@@ -8,11 +8,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include <cpl_conv.h>
 #include <cpl_error.h>
 #include <cpl_string.h>
 #include <gdal_frmts.h>
@@ -36,6 +38,9 @@
 namespace plx_io {
 
 namespace {
+
+// The grids of at least this many cells are compressed on several threads.
+constexpr std::int64_t kThreadedCompressionCells = std::int64_t{1} << 16;
 
 using plx::LogError;
 
@@ -698,10 +703,16 @@ bool CIODrv_GDAL::Save(const std::shared_ptr<Layer>& layer, const std::wstring& 
   ::close(fd);
   const std::filesystem::path fresh = save.Fresh();
   char** options = CSLSetNameValue(nullptr, "COMPRESS", "LZW");
-  // GeoTIFF compresses its blocks on as many threads as a run may use; the
-  // file holds the same blocks whatever their number.
-  if (gdal_short_name_ == "GTiff")
+  // GeoTIFF compresses the blocks of a large grid on as many threads as a run
+  // may use; the file holds the same blocks whatever their number. A small
+  // grid is compressed here: handing its few blocks to other threads costs
+  // more than it saves, and on a busy machine each hand-over waits for a free
+  // core (a moving window writes thousands of small grids).
+  if (gdal_short_name_ == "GTiff" && static_cast<std::int64_t>(rows) * cols >= kThreadedCompressionCells)
     options = CSLSetNameValue(options, "NUM_THREADS", std::to_string(plx::WorkerThreadCount()).c_str());
+  // The options are the program's own: GDAL need not parse the format's list
+  // of creation options anew for every grid to check them.
+  const CPLConfigOptionSetter trusted("GDAL_VALIDATE_CREATION_OPTIONS", "NO", false);
   CPLErrorReset();
   GdalDataset out(GDALCreateCopy(driver, fresh.string().c_str(), vrt.get(), TRUE, options, GDALDummyProgress, nullptr));
   CSLDestroy(options);

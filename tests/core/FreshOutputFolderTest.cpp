@@ -127,6 +127,26 @@ TEST(FreshOutputFolder, ClosingFinishesAndAFailedFlushKeepsTheMark) {
   EXPECT_FALSE(folder->Finish());  // closed
 }
 
+// A stopped run's folder: removed when it holds no grid; otherwise let go
+// with its mark on the grids written, so it never looks complete, and like a
+// killed run's it goes with the next run of the kind.
+TEST(FreshOutputFolder, AStoppedRunsFolderGoesWhenEmptyAndKeepsItsMarkOtherwise) {
+  plxtest::TempDir dir;
+  auto empty = Make(dir.path() / "map.asc_mw1");
+  EXPECT_FALSE(empty->Abandon());
+  EXPECT_FALSE(fs::exists(dir.path() / "map.asc_mw1"));
+
+  auto written = Make(dir.path() / "map.asc_mw2");
+  WriteLikeAGridWriter(dir.path() / "map.asc_mw2" / "ca_1.asc", "grid");
+  EXPECT_TRUE(written->Abandon());
+  EXPECT_FALSE(plx::FreshOutputFolder::IsOpen(dir.path() / "map.asc_mw2"));
+  EXPECT_FALSE(written->Finish());  // closed: the mark stays
+  written.reset();
+  EXPECT_EQ(FolderNames(dir.path() / "map.asc_mw2"), (std::vector<std::string>{"ca_1.asc", kMark}));
+  plx::FreshOutputFolder::RemoveUnfinished(dir.path(), "map.asc_mw");
+  EXPECT_FALSE(fs::exists(dir.path() / "map.asc_mw2"));
+}
+
 // The name is claimed by the folder's creation: an entry of the name, a
 // file or a link that leads nowhere, makes the claim fail as taken.
 TEST(FreshOutputFolder, AnEntryOfTheNameIsTaken) {

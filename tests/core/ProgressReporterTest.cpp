@@ -37,6 +37,47 @@ TEST(ProgressReporter, StateMachineOnlyLeavesCancelForFinished) {
   EXPECT_TRUE(fresh.SetState(3));
 }
 
+// The run's finish tells whether a stop was pending until then, in the same
+// step that ends the run: no stop requested before it is lost.
+TEST(ProgressReporter, FinishSaysWhetherAStopWasPending) {
+  struct Case {
+    int before;
+    bool stopPending;
+  };
+  for (const Case c : {Case{0, false}, Case{1, false}, Case{3, true}, Case{4, false}}) {
+    CProgressReporter r;
+    r.SetState(c.before);
+    EXPECT_EQ(r.Finish(), c.stopPending) << "from " << c.before;
+    EXPECT_EQ(r.GetState(), 4) << "from " << c.before;
+    EXPECT_NO_THROW(r.SetText(L"after")) << "from " << c.before;
+    EXPECT_FALSE(r.Finish()) << "again from " << c.before;
+  }
+  EXPECT_FALSE(plx::CreateProgressReporter(true)->Finish());
+}
+
+// Stops requested from another thread while the run finishes: each one is
+// either seen by the finish or comes after it, never both or neither.
+TEST(ProgressReporter, AStopRacingTheFinishIsSeenOrComesAfter) {
+  for (int round = 0; round < 2000; ++round) {
+    CProgressReporter r;
+    r.SetState(1);
+    std::atomic<bool> go{false};
+    bool stopAccepted = false;
+    std::thread dialog([&] {
+      while (!go.load()) std::this_thread::yield();
+      // The dialog asks for a stop only while the run is still running.
+      if (r.GetState() == 1) stopAccepted = r.SetState(3);
+    });
+    go = true;
+    const bool seen = r.Finish();
+    dialog.join();
+    // A stop that found the run finished turned the state back to 3 only
+    // after the finish had answered.
+    EXPECT_TRUE(seen || !stopAccepted || r.GetState() == 3) << "round " << round;
+    EXPECT_TRUE(!seen || stopAccepted) << "round " << round;
+  }
+}
+
 TEST(ProgressReporter, PercentOfRange) {
   struct Case {
     int min, max, pos, percent, range;

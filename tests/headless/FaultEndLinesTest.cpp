@@ -170,7 +170,10 @@ TEST_F(FaultEndLines, EveryFaultEndsWithALineThatSaysWhatWasNotDoneAndItsOwnStat
       {"result files that cannot be written",
        {"--metrics", "pAREA", "--out", "%dir%/res"},
        4,
-       "[3] Run ended in <time>: 1 of 1 rasters analysed; the results were not saved.",
+       // Under the file-size limit the set's temporary patch-ID grid is not
+       // written either.
+       "[3] Run ended in <time>: 1 of 1 rasters analysed; 1 patch ID grid for the results view was not written; "
+       "the results were not saved.",
        {"[2] Result file could not be written completely: %dir%/res.patch"},
        true},
       {"moving-window grids that cannot be written",
@@ -196,7 +199,8 @@ TEST_F(FaultEndLines, EveryFaultEndsWithALineThatSaysWhatWasNotDoneAndItsOwnStat
       {"a patch ID grid that cannot be written",
        {"--metrics", "lTA", "--set", "GENERATE_PATCH_ID_FILE=1"},
        4,
-       "[3] Run ended in <time>: 1 of 1 rasters analysed; 1 patch ID grid was not written.",
+       "[3] Run ended in <time>: 1 of 1 rasters analysed; 1 patch ID grid was not written; 1 patch ID grid for "
+       "the results view was not written.",
        {"[4] Failed to save Patch ID file as: %dir%/in/map_id8.asc"},
        true},
       {"a tile larger than the map",

@@ -208,9 +208,8 @@ TEST_F(MovingWindowDriver, EmptyWindowsHoldTheDeclaredNodataWhateverTheBackgroun
   EXPECT_GT(ca2[5 + 3], 0);     // class 2 fills two of its columns
 }
 
-// The stop is asked for by the driver as it sees pass 2 begin; the
-// window-by-window sweep of windows of 21 cells takes long enough for it to
-// arrive within the pass.
+// The stop is asked for by the driver's reporter as pass 2 begins, and seen
+// at the pass's first row.
 TEST_F(MovingWindowDriver, LittleMemoryGivesPassesOfTheSameGridsAndAStopKeepsTheFinishedPass) {
   MakeMaps(60, 60);
   const std::string map = (in() / "map.tif").string();
@@ -232,9 +231,11 @@ TEST_F(MovingWindowDriver, LittleMemoryGivesPassesOfTheSameGridsAndAStopKeepsThe
   ASSERT_GE(stopped.log.size(), 2u);
   EXPECT_EQ(stopped.log[stopped.log.size() - 2], "[4] Model execution cancelled by user.");
   EXPECT_EQ(plxtest::TimesHidden(stopped.log).back(),
-            "[2] Run ended in <time>: no raster was analysed to the end (1 of 1: 1 cancelled).");
-  // The grids of pass 1 only, as the runs before wrote them.
-  EXPECT_EQ(plxtest::FolderNames(map + "_mw3"), (std::vector<std::string>{"np.tif", "ta.tif"}));
+            "[2] Run ended in <time>: no raster was analysed to the end (1 of 1: 1 cancelled); stopped: 2 of 5 "
+            "grids written, kept in the unfinished folder " + map + "_mw3.");
+  // The grids of pass 1 only, as the runs before wrote them, in a folder
+  // that does not look complete.
+  EXPECT_EQ(plxtest::FolderNames(map + "_mw3"), (std::vector<std::string>{"np.tif", "ta.tif", "~plx_unfinished"}));
   EXPECT_EQ(ReadBytes(map + "_mw3/np.tif"), ReadBytes(map + "_mw1/np.tif"));
 }
 

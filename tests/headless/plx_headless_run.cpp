@@ -6,6 +6,7 @@
 //                    [--stop-in-entry N] [--random-seed N]
 //                    [--window-sweep parallel|window-by-window]
 //                    [--available-memory BYTES] [--stop-in-pass N]
+//                    [--stop-at-text TEXT] [--stop-at-save N]
 //   plx_headless_run --help
 //
 // It starts from a new model or the model file, applies the batch file, the
@@ -16,8 +17,14 @@
 // does: under OUTPUT_FOLDER_PATH when the model's AUTO_SAVE_RESULTS is set.
 // --out BASE sets both (a BASE without a folder is in the current folder), so
 // the consistency check refuses a BASE whose folder cannot be written before
-// anything runs. --help prints this usage. --stop-in-entry N requests a stop while the scanner
-// works on the N-th raster of the batch list (for the tests of stopping).
+// anything runs. --help prints this usage. For the tests of stopping, the
+// stop is requested on the run's thread as the step begins, and the run sees
+// it at its next look at the reporter: --stop-in-entry N as the scanner
+// starts on the N-th raster of the batch list, --stop-at-text TEXT as the run
+// first reports a step whose text holds TEXT ("Loading dataset.",
+// "Processing sample 3 of", ...), --stop-at-save N as the N-th grid the run
+// writes (moving-window, cell-metric, patch-ID, tile or sample ID grid) is
+// being written.
 // --random-seed N starts the random window centres from seed N (0 to
 // 4294967295), so that a run of analysis type 6 or 7 can be repeated.
 // For the moving-window analysis, --window-sweep picks the sweep (the
@@ -39,6 +46,7 @@
 // written; 5 a requested stop was never made; 6 the run went through the batch
 // list but analysed no raster (none placed a sample, say).
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -46,7 +54,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <wx/init.h>
@@ -62,6 +69,8 @@
 #include "analysis/scan/RandomInt.h"
 #include "core/AddressSpace.h"
 #include "core/CIO_ServicesDISK.h"
+#include "core/CProgressReporter.h"
+#include "core/IIO_Services.h"
 #include "core/CgroupMemory.h"
 #include "core/CSession.h"
 #include "core/Format.h"
@@ -121,6 +130,86 @@ class HeadlessUI : public plx::IUI {
   }
 };
 
+// The run's reporter, which requests a stop on the run's own thread at the
+// step the command line names: as the scanner starts on one raster, or as
+// the first text that holds a given one is set (a pass, a sample, a phase). The request is seen at the run's next look at the reporter.
+class StoppingReporter : public plx::CProgressReporter {
+ public:
+  std::wstring entryPath;  // the raster whose scan is stopped
+  std::wstring textPart;   // a part of the text that stops the run where it is set
+
+  bool SetText(const wchar_t* text) override {
+    const bool result = CProgressReporter::SetText(text);
+    const std::wstring t = text ? text : L"";
+    const bool inEntry = !entryPath.empty() && t == L"Scanning landscape for patches." && GetSubText() == entryPath;
+    const bool atText = !textPart.empty() && t.find(textPart) != std::wstring::npos;
+    if (inEntry || atText) Request();
+    return result;
+  }
+  void Request() {
+    if (!requested_.exchange(true)) SetState(plx::PROGRESS_CANCEL_REQUESTED);
+  }
+  bool Requested() const { return requested_.load(); }
+
+ private:
+  std::atomic<bool> requested_{false};
+};
+
+// The disk I/O services, which request a stop on the reporter as the N-th
+// grid of the run is being written (the grid itself is written).
+class StopAtSave : public plx::IIO_Services {
+ public:
+  explicit StopAtSave(std::shared_ptr<plx::IIO_Services> disk) : disk_(std::move(disk)) {}
+  void Watch(std::shared_ptr<StoppingReporter> reporter, int saveNumber) {
+    reporter_ = std::move(reporter);
+    stopAt_ = saveNumber;
+  }
+
+  std::wstring MakeUniqueFileName(const std::wstring& path, const std::wstring& pattern,
+                                  const plx::ILayer_INFO<int>* info) override {
+    return disk_->MakeUniqueFileName(path, pattern, info);
+  }
+  std::shared_ptr<plx::ILayer_INT32> LoadLayer(std::shared_ptr<plx::ILayer_INFO<int>> info) override {
+    return disk_->LoadLayer(std::move(info));
+  }
+  MessageList RasterRefusals(const plx::ILayer_INFO<int>& info) override { return disk_->RasterRefusals(info); }
+  int SaveLayerINT32(std::shared_ptr<plx::ILayer_INT32> layer, const std::wstring& path) override {
+    Count();
+    return disk_->SaveLayerINT32(std::move(layer), path);
+  }
+  int SaveLayerFLT32(std::shared_ptr<plx::ILayer_FLT32> layer, const std::wstring& path) override {
+    Count();
+    return disk_->SaveLayerFLT32(std::move(layer), path);
+  }
+  std::shared_ptr<plx::ILayer_INT32> CreateLayerINT32(std::shared_ptr<plx::ILayer_INFO<int>> info) override {
+    return disk_->CreateLayerINT32(std::move(info));
+  }
+  std::shared_ptr<plx::ILayer_FLT32> CreateLayerFLT32(std::shared_ptr<plx::ILayer_INFO<float>> info) override {
+    return disk_->CreateLayerFLT32(std::move(info));
+  }
+  std::shared_ptr<plx::ILayer_FLT32> CreateLayerFLT32Like(const plx::ILayer_INFO<int>& info) override {
+    return disk_->CreateLayerFLT32Like(info);
+  }
+  std::shared_ptr<plx::ILayer_FLT32> CreateLayerFLT32Like(std::shared_ptr<plx::ILayer_INFO<int>> info) override {
+    return disk_->CreateLayerFLT32Like(std::move(info));
+  }
+  std::shared_ptr<plx_io::IInputPallette_INT32> GetInputPalletteINT32() override {
+    return disk_->GetInputPalletteINT32();
+  }
+  std::shared_ptr<plx_io::IInputPallette_FLT32> GetInputPalletteFLT32() override {
+    return disk_->GetInputPalletteFLT32();
+  }
+
+ private:
+  void Count() {
+    if (reporter_ && ++saves_ == stopAt_) reporter_->Request();
+  }
+  std::shared_ptr<plx::IIO_Services> disk_;
+  std::shared_ptr<StoppingReporter> reporter_;
+  int stopAt_ = 0;
+  std::atomic<int> saves_{0};
+};
+
 struct Options {
   std::wstring model, batch, out;
   bool typeGiven = false;
@@ -133,6 +222,8 @@ struct Options {
   bool windowByWindow = false;
   long long availableMemory = -1;
   int stopInPass = 0;
+  std::wstring stopAtText;
+  int stopAtSave = 0;
 };
 
 const char kUsage[] =
@@ -141,6 +232,7 @@ const char kUsage[] =
     "                        [--stop-in-entry N] [--random-seed N]\n"
     "                        [--window-sweep parallel|window-by-window]\n"
     "                        [--available-memory BYTES] [--stop-in-pass N]\n"
+    "                        [--stop-at-text TEXT] [--stop-at-save N]\n"
     "       plx_headless_run --help\n"
     "Runs the analysis of the model (a new one unless --model names a file) over the\n"
     "batch file's rasters, as the Run command of plx_gui does, logging to standard\n"
@@ -228,6 +320,11 @@ int ParseArguments(int argc, char** argv, Options& o) {
       }
     } else if (arg == "--stop-in-pass") {
       if (!ParseInt(value, o.stopInPass) || o.stopInPass < 1) return Fail(L"Bad pass number: " + value);
+    } else if (arg == "--stop-at-text") {
+      if (value.empty()) return Fail(L"Missing text after --stop-at-text");
+      o.stopAtText = value;
+    } else if (arg == "--stop-at-save") {
+      if (!ParseInt(value, o.stopAtSave) || o.stopAtSave < 1) return Fail(L"Bad save number: " + value);
     } else {
       return Fail(L"Unknown argument: " + WidenString(arg));
     }
@@ -273,7 +370,8 @@ int Main(int argc, char** argv, StderrLog& log) {
   Options o;
   if (int status = ParseArguments(argc, argv, o)) return status < 0 ? 0 : status;
 
-  auto session = plx::CreateSession(std::make_shared<HeadlessUI>(), plx::CreateIOServicesDISK(), plx::EngineBuilders());
+  auto io = std::make_shared<StopAtSave>(plx::CreateIOServicesDISK());
+  auto session = plx::CreateSession(std::make_shared<HeadlessUI>(), io, plx::EngineBuilders());
   plx::SetSession(session);
   session->SetRunCounter(0);
 
@@ -325,36 +423,24 @@ int Main(int argc, char** argv, StderrLog& log) {
     return 2;
   }
 
+  // The stops the command line asks for are requested by the run's own
+  // reporter and I/O services, at the step they name.
+  auto progress = std::make_shared<StoppingReporter>();
+  if (o.stopInEntry > 0 && o.stopInEntry <= model->GetBatch()->Count())
+    progress->entryPath = model->GetBatch()->At(o.stopInEntry - 1)->GetNameExternal();
+  if (o.stopInPass > 0) progress->textPart = plx::FormatText(L"(pass %d of ", o.stopInPass);
+  if (!o.stopAtText.empty()) progress->textPart = o.stopAtText;
+  base->SetProgressReporter(progress);
+  io->Watch(progress, o.stopAtSave);
+
   if (o.seedGiven) plx::SeedRandomInt(o.seed);
   const auto start = std::chrono::steady_clock::now();
   std::vector<std::shared_ptr<plx::IResultsetSTD>> results;
   auto runner = std::make_unique<plx::CEngineRunner>(engine, &results);
   if (!runner->Start()) return 1;
-  std::shared_ptr<plx::IProgressReporter> progress = engine->GetProgressReporter();
-  bool stopRequested = false;
-  std::wstring stopPath;
-  if (o.stopInEntry > 0 && o.stopInEntry <= model->GetBatch()->Count())
-    stopPath = model->GetBatch()->At(o.stopInEntry - 1)->GetNameExternal();
-  // The thread's end bounds the wait as well: a stop requested just as the
-  // engine finishes turns its reporter's finished state back into a pending
-  // stop, which no later call clears.
-  const std::wstring stopPass =
-      o.stopInPass > 0 ? plx::FormatText(L"(pass %d of ", o.stopInPass) : std::wstring();
-  while (progress->GetState() != plx::PROGRESS_FINISHED && runner->IsAlive()) {
-    if (!stopPath.empty() && !stopRequested && progress->GetSubText() == stopPath &&
-        progress->GetText() == L"Scanning landscape for patches.") {
-      progress->SetState(plx::PROGRESS_CANCEL_REQUESTED);
-      stopRequested = true;
-    }
-    if (!stopPass.empty() && !stopRequested && progress->GetText().find(stopPass) != std::wstring::npos) {
-      progress->SetState(plx::PROGRESS_CANCEL_REQUESTED);
-      stopRequested = true;
-    }
-    if (stopPath.empty() && stopPass.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    else std::this_thread::yield();
-  }
   runner->Join();
   runner.reset();
+  const bool stopRequested = progress->Requested();
 
   const int runId = base->GetRunId();
   const bool completed = log.Contains(plx::FormatText(plx::GetMessageText(30), runId));
@@ -374,7 +460,16 @@ int Main(int argc, char** argv, StderrLog& log) {
                        plx::FormatText(L"No stop was requested: entry %d was never scanned.", o.stopInEntry));
     return 5;
   }
-  if (!completed) return 3;
+  if (!o.stopAtText.empty() && !stopRequested) {
+    plx::GetLog()->Add(plx::LOG_ERROR, L"No stop was requested: no step reported " + o.stopAtText + L".");
+    return 5;
+  }
+  if (o.stopAtSave > 0 && !stopRequested) {
+    plx::GetLog()->Add(plx::LOG_ERROR,
+                       plx::FormatText(L"No stop was requested: the run wrote fewer than %d grids.", o.stopAtSave));
+    return 5;
+  }
+  if (!completed || outcome.stopped) return 3;
   if (outcome.analysed == 0) return 6;
   return outcome.AllWritten() ? 0 : 4;
 }

@@ -30,18 +30,21 @@ namespace plx {
 
 namespace {
 
-// The metrics in the order they run, with the names their failures give.
+// The metrics in the order they run, with the names their failures give and
+// the number of grids each writes.
 struct CellMetric {
   std::int32_t id;
   std::int32_t (CEngine_UNIK::*compute)(std::shared_ptr<ILayer_INT32>);
   const wchar_t* name;
+  std::int32_t grids;
 };
 const CellMetric kCellMetrics[] = {
-    {metric::xCONDUCTANCE, &CEngine_UNIK::ComputeConductance, L"Conductance index"},
-    {metric::xKSIMI, &CEngine_UNIK::ComputeKernelSimilarity, L"Kernel Similarity index"},
-    {metric::xKDIVI, &CEngine_UNIK::ComputeKernelDiversity, L"KernelDiversity index"},
-    {metric::xKEDI, &CEngine_UNIK::ComputeKernelEdgeDensity, L"KernelEdgeDensity index"},
-    {metric::xKCWEDI, &CEngine_UNIK::ComputeKernelContrastEdgeDensity, L"KernelContrastWeightedEdgeDensity index"},
+    {metric::xCONDUCTANCE, &CEngine_UNIK::ComputeConductance, L"Conductance index", 3},
+    {metric::xKSIMI, &CEngine_UNIK::ComputeKernelSimilarity, L"Kernel Similarity index", 1},
+    {metric::xKDIVI, &CEngine_UNIK::ComputeKernelDiversity, L"KernelDiversity index", 1},
+    {metric::xKEDI, &CEngine_UNIK::ComputeKernelEdgeDensity, L"KernelEdgeDensity index", 1},
+    {metric::xKCWEDI, &CEngine_UNIK::ComputeKernelContrastEdgeDensity, L"KernelContrastWeightedEdgeDensity index",
+     1},
 };
 
 // An option that must be readable; the name is the one its failure gives.
@@ -88,6 +91,7 @@ void CEngine_UNIK::BeginDataset(bool everyCellRule, const std::wstring& folderPa
   folder.clear();
   folderPattern_ = folderPattern;
   logPrefix_ = logPrefix;
+  gridsWritten_ = 0;
 }
 
 std::int32_t CEngine_UNIK::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
@@ -96,15 +100,24 @@ std::int32_t CEngine_UNIK::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
 }
 
 std::int32_t CEngine_UNIK::ComputeCellMetrics(std::shared_ptr<ILayer_INT32> layer) {
-  bool any = false;
-  for (const CellMetric& m : kCellMetrics) any = any || model->IsMetricSelected(m.id, 0);
-  if (!any) throw plx_exception(L"Cell metrics: ", L"none selected.");
-  for (const CellMetric& m : kCellMetrics) {
-    if (!model->IsMetricSelected(m.id, 0)) continue;
-    if ((this->*m.compute)(layer) != STATUS_OK) throw plx_exception(L"Metric algorithm failed: ", m.name);
+  std::int32_t planned = 0;
+  for (const CellMetric& m : kCellMetrics) planned += model->IsMetricSelected(m.id, 0) ? m.grids : 0;
+  if (planned == 0) throw plx_exception(L"Cell metrics: ", L"none selected.");
+  try {
+    for (const CellMetric& m : kCellMetrics) {
+      if (!model->IsMetricSelected(m.id, 0)) continue;
+      if ((this->*m.compute)(layer) != STATUS_OK) throw plx_exception(L"Metric algorithm failed: ", m.name);
+    }
+  } catch (const user_interruption&) {
+    // The grids written before the stop stay, in a folder marked unfinished
+    // (one left empty goes), and the run's end line names them.
+    const bool kept = openFolder && openFolder->Abandon();
+    openFolder.reset();
+    CountStoppedGrids(gridsWritten_, planned, kept ? folder : std::wstring());
+    throw;
   }
-  // A stop or a failure before here closes the folder with the engine or
-  // the next dataset: the grids written stay, on disk.
+  // A failure before here closes the folder with the engine or the next
+  // dataset: the grids written stay, on disk.
   if (openFolder && !openFolder->Finish())
     throw plx_exception(L"Filesystem error: ", L"the output grids could not be put on disk: " + folder);
   openFolder.reset();
@@ -198,6 +211,9 @@ CEngine_UNIK::KernelRun CEngine_UNIK::PrepareKernels(const std::shared_ptr<ILaye
 
 std::wstring CEngine_UNIK::SaveGrid(const std::shared_ptr<ILayer_FLT32>& grid, ILayer_INT32& dataset,
                                     const std::wstring& name) {
+  // Writing a grid sets no progress: a stop requested meanwhile is looked
+  // for before each grid.
+  ThrowIfStopRequested(progress.get());
   if (folder.empty()) {
     openFolder = MakeCellOutputFolder(dataset.GetInfo()->GetNameExternal(), folderPattern_);
     folder = WidenString(openFolder->Path().u8string());
@@ -208,7 +224,10 @@ std::wstring CEngine_UNIK::SaveGrid(const std::shared_ptr<ILayer_FLT32>& grid, I
   std::wstring reason;
   std::shared_ptr<ISession> session = GetSession();
   const int status = session ? SaveLayerCatching(session->GetIOServices(), grid, path, reason) : STATUS_FAILED;
-  if (status == STATUS_OK) return path;
+  if (status == STATUS_OK) {
+    ++gridsWritten_;
+    return path;
+  }
   if (!reason.empty()) LogError(reason);
   LogError(FormatText(L"%s output file could not be written: %s", logPrefix_, path));
   return std::wstring();

@@ -56,7 +56,9 @@ class CEngine_UNIK : public CEngine_BASE {
   // the metric's name when one returns anything but 1 (later ones do not
   // run; the grids of earlier ones stay on disk), and "Filesystem error: "
   // when the grids could not be put on disk. The metrics' own failures pass
-  // through.
+  // through; after a stop the grids written stay in the folder, marked
+  // unfinished (FreshOutputFolder::Abandon), and are counted for the run's
+  // end line.
   virtual std::int32_t ComputeCellMetrics(std::shared_ptr<ILayer_INT32> layer);
 
   // The sample cells, row by row. Type 9: every landscape cell whose code's
@@ -111,7 +113,8 @@ class CEngine_UNIK : public CEngine_BASE {
 
   // Saves a grid under `name` in the dataset's output folder (made on first
   // use) with the format's extension; the path, or empty after logging the
-  // failure at level 2.
+  // failure at level 2. A stop pending before the save throws
+  // user_interruption.
   std::wstring SaveGrid(const std::shared_ptr<ILayer_FLT32>& grid, ILayer_INT32& dataset, const std::wstring& name);
 
   bool everyCell = false;
@@ -133,6 +136,7 @@ class CEngine_UNIK : public CEngine_BASE {
                                   const KernelRun& run);
 
   std::wstring folderPattern_ = L"uniform_%d";
+  std::int32_t gridsWritten_ = 0;  // of the dataset in hand
   std::wstring logPrefix_ = L"Uniform points analysis -";
 };
 

@@ -16,6 +16,7 @@
 #include "core/Format.h"
 #include "core/FreshOutputFolder.h"
 #include "core/ILog.h"
+#include "core/IProgressReporter.h"
 #include "core/plx_exception.h"
 #include "model/IClassDescriptor.h"
 #include "model/ITable_ClassDescriptors.h"
@@ -170,7 +171,16 @@ bool CResultsetMWA::NextPass() {
 }
 
 void CResultsetMWA::EndPass() {
-  for (std::int32_t i = passFirst_; i < passEnd_; ++i) outputs_[static_cast<std::size_t>(i)]->Save();
+  for (std::int32_t i = passFirst_; i < passEnd_; ++i) {
+    ThrowIfStopRequested(progress_.get());
+    outputs_[static_cast<std::size_t>(i)]->Save();
+  }
+}
+
+std::wstring CResultsetMWA::AbandonFolder() {
+  const bool kept = fresh_folder_ && fresh_folder_->Abandon();
+  fresh_folder_.reset();
+  return kept ? folder_ : std::wstring();
 }
 
 void CResultsetMWA::CollectTargets(MovingWindowTargets& targets) const {

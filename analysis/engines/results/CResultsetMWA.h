@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/engines/results/IResultsetMWA.h"
@@ -39,6 +40,8 @@ class CResultsetMWA : public IResultsetMWA {
   bool FinishFolder() override;
   bool NextPass() override;
   void EndPass() override;
+  void SetProgress(std::shared_ptr<IProgressReporter> progress) override { progress_ = std::move(progress); }
+  std::wstring AbandonFolder() override;
   void Plan(std::shared_ptr<ILayer_INT32> dataset, const MovingWindowSizes& sizes, bool classLevel,
             bool landscapeLevel) override;
   bool HasClassOutputs() const override { return hasClassOutputs_; }
@@ -78,6 +81,7 @@ class CResultsetMWA : public IResultsetMWA {
   // metric catalogue index -> class key (class index, -1 for the landscape) -> output
   std::map<std::int32_t, std::map<std::int32_t, std::shared_ptr<IOutputMWA>>> outputIndex_;
   std::shared_ptr<IModel_CAT> model_;
+  std::shared_ptr<IProgressReporter> progress_;
 };
 
 }  // namespace plx

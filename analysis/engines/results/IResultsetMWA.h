@@ -16,6 +16,7 @@ namespace plx {
 
 class ILayer_INT32;
 class IModel_CAT;
+class IProgressReporter;
 
 class IResultsetMWA : public IResultSink {
  public:
@@ -35,8 +36,16 @@ class IResultsetMWA : public IResultSink {
   // finished pass go, refilled, to the outputs of the new one. False when no
   // outputs remain.
   virtual bool NextPass() = 0;
-  // Saves every output of the current pass (a failed save is logged).
+  // Saves every output of the current pass in order (a failed save is
+  // logged). With a reporter set (SetProgress), a stop pending before a save
+  // throws user_interruption there: the grids saved so far stay.
   virtual void EndPass() = 0;
+  // The run's reporter, whose stop requests EndPass obeys.
+  virtual void SetProgress(std::shared_ptr<IProgressReporter> progress) = 0;
+  // The run was stopped: the folder is removed when no grid is in it, and
+  // otherwise left marked unfinished with the grids saved so far (see
+  // FreshOutputFolder::Abandon). The folder kept, empty when none is.
+  virtual std::wstring AbandonFolder() = 0;
   // Lists the outputs (one per selected class metric and enabled class that
   // is not background, one per selected landscape metric), creates the
   // folder, sizes the passes and prepares the grids of the first pass.

@@ -247,26 +247,46 @@ INSTANTIATE_TEST_SUITE_P(
                   {3, 1, 1, 0, 0, 1}}),
     [](const ::testing::TestParamInfo<ThrowCase>& info) { return std::string(info.param.label); });
 
+// A stop requested while the first raster is analysed, after its last
+// progress call. With a second raster the stop surfaces between the entries
+// and the second counts as cancelled; with none left (the last raster done,
+// while its last samples end or its ID grid is written) it is seen as the
+// run finishes. Either way the run ends stopped, never completed.
 TEST_F(EngineFixture, StopRequestedDuringAnEntrySkipsTheRest) {
   EnablePatchLevel();
-  const std::wstring a = AddGrid("a.asc", kGrid, 3, 3);
-  AddGrid("b.asc", kGrid, 3, 3);
-  ScriptedEngine engine(model_, &counter_, [](ScriptedEngine& e, std::shared_ptr<plx::ILayer_INT32> layer) {
-    e.AddSet(layer);
-    // As the run dialog does; the next progress call of the loop throws.
-    e.GetProgressReporter()->SetState(plx::PROGRESS_CANCEL_REQUESTED);
-    return plx::STATUS_OK;
-  });
-  const auto sets = engine.Run();
-  ASSERT_EQ(sets.size(), 1u);
-  EXPECT_EQ(sets[0]->GetName(), a);
-  EXPECT_EQ(engine.calls, 1);
-  EXPECT_EQ(plxtest::TestLog().Texts(4),
-            (std::vector<std::wstring>{L"Starting run 1.", L"Analyzing file: " + a,
-                                       L"Model execution cancelled by user."}));
-  EXPECT_EQ(engine.GetProgressReporter()->GetState(), plx::PROGRESS_FINISHED);
-  // The stop surfaced between the entries: the second raster counts as cancelled.
-  EXPECT_EQ(Counts(engine.GetOutcome()), (std::vector<int>{2, 1, 0, 1, 0, 0}));
+  const struct {
+    int rasters;
+    std::vector<int> counts;
+    std::wstring endLine;
+  } cases[] = {
+      {2, {2, 1, 0, 1, 0, 0}, L"Run ended in  1.00s: 1 of 2 rasters analysed; 1 cancelled."},
+      {1, {1, 1, 0, 0, 0, 0}, L"Run ended in  1.00s: 1 of 1 rasters analysed, then stopped by the user."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rasters);
+    model_->GetBatch()->Clear();
+    plxtest::TestLog().Clear();
+    const std::wstring a = AddGrid("a.asc", kGrid, 3, 3);
+    if (c.rasters == 2) AddGrid("b.asc", kGrid, 3, 3);
+    ScriptedEngine engine(model_, &counter_, [](ScriptedEngine& e, std::shared_ptr<plx::ILayer_INT32> layer) {
+      e.AddSet(layer);
+      // As the run dialog does; the next progress call of the loop throws.
+      e.GetProgressReporter()->SetState(plx::PROGRESS_CANCEL_REQUESTED);
+      return plx::STATUS_OK;
+    });
+    const auto sets = engine.Run();
+    ASSERT_EQ(sets.size(), 1u);
+    EXPECT_EQ(sets[0]->GetName(), a);
+    EXPECT_EQ(engine.calls, 1);
+    EXPECT_EQ(plxtest::TestLog().Texts(4),
+              (std::vector<std::wstring>{L"Starting run " + std::to_wstring(engine.GetRunId()) + L".",
+                                         L"Analyzing file: " + a, L"Model execution cancelled by user."}));
+    EXPECT_EQ(engine.GetProgressReporter()->GetState(), plx::PROGRESS_FINISHED);
+    const plx::RunOutcome outcome = engine.GetOutcome();
+    EXPECT_EQ(Counts(outcome), c.counts);
+    EXPECT_TRUE(outcome.stopped);
+    EXPECT_EQ(plx::RunEndMessage(outcome, L" 1.00s"), c.endLine);
+  }
 }
 
 TEST_F(EngineFixture, LevelNeedsItsOptionAndASelectedMetric) {
@@ -628,9 +648,11 @@ TEST_F(EngineNSTD, PatchIdGridTheInputFormatCannotHoldDoesNotStopTheRun) {
   EXPECT_TRUE(plxtest::TestLog().Contains(L"Failed to write temp pid file as: " + temp));
   EXPECT_TRUE(plxtest::TestLog().Contains(L"Run 1 ended."));
   // Both rasters were analysed; the grid asked for and not written is
-  // counted for the run's end line (the temporary one is the run's own).
+  // counted for the run's end line, and so is the temporary one, without
+  // which the set shows no patch map and saves no `.pid` grid.
   EXPECT_EQ(engine.GetOutcome().analysed, 2);
   EXPECT_EQ(engine.GetOutcome().gridsNotWritten[plx::RunOutcome::kPatchIdGrid], 1);
+  EXPECT_EQ(engine.GetOutcome().gridsNotWritten[plx::RunOutcome::kResultsPatchIdGrid], 1);
   EXPECT_FALSE(fs::exists(temp));
   ASSERT_EQ(TempFiles().size(), 1u);  // the good raster's grid only
 }

@@ -201,6 +201,33 @@ TEST_F(MovingWindowRun, StopInThePassKeepsTheGridsOfTheFinishedPassesOnly) {
   }
 }
 
+// A stop requested while the grids are written (here as the second of the
+// pass's five is saved) ends the run before the next grid: the grids saved
+// stay, and the run's outcome counts them of those planned. No grid reached
+// the folder on disk here, so the folder goes.
+TEST_F(MovingWindowRun, StopWhileTheGridsAreWrittenEndsBeforeTheNextGrid) {
+  const std::wstring map = AddMap("hand.asc", 4, 5, kHandMap);
+  Select({L"lTA", L"lNP", L"lPD", L"lLPI", L"lSHDI"});
+  Window(0, 30, 20, 8);
+  io_->beforeSave = [this](const std::wstring& name) {
+    if (name == L"np.asc") reporter_->SetState(plx::PROGRESS_CANCEL_REQUESTED);
+  };
+  for (Sweep sweep : {Sweep::kParallel, Sweep::kWindowByWindow}) {
+    plxtest::TestLog().Clear();
+    Run(sweep, 2);
+    EXPECT_EQ(io_->saves, (std::vector<std::wstring>{L"ta.asc", L"np.asc"}));
+    EXPECT_TRUE(plxtest::TestLog().Contains(L"Model execution cancelled by user."));
+    EXPECT_TRUE(outcome_.stopped);
+    EXPECT_EQ(outcome_.cancelled, 1);
+    EXPECT_EQ(outcome_.stoppedGrids.written, 2);
+    EXPECT_EQ(outcome_.stoppedGrids.planned, 5);
+    EXPECT_EQ(outcome_.stoppedGrids.folder, L"");
+    EXPECT_FALSE(fs::exists(fs::path(NarrowString(map + L"_mw1"))));
+    EXPECT_EQ(reporter_->GetState(), plx::PROGRESS_FINISHED);
+  }
+  io_->beforeSave = nullptr;
+}
+
 TEST_F(MovingWindowRun, FailuresAreLoggedWithTheirCause) {
   const std::wstring map = AddMap("hand.asc", 4, 5, kHandMap);
   const fs::path folder = fs::path(NarrowString(map + L"_mw1"));

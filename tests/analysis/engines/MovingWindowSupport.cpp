@@ -60,6 +60,7 @@ int CapturingIO::SaveLayerINT32(std::shared_ptr<plx::ILayer_INT32> layer, const 
 }
 int CapturingIO::SaveLayerFLT32(std::shared_ptr<plx::ILayer_FLT32> layer, const std::wstring& path) {
   const std::wstring name = path.substr(path.find_last_of(L'/') + 1);
+  if (beforeSave) beforeSave(name);
   if (failing.count(name)) return plx::STATUS_FAILED;
   Grid cells;
   std::vector<float> row(static_cast<std::size_t>(layer->GetEndCol() - layer->GetFirstCol()));

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -55,6 +56,7 @@ class CapturingIO : public plx::IIO_Services {
   std::map<std::wstring, Grid> grids;  // by file name
   std::vector<std::wstring> saves;     // file names in the order saved
   std::set<std::wstring> failing;      // file names whose save fails
+  std::function<void(const std::wstring&)> beforeSave;  // called with each file name first
   int floatGridsMade = 0;
 
  private:

@@ -112,4 +112,47 @@ TEST(RunOutcome, EndLineNamesRastersWithoutASampleAndWhatWasNotWritten) {
   }
 }
 
+// A stop that the run saw never ends with the completion line, also one seen
+// only once every raster was done; a stopped run that writes grids into a
+// folder of its own says how many of them it wrote and where they stay.
+TEST(RunOutcome, AStoppedRunNeverCompletesAndNamesItsGrids) {
+  using O = plx::RunOutcome;
+  const EndCase cases[] = {
+      {Outcome(1, 1, [](O& o) { o.stopped = true; }),
+       plx::LOG_WARNING,
+       L"Run ended in  1.50s: 1 of 1 rasters analysed, then stopped by the user."},
+      {Outcome(1, 0,
+               [](O& o) {
+                 o.stopped = true;
+                 o.cancelled = 1;
+                 o.stoppedGrids = {4, 16, L"/maps/forest.asc_mw1"};
+               }),
+       plx::LOG_ERROR,
+       L"Run ended in  1.50s: no raster was analysed to the end (1 of 1: 1 cancelled); stopped: 4 of 16 grids "
+       L"written, kept in the unfinished folder /maps/forest.asc_mw1."},
+      // The folder of a run stopped before its first grid was removed.
+      {Outcome(1, 0,
+               [](O& o) {
+                 o.stopped = true;
+                 o.cancelled = 1;
+                 o.stoppedGrids = {0, 3, L""};
+               }),
+       plx::LOG_ERROR,
+       L"Run ended in  1.50s: no raster was analysed to the end (1 of 1: 1 cancelled); stopped: 0 of 3 grids "
+       L"written."},
+      // Grids a run was to write count only once it was stopped.
+      {Outcome(1, 1, [](O& o) { o.stoppedGrids = {2, 2, L"/maps/_out/mwk_1"}; }),
+       plx::LOG_INFO,
+       L"Run completed in  1.50s, please review the results."},
+      // The whole landscape's set without its patch-ID grid.
+      {Outcome(1, 1, [](O& o) { o.gridsNotWritten[O::kResultsPatchIdGrid] = 1; }),
+       plx::LOG_WARNING,
+       L"Run ended in  1.50s: 1 of 1 rasters analysed; 1 patch ID grid for the results view was not written."},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(plx::RunEndMessage(c.outcome, plx::FormatRunDuration(1.5)), c.line);
+    EXPECT_EQ(plx::RunEndLevel(c.outcome), c.level) << c.line;
+  }
+}
+
 }  // namespace

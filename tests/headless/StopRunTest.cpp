@@ -1,0 +1,255 @@
+// A stop requested through plx_headless_run in every phase of every analysis
+// type: before the raster is loaded, while it is scanned, while samples are
+// drawn or analysed, while the metrics run, while the moving window or the
+// kernel metrics write their grids and while an ID grid is saved. The driver
+// requests each stop on the run's own thread as the phase begins (its
+// reporter at a progress text, its I/O services at a grid's save), so the
+// phase is known. Every stopped run ends without "Run completed" and with a
+// status other than 0; its end line says what was analysed and, for the runs
+// that write grids into a folder of their own, how many grids were written
+// and where they stay: in the folder, marked unfinished, or nowhere, the
+// empty folder removed. A whole-landscape run whose temporary patch-ID grid
+// cannot be written says so in its end line too.
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "HeadlessRunFixture.h"
+#include "core/FreshOutputFolder.h"
+#include "support/FolderNames.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using plxtest::DriverRun;
+using plxtest::WriteBytes;
+
+constexpr int kSide = 30;          // the map: 30 x 30 cells of 10 m, classes 1 to 4 in blocks
+constexpr int kSparseSide = 300;   // the map for long draws: five class cells among nodata
+const std::string kMark = plx::FreshOutputFolder::kMark;
+
+struct StopCase {
+  const char* name;
+  int type;
+  std::vector<std::string> args;  // the metrics, settings and the stop; %map% %in% %tiles% %points% %simi%
+  bool sparse;                    // on the map of five class cells (long draws)
+  std::string endLine;            // the run's last line, time hidden; %in% the input folder
+  const char* folder;             // the run's grid folder under %in%, or empty
+  int gridsKept;                  // the grids left in it (-1: the folder is gone)
+};
+
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
+
+void Replace(std::string& text, const std::string& key, const std::string& value) {
+  for (std::size_t at; (at = text.find(key)) != std::string::npos;) text.replace(at, key.size(), value);
+}
+
+const char kCancelled[] = "[2] Run ended in <time>: no raster was analysed to the end (1 of 1: 1 cancelled)";
+
+std::string Cancelled(const std::string& grids = "") { return kCancelled + grids + "."; }
+
+// The maps, the tile grid, the point table and the similarity table.
+class StopMaps : public plxtest::HeadlessRun {
+ protected:
+  void SetUp() override {
+    HeadlessRun::SetUp();
+    std::vector<int> map, tiles;
+    for (int r = 0; r < kSide; ++r) {
+      for (int c = 0; c < kSide; ++c) {
+        map.push_back(1 + ((r / 5) * 3 + c / 4 + (r * c) % 3) % 4);
+        tiles.push_back(1 + (r / 10) * 3 + c / 10);
+      }
+    }
+    map_ = WriteAscii("map.asc", map, kSide);
+    WriteAscii("tiles.asc", tiles, kSide);
+    std::vector<int> sparse(kSparseSide * kSparseSide, 9999);
+    for (int k = 0; k < 5; ++k) sparse[static_cast<std::size_t>((10 + 60 * k) * kSparseSide + 10 + 60 * k)] = 1;
+    sparse_ = WriteAscii("sparse.asc", sparse, kSparseSide);
+    WriteBytes(in() / "points.kpt", "KPT_TABLE\r\n[1 : 5 : 5][2 : 10 : 12][3 : 15 : 20][4 : 22 : 8][5 : 24 : 24]\r\n");
+    WriteBytes(in() / "simi.ksq",
+               "KSQ_TABLE\r\nCLASS_LIST_NUMERIC(1, 2, 3, 4)\r\n1, 0.5, 0, 0.2\r\n0.5, 1, 0.2, 0\r\n"
+               "0, 0.2, 1, 0.5\r\n0.2, 0, 0.5, 1\r\n");
+  }
+
+  DriverRun RunCase(const StopCase& c) {
+    const std::string batch = WriteBatch({c.sparse ? Line(sparse_, kSparseSide, kSparseSide, "IDF_ASCII")
+                                                   : Line(map_, kSide, kSide, "IDF_ASCII")});
+    std::vector<std::string> args = {"--batch", batch, "--type", std::to_string(c.type), "--random-seed", "3"};
+    for (std::string a : c.args) {
+      Replace(a, "%tiles%", Line(P(in() / "tiles.asc"), kSide, kSide, "IDF_ASCII"));
+      Replace(a, "%points%", P(in() / "points.kpt"));
+      Replace(a, "%simi%", P(in() / "simi.ksq"));
+      args.push_back(a);
+    }
+    return Run(args, {"PLX_THREADS=3"});
+  }
+
+  std::string map_, sparse_;
+};
+
+class StopRun : public StopMaps, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(StopRun, EndsStoppedAndSaysWhatWasWritten) {
+  const StopCase& c = GetParam();
+  const DriverRun run = RunCase(c);
+  const std::vector<std::string> log = plxtest::TimesHidden(run.log);
+  ASSERT_FALSE(log.empty());
+  // The stop was made (5 says it was not) and the run says it was stopped.
+  EXPECT_NE(run.status, 0);
+  EXPECT_NE(run.status, 5);
+  EXPECT_EQ(run.signal, 0);
+  std::string endLine = c.endLine;
+  Replace(endLine, "%in%", P(in()));
+  EXPECT_EQ(log.back(), endLine);
+  EXPECT_NE(std::find(log.begin(), log.end(), "[4] Model execution cancelled by user."), log.end());
+  for (const std::string& line : log) {
+    EXPECT_EQ(line.find("Run completed"), std::string::npos) << line;
+    EXPECT_EQ(line.find("Run 1 ended."), std::string::npos) << line;
+  }
+  if (*c.folder) {
+    const fs::path folder = in() / c.folder;
+    if (c.gridsKept < 0) {
+      EXPECT_FALSE(fs::exists(folder)) << folder;
+    } else {
+      // The grids written before the stop, under the mark of a folder whose
+      // run did not finish.
+      const std::vector<std::string> names = plxtest::FolderNames(folder);
+      EXPECT_EQ(static_cast<int>(names.size()), c.gridsKept + 1);
+      EXPECT_NE(std::find(names.begin(), names.end(), kMark), names.end());
+    }
+  }
+  // The set of a stopped whole-landscape raster goes with its temporary grid.
+  EXPECT_TRUE(TmpIsEmpty());
+}
+
+const std::vector<std::string> kNstd = {"--metrics", "lTA,cCA,pAREA"};
+const std::vector<std::string> kXmwa = {"--metrics", "lTA,lNP,lSHDI", "--set", "KERNEL_SQUARE_SIDE_XMWA=30"};
+const std::vector<std::string> kXupt = {"--metrics", "lTA,pAREA", "--set", "XUPT_GRID_INFO=%tiles%"};
+const std::vector<std::string> kXuni = {"--metrics", "lTA,pAREA", "--set", "TILE_SIZE_XUNI=100"};
+const std::vector<std::string> kPupp = {"--metrics", "lTA", "--set", "PUPP_TABLE_PATH=%points%",
+                                        "--set",     "KERNEL_SQUARE_SIDE_PUPP=50"};
+const std::vector<std::string> kRwov = {"--metrics", "lTA", "--set", "SAMPLE_COUNT_RWOV=10",
+                                        "--set",     "KERNEL_SQUARE_SIDE_RWOV=50"};
+const std::vector<std::string> kRnov = {"--metrics", "lTA", "--set", "SAMPLE_COUNT_RNOV=10",
+                                        "--set",     "KERNEL_SQUARE_SIDE_RNOV=50"};
+// Windows of one cell, ten million asked of five class cells: every draw
+// takes many attempts, which the drawing reports.
+const std::vector<std::string> kRwovDraw = {"--metrics", "lTA", "--set", "SAMPLE_COUNT_RWOV=10000000",
+                                            "--set",     "KERNEL_SQUARE_SIDE_RWOV=10"};
+const std::vector<std::string> kRnovDraw = {"--metrics", "lTA", "--set", "SAMPLE_COUNT_RNOV=10000000",
+                                            "--set",     "KERNEL_SQUARE_SIDE_RNOV=10"};
+const std::vector<std::string> kUnik = {"--metrics", "xKSIMI,xKDIVI", "--set", "UNIPOINTS_BANDWIDTH=30",
+                                        "--set",     "pclTABLE_PATH_SIMILARITY=%simi%"};
+const std::vector<std::string> kXmwk = {"--metrics", "xKSIMI,xKDIVI,xKEDI", "--set", "UNIPOINTS_BANDWIDTH=25",
+                                        "--set",     "pclTABLE_PATH_SIMILARITY=%simi%"};
+
+std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& stop) {
+  args.insert(args.end(), stop.begin(), stop.end());
+  return args;
+}
+
+const std::vector<std::string> kBeforeLoading = {"--stop-at-text", "Loading dataset."};
+// An ID grid written after the last sample: the stop is seen once the
+// raster is done, as the run ends.
+const char kAfterTheRaster[] = "[3] Run ended in <time>: 1 of 1 rasters analysed, then stopped by the user.";
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryPhase, StopRun,
+    ::testing::Values(
+        StopCase{"WholeLandscapeBeforeLoading", 1, With(kNstd, kBeforeLoading), false, Cancelled(), "", 0},
+        StopCase{"WholeLandscapeInTheScan", 1, With(kNstd, {"--stop-in-entry", "1"}), false, Cancelled(), "", 0},
+        StopCase{"WholeLandscapeInPhaseOne", 1, With(kNstd, {"--stop-at-text", "phase I ("}), false, Cancelled(), "",
+                 0},
+        StopCase{"WholeLandscapeInTheMetrics", 1, With(kNstd, {"--stop-at-text", "phase III ("}), false, Cancelled(),
+                 "", 0},
+        StopCase{"WholeLandscapeSavingItsPatchIdGrid", 1, With(kNstd, {"--stop-at-save", "1"}), false, Cancelled(), "",
+                 0},
+        StopCase{"MovingWindowBeforeLoading", 2, With(kXmwa, kBeforeLoading), false, Cancelled(), "map.asc_mw1", -1},
+        // No grid written yet: the folder goes.
+        StopCase{"MovingWindowInTheSweep", 2, With(kXmwa, {"--stop-at-text", "(pass 1 of"}), false,
+                 Cancelled("; stopped: 0 of 3 grids written"), "map.asc_mw1", -1},
+        StopCase{"MovingWindowWritingItsGrids", 2, With(kXmwa, {"--stop-at-save", "2"}), false,
+                 Cancelled("; stopped: 2 of 3 grids written, kept in the unfinished folder %in%/map.asc_mw1"),
+                 "map.asc_mw1", 2},
+        StopCase{"UserTilesBeforeLoading", 3, With(kXupt, kBeforeLoading), false, Cancelled(), "", 0},
+        StopCase{"UserTilesInTheTiles", 3, With(kXupt, {"--stop-at-text", "Processing tile 2 of"}), false,
+                 Cancelled(), "", 0},
+        StopCase{"UniformTilesBeforeLoading", 4, With(kXuni, kBeforeLoading), false, Cancelled(), "", 0},
+        StopCase{"UniformTilesInTheTiles", 4, With(kXuni, {"--stop-at-text", "Processing tile 2 of"}), false,
+                 Cancelled(), "", 0},
+        StopCase{"UniformTilesSavingTheirIdGrid", 4, With(kXuni, {"--stop-at-save", "1"}), false, kAfterTheRaster, "",
+                 0},
+        StopCase{"PointsBeforeLoading", 5, With(kPupp, kBeforeLoading), false, Cancelled(), "", 0},
+        StopCase{"PointsInTheSamples", 5, With(kPupp, {"--stop-at-text", "Processing sample 2 of"}), false,
+                 Cancelled(), "", 0},
+        StopCase{"OverlappingWindowsBeforeLoading", 6, With(kRwov, kBeforeLoading), false, Cancelled(), "", 0},
+        StopCase{"OverlappingWindowsInTheSamples", 6, With(kRwov, {"--stop-at-text", "Processing sample 2 of"}),
+                 false, Cancelled(), "", 0},
+        StopCase{"OverlappingWindowsDrawing", 6, With(kRwovDraw, {"--stop-at-text", "Drawing sample "}), true,
+                 Cancelled(), "", 0},
+        StopCase{"OverlappingWindowsSavingTheirIdGrid", 6, With(kRwov, {"--stop-at-save", "1"}), false,
+                 kAfterTheRaster, "", 0},
+        StopCase{"SeparateWindowsBeforeLoading", 7, With(kRnov, kBeforeLoading), false, Cancelled(), "", 0},
+        StopCase{"SeparateWindowsInTheSamples", 7, With(kRnov, {"--stop-at-text", "Processing sample 2 of"}), false,
+                 Cancelled(), "", 0},
+        StopCase{"SeparateWindowsDrawing", 7, With(kRnovDraw, {"--stop-at-text", "Drawing sample "}), true,
+                 Cancelled(), "", 0},
+        StopCase{"SeparateWindowsSavingTheirIdGrid", 7, With(kRnov, {"--stop-at-save", "1"}), false, kAfterTheRaster,
+                 "", 0},
+        StopCase{"UniformPointsBeforeLoading", 8, With(kUnik, kBeforeLoading), false, Cancelled(), "_out/uniform_1",
+                 -1},
+        StopCase{"UniformPointsInTheFirstMetric", 8, With(kUnik, {"--stop-at-text", "[ksim]"}), false,
+                 Cancelled("; stopped: 0 of 2 grids written"), "_out/uniform_1", -1},
+        StopCase{"UniformPointsWritingTheirGrids", 8, With(kUnik, {"--stop-at-save", "1"}), false,
+                 Cancelled("; stopped: 1 of 2 grids written, kept in the unfinished folder %in%/_out/uniform_1"),
+                 "_out/uniform_1", 1},
+        StopCase{"KernelWindowBeforeLoading", 9, With(kXmwk, kBeforeLoading), false, Cancelled(), "_out/mwk_1", -1},
+        StopCase{"KernelWindowInTheSecondMetric", 9, With(kXmwk, {"--stop-at-text", "[kdi]"}), false,
+                 Cancelled("; stopped: 1 of 3 grids written, kept in the unfinished folder %in%/_out/mwk_1"),
+                 "_out/mwk_1", 1},
+        StopCase{"KernelWindowWritingItsGrids", 9, With(kXmwk, {"--stop-at-save", "2"}), false,
+                 Cancelled("; stopped: 2 of 3 grids written, kept in the unfinished folder %in%/_out/mwk_1"),
+                 "_out/mwk_1", 2}),
+    [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
+
+// A moving window stopped with grids in its folder leaves it marked
+// unfinished: the next run beside the input takes it for a killed run's and
+// removes it, and its own grids go into the first free number again.
+TEST_F(StopMaps, TheNextRunRemovesAStoppedRunsFolder) {
+  const StopCase stopped{"", 2, With(kXmwa, {"--stop-at-save", "1"}), false, "", "", 0};
+  ASSERT_NE(RunCase(stopped).status, 0);
+  ASSERT_TRUE(fs::exists(in() / "map.asc_mw1" / kMark));
+  const DriverRun next = RunCase(StopCase{"", 2, kXmwa, false, "", "", 0});
+  ASSERT_EQ(next.status, 0);
+  EXPECT_EQ(plxtest::FolderNames(in() / "map.asc_mw1"), (std::vector<std::string>{"np.asc", "shdi.asc", "ta.asc"}));
+  EXPECT_FALSE(fs::exists(in() / "map.asc_mw2"));
+}
+
+// The temporary patch-ID grid that cannot be written (a raw 8-bit grid, the
+// input's format, cannot hold the 256 patches of a checkerboard) leaves the
+// set without its patch map: the end line counts it and the status says an
+// output is missing.
+TEST_F(StopMaps, AnUnwrittenTemporaryPatchIdGridIsCounted) {
+  std::string board;
+  for (int r = 0; r < 16; ++r)
+    for (int c = 0; c < 16; ++c) board.push_back(static_cast<char>((r + c) % 2 + 1));
+  WriteBytes(in() / "board.raw", board);
+  const std::string batch = WriteBatch({P(in() / "board.raw") + ", 10.0000, 999, 16, 16, 1, 99, IDF_8BIT"});
+  const DriverRun run = Run({"--batch", batch, "--type", "1", "--metrics", "lTA", "--set", "NEIGHBORHOOD_RULE=4"});
+  EXPECT_EQ(run.status, 4);
+  const std::vector<std::string> log = plxtest::TimesHidden(run.log);
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back(),
+            "[3] Run ended in <time>: 1 of 1 rasters analysed; 1 patch ID grid for the results view was not "
+            "written.");
+  EXPECT_NE(std::find(log.begin(), log.end(), "[4] Failed to write temp pid file as: " + P(tmp() / "~pid_tmp1v.raw")),
+            log.end());
+  EXPECT_TRUE(TmpIsEmpty());
+}
+
+}  // namespace
