@@ -49,10 +49,13 @@ const wchar_t* const kGridNames[RunOutcome::kGridKinds][2] = {
     {L"sample ID grid", L"sample ID grids"},
 };
 
-// "; 2 moving-window grids were not written; the results were not saved":
-// what the run was to write and did not, or nothing.
-std::wstring NotWrittenOutputs(const RunOutcome& o) {
+// "; 2 batch lines were not read; 2 moving-window grids were not written; the
+// results were not saved": what the run was to read and write and did not,
+// or nothing.
+std::wstring NotReadOrWritten(const RunOutcome& o) {
   std::wstring text;
+  if (o.linesNotRead == 1) text += L"; 1 batch line was not read";
+  if (o.linesNotRead > 1) text += FormatText(L"; %d batch lines were not read", o.linesNotRead);
   for (int kind = 0; kind < RunOutcome::kGridKinds; ++kind) {
     const std::int32_t count = o.gridsNotWritten[kind];
     if (count == 1) text += FormatText(L"; 1 %s was not written", kGridNames[kind][0]);
@@ -78,9 +81,9 @@ std::wstring FormatRunDuration(double seconds) {
 }
 
 std::wstring RunEndMessage(const RunOutcome& o, const std::wstring& duration) {
-  if (o.AllAnalysed() && o.AllWritten())
+  if (o.WholeBatchAnalysed() && o.AllWritten())
     return FormatText(L"Run completed in %s, please review the results.", duration);
-  const std::wstring notWritten = NotWrittenOutputs(o);
+  const std::wstring notWritten = NotReadOrWritten(o);
   if (o.total <= 0)
     return FormatText(L"Run ended in %s: the batch list held no raster, nothing was analysed%s.", duration,
                       notWritten);
@@ -94,7 +97,7 @@ std::wstring RunEndMessage(const RunOutcome& o, const std::wstring& duration) {
 }
 
 std::uint32_t RunEndLevel(const RunOutcome& o) {
-  if (o.AllAnalysed() && o.AllWritten()) return LOG_INFO;
+  if (o.WholeBatchAnalysed() && o.AllWritten()) return LOG_INFO;
   return o.analysed > 0 ? LOG_WARNING : LOG_ERROR;
 }
 

@@ -91,12 +91,17 @@ StopPlace FindStopPlace(const std::string& text, std::size_t stop) {
   return place;
 }
 
-void LogStopPlace(const StopPlace& place) {
-  plx::Log(plx::LOG_ERROR,
-           plx::FormatText(L"Line %d holds \"%s\", which is not a whole number: a text grid holds whole "
-                           L"numbers only, separated by blanks, without a header.",
-                           place.line, WidenString(place.piece)));
+std::wstring StopPlaceText(const StopPlace& place) {
+  return plx::FormatText(L"Line %d holds \"%s\", which is not a whole number: a text grid holds whole "
+                         L"numbers only, separated by blanks, without a header.",
+                         place.line, WidenString(place.piece));
 }
+
+void LogStopPlace(const StopPlace& place) { plx::Log(plx::LOG_ERROR, StopPlaceText(place)); }
+
+// How much of a text grid is read to judge it before a run: enough for any
+// header or binary format to show itself in its first bytes.
+constexpr std::size_t kHeadBytes = 64 * 1024;
 
 // The box shown when a picked grid's attributes do not hold: the log window
 // may be hidden, so the box itself says what is wrong and, when the grid's
@@ -132,6 +137,38 @@ std::shared_ptr<plx::ILayer_INFO<int>> CIODrv_ASCII::BrowseAndValidate(std::shar
     list.FlushToLog();
   }
   return info;
+}
+
+MessageList CIODrv_ASCII::RasterRefusals(const plx::ILayer_INFO<int>& info) {
+  MessageList list;
+  const std::wstring path = info.GetNameExternal();
+  std::ifstream in;
+  if (IsRegularFile(path)) in.open(FsPath(path), std::ios::in | std::ios::binary);
+  if (!in.is_open()) return list;
+  std::string head(kHeadBytes, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<std::size_t>(in.gcount()));
+  const bool whole = in.gcount() < static_cast<std::streamsize>(kHeadBytes) && !in.bad();
+  std::vector<std::int32_t> values;
+  const std::size_t stop = ParseIntegers(head, values);
+  const std::int64_t expected = static_cast<std::int64_t>(info.GetRowCount()) * info.GetColCount();
+  const auto read = static_cast<std::int64_t>(values.size());
+  // Text after the grid's last value is never read; a piece the head's end
+  // cuts short is judged by loading.
+  if (stop < head.size() && read < expected) {
+    const StopPlace place = FindStopPlace(head, stop);
+    const bool cut = !whole && head.find_first_of(" \t\r\n\v\f", stop) == std::string::npos;
+    if (!cut) {
+      list.AddIf(plx::LOG_ERROR, plx::FormatText(L"The file %s cannot be read as a text grid: choose the data type "
+                                                 L"of the file's own format.",
+                                                 path));
+      list.AddIf(plx::LOG_ERROR, StopPlaceText(place));
+    }
+    return list;
+  }
+  if (whole && stop == head.size() && expected > 0 && read != expected)
+    list.AddIf(plx::LOG_ERROR, plx::FormatText(L"Size mismatch, expecting %d elements, found %d.", expected, read));
+  return list;
 }
 
 std::shared_ptr<plx::ILayer_INT32> CIODrv_ASCII::LoadLayer(std::shared_ptr<plx::ILayer_INFO<int>> info,
@@ -174,11 +211,9 @@ std::shared_ptr<plx::ILayer_INT32> CIODrv_ASCII::LoadLayer(std::shared_ptr<plx::
     LogStopPlace(place);
     return nullptr;
   }
+  // The factory says why when no layer is made.
   auto layer = CreateLayerForLoad(session, info);
-  if (!layer) {
-    plx::Log(plx::LOG_ERROR, L"Cannot allocate memory for the input dataset.");
-    return nullptr;
-  }
+  if (!layer) return nullptr;
   const int first = layer->GetFirstRow();
   for (int m = 0; first + m < layer->GetEndRow(); ++m) {
     if (!layer->SetRow(first + m, values.data() + m * cols)) return nullptr;
