@@ -91,17 +91,17 @@ StopPlace FindStopPlace(const std::string& text, std::size_t stop) {
   return place;
 }
 
-std::wstring StopPlaceText(const StopPlace& place) {
-  return plx::FormatText(L"Line %d holds \"%s\", which is not a whole number: a text grid holds whole "
-                         L"numbers only, separated by blanks, without a header.",
-                         place.line, WidenString(place.piece));
+void LogStopPlace(const StopPlace& place) {
+  plx::Log(plx::LOG_ERROR,
+           plx::FormatText(L"Line %d holds \"%s\", which is not a whole number: a text grid holds whole "
+                           L"numbers only, separated by blanks, without a header.",
+                           place.line, WidenString(place.piece)));
 }
 
-void LogStopPlace(const StopPlace& place) { plx::Log(plx::LOG_ERROR, StopPlaceText(place)); }
-
-// How much of a text grid is read to judge it before a run: enough for any
-// header or binary format to show itself in its first bytes.
-constexpr std::size_t kHeadBytes = 64 * 1024;
+// How much of a text grid is read to judge it before a run: a binary format
+// shows itself in its first bytes. What else a text grid may hold wrongly (a
+// header, a word, too few values) is found by loading, which names the line.
+constexpr std::size_t kHeadBytes = 4096;
 
 // The box shown when a picked grid's attributes do not hold: the log window
 // may be hidden, so the box itself says what is wrong and, when the grid's
@@ -148,26 +148,16 @@ MessageList CIODrv_ASCII::RasterRefusals(const plx::ILayer_INFO<int>& info) {
   std::string head(kHeadBytes, '\0');
   in.read(head.data(), static_cast<std::streamsize>(head.size()));
   head.resize(static_cast<std::size_t>(in.gcount()));
-  const bool whole = in.gcount() < static_cast<std::streamsize>(kHeadBytes) && !in.bad();
-  std::vector<std::int32_t> values;
-  const std::size_t stop = ParseIntegers(head, values);
-  const std::int64_t expected = static_cast<std::int64_t>(info.GetRowCount()) * info.GetColCount();
-  const auto read = static_cast<std::int64_t>(values.size());
-  // Text after the grid's last value is never read; a piece the head's end
-  // cuts short is judged by loading.
-  if (stop < head.size() && read < expected) {
-    const StopPlace place = FindStopPlace(head, stop);
-    const bool cut = !whole && head.find_first_of(" \t\r\n\v\f", stop) == std::string::npos;
-    if (!cut) {
-      list.AddIf(plx::LOG_ERROR, plx::FormatText(L"The file %s cannot be read as a text grid: choose the data type "
-                                                 L"of the file's own format.",
-                                                 path));
-      list.AddIf(plx::LOG_ERROR, StopPlaceText(place));
-    }
-    return list;
-  }
-  if (whole && stop == head.size() && expected > 0 && read != expected)
-    list.AddIf(plx::LOG_ERROR, plx::FormatText(L"Size mismatch, expecting %d elements, found %d.", expected, read));
+  const auto binary = std::find_if(head.begin(), head.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return (u < 0x20 && !IsBlank(c)) || u == 0x7f;
+  });
+  if (binary == head.end()) return list;
+  list.AddIf(plx::LOG_ERROR,
+             plx::FormatText(L"The file %s cannot be read as a text grid: its byte %d holds 0x%02X, which no text "
+                             L"holds (the file is of another format). Choose the data type of the file's own format.",
+                             path, static_cast<int>(binary - head.begin()) + 1,
+                             static_cast<int>(static_cast<unsigned char>(*binary))));
   return list;
 }
 

@@ -38,7 +38,8 @@ MessageList ValidateGridSize(const plx::ILayer_INFO<int>& info) {
 
 MessageList ValidateLayerInfo(const plx::ILayer_INFO<int>& info) {
   MessageList list = ValidateFileExists(info);
-  for (const MessageList::Entry& e : ValidateGridSize(info).Entries()) list.AddIf(e.level, e.text);
+  const MessageList size = ValidateGridSize(info);
+  for (const MessageList::Entry& e : size.Entries()) list.AddIf(e.level, e.text);
   return list;
 }
 

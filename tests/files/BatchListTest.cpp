@@ -162,10 +162,8 @@ TEST_F(BatchListTest, CommentsBlanksAndGdalPrefixes) {
 TEST_F(BatchListTest, APathThatCannotBeLookedAtDoesNotStopTheReading) {
   const std::string tooLong = "/" + std::string(300, 'a') + "/g.asc";
   const std::wstring file = dir.File(L"long.kbt");
-  plxtest::WriteText(file, tooLong + ", 30, -999, 10, 10, 1, -9999, IDF_ASCII
-/a/after.asc, 30, 999, 10, 10, "
-                                     "IDF_ASCII
-");
+  plxtest::WriteText(file, tooLong + ", 30, -999, 10, 10, 1, -9999, IDF_ASCII\n/a/after.asc, 30, 999, 10, 10, "
+                                     "IDF_ASCII\n");
   ASSERT_EQ(1, list->LoadFile(file, false));
   EXPECT_EQ((std::vector<std::wstring>{WidenString(tooLong), L"/a/after.asc"}), Paths());
   EXPECT_EQ(0, list->LinesNotRead());

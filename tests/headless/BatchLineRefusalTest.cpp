@@ -102,30 +102,6 @@ class BatchLineRefusal : public plxtest::HeadlessRun {
       EXPECT_NE(line.rfind("Warning", 0), 0u) << line;
     }
   }
-  // The values of the landscape file's last row by column name.
-  std::map<std::string, double> Land(const fs::path& file) {
-    std::istringstream text(ReadBytes(file));
-    std::vector<std::vector<std::string>> rows;
-    for (std::string line; std::getline(text, line);) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      std::vector<std::string> fields;
-      for (std::size_t start = 0;;) {
-        const std::size_t at = line.find(" , ", start);
-        std::string f = line.substr(start, at == std::string::npos ? std::string::npos : at - start);
-        f.erase(0, f.find_first_not_of(' '));
-        fields.push_back(f);
-        if (at == std::string::npos) break;
-        start = at + 3;
-      }
-      rows.push_back(fields);
-    }
-    std::map<std::string, double> values;
-    if (rows.size() < 2) return values;
-    for (std::size_t i = 1; i < rows[0].size() && i < rows.back().size(); ++i)
-      values[rows[0][i]] = std::stod(rows.back()[i]);
-    return values;
-  }
-
   std::string good_;
 };
 
@@ -200,7 +176,8 @@ TEST_F(BatchLineRefusal, EveryLineAndLayerEndsWithItsCountsLinesAndStatus) {
        2,
        kCannotRun,
        {RefusedLayer(1, "%in%/map.tif"),
-        "[2] The file %in%/map.tif cannot be read as a text grid: choose the data type of the file's own format."}},
+        "[2] The file %in%/map.tif cannot be read as a text grid: its byte 4 holds 0x00, which no text holds (the "
+        "file is of another format). Choose the data type of the file's own format."}},
       {"a 16-bit grid named as 8-bit",
        {Line("%in%/map16.raw", "10, 99, 3, 4, 1, 127, IDF_8BIT")},
        2,
@@ -245,9 +222,12 @@ TEST_F(BatchLineRefusal, TheRastersThatWereReadGiveTheirOwnNumbers) {
                                           Line("%in%/map16.raw", "10, 999, 3, 4, 1, 9999, IDF_16BIT")};
   const DriverRun run = RunLines(lines, {"--metrics", "lTA,lPR", "--out", P(dir_.path() / "res")});
   EXPECT_EQ(7, run.status);
-  const std::map<std::string, double> land = Land(dir_.path() / "res.land");
-  EXPECT_DOUBLE_EQ(0.12, land.at("TA"));
-  EXPECT_DOUBLE_EQ(4, land.at("PR"));
+  const auto land = plxtest::ResultRows(dir_.path() / "res.land");
+  ASSERT_EQ(2u, land.size());
+  for (const auto& row : land) {
+    EXPECT_EQ("0.1200", row.at("TA"));
+    EXPECT_EQ("4.0000", row.at("PR"));
+  }
 }
 
 // Band 2 of an Imagine file whose bands declare different nodata values is
@@ -263,9 +243,10 @@ TEST_F(BatchLineRefusal, BandTwoIsReadWithItsOwnNodata) {
   EXPECT_EQ(0, run.status);
   ASSERT_FALSE(run.log.empty());
   EXPECT_EQ(kCompleted, plxtest::TimesHidden(run.log).back());
-  const std::map<std::string, double> land = Land(dir_.path() / "res.land");
-  EXPECT_DOUBLE_EQ(0.16, land.at("TA"));
-  EXPECT_DOUBLE_EQ(5, land.at("PR"));
+  const auto land = plxtest::ResultRows(dir_.path() / "res.land");
+  ASSERT_EQ(1u, land.size());
+  EXPECT_EQ("0.1600", land[0].at("TA"));
+  EXPECT_EQ("5.0000", land[0].at("PR"));
   ExpectNoRawGdalLines();
 }
 

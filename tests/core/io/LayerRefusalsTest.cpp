@@ -1,8 +1,9 @@
 // What would make a run refuse a layer, found before any of its cells is
 // read: the file (missing, not to be looked at, not a file), the values
 // entered for it, a background its nodata value swallows, and what each
-// format finds in the file (a text grid that holds none, a GDAL file of
-// another format, a band it lacks); and the nodata value of the band named.
+// format finds in the file (a binary file named as a text grid, a GDAL file
+// of another format, a band it lacks); and the nodata value of the band
+// named.
 
 #include <filesystem>
 #include <string>
@@ -54,8 +55,6 @@ TEST_F(LayerRefusalsTest, EachReasonIsNamedWithTheFileAndTheValue) {
   plxtest::WriteText(grid, "1 2 3 4\n5 6 7 8\n9 1 2 3\n");
   const std::wstring header = dir.File(L"header.asc");
   plxtest::WriteText(header, "ncols 4\nnrows 3\n1 2 3 4\n5 6 7 8\n9 1 2 3\n");
-  const std::wstring shortGrid = dir.File(L"short.asc");
-  plxtest::WriteText(shortGrid, "1 2 3 4\n5 6 7 8\n");
   const std::wstring tif = dir.File(L"ref.tif");
   plxtest::MakeRaster("ref", tif);
   const std::wstring tooLong = dir.File(std::wstring(300, L'a')) + L"/g.asc";
@@ -87,14 +86,12 @@ TEST_F(LayerRefusalsTest, EachReasonIsNamedWithTheFileAndTheValue) {
         L"The background value -9 of " + dir.File(L"gone.raw") + L" is its nodata value 9 (" + kind +
             L"): every background cell would be taken for nodata. Give the layer a background value other than its "
             L"nodata value."}},
-      {"a text grid with a header", &ascii, header, 3, 4, 999, 9999, 1,
-       {L"The file " + header + L" cannot be read as a text grid: choose the data type of the file's own format.",
-        L"Line 1 holds \"ncols\", which is not a whole number: a text grid holds whole numbers only, separated by "
-        L"blanks, without a header."}},
-      {"a text grid short of its size", &ascii, shortGrid, 3, 4, 999, 9999, 1,
-       {L"Size mismatch, expecting 12 elements, found 8."}},
+      // Text that is no grid is named line by line when the grid is loaded.
+      {"a text grid with a header", &ascii, header, 3, 4, 999, 9999, 1, {}},
+      // "II*" and a NUL: the start of a little-endian TIFF.
       {"a GeoTIFF named as a text grid", &ascii, tif, 3, 4, 999, 9999, 1,
-       {L"The file " + tif + L" cannot be read as a text grid: choose the data type of the file's own format."}},
+       {L"The file " + tif + L" cannot be read as a text grid: its byte 4 holds 0x00, which no text holds (the file "
+                             L"is of another format). Choose the data type of the file's own format."}},
       {"a GeoTIFF", &tiff, tif, -1, -1, 999, 9999, 1, {}},
       {"a band the GeoTIFF lacks", &tiff, tif, -1, -1, 999, 9999, 2,
        {L"Band 2 does not exist in file: " + tif}},
@@ -110,10 +107,7 @@ TEST_F(LayerRefusalsTest, EachReasonIsNamedWithTheFileAndTheValue) {
     info->SetNoDataValue(c.nodata);
     info->SetBand(c.band);
     TestLog().Clear();
-    std::vector<std::wstring> found = Texts(plx_io::LayerRefusals(*c.drv, *info));
-    // The stop place of a binary file shows bytes of its own.
-    if (std::wstring(c.path) == tif && c.drv == &ascii && found.size() == 2) found.pop_back();
-    EXPECT_EQ(c.refusals, found);
+    EXPECT_EQ(c.refusals, Texts(plx_io::LayerRefusals(*c.drv, *info)));
     EXPECT_TRUE(TestLog().Records().empty());
   }
 }
