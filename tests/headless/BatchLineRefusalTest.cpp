@@ -105,7 +105,7 @@ class BatchLineRefusal : public plxtest::HeadlessRun {
   std::string good_;
 };
 
-std::string Line(const std::string& path, const std::string& rest = "10, 999, 3, 4, 1, 9999, IDF_ASCII") {
+std::string BatchLine(const std::string& path, const std::string& rest = "10, 999, 3, 4, 1, 9999, IDF_ASCII") {
   return path + ", " + rest;
 }
 
@@ -117,43 +117,43 @@ TEST_F(BatchLineRefusal, EveryLineAndLayerEndsWithItsCountsLinesAndStatus) {
   const std::string notRead2 = "[3] Run ended in <time>: 1 of 1 rasters analysed; 2 batch lines were not read.";
   const std::vector<LineCase> cases = {
       {"two sites with one file name and a folder name with a comma",
-       {Line("%in%/site1/lc.asc"), Line("%in%/site2/lc.asc"), Line("%in%/a,b/lc.asc")},
+       {BatchLine("%in%/site1/lc.asc"), BatchLine("%in%/site2/lc.asc"), BatchLine("%in%/a,b/lc.asc")},
        7,
        notRead2,
        {"[2] A file with this name already exists in the input batch: lc.asc rename the file and try again.",
-        "[3] Invalid batch line skipped: " + Line("%in%/a,b/lc.asc"),
+        "[3] Invalid batch line skipped: " + BatchLine("%in%/a,b/lc.asc"),
         "[4] Analyzing file: %in%/site1/lc.asc"}},
       {"one site",
-       {Line("%in%/site1/lc.asc")},
+       {BatchLine("%in%/site1/lc.asc")},
        0,
        kCompleted,
        {}},
       {"rasters that fail among good ones",
-       {Line("%in%/good.asc"), Line("%in%/fraction.asc"), Line("%in%/other.asc"),
-        Line("%in%/fraction.tif", "x, 999, x, x, 1, x, IDF_GeoTIFF")},
+       {BatchLine("%in%/good.asc"), BatchLine("%in%/fraction.asc"), BatchLine("%in%/other.asc"),
+        BatchLine("%in%/fraction.tif", "x, 999, x, x, 1, x, IDF_GeoTIFF")},
        7,
        "[3] Run ended in <time>: 2 of 4 rasters analysed; 2 failed.",
        {"[2] Line 3 holds \"2.5\", which is not a whole number: a text grid holds whole numbers only, separated by "
         "blanks, without a header.",
         "[4] Analysis failed for file: %in%/fraction.asc", "[4] Analysis failed for file: %in%/fraction.tif"}},
       {"a failed raster and a line not read",
-       {Line("%in%/good.asc"), Line("%in%/fraction.asc"), Line("%in%/site1/lc.asc"), Line("%in%/site2/lc.asc")},
+       {BatchLine("%in%/good.asc"), BatchLine("%in%/fraction.asc"), BatchLine("%in%/site1/lc.asc"), BatchLine("%in%/site2/lc.asc")},
        7,
        "[3] Run ended in <time>: 2 of 3 rasters analysed; 1 failed; 1 batch line was not read.",
        {}},
       {"a name longer than the file system allows, with a negative background",
-       {Line("%in%/good.asc"), Line("%long%", "10, -999, 3, 4, 1, 9999, IDF_ASCII")},
+       {BatchLine("%in%/good.asc"), BatchLine("%long%", "10, -999, 3, 4, 1, 9999, IDF_ASCII")},
        2,
        kCannotRun,
        {RefusedLayer(2, "%long%"), "[2] The file %long% cannot be looked at: File name too long."}},
       {"a folder the user may not enter, with a negative background",
-       {Line("%in%/good.asc"), Line("%in%/locked/lc.asc", "10, -999, 3, 4, 1, 9999, IDF_ASCII")},
+       {BatchLine("%in%/good.asc"), BatchLine("%in%/locked/lc.asc", "10, -999, 3, 4, 1, 9999, IDF_ASCII")},
        2,
        kCannotRun,
        {RefusedLayer(2, "%in%/locked/lc.asc"), "[2] The file %in%/locked/lc.asc cannot be looked at: Permission denied."},
        true},
       {"background equal to nodata",
-       {Line("%in%/good.asc", "10, 0, 3, 4, 1, 0, IDF_ASCII")},
+       {BatchLine("%in%/good.asc", "10, 0, 3, 4, 1, 0, IDF_ASCII")},
        2,
        kCannotRun,
        {RefusedLayer(1, "%in%/good.asc"),
@@ -161,38 +161,38 @@ TEST_F(BatchLineRefusal, EveryLineAndLayerEndsWithItsCountsLinesAndStatus) {
         "layer): every background cell would be taken for nodata. Give the layer a background value other than its "
         "nodata value."}},
       {"a missing layer among good ones",
-       {Line("%in%/good.asc"), Line("%in%/gone.asc"), Line("%in%/gone.tif", "x, 999, x, x, 1, x, IDF_GeoTIFF")},
+       {BatchLine("%in%/good.asc"), BatchLine("%in%/gone.asc"), BatchLine("%in%/gone.tif", "x, 999, x, x, 1, x, IDF_GeoTIFF")},
        2,
        kCannotRun,
        {RefusedLayer(2, "%in%/gone.asc"), "[2] File does not exist: %in%/gone.asc", RefusedLayer(3, "%in%/gone.tif"),
         "[2] File does not exist: %in%/gone.tif"}},
       {"rows and columns of 0 and -1",
-       {Line("%in%/good.asc", "10, 999, 0, -1, 1, 9999, IDF_ASCII")},
+       {BatchLine("%in%/good.asc", "10, 999, 0, -1, 1, 9999, IDF_ASCII")},
        2,
        kCannotRun,
        {"[2] Invalid number of rows: 0", "[2] Invalid number of columns: -1"}},
       {"a GeoTIFF named as a text grid",
-       {Line("%in%/map.tif")},
+       {BatchLine("%in%/map.tif")},
        2,
        kCannotRun,
        {RefusedLayer(1, "%in%/map.tif"),
         "[2] The file %in%/map.tif cannot be read as a text grid: its byte 4 holds 0x00, which no text holds (the "
         "file is of another format). Choose the data type of the file's own format."}},
       {"a 16-bit grid named as 8-bit",
-       {Line("%in%/map16.raw", "10, 99, 3, 4, 1, 127, IDF_8BIT")},
+       {BatchLine("%in%/map16.raw", "10, 99, 3, 4, 1, 127, IDF_8BIT")},
        2,
        kCannotRun,
        {RefusedLayer(1, "%in%/map16.raw"),
         "[2] The raw 8-bit grid %in%/map16.raw holds 24 bytes, but 3 rows by 4 columns of 1-byte cells take 12 bytes: "
         "enter the rows, columns and data type the file was written with."}},
       {"a raw grid described one row short",
-       {Line("%in%/map16.raw", "10, 999, 2, 4, 1, 9999, IDF_16BIT")},
+       {BatchLine("%in%/map16.raw", "10, 999, 2, 4, 1, 9999, IDF_16BIT")},
        2,
        kCannotRun,
        {"[2] The raw 16-bit grid %in%/map16.raw holds 24 bytes, but 2 rows by 4 columns of 2-byte cells take 16 "
         "bytes: enter the rows, columns and data type the file was written with."}},
       {"a GDAL line whose sizes are not the file's",
-       {Line("%in%/map.tif", "30, 999, 5, 6, 1, x, IDF_GeoTIFF")},
+       {BatchLine("%in%/map.tif", "30, 999, 5, 6, 1, x, IDF_GeoTIFF")},
        0,
        kCompleted,
        {"[3] The cell size 30.0000 of the batch line for %in%/map.tif is not the file's: the file's cell size 10.0000 "
@@ -218,8 +218,8 @@ TEST_F(BatchLineRefusal, EveryLineAndLayerEndsWithItsCountsLinesAndStatus) {
 // A raster analysed with good ones keeps its numbers: the landscape of each
 // is 12 cells of 10 m, 0.12 ha, with 4 classes, whatever else the batch held.
 TEST_F(BatchLineRefusal, TheRastersThatWereReadGiveTheirOwnNumbers) {
-  const std::vector<std::string> lines = {Line("%in%/site1/lc.asc"), Line("%in%/site2/lc.asc"),
-                                          Line("%in%/map16.raw", "10, 999, 3, 4, 1, 9999, IDF_16BIT")};
+  const std::vector<std::string> lines = {BatchLine("%in%/site1/lc.asc"), BatchLine("%in%/site2/lc.asc"),
+                                          BatchLine("%in%/map16.raw", "10, 999, 3, 4, 1, 9999, IDF_16BIT")};
   const DriverRun run = RunLines(lines, {"--metrics", "lTA,lPR", "--out", P(dir_.path() / "res")});
   EXPECT_EQ(7, run.status);
   const auto land = plxtest::ResultRows(dir_.path() / "res.land");
@@ -238,7 +238,7 @@ TEST_F(BatchLineRefusal, BandTwoIsReadWithItsOwnNodata) {
   std::string args = "bands " + P(in() / "stack.img") + " 4 5 9 7";
   for (int v : {1, 1, 2, 2, 7, 1, 3, 3, 2, 7, 4, 4, 3, 2, 7, 5, 5, 5, 5, 7}) args += " " + std::to_string(v);
   plxtest::Python(args, "headless/refusal_rasters.py");
-  const DriverRun run = RunLines({Line("%in%/stack.img", "x, 999, x, x, 2, x, IDF_EIMG")},
+  const DriverRun run = RunLines({BatchLine("%in%/stack.img", "x, 999, x, x, 2, x, IDF_EIMG")},
                                  {"--metrics", "lTA,lPR", "--out", P(dir_.path() / "res")});
   EXPECT_EQ(0, run.status);
   ASSERT_FALSE(run.log.empty());
@@ -257,7 +257,7 @@ TEST_F(BatchLineRefusal, GdalsWarningsComeOnceThroughTheLog) {
   std::string args = "bands " + P(in() / "stack.img") + " 6 6 9 7";
   for (int i = 0; i < 36; ++i) args += " " + std::to_string(1 + i % 3 + i / 12);
   plxtest::Python(args, "headless/refusal_rasters.py");
-  const DriverRun run = RunLines({Line("%in%/stack.img", "x, 999, x, x, 1, x, IDF_EIMG")},
+  const DriverRun run = RunLines({BatchLine("%in%/stack.img", "x, 999, x, x, 1, x, IDF_EIMG")},
                                  {"--type", "2", "--metrics", "lTA,lNP", "--set", "KERNEL_SQUARE_SIDE_XMWA=30"});
   EXPECT_EQ(0, run.status);
   const auto gdal = std::count_if(run.log.begin(), run.log.end(),

@@ -140,29 +140,30 @@ TEST_F(LayerRefusalsTest, EnteredValuesAreJudgedWithoutTheFile) {
   EXPECT_TRUE(plx_io::EnteredValueRefusals(tiff, *Info(tiff, dir.File(L"gone.tif"), -1, -1)).empty());
 }
 
-// Bands of one file may declare different nodata values: the description
-// takes the one of the band it names, and so does the nodata a line's "x"
-// stands for.
+// Bands of one file may declare different nodata values (an Imagine file
+// keeps one per band): the description takes the one of the band it names,
+// and so does the nodata a line's "x" stands for.
 TEST_F(LayerRefusalsTest, EachBandKeepsItsOwnNodata) {
-  const std::wstring path = dir.File(L"bands.tif");
+  plx_io::CIODrv_GDAL_EIMG img;
+  const std::wstring path = dir.File(L"bands.img");
   plxtest::MakeRaster("two_bands", path);
   for (int band : {1, 2}) {
     SCOPED_TRACE(band);
-    auto info = tiff.NewLayerInfoINT32();
+    auto info = img.NewLayerInfoINT32();
     info->SetNameExternal(path.c_str());
     info->SetBand(band);
-    tiff.ReadAttributes(info);
+    img.ReadAttributes(info);
     EXPECT_EQ(band == 1 ? 5 : 7, info->GetNoDataValue());
     EXPECT_EQ(2, info->GetBandCount());
-    EXPECT_EQ(band == 1 ? 5 : 7, tiff.DeclaredNoData(path, band));
+    EXPECT_EQ(band == 1 ? 5 : 7, img.DeclaredNoData(path, band));
     // Band 2 holds the values plus one: its cell of 7 is nodata, its 5 a class.
-    auto layer = tiff.LoadLayer(info, plx::GetSession());
+    auto layer = img.LoadLayer(info, plx::GetSession());
     ASSERT_TRUE(layer);
     const std::vector<std::vector<std::int32_t>> rows = plxtest::Rows(*layer);
     EXPECT_EQ(band == 1 ? -999 : 5, rows[1][band == 1 ? 1 : 0]);
     EXPECT_EQ(band == 1 ? 7 : -999, rows[1][band == 1 ? 3 : 2]);
   }
-  EXPECT_EQ(std::nullopt, tiff.DeclaredNoData(path, 3));
+  EXPECT_EQ(std::nullopt, img.DeclaredNoData(path, 3));
 }
 
 }  // namespace
