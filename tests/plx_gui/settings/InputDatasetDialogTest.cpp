@@ -28,7 +28,7 @@ using namespace settingstest;
 
 namespace {
 
-constexpr int kAscii = 0, kRaw8 = 1, kRaw16 = 2, kGeoTiff = 4;
+constexpr int kAscii = 0, kRaw8 = 1, kRaw16 = 2, kGeoTiff = 4, kImagine = 7;
 
 std::shared_ptr<plx_io::IInputPallette_INT32> Palette() {
   return plx::GetSession()->GetIOServices().GetInputPalletteINT32();
@@ -435,11 +435,14 @@ TEST_F(InputDatasetDialog, OkRefusesALayerARunWouldRefuse) {
   }
 }
 
-// Each band has its own nodata value: choosing band 2 of a file whose bands
-// declare 5 and 7 shows 7, and OK hands band 2 back with it.
+// Each band has its own nodata value: choosing band 2 of an Imagine file
+// (which keeps one per band) whose bands declare 5 and 7 shows 7, and OK
+// hands band 2 back with it.
 TEST_F(InputDatasetDialog, ChoosingABandShowsItsOwnNodata) {
-  file_ = FreshDir("bands") / "stack.tif";
-  GDALDatasetH ds = GDALCreate(GDALGetDriverByName("GTiff"), file_.c_str(), 4, 3, 2, GDT_Int16, nullptr);
+  file_ = FreshDir("bands") / "stack.img";
+  GDALDriverH imagine = GDALGetDriverByName("HFA");
+  ASSERT_NE(nullptr, imagine);
+  GDALDatasetH ds = GDALCreate(imagine, file_.c_str(), 4, 3, 2, GDT_Int16, nullptr);
   ASSERT_NE(nullptr, ds);
   double gt[6] = {500000.0, 10.0, 0.0, 4000000.0, 0.0, -10.0};
   GDALSetGeoTransform(ds, gt);
@@ -453,7 +456,7 @@ TEST_F(InputDatasetDialog, ChoosingABandShowsItsOwnNodata) {
   plx::CDLG_SelectInputLayer dialog(nullptr, nullptr);
   wxString first, second;
   ASSERT_EQ(wxID_OK, Show(dialog, [&](plx::CDLG_SelectInputLayer& d) {
-              SelectRow(d.m_ListctrlDataType, kGeoTiff);
+              SelectRow(d.m_ListctrlDataType, kImagine);
               Click(wxWindow::FindWindowByName("ID_BTN_SELECT_DATASET", &d));
               first = d.m_Textctrl->GetValue();
               Select(d.m_Choice, 1);
