@@ -5,8 +5,6 @@
 
 #include <fstream>
 
-#include <gdal.h>
-
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -440,19 +438,7 @@ TEST_F(InputDatasetDialog, OkRefusesALayerARunWouldRefuse) {
 // hands band 2 back with it.
 TEST_F(InputDatasetDialog, ChoosingABandShowsItsOwnNodata) {
   file_ = FreshDir("bands") / "stack.img";
-  GDALDriverH imagine = GDALGetDriverByName("HFA");
-  ASSERT_NE(nullptr, imagine);
-  GDALDatasetH ds = GDALCreate(imagine, file_.c_str(), 4, 3, 2, GDT_Int16, nullptr);
-  ASSERT_NE(nullptr, ds);
-  double gt[6] = {500000.0, 10.0, 0.0, 4000000.0, 0.0, -10.0};
-  GDALSetGeoTransform(ds, gt);
-  std::int16_t cells[12] = {1, 1, 2, 2, 1, 3, 3, 2, 3, 3, 1, 1};
-  for (int band : {1, 2}) {
-    GDALRasterBandH h = GDALGetRasterBand(ds, band);
-    EXPECT_EQ(CE_None, GDALRasterIO(h, GF_Write, 0, 0, 4, 3, cells, 4, 3, GDT_Int16, 0, 0));
-    GDALSetRasterNoDataValue(h, band == 1 ? 5 : 7);
-  }
-  GDALClose(ds);
+  WriteClassMap(file_, "HFA", {5, 7});
   plx::CDLG_SelectInputLayer dialog(nullptr, nullptr);
   wxString first, second;
   ASSERT_EQ(wxID_OK, Show(dialog, [&](plx::CDLG_SelectInputLayer& d) {
