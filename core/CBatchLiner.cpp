@@ -10,6 +10,7 @@
 #include "core/ICensus.h"
 #include "core/ILayer_INT32.h"
 #include "core/ILog.h"
+#include "core/LayerRefusals.h"
 
 namespace plx {
 
@@ -27,8 +28,8 @@ std::int64_t Magnitude(std::int32_t v) { return v < 0 ? -static_cast<std::int64_
 
 // The nodata value a line's "x" gives the description: the dataset's own, or
 // the driver's default when the dataset declares none.
-std::int32_t NoDataOfX(plx_io::IIODrv& driver, const std::wstring& path) {
-  return driver.DeclaredNoData(path).value_or(driver.NewLayerInfoINT32()->GetNoDataValue());
+std::int32_t NoDataOfX(plx_io::IIODrv& driver, const std::wstring& path, std::int32_t band) {
+  return driver.DeclaredNoData(path, band).value_or(driver.NewLayerInfoINT32()->GetNoDataValue());
 }
 
 // A number in the line is what the user asked for, also where the band
@@ -65,14 +66,14 @@ void ReportLostSigns(const CBatchEntry& entry, plx_io::IIODrv& driver, const ILa
     std::int32_t value;
     const wchar_t* what;
   };
-  const auto declared = entry.noDataWasNegative ? driver.DeclaredNoData(entry.path) : std::nullopt;
+  const auto declared = entry.noDataWasNegative ? driver.DeclaredNoData(entry.path, entry.band) : std::nullopt;
   const bool declaredAlike = declared && Magnitude(*declared) == entry.noData;
   const Lost lost[] = {
       {entry.backgroundWasNegative, entry.background, L"background"},
       {entry.noDataWasNegative && entry.fieldCount == 8 && !declaredAlike, entry.noData, L"nodata"},
   };
   if (!lost[0].negative && !lost[1].negative) return;
-  if (!driver.RasterRefusals(info).empty()) return;  // never analysed: its loader says why
+  if (!plx_io::LayerRefusals(driver, info).empty()) return;  // never analysed: the check says why
   for (const Lost& l : lost) {
     if (!l.negative) continue;
     const std::int64_t cells = CountClassCells(driver, info, l.value);
@@ -81,6 +82,31 @@ void ReportLostSigns(const CBatchEntry& entry, plx_io::IIODrv& driver, const ILa
                                 L"their sign): class %d is %s in the map (cells: %d).",
                                 l.what, l.value, std::wstring(info.GetNameExternal()), l.value, l.value, l.what,
                                 cells));
+  }
+}
+
+// A cell size, row or column count written in the line of a driver that
+// reads it from the file gives way to the file's: the log names both, as it
+// does for a nodata value (which the line's number overrides instead).
+void ReportFileValues(const CBatchEntry& entry, plx_io::IIODrv& driver, const ILayer_INFO<int>& info) {
+  const std::wstring path = info.GetNameExternal();
+  if (driver.ReadsCellSize() && entry.cellSize != 0.0) {
+    const std::wstring line = Classic(L"%.4f", entry.cellSize), file = Classic(L"%.4f", info.GetCellSize());
+    if (line != file)
+      Log(LOG_WARNING, FormatText(L"The cell size %s of the batch line for %s is not the file's: the file's cell size "
+                                  L"%s is used.",
+                                  line, path, file));
+  }
+  const struct {
+    bool read;
+    std::int32_t line, file;
+    const wchar_t* what;
+  } counts[] = {{driver.ReadsRows(), entry.rows, info.GetRowCount(), L"row count"},
+                {driver.ReadsColumns(), entry.columns, info.GetColCount(), L"column count"}};
+  for (const auto& c : counts) {
+    if (!c.read || c.line == 0 || c.line == c.file) continue;
+    Log(LOG_WARNING, FormatText(L"The %s %d of the batch line for %s is not the file's: the file's %s %d is used.",
+                                c.what, c.line, path, c.what, c.file));
   }
 }
 
@@ -111,6 +137,7 @@ std::shared_ptr<ILayer_INFO<int>> CBatchLiner::LayerInfoFromLine(const CBatchEnt
   if (entry.fieldCount == 8 && !nodataFromDataset) info->SetNoDataValue(entry.noData);
   info->SetAllowClassZero(true);
   driver->ReadAttributes(info);
+  ReportFileValues(entry, *driver, *info);
   if (entry.fieldCount == 8 && !entry.noDataIsX && driver->ReadsNoData()) KeepLineNoData(*info, entry.noData);
   ReportLostSigns(entry, *driver, *info);
   return info;
@@ -125,7 +152,7 @@ std::wstring CBatchLiner::LineFromLayerInfo(std::shared_ptr<ILayer_INFO<int>> in
   // "x" only where it reads back as the value the description holds: a value
   // the user set (for a dataset that declares none, or another) is written.
   const bool nodataAsX =
-      driver->ReadsNoData() && NoDataOfX(*driver, info->GetNameExternal()) == info->GetNoDataValue();
+      driver->ReadsNoData() && NoDataOfX(*driver, info->GetNameExternal(), info->GetBand()) == info->GetNoDataValue();
   const std::wstring nodata = nodataAsX ? L"x" : Classic(L"%d", info->GetNoDataValue());
   return Classic(L"%s, %s, %d, %s, %s, %d, %s, %s", info->GetNameExternal(), cell, info->GetBackgroundValue(),
                     rows, cols, info->GetBand(), nodata, driver->GetFormatId());

@@ -15,6 +15,7 @@
 #include "core/ILog.h"
 #include "core/ISession.h"
 #include "core/TextUtil.h"
+#include "core/LayerRefusals.h"
 #include "core/CInputPallette.h"
 
 namespace plx {
@@ -129,7 +130,7 @@ std::shared_ptr<ILayer_INT32> CIO_ServicesDISK::LoadLayer(std::shared_ptr<ILayer
 
 MessageList CIO_ServicesDISK::RasterRefusals(const ILayer_INFO<int>& info) {
   auto driver = registry_->FindByGUID(info.GetDriverId());
-  return driver ? driver->RasterRefusals(info) : MessageList();
+  return driver ? plx_io::LayerRefusals(*driver, info) : MessageList();
 }
 
 namespace {

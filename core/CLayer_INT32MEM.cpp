@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <system_error>
 
 #include "core/CCheckMap.h"
@@ -10,6 +11,7 @@
 #include "core/CReclassBackground.h"
 #include "core/CStencil.h"
 #include "core/FilePath.h"
+#include "core/Format.h"
 #include "core/IIO_Services.h"
 #include "core/ILog.h"
 #include "core/ISession.h"
@@ -259,11 +261,17 @@ bool CLayer_INT32MEM::RemoveSwapFile() {
 }
 
 std::shared_ptr<ILayer_INT32> CreateLayerINT32MEM(const std::shared_ptr<ILayer_INFO<int>>& info) {
+  // Only memory that ran out is reported as such: a description the census
+  // or the layer's geometry refuses has already said why.
   try {
     return std::make_shared<CLayer_INT32MEM>(info, 1, 0);
-  } catch (...) {
-    return nullptr;
+  } catch (const std::bad_alloc&) {
+    LogError(L"Cannot allocate memory for the input dataset.");
+  } catch (const plx_exception&) {
+  } catch (const std::exception& e) {
+    LogError(FormatText(L"The layer cannot be made: %s", WidenString(e.what())));
   }
+  return nullptr;
 }
 
 }  // namespace plx

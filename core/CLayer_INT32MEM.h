@@ -93,7 +93,10 @@ class CLayer_INT32MEM : public ILayer_INT32 {
 };
 
 // A new class map of the description with border 1 and no class limit; an
-// empty pointer when it cannot be made (the reason is in the log).
+// empty pointer when it cannot be made, after the reason was logged: "Cannot
+// allocate memory for the input dataset." only when memory ran out, the
+// census's text for nodata and background values of one magnitude, the
+// geometry's for a size out of range. Throws nothing.
 std::shared_ptr<ILayer_INT32> CreateLayerINT32MEM(const std::shared_ptr<ILayer_INFO<int>>& info);
 
 }  // namespace plx

@@ -50,15 +50,17 @@ class IIODrv {
   virtual std::wstring Browse(std::shared_ptr<plx::IUI> ui) = 0;
   // Fills the description, in place, with what the dataset says of itself.
   virtual std::shared_ptr<plx::ILayer_INFO<int>> ReadAttributes(std::shared_ptr<plx::ILayer_INFO<int>> info) = 0;
-  // The nodata value ReadAttributes takes from the dataset at path; none when
-  // the driver reads no nodata, the dataset declares none with an integer
-  // form, or it cannot be opened. Logs nothing.
-  virtual std::optional<std::int32_t> DeclaredNoData(const std::wstring& path) = 0;
-  // What would make loading refuse the raster the description names, found
-  // without reading its cells (the GDAL drivers: a coordinate system not in
-  // metres, cells that are not north-up squares), as level-2 entries with the
-  // texts loading logs. Empty when nothing is found, also for a file that
-  // cannot be opened (loading says why). Logs nothing.
+  // The nodata value ReadAttributes takes from band `band` (from 1) of the
+  // dataset at path; none when the driver reads no nodata, the band declares
+  // none with an integer form, or it cannot be opened. Logs nothing.
+  virtual std::optional<std::int32_t> DeclaredNoData(const std::wstring& path, std::int32_t band) = 0;
+  // What this format finds in the file the description names that would make
+  // loading refuse it, without reading its cells (a raw grid of another
+  // size, a text grid that holds no text grid; the GDAL drivers: a file of
+  // another format, a band it lacks, a coordinate system not in metres,
+  // cells that are not north-up squares), as level-2 entries with the texts
+  // loading logs. Empty when nothing is found, also for a missing file (the
+  // checks of plx_io::LayerRefusals come first). Logs nothing.
   virtual MessageList RasterRefusals(const plx::ILayer_INFO<int>& info) = 0;
 
   virtual bool SaveINT32ToOwnPath(std::shared_ptr<plx::ILayer_INT32> layer, std::int32_t mode) = 0;

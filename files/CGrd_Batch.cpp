@@ -51,6 +51,20 @@ void LogUnsupported(const std::wstring& line) {
   LogError(L"Unsupported input grid type in line: " + line);
 }
 
+// The description of a parsed line; none, after the reason was logged, when
+// no driver has its format or describing its file failed. A file that cannot
+// be described drops its line and no other.
+std::shared_ptr<ILayer_INFO<int>> Describe(IBatchLiner& liner, const CBatchEntry& entry, const std::wstring& line) {
+  try {
+    auto info = liner.LayerInfoFromLine(entry);
+    if (!info) LogUnsupported(line);
+    return info;
+  } catch (const std::exception& e) {
+    LogError(FormatText(L"Batch line skipped: %s (%s)", line, WidenString(e.what())));
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 std::shared_ptr<IGrd_Batch> CreateGrd_Batch() { return std::make_shared<CGrd_Batch>(); }
@@ -115,6 +129,9 @@ std::int32_t CGrd_Batch::LoadFile(const std::wstring& path, bool append) {
   }
   // The entries read are checked against what stays listed and each other.
   Entries result = append ? entries_ : Entries();
+  // Every line dropped is counted, so that a run over the list can say that
+  // it did not analyse the whole file.
+  std::int32_t dropped = 0;
   std::string raw;
   while (std::getline(in, raw)) {
     const std::wstring line = CleanLine(WidenString(raw));
@@ -124,20 +141,22 @@ std::int32_t CGrd_Batch::LoadFile(const std::wstring& path, bool append) {
       // Skipping it without a word would let a typo drop an input unnoticed
       // while the load reports success.
       Log(LOG_WARNING, L"Invalid batch line skipped: " + line);
+      ++dropped;
       continue;
     }
-    auto info = liner.LayerInfoFromLine(entry);
-    if (!info) {
-      LogUnsupported(line);
+    auto info = Describe(liner, entry, line);
+    if (!info || IsDuplicate(result, *info)) {
+      ++dropped;
       continue;
     }
-    if (!IsDuplicate(result, *info)) result.push_back(std::move(info));
+    result.push_back(std::move(info));
   }
   if (in.bad()) {
     Log(LOG_ERROR, L"Selected batch file could not be opened for reading.");
     return STATUS_FAILED;
   }
   entries_ = std::move(result);
+  linesNotRead_ = dropped;
   return STATUS_OK;
 }
 
@@ -147,11 +166,8 @@ std::int32_t CGrd_Batch::AddLine(const std::wstring& rawLine, bool append) {
   const CBatchEntry entry(line.c_str());
   if (!entry.valid) return STATUS_FAILED;
   if (!append) entries_.clear();
-  auto info = GetSession()->GetBatchLiner().LayerInfoFromLine(entry);
-  if (!info) {
-    LogUnsupported(line);
-    return STATUS_FAILED;
-  }
+  auto info = Describe(GetSession()->GetBatchLiner(), entry, line);
+  if (!info) return STATUS_FAILED;
   if (IsDuplicate(entries_, *info)) return STATUS_FAILED;
   entries_.push_back(std::move(info));
   return STATUS_OK;

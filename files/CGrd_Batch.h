@@ -19,12 +19,17 @@ class CGrd_Batch : public IGrd_Batch {
   std::int32_t Count() override { return static_cast<std::int32_t>(entries_.size()); }
   std::int32_t SaveFile(const std::wstring& path) override;
   std::int32_t LoadFile(const std::wstring& path, bool append) override;
+  std::int32_t LinesNotRead() override { return linesNotRead_; }
   std::int32_t AddLine(const std::wstring& line, bool append) override;
-  void Clear() override { entries_.clear(); }
+  void Clear() override {
+    entries_.clear();
+    linesNotRead_ = 0;
+  }
 
  private:
   using Entries = std::vector<std::shared_ptr<ILayer_INFO<int>>>;
   Entries entries_;
+  std::int32_t linesNotRead_ = 0;
 };
 
 std::shared_ptr<IGrd_Batch> CreateGrd_Batch();

@@ -57,16 +57,22 @@ bool CheckResultDestination(const std::wstring& base) {
   return false;
 }
 
-// Logs, for each input layer that loading would refuse (a coordinate system
-// not in metres, cells that are not north-up squares), why; false when there
-// is one. Found now, not after the layers before it were analysed.
+// Logs, for each input layer that loading would refuse (a missing or
+// unreadable file, a size of no cells, a background its nodata value
+// swallows, a file not of the format named, a coordinate system not in
+// metres, cells that are not north-up squares), which one it is and why;
+// false when there is one. Found now, not after the layers before it were
+// analysed.
 bool CheckLayersAnalysable(IGrd_Batch& batch) {
   std::shared_ptr<ISession> session = GetSession();
   if (!session) return true;
   bool ok = true;
   for (std::int32_t i = batch.FirstIndex(); i < batch.Count(); ++i) {
-    const MessageList refusals = session->GetIOServices().RasterRefusals(*batch.At(i));
+    const std::shared_ptr<ILayer_INFO<int>> info = batch.At(i);
+    const MessageList refusals = session->GetIOServices().RasterRefusals(*info);
     if (refusals.empty()) continue;
+    LogError(FormatText(L"Input layer %d of the batch list cannot be analysed: %s", i - batch.FirstIndex() + 1,
+                        std::wstring(info->GetNameExternal())));
     refusals.FlushToLog();
     ok = false;
   }

@@ -23,6 +23,12 @@ class IGrd_Batch {
   // 1 success, 10 failure.
   virtual std::int32_t SaveFile(const std::wstring& path) = 0;
   virtual std::int32_t LoadFile(const std::wstring& path, bool append) = 0;
+  // The lines of the last batch file read (LoadFile) that did not become
+  // entries: invalid lines, lines of no registered format, lines whose file
+  // name is already listed, lines whose layer could not be described. Each
+  // was logged as it was dropped; 0 before any file was read and after
+  // Clear.
+  virtual std::int32_t LinesNotRead() = 0;
   virtual std::int32_t AddLine(const std::wstring& line, bool append) = 0;
   virtual void Clear() = 0;
   virtual ~IGrd_Batch() = default;

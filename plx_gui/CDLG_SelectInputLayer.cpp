@@ -10,10 +10,13 @@
 #include <wx/valtext.h>
 
 #include "core/CLayer_INFO.h"
+#include "core/FilePath.h"
 #include "core/Format.h"
 #include "core/IIO_Services.h"
 #include "core/ISession.h"
 #include "core/IInputPallette.h"
+#include "core/IUI.h"
+#include "core/LayerRefusals.h"
 
 namespace plx {
 
@@ -57,7 +60,9 @@ CDLG_SelectInputLayer::CDLG_SelectInputLayer(wxWindow* parent, std::shared_ptr<I
     : CDLG_SelectInputLayerBASE(parent, ID_TDLG_SELECTINPUTDATASET, wxGetTranslation("Select input dataset"),
                                 wxDefaultPosition, wxSize(400, 300),
                                 wxCAPTION | wxRESIZE_BORDER | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL),
-      m_layerInfo(std::move(layerInfo)) {}
+      m_layerInfo(std::move(layerInfo)) {
+  m_Choice->Bind(wxEVT_CHOICE, &CDLG_SelectInputLayer::OnBandChosen, this);
+}
 
 CDLG_SelectInputLayer::~CDLG_SelectInputLayer() { m_layerInfo.reset(); }
 
@@ -135,7 +140,8 @@ void CDLG_SelectInputLayer::ShowLayerInfo(std::int32_t number) {
   // A driver that reads the nodata value takes it from the file; a file that
   // declares none leaves it to the user.
   noDataFromFile_ = item->driver->ReadsNoData() &&
-                    (info.GetNameExternal()[0] == L'\0' || item->driver->DeclaredNoData(info.GetNameExternal()));
+                    (info.GetNameExternal()[0] == L'\0' ||
+                     item->driver->DeclaredNoData(info.GetNameExternal(), info.GetBand()));
   m_Textctrl3->SetValue(FormatText(L"%d", info.GetBackgroundValue()));
   m_Textctrl->SetValue(FormatText(L"%d", info.GetNoDataValue()));
   m_TxtRowCount->SetValue(FormatText(L"%d", info.GetRowCount()));
@@ -217,8 +223,46 @@ void CDLG_SelectInputLayer::OnOkClick(wxCommandEvent&) {
     return;
   }
   StoreLayerInfo(number);
+  // A layer the run would refuse is not handed back: the box says why (the
+  // log window may be hidden) and the dialog stays open to mend it.
+  const MessageList refusals = Refusals(*item);
+  if (!refusals.empty()) {
+    std::wstring text = L"This layer cannot be analysed:";
+    for (const MessageList::Entry& e : refusals.Entries()) text += L"\n" + e.text;
+    refusals.FlushToLog();
+    session_->GetUI()->ShowMessage(text, L"ERROR", 0);
+    return;
+  }
   m_layerInfo = CopyWithBands(item->description);
   EndModal(wxID_OK);
+}
+
+MessageList CDLG_SelectInputLayer::Refusals(const plx_io::InputPallette_ItemINT32& item) const {
+  const ILayer_INFO<int>& info = *item.description;
+  // The file comes from the driver's file dialog; a path that names no file
+  // (a layer edited after its file went) is the consistency check's to
+  // refuse when the layer is used.
+  if (!plx_io::IsRegularFile(info.GetNameExternal())) return plx_io::EnteredValueRefusals(*item.driver, info);
+  return plx_io::LayerRefusals(*item.driver, info);
+}
+
+void CDLG_SelectInputLayer::OnBandChosen(wxCommandEvent&) {
+  const std::int32_t number = palette_ ? palette_->GetSelected() : -1;
+  auto item = number != -1 ? palette_->GetItem(number) : nullptr;
+  if (!item) return;
+  const bool fromFile = noDataFromFile_;
+  StoreLayerInfo(number);
+  // Each band has its own nodata value: the one the chosen band declares, or
+  // none to show, which the user then enters.
+  ILayer_INFO<int>& info = *item->description;
+  if (item->driver->ReadsNoData()) {
+    if (auto declared = item->driver->DeclaredNoData(info.GetNameExternal(), info.GetBand()))
+      info.SetNoDataValue(*declared);
+    else if (fromFile)
+      info.SetNoDataValue(item->driver->NewLayerInfoINT32()->GetNoDataValue());
+  }
+  ShowLayerInfo(number);
+  UpdateControlStates();
 }
 
 }  // namespace plx

@@ -15,16 +15,21 @@
 // description to edit (or none) and, only after OK, takes m_layerInfo: a
 // description of its own, with the file path, the band and the band count;
 // the description passed in is left as it was. OK without a data type ends
-// like Cancel with m_layerInfo empty.
+// like Cancel with m_layerInfo empty. OK on a layer a run would refuse (a
+// size of no cells, a background its nodata value swallows, a file its data
+// type cannot read) shows why and keeps the dialog open. Choosing another
+// band shows that band's own nodata value.
 
 #include <cstdint>
 #include <memory>
 
 #include "core/ILayer_INFO.h"
+#include "core/MessageList.h"
 #include "plx_gui/forms/CDLG_SelectInputLayerBASE.h"
 
 namespace plx_io {
 class IInputPallette_INT32;
+struct InputPallette_ItemINT32;
 }
 
 namespace plx {
@@ -61,6 +66,9 @@ class CDLG_SelectInputLayer : public CDLG_SelectInputLayerBASE {
  private:
   // Every data type back to its driver's defaults, none selected.
   void ForgetEnteredValues();
+  // Why a run would refuse the data type's layer; empty when it would not.
+  MessageList Refusals(const plx_io::InputPallette_ItemINT32& item) const;
+  void OnBandChosen(wxCommandEvent& event);
 
   std::shared_ptr<ISession> session_;
   std::shared_ptr<plx_io::IInputPallette_INT32> palette_;

@@ -50,10 +50,13 @@ const wchar_t* const kGridNames[RunOutcome::kGridKinds][2] = {
     {L"patch ID grid for the results view", L"patch ID grids for the results view"},
 };
 
-// "; 2 moving-window grids were not written; the results were not saved":
-// what the run was to write and did not, or nothing.
-std::wstring NotWrittenOutputs(const RunOutcome& o) {
+// "; 2 batch lines were not read; 2 moving-window grids were not written; the
+// results were not saved": what the run was to read and write and did not,
+// or nothing.
+std::wstring NotReadOrWritten(const RunOutcome& o) {
   std::wstring text;
+  if (o.linesNotRead == 1) text += L"; 1 batch line was not read";
+  if (o.linesNotRead > 1) text += FormatText(L"; %d batch lines were not read", o.linesNotRead);
   const RunOutcome::StoppedGrids& stopped = o.stoppedGrids;
   if (o.stopped && stopped.planned > 0) {
     text += FormatText(L"; stopped: %d of %d grids written", stopped.written, stopped.planned);
@@ -71,7 +74,7 @@ std::wstring NotWrittenOutputs(const RunOutcome& o) {
 }
 
 // Every raster analysed, every output written and no stop seen.
-bool Completed(const RunOutcome& o) { return o.AllAnalysed() && o.AllWritten() && !o.stopped; }
+bool Completed(const RunOutcome& o) { return o.WholeBatchAnalysed() && o.AllWritten() && !o.stopped; }
 
 }  // namespace
 
@@ -89,7 +92,7 @@ std::wstring FormatRunDuration(double seconds) {
 std::wstring RunEndMessage(const RunOutcome& o, const std::wstring& duration) {
   if (Completed(o))
     return FormatText(L"Run completed in %s, please review the results.", duration);
-  const std::wstring notWritten = NotWrittenOutputs(o);
+  const std::wstring notWritten = NotReadOrWritten(o);
   if (o.total <= 0)
     return FormatText(L"Run ended in %s: the batch list held no raster, nothing was analysed%s.", duration,
                       notWritten);

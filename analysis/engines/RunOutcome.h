@@ -21,6 +21,10 @@ struct RunOutcome {
   std::int32_t outOfMemory = 0;  // halted because memory ran out
   std::int32_t notReached = 0;   // not reached after an error or lack of memory halted the run
   std::int32_t noSample = 0;     // gone through without a single sample placed (sampled types)
+  // Set by the front end: lines of the batch file the list was read from that
+  // never became rasters of the list (invalid, of no format, a file name
+  // already listed).
+  std::int32_t linesNotRead = 0;
 
   // The grids the run was to write that could not be written, by kind; the
   // last kind is the whole-landscape set's own patch-ID grid in the
@@ -47,6 +51,8 @@ struct RunOutcome {
 
   // Every raster of the batch list was analysed (and there was one at least).
   bool AllAnalysed() const { return total > 0 && analysed == total; }
+  // Every raster analysed and every line of the batch file read.
+  bool WholeBatchAnalysed() const { return AllAnalysed() && linesNotRead == 0; }
   // Every output of the run that was to be written was written.
   bool AllWritten() const;
   // The rasters not yet counted under any outcome.
@@ -59,7 +65,8 @@ struct RunOutcome {
 std::wstring FormatRunDuration(double seconds);
 
 // The run's last log line: "Run completed in <duration>, please review the
-// results." when every raster was analysed and every output written;
+// results." when every line of the batch file was read, every raster
+// analysed and every output written;
 // otherwise a line that names how many were analysed, what became of the
 // others and what was not written.
 std::wstring RunEndMessage(const RunOutcome& outcome, const std::wstring& duration);

@@ -98,6 +98,11 @@ void LogStopPlace(const StopPlace& place) {
                            place.line, WidenString(place.piece)));
 }
 
+// How much of a text grid is read to judge it before a run: a binary format
+// shows itself in its first bytes. What else a text grid may hold wrongly (a
+// header, a word, too few values) is found by loading, which names the line.
+constexpr std::size_t kHeadBytes = 4096;
+
 // The box shown when a picked grid's attributes do not hold: the log window
 // may be hidden, so the box itself says what is wrong and, when the grid's
 // size is missing, that a headerless grid's size is typed before its file is
@@ -132,6 +137,28 @@ std::shared_ptr<plx::ILayer_INFO<int>> CIODrv_ASCII::BrowseAndValidate(std::shar
     list.FlushToLog();
   }
   return info;
+}
+
+MessageList CIODrv_ASCII::RasterRefusals(const plx::ILayer_INFO<int>& info) {
+  MessageList list;
+  const std::wstring path = info.GetNameExternal();
+  std::ifstream in;
+  if (IsRegularFile(path)) in.open(FsPath(path), std::ios::in | std::ios::binary);
+  if (!in.is_open()) return list;
+  std::string head(kHeadBytes, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<std::size_t>(in.gcount()));
+  const auto binary = std::find_if(head.begin(), head.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return (u < 0x20 && !IsBlank(c)) || u == 0x7f;
+  });
+  if (binary == head.end()) return list;
+  list.AddIf(plx::LOG_ERROR,
+             plx::FormatText(L"The file %s cannot be read as a text grid: its byte %d holds 0x%02X, which no text "
+                             L"holds (the file is of another format). Choose the data type of the file's own format.",
+                             path, static_cast<int>(binary - head.begin()) + 1,
+                             static_cast<int>(static_cast<unsigned char>(*binary))));
+  return list;
 }
 
 std::shared_ptr<plx::ILayer_INT32> CIODrv_ASCII::LoadLayer(std::shared_ptr<plx::ILayer_INFO<int>> info,
@@ -174,11 +201,9 @@ std::shared_ptr<plx::ILayer_INT32> CIODrv_ASCII::LoadLayer(std::shared_ptr<plx::
     LogStopPlace(place);
     return nullptr;
   }
+  // The factory says why when no layer is made.
   auto layer = CreateLayerForLoad(session, info);
-  if (!layer) {
-    plx::Log(plx::LOG_ERROR, L"Cannot allocate memory for the input dataset.");
-    return nullptr;
-  }
+  if (!layer) return nullptr;
   const int first = layer->GetFirstRow();
   for (int m = 0; first + m < layer->GetEndRow(); ++m) {
     if (!layer->SetRow(first + m, values.data() + m * cols)) return nullptr;

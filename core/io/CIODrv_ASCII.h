@@ -24,6 +24,9 @@ class CIODrv_ASCII : public CIODrv_Common {
   std::shared_ptr<plx::ILayer_INFO<int>> ReadAttributes(std::shared_ptr<plx::ILayer_INFO<int>> info) override {
     return info;
   }
+  // A file whose first bytes hold one that no text holds: a binary format
+  // (a GeoTIFF named as a text grid).
+  MessageList RasterRefusals(const plx::ILayer_INFO<int>& info) override;
   // Mode 2 writes the values in floating-point form.
   bool SaveINT32(std::shared_ptr<plx::ILayer_INT32> layer, const std::wstring& path, std::int32_t mode) override;
   bool SaveFLT32(std::shared_ptr<plx::ILayer_FLT32> layer, const std::wstring& path, std::int32_t mode) override;

@@ -37,7 +37,7 @@ class CIODrv_Common : public IIODrv {
 
   // The program's own formats declare no nodata and refuse nothing before
   // their cells are read.
-  std::optional<std::int32_t> DeclaredNoData(const std::wstring&) override { return std::nullopt; }
+  std::optional<std::int32_t> DeclaredNoData(const std::wstring&, std::int32_t) override { return std::nullopt; }
   MessageList RasterRefusals(const plx::ILayer_INFO<int>&) override { return MessageList(); }
 
   bool SaveINT32ToOwnPath(std::shared_ptr<plx::ILayer_INT32> layer, std::int32_t mode) override {

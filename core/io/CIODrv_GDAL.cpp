@@ -31,6 +31,7 @@
 #include "core/TextUtil.h"
 #include "core/WorkerThreads.h"
 #include "core/io/CoordinateSystemCheck.h"
+#include "core/io/GdalMessageRoute.h"
 #include "core/io/GdalUtil.h"
 #include "core/io/GridGeometryCheck.h"
 #include "core/io/ValidateLayerInfo.h"
@@ -379,6 +380,7 @@ CIODrv_GDAL::CIODrv_GDAL() : CIODrv_GDAL(kBase, "GTiff", false) {}
 CIODrv_GDAL::CIODrv_GDAL(const DriverIdentity& identity, const char* shortName, bool quiet)
     : CIODrv_Common(identity), gdal_short_name_(shortName), quiet_(quiet) {
   plx::PushCheckPoint(301);
+  RouteGdalMessagesToLog();
   GDALRegister_GTiff();
 }
 
@@ -447,19 +449,22 @@ bool CIODrv_GDAL::ReadAttributesOf(plx::ILayer_INFO<int>& info) {
     LogError(plx::FormatText(L"The dataset has no raster band: %s", path));
     return true;
   }
-  DescribeNoData(GDALGetRasterBand(ds.get(), 1), info);
+  // The nodata value is the named band's own: bands of one file may declare
+  // different ones. A band the file lacks is refused when the layer is judged.
+  const int band = info.GetBand();
+  if (band >= 1 && band <= GDALGetRasterCount(ds.get())) DescribeNoData(GDALGetRasterBand(ds.get(), band), info);
   // The cell size is taken as metres: the coordinate system says whether it
   // is (the band's own unit is that of its values, not of its cells).
   CheckMetricCoordinateSystem(ds.get(), path).FlushToLog();
   return true;
 }
 
-std::optional<std::int32_t> CIODrv_GDAL::DeclaredNoData(const std::wstring& path) {
+std::optional<std::int32_t> CIODrv_GDAL::DeclaredNoData(const std::wstring& path, std::int32_t band) {
   const QuietGdal quiet;
   GdalDataset ds(Open(path));
-  if (!ds || GDALGetRasterCount(ds.get()) < 1) return std::nullopt;
+  if (!ds || band < 1 || band > GDALGetRasterCount(ds.get())) return std::nullopt;
   double declared = 0.0;
-  if (BandNoData(GDALGetRasterBand(ds.get(), 1), declared) != NoDataTag::kInteger) return std::nullopt;
+  if (BandNoData(GDALGetRasterBand(ds.get(), band), declared) != NoDataTag::kInteger) return std::nullopt;
   return static_cast<std::int32_t>(std::trunc(declared));
 }
 
@@ -468,10 +473,22 @@ MessageList CIODrv_GDAL::RasterRefusals(const plx::ILayer_INFO<int>& info) {
   MessageList refusals;
   const QuietGdal quiet;
   GdalDataset ds(Open(path));
-  if (!ds) return refusals;
+  if (!ds) {
+    // A file that is there and readable, which this format's driver cannot
+    // open: of another format, or damaged.
+    const std::wstring format = NotOfFormatText(path);
+    if (!format.empty()) {
+      refusals.AddIf(plx::LOG_ERROR, plx::FormatText(L"Cannot open file: %s", path));
+      refusals.AddIf(plx::LOG_ERROR, format);
+    }
+    return refusals;
+  }
   for (const MessageList& list : {CheckMetricCoordinateSystem(ds.get(), path), CheckGridGeometry(ds.get(), path)})
     for (const MessageList::Entry& e : list.Entries())
       refusals.AddIf(e.level, e.text, e.level <= static_cast<std::int32_t>(plx::LOG_ERROR));
+  const int band = info.GetBand();
+  refusals.AddIf(plx::LOG_ERROR, plx::FormatText(L"Band %d does not exist in file: %s", band, path),
+                 band < 1 || band > GDALGetRasterCount(ds.get()));
   return refusals;
 }
 
@@ -553,11 +570,9 @@ std::shared_ptr<plx::ILayer_INT32> CIODrv_GDAL::LoadLayer(std::shared_ptr<plx::I
   // a continuous band into as many "classes" as it has values.
   const bool wide = MayHoldNonClassValues(GDALGetRasterDataType(band));
 
+  // The factory says why when no layer is made.
   auto layer = plx::CreateLayerINT32MEM(info);
-  if (!layer) {
-    LogError(L"Cannot allocate memory for the input dataset.");
-    return nullptr;
-  }
+  if (!layer) return nullptr;
   // GDAL reads whole blocks: fetch one band of block rows at a time (bounded
   // in memory) and hand it to the layer row by row.
   int blockCols = 0, blockRows = 0;

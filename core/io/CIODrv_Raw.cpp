@@ -1,6 +1,7 @@
 #include "core/io/CIODrv_Raw.h"
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <vector>
@@ -104,7 +105,35 @@ void WriteBytes(std::ofstream& out, const std::vector<unsigned char>& bytes) {
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+// A raw grid holds rows x columns cells of its width and nothing else: a file
+// of any other length is of another size or width than described (a 16-bit
+// file named as 8-bit, a GeoTIFF named as a raw grid), whose cells would be
+// read into the wrong places.
+template <typename Element>
+std::wstring SizeRefusal(const std::wstring& path, std::int64_t length, std::int64_t rows, std::int64_t cols) {
+  constexpr std::int64_t w = sizeof(Element);
+  if (length == rows * cols * w) return std::wstring();
+  return plx::FormatText(L"The raw %d-bit grid %s holds %d bytes, but %d rows by %d columns of %d-byte cells take %d "
+                         L"bytes: enter the rows, columns and data type the file was written with.",
+                         8 * w, path, length, rows, cols, w, rows * cols * w);
+}
+
 }  // namespace
+
+template <typename Element>
+MessageList CIODrv_RawGrid<Element>::RasterRefusals(const plx::ILayer_INFO<int>& info) {
+  MessageList list;
+  const std::wstring path = info.GetNameExternal();
+  // A size the description itself lacks is refused as such.
+  if (info.GetRowCount() < 1 || info.GetColCount() < 1 || !IsRegularFile(path)) return list;
+  std::error_code ec;
+  const auto length = std::filesystem::file_size(FsPath(path), ec);
+  if (ec) return list;
+  const std::wstring refusal =
+      SizeRefusal<Element>(path, static_cast<std::int64_t>(length), info.GetRowCount(), info.GetColCount());
+  list.AddIf(plx::LOG_ERROR, refusal, !refusal.empty());
+  return list;
+}
 
 template <typename Element>
 std::shared_ptr<plx::ILayer_INFO<int>> CIODrv_RawGrid<Element>::BrowseAndValidate(
@@ -141,20 +170,16 @@ std::shared_ptr<plx::ILayer_INT32> CIODrv_RawGrid<Element>::LoadLayer(std::share
   const std::int64_t length = static_cast<std::int64_t>(in.tellg());
   in.seekg(0, std::ios::beg);
   const std::int64_t whole = length < 0 ? 0 : length / w;
-  if (whole < expected) {
+  if (whole < expected)
     plx::Log(plx::LOG_ERROR, plx::FormatText(L"Size mismatch, expecting %d elements, found only %d.", expected, whole));
+  const std::wstring refusal = SizeRefusal<Element>(path, length < 0 ? 0 : length, info->GetRowCount(), cols);
+  if (!refusal.empty()) {
+    plx::Log(plx::LOG_ERROR, refusal);
     return nullptr;
   }
-  if (whole > expected) {
-    plx::Log(plx::LOG_WARNING,
-             plx::FormatText(L"Size mismatch, expecting %d elements, found %d [discarding extra elements].", expected,
-                             whole));
-  }
+  // The factory says why when no layer is made.
   auto layer = CreateLayerForLoad(session, info);
-  if (!layer) {
-    plx::Log(plx::LOG_ERROR, L"Cannot allocate memory for the input dataset.");
-    return nullptr;
-  }
+  if (!layer) return nullptr;
   // Row by row through two reused buffers: the file's bytes and the widened row.
   std::vector<unsigned char> bytes(static_cast<std::size_t>(cols * w));
   std::vector<std::int32_t> row(static_cast<std::size_t>(cols));

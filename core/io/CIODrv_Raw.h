@@ -27,6 +27,8 @@ class CIODrv_RawGrid : public CIODrv_Common {
   std::shared_ptr<plx::ILayer_INFO<int>> ReadAttributes(std::shared_ptr<plx::ILayer_INFO<int>> info) override {
     return info;
   }
+  // A file whose length is not rows x columns x the element width.
+  MessageList RasterRefusals(const plx::ILayer_INFO<int>& info) override;
   // A value outside the element's range throws boost's negative_overflow or
   // positive_overflow after the partial file has been removed.
   bool SaveINT32(std::shared_ptr<plx::ILayer_INT32> layer, const std::wstring& path, std::int32_t mode) override;

@@ -115,6 +115,7 @@ TEST_F(BatchListTest, LoadingAppliesTheDuplicateRule) {
   ASSERT_EQ(1, list->LoadFile(file, false));
   EXPECT_EQ((std::vector<std::wstring>{L"/a/x.asc", L"/a/y.asc"}), Paths());
   EXPECT_EQ(std::vector<std::wstring>{Duplicate(L"x.asc")}, TestLog().Texts(2));
+  EXPECT_EQ(1, list->LinesNotRead());
 
   // Appending checks against what is listed already.
   TestLog().Clear();
@@ -122,6 +123,7 @@ TEST_F(BatchListTest, LoadingAppliesTheDuplicateRule) {
   ASSERT_EQ(1, list->LoadFile(file, true));
   EXPECT_EQ((std::vector<std::wstring>{L"/a/x.asc", L"/a/y.asc", L"/c/z.asc"}), Paths());
   EXPECT_EQ(std::vector<std::wstring>{Duplicate(L"y.asc")}, TestLog().Texts(2));
+  EXPECT_EQ(1, list->LinesNotRead());  // of the file read last
 
   TestLog().Clear();
   EXPECT_EQ(10, list->AddLine(L"/d/z.asc, 30, 999, 10, 10, IDF_ASCII", true));
@@ -148,6 +150,23 @@ TEST_F(BatchListTest, CommentsBlanksAndGdalPrefixes) {
   EXPECT_EQ((std::vector<std::wstring>{L"Invalid batch line skipped: /a/bad.asc, 30, x, 10, 10, IDF_ASCII",
                                        L"Invalid batch line skipped: /a/five.asc, 30, 999, 10, IDF_ASCII"}),
             TestLog().Texts(3));
+  // Comments and blank lines are no lines of rasters; the three others were
+  // not read, and a run over the list says so.
+  EXPECT_EQ(3, list->LinesNotRead());
+  list->Clear();
+  EXPECT_EQ(0, list->LinesNotRead());
+}
+
+// A line whose file cannot even be looked at (a folder name longer than the
+// file system allows) is a line like any other: the lines after it are read.
+TEST_F(BatchListTest, APathThatCannotBeLookedAtDoesNotStopTheReading) {
+  const std::string tooLong = "/" + std::string(300, 'a') + "/g.asc";
+  const std::wstring file = dir.File(L"long.kbt");
+  plxtest::WriteText(file, tooLong + ", 30, -999, 10, 10, 1, -9999, IDF_ASCII\n/a/after.asc, 30, 999, 10, 10, "
+                                     "IDF_ASCII\n");
+  ASSERT_EQ(1, list->LoadFile(file, false));
+  EXPECT_EQ((std::vector<std::wstring>{WidenString(tooLong), L"/a/after.asc"}), Paths());
+  EXPECT_EQ(0, list->LinesNotRead());
 }
 
 TEST_F(BatchListTest, UnreadableFilesKeepTheList) {

@@ -405,7 +405,7 @@ TEST_F(HeadlessRun, RunLogHasStartPerRasterAndEndLinesAndAFailedRasterDoesNotSto
       WriteBatch({Line(a, 3, 4, "IDF_ASCII"), Line(bad, 2, 3, "IDF_ASCII"), Line(c, 3, 4, "IDF_16BIT")});
   const std::string out = P(dir_.path() / "res");
   const DriverRun run = Run({"--batch", batch, "--metrics", "lTA", "--set", "GENERATE_PATCH_ID_FILE=1", "--out", out});
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, 7);  // some rasters analysed, not all
   const std::vector<std::string> expected = {
       "[4] Checking model consistency",
       "[4] Model consistency check: OK",

@@ -35,34 +35,6 @@ std::string Values(const std::vector<int>& values) {
   return text;
 }
 
-// The fields of a result file's rows under its header, by acronym.
-std::vector<std::map<std::string, std::string>> ResultRows(const fs::path& file) {
-  std::istringstream in(ReadBytes(file));
-  auto split = [](std::string line) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::vector<std::string> fields;
-    for (std::size_t start = 0;;) {
-      const std::size_t comma = line.find(" , ", start);
-      std::string f = line.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-      f.erase(0, f.find_first_not_of(' '));
-      fields.push_back(f);
-      if (comma == std::string::npos) return fields;
-      start = comma + 3;
-    }
-  };
-  std::string line;
-  std::getline(in, line);
-  const std::vector<std::string> header = split(line);
-  std::vector<std::map<std::string, std::string>> rows;
-  while (std::getline(in, line)) {
-    const std::vector<std::string> fields = split(line);
-    std::map<std::string, std::string> row;
-    for (std::size_t i = 0; i < header.size() && i < fields.size(); ++i) row[header[i]] = fields[i];
-    rows.push_back(row);
-  }
-  return rows;
-}
-
 class InputIntentRun : public plxtest::HeadlessRun {
  protected:
   // A raster of intent_rasters.py in the format of the name's extension.
@@ -86,12 +58,12 @@ class InputIntentRun : public plxtest::HeadlessRun {
   // The same lines from the run's result files under base.
   std::vector<std::string> Results(const std::string& base) {
     std::vector<std::string> lines;
-    const auto land = ResultRows(base + ".land");
+    const auto land = plxtest::ResultRows(base + ".land");
     EXPECT_EQ(1u, land.size());
     if (land.empty()) return lines;
     lines.push_back("TA " + land[0].at("TA"));
     lines.push_back("NP " + std::to_string(std::stoi(land[0].at("NP"))));
-    for (const auto& row : ResultRows(base + ".class"))
+    for (const auto& row : plxtest::ResultRows(base + ".class"))
       lines.push_back("PLAND " + row.at("TYPE").substr(4) + " " + row.at("PLAND"));
     std::sort(lines.begin() + 2, lines.end(), [](const std::string& a, const std::string& b) {
       return std::stoi(a.substr(6)) < std::stoi(b.substr(6));
@@ -185,7 +157,7 @@ TEST_F(InputIntentRun, TheFormatTheLineNamesIsTheFormatRead) {
                                "lTA,lNP,cPLAND,pAREA", "--out", base});
     ASSERT_EQ(0, run.status);
     EXPECT_EQ(want, Results(base));
-    const auto patches = ResultRows(base + ".patch");
+    const auto patches = plxtest::ResultRows(base + ".patch");
     ASSERT_FALSE(patches.empty());
     EXPECT_EQ("1", patches[0].at("PID"));
     EXPECT_EQ("cls_1", patches[0].at("TYPE"));
@@ -233,7 +205,7 @@ TEST_F(InputIntentRun, TheCheckNamesEveryLayerTheRunWouldRefuse) {
 
   const DriverRun alone = Run({"--batch", WriteBatch({line(good)}), "--metrics", "lTA", "--out", base});
   ASSERT_EQ(0, alone.status);
-  EXPECT_EQ("0.2500", ResultRows(base + ".land").at(0).at("TA"));  // 25 cells of 100 m2
+  EXPECT_EQ("0.2500", plxtest::ResultRows(base + ".land").at(0).at("TA"));  // 25 cells of 100 m2
 }
 
 // A user tile grid's line is read as the input's: its nodata number is used
@@ -251,7 +223,7 @@ TEST_F(InputIntentRun, AUserTileGridsNodataNumberIsUsed) {
     ASSERT_EQ(0, run.status);
     // Tiles 1 and 2 of three cells each, and with 255 as nodata tile 0 of
     // the two cells of 0.
-    EXPECT_EQ(count, ResultRows(base + ".land").size());
+    EXPECT_EQ(count, plxtest::ResultRows(base + ".land").size());
     EXPECT_EQ(field == "0", Logged(run, "[3] The nodata value 0 of the batch line is used for " + tiles +
                                             ", in place of the value 255 its band declares."));
   }

@@ -83,7 +83,7 @@ TEST_F(MachineLimitsRun, AWholeLandscapeThatDoesNotFitIsRefusedBeforeItIsLoaded)
     const std::string out = P(dir_.path() / ("res" + std::to_string(memory)));
     const DriverRun run = Run({"--batch", batch, "--type", "1", "--metrics", "pAREA,lTA", "--set",
                                "GENERATE_PATCH_ID_FILE=1", "--out", out, "--available-memory", std::to_string(memory)});
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, memory < need ? 7 : 0);  // 7: one raster analysed of two
     if (memory < need) {
       const auto at = std::find(run.log.begin(), run.log.end(), "[4] Analyzing file: " + big);
       ASSERT_GE(std::distance(at, run.log.end()), 6);

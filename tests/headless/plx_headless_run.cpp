@@ -36,15 +36,18 @@
 // The log goes to standard error as "[level] text", one line per message.
 //
 // The run ends with the line the document logs: "Run completed in ..." when
-// every raster was analysed and every output written, otherwise how many
-// were analysed, what became of the others and what was not written.
+// every line of the batch file was read, every raster analysed and every
+// output written, otherwise how many were analysed, what became of the
+// others, how many batch lines were not read and what was not written.
 //
-// Exit status: 0 the run went through the batch list and analysed a raster
-// at least, writing what it analysed; 1 bad arguments or inputs; 2 the model
-// failed its consistency check; 3 the run was stopped or halted; 4 a grid
-// (moving-window, tile, sample or patch ID) or the result files could not be
-// written; 5 a requested stop was never made; 6 the run went through the batch
-// list but analysed no raster (none placed a sample, say).
+// Exit status, 0 only when nothing was left out: 0 every line of the batch
+// file read, every raster analysed and every output written; 1 bad arguments
+// or inputs; 2 the model failed its consistency check; 3 the run was stopped
+// or halted; 4 a grid (moving-window, tile, sample or patch ID) or the result
+// files could not be written; 5 a requested stop was never made; 6 the run
+// went through the batch list but analysed no raster (none placed a sample,
+// say); 7 some rasters were analysed, not all: a raster failed or placed no
+// sample, or a line of the batch file was not read.
 
 #include <atomic>
 #include <chrono>
@@ -238,9 +241,16 @@ const char kUsage[] =
     "batch file's rasters, as the Run command of plx_gui does, logging to standard\n"
     "error. --out BASE saves the result files as BASE.patch, BASE.class, BASE.land\n"
     "and BASE.adj; without it they are saved when the model's automatic saving is set.\n"
-    "Exit status: 0 done; 1 bad arguments or inputs; 2 the model cannot run; 3 stopped\n"
-    "or halted; 4 an output could not be written; 5 a requested stop was never made;\n"
-    "6 no raster was analysed.\n";
+    "Exit status:\n"
+    "  0  done: every batch line read, every raster analysed, every output written\n"
+    "  1  bad arguments or inputs\n"
+    "  2  the model cannot run (its consistency check failed)\n"
+    "  3  the run was stopped or halted\n"
+    "  4  an output (a grid or the result files) could not be written\n"
+    "  5  a requested stop was never made\n"
+    "  6  no raster was analysed\n"
+    "  7  some rasters were analysed, not all (a raster failed or placed no sample,\n"
+    "     or a batch line was not read)\n";
 
 int Fail(const std::wstring& text) {
   plx::GetLog()->Add(plx::LOG_ERROR, text);
@@ -447,6 +457,7 @@ int Main(int argc, char** argv, StderrLog& log) {
   auto resultStore = plx::CreateResultStore();
   resultStore->AddAll(results);
   plx::RunOutcome outcome = engine->GetOutcome();
+  outcome.linesNotRead = o.batch.empty() ? 0 : model->GetBatch()->LinesNotRead();
   outcome.resultsNotSaved = plx::SaveRunAutomatically(*model, *resultStore, *engine, results) == plx::AutoSave::kFailed;
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
   plx::GetLog()->Add(plx::RunEndLevel(outcome), plx::RunEndMessage(outcome, plx::FormatRunDuration(elapsed.count())));
@@ -471,7 +482,8 @@ int Main(int argc, char** argv, StderrLog& log) {
   }
   if (!completed || outcome.stopped) return 3;
   if (outcome.analysed == 0) return 6;
-  return outcome.AllWritten() ? 0 : 4;
+  if (!outcome.AllWritten()) return 4;
+  return outcome.WholeBatchAnalysed() ? 0 : 7;
 }
 
 }  // namespace

@@ -43,6 +43,16 @@ TEST(RunOutcome, EndLineNamesWhatBecameOfEveryRaster) {
       {{0, 0, 0, 0, 0, 0},
        plx::LOG_ERROR,
        L"Run ended in  1.50s: the batch list held no raster, nothing was analysed."},
+      // Lines of the batch file that never became rasters are counted too.
+      {{1, 1, 0, 0, 0, 0, 0, 1},
+       plx::LOG_WARNING,
+       L"Run ended in  1.50s: 1 of 1 rasters analysed; 1 batch line was not read."},
+      {{3, 2, 1, 0, 0, 0, 0, 2},
+       plx::LOG_WARNING,
+       L"Run ended in  1.50s: 2 of 3 rasters analysed; 1 failed; 2 batch lines were not read."},
+      {{1, 0, 1, 0, 0, 0, 0, 2},
+       plx::LOG_ERROR,
+       L"Run ended in  1.50s: no raster was analysed to the end (1 of 1: 1 failed); 2 batch lines were not read."},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(plx::RunEndMessage(c.outcome, plx::FormatRunDuration(1.5)), c.line);

@@ -295,11 +295,11 @@ TEST_F(GdalTest, DeclaredNodataAsTheAttributesTakeIt) {
     const std::wstring path = dir.File(WidenString(c.kind)) + extension;
     plxtest::MakeRaster(c.kind, path);
     TestLog().Clear();
-    EXPECT_EQ(c.declared, Driver(c.driver)->DeclaredNoData(path));
+    EXPECT_EQ(c.declared, Driver(c.driver)->DeclaredNoData(path, 1));
     EXPECT_TRUE(TestLog().Records().empty());
   }
-  EXPECT_EQ(std::nullopt, Driver(7)->DeclaredNoData(dir.File(L"nodata5.tif")));
-  EXPECT_EQ(std::nullopt, Driver(4)->DeclaredNoData(dir.File(L"gone.tif")));
+  EXPECT_EQ(std::nullopt, Driver(7)->DeclaredNoData(dir.File(L"nodata5.tif"), 1));
+  EXPECT_EQ(std::nullopt, Driver(4)->DeclaredNoData(dir.File(L"gone.tif"), 1));
 }
 
 // The cell size is taken as metres, so the coordinate system decides: one in
@@ -469,12 +469,15 @@ TEST_F(GdalTest, BadInputGivesAClearErrorAndNoLayer) {
   ASSERT_EQ(1u, TestLog().Texts(2).size());
   EXPECT_NE(std::wstring::npos, TestLog().Texts(2)[0].find(L"(4 rows, 4 columns) does not match the dataset (3 rows"));
 
-  // Nodata and background of one magnitude.
+  // Nodata and background of one magnitude: the census says why, and no
+  // lack of memory is claimed.
   TestLog().Clear();
   info->SetRowCount(3);
   info->SetNoDataValue(999);
   EXPECT_FALSE(Load(info));
-  EXPECT_TRUE(TestLog().Contains(L"Cannot allocate memory for the input dataset."));
+  EXPECT_TRUE(TestLog().Contains(L"Background value and NO_DATA cannot share the same value (+/-999). Please fix the "
+                                 L"input dataset and re-run the analysis"));
+  EXPECT_FALSE(TestLog().Contains(L"Cannot allocate memory for the input dataset."));
 
   // A folder.
   TestLog().Clear();

@@ -64,20 +64,25 @@ TEST_F(RawGridTest, TheEightBitDefaultsFitAByte) {
   EXPECT_EQ((Rows{{-99, 99, 1}, {2, 3, 4}}), plxtest::Rows(*layer));
 }
 
+// A file holds exactly rows x columns cells of the driver's width: one of
+// any other length is of another size or width than described (read on, its
+// cells would land in the wrong places), and is refused naming both sizes,
+// by loading and before it.
 TEST_F(RawGridTest, FileLengthDecides) {
   struct Case {
     plx_io::IIODrv* drv;
     std::size_t bytes;
-    bool loads;
-    const wchar_t* error;
-    const wchar_t* warning;
+    const wchar_t* shortOf;  // the line of a file short of whole cells
   } cases[] = {
-      {&raw16, 11, false, L"Size mismatch, expecting 6 elements, found only 5.", nullptr},
-      {&raw16, 13, true, nullptr, nullptr},
-      {&raw16, 14, true, nullptr, L"Size mismatch, expecting 6 elements, found 7 [discarding extra elements]."},
-      {&raw8, 7, true, nullptr, L"Size mismatch, expecting 6 elements, found 7 [discarding extra elements]."},
-      {&raw32, 0, false, L"Size mismatch, expecting 6 elements, found only 0.", nullptr},
-      {&raw32, 23, false, L"Size mismatch, expecting 6 elements, found only 5.", nullptr},
+      {&raw16, 11, L"Size mismatch, expecting 6 elements, found only 5."},
+      {&raw16, 12, nullptr},
+      {&raw16, 13, nullptr},
+      {&raw16, 14, nullptr},
+      {&raw8, 6, nullptr},
+      {&raw8, 7, nullptr},
+      {&raw32, 0, L"Size mismatch, expecting 6 elements, found only 0."},
+      {&raw32, 23, L"Size mismatch, expecting 6 elements, found only 5."},
+      {&raw32, 24, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bytes);
@@ -85,9 +90,26 @@ TEST_F(RawGridTest, FileLengthDecides) {
     Bytes bytes(c.bytes);
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>(i % 7);
     auto layer = Load(*c.drv, bytes);
-    EXPECT_EQ(c.loads, static_cast<bool>(layer));
-    EXPECT_EQ(c.error ? std::vector<std::wstring>{c.error} : std::vector<std::wstring>{}, TestLog().Texts(2));
-    EXPECT_EQ(c.warning ? std::vector<std::wstring>{c.warning} : std::vector<std::wstring>{}, TestLog().Texts(3));
+    const std::size_t width = c.drv == &raw8 ? 1 : c.drv == &raw16 ? 2 : 4;
+    const bool fits = c.bytes == 6 * width;
+    EXPECT_EQ(fits, static_cast<bool>(layer));
+    std::vector<std::wstring> errors;
+    if (c.shortOf) errors.push_back(c.shortOf);
+    const std::wstring size =
+        plx::FormatText(L"The raw %d-bit grid %s holds %d bytes, but 2 rows by 3 columns of %d-byte cells take %d "
+                        L"bytes: enter the rows, columns and data type the file was written with.",
+                        8 * width, dir.File(L"g.raw"), c.bytes, width, 6 * width);
+    if (!fits) errors.push_back(size);
+    EXPECT_EQ(errors, TestLog().Texts(2));
+    EXPECT_TRUE(TestLog().Texts(3).empty());
+    // Found before loading, without a word in the log.
+    TestLog().Clear();
+    auto info = Info(*c.drv, 2, 3);
+    info->SetNameExternal(dir.File(L"g.raw").c_str());
+    const MessageList refusals = c.drv->RasterRefusals(*info);
+    EXPECT_EQ(fits ? 0u : 1u, refusals.size());
+    if (!fits) EXPECT_EQ(size, refusals.Entries()[0].text);
+    EXPECT_TRUE(TestLog().Records().empty());
   }
 }
 
@@ -133,7 +155,11 @@ TEST_F(RawGridTest, AMistypedHugeSizeFailsOnTheLengthFirst) {
   auto info = Info(raw32, 1000000, 1000000);
   EXPECT_FALSE(raw32.LoadLayer(info, plx::GetSession()));
   // 1000000 x 1000000 = 10^12 elements of 4 bytes; 6 bytes hold one whole one.
-  EXPECT_EQ(std::vector<std::wstring>{L"Size mismatch, expecting 1000000000000 elements, found only 1."},
+  EXPECT_EQ((std::vector<std::wstring>{L"Size mismatch, expecting 1000000000000 elements, found only 1.",
+                                       L"The raw 32-bit grid " + dir.File(L"g.raw") +
+                                           L" holds 6 bytes, but 1000000 rows by 1000000 columns of 4-byte cells "
+                                           L"take 4000000000000 bytes: enter the rows, columns and data type the "
+                                           L"file was written with."}),
             TestLog().Texts(2));
 }
 

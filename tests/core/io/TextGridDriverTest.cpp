@@ -155,7 +155,10 @@ TEST_F(TextGridTest, EqualNodataAndBackgroundGiveNoLayer) {
   auto info = Info(2, 3);
   info->SetNoDataValue(-999);
   EXPECT_FALSE(drv->LoadLayer(info, plx::GetSession()));
-  EXPECT_TRUE(TestLog().Contains(L"Cannot allocate memory for the input dataset."));
+  // The census says why; memory did not run out.
+  EXPECT_TRUE(TestLog().Contains(L"Background value and NO_DATA cannot share the same value (+/-999). Please fix the "
+                                 L"input dataset and re-run the analysis"));
+  EXPECT_FALSE(TestLog().Contains(L"Cannot allocate memory for the input dataset."));
 }
 
 TEST_F(TextGridTest, WritesOneLinePerRowEachValueFollowedByABlank) {

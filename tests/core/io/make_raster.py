@@ -141,6 +141,16 @@ elif kind == "uint32_big":
     make(dtype=gdal.GDT_UInt32, values=np.array([[1, 2, 3], [0, 4000000000, 5]], dtype=np.uint32))
 elif kind == "uint32_small":
     make(dtype=gdal.GDT_UInt32, values=np.array([[1, 2, 3], [0, 2147483647, 5]], dtype=np.uint32))
+elif kind == "two_bands":
+    # Band 1 declares nodata 5, band 2 nodata 7 (band 2 holds VALUES + 1).
+    ds = gdal.GetDriverByName(format_of(path)).Create(path, 4, 3, 2, gdal.GDT_Int32)
+    ds.SetGeoTransform(GT)
+    ds.SetProjection(srs_wkt())
+    for number, nodata in ((1, 5), (2, 7)):
+        band = ds.GetRasterBand(number)
+        band.WriteArray(VALUES + number - 1)
+        band.SetNoDataValue(nodata)
+    ds = None
 elif kind == "corrupt":
     make(values=np.arange(64 * 64, dtype=np.int32).reshape(64, 64))
     data = open(path, "rb").read()

@@ -26,7 +26,7 @@ using namespace settingstest;
 
 namespace {
 
-constexpr int kAscii = 0, kRaw8 = 1, kRaw16 = 2, kGeoTiff = 4;
+constexpr int kAscii = 0, kRaw8 = 1, kRaw16 = 2, kGeoTiff = 4, kImagine = 7;
 
 std::shared_ptr<plx_io::IInputPallette_INT32> Palette() {
   return plx::GetSession()->GetIOServices().GetInputPalletteINT32();
@@ -309,9 +309,9 @@ TEST_F(InputDatasetDialog, EachFileShowsItsOwnNodataAndNothingCarriesOver) {
   };
   const Case cases[] = {
       {"tagged, then untagged in a new dialog",
-       {{{tagged, "0", ""}}, {{untagged, "", ""}}},
+       {{{tagged, "1", ""}}, {{untagged, "", ""}}},
        {{"0", false, "999"}, {"9999", true, "999"}},
-       {{0, 0}, {9999, 999}}},
+       {{0, 1}, {9999, 999}}},
       {"untagged, then tagged in a new dialog",
        {{{untagged, "7", "255"}}, {{tagged, "", ""}}},
        {{"9999", true, "999"}, {"0", false, "999"}},
@@ -360,6 +360,100 @@ TEST_F(InputDatasetDialog, EachFileShowsItsOwnNodataAndNothingCarriesOver) {
     EXPECT_EQ(c.result, result);
   }
   EXPECT_EQ(std::vector<wxString>{}, boxes_);
+}
+
+// OK on a layer a run would refuse shows why and keeps the dialog open, so
+// it is never added: a GeoTIFF picked as a raw grid (whatever size is typed),
+// a background equal to the nodata value (0 for both, a natural entry).
+// Mended, the same layer is handed back.
+TEST_F(InputDatasetDialog, OkRefusesALayerARunWouldRefuse) {
+  const auto dir = FreshDir("refused");
+  const std::filesystem::path tif = dir / "map.tif", grid = dir / "valley.asc";
+  WriteGeoTiff(tif, std::nullopt);
+  std::ofstream(grid) << "1 2 3 4\n5 6 7 8\n9 1 2 3\n";
+  const std::string tifBytes = std::to_string(std::filesystem::file_size(tif));
+  const wxString bgRule = " is its nodata value 0 (a value and its negation are one to a layer): every background "
+                          "cell would be taken for nodata. Give the layer a background value other than its nodata "
+                          "value.";
+  struct Case {
+    const char* name;
+    int type;
+    std::filesystem::path file;
+    wxString rows, cols, background, nodata;  // typed after the pick
+    wxString box;                             // the box OK shows
+    wxString mendedBackground;                // typed before the second OK, or empty
+  };
+  const Case cases[] = {
+      {"a GeoTIFF as a raw grid, no size typed", kRaw16, tif, "", "", "", "",
+       "This layer cannot be analysed:\nInvalid number of rows: -1\nInvalid number of columns: -1\nInvalid cell "
+       "size: -1.000",
+       ""},
+      {"a GeoTIFF as a raw grid of 3 x 4", kRaw16, tif, "3", "4", "", "",
+       "This layer cannot be analysed:\nThe raw 16-bit grid " + tif.string() + " holds " + tifBytes +
+           " bytes, but 3 rows by 4 columns of 2-byte cells take 24 bytes: enter the rows, columns and data type the "
+           "file was written with.",
+       ""},
+      {"background equal to nodata", kAscii, grid, "3", "4", "0", "0",
+       "This layer cannot be analysed:\nThe background value 0 of " + grid.string() + bgRule, "1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    boxes_.clear();
+    file_ = c.file;
+    plx::CDLG_SelectInputLayer dialog(nullptr, nullptr);
+    bool openAfterOk = false;
+    const int answer = Show(dialog, [&](plx::CDLG_SelectInputLayer& d) {
+      SelectRow(d.m_ListctrlDataType, c.type);
+      Click(wxWindow::FindWindowByName("ID_BTN_SELECT_DATASET", &d));
+      for (const auto& [field, text] : {std::pair{d.m_TxtRowCount, c.rows}, std::pair{d.m_Textctrl2, c.cols},
+                                        std::pair{d.m_Textctrl3, c.background}, std::pair{d.m_Textctrl, c.nodata}})
+        if (!text.empty()) field->SetValue(text);
+      if (c.type != kAscii) d.m_Textctrl1->SetValue(c.rows.empty() ? "-1" : "10");
+      else d.m_Textctrl1->SetValue("10");
+      boxes_.clear();  // what the pick said
+      Ok(d);
+      openAfterOk = d.IsModal();
+      if (!c.mendedBackground.empty()) {
+        d.m_Textctrl3->SetValue(c.mendedBackground);
+        Ok(d);
+      }
+    });
+    EXPECT_TRUE(openAfterOk);
+    ASSERT_FALSE(boxes_.empty());
+    EXPECT_EQ(c.box, boxes_.front());
+    if (c.mendedBackground.empty()) {
+      EXPECT_EQ(wxID_CANCEL, answer);
+      EXPECT_EQ(nullptr, dialog.m_layerInfo);
+    } else {
+      EXPECT_EQ(1u, boxes_.size());
+      ASSERT_EQ(wxID_OK, answer);
+      ASSERT_NE(nullptr, dialog.m_layerInfo);
+      EXPECT_EQ(1, dialog.m_layerInfo->GetBackgroundValue());
+    }
+  }
+}
+
+// Each band has its own nodata value: choosing band 2 of an Imagine file
+// (which keeps one per band) whose bands declare 5 and 7 shows 7, and OK
+// hands band 2 back with it.
+TEST_F(InputDatasetDialog, ChoosingABandShowsItsOwnNodata) {
+  file_ = FreshDir("bands") / "stack.img";
+  WriteClassMap(file_, "HFA", {5, 7});
+  plx::CDLG_SelectInputLayer dialog(nullptr, nullptr);
+  wxString first, second;
+  ASSERT_EQ(wxID_OK, Show(dialog, [&](plx::CDLG_SelectInputLayer& d) {
+              SelectRow(d.m_ListctrlDataType, kImagine);
+              Click(wxWindow::FindWindowByName("ID_BTN_SELECT_DATASET", &d));
+              first = d.m_Textctrl->GetValue();
+              Select(d.m_Choice, 1);
+              second = d.m_Textctrl->GetValue();
+              Ok(d);
+            }));
+  EXPECT_EQ("5", first);
+  EXPECT_EQ("7", second);
+  ASSERT_NE(nullptr, dialog.m_layerInfo);
+  EXPECT_EQ(2, dialog.m_layerInfo->GetBand());
+  EXPECT_EQ(7, dialog.m_layerInfo->GetNoDataValue());
 }
 
 // Browsing for a text grid before its size is typed: the log that explains

@@ -145,7 +145,12 @@ TEST_F(InputsPanel, AddTakesTheDescriptionTheDialogHandsBack) {
   Unmodify();
   answers.other = [](wxDialog* d) { return WhileShown(d, [d] { Click(d->FindWindow(wxID_CANCEL)); }); };
   Click(Find<wxButton>("ID_BTN_ADD_INPUT"));
+  // The dialog starts each data type afresh: its size is typed again (one of
+  // no cells is never handed back).
   preset->description->SetNameExternal(L"/elsewhere/preset.raw");
+  preset->description->SetRowCount(40);
+  preset->description->SetColCount(50);
+  preset->description->SetCellSize(10);
   answers.other = [](wxDialog* d) {
     auto* dialog = static_cast<plx::CDLG_SelectInputLayer*>(d);
     return WhileShown(d, [dialog] {

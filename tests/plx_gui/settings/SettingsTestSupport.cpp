@@ -123,18 +123,26 @@ std::shared_ptr<plx::ILayer_INFO<int>> Layer(int driver, const std::wstring& pat
   return info;
 }
 
-void WriteGeoTiff(const std::filesystem::path& path, std::optional<int> nodata) {
-  GDALDriverH driver = GDALGetDriverByName("GTiff");
+void WriteClassMap(const std::filesystem::path& path, const char* format,
+                   const std::vector<std::optional<int>>& bandNodata) {
+  GDALDriverH driver = GDALGetDriverByName(format);
   ASSERT_NE(nullptr, driver);
-  GDALDatasetH ds = GDALCreate(driver, path.c_str(), 4, 3, 1, GDT_Int16, nullptr);
+  const int bands = static_cast<int>(bandNodata.size());
+  GDALDatasetH ds = GDALCreate(driver, path.c_str(), 4, 3, bands, GDT_Int16, nullptr);
   ASSERT_NE(nullptr, ds);
   double gt[6] = {500000.0, 10.0, 0.0, 4000000.0, 0.0, -10.0};
   GDALSetGeoTransform(ds, gt);
   std::int16_t cells[12] = {0, 0, 1, 1, 0, 2, 2, 1, 3, 3, 0, 1};
-  GDALRasterBandH band = GDALGetRasterBand(ds, 1);
-  EXPECT_EQ(CE_None, GDALRasterIO(band, GF_Write, 0, 0, 4, 3, cells, 4, 3, GDT_Int16, 0, 0));
-  if (nodata) GDALSetRasterNoDataValue(band, *nodata);
+  for (int b = 1; b <= bands; ++b) {
+    GDALRasterBandH band = GDALGetRasterBand(ds, b);
+    EXPECT_EQ(CE_None, GDALRasterIO(band, GF_Write, 0, 0, 4, 3, cells, 4, 3, GDT_Int16, 0, 0));
+    if (bandNodata[b - 1]) GDALSetRasterNoDataValue(band, *bandNodata[b - 1]);
+  }
   GDALClose(ds);
+}
+
+void WriteGeoTiff(const std::filesystem::path& path, std::optional<int> nodata) {
+  WriteClassMap(path, "GTiff", {nodata});
 }
 
 std::function<int(wxDialog*)> ChooseTextGrid(const std::wstring& path) {

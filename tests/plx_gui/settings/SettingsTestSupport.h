@@ -66,8 +66,12 @@ std::vector<wxString> CheckedRadios(wxWindow* page);
 std::shared_ptr<plx::ILayer_INFO<int>> Layer(int driver, const std::wstring& path, int rows, int cols,
                                              double cellSize);
 
-// A one-band GeoTIFF of 3 x 4 cells of 10 m holding classes 0 to 3, whose
-// band declares the nodata value or none.
+// A raster of the GDAL format (short name) of 3 x 4 cells of 10 m holding
+// classes 0 to 3 in each band, one band per entry, each declaring its nodata
+// value or none.
+void WriteClassMap(const std::filesystem::path& path, const char* format,
+                   const std::vector<std::optional<int>>& bandNodata);
+// A one-band GeoTIFF of WriteClassMap.
 void WriteGeoTiff(const std::filesystem::path& path, std::optional<int> nodata);
 
 // An answer for the input dataset dialog, each time it is shown: the text
