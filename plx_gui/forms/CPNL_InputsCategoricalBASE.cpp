@@ -1,8 +1,10 @@
 #include "plx_gui/forms/CPNL_InputsCategoricalBASE.h"
 
+#include <wx/artprov.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/filepicker.h>
+#include <wx/imaglist.h>
 #include <wx/intl.h>
 #include <wx/listctrl.h>
 #include <wx/scrolwin.h>
@@ -81,6 +83,7 @@ void CPNL_InputsCategoricalBASE::Init() {
   m_BtnClearEdgeContrastTable = nullptr;
   m_PickFileSimilarity = nullptr;
   m_BtnClearSimilarityTable = nullptr;
+  m_LblLayerRefusal = nullptr;
 }
 
 void CPNL_InputsCategoricalBASE::CreateControls() {
@@ -105,6 +108,9 @@ void CPNL_InputsCategoricalBASE::CreateControls() {
                                       wxLC_REPORT | wxLC_ALIGN_LEFT | wxLC_SINGLE_SEL),
                        "ID_LIST_INPUTS");
   Place(listRow, m_ListInputs, 1, wxALL | wxEXPAND);
+  auto* marks = new wxImageList(16, 16, true, 1);
+  marks->Add(wxArtProvider::GetBitmap(wxART_WARNING, wxART_LIST, wxSize(16, 16)));
+  m_ListInputs->AssignImageList(marks, wxIMAGE_LIST_SMALL);
   auto* side = new wxBoxSizer(wxVERTICAL);
   Place(listRow, side, 1, wxALL | wxEXPAND);
   auto* details = new wxFlexGridSizer(0, 3, 0, 0);
@@ -138,6 +144,12 @@ void CPNL_InputsCategoricalBASE::CreateControls() {
   m_BtnRemoveAllInput = command(ID_BTN_REMOVE_ALL_INPUT, "ID_BTN_REMOVE_ALL_INPUT", "Remove all layers");
   m_BtnBatchSave = command(ID_BTN_BATCH_SAVE, "ID_BTN_BATCH_SAVE", "Export batch");
   m_BtnBatchLoad = command(ID_BTN_BATCH_LOAD, "ID_BTN_BATCH_LOAD", "Import batch");
+
+  // Under the list, as wide as the group: why a run would refuse the layer.
+  m_LblLayerRefusal = text(ID_LBL_LAYER_REFUSAL, "ID_LBL_LAYER_REFUSAL", "");
+  m_LblLayerRefusal->SetForegroundColour(wxColour(176, 0, 0));
+  m_LblLayerRefusal->Hide();
+  Place(batch, m_LblLayerRefusal, 0, wxALL | wxEXPAND);
 
   // Common tables.
   auto* common =
