@@ -30,6 +30,13 @@ namespace {
 const char kBatchWildcard[] = "Patchlens batch files (*.kbt)|*.kbt|All Files (*.*)|*.*";
 const wchar_t kNoDetail[] = L"- - -";
 
+// The texts of the list, a line each.
+std::wstring Lines(const MessageList& list) {
+  std::wstring text;
+  for (const MessageList::Entry& e : list.Entries()) text += (text.empty() ? L"" : L"\n") + e.text;
+  return text;
+}
+
 }  // namespace
 
 CPNL_InputsCategorical::~CPNL_InputsCategorical() { model_.reset(); }
@@ -58,9 +65,7 @@ void CPNL_InputsCategorical::RefreshLayerList() {
     auto batch = model_->GetBatch();
     IIO_Services& io = GetSession()->GetIOServices();
     for (std::int32_t i = batch->FirstIndex(); i < batch->Count(); ++i) {
-      std::wstring reason;
-      for (const MessageList::Entry& e : io.LayerRefusals(*batch->At(i)).Entries())
-        reason += (reason.empty() ? L"" : L"\n") + e.text;
+      const std::wstring reason = Lines(io.LayerRefusals(*batch->At(i)));
       const long row = m_ListInputs->InsertItem(i, batch->At(i)->GetNameExternal(),
                                                 reason.empty() ? -1 : kRefusedLayerImage);
       if (row == -1) continue;
@@ -143,7 +148,7 @@ void CPNL_InputsCategorical::ShowRefusal(const std::wstring& reason) {
   // Wrapped to the page's visible width: a reason names the whole path and
   // would widen the page past its pane.
   wxWindow* page = m_LblLayerRefusal->GetParent();
-  if (shown) m_LblLayerRefusal->Wrap(std::max(200, page->GetClientSize().x - 40));
+  if (shown) m_LblLayerRefusal->Wrap(std::max(200, page->GetClientSize().x - 60));
   m_LblLayerRefusal->Show(shown);
   page->Layout();
   page->FitInside();

@@ -151,7 +151,9 @@ TEST_P(OptionPagesOnScreen, AClickOnAPartlyHiddenBoxLandsOnItAndThePageStays) {
   mouse.MouseClick();
   EXPECT_TRUE(PumpUntil([&] { return box->GetValue() != was; }, 5000)) << "one click on the visible part toggles the box";
   Settle();
-  if (option != -1) EXPECT_EQ(!was, Model().IsOptionSet(option, 0));
+  if (option != -1) {
+    EXPECT_EQ(!was, Model().IsOptionSet(option, 0));
+  }
   EXPECT_EQ(before, Place());
 }
 
@@ -216,6 +218,9 @@ TEST_P(OptionPagesOnScreen, EveryControlLiesWithinThePaneWidth) {
     ASSERT_EQ(wxPoint(0, 0), pane->CalcUnscrolledPosition(wxPoint(0, 0)));
     const wxSize client = pane->GetClientSize();
     EXPECT_LE(pane->GetVirtualSize().x, client.x) << "the page scrolls sideways";
+    // The pane itself whole on its page: what it does not show, it scrolls to.
+    EXPECT_TRUE(page.panel->GetScreenRect().Contains(pane->GetScreenRect()))
+        << "pane " << pane->GetScreenRect().GetBottom() << ", page " << page.panel->GetScreenRect().GetBottom();
     int checked = 0;
     std::function<void(wxWindow*)> visit = [&](wxWindow* parent) {
       for (wxWindow* control : parent->GetChildren()) {
