@@ -1,7 +1,5 @@
 #include "plx_gui/CPNL_InputsCategorical.h"
 
-#include <algorithm>
-
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/filedlg.h>
@@ -70,7 +68,7 @@ void CPNL_InputsCategorical::RefreshLayerList() {
                                                 reason.empty() ? -1 : kRefusedLayerImage);
       if (row == -1) continue;
       m_ListInputs->SetItemData(row, i);
-      if (!reason.empty()) m_ListInputs->SetItemTextColour(row, m_LblLayerRefusal->GetForegroundColour());
+      if (!reason.empty()) m_ListInputs->SetItemTextColour(row, m_TxtLayerRefusal->GetForegroundColour());
       refusals_.resize(static_cast<std::size_t>(row) + 1);
       refusals_[static_cast<std::size_t>(row)] = reason;
     }
@@ -143,13 +141,10 @@ void CPNL_InputsCategorical::ShowLayerDetails() {
 
 void CPNL_InputsCategorical::ShowRefusal(const std::wstring& reason) {
   const bool shown = !reason.empty();
-  if (!shown && !m_LblLayerRefusal->IsShown()) return;
-  m_LblLayerRefusal->SetLabel(shown ? wxString(L"This layer cannot be analysed:\n" + reason) : wxString());
-  // Wrapped to the page's visible width: a reason names the whole path and
-  // would widen the page past its pane.
-  wxWindow* page = m_LblLayerRefusal->GetParent();
-  if (shown) m_LblLayerRefusal->Wrap(std::max(200, page->GetClientSize().x - 60));
-  m_LblLayerRefusal->Show(shown);
+  if (!shown && !m_TxtLayerRefusal->IsShown()) return;
+  m_TxtLayerRefusal->ChangeValue(shown ? wxString(L"This layer cannot be analysed:\n" + reason) : wxString());
+  m_TxtLayerRefusal->Show(shown);
+  wxWindow* page = m_TxtLayerRefusal->GetParent();
   page->Layout();
   page->FitInside();
 }

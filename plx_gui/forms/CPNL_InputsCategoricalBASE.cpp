@@ -11,8 +11,17 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/wrapsizer.h>
 
 #include "plx_gui/forms/FormParts.h"
+#include "plx_gui/forms/WrappedLabel.h"
+
+namespace {
+// The widest a fact of the selected layer is shown.
+constexpr int kDetailWidth = 160;
+// The list's own width before the page's spare width is shared out.
+constexpr int kListWidth = 200;
+}  // namespace
 
 wxIMPLEMENT_DYNAMIC_CLASS(CPNL_InputsCategoricalBASE, wxPanel);
 
@@ -83,7 +92,7 @@ void CPNL_InputsCategoricalBASE::Init() {
   m_BtnClearEdgeContrastTable = nullptr;
   m_PickFileSimilarity = nullptr;
   m_BtnClearSimilarityTable = nullptr;
-  m_LblLayerRefusal = nullptr;
+  m_TxtLayerRefusal = nullptr;
 }
 
 void CPNL_InputsCategoricalBASE::CreateControls() {
@@ -102,11 +111,16 @@ void CPNL_InputsCategoricalBASE::CreateControls() {
   auto* batch = new wxStaticBoxSizer(new wxStaticBox(scrolled, wxID_ANY, wxGetTranslation("Batch management")),
                                      wxVERTICAL);
   Place(page, batch, 0, wxALL | wxEXPAND);
-  auto* listRow = new wxBoxSizer(wxHORIZONTAL);
+  // The facts and commands stand beside the list where the pane is wide
+  // enough for both, under it where it is not.
+  auto* listRow = new wxWrapSizer(wxHORIZONTAL);
   Place(batch, listRow, 0, wxALL | wxEXPAND);
   m_ListInputs = Named(new wxListCtrl(scrolled, ID_LIST_INPUTS, wxDefaultPosition, wxSize(-1, 300),
                                       wxLC_REPORT | wxLC_ALIGN_LEFT | wxLC_SINGLE_SEL),
                        "ID_LIST_INPUTS");
+  // Long paths scroll inside the list: its column would widen it, and the
+  // page with it, past the pane.
+  m_ListInputs->SetMinSize(wxSize(kListWidth, 300));
   Place(listRow, m_ListInputs, 1, wxALL | wxEXPAND);
   auto* marks = new wxImageList(16, 16, true, 1);
   marks->Add(wxArtProvider::GetBitmap(wxART_WARNING, wxART_LIST, wxSize(16, 16)));
@@ -119,7 +133,8 @@ void CPNL_InputsCategoricalBASE::CreateControls() {
     Place(details, text(wxID_STATIC, "wxID_STATIC", caption), 0, wxALL | wxALIGN_CENTER_VERTICAL);
     Place(details, text(wxID_STATIC, "wxID_STATIC", ":"), 0,
           wxALL | wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL);
-    wxStaticText* value = text(id, name, "- - -");
+    // A format's name ("SAGA GIS binary format grid (.sdat)") in lines.
+    wxStaticText* value = Named(new WrappedLabel(scrolled, id, wxGetTranslation("- - -"), kDetailWidth), name);
     Place(details, value, 0, wxALL | wxEXPAND | wxALIGN_CENTER_VERTICAL);
     return value;
   };
@@ -146,10 +161,15 @@ void CPNL_InputsCategoricalBASE::CreateControls() {
   m_BtnBatchLoad = command(ID_BTN_BATCH_LOAD, "ID_BTN_BATCH_LOAD", "Import batch");
 
   // Under the list, as wide as the group: why a run would refuse the layer.
-  m_LblLayerRefusal = text(ID_LBL_LAYER_REFUSAL, "ID_LBL_LAYER_REFUSAL", "");
-  m_LblLayerRefusal->SetForegroundColour(wxColour(176, 0, 0));
-  m_LblLayerRefusal->Hide();
-  Place(batch, m_LblLayerRefusal, 0, wxALL | wxEXPAND);
+  // A reason names whole paths, which no label breaks: the field breaks them
+  // where it must, and scrolls a long reason.
+  m_TxtLayerRefusal = Named(new wxTextCtrl(scrolled, ID_TXT_LAYER_REFUSAL, wxEmptyString, wxDefaultPosition,
+                                           wxDefaultSize, wxTE_MULTILINE | wxTE_READONLY | wxTE_BESTWRAP),
+                            "ID_TXT_LAYER_REFUSAL");
+  m_TxtLayerRefusal->SetForegroundColour(wxColour(176, 0, 0));
+  m_TxtLayerRefusal->SetMinSize(wxSize(100, 5 * m_TxtLayerRefusal->GetCharHeight() + 10));
+  m_TxtLayerRefusal->Hide();
+  Place(batch, m_TxtLayerRefusal, 0, wxALL | wxEXPAND);
 
   // Common tables.
   auto* common =

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
+#include <wx/listctrl.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
 #include <wx/scrolwin.h>
@@ -21,6 +22,7 @@
 
 #include "SettingsTestSupport.h"
 #include "core/IModel_CAT.h"
+#include "model/IGrd_Batch.h"
 #include "model/PlxIds.h"
 #include "plx_gui/CPLX_NotebookOptionsCategorical.h"
 #include "plx_gui/CPLX_ViewCategorical.h"
@@ -210,11 +212,21 @@ TEST_P(OptionPagesOnScreen, EveryControlLiesWithinThePaneWidth) {
   };
   const Page pages[] = {{kInputsTab, "ID_SCROLLEDWINDOW2", Inputs(), "inputs"},
                         {kParametersTab, "ID_SCROLLEDWINDOW", Parameters(), "parameters"}};
+  // A layer listed and selected: its path and the longest format name
+  // widen the list and its facts.
+  auto layer = Layer(9, L"/a/folder/with/a/rather/long/name/for/the/maps/of/the/region/land cover 2026.sdat", 4000,
+                     6000, 30);
+  Model().GetBatch()->Add(layer);
+  ASSERT_EQ(L"SAGA GIS binary format grid (.sdat)", std::wstring(layer->GetDriverName()));
   for (const Page& page : pages) {
     if (Tabs()->GetSelection() == page.tab) ClickTab(1 - page.tab);
     ClickTab(page.tab);
     auto* pane = Find<wxScrolledWindow>(page.pane, page.panel);
     SCOPED_TRACE(page.pane);
+    if (page.tab == kInputsTab) {
+      SelectRow(Find<wxListCtrl>("ID_LIST_INPUTS"), 0);
+      Settle();
+    }
     ASSERT_EQ(wxPoint(0, 0), pane->CalcUnscrolledPosition(wxPoint(0, 0)));
     const wxSize client = pane->GetClientSize();
     EXPECT_LE(pane->GetVirtualSize().x, client.x) << "the page scrolls sideways";
@@ -234,8 +246,18 @@ TEST_P(OptionPagesOnScreen, EveryControlLiesWithinThePaneWidth) {
     };
     visit(pane);
     EXPECT_GT(checked, 20);
-    EXPECT_TRUE(TakeScreenshot("plx_gui_" + std::string(page.shot) + "_page_width_" + std::to_string(GetParam().x) +
-                               "x" + std::to_string(GetParam().y) + ".png"));
+    const std::string size = std::to_string(GetParam().x) + "x" + std::to_string(GetParam().y);
+    EXPECT_TRUE(TakeScreenshot("plx_gui_" + std::string(page.shot) + "_page_width_" + size + ".png"));
+    // Further down, where the wrapped border shares stand: a picture each
+    // pane's height further.
+    int unitX = 0, unitY = 0;
+    pane->GetScrollPixelsPerUnit(&unitX, &unitY);
+    for (int shot = 1; unitY > 0 && shot * client.y < pane->GetVirtualSize().y; ++shot) {
+      pane->Scroll(0, shot * client.y / unitY);
+      Settle();
+      EXPECT_TRUE(TakeScreenshot("plx_gui_" + std::string(page.shot) + "_page_width_" + size + "_part" +
+                                 std::to_string(shot) + ".png"));
+    }
   }
 }
 

@@ -412,7 +412,7 @@ TEST_F(InputsPanel, LayersARunWouldRefuseAreMarkedWithTheReason) {
   std::vector<std::shared_ptr<plx::ILayer_INFO<int>>> layers;
   for (const Case& c : cases) layers.push_back(c.layer);
   Layers(layers);
-  auto* reason = Find<wxStaticText>("ID_LBL_LAYER_REFUSAL");
+  auto* reason = Find<wxTextCtrl>("ID_TXT_LAYER_REFUSAL");
   for (long row = 0; row < static_cast<long>(std::size(cases)); ++row) {
     const Case& c = cases[row];
     SCOPED_TRACE(wxString(c.layer->GetNameExternal()).utf8_string());
@@ -425,10 +425,8 @@ TEST_F(InputsPanel, LayersARunWouldRefuseAreMarkedWithTheReason) {
     SelectRow(list, row);
     EXPECT_EQ(c.reason != nullptr, reason->IsShown());
     if (c.reason == nullptr) continue;
-    // Wrapped lines: the reason read as one text.
-    wxString shown = reason->GetLabel();
-    shown.Replace("\n", " ");
-    EXPECT_TRUE(shown.StartsWith("This layer cannot be analysed: ")) << shown;
+    const wxString shown = reason->GetValue();
+    EXPECT_TRUE(shown.StartsWith("This layer cannot be analysed:\n")) << shown;
     EXPECT_TRUE(shown.Contains(c.reason)) << shown;
     // Within the page's width: nothing to scroll sideways for.
     auto* page = reason->GetParent();
