@@ -11,7 +11,6 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/wrapsizer.h>
 
 #include "plx_gui/forms/FormParts.h"
 #include "plx_gui/forms/WrappedLabel.h"
@@ -19,7 +18,7 @@
 namespace {
 // The widest a fact of the selected layer is shown.
 constexpr int kDetailWidth = 160;
-// The list's own width before the page's spare width is shared out.
+// The list's width before it takes the page's.
 constexpr int kListWidth = 200;
 }  // namespace
 
@@ -111,9 +110,9 @@ void CPNL_InputsCategoricalBASE::CreateControls() {
   auto* batch = new wxStaticBoxSizer(new wxStaticBox(scrolled, wxID_ANY, wxGetTranslation("Batch management")),
                                      wxVERTICAL);
   Place(page, batch, 0, wxALL | wxEXPAND);
-  // The facts and commands stand beside the list where the pane is wide
-  // enough for both, under it where it is not.
-  auto* listRow = new wxWrapSizer(wxHORIZONTAL);
+  // The facts and commands under the list: beside it they made the page
+  // wider than the pane it opens in.
+  auto* listRow = new wxBoxSizer(wxVERTICAL);
   Place(batch, listRow, 0, wxALL | wxEXPAND);
   m_ListInputs = Named(new wxListCtrl(scrolled, ID_LIST_INPUTS, wxDefaultPosition, wxSize(-1, 300),
                                       wxLC_REPORT | wxLC_ALIGN_LEFT | wxLC_SINGLE_SEL),
@@ -121,12 +120,12 @@ void CPNL_InputsCategoricalBASE::CreateControls() {
   // Long paths scroll inside the list: its column would widen it, and the
   // page with it, past the pane.
   m_ListInputs->SetMinSize(wxSize(kListWidth, 300));
-  Place(listRow, m_ListInputs, 1, wxALL | wxEXPAND);
+  Place(listRow, m_ListInputs, 0, wxALL | wxEXPAND);
   auto* marks = new wxImageList(16, 16, true, 1);
   marks->Add(wxArtProvider::GetBitmap(wxART_WARNING, wxART_LIST, wxSize(16, 16)));
   m_ListInputs->AssignImageList(marks, wxIMAGE_LIST_SMALL);
   auto* side = new wxBoxSizer(wxVERTICAL);
-  Place(listRow, side, 1, wxALL | wxEXPAND);
+  Place(listRow, side, 0, wxALL);
   auto* details = new wxFlexGridSizer(0, 3, 0, 0);
   Place(side, details, 1, wxALL | wxEXPAND);
   auto detail = [&](const char* caption, wxWindowID id, const char* name) {
