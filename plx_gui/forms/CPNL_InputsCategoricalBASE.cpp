@@ -159,7 +159,7 @@ void CPNL_InputsCategoricalBASE::CreateControls() {
   m_BtnBatchSave = command(ID_BTN_BATCH_SAVE, "ID_BTN_BATCH_SAVE", "Export batch");
   m_BtnBatchLoad = command(ID_BTN_BATCH_LOAD, "ID_BTN_BATCH_LOAD", "Import batch");
 
-  // Under the list, as wide as the group: why a run would refuse the layer.
+  // Under the commands, across the group: why a run would refuse the layer.
   // A reason names whole paths, which no label breaks: the field breaks them
   // where it must, and scrolls a long reason.
   m_TxtLayerRefusal = Named(new wxTextCtrl(scrolled, ID_TXT_LAYER_REFUSAL, wxEmptyString, wxDefaultPosition,
