@@ -119,10 +119,14 @@ std::wstring CIO_ServicesDISK::MakeUniqueFileName(const std::wstring& path, cons
   return io_detail::MakeUniqueFileName(registry_.get(), path, pattern, info);
 }
 
+namespace {
+const wchar_t kNoDriver[] = L"IO driver failure (not found).";
+}  // namespace
+
 std::shared_ptr<ILayer_INT32> CIO_ServicesDISK::LoadLayer(std::shared_ptr<ILayer_INFO<int>> info) {
   auto driver = info ? registry_->FindByGUID(info->GetDriverId()) : nullptr;
   if (!driver) {
-    Log(LOG_ERROR, L"IO driver failure (not found).");
+    Log(LOG_ERROR, kNoDriver);
     return nullptr;
   }
   return driver->LoadLayer(info, GetSession());
@@ -133,6 +137,14 @@ MessageList CIO_ServicesDISK::RasterRefusals(const ILayer_INFO<int>& info) {
   return driver ? plx_io::LayerRefusals(*driver, info) : MessageList();
 }
 
+MessageList CIO_ServicesDISK::LayerRefusals(const ILayer_INFO<int>& info) {
+  auto driver = registry_->FindByGUID(info.GetDriverId());
+  if (driver) return driver->LayerRefusals(info);
+  MessageList refusals;
+  refusals.AddIf(LOG_ERROR, kNoDriver);
+  return refusals;
+}
+
 namespace {
 // The driver of the description (none: logged, empty) and the path a save
 // goes to: `path`, or the description's own path when `path` is empty.
@@ -140,7 +152,7 @@ template <typename T>
 std::shared_ptr<plx_io::IIODrv> SaveDriver(plx_io::IIODrv_Registry& registry, const ILayer_INFO<T>& info,
                                            const std::wstring& path, std::wstring& target) {
   auto driver = registry.FindByGUID(info.GetDriverId());
-  if (!driver) Log(LOG_ERROR, L"IO driver failure (not found).");
+  if (!driver) Log(LOG_ERROR, kNoDriver);
   target = path.empty() ? std::wstring(info.GetNameExternal()) : path;
   return driver;
 }

@@ -39,6 +39,10 @@ class IIO_Services {
   // entries naming the file, the value and the rule); empty for a description
   // of no registered driver. Logs nothing.
   virtual MessageList RasterRefusals(const ILayer_INFO<int>& info) = 0;
+  // Every reason a run would refuse the layer: the description's driver's
+  // LayerRefusals; for a description of no registered driver, the text
+  // loading gives. Logs nothing.
+  virtual MessageList LayerRefusals(const ILayer_INFO<int>& info) = 0;
   // 1 success, 10 failure; an empty path means the layer's own path.
   virtual int SaveLayerINT32(std::shared_ptr<ILayer_INT32> layer, const std::wstring& path) = 0;
   virtual int SaveLayerFLT32(std::shared_ptr<ILayer_FLT32> layer, const std::wstring& path) = 0;

@@ -5,12 +5,15 @@
 #include <wx/filedlg.h>
 #include <wx/filepicker.h>
 #include <wx/listctrl.h>
+#include <wx/msgdlg.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include "core/Format.h"
 #include "core/IChangeTracker.h"
+#include "core/IIO_Services.h"
 #include "core/ILog.h"
+#include "core/ISession.h"
 #include "model/IGrd_Batch.h"
 #include "core/IModel_CAT.h"
 #include "plx_gui/CDLG_SelectInputLayer.h"
@@ -24,6 +27,13 @@ namespace {
 
 const char kBatchWildcard[] = "Patchlens batch files (*.kbt)|*.kbt|All Files (*.*)|*.*";
 const wchar_t kNoDetail[] = L"- - -";
+
+// The texts of the list, a line each.
+std::wstring Lines(const MessageList& list) {
+  std::wstring text;
+  for (const MessageList::Entry& e : list.Entries()) text += (text.empty() ? L"" : L"\n") + e.text;
+  return text;
+}
 
 }  // namespace
 
@@ -48,11 +58,19 @@ void CPNL_InputsCategorical::RefreshLayerList() {
     m_ListInputs->SetColumnWidth(0, wxLIST_AUTOSIZE_USEHEADER);
   }
   m_ListInputs->DeleteAllItems();
+  refusals_.clear();
   if (model_) {
     auto batch = model_->GetBatch();
+    IIO_Services& io = GetSession()->GetIOServices();
     for (std::int32_t i = batch->FirstIndex(); i < batch->Count(); ++i) {
-      const long row = m_ListInputs->InsertItem(i, batch->At(i)->GetNameExternal());
-      if (row != -1) m_ListInputs->SetItemData(row, i);
+      const std::wstring reason = Lines(io.LayerRefusals(*batch->At(i)));
+      const long row = m_ListInputs->InsertItem(i, batch->At(i)->GetNameExternal(),
+                                                reason.empty() ? -1 : kRefusedLayerImage);
+      if (row == -1) continue;
+      m_ListInputs->SetItemData(row, i);
+      if (!reason.empty()) m_ListInputs->SetItemTextColour(row, m_TxtLayerRefusal->GetForegroundColour());
+      refusals_.resize(static_cast<std::size_t>(row) + 1);
+      refusals_[static_cast<std::size_t>(row)] = reason;
     }
     // A column only as wide as its heading would cut every path short: it
     // takes the width of the longest path, never less than the heading's.
@@ -107,8 +125,11 @@ void CPNL_InputsCategorical::ShowLayerDetails() {
     for (wxStaticText* value : {m_FileTypeName, m_FileRowCount, m_FileColCount, m_FileCellSize, m_FileBackgroundValue,
                                 m_BandId, m_NoDataValue})
       value->SetLabel(kNoDetail);
+    ShowRefusal(std::wstring());
     return;
   }
+  ShowRefusal(static_cast<std::size_t>(row) < refusals_.size() ? refusals_[static_cast<std::size_t>(row)]
+                                                                : std::wstring());
   m_FileTypeName->SetLabel(entry->GetDriverName());
   m_FileRowCount->SetLabel(FormatText(L"%d", entry->GetRowCount()));
   m_FileColCount->SetLabel(FormatText(L"%d", entry->GetColCount()));
@@ -116,6 +137,16 @@ void CPNL_InputsCategorical::ShowLayerDetails() {
   m_FileBackgroundValue->SetLabel(FormatText(L"%d", entry->GetBackgroundValue()));
   m_BandId->SetLabel(FormatText(L"%d", entry->GetBand()));
   m_NoDataValue->SetLabel(FormatText(L"%d", entry->GetNoDataValue()));
+}
+
+void CPNL_InputsCategorical::ShowRefusal(const std::wstring& reason) {
+  const bool shown = !reason.empty();
+  if (!shown && !m_TxtLayerRefusal->IsShown()) return;
+  m_TxtLayerRefusal->ChangeValue(shown ? wxString(L"This layer cannot be analysed:\n" + reason) : wxString());
+  m_TxtLayerRefusal->Show(shown);
+  wxWindow* page = m_TxtLayerRefusal->GetParent();
+  page->Layout();
+  page->FitInside();
 }
 
 void CPNL_InputsCategorical::OnListInputsSelected(wxListEvent&) { UpdateControlStates(); }
@@ -192,11 +223,30 @@ void CPNL_InputsCategorical::OnBtnBatchLoadClick(wxCommandEvent&) {
     return;
   }
   auto batch = model_->GetBatch();
-  batch->Clear();
+  // A list the user built (sizes typed for text grids) is not thrown away
+  // unasked.
+  if (batch->Count() > batch->FirstIndex()) {
+    const int answer = AskReplaceOrAppend(dialog.GetPath(), read->Count() - read->FirstIndex());
+    if (answer == wxID_CANCEL) return;
+    if (answer == wxID_YES) batch->Clear();
+  }
   // Each Add tells the change tracker, so the imported list marks the
-  // document modified.
+  // document modified; Add refuses (and logs) a layer already listed.
   for (std::int32_t i = read->FirstIndex(); i < read->Count(); ++i) batch->Add(read->At(i));
   RefreshLayerList();
+}
+
+int CPNL_InputsCategorical::AskReplaceOrAppend(const wxString& file, std::int32_t count) const {
+  const std::int32_t listed = model_->GetBatch()->Count() - model_->GetBatch()->FirstIndex();
+  wxMessageDialog ask(nullptr,
+                      wxString(FormatText(L"The batch list holds %d layer%s. Replace them with the %d layer%s of %s, "
+                                          L"or append those to the list?",
+                                          listed, listed == 1 ? L"" : L"s", count, count == 1 ? L"" : L"s",
+                                          file.ToStdWstring())),
+                      "Message", wxYES_NO | wxCANCEL | wxICON_QUESTION | wxCENTRE);
+  ask.SetYesNoCancelLabels("Replace", "Append", "Cancel");
+  const int answer = ask.ShowModal();
+  return answer == wxID_YES || answer == wxID_NO ? answer : wxID_CANCEL;
 }
 
 void CPNL_InputsCategorical::SetTablePath(std::int32_t textId, const wxString& path) {

@@ -5,10 +5,14 @@
 // descriptors, edge depth or one fixed edge depth, edge contrast,
 // similarity). Every change goes into the model at once and marks the
 // document modified; WriteToModel has nothing left to write. Any reload
-// rebuilds the whole page from the model.
+// rebuilds the whole page from the model. A layer a run would refuse (its
+// file missing, not in metres, rotated, of a size it cannot have) is marked
+// in the list, and the reason shown under it while it is selected.
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "plx_gui/IUpdateableWND.h"
 #include "plx_gui/forms/CPNL_InputsCategoricalBASE.h"
@@ -45,7 +49,8 @@ class CPNL_InputsCategorical : public CPNL_InputsCategoricalBASE, public IUpdate
   void WriteToModel() override;
   void SetModel(std::shared_ptr<IModel_CAT> model) override;
 
-  // One row per batch entry, in batch order; clears the selection.
+  // One row per batch entry, in batch order, a layer a run would refuse
+  // marked; clears the selection.
   void RefreshLayerList();
   // Buttons, details and the fixed-depth controls for the current selection.
   void UpdateControlStates();
@@ -56,8 +61,16 @@ class CPNL_InputsCategorical : public CPNL_InputsCategoricalBASE, public IUpdate
   long SelectedRow() const;
   // Stores a table path and reloads the page.
   void SetTablePath(std::int32_t textId, const wxString& path);
+  // Shows why a run would refuse the selected layer; hides the text when it
+  // would not.
+  void ShowRefusal(const std::wstring& reason);
+  // Asks whether an imported batch file of `count` layers replaces or
+  // extends the list: wxID_YES replace, wxID_NO append, wxID_CANCEL neither.
+  int AskReplaceOrAppend(const wxString& file, std::int32_t count) const;
 
   std::shared_ptr<IModel_CAT> model_;
+  // Why a run would refuse the layer of each row (empty: it would not).
+  std::vector<std::wstring> refusals_;
 };
 
 }  // namespace plx

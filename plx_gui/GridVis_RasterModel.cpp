@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <set>
+#include <utility>
 
 #include "analysis/engines/results/IResultsetSTD.h"
 #include "core/Format.h"
@@ -14,8 +16,8 @@ namespace {
 
 int Channel(double component) { return static_cast<int>(component * 255.0); }
 
-plx::PatchIdTable<int> NoPatches() {
-  return plx::PatchIdTable<int>(std::map<int, int>(), -1, [](int v) { return v; });
+plx::PatchIdTable<int> NoPatches(int fallback) {
+  return plx::PatchIdTable<int>(std::map<int, int>(), fallback, [](int v) { return v; });
 }
 
 }  // namespace
@@ -41,12 +43,11 @@ wxColour RainbowColour(int i, int n) {
 }
 
 GridVis_RasterModel::GridVis_RasterModel(const plx::IResultsetSTD* set)
-    : set_(set), patch_class_index_(NoPatches()) {}
+    : set_(set), patch_class_(NoPatches(0)), patch_class_index_(NoPatches(-1)) {}
 
 GridVis_RasterModel::~GridVis_RasterModel() = default;
 
 bool GridVis_RasterModel::Load() {
-  patch_classes_ = set_->GetPatchClassMap();
   plx::PatchIdGrid grid;
   if (!plx::LoadPatchIdGrid(*set_, grid)) return false;
   if (static_cast<std::int64_t>(grid.rows) * grid.cols > MAX_CELLS) {
@@ -58,20 +59,24 @@ bool GridVis_RasterModel::Load() {
   height_ = grid.rows;
   cells_ = std::move(grid.ids);
 
+  // The classes of the map's patches as the run found them, not of the patch
+  // records: a run without patch metrics keeps no record of any patch.
+  const std::vector<std::int32_t>& classByPatch = set_->GetPatchClasses();
   std::set<int> distinct;
-  for (const auto& entry : patch_classes_) distinct.insert(entry.second);
+  for (std::int32_t code : classByPatch)
+    if (code > 0) distinct.insert(code);
   classes_.assign(distinct.begin(), distinct.end());
   colours_.clear();
   const int n = static_cast<int>(classes_.size());
   for (int i = 0; i < n; ++i) colours_[classes_[i]] = RainbowColour(i, n);
 
-  std::map<int, int> classIndex;  // patch id -> position of its class in classes_
-  for (const auto& entry : patch_classes_) {
-    if (entry.first <= 0) continue;  // class records, not patches
-    classIndex[entry.first] =
-        static_cast<int>(std::lower_bound(classes_.begin(), classes_.end(), entry.second) - classes_.begin());
-  }
-  patch_class_index_ = plx::PatchIdTable<int>(classIndex, -1, [](int v) { return v; });
+  std::vector<std::pair<int, int>> classOfPatch;  // patch id -> class code
+  for (std::size_t id = 1; id < classByPatch.size(); ++id)
+    if (classByPatch[id] > 0) classOfPatch.emplace_back(static_cast<int>(id), classByPatch[id]);
+  patch_class_ = plx::PatchIdTable<int>(classOfPatch, 0, [](int code) { return code; });
+  patch_class_index_ = plx::PatchIdTable<int>(classOfPatch, -1, [this](int code) {
+    return static_cast<int>(std::lower_bound(classes_.begin(), classes_.end(), code) - classes_.begin());
+  });
 
   Render();
   Post("new");
@@ -119,12 +124,7 @@ int GridVis_RasterModel::GetPatchId(int column, int row) const {
   return cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(column)];
 }
 
-int GridVis_RasterModel::GetClassId(int column, int row) const {
-  const int patch = GetPatchId(column, row);
-  if (patch <= 0) return 0;  // no patch: background, nodata, outside
-  const auto it = patch_classes_.find(patch);
-  return it == patch_classes_.end() ? 0 : it->second;
-}
+int GridVis_RasterModel::GetClassId(int column, int row) const { return patch_class_(GetPatchId(column, row)); }
 
 void GridVis_RasterModel::Post(const wxString& what) {
   if (owner_ == nullptr) return;

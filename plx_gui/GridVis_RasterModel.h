@@ -1,6 +1,7 @@
 #pragma once
 // The data behind one grid visualiser window: the patch id of every cell of a
-// result set's patch-ID grid, the set's classes with a colour each, and the
+// result set's patch-ID grid, the classes of its patches (as the run found
+// them, whichever levels it computed) with a colour each, and the
 // picture of the map, one pixel per cell, painted once and repainted in place
 // when a colour changes. The model tells its frame about changes by posting
 // (never sending) EVT_GRIDVIS_MODEL events with the text "new" after a load
@@ -8,7 +9,6 @@
 // that caused them has returned.
 
 #include <cstdint>
-#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -54,7 +54,7 @@ class GridVis_RasterModel : public wxEvtHandler {
 
   int GetWidth() const { return width_; }
   int GetHeight() const { return height_; }
-  // The set's class codes, ascending.
+  // The class codes of the map's patches, ascending.
   const std::vector<int>& GetClasses() const { return classes_; }
   // The picture: width x height RGB pixels; not valid while empty.
   const wxImage& GetImage() const { return image_; }
@@ -75,7 +75,8 @@ class GridVis_RasterModel : public wxEvtHandler {
   std::vector<std::int32_t> cells_;
   std::vector<int> classes_;
   std::unordered_map<int, wxColour> colours_;
-  std::map<int, int> patch_classes_;
+  // Patch id -> class code (0: none).
+  plx::PatchIdTable<int> patch_class_;
   // Patch id -> index into classes_ (-1: none), the per-cell look-up of Paint.
   plx::PatchIdTable<int> patch_class_index_;
   wxImage image_;

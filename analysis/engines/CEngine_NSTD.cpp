@@ -183,6 +183,9 @@ std::int32_t CEngine_NSTD::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
     return STATUS_FAILED;  // dropping the set removes its temporary file again
   }
 
+  // The map's classes whatever levels are computed: the visualiser paints
+  // and names the patches by them.
+  resultSet->SetPatchClasses(landscape->ClassByPatchId());
   landscape->ProcessPatchLevel(layer);
   landscape->ProcessClassAndLandscapeLevels(layer);
 

@@ -691,6 +691,14 @@ std::wstring CLandscape::MakeAdjacencyText(const std::wstring& name) const {
   return any ? header + L"\n" + rows : std::wstring();
 }
 
+std::vector<std::int32_t> CLandscape::ClassByPatchId() const {
+  std::int32_t largest = 0;
+  for (const auto& patch : patches) largest = std::max(largest, patch->id);
+  std::vector<std::int32_t> classes(static_cast<std::size_t>(largest) + 1, 0);
+  for (const auto& patch : patches) classes[static_cast<std::size_t>(patch->id)] = patch->classCode;
+  return classes;
+}
+
 void CLandscape::MakeAdjacencyTable(std::shared_ptr<IAdjMatrix>& table, const std::wstring& name, int id) const {
   table = MakeAdjMatrix(id, MakeAdjacencyText(name));
 }

@@ -84,6 +84,9 @@ class CLandscape {
   void ComputePercentiles(std::int32_t id);
   // The text of the class adjacency table (empty when no class row exists).
   std::wstring MakeAdjacencyText(const std::wstring& name) const;
+  // The class code of every patch by patch id; entry 0, and ids no patch
+  // has, hold 0.
+  std::vector<std::int32_t> ClassByPatchId() const;
   // The class adjacency table of this landscape (after phase II).
   void MakeAdjacencyTable(std::shared_ptr<IAdjMatrix>& table, const std::wstring& name, int id) const;
 

@@ -55,8 +55,8 @@ class CIODrv_GDAL : public CIODrv_Common {
   std::shared_ptr<plx::ILayer_INFO<int>> NewLayerInfoINT32() override { return MakeInfoINT32(L"GDAL"); }
   std::shared_ptr<plx::ILayer_INFO<float>> NewLayerInfoFLT32() override { return MakeInfoFLT32(L"GDAL"); }
 
-  // Only the existence of the file is checked.
-  MessageList ValidateFile(const plx::ILayer_INFO<int>& info);
+  // Only the existence of the file is checked: the rest the file says itself.
+  MessageList ValidateFile(const plx::ILayer_INFO<int>& info) override;
   // Projection, geotransform, interleave and the RPC and GEOLOCATION metadata.
   void CopyGeoreferencing(GDALDatasetH target, GDALDatasetH reference);
 

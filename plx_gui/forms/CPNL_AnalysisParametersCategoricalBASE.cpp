@@ -12,6 +12,7 @@
 #include <wx/statline.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/wrapsizer.h>
 
 #include "plx_gui/forms/ClearableRadioButton.h"
 #include "plx_gui/forms/FormParts.h"
@@ -311,7 +312,8 @@ void CPNL_AnalysisParametersCategoricalBASE::CreateGeneralOptions(wxWindow* scro
   MakeGroupFont(general);
   Place(page, general, 0, wxALL | wxEXPAND);
 
-  auto* rules = new wxBoxSizer(wxHORIZONTAL);
+  // The second rule goes under the first where the pane is too narrow for both.
+  auto* rules = new wxWrapSizer(wxHORIZONTAL);
   Place(general, rules, 0, wxALL | wxEXPAND);
   ClearableRadioButton* four = c.Radio(ID_RAD_4_CELL_RULE, "ID_RAD_4_CELL_RULE", "Use 4 cell neighborhood rule",
                                        wxRB_GROUP);
@@ -324,15 +326,17 @@ void CPNL_AnalysisParametersCategoricalBASE::CreateGeneralOptions(wxWindow* scro
   m_Rad8CellRule = eight;
 
   Place(general, c.Line(), 1, wxALL | wxEXPAND);
-  auto* saving = new wxBoxSizer(wxHORIZONTAL);
+  // The box, and under it the base path across the group's width: side by
+  // side they made the page wider than its pane, "Browse" beyond its edge.
+  auto* saving = new wxBoxSizer(wxVERTICAL);
   Place(general, saving, 0, wxALL | wxEXPAND);
   m_ChkSaveAutomatic = c.Check(ID_CHK_SAVE_AUTOMATIC, "ID_CHK_SAVE_AUTOMATIC", "Automatically save results");
-  Place(saving, m_ChkSaveAutomatic, 0, wxALL | wxALIGN_CENTER_VERTICAL);
+  Place(saving, m_ChkSaveAutomatic, 0, wxALL);
   m_Filepickerctrl = Named(new wxFilePickerCtrl(scrolled, ID_FILEPICKERCTRL, wxEmptyString, wxEmptyString,
                                                 wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                                 wxFLP_OPEN | wxFLP_USE_TEXTCTRL),
                            "ID_FILEPICKERCTRL");
-  Place(saving, m_Filepickerctrl, 1, wxALL | wxALIGN_CENTER_VERTICAL);
+  Place(saving, m_Filepickerctrl, 0, wxALL | wxEXPAND);
 }
 
 void CPNL_AnalysisParametersCategoricalBASE::CreateExhaustiveSampling(wxWindow* scrolled, wxSizer* s) {

@@ -1,8 +1,10 @@
 #include "plx_gui/forms/CPNL_InputsCategoricalBASE.h"
 
+#include <wx/artprov.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/filepicker.h>
+#include <wx/imaglist.h>
 #include <wx/intl.h>
 #include <wx/listctrl.h>
 #include <wx/scrolwin.h>
@@ -11,6 +13,14 @@
 #include <wx/textctrl.h>
 
 #include "plx_gui/forms/FormParts.h"
+#include "plx_gui/forms/WrappedLabel.h"
+
+namespace {
+// The widest a fact of the selected layer is shown.
+constexpr int kDetailWidth = 160;
+// The list's width before it takes the page's.
+constexpr int kListWidth = 200;
+}  // namespace
 
 wxIMPLEMENT_DYNAMIC_CLASS(CPNL_InputsCategoricalBASE, wxPanel);
 
@@ -81,6 +91,7 @@ void CPNL_InputsCategoricalBASE::Init() {
   m_BtnClearEdgeContrastTable = nullptr;
   m_PickFileSimilarity = nullptr;
   m_BtnClearSimilarityTable = nullptr;
+  m_TxtLayerRefusal = nullptr;
 }
 
 void CPNL_InputsCategoricalBASE::CreateControls() {
@@ -99,21 +110,30 @@ void CPNL_InputsCategoricalBASE::CreateControls() {
   auto* batch = new wxStaticBoxSizer(new wxStaticBox(scrolled, wxID_ANY, wxGetTranslation("Batch management")),
                                      wxVERTICAL);
   Place(page, batch, 0, wxALL | wxEXPAND);
-  auto* listRow = new wxBoxSizer(wxHORIZONTAL);
+  // The facts and commands under the list: beside it they made the page
+  // wider than the pane it opens in.
+  auto* listRow = new wxBoxSizer(wxVERTICAL);
   Place(batch, listRow, 0, wxALL | wxEXPAND);
   m_ListInputs = Named(new wxListCtrl(scrolled, ID_LIST_INPUTS, wxDefaultPosition, wxSize(-1, 300),
                                       wxLC_REPORT | wxLC_ALIGN_LEFT | wxLC_SINGLE_SEL),
                        "ID_LIST_INPUTS");
-  Place(listRow, m_ListInputs, 1, wxALL | wxEXPAND);
+  // Long paths scroll inside the list: its column would widen it, and the
+  // page with it, past the pane.
+  m_ListInputs->SetMinSize(wxSize(kListWidth, 300));
+  Place(listRow, m_ListInputs, 0, wxALL | wxEXPAND);
+  auto* marks = new wxImageList(16, 16, true, 1);
+  marks->Add(wxArtProvider::GetBitmap(wxART_WARNING, wxART_LIST, wxSize(16, 16)));
+  m_ListInputs->AssignImageList(marks, wxIMAGE_LIST_SMALL);
   auto* side = new wxBoxSizer(wxVERTICAL);
-  Place(listRow, side, 1, wxALL | wxEXPAND);
+  Place(listRow, side, 0, wxALL);
   auto* details = new wxFlexGridSizer(0, 3, 0, 0);
   Place(side, details, 1, wxALL | wxEXPAND);
   auto detail = [&](const char* caption, wxWindowID id, const char* name) {
     Place(details, text(wxID_STATIC, "wxID_STATIC", caption), 0, wxALL | wxALIGN_CENTER_VERTICAL);
     Place(details, text(wxID_STATIC, "wxID_STATIC", ":"), 0,
           wxALL | wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL);
-    wxStaticText* value = text(id, name, "- - -");
+    // A format's name ("SAGA GIS binary format grid (.sdat)") in lines.
+    wxStaticText* value = Named(new WrappedLabel(scrolled, id, wxGetTranslation("- - -"), kDetailWidth), name);
     Place(details, value, 0, wxALL | wxEXPAND | wxALIGN_CENTER_VERTICAL);
     return value;
   };
@@ -138,6 +158,17 @@ void CPNL_InputsCategoricalBASE::CreateControls() {
   m_BtnRemoveAllInput = command(ID_BTN_REMOVE_ALL_INPUT, "ID_BTN_REMOVE_ALL_INPUT", "Remove all layers");
   m_BtnBatchSave = command(ID_BTN_BATCH_SAVE, "ID_BTN_BATCH_SAVE", "Export batch");
   m_BtnBatchLoad = command(ID_BTN_BATCH_LOAD, "ID_BTN_BATCH_LOAD", "Import batch");
+
+  // Under the commands, across the group: why a run would refuse the layer.
+  // A reason names whole paths, which no label breaks: the field breaks them
+  // where it must, and scrolls a long reason.
+  m_TxtLayerRefusal = Named(new wxTextCtrl(scrolled, ID_TXT_LAYER_REFUSAL, wxEmptyString, wxDefaultPosition,
+                                           wxDefaultSize, wxTE_MULTILINE | wxTE_READONLY | wxTE_BESTWRAP),
+                            "ID_TXT_LAYER_REFUSAL");
+  m_TxtLayerRefusal->SetForegroundColour(wxColour(176, 0, 0));
+  m_TxtLayerRefusal->SetMinSize(wxSize(100, 5 * m_TxtLayerRefusal->GetCharHeight() + 10));
+  m_TxtLayerRefusal->Hide();
+  Place(batch, m_TxtLayerRefusal, 0, wxALL | wxEXPAND);
 
   // Common tables.
   auto* common =

@@ -48,6 +48,9 @@ class CPNL_InputsCategoricalBASE : public wxPanel {
   static constexpr int ID_BTN_CLEAR_EDGE_DEPTH_TABLE = 10551;
   static constexpr int ID_BTN_CLEAR_EDGE_CONTRAST_TABLE = 10552;
   static constexpr int ID_BTN_CLEAR_SIMILARITY_TABLE = 10553;
+  static constexpr int ID_TXT_LAYER_REFUSAL = 10554;
+  // The image the list marks a layer with that a run would refuse.
+  static constexpr int kRefusedLayerImage = 0;
 
   CPNL_InputsCategoricalBASE();
   ~CPNL_InputsCategoricalBASE() override;
@@ -101,4 +104,6 @@ class CPNL_InputsCategoricalBASE : public wxPanel {
   wxButton* m_BtnClearEdgeContrastTable;
   wxFilePickerCtrl* m_PickFileSimilarity;
   wxButton* m_BtnClearSimilarityTable;
+  // Why a run would refuse the selected layer; hidden while it would not.
+  wxTextCtrl* m_TxtLayerRefusal;
 };

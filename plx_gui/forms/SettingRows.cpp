@@ -2,14 +2,19 @@
 
 #include <wx/button.h>
 #include <wx/gbsizer.h>
+#include <wx/intl.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
 #include "plx_gui/forms/ClearableRadioButton.h"
+#include "plx_gui/forms/WrappedLabel.h"
 
 namespace {
 
 constexpr int kColumns = 2;
+// The widest a border share's label may be: its text in one line, with the
+// button beside it and the boxes around, was wider than the options pane.
+constexpr int kBorderLabelWidth = 300;
 
 }  // namespace
 
@@ -71,16 +76,13 @@ void SettingRows::Shapes(const ShapeSlots& s) {
 }
 
 void SettingRows::Value(const FormSlot<wxStaticText>& label, const char* text, const FormSlot<wxButton>& button) {
-  ValueRow(label, text, button, 0);
+  // The label first: the order of creation is the order of the Tab key.
+  wxStaticText* shown = label.Keep(c_.Text(label.id, label.name, text));
+  Row(shown, kLabelFlags, Button(button), 0, kButtonFlags);
 }
 
 void SettingRows::Border(const FormSlot<wxStaticText>& label, const char* text, const FormSlot<wxButton>& button) {
-  ValueRow(label, text, button, 1);
-}
-
-void SettingRows::ValueRow(const FormSlot<wxStaticText>& label, const char* text, const FormSlot<wxButton>& button,
-                           int buttonProportion) {
-  // The label first: the order of creation is the order of the Tab key.
-  wxStaticText* shown = label.Keep(c_.Text(label.id, label.name, text));
-  Row(shown, kLabelFlags, Button(button), buttonProportion, kButtonFlags);
+  wxStaticText* shown =
+      label.Keep(Named(new WrappedLabel(c_.parent, label.id, wxGetTranslation(text), kBorderLabelWidth), label.name));
+  Row(shown, kLabelFlags, Button(button), 1, kButtonFlags);
 }

@@ -70,8 +70,9 @@ class SettingRows {
   // A value shown by a label (text until the panel shows the value) and its
   // button.
   void Value(const FormSlot<wxStaticText>& label, const char* text, const FormSlot<wxButton>& button);
-  // The share of border or nodata cells a window may hold, with its button,
-  // which takes the spare room where the grid hands it out.
+  // The share of border or nodata cells a window may hold, in lines no wider
+  // than the page's narrowest pane allows, with its button, which takes the
+  // spare room where the grid hands it out.
   void Border(const FormSlot<wxStaticText>& label, const char* text, const FormSlot<wxButton>& button);
   // Any row of two cells with their flags; the proportion of the second.
   void Row(wxWindow* first, int firstFlags, wxWindow* second, int secondProportion, int secondFlags);
@@ -81,8 +82,6 @@ class SettingRows {
   // Places window in the next cell, left to right and row by row.
   void Cell(wxWindow* window, int proportion, int flags);
   wxButton* Button(const FormSlot<wxButton>& slot) const;
-  void ValueRow(const FormSlot<wxStaticText>& label, const char* text, const FormSlot<wxButton>& button,
-                int buttonProportion);
 
   FormControls c_;
   wxFlexGridSizer* grid_;

@@ -1,6 +1,7 @@
 #include "analysis/engines/metrics/ClassLabels.h"
 
 #include <cstdint>
+#include <set>
 
 #include "core/ICensus.h"
 #include "core/Format.h"
@@ -14,8 +15,12 @@ namespace plx {
 std::map<int, ClassLabel> MakeClassLabels(const IResultsetSTD& set, ILayer_INT32& layer, IModel_CAT& model) {
   const std::shared_ptr<ICensus> census = layer.GetCensus();
   const std::shared_ptr<ITable_ClassDescriptors> descriptors = model.GetClassDescriptors();
+  std::set<int> codes;
+  for (int code : set.GetScopes()) codes.insert(code);
+  for (std::int32_t code : set.GetPatchClasses())
+    if (code > 0) codes.insert(code);
   std::map<int, ClassLabel> labels;
-  for (int code : set.GetScopes()) {
+  for (int code : codes) {
     ClassLabel label{code, L""};
     if (census && code < static_cast<std::int64_t>(census->GetEndIndex())) label.value = census->Decode(code);
     if (descriptors)

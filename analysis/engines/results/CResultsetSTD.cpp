@@ -422,6 +422,7 @@ std::size_t CResultsetSTD::MemoryBytes() const {
   bytes += layout_steps_.size() * (kMapNode + sizeof(decltype(layout_steps_)::value_type));
   for (const auto& text : strings_) bytes += kMapNode + sizeof(int) + TextBytes(text.second);
   if (adjacency_) bytes += TextBytes(adjacency_->GetText());
+  bytes += patch_classes_.capacity() * sizeof(std::int32_t);
   return bytes;
 }
 

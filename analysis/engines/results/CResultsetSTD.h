@@ -64,6 +64,10 @@ class CResultsetSTD : public IResultsetSTD {
   int GetNeighbourRule() const override { return neighbour_rule_; }
   std::size_t MemoryBytes() const override;
   void SetClassLabels(std::map<int, ClassLabel> labels) override { class_labels_ = std::move(labels); }
+  void SetPatchClasses(std::vector<std::int32_t> classByPatchId) override {
+    patch_classes_ = std::move(classByPatchId);
+  }
+  const std::vector<std::int32_t>& GetPatchClasses() const override { return patch_classes_; }
   ClassLabel GetClassLabel(int classCode) const override;
 
   // One header line each; nothing when the stream is not ready or the set has
@@ -150,6 +154,7 @@ class CResultsetSTD : public IResultsetSTD {
   std::wstring name_;
   std::map<int, std::wstring> strings_;
   std::map<int, ClassLabel> class_labels_;
+  std::vector<std::int32_t> patch_classes_;
   bool has_patch_ = false;
   bool has_class_ = false;
   bool has_land_ = false;

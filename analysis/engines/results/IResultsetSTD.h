@@ -3,6 +3,7 @@
 // walked by ascending scope, record and metric id (the landscape scope -1
 // first), plus the class adjacency table and the set's patch-ID grid.
 
+#include <cstdint>
 #include <iosfwd>
 #include <map>
 #include <memory>
@@ -83,6 +84,13 @@ class IResultsetSTD : public IResultSink {
   // system's temporary folder, see TempFileHold) while the set owns the
   // file; the hold goes only after the file is removed.
   virtual void HoldPatchIdFile(std::unique_ptr<TempFileHold> hold) = 0;
+  // The class code of every patch of the set's map by patch id (entry 0, and
+  // an id no patch has, hold 0), given by the engine that found the patches
+  // whatever levels its run computed: the patch records hold only the patches
+  // whose metrics were computed, this holds what the patch-ID grid shows.
+  // Empty when the engine gave none.
+  virtual void SetPatchClasses(std::vector<std::int32_t> classByPatchId) = 0;
+  virtual const std::vector<std::int32_t>& GetPatchClasses() const = 0;
   // Whether values of a MetricLevel (2 patch, 3 class, 4 landscape) were stored.
   virtual bool HasLevel(int level) const = 0;
   // The adjacency text and the rows, without headers, into the ready streams.

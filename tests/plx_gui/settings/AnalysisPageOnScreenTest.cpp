@@ -7,11 +7,14 @@
 // size for a person to look at.
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
+#include <wx/listctrl.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
 #include <wx/scrolwin.h>
@@ -19,10 +22,12 @@
 
 #include "SettingsTestSupport.h"
 #include "core/IModel_CAT.h"
+#include "model/IGrd_Batch.h"
 #include "model/PlxIds.h"
 #include "plx_gui/CPLX_NotebookOptionsCategorical.h"
 #include "plx_gui/CPLX_ViewCategorical.h"
 #include "plx_gui/CPNL_AnalysisParametersCategorical.h"
+#include "plx_gui/CPNL_InputsCategorical.h"
 #include "support/Settle.h"
 #include "support/WindowManager.h"
 
@@ -115,25 +120,42 @@ TEST_P(OptionPagesOnScreen, TheAnalysisPageOpensAtItsLeftEdgeAndKeepsItsPlace) {
 
 TEST_P(OptionPagesOnScreen, AClickOnAPartlyHiddenBoxLandsOnItAndThePageStays) {
   ClickTab(kParametersTab);
-  auto* save = Find<wxCheckBox>("ID_CHK_SAVE_AUTOMATIC", Parameters());
-  // The page scrolled sideways so that the box's left part is hidden.
   auto* pane = ParametersPane();
   int unitX = 0, unitY = 0;
   pane->GetScrollPixelsPerUnit(&unitX, &unitY);
-  ASSERT_GT(unitX, 0);
-  const int boxLeft = InPane(save).GetLeft();
-  ScrollTo((boxLeft + 10 + unitX - 1) / unitX, 0);
-  const wxRect shown = InPane(save);
-  ASSERT_LT(shown.GetLeft(), 0) << "the box must be partly hidden";
+  ASSERT_GT(unitY, 0);
+  // The page scrolled down so that a box's upper part is hidden above the
+  // pane and its lower part shows: the first box a whole scroll unit can
+  // cut so (the page never needs a sideways scroll, which hid boxes at the
+  // left before).
+  wxCheckBox* box = nullptr;
+  int units = 0;
+  for (const char* name : {"ID_CHK_SAVE_AUTOMATIC", "ID_CHK_PATCH_METRICS_NSTD", "ID_CHEK_CLASS_METRICS_NSTD",
+                           "ID_CHK_LANDSCAPE_METRICS_NSTD", "ID_CHK_GENERATE_PATCH_ID_FILE"}) {
+    auto* candidate = Find<wxCheckBox>(name, Parameters());
+    const wxRect r = InPane(candidate);
+    const int n = (r.GetTop() + 3 + unitY - 1) / unitY;  // hides at least 3 pixels of it
+    if (n * unitY <= r.GetBottom() - 8) {                 // and leaves 8 to click on
+      box = candidate;
+      units = n;
+      break;
+    }
+  }
+  ASSERT_NE(nullptr, box);
+  ScrollTo(0, units);
+  const wxRect shown = InPane(box);
+  ASSERT_LT(shown.GetTop(), 0) << "the box must be partly hidden";
   const wxPoint before = Place();
-  const bool was = Model().IsOptionSet(plx::option::AUTO_SAVE_RESULTS, 0);
+  const std::int32_t option = box->GetName() == "ID_CHK_SAVE_AUTOMATIC" ? plx::option::AUTO_SAVE_RESULTS : -1;
+  const bool was = box->GetValue();
 
-  plxtest::MovePointer(mouse, pane->ClientToScreen(wxPoint(shown.GetRight() - 12, shown.y + shown.height / 2)));
+  plxtest::MovePointer(mouse, pane->ClientToScreen(wxPoint(shown.x + 10, (shown.GetBottom() + 1) / 2)));
   mouse.MouseClick();
-  EXPECT_TRUE(PumpUntil([&] { return Model().IsOptionSet(plx::option::AUTO_SAVE_RESULTS, 0) != was; }, 5000))
-      << "one click on the visible part toggles the box";
+  EXPECT_TRUE(PumpUntil([&] { return box->GetValue() != was; }, 5000)) << "one click on the visible part toggles the box";
   Settle();
-  EXPECT_EQ(!was, save->GetValue());
+  if (option != -1) {
+    EXPECT_EQ(!was, Model().IsOptionSet(option, 0));
+  }
   EXPECT_EQ(before, Place());
 }
 
@@ -174,6 +196,69 @@ TEST_P(OptionPagesOnScreen, TabBringsTheFocusedControlIntoView) {
   EXPECT_TRUE(wxRect(pane->GetClientSize()).Contains(InPane(focused)))
       << focused->GetName().utf8_string() << " out of view";
   EXPECT_GT(Place().y, before.y);
+}
+
+// Every control of both option pages lies inside its pane's visible width
+// with the page at its left edge, and the pane has nothing to scroll
+// sideways to: the "..." buttons and "Browse" lay beyond the right edge, and
+// once scrolled there the radio buttons were cut at the left. Positions are
+// read back from the screen; a picture of each page at each size.
+TEST_P(OptionPagesOnScreen, EveryControlLiesWithinThePaneWidth) {
+  struct Page {
+    int tab;
+    const char* pane;
+    wxWindow* panel;
+    const char* shot;
+  };
+  const Page pages[] = {{kInputsTab, "ID_SCROLLEDWINDOW2", Inputs(), "inputs"},
+                        {kParametersTab, "ID_SCROLLEDWINDOW", Parameters(), "parameters"}};
+  // A layer listed and selected: its path and the longest format name
+  // widen the list and its facts.
+  auto layer = Layer(9, L"/a/folder/with/a/rather/long/name/for/the/maps/of/the/region/land cover 2026.sdat", 4000,
+                     6000, 30);
+  Model().GetBatch()->Add(layer);
+  ASSERT_EQ(L"SAGA GIS binary format grid (.sdat)", std::wstring(layer->GetDriverName()));
+  for (const Page& page : pages) {
+    if (Tabs()->GetSelection() == page.tab) ClickTab(1 - page.tab);
+    ClickTab(page.tab);
+    auto* pane = Find<wxScrolledWindow>(page.pane, page.panel);
+    SCOPED_TRACE(page.pane);
+    if (page.tab == kInputsTab) {
+      SelectRow(Find<wxListCtrl>("ID_LIST_INPUTS"), 0);
+      Settle();
+    }
+    ASSERT_EQ(wxPoint(0, 0), pane->CalcUnscrolledPosition(wxPoint(0, 0)));
+    const wxSize client = pane->GetClientSize();
+    EXPECT_LE(pane->GetVirtualSize().x, client.x) << "the page scrolls sideways";
+    // The pane itself whole on its page: what it does not show, it scrolls to.
+    EXPECT_TRUE(page.panel->GetScreenRect().Contains(pane->GetScreenRect()))
+        << "pane " << pane->GetScreenRect().GetBottom() << ", page " << page.panel->GetScreenRect().GetBottom();
+    int checked = 0;
+    std::function<void(wxWindow*)> visit = [&](wxWindow* parent) {
+      for (wxWindow* control : parent->GetChildren()) {
+        if (!control->IsShown()) continue;
+        const wxRect at(pane->ScreenToClient(control->GetScreenPosition()), control->GetSize());
+        EXPECT_GE(at.GetLeft(), 0) << control->GetName().utf8_string();
+        EXPECT_LT(at.GetRight(), client.x) << control->GetName().utf8_string() << " ends at " << at.GetRight();
+        ++checked;
+        visit(control);  // the parts of a picker: its field and its "Browse"
+      }
+    };
+    visit(pane);
+    EXPECT_GT(checked, 20);
+    const std::string size = std::to_string(GetParam().x) + "x" + std::to_string(GetParam().y);
+    EXPECT_TRUE(TakeScreenshot("plx_gui_" + std::string(page.shot) + "_page_width_" + size + ".png"));
+    // Further down, where the wrapped border shares stand: a picture each
+    // pane's height further.
+    int unitX = 0, unitY = 0;
+    pane->GetScrollPixelsPerUnit(&unitX, &unitY);
+    for (int shot = 1; unitY > 0 && shot * client.y < pane->GetVirtualSize().y; ++shot) {
+      pane->Scroll(0, shot * client.y / unitY);
+      Settle();
+      EXPECT_TRUE(TakeScreenshot("plx_gui_" + std::string(page.shot) + "_page_width_" + size + "_part" +
+                                 std::to_string(shot) + ".png"));
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameSizes, OptionPagesOnScreen, ::testing::Values(wxSize(1600, 1200), wxSize(1280, 800)),

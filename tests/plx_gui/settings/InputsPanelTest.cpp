@@ -7,7 +7,10 @@
 
 #include <fstream>
 
+#include <cpl_conv.h>
+#include <gdal.h>
 #include <gtest/gtest.h>
+#include <ogr_srs_api.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/filedlg.h>
@@ -33,7 +36,7 @@ using namespace settingstest;
 
 namespace {
 
-constexpr int kAscii = 0, kRaw8 = 1, kRaw16 = 2;
+constexpr int kAscii = 0, kRaw8 = 1, kRaw16 = 2, kGeoTiff = 4;
 
 class InputsPanel : public SettingsTest {
  protected:
@@ -240,9 +243,10 @@ TEST_F(InputsPanel, ExportWritesOneLinePerLayerAndImportReadsThemBack) {
   EXPECT_EQ(3u, Rows().size());  // the list is not touched
   EXPECT_FALSE(Modified());
 
-  // Importing replaces the whole list and marks the document.
+  // Importing replaces the whole list (when asked to) and marks the document.
   std::ofstream(dir / "two.kbt") << "# two layers\n/new/x.asc, 30, 999, 4, 4, 1, 9999, IDF_ASCII\n\n"
                                     "/new/y.asc, 30, 999, 4, 4, 1, 9999, IDF_ASCII\n";
+  answers.box = [](wxDialog*) { return wxID_YES; };
   AnswerFileDialog(dir / "two.kbt");
   Click(Find<wxButton>("ID_BTN_BATCH_LOAD"));
   EXPECT_EQ((std::vector<std::wstring>{L"/new/x.asc", L"/new/y.asc"}), BatchPaths());
@@ -306,6 +310,135 @@ TEST_F(InputsPanel, ExportKeepsTheNodataValueTheUserTyped) {
   ASSERT_EQ(2, Model().GetBatch()->Count());
   EXPECT_EQ(0, Model().GetBatch()->At(0)->GetNoDataValue());
   EXPECT_EQ(255, Model().GetBatch()->At(1)->GetNoDataValue());
+}
+
+// Importing into a list that holds layers asks first: "Replace" puts the
+// file's layers in place of the list, "Append" adds them after it (a layer
+// listed already is refused, as Add refuses it), "Cancel" changes nothing.
+// Into an empty list the file's layers come without a question.
+TEST_F(InputsPanel, ImportIntoAListWithLayersAsksToReplaceOrAppend) {
+  const auto file = FreshDir("ask") / "three.kbt";
+  std::ofstream(file) << "/new/x.asc, 30, 999, 4, 4, 1, 9999, IDF_ASCII\n/new/y.asc, 30, 999, 4, 4, 1, 9999, IDF_ASCII\n"
+                         "/maps/b.raw, 12.5, 99, 20, 22, 1, 127, IDF_8BIT\n";
+  struct Case {
+    int answer;
+    std::vector<std::wstring> after;
+    bool modified;
+  };
+  const Case cases[] = {
+      {wxID_YES, {L"/new/x.asc", L"/new/y.asc", L"/maps/b.raw"}, true},
+      {wxID_NO, {L"/maps/a.asc", L"/maps/b.raw", L"/new/x.asc", L"/new/y.asc"}, true},
+      {wxID_CANCEL, {L"/maps/a.asc", L"/maps/b.raw"}, false},
+  };
+  for (const Case& c : cases) {
+    Model().GetBatch()->Clear();
+    Layers({Layer(kAscii, L"/maps/a.asc", 10, 12, 30), Layer(kRaw8, L"/maps/b.raw", 20, 22, 12.5)});
+    answers.boxes.clear();
+    std::vector<wxString> labels;
+    answers.box = [&](wxDialog* d) {
+      if (auto* ask = dynamic_cast<wxMessageDialog*>(d))
+        labels = {ask->GetYesLabel(), ask->GetNoLabel(), ask->GetCancelLabel()};
+      return c.answer;
+    };
+    AnswerFileDialog(file);
+    Click(Find<wxButton>("ID_BTN_BATCH_LOAD"));
+    SCOPED_TRACE(c.answer);
+    ASSERT_EQ(1u, answers.boxes.size());
+    EXPECT_EQ("Message", answers.boxes[0].title);
+    EXPECT_EQ("The batch list holds 2 layers. Replace them with the 3 layers of " + file.string() +
+                  ", or append those to the list?",
+              answers.boxes[0].message);
+    EXPECT_EQ((std::vector<wxString>{"Replace", "Append", "Cancel"}), labels);
+    EXPECT_EQ(c.after, BatchPaths());
+    EXPECT_EQ(std::vector<wxString>(c.after.begin(), c.after.end()), Rows());
+    EXPECT_EQ(c.modified, Modified());
+  }
+
+  Click(Find<wxButton>("ID_BTN_REMOVE_ALL_INPUT"));
+  answers.boxes.clear();
+  AnswerFileDialog(file);
+  Click(Find<wxButton>("ID_BTN_BATCH_LOAD"));
+  EXPECT_TRUE(answers.boxes.empty());
+  EXPECT_EQ((std::vector<std::wstring>{L"/new/x.asc", L"/new/y.asc", L"/maps/b.raw"}), BatchPaths());
+}
+
+namespace {
+
+// Gives the GeoTIFF a geographic coordinate system (degrees), or cells that
+// are not north-up.
+void MakeGeographic(const std::filesystem::path& path) {
+  OGRSpatialReferenceH srs = OSRNewSpatialReference(nullptr);
+  ASSERT_EQ(OGRERR_NONE, OSRImportFromEPSG(srs, 4326));
+  char* wkt = nullptr;
+  OSRExportToWkt(srs, &wkt);
+  GDALDatasetH ds = GDALOpen(path.c_str(), GA_Update);
+  ASSERT_NE(nullptr, ds);
+  EXPECT_EQ(CE_None, GDALSetProjection(ds, wkt));
+  GDALClose(ds);
+  CPLFree(wkt);
+  OSRDestroySpatialReference(srs);
+}
+
+void MakeRotated(const std::filesystem::path& path) {
+  GDALDatasetH ds = GDALOpen(path.c_str(), GA_Update);
+  ASSERT_NE(nullptr, ds);
+  double gt[6] = {500000.0, 10.0, 2.0, 4000000.0, 2.0, -10.0};
+  EXPECT_EQ(CE_None, GDALSetGeoTransform(ds, gt));
+  GDALClose(ds);
+}
+
+}  // namespace
+
+// A layer a run would refuse is marked in the list (the warning picture, its
+// text in red) and, when selected, says why under the list; a layer a run
+// reads is listed plainly and says nothing. The reasons are the ones the add
+// dialog gives.
+TEST_F(InputsPanel, LayersARunWouldRefuseAreMarkedWithTheReason) {
+  const auto dir = FreshDir("refused");
+  const auto good = dir / "good.tif", degrees = dir / "degrees.tif", rotated = dir / "rotated.tif",
+             grid = dir / "grid.asc";
+  for (const auto& tif : {good, degrees, rotated}) WriteGeoTiff(tif, std::nullopt);
+  MakeGeographic(degrees);
+  MakeRotated(rotated);
+  std::ofstream(grid) << "1 2 3\n4 5 6\n";
+  struct Case {
+    std::shared_ptr<plx::ILayer_INFO<int>> layer;
+    const char* reason;  // a part of the reason shown; none: not refused
+  };
+  const Case cases[] = {
+      {Layer(kGeoTiff, good.wstring(), 3, 4, 10), nullptr},
+      {Layer(kGeoTiff, degrees.wstring(), 3, 4, 10), "its cells are measured in degrees, not metres"},
+      {Layer(kGeoTiff, rotated.wstring(), 3, 4, 10), "is rotated or sheared"},
+      {Layer(kGeoTiff, (dir / "gone.tif").wstring(), 3, 4, 10), "File does not exist: "},
+      {Layer(kAscii, grid.wstring(), 2, 3, 30), nullptr},
+      {Layer(kAscii, (dir / "rows.asc").wstring(), 0, 3, 30), "Invalid number of rows: 0"},
+  };
+  std::ofstream(dir / "rows.asc") << "1 2 3\n";
+  std::vector<std::shared_ptr<plx::ILayer_INFO<int>>> layers;
+  for (const Case& c : cases) layers.push_back(c.layer);
+  Layers(layers);
+  auto* reason = Find<wxTextCtrl>("ID_TXT_LAYER_REFUSAL");
+  for (long row = 0; row < static_cast<long>(std::size(cases)); ++row) {
+    const Case& c = cases[row];
+    SCOPED_TRACE(wxString(c.layer->GetNameExternal()).utf8_string());
+    wxListItem item;
+    item.SetId(row);
+    item.SetMask(wxLIST_MASK_IMAGE);
+    ASSERT_TRUE(list->GetItem(item));
+    EXPECT_EQ(c.reason ? 0 : -1, item.GetImage());
+    EXPECT_EQ(c.reason != nullptr, list->GetItemTextColour(row) == reason->GetForegroundColour());
+    SelectRow(list, row);
+    EXPECT_EQ(c.reason != nullptr, reason->IsShown());
+    if (c.reason == nullptr) continue;
+    const wxString shown = reason->GetValue();
+    EXPECT_TRUE(shown.StartsWith("This layer cannot be analysed:\n")) << shown;
+    EXPECT_TRUE(shown.Contains(c.reason)) << shown;
+    // Within the page's width: nothing to scroll sideways for.
+    auto* page = reason->GetParent();
+    EXPECT_LE(page->ScreenToClient(reason->GetScreenRect().GetTopRight()).x, page->GetClientSize().x);
+  }
+  SelectRow(list, 0);
+  EXPECT_FALSE(reason->IsShown());
 }
 
 TEST_F(InputsPanel, ImportOfAFileWithoutAValidLineKeepsTheList) {

@@ -174,7 +174,7 @@ void DialogAnswers::Install() {
   Dialogs().handler = [this](wxDialog* dialog) -> int {
     if (dynamic_cast<wxMessageDialogBase*>(dialog) != nullptr) {
       boxes.push_back(Dialogs().seen.back());
-      return wxID_OK;
+      return box ? box(dialog) : wxID_OK;
     }
     auto* value = dynamic_cast<plx::CDLG_ChangeValue*>(dialog);
     if (value == nullptr) {

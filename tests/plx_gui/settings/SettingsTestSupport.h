@@ -93,13 +93,15 @@ struct ValueDialog {
 };
 
 // Answers change-value dialogs in turn from answers (typed text and OK or
-// Cancel) and every message box with OK; the dialogs are shown for real.
+// Cancel) and every message box with OK, or with what box returns when it is
+// set; the dialogs are shown for real.
 // After the action, answers hold what each dialog showed and boxes the
 // message boxes' texts and captions.
 struct DialogAnswers {
   std::vector<ValueDialog> answers;
   std::size_t next = 0;
   std::vector<guitest::SeenDialog> boxes;
+  std::function<int(wxDialog*)> box;
   // Further dialogs (file choosers, the input dataset dialog): by default an
   // unexpected failure answered with Cancel.
   std::function<int(wxDialog*)> other;

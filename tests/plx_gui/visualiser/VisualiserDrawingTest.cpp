@@ -326,6 +326,64 @@ TEST_F(VisualiserDrawing, AClickShowsThePatchAndClassOfTheCell) {
   EXPECT_EQ(Rows(side->GetClassList()->GetList()), (std::vector<std::vector<wxString>>{{"NO METRIC", "NO VALUE"}}));
 }
 
+// A run without patch metrics keeps no record of any patch, yet its map is
+// the same map: every patch painted in its class's colour, the legend the
+// map's five classes, a click naming the patch's class and listing that
+// class's metrics, as the run of the same map with patch metrics shows.
+TEST_F(VisualiserDrawing, ARunWithoutPatchMetricsShowsTheClassesOfTheMap) {
+  struct Cell {
+    double row, col;
+    const char* readout;
+  };
+  const Cell cells[] = {{10, 10, "Patch ID: 1 - Class ID: 10"}, {10, 30, "Patch ID: 2 - Class ID: 20"},
+                        {40, 10, "Patch ID: 3 - Class ID: 30"}, {35, 35, "Patch ID: 4 - Class ID: 40"},
+                        {42, 27, "Patch ID: 5 - Class ID: 50"}, {51, 31, "Patch ID: 6 - Class ID: 10"},
+                        {57, 2, "Patch ID: -999 - Class ID: 0"}};
+  struct Seen {
+    std::vector<wxString> legend;
+    std::vector<wxString> readouts;
+    std::vector<std::vector<std::vector<wxString>>> classRows;
+    std::vector<wxString> pixels;
+  };
+  auto look = [&](bool patchLevel) {
+    Seen seen;
+    CPLX_VisualizerFrame* frame = OpenFrame(RunTestMap(patchLevel));
+    if (frame == nullptr) return seen;
+    const wxSizerItemList& items = frame->GetRightPanel()->GetLegend()->GetSizer()->GetChildren();
+    for (std::size_t k = 0; k < items.size(); k += 3) seen.legend.push_back(items[k]->GetWindow()->GetLabel());
+    const wxImage& image = frame->GetModel().GetImage();
+    for (const Cell& cell : cells) {
+      ClickCell(frame->GetImagePanel(), cell.row, cell.col);
+      seen.readouts.push_back(frame->GetRightPanel()->GetReadout()->GetValue());
+      seen.classRows.push_back(Rows(frame->GetRightPanel()->GetClassList()->GetList()));
+      const int x = static_cast<int>(cell.col), y = static_cast<int>(cell.row);
+      seen.pixels.push_back(wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y))
+                                .GetAsString(wxC2S_CSS_SYNTAX));
+    }
+    return seen;
+  };
+  const Seen with = look(true);
+  const Seen without = look(false);
+
+  EXPECT_EQ(without.legend, (std::vector<wxString>{"10", "20", "30", "40", "50"}));
+  EXPECT_EQ(without.legend, with.legend);
+  ASSERT_EQ(without.readouts.size(), std::size(cells));
+  for (std::size_t i = 0; i < std::size(cells); ++i) EXPECT_EQ(without.readouts[i], cells[i].readout);
+  EXPECT_EQ(without.readouts, with.readouts);
+  // Each patch in its class's colour (patch 6 in class 10's red), the
+  // background black.
+  const int classOf[] = {0, 1, 2, 3, 4, 0};
+  for (std::size_t i = 0; i < std::size(classOf); ++i)
+    EXPECT_EQ(without.pixels[i], kClassColours[classOf[i]].GetAsString(wxC2S_CSS_SYNTAX)) << cells[i].readout;
+  EXPECT_EQ(without.pixels.back(), wxColour(0, 0, 0).GetAsString(wxC2S_CSS_SYNTAX));
+  EXPECT_EQ(without.pixels, with.pixels);
+  // The class metrics of the clicked patch's class: class 10 covers 6.09 ha.
+  ASSERT_EQ(without.classRows[0].size(), 2u);
+  EXPECT_EQ(without.classRows[0][1], (std::vector<wxString>{"CA", "      6.0900"}));
+  EXPECT_EQ(without.classRows, with.classRows);
+  TakeScreenshot("visualiser_without_patch_metrics.png");
+}
+
 // Copy puts the part of the map the window shows on the clipboard: read
 // back in this process, it has the visible size and the classes' colours.
 TEST_F(VisualiserDrawing, CopyPutsTheVisibleMapOnTheClipboard) {

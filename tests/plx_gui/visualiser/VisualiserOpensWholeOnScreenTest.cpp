@@ -13,11 +13,16 @@
 
 #include <gtest/gtest.h>
 #include <wx/display.h>
+#include <wx/notebook.h>
+#include <wx/scrolwin.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
 
 #include "analysis/engines/results/IResultsetSTD.h"
 #include "plx_gui/CPLX_VisualizerFrame.h"
 #include "plx_gui/GridVis_ImagePanel.h"
 #include "plx_gui/GridVis_RasterModel.h"
+#include "plx_gui/GridVis_RightPanel.h"
 #include "support/Settle.h"
 #include "support/WindowManager.h"
 #include "visualiser/VisualiserTestSupport.h"
@@ -49,7 +54,10 @@ class VisualiserOpensWholeOnScreen : public VisualiserTest, public ::testing::Wi
     WriteGeoTiff(path, shape.rows, shape.cols, Quarters(shape.rows, shape.cols));
     auto set = Run(GeoTiffLine(path, shape.rows, shape.cols));
     if (!set) return nullptr;
-    CPLX_VisualizerFrame* frame = OpenFrame(set);
+    return AtTestSize(OpenFrame(set));
+  }
+
+  CPLX_VisualizerFrame* AtTestSize(CPLX_VisualizerFrame* frame) {
     if (frame == nullptr) return nullptr;
     // Maximised by the manager once shown: on the screen of the test's
     // size, that is the size of the test; otherwise the window is given it.
@@ -109,6 +117,31 @@ TEST_P(VisualiserOpensWholeOnScreen, EveryMapOpensWholeInTheWindow) {
     frame->Destroy();
     Settle();
   }
+}
+
+// The map of a run without patch metrics at the window's size: a click on
+// a patch names its class on the "Colors" page, whose legend lists the map's
+// five classes, every row in view.
+TEST_P(VisualiserOpensWholeOnScreen, ARunWithoutPatchMetricsShowsItsClassesInView) {
+  CPLX_VisualizerFrame* frame = AtTestSize(OpenFrame(RunTestMap(false)));
+  ASSERT_NE(nullptr, frame);
+  ClickCell(frame->GetImagePanel(), 42, 27);
+  GridVis_RightPanel* side = frame->GetRightPanel();
+  side->GetNotebook()->SetSelection(2);
+  Settle();
+  EXPECT_EQ("Patch ID: 5 - Class ID: 50", side->GetReadout()->GetValue());
+  wxScrolledWindow* legend = side->GetLegend();
+  const wxRect shown(legend->GetClientSize());
+  std::vector<wxString> labels;
+  for (wxSizerItem* item : legend->GetSizer()->GetChildren()) {
+    wxWindow* cell = item->GetWindow();
+    EXPECT_TRUE(shown.Contains(wxRect(legend->ScreenToClient(cell->GetScreenPosition()), cell->GetSize())))
+        << cell->GetLabel().utf8_string();
+    if (dynamic_cast<wxStaticText*>(cell) != nullptr) labels.push_back(cell->GetLabel());
+  }
+  EXPECT_EQ((std::vector<wxString>{"10", "20", "30", "40", "50"}), labels);
+  EXPECT_TRUE(TakeScreenshot("plx_gui_visualiser_without_patch_metrics_" + std::to_string(GetParam().x) + "x" +
+                             std::to_string(GetParam().y) + ".png"));
 }
 
 TEST_P(VisualiserOpensWholeOnScreen, TheZoomFollowsTheWindowUntilTheUserZooms) {

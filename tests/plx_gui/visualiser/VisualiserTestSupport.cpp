@@ -135,11 +135,11 @@ std::wstring VisualiserTest::GeoTiffLine(const fs::path& path, int rows, int col
   return line.str();
 }
 
-std::shared_ptr<plx::IResultsetSTD> VisualiserTest::Run(const std::wstring& batchLine) {
+std::shared_ptr<plx::IResultsetSTD> VisualiserTest::Run(const std::wstring& batchLine, bool patchLevel) {
   model_->GetBatch()->Clear();
   EXPECT_EQ(model_->GetBatch()->AddLine(batchLine, true), plx::STATUS_OK);
   model_->SetNumeric(plx::numeric::NEIGHBORHOOD_RULE, 8);
-  model_->SetOption(plx::option::DO_NSTD_PATCH_LEVEL_STATS, true);
+  model_->SetOption(plx::option::DO_NSTD_PATCH_LEVEL_STATS, patchLevel);
   model_->SetOption(plx::option::DO_NSTD_CLASS_LEVEL_STATS, true);
   model_->SetOption(plx::option::DO_NSTD_LANDS_LEVEL_STATS, true);
   for (int id : {plx::metric::pAREA, plx::metric::pPERIM, plx::metric::cCA, plx::metric::lTA})
@@ -150,10 +150,10 @@ std::shared_ptr<plx::IResultsetSTD> VisualiserTest::Run(const std::wstring& batc
   return sets.empty() ? nullptr : sets.front();
 }
 
-std::shared_ptr<plx::IResultsetSTD> VisualiserTest::RunTestMap() {
+std::shared_ptr<plx::IResultsetSTD> VisualiserTest::RunTestMap(bool patchLevel) {
   const fs::path map = work_ / "test map.tif";
   WriteGeoTiff(map, kRows, kCols, MapValues());
-  return Run(GeoTiffLine(map, kRows, kCols));
+  return Run(GeoTiffLine(map, kRows, kCols), patchLevel);
 }
 
 CPLX_VisualizerFrame* VisualiserTest::OpenFrame(std::shared_ptr<plx::IResultsetSTD> set) {

@@ -69,11 +69,12 @@ class VisualiserTest : public guitest::ShellTest {
   void TearDown() override;
 
   // Runs the whole-landscape engine over the batch line's raster, with the
-  // patch metrics AREA and PERIM, the class metric CA and the landscape
-  // metric TA; the run's set (null when the run made none).
-  std::shared_ptr<plx::IResultsetSTD> Run(const std::wstring& batchLine);
+  // patch metrics AREA and PERIM (unless the patch level is left out), the
+  // class metric CA and the landscape metric TA; the run's set (null when
+  // the run made none).
+  std::shared_ptr<plx::IResultsetSTD> Run(const std::wstring& batchLine, bool patchLevel = true);
   // The test map as a GeoTIFF in the work folder, and its set.
-  std::shared_ptr<plx::IResultsetSTD> RunTestMap();
+  std::shared_ptr<plx::IResultsetSTD> RunTestMap(bool patchLevel = true);
   std::wstring GeoTiffLine(const std::filesystem::path& path, int rows, int cols) const;
 
   // Opens the visualiser of the set as "Visualize ..." does and waits until
