@@ -132,14 +132,9 @@ std::shared_ptr<ILayer_INT32> CIO_ServicesDISK::LoadLayer(std::shared_ptr<ILayer
   return driver->LoadLayer(info, GetSession());
 }
 
-MessageList CIO_ServicesDISK::RasterRefusals(const ILayer_INFO<int>& info) {
-  auto driver = registry_->FindByGUID(info.GetDriverId());
-  return driver ? plx_io::LayerRefusals(*driver, info) : MessageList();
-}
-
 MessageList CIO_ServicesDISK::LayerRefusals(const ILayer_INFO<int>& info) {
   auto driver = registry_->FindByGUID(info.GetDriverId());
-  if (driver) return driver->LayerRefusals(info);
+  if (driver) return plx_io::LayerRefusals(*driver, info);
   MessageList refusals;
   refusals.AddIf(LOG_ERROR, kNoDriver);
   return refusals;

@@ -33,7 +33,6 @@ std::shared_ptr<ILayer_INT32> CSession::LoadLayer(std::shared_ptr<ILayer_INFO<in
   return io_->LoadLayer(std::move(info));
 }
 
-MessageList CSession::RasterRefusals(const ILayer_INFO<int>& info) { return io_->RasterRefusals(info); }
 MessageList CSession::LayerRefusals(const ILayer_INFO<int>& info) { return io_->LayerRefusals(info); }
 
 int CSession::SaveLayerINT32(std::shared_ptr<ILayer_INT32> layer, const std::wstring& path) {

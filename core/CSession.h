@@ -49,7 +49,6 @@ class CSession : public ISession,
   std::wstring MakeUniqueFileName(const std::wstring& path, const std::wstring& pattern,
                                   const ILayer_INFO<int>* info = nullptr) override;
   std::shared_ptr<ILayer_INT32> LoadLayer(std::shared_ptr<ILayer_INFO<int>> info) override;
-  MessageList RasterRefusals(const ILayer_INFO<int>& info) override;
   MessageList LayerRefusals(const ILayer_INFO<int>& info) override;
   int SaveLayerINT32(std::shared_ptr<ILayer_INT32> layer, const std::wstring& path) override;
   int SaveLayerFLT32(std::shared_ptr<ILayer_FLT32> layer, const std::wstring& path) override;

@@ -62,14 +62,6 @@ class IIODrv {
   // loading logs. Empty when nothing is found, also for a missing file (the
   // checks of plx_io::LayerRefusals come first). Logs nothing.
   virtual MessageList RasterRefusals(const plx::ILayer_INFO<int>& info) = 0;
-  // Every reason a run would refuse the layer the description names, found
-  // without reading its cells, as level-2 entries with the texts the add
-  // dialog and loading give: the checks of the description the driver makes
-  // when a file is picked (the file exists; for a format that takes rows,
-  // columns and cell size from the description, those too), then
-  // RasterRefusals. Empty when the layer would be read. Logs nothing and
-  // never throws.
-  virtual MessageList LayerRefusals(const plx::ILayer_INFO<int>& info) = 0;
 
   virtual bool SaveINT32ToOwnPath(std::shared_ptr<plx::ILayer_INT32> layer, std::int32_t mode) = 0;
   virtual bool SaveFLT32ToOwnPath(std::shared_ptr<plx::ILayer_FLT32> layer, std::int32_t mode) = 0;

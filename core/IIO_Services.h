@@ -34,14 +34,10 @@ class IIO_Services {
                                           const ILayer_INFO<int>* info = nullptr) = 0;
   // Empty after the reason was logged.
   virtual std::shared_ptr<ILayer_INT32> LoadLayer(std::shared_ptr<ILayer_INFO<int>> info) = 0;
-  // What would make LoadLayer refuse the raster, found without reading its
+  // Every reason LoadLayer would refuse the raster, found without reading its
   // cells: plx_io::LayerRefusals with the description's driver (level-2
-  // entries naming the file, the value and the rule); empty for a description
-  // of no registered driver. Logs nothing.
-  virtual MessageList RasterRefusals(const ILayer_INFO<int>& info) = 0;
-  // Every reason a run would refuse the layer: the description's driver's
-  // LayerRefusals; for a description of no registered driver, the text
-  // loading gives. Logs nothing.
+  // entries naming the file, the value and the rule); for a description of
+  // no registered driver, the text loading gives. Logs nothing.
   virtual MessageList LayerRefusals(const ILayer_INFO<int>& info) = 0;
   // 1 success, 10 failure; an empty path means the layer's own path.
   virtual int SaveLayerINT32(std::shared_ptr<ILayer_INT32> layer, const std::wstring& path) = 0;

@@ -69,7 +69,7 @@ bool CheckLayersAnalysable(IGrd_Batch& batch) {
   bool ok = true;
   for (std::int32_t i = batch.FirstIndex(); i < batch.Count(); ++i) {
     const std::shared_ptr<ILayer_INFO<int>> info = batch.At(i);
-    const MessageList refusals = session->GetIOServices().RasterRefusals(*info);
+    const MessageList refusals = session->GetIOServices().LayerRefusals(*info);
     if (refusals.empty()) continue;
     LogError(FormatText(L"Input layer %d of the batch list cannot be analysed: %s", i - batch.FirstIndex() + 1,
                         std::wstring(info->GetNameExternal())));

@@ -39,11 +39,6 @@ class CIODrv_Common : public IIODrv {
   // their cells are read.
   std::optional<std::int32_t> DeclaredNoData(const std::wstring&, std::int32_t) override { return std::nullopt; }
   MessageList RasterRefusals(const plx::ILayer_INFO<int>&) override { return MessageList(); }
-  MessageList LayerRefusals(const plx::ILayer_INFO<int>& info) final;
-  // The checks of a description before its file is read: the file exists and
-  // rows, columns and cell size are positive (ValidateLayerInfo). Throws
-  // std::filesystem::filesystem_error when existence cannot be decided.
-  virtual MessageList ValidateFile(const plx::ILayer_INFO<int>& info);
 
   bool SaveINT32ToOwnPath(std::shared_ptr<plx::ILayer_INT32> layer, std::int32_t mode) override {
     return SaveINT32(std::move(layer), std::wstring(), mode);

@@ -56,7 +56,7 @@ class CIODrv_GDAL : public CIODrv_Common {
   std::shared_ptr<plx::ILayer_INFO<float>> NewLayerInfoFLT32() override { return MakeInfoFLT32(L"GDAL"); }
 
   // Only the existence of the file is checked: the rest the file says itself.
-  MessageList ValidateFile(const plx::ILayer_INFO<int>& info) override;
+  MessageList ValidateFile(const plx::ILayer_INFO<int>& info);
   // Projection, geotransform, interleave and the RPC and GEOLOCATION metadata.
   void CopyGeoreferencing(GDALDatasetH target, GDALDatasetH reference);
 

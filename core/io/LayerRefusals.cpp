@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <system_error>
 
@@ -73,7 +74,16 @@ MessageList LayerRefusals(IIODrv& driver, const plx::ILayer_INFO<int>& info) {
   if (list.empty()) Append(list, FileRefusals(info.GetNameExternal()));
   const bool readable = list.empty();
   Append(list, EnteredValueRefusals(driver, info));
-  if (readable) Append(list, driver.RasterRefusals(info));
+  if (!readable) return list;
+  // A driver that fails while it looks (a file the format library cannot
+  // parse, memory) leaves the question open: the layer is refused, not
+  // the caller ended.
+  try {
+    Append(list, driver.RasterRefusals(info));
+  } catch (const std::exception& e) {
+    list.AddIf(plx::LOG_ERROR, plx::FormatText(L"The file %s cannot be checked: %s",
+                                               std::wstring(info.GetNameExternal()), WidenString(e.what())));
+  }
   return list;
 }
 

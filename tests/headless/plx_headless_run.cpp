@@ -175,7 +175,7 @@ class StopAtSave : public plx::IIO_Services {
   std::shared_ptr<plx::ILayer_INT32> LoadLayer(std::shared_ptr<plx::ILayer_INFO<int>> info) override {
     return disk_->LoadLayer(std::move(info));
   }
-  MessageList RasterRefusals(const plx::ILayer_INFO<int>& info) override { return disk_->RasterRefusals(info); }
+  MessageList LayerRefusals(const plx::ILayer_INFO<int>& info) override { return disk_->LayerRefusals(info); }
   int SaveLayerINT32(std::shared_ptr<plx::ILayer_INT32> layer, const std::wstring& path) override {
     Count();
     return disk_->SaveLayerINT32(std::move(layer), path);

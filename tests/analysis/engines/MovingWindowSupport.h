@@ -42,7 +42,6 @@ class CapturingIO : public plx::IIO_Services {
   std::wstring MakeUniqueFileName(const std::wstring& path, const std::wstring& pattern,
                                   const plx::ILayer_INFO<int>* info) override;
   std::shared_ptr<plx::ILayer_INT32> LoadLayer(std::shared_ptr<plx::ILayer_INFO<int>> info) override;
-  MessageList RasterRefusals(const plx::ILayer_INFO<int>& info) override { return disk_->RasterRefusals(info); }
   MessageList LayerRefusals(const plx::ILayer_INFO<int>& info) override { return disk_->LayerRefusals(info); }
   int SaveLayerINT32(std::shared_ptr<plx::ILayer_INT32> layer, const std::wstring& path) override;
   // Keeps the grid under its file name; 10 for a name in `failing`.

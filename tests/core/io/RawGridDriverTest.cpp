@@ -108,7 +108,9 @@ TEST_F(RawGridTest, FileLengthDecides) {
     info->SetNameExternal(dir.File(L"g.raw").c_str());
     const MessageList refusals = c.drv->RasterRefusals(*info);
     EXPECT_EQ(fits ? 0u : 1u, refusals.size());
-    if (!fits) EXPECT_EQ(size, refusals.Entries()[0].text);
+    if (!fits) {
+      EXPECT_EQ(size, refusals.Entries()[0].text);
+    }
     EXPECT_TRUE(TestLog().Records().empty());
   }
 }
