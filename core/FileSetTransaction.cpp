@@ -18,7 +18,13 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kMaxNumber = 1000;
+// Transactions hold their numbers in a range of the holds of their own, apart
+// from the temporary grids' numbers, which may share the folder.
+constexpr long long kHoldOffset = 1LL << 40;
 const char kMark[] = ".~plx";
+// The record's name leaves out the base: the number is the folder's own
+// while the transaction lives, and the name stays short beside a base as long
+// as a file name may be.
 const char kRecordRest[] = "~journal";
 // The record: a header, the steps (kind, from, to), "end"; then "undo" once
 // an undo has begun, or "done" once every step is done and only the
@@ -211,7 +217,7 @@ bool FileSetTransaction::Begin() {
   for (int n = 1; n <= kMaxNumber; ++n) {
     // Where the folder keeps no locks nothing is held, and no sweep runs
     // there either.
-    std::unique_ptr<TempFileHold> hold = TempFileHold::Hold(folder_, n);
+    std::unique_ptr<TempFileHold> hold = HoldNumber(folder_, n);
     const std::string fresh = base_ + kMark + std::to_string(n);
     // A number is free only when no name of the base carries it: a
     // companion file a library named after a fresh file, or a leftover
@@ -223,7 +229,7 @@ bool FileSetTransaction::Begin() {
       taken = taken || name.size() == fresh.size() || !std::isdigit(static_cast<unsigned char>(name[fresh.size()]));
     }
     if (ec || taken) continue;
-    const fs::path record = folder_ / (fresh + kRecordRest);
+    const fs::path record = folder_ / (kMark + std::to_string(n) + kRecordRest);
     const int fd = ::open(record.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
       if (errno == EEXIST || errno == EINTR) continue;
@@ -339,9 +345,18 @@ long long FileSetTransaction::NumberOf(const std::string& name) {
   return -1;
 }
 
+std::unique_ptr<TempFileHold> FileSetTransaction::HoldNumber(const fs::path& folder, long long n) {
+  return TempFileHold::Hold(folder.empty() ? fs::path(".") : folder, kHoldOffset + n);
+}
+
 void FileSetTransaction::ClearAbandoned(const fs::path& folder) {
   const fs::path in = folder.empty() ? fs::path(".") : folder;
-  ForEachUnheldNumber(in, NumberOf, [&in](long long n, const std::vector<fs::path>& entries) {
+  const auto heldAs = [](const std::string& name) {
+    const long long n = NumberOf(name);
+    return n < 0 ? n : kHoldOffset + n;
+  };
+  ForEachUnheldNumber(in, heldAs, [&in](long long held, const std::vector<fs::path>& entries) {
+    const long long n = held - kHoldOffset;
     // The records first: they may still need the fresh entries.
     bool resolved = true;
     for (const fs::path& entry : entries)

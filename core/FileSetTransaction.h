@@ -9,11 +9,12 @@
 //
 // The names of one transaction are `base` followed by a rest (".patch",
 // ".hdr", ".bil.aux.xml", or nothing). Everything it makes for itself is
-// named `base` + ".~plx" + its number + something, one form for all:
+// named with ".~plx" and its number, one form for all:
 //   <base>.~plx<n><rest>       a fresh file (or folder) that takes <base><rest>
 //   <base>.~plx<n>~<rest>      the file it displaced, until it is dropped
-//   <base>.~plx<n>~journal     its record: the whole plan, then how far it got
-// The number is held by the process while the transaction lives
+//   .~plx<n>~journal           its record: the whole plan, then how far it got
+// The number is the folder's own for the transaction (its record is made
+// exclusively) and held by the process while the transaction lives
 // (TempFileHold): what carries a number nobody holds was left by a process
 // that died, and SaveTurn clears it.
 //
@@ -46,8 +47,8 @@ class FileSetTransaction {
   FileSetTransaction(const FileSetTransaction&) = delete;
   FileSetTransaction& operator=(const FileSetTransaction&) = delete;
 
-  // Claims the first number of the folder that this process can hold and
-  // under which no name of the base exists, and makes the record's file
+  // Claims the first number of the folder that no transaction has and under
+  // which no name of the base exists, holds it, and makes the record's file
   // (empty) under it. False when none can be made (a folder that cannot be
   // written, a path too long); nothing is left then. Moves planned before
   // (Move, KeepAside) stay planned.
@@ -101,6 +102,11 @@ class FileSetTransaction {
   // digits after ".~plx", followed by nothing, ".", "~" or "-". -1 for any
   // other name.
   static long long NumberOf(const std::string& name);
+
+  // Holds number n of `folder` as a transaction does, for a file of that
+  // form a save makes by other means (a database copy "<name>.~plx<n>"), so
+  // that no sweep takes it; null as TempFileHold::Hold.
+  static std::unique_ptr<TempFileHold> HoldNumber(const std::filesystem::path& folder, long long n);
 
   // Finishes or undoes, from its record, each transaction of `folder` whose
   // number no process holds, then removes every entry that carries such a

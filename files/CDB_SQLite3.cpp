@@ -20,6 +20,7 @@
 #include "core/Format.h"
 #include "core/ILog.h"
 #include "core/MessageText.h"
+#include "core/FileSetTransaction.h"
 #include "core/TempFileHold.h"
 #include "core/TextUtil.h"
 #include "files/COptionImporter_From4_01.h"
@@ -153,11 +154,11 @@ const char* const kCompanions[] = {"-journal", "-wal", "-shm"};
 
 // A name beside the target for the new file: neither the name nor any of its
 // companion files (left by an earlier attempt) is in use. Its number is held
-// by `hold` while the save runs, so the sweeps of other saves in the folder
-// (FileSetTransaction::ClearAbandoned) leave the file alone.
+// by `hold` while the save runs, as a transaction's, so the sweeps of other
+// saves in the folder (FileSetTransaction::ClearAbandoned) leave the file alone.
 fs::path FreeSiblingName(const fs::path& target, std::unique_ptr<plx::TempFileHold>& hold) {
   for (int n = 1; n <= 1000; ++n) {
-    hold = plx::TempFileHold::Hold(target.parent_path(), n);
+    hold = plx::FileSetTransaction::HoldNumber(target.parent_path(), n);
     fs::path candidate = target;
     candidate += ".~plx" + std::to_string(n);
     std::error_code ec;

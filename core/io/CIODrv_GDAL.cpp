@@ -100,7 +100,8 @@ bool PutInPlace(plx::FileReplacement& save, const char* gdalDriver) {
   for (const fs::path& f : FilesStartingWith(set.Folder(), freshBase + ".", ec)) {
     const std::string rest = f.filename().string().substr(freshBase.size());
     // A folder of a companion's name is not replaced.
-    if (fs::is_directory(fs::symlink_status(set.TargetPath(rest), ec))) return false;
+    std::error_code look;
+    if (fs::is_directory(fs::symlink_status(set.TargetPath(rest), look))) return false;
     if (rest != mainRest && !save.SettleCompanion(f)) return false;
     if (rest != mainRest) rests.push_back(rest);
   }
@@ -110,8 +111,9 @@ bool PutInPlace(plx::FileReplacement& save, const char* gdalDriver) {
   const std::vector<std::wstring> older = DatasetFiles(WidenString(save.Target().string()), gdalDriver);
 
   const plx::SaveTurn turn(set.Folder());
-  const auto present = [&](const std::string& rest) {
-    return fs::symlink_status(set.TargetPath(rest), ec).type() != fs::file_type::not_found;
+  const auto present = [&set](const std::string& rest) {
+    std::error_code look;
+    return fs::symlink_status(set.TargetPath(rest), look).type() != fs::file_type::not_found;
   };
   for (const std::string& rest : rests) {
     if (present(rest)) set.SetAside(rest);

@@ -1,9 +1,11 @@
 // Whole runs through plx_headless_run that race or are killed outright: saves
 // of several processes under one base name, killed at each step of a save
-// (the driver preloads kill_at_step, which ends it with SIGKILL there), and
-// moving-window and kernel runs killed while they write their grids. What a
-// killed run leaves never passes for a whole set or a finished folder, and
-// the next run clears it.
+// (the driver preloads kill_at_step, which ends it with SIGKILL there): at
+// every rename and every flush of a result save, of a save-run dialog's save
+// with its patch-ID folder, and of a grid with its header over an older grid;
+// and moving-window and kernel runs killed while they write their grids. What
+// a killed run leaves never passes for a whole set or a finished folder, and
+// the next run finishes or clears it.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -19,6 +21,7 @@
 #include "core/FreshOutputFolder.h"
 #include "support/FolderNames.h"
 #include "support/SaveSets.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -148,7 +151,7 @@ TEST_F(DurabilityRun, TheTemporaryGridOfAKilledRunGoesWithTheNextRun) {
   const std::vector<std::string> left = plxtest::FolderNames(tmp());
   EXPECT_NE(std::find(left.begin(), left.end(), "~pid_tmp1v.asc"), left.end());
   EXPECT_FALSE(fs::exists(out() / "res.patch"));
-  EXPECT_TRUE(fs::exists(out() / "res.patch.~plx1"));
+  EXPECT_TRUE(fs::exists(out() / "res.~plx1.patch"));
 
   ASSERT_EQ(plxtest::FinishDriver(Start("mapB")).status, 0);
   EXPECT_TRUE(TmpIsEmpty());
@@ -156,6 +159,189 @@ TEST_F(DurabilityRun, TheTemporaryGridOfAKilledRunGoesWithTheNextRun) {
   EXPECT_TRUE(plxtest::OneSaveUnderEachName(sets));
   EXPECT_TRUE(plxtest::WholeUnderOneName(sets, "mapB.asc", kLevels));
   EXPECT_EQ(sets.NamesOf("mapB.asc"), std::set<std::string>{""});
+}
+
+// The names of the folder that carry a temporary mark of a save.
+std::vector<std::string> MarkedNames(const fs::path& folder) {
+  std::vector<std::string> marked;
+  for (const std::string& name : plxtest::FolderNames(folder))
+    if (name.find("~plx") != std::string::npos) marked.push_back(name);
+  return marked;
+}
+
+const char* const kKillPoints[] = {"PLX_KILL_AT_RENAME", "PLX_KILL_AT_SYNC"};
+
+// A save over earlier results killed at each of its renames and flushes, with
+// no other save running, and the next save after it: the earlier set and the
+// next save's are whole under one name each, the killed save's set is whole
+// or absent, never in part, and once the earlier set was aside (its four
+// renames) and the placing begun, it is whole. Nothing temporary is left.
+TEST_F(DurabilityRun, AResultSaveKilledAtAnyRenameOrFlushIsWholeOrAbsentAfterTheNextSave) {
+  for (const char* point : kKillPoints) {
+    for (int step = 1;; ++step) {
+      SCOPED_TRACE(std::string(point) + "=" + std::to_string(step));
+      Clear();
+      WriteEarlierResults();
+      const DriverRun killed =
+          plxtest::FinishDriver(Start("mapA", {"LD_PRELOAD=" PLX_KILL_AT_STEP, point + ("=" + std::to_string(step))}));
+      ASSERT_EQ(plxtest::FinishDriver(Start("mapE")).status, 0);
+      const plxtest::SaveSets sets = Sets();
+      EXPECT_TRUE(plxtest::OneSaveUnderEachName(sets));
+      EXPECT_TRUE(plxtest::WholeUnderOneName(sets, "earlier", kLevels));
+      EXPECT_EQ(sets.NamesOf("mapE.asc"), std::set<std::string>{""});
+      EXPECT_TRUE(plxtest::WholeUnderOneName(sets, "mapE.asc", kLevels));
+      const bool placing = std::string(point) == "PLX_KILL_AT_RENAME" && step > 4;
+      if (placing || !sets.NamesOf("mapA.asc").empty()) {
+        EXPECT_TRUE(plxtest::WholeUnderOneName(sets, "mapA.asc", kLevels));
+      }
+      EXPECT_EQ(MarkedNames(out()), std::vector<std::string>{});
+      EXPECT_TRUE(TmpIsEmpty());
+      if (killed.signal == 0) {
+        EXPECT_EQ(killed.status, 0);
+        EXPECT_GT(step, 8);  // the save's eight renames were each a step
+        break;
+      }
+      ASSERT_EQ(killed.signal, SIGKILL);
+    }
+  }
+}
+
+// The same for the save of the save-run dialog (the result store's save
+// through a path maker), whose set includes the patch-ID folder "<base>.pid":
+// killed at each rename and flush over an earlier save of the dialog, the
+// next save leaves every name with one save's whole set, the folder with the
+// others; nothing whole is deleted.
+TEST_F(DurabilityRun, ADialogSaveKilledAtAnyRenameOrFlushKeepsItsPidFolderWithItsSet) {
+  const std::set<std::string> levels = {"patch", "class", "land", "adj", "pid"};
+  const auto saveAs = [this](const std::string& label, const std::vector<std::string>& env) {
+    return plxtest::StartDriver({"--batch", batches_.at(label), "--metrics", "pAREA,cCA,lTA", "--save-as",
+                                 P(out() / "run")},
+                                tmp(), dir_.path() / (label + ".err"), env);
+  };
+  // The sets under "run", the patch-ID folder's owner told by its grid's name.
+  const auto sets = [this] {
+    std::vector<std::string> labels;
+    for (const std::string& label : labels_) labels.push_back(label + ".asc");
+    plxtest::SaveSets read = plxtest::ReadSaveSets(out(), "run", labels);
+    std::vector<std::string> strays;
+    for (const std::string& stray : read.strays) {
+      const std::string rest = stray.substr(3);
+      const bool pid = rest.rfind(".pid", 0) == 0 && fs::is_directory(out() / stray);
+      const std::vector<std::string> grids = pid ? plxtest::FolderNames(out() / stray) : std::vector<std::string>{};
+      if (grids.size() != 1 || grids[0].find("_pid8.asc") == std::string::npos) {
+        strays.push_back(stray);
+        continue;
+      }
+      read.byName[rest.substr(4)]["pid"] = grids[0].substr(0, grids[0].find("_pid8")) + ".asc";
+    }
+    read.strays = strays;
+    return read;
+  };
+  for (const char* point : kKillPoints) {
+    for (int step = 1;; ++step) {
+      SCOPED_TRACE(std::string(point) + "=" + std::to_string(step));
+      Clear();
+      ASSERT_EQ(plxtest::FinishDriver(saveAs("mapB", {})).status, 0);
+      const DriverRun killed =
+          plxtest::FinishDriver(saveAs("mapA", {"LD_PRELOAD=" PLX_KILL_AT_STEP, point + ("=" + std::to_string(step))}));
+      ASSERT_EQ(plxtest::FinishDriver(saveAs("mapE", {})).status, 0);
+      const plxtest::SaveSets found = sets();
+      EXPECT_TRUE(plxtest::OneSaveUnderEachName(found));
+      EXPECT_TRUE(plxtest::WholeUnderOneName(found, "mapB.asc", levels));
+      EXPECT_EQ(found.NamesOf("mapE.asc"), std::set<std::string>{""});
+      EXPECT_TRUE(plxtest::WholeUnderOneName(found, "mapE.asc", levels));
+      // Once the earlier set (four files and the folder) was aside, the
+      // placing had begun.
+      const bool placing = std::string(point) == "PLX_KILL_AT_RENAME" && step > 5;
+      if (placing || !found.NamesOf("mapA.asc").empty()) {
+        EXPECT_TRUE(plxtest::WholeUnderOneName(found, "mapA.asc", levels));
+      }
+      EXPECT_EQ(MarkedNames(out()), std::vector<std::string>{});
+      EXPECT_TRUE(TmpIsEmpty());
+      if (killed.signal == 0) {
+        EXPECT_EQ(killed.status, 0);
+        EXPECT_GT(step, 10);
+        break;
+      }
+      ASSERT_EQ(killed.signal, SIGKILL);
+    }
+  }
+}
+
+// A patch-ID grid written over an older one of another size (6 x 8 under the
+// name the 4 x 5 grid takes), in a format with a header beside the data and
+// in GeoTIFF, by a run killed at each rename and flush: the grid under the
+// name reads (with GDAL) as the older map's patches or the new map's, never
+// one's header over the other's data; the next run leaves the new grid whole
+// and readable, its files only, and nothing temporary beside it.
+TEST_F(DurabilityRun, AGridSaveKilledAtAnyRenameOrFlushLeavesOneWholeGridUnderTheName) {
+  const struct {
+    const char* gdal;
+    const char* ext;
+    const char* format;
+  } formats[] = {{"EHdr", ".bil", "IDF_EHDR"}, {"GTiff", ".tif", "IDF_GeoTIFF"}};
+  const std::vector<int> older = {1, 1, 2, 2, 3, 3, 1, 1, 2, 999, 2, 3, 1, 1, 3, 3, 2, 2, 2, 1, 1, 3, 3, 3,
+                                  1, 2, 2, 3, 3, 1, 1, 2, 3, 3, 1, 1, 2, 2, 1, 3, 2, 2, 1, 3, 3, 2, 1, 1};
+  for (const auto& f : formats) {
+    SCOPED_TRACE(f.gdal);
+    const auto make = [&](const fs::path& path, const std::vector<int>& values, int rows, int cols) {
+      std::string args = std::string("make-gdal ") + f.gdal + " " + P(path) + " " + std::to_string(rows) + " " +
+                         std::to_string(cols);
+      for (int v : values) args += " " + std::to_string(v);
+      plxtest::Python(args);
+    };
+    plxtest::TempDir scratch;
+    const fs::path map = in() / (std::string("grid") + f.ext);
+    const fs::path pid = in() / (std::string("grid_id8") + f.ext);
+    const fs::path olderMap = scratch.path() / (std::string("older") + f.ext);
+    const std::vector<std::string> args = {"--batch", WriteBatch({P(map) + ", x, 999, x, x, 1, x, " + f.format}),
+                                           "--metrics", "pAREA", "--set", "GENERATE_PATCH_ID_FILE=1"};
+    // The older grid, kept aside to be put back before each kill.
+    make(map, older, 6, 8);
+    make(olderMap, older, 6, 8);
+    ASSERT_EQ(Run(args).status, 0);
+    const fs::path kept = scratch.path() / "kept";
+    fs::create_directory(kept);
+    for (const std::string& name : plxtest::FolderNames(in()))
+      if (name.rfind("grid_id8", 0) == 0) fs::copy_file(in() / name, kept / name);
+    make(map, Map(0), 4, 5);
+    const auto reads = [&](const fs::path& input, int rows, int cols) {
+      std::string output;
+      const int status = plxtest::RunPython("headless/e2e_grids.py", "check-pid " + P(input) + " gdal " + P(pid) +
+                                                " gdal " + std::to_string(rows) + " " + std::to_string(cols) +
+                                                " 8 999 9999", &output);
+      return status == 0 && output.rfind("OK ", 0) == 0;
+    };
+    const auto putBackTheOlderGrid = [&] {
+      for (const std::string& name : plxtest::FolderNames(in()))
+        if (name.rfind("grid_id8", 0) == 0) fs::remove_all(in() / name);
+      for (const std::string& name : plxtest::FolderNames(kept)) fs::copy_file(kept / name, in() / name);
+    };
+    // The names of the new grid's files, written whole over the older grid.
+    putBackTheOlderGrid();
+    ASSERT_EQ(Run(args).status, 0);
+    const std::vector<std::string> whole = plxtest::FolderNames(in());
+    for (const char* point : kKillPoints) {
+      for (int step = 1;; ++step) {
+        SCOPED_TRACE(std::string(point) + "=" + std::to_string(step));
+        putBackTheOlderGrid();
+        const DriverRun killed = Run(args, {"LD_PRELOAD=" PLX_KILL_AT_STEP, point + ("=" + std::to_string(step))});
+        EXPECT_TRUE(reads(map, 4, 5) || reads(olderMap, 6, 8));
+        ASSERT_EQ(Run(args).status, 0);
+        EXPECT_TRUE(reads(map, 4, 5));
+        EXPECT_EQ(MarkedNames(in()), std::vector<std::string>{});
+        EXPECT_TRUE(TmpIsEmpty());
+        EXPECT_EQ(plxtest::FolderNames(in()), whole);
+        if (killed.signal == 0) {
+          EXPECT_EQ(killed.status, 0);
+          EXPECT_GT(step, 4);  // the grid's data file and header, aside and placed, at least
+          break;
+        }
+        ASSERT_EQ(killed.signal, SIGKILL);
+      }
+    }
+    for (const std::string& name : plxtest::FolderNames(in())) fs::remove_all(in() / name);
+  }
 }
 
 // Moving-window and kernel runs killed as they create their third (second)

@@ -67,9 +67,15 @@ bool CResultFileCommit::RestOf(const std::wstring& target, std::string& rest) co
 bool CResultFileCommit::Open(std::shared_ptr<std::wofstream> CResultStreamSet::*stream, const std::wstring& target) {
   open_ = true;
   File file{stream, target, std::string()};
+  // A folder or a device under a text file's name is no earlier result file.
+  std::error_code look;
+  const fs::file_type type = fs::symlink_status(plx_io::FsPath(target), look).type();
+  const bool usable =
+      type == fs::file_type::not_found || type == fs::file_type::regular || type == fs::file_type::symlink;
   // The fresh file is made (never one that exists) and closed again, to be
   // opened as the wide stream the writers take.
-  const int fd = !target.empty() && Begin() && RestOf(target, file.rest) ? set_->CreateFresh(file.rest) : -1;
+  const int fd =
+      usable && !target.empty() && Begin() && RestOf(target, file.rest) ? set_->CreateFresh(file.rest) : -1;
   if (fd >= 0) {
     ::close(fd);
     streams_.*stream = OpenResultFile(WidenString(set_->FreshPath(file.rest).u8string()));
