@@ -88,6 +88,8 @@ bool CResultFileCommit::Open(std::shared_ptr<std::wofstream> CResultStreamSet::*
 
 std::wstring CResultFileCommit::OpenFolder(const std::wstring& target) {
   open_ = true;
+  // A folder may be all a save makes: its name is then the base's.
+  if (base_.empty()) base_ = target.substr(0, target.size() - ExtensionText(target).size());
   File folder{nullptr, target, std::string()};
   if (!Begin() || !RestOf(target, folder.rest) || !set_->CreateFreshFolder(folder.rest)) return std::wstring();
   folders_.push_back(folder);
