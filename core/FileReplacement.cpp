@@ -1,13 +1,13 @@
 #include "core/FileReplacement.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "core/FilePath.h"
 #include "core/FreshOutputFolder.h"
+#include "core/SaveTurn.h"
 #include "core/TextUtil.h"
 
 namespace plx {
@@ -29,31 +29,7 @@ bool FollowLinks(fs::path* p) {
   return false;
 }
 
-// True when some entry of the folder has a name that starts with `prefix`.
-bool AnyNameStartsWith(const fs::path& folder, const std::string& prefix) {
-  std::error_code ec;
-  const bool found = !plx_io::FilesStartingWith(folder, prefix, ec).empty();
-  return found || static_cast<bool>(ec);  // a folder that cannot be listed proves nothing
-}
-
 }  // namespace
-
-void FileReplacement::RemoveLeftovers() const {
-  // A save in progress holds its fresh file locked; only a file nobody
-  // holds, and still the one under the name, goes.
-  for (const fs::path& file : plx_io::NumberedEntries(target_.parent_path(), target_.filename().string() + ".~plx")) {
-    const int fd = plx_io::LockUnheldEntry(file, false);
-    if (fd < 0) continue;
-    ::unlink(file.c_str());
-    ::close(fd);
-  }
-}
-
-void FileReplacement::Unlock() {
-  if (lock_fd_ < 0) return;
-  ::close(lock_fd_);
-  lock_fd_ = -1;
-}
 
 bool FileReplacement::Prepare(const std::wstring& path) {
   Discard();
@@ -92,38 +68,18 @@ int FileReplacement::OpenFresh(bool beforeExtension) {
     if (errno != EEXIST) return -1;
     direct_ = false;
   }
-  if (!beforeExtension) RemoveLeftovers();
   const fs::path folder = target_.parent_path();
+  { const SaveTurn clearing(folder); }
   const std::string name = target_.filename().string();
-  const std::string extension = beforeExtension ? target_.extension().string() : std::string();
-  const std::string stem = name.substr(0, name.size() - extension.size());
-  for (int n = 1; n <= 1000; ++n) {
-    const std::string freshStem = stem + ".~plx" + std::to_string(n);
-    // A number is free only when no file of its name is there: neither a
-    // companion of a fresh dataset nor an older file set aside under it
-    // ("b.~plx1~.hdr") that a save cut short left behind.
-    if (beforeExtension && (AnyNameStartsWith(folder, freshStem + ".") || AnyNameStartsWith(folder, freshStem + "~")))
-      continue;
-    const fs::path candidate = folder / (freshStem + extension);
-    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      // The lock marks the file as this save's while it lives; a second
-      // descriptor keeps it after the caller closes the one returned. A
-      // leftover sweep of another save may have taken the file in the instant
-      // before the lock: then it is gone, and the next number is tried.
-      const int lock = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-      if (lock >= 0 && ::flock(lock, LOCK_EX) == 0 && plx_io::IsEntryUnder(fd, candidate)) {
-        fresh_ = candidate;
-        lock_fd_ = lock;
-        return fd;
-      }
-      if (lock >= 0) ::close(lock);
-      ::close(fd);
-      continue;
-    }
-    if (errno != EEXIST && errno != EINTR) return -1;
+  const std::string rest = beforeExtension ? target_.extension().string() : std::string();
+  set_ = std::make_unique<FileSetTransaction>(folder, name.substr(0, name.size() - rest.size()));
+  const int fd = set_->Begin() ? set_->CreateFresh(rest) : -1;
+  if (fd < 0) {
+    set_.reset();
+    return -1;
   }
-  return -1;
+  fresh_ = set_->FreshPath(rest);
+  return fd;
 }
 
 bool FileReplacement::Settle() { return !fresh_.empty() && SettleFile(fresh_); }
@@ -159,37 +115,14 @@ bool FileReplacement::Commit() {
     Discard();
     return false;
   }
-  fresh_.clear();
-  Unlock();
+  Release();
   SyncFolder();
   return true;
 }
 
-FileReplacement::Placement FileReplacement::CommitIfAbsent() {
-  if (direct_ && !fresh_.empty()) {
-    Release();
-    return Placement::kPlaced;
-  }
-  if (!Settle()) {
-    Discard();
-    return Placement::kFailed;
-  }
-  std::error_code ec;
-  if (!plx_io::RenameNoReplace(fresh_, target_, ec)) {
-    if (ec == std::errc::file_exists) return Placement::kTargetTaken;
-    Discard();
-    return Placement::kFailed;
-  }
-  fresh_.clear();
-  Unlock();
-  SyncFolder();
-  return Placement::kPlaced;
-}
-
 void FileReplacement::Discard() {
   if (!fresh_.empty()) ::unlink(fresh_.c_str());
-  fresh_.clear();
-  Unlock();
+  Release();
 }
 
 void FileReplacement::SyncFolder() const {

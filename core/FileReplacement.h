@@ -13,7 +13,10 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
+
+#include "core/FileSetTransaction.h"
 
 namespace plx {
 
@@ -39,22 +42,24 @@ class FileReplacement {
 
   // Creates a new file of this save's own beside the target (never one that
   // exists already) and returns it open for writing; -1 when none can be
-  // made. Its name is the target's plus ".~plx" and a number; with
-  // `beforeExtension` the mark goes before the target's extension
-  // ("a.~plx1.tif" for "a.tif"), and no file whose name starts like the fresh
-  // file's up to that extension exists beforehand, so that companion files a
-  // library names after the fresh file are this save's own too.
-  //
-  // While this replacement holds its fresh file, the file carries a lock of
-  // this process's own. A fresh file of the same target that no process
-  // holds any more (one left by a save killed on its way) is removed here
-  // first, when the mark goes after the extension (the text files of a
-  // save): the next save of a target clears the leftovers of its own kind.
+  // made. It is the fresh file of a FileSetTransaction of the target's folder
+  // (its number held while this replacement holds the file): its name is the
+  // target's plus ".~plx" and the number; with `beforeExtension` the mark goes
+  // before the target's extension ("a.~plx1.tif" for "a.tif"), and no file
+  // whose name starts like the fresh file's up to that extension exists
+  // beforehand, so that companion files a library names after the fresh file
+  // are this save's own too. What saves killed on their way left in the
+  // folder is finished, undone or removed first (SaveTurn).
   //
   // Direct: the target itself is made (never over a file that exists) and
   // nothing else is looked at; should a file have taken the name meanwhile,
   // the save goes the replace-safe way after all.
   int OpenFresh(bool beforeExtension = false);
+
+  // The transaction of the fresh file, for a save that puts several files in
+  // place at once (a raster and its companions). Only after OpenFresh, when
+  // not direct.
+  FileSetTransaction& Set() { return *set_; }
 
   const std::filesystem::path& Target() const { return target_; }
   const std::filesystem::path& Fresh() const { return fresh_; }
@@ -75,16 +80,8 @@ class FileReplacement {
   // file is in place already.
   bool Commit();
 
-  // Settles the fresh file and gives it the target's name only while no
-  // entry has that name, in one step: a file another process put there
-  // meanwhile is never replaced. kPlaced when in place; kTargetTaken when the
-  // name is taken (the fresh file stays, for the caller to move the other
-  // file aside and try again); kFailed otherwise (the fresh file is removed).
-  enum class Placement { kPlaced, kTargetTaken, kFailed };
-  Placement CommitIfAbsent();
-
-  // Removes the fresh file, if any (errors are ignored); direct, the file
-  // this save made under the target's name.
+  // Removes the fresh file, if any, and every file named after it (errors
+  // are ignored); direct, the file this save made under the target's name.
   void Discard();
 
   // Makes a rename into the target's folder durable (errors are ignored;
@@ -94,15 +91,12 @@ class FileReplacement {
   // After a fresh file was renamed by other means: nothing is left to remove.
   void Release() {
     fresh_.clear();
-    Unlock();
+    set_.reset();
   }
 
  private:
   bool SettleFile(const std::filesystem::path& file) const;
-  void Unlock();
-  // Removes the fresh files of this target that no process holds.
-  void RemoveLeftovers() const;
-  int lock_fd_ = -1;
+  std::unique_ptr<FileSetTransaction> set_;
 
   std::filesystem::path target_;
   std::filesystem::path fresh_;

@@ -147,11 +147,12 @@ long long TempFileNumber(const std::string& name, const std::string& prefix, con
   return std::stoll(name.substr(prefix.size(), digits));
 }
 
-void RemoveUnheldTempFiles(const fs::path& folder, const std::string& prefix, const std::string& suffix) {
+void ForEachUnheldNumber(const fs::path& folder, const std::function<long long(const std::string&)>& numberOf,
+                         const std::function<void(long long, const std::vector<fs::path>&)>& clear) {
   std::error_code ec;
   std::map<long long, std::vector<fs::path>> byNumber;
-  for (const fs::path& file : plx_io::FilesStartingWith(folder, prefix, ec)) {
-    const long long n = TempFileNumber(file.filename().string(), prefix, suffix);
+  for (const fs::path& file : plx_io::FilesStartingWith(folder, "", ec)) {
+    const long long n = numberOf(file.filename().string());
     if (n >= 0) byNumber[n].push_back(file);
   }
   const fs::path lockFile = LockFileOf(folder);
@@ -160,13 +161,20 @@ void RemoveUnheldTempFiles(const fs::path& folder, const std::string& prefix, co
     // with the holds of this process as with those of any other.
     const int fd = OpenAndLock(lockFile, number.first, F_WRLCK, false);
     if (fd < 0) continue;
-    for (const fs::path& file : number.second) {
-      struct stat st {};
-      if (::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) ::unlink(file.c_str());
-    }
+    clear(number.first, number.second);
     LockByte(fd, number.first, F_UNLCK, false);
     CloseAndRemoveIfUnused(fd, lockFile);
   }
+}
+
+void RemoveUnheldTempFiles(const fs::path& folder, const std::string& prefix, const std::string& suffix) {
+  const auto numberOf = [&](const std::string& name) { return TempFileNumber(name, prefix, suffix); };
+  ForEachUnheldNumber(folder, numberOf, [](long long, const std::vector<fs::path>& files) {
+    for (const fs::path& file : files) {
+      struct stat st {};
+      if (::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) ::unlink(file.c_str());
+    }
+  });
 }
 
 }  // namespace plx

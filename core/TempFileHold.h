@@ -13,8 +13,10 @@
 // loses its file, and one that comes to hold it waits for the sweep.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace plx {
 
@@ -46,5 +48,13 @@ void RemoveUnheldTempFiles(const std::filesystem::path& folder, const std::strin
 
 // The number of such a file name, or -1 when the name has another form.
 long long TempFileNumber(const std::string& name, const std::string& prefix, const std::string& suffix);
+
+// The general sweep: for each number that `numberOf` reads from the names of
+// entries of `folder` (-1: a name of no number) and that no process holds,
+// calls `clear` with the number and those entries, while holding the number
+// exclusively (a process that comes to hold it meanwhile waits). A number the
+// sweep cannot take (held, or a lock file it cannot use) is passed over.
+void ForEachUnheldNumber(const std::filesystem::path& folder, const std::function<long long(const std::string&)>& numberOf,
+                         const std::function<void(long long, const std::vector<std::filesystem::path>&)>& clear);
 
 }  // namespace plx

@@ -5,6 +5,7 @@
 #include <cwctype>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -19,6 +20,8 @@
 #include "core/Format.h"
 #include "core/ILog.h"
 #include "core/MessageText.h"
+#include "core/FileSetTransaction.h"
+#include "core/TempFileHold.h"
 #include "core/TextUtil.h"
 #include "files/COptionImporter_From4_01.h"
 #include "files/COptionImporter_SAME.h"
@@ -150,9 +153,12 @@ class RowCheck {
 const char* const kCompanions[] = {"-journal", "-wal", "-shm"};
 
 // A name beside the target for the new file: neither the name nor any of its
-// companion files (left by an earlier attempt) is in use.
-fs::path FreeSiblingName(const fs::path& target) {
+// companion files (left by an earlier attempt) is in use. Its number is held
+// by `hold` while the save runs, as a transaction's, so the sweeps of other
+// saves in the folder (FileSetTransaction::ClearAbandoned) leave the file alone.
+fs::path FreeSiblingName(const fs::path& target, std::unique_ptr<plx::TempFileHold>& hold) {
   for (int n = 1; n <= 1000; ++n) {
+    hold = plx::FileSetTransaction::HoldNumber(target.parent_path(), n);
     fs::path candidate = target;
     candidate += ".~plx" + std::to_string(n);
     std::error_code ec;
@@ -475,6 +481,7 @@ std::int32_t CDB_SQLite3::SaveAs(std::shared_ptr<IModel_CAT> model, const std::w
   }
   connection_.reset();
   fs::path fresh;
+  std::unique_ptr<TempFileHold> hold;
   try {
     if (!model) throw std::runtime_error("no model to save");
     const fs::path target = SaveTarget(FsPath(path));
@@ -487,7 +494,7 @@ std::int32_t CDB_SQLite3::SaveAs(std::shared_ptr<IModel_CAT> model, const std::w
       if (!fs::is_regular_file(old)) throw std::runtime_error("the target is not a file");
       if (::access(target.c_str(), W_OK) != 0) throw std::runtime_error("the file is read-only");
     }
-    fresh = FreeSiblingName(target);
+    fresh = FreeSiblingName(target, hold);
     const std::wstring freshPath = WidenString(fresh.string());
     if (replacing) {
       // Start from a copy of the existing file, so tables of its own that are

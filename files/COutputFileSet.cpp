@@ -6,10 +6,11 @@
 #include <system_error>
 
 #include "core/FilePath.h"
-#include "core/FolderLock.h"
+#include "core/FileSetTransaction.h"
 #include "core/Format.h"
 #include "core/OutputFolder.h"
 #include "core/PathText.h"
+#include "core/SaveTurn.h"
 #include "core/TextUtil.h"
 
 namespace fs = std::filesystem;
@@ -102,40 +103,60 @@ std::wstring COutputFileSet::GetFolder() const { return ParentPathText(base_path
 
 bool COutputFileSet::BackupExisting() {
   if (!errors_.empty()) return false;
-  plx_io::FolderLock turn(plx_io::FsPath(GetFolder()));
+  const plx::SaveTurn turn(FolderPath());
   return MoveExistingAside();
 }
 
+std::filesystem::path COutputFileSet::FolderPath() const { return plx_io::FsPath(GetFolder()); }
+
 bool COutputFileSet::MoveExistingAside() {
   if (!errors_.empty()) return false;
-  FinishInterruptedMove();
-  bool any = false;
-  for (const Item& item : entries_) {
-    try {
-      any = PathExists(item.name) || any;
-    } catch (const fs::filesystem_error&) {
-      // Unknown whether a file would be overwritten: do not write at all.
-      errors_.push_back(BackupError(item.name, BackupName(item.name, 1)));
-      return false;
-    }
-  }
-  if (!any) return true;
+  FinishEarlierVersionMove();
   for (int n = 1; n <= kMaxBackups; ++n) {
-    int blocking = 0;
-    n = FirstFreeNumber(n, blocking);
-    if (n < 0) return false;
-    if (n == 0) {
-      errors_.push_back(plx::FormatText(L"Too many backups for file '%s'", entries_[blocking].name));
-      return false;
-    }
-    bool taken = false;
-    if (MoveAllTo(n, taken)) return true;
-    // A name of number n was taken between the search and the move (by a
-    // program that does not take turns): the set goes on to the next number.
+    plx::FileSetTransaction set(FolderPath(), "");
+    n = PlanFrom(set, n);
+    if (n <= 0) return n == 0;
+    const bool moved = set.Begin() && set.Commit();
+    if (moved) return true;
+    // The file that could not move (the first of the set when none was
+    // reached), unless a name of number n was taken between the search and
+    // the move (by a program that does not take turns): the set then goes on
+    // to the next number.
+    const bool taken = set.FailedError() == std::errc::file_exists;
+    const Item* failed = nullptr;
+    for (const Item& item : entries_)
+      if (!item.backup.empty() && (!failed || plx_io::FsPath(item.name).filename() == set.FailedName())) failed = &item;
+    if (!taken) errors_.push_back(BackupError(failed->name, failed->backup));
+    for (Item& item : entries_) item.backup.clear();
     if (!taken) return false;
   }
   errors_.push_back(plx::FormatText(L"Too many backups for file '%s'", entries_[0].name));
   return false;
+}
+
+bool COutputFileSet::PlanMoveAside(plx::FileSetTransaction& set) { return errors_.empty() && PlanFrom(set, 1) >= 0; }
+
+int COutputFileSet::PlanFrom(plx::FileSetTransaction& set, int from) {
+  std::vector<Item*> present;
+  for (Item& item : entries_) {
+    try {
+      if (PathExists(item.name)) present.push_back(&item);
+    } catch (const fs::filesystem_error&) {
+      // Unknown whether a file would be overwritten: do not write at all.
+      errors_.push_back(BackupError(item.name, BackupName(item.name, from)));
+      return -1;
+    }
+  }
+  if (present.empty()) return 0;
+  int blocking = 0;
+  const int n = FirstFreeNumber(from, blocking);
+  if (n == 0) errors_.push_back(plx::FormatText(L"Too many backups for file '%s'", entries_[blocking].name));
+  if (n <= 0) return -1;
+  for (Item* item : present) {
+    item->backup = BackupName(item->name, n);
+    set.Move(plx_io::FsPath(item->name).filename().string(), plx_io::FsPath(item->backup).filename().string());
+  }
+  return n;
 }
 
 int COutputFileSet::FirstFreeNumber(int from, int& blocking) {
@@ -160,41 +181,12 @@ int COutputFileSet::FirstFreeNumber(int from, int& blocking) {
   return 0;
 }
 
-bool COutputFileSet::MoveAllTo(int n, bool& taken) {
-  taken = false;
-  WriteMove(L"", BackupName(L"", n));
-  for (Item& item : entries_) {
-    const Move moved = MoveEntry(item, n);
-    if (moved == Move::kMoved || moved == Move::kGone) continue;
-    taken = moved == Move::kTaken;
-    if (!taken) errors_.push_back(BackupError(item.name, BackupName(item.name, n)));
-    RevertBackups();
-    CrossOutMove();
-    return false;
-  }
-  CrossOutMove();
-  return true;
-}
-
-std::wstring COutputFileSet::MoveRecord() const { return base_path_ + L".~plx_move"; }
-
-void COutputFileSet::WriteMove(const std::wstring& from, const std::wstring& to) const {
-  // Written before the first rename: the file system's journal keeps that
-  // order should the machine stop as well.
-  std::ofstream record(plx_io::FsPath(MoveRecord()), std::ios::binary | std::ios::trunc);
-  record << NarrowString(from) << '\n' << NarrowString(to) << '\n';
-}
-
-void COutputFileSet::CrossOutMove() const {
-  std::error_code ec;
-  fs::remove(plx_io::FsPath(MoveRecord()), ec);
-}
-
-void COutputFileSet::FinishInterruptedMove() {
-  std::ifstream record(plx_io::FsPath(MoveRecord()), std::ios::binary);
+void COutputFileSet::FinishEarlierVersionMove() {
+  const fs::path record = plx_io::FsPath(base_path_ + L".~plx_move");
+  std::ifstream in(record, std::ios::binary);
   std::string from, to;
-  if (!std::getline(record, from) || !std::getline(record, to)) return;
-  record.close();
+  if (!std::getline(in, from) || !std::getline(in, to)) return;
+  in.close();
   // Each file still under the old name follows the others, unless its new
   // name is taken; none is ever replaced.
   for (const Item& item : entries_) {
@@ -202,27 +194,8 @@ void COutputFileSet::FinishInterruptedMove() {
     plx_io::RenameNoReplace(plx_io::FsPath(item.name + WidenString(from)), plx_io::FsPath(item.name + WidenString(to)),
                             ec);
   }
-  CrossOutMove();
-}
-
-COutputFileSet::Move COutputFileSet::MoveEntry(Item& item, int n) {
-  const std::wstring backup = BackupName(item.name, n);
-  // The name is claimed by the move itself: a backup made under it
-  // meanwhile is never replaced.
-  for (int attempt = 0; attempt < kMaxBackups; ++attempt) {
-    std::error_code ec;
-    if (plx_io::RenameNoReplace(plx_io::FsPath(item.name), plx_io::FsPath(backup), ec)) {
-      item.backup = backup;
-      return Move::kMoved;
-    }
-    if (ec == std::errc::file_exists) return Move::kTaken;
-    if (ec != std::errc::no_such_file_or_directory) return Move::kFailed;
-    // Nothing under the name: there is nothing to keep, unless a file was put
-    // there again between the rename and this look, which is then moved.
-    std::error_code look;
-    if (fs::symlink_status(plx_io::FsPath(item.name), look).type() == fs::file_type::not_found) return Move::kGone;
-  }
-  return Move::kFailed;
+  std::error_code ec;
+  fs::remove(record, ec);
 }
 
 void COutputFileSet::RevertBackups() {
@@ -238,18 +211,19 @@ void COutputFileSet::RevertBackups() {
     }
   }
   if (back.empty()) return;
-  WriteMove(back.front()->backup.substr(back.front()->name.size()), L"");
-  for (Item* item : back) {
-    std::error_code ec;
-    // A plain rename would silently replace a file created under the name
-    // meanwhile.
-    if (!plx_io::RenameNoReplace(plx_io::FsPath(item->backup), plx_io::FsPath(item->name), ec)) {
-      errors_.push_back(RevertError(*item));
-      break;
-    }
-    item->backup.clear();
+  plx::FileSetTransaction set(FolderPath(), "");
+  if (!set.Begin()) {
+    errors_.push_back(RevertError(*back.front()));
+    return;
   }
-  CrossOutMove();
+  for (const Item* item : back)
+    set.Move(plx_io::FsPath(item->backup).filename().string(), plx_io::FsPath(item->name).filename().string());
+  if (set.Commit()) {
+    for (Item* item : back) item->backup.clear();
+    return;
+  }
+  for (const Item* item : back)
+    if (plx_io::FsPath(item->backup).filename() == set.FailedName()) errors_.push_back(RevertError(*item));
 }
 
 std::wstring COutputFileSet::RevertError(const Item& item) const {

@@ -9,10 +9,15 @@
 // Path texts accept both "/" and "\" as separators (stored paths may come from
 // other systems); a backslash is taken as "/".
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/PathText.h"  // FileNameText, ParentPathText, used with these
+
+namespace plx {
+class FileSetTransaction;
+}
 
 class COutputFileSet {
  public:
@@ -29,13 +34,21 @@ class COutputFileSet {
   // Moves every existing result file (or folder) of the base aside, all
   // under one number: the first n from 1 to 1000 under which none of the six
   // names has a backup ("_bk<n>"), so that the files under one backup name
-  // are always one save's. Saves of the base in other threads and processes
-  // take turns with this one (FolderLock on the base's folder). False when
-  // the set already holds errors or a move failed; the moves made are then
-  // undone as far as possible. The reasons are in GetErrors.
+  // are always one save's. The moves are one FileSetTransaction: a save
+  // killed while it moves leaves the set whole, under the base or under the
+  // backup number, once the next save of the folder has had its turn. Saves
+  // of the base in other threads and processes take turns with this one
+  // (SaveTurn on the base's folder). False when the set already holds errors
+  // or a move failed; the moves made are then undone. The reasons are in
+  // GetErrors.
   bool BackupExisting();
-  // The same while the caller holds the FolderLock of GetFolder.
+  // The same while the caller holds the SaveTurn of GetFolder.
   bool MoveExistingAside();
+  // Adds the moves of BackupExisting to `set` (begun), for a transaction
+  // that places new files under the names in the same step; the caller holds
+  // the SaveTurn of GetFolder. The backup names are those the files will
+  // have once the set is committed. False after an error was recorded.
+  bool PlanMoveAside(plx::FileSetTransaction& set);
   const std::vector<std::wstring>& GetErrors() const { return errors_; }
 
   // The folder of the result files (empty for a base without one).
@@ -47,11 +60,10 @@ class COutputFileSet {
   enum Entry { CELL = 0, PATCH, CLASS, LAND, PID, ADJ, ENTRY_COUNT };
 
   // Puts the files moved aside back under their own names, all of them or,
-  // when a name is taken meanwhile (by another save), none: the earlier set
-  // then stays whole under its backup names and the taken name is reported
-  // ("Unexpected error while reverting file backup ..."). A rename that fails
-  // stops the revert there. The caller holds the FolderLock of GetFolder
-  // when other saves may run.
+  // when a name is taken meanwhile (by another save) or a move fails, none:
+  // the earlier set then stays whole under its backup names and the name is
+  // reported ("Unexpected error while reverting file backup ..."). The
+  // caller holds the SaveTurn of GetFolder when other saves may run.
   void RevertBackups();
 
  private:
@@ -59,23 +71,23 @@ class COutputFileSet {
     std::wstring name;
     std::wstring backup;
   };
-  enum class Move { kMoved, kGone, kTaken, kFailed };
   // The first number from `from` on that no entry's backup name has: 0 when
   // none is left (`blocking` the entry whose last backup name is taken), -1
   // after an error was recorded.
   int FirstFreeNumber(int from, int& blocking);
-  Move MoveEntry(Item& item, int n);
+  // Plans the moves of the existing entries to the first number from `from`
+  // on; the number, 0 when nothing exists, -1 after an error was recorded.
+  int PlanFrom(plx::FileSetTransaction& set, int from);
+  // The folder and its moves' transaction. Its moves name their files, so it
+  // needs no base name: its record's name stays short also beside a base as
+  // long as a file name may be.
+  std::filesystem::path FolderPath() const;
   std::wstring RevertError(const Item& item) const;
-  bool MoveAllTo(int n, bool& taken);
-  // A move of the set from one of its names to another ("" the base,
-  // "_bk<n>") is written down beside the base ("<base>.~plx_move") before it
-  // starts and crossed out when it is done: a save killed halfway (kill -9)
-  // leaves it for the next save of the base, which finishes it first, so a
-  // set is never left split between two names.
-  std::wstring MoveRecord() const;
-  void WriteMove(const std::wstring& from, const std::wstring& to) const;
-  void CrossOutMove() const;
-  void FinishInterruptedMove();
+  // Earlier versions wrote a move of the set down beside the base
+  // ("<base>.~plx_move", from-suffix and to-suffix) before it started: a
+  // save of such a version killed halfway left it, and it is finished here,
+  // so a set is never left split between two names.
+  void FinishEarlierVersionMove();
 
   std::wstring base_path_;
   Item entries_[ENTRY_COUNT];

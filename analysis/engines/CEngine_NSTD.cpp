@@ -1,10 +1,6 @@
 #include "analysis/engines/CEngine_NSTD.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
 #include <vector>
 
@@ -25,7 +21,7 @@
 #include "core/ISession.h"
 #include "core/PlxConstants.h"
 #include "core/SaveLayerCatching.h"
-#include "core/TempFileHold.h"
+#include "core/TempGridName.h"
 #include "core/ScopedNoData.h"
 #include "core/TextUtil.h"
 #include "core/plx_exception.h"
@@ -42,32 +38,6 @@ IIO_Services& IOServices() {
   std::shared_ptr<ISession> session = GetSession();
   if (!session) throw plx_exception(L"Model error: ", L"no session to write the patch-ID grid through");
   return session->GetIOServices();
-}
-
-// The temporary patch-ID grids: "~pid_tmp<n>v" and the format's extension.
-const char kTempPrefix[] = "~pid_tmp";
-const char kTempSuffix[] = "v";
-
-// The first free name of the temporary grid, made (empty) so that it is this
-// run's, with its number held. A run of another process that found the name
-// free as well moves on to the next. A name that cannot be made is returned
-// as it is: the save under it fails and says why.
-std::wstring ClaimTempName(IIO_Services& io, const std::wstring& folder, const ILayer_INFO<int>& info,
-                           std::unique_ptr<TempFileHold>& hold) {
-  std::wstring path;
-  for (int attempt = 0; attempt < 1000; ++attempt) {
-    path = io.MakeUniqueFileName(folder, L"~pid_tmp%dv", &info);
-    const fs::path file = plx_io::FsPath(path);
-    hold = TempFileHold::Hold(file.parent_path(), TempFileNumber(file.filename().string(), kTempPrefix, kTempSuffix));
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      ::close(fd);
-      return path;
-    }
-    hold.reset();
-    if (errno != EEXIST) break;
-  }
-  return path;
 }
 
 void LogReason(const std::wstring& reason) {
@@ -130,8 +100,8 @@ std::wstring CEngine_NSTD::SaveTempPatchIdFile(std::shared_ptr<ILayer_INT32> pid
   // Throws when the system has no temporary folder; that ends the run.
   const std::wstring folder = WidenString(std::filesystem::temp_directory_path().u8string());
   IIO_Services& io = IOServices();
-  RemoveUnheldTempFiles(plx_io::FsPath(folder), kTempPrefix, kTempSuffix);
-  std::wstring path = ClaimTempName(io, folder, *pidLayer->GetInfo(), hold);
+  RemoveUnheldTempGrids(plx_io::FsPath(folder));
+  std::wstring path = ClaimTempGridName(io, folder, *pidLayer->GetInfo(), hold);
   // No header or projection file of the grid's name exists; the main file of
   // a grid of another format may (~pid_tmp1v.tif beside ~pid_tmp1v.bil), and
   // it is not ours to remove should this save fail. The main file is ours.

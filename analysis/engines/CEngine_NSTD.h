@@ -30,7 +30,7 @@ class CEngine_NSTD : public CEngine_BASE {
   // Writes the permanent patch-ID file when GENERATE_PATCH_ID_FILE is set.
   void SavePatchIdFile(std::shared_ptr<ILayer_INT32> pidLayer);
   // Writes the grid to a new file in the temporary folder, after removing
-  // the grids there of runs killed outright (RemoveUnheldTempFiles); its
+  // the grids there of runs killed outright (RemoveUnheldTempGrids); its
   // path, with `hold` holding its number while the file is in use, or empty
   // when writing failed (the set then has no patch-ID grid, which the run's
   // end line counts).

@@ -23,6 +23,7 @@
 #include "core/CLayer_INT32MEM.h"
 #include "core/FilePath.h"
 #include "core/FileReplacement.h"
+#include "core/SaveTurn.h"
 #include "core/Format.h"
 #include "core/ILayer_FLT32.h"
 #include "core/ILayer_INT32.h"
@@ -79,154 +80,73 @@ CPLErr ReadWindow(void* data, int xOff, int yOff, int xSize, int ySize, void* bu
   }
 }
 
-// The names of a save's files split at the target's extension: the fresh
-// file is the target's stem with the save's mark ("b.~plx1" of "b.~plx1.tif"
-// for "b.tif"), and the formats name their companion files after the stem of
-// their main file ("b.~plx1.hdr", "b.~plx1.tif.aux.xml").
-struct SaveNames {
-  explicit SaveNames(const plx::FileReplacement& save)
-      : folder(save.Fresh().parent_path()), target(save.Target().filename().string()) {
-    const std::size_t extension = save.Target().extension().string().size();
-    const std::string fresh = save.Fresh().filename().string();
-    freshStem = fresh.substr(0, fresh.size() - extension);
-    targetStem = target.substr(0, target.size() - extension);
-  }
-  std::filesystem::path folder;
-  std::string target;
-  std::string freshStem;
-  std::string targetStem;
-};
-
-// The files beside the fresh dataset named after its stem: every file the
-// fresh dataset has (GDAL's list of it and the projection files some formats
-// write without listing them), all made by this save (the fresh name is chosen
-// so that none existed). `error` when the folder could not be listed whole.
-std::vector<std::filesystem::path> FreshFiles(const SaveNames& names, std::error_code& error) {
-  return FilesStartingWith(names.folder, names.freshStem + ".", error);
-}
-
-// One companion file of the fresh dataset and the target's name it takes. An
-// older file of that name waits under `aside` until the save is done, so that
-// a failure can put it back.
-struct CompanionMove {
-  std::filesystem::path from;
-  std::filesystem::path to;
-  std::filesystem::path aside;
-  bool existed = false;  // a file of the target's name was there
-  bool asided = false;
-  bool moved = false;
-};
-
-// Takes back the moves of a save that cannot finish: each older file returns
-// to its name, and a new file whose name was free is removed. An older file
-// that cannot return is named in the log with the name it is kept under.
-void UndoMoves(std::vector<CompanionMove>& moves) {
-  for (auto m = moves.rbegin(); m != moves.rend(); ++m) {
-    if (m->asided) {
-      if (::rename(m->aside.c_str(), m->to.c_str()) != 0)
-        LogError(plx::FormatText(L"The earlier file %s cannot be put back, it is kept as: %s",
-                                 WidenString(m->to.string()), WidenString(m->aside.string())));
-    } else if (m->moved) {
-      ::unlink(m->to.c_str());
-    }
-  }
-}
-
-// Gives the fresh dataset the target's name. The companion files (headers,
-// projection files) move first and the main file last, by a rename over the
-// older one: until that rename a failure leaves the older dataset whole (its
-// files of a name the new dataset also has were set aside and are put back),
-// and once it is done nothing is left to fail. Files of the older dataset
-// (as GDAL lists it, read by the format's own driver `gdalDriver`) named
-// after the target's stem that the new one does not have are removed, as a
-// copy over that dataset would have removed them: an older auxiliary file
-// would otherwise be read as the new dataset's. A file of another format
-// beside it (a header of an export under the same stem) is no part of it.
+// Gives the fresh dataset the target's name, as one transaction of the
+// target's folder (FileSetTransaction): every file of the fresh dataset
+// (GDAL's list of it and the projection files some formats write without
+// listing them: every file named after its stem, all made by this save)
+// takes the target's name for it, the main file last, and an older file
+// under such a name is set aside and dropped once all are in place. Files of
+// the older dataset (as GDAL lists it, read by the format's own driver
+// `gdalDriver`) named after the target's stem that the new one does not have
+// go with it, as a copy over that dataset would have removed them: an older
+// auxiliary file would otherwise be read as the new dataset's. A file of
+// another format beside it (a header of an export under the same stem) is no
+// part of it. A failure, or a kill, never leaves one dataset's header over
+// another's data.
 bool PutInPlace(plx::FileReplacement& save, const char* gdalDriver) {
   namespace fs = std::filesystem;
   // Written straight under the target's name, companions and all, in a
   // folder where no older dataset was.
   if (save.Direct()) return save.Commit();
-  const SaveNames names(save);
+  plx::FileSetTransaction& set = save.Set();
+  const std::string freshBase = set.FreshBase();
+  const std::string mainRest = save.Target().extension().string();
   std::error_code ec;
-  const std::vector<fs::path> fresh = FreshFiles(names, ec);
+  std::vector<std::string> rests;
+  for (const fs::path& f : FilesStartingWith(set.Folder(), freshBase + ".", ec)) {
+    const std::string rest = f.filename().string().substr(freshBase.size());
+    // A folder of a companion's name is not replaced.
+    std::error_code look;
+    if (fs::is_directory(fs::symlink_status(set.TargetPath(rest), look))) return false;
+    if (rest != mainRest && !save.SettleCompanion(f)) return false;
+    if (rest != mainRest) rests.push_back(rest);
+  }
   if (ec) return false;  // a companion might be left behind
-  std::vector<CompanionMove> moves;
-  for (const fs::path& f : fresh) {
-    if (f.filename() == save.Fresh().filename()) continue;  // the main file moves last
-    const std::string rest = f.filename().string().substr(names.freshStem.size());
-    CompanionMove m;
-    m.from = f;
-    m.to = names.folder / (names.targetStem + rest);
-    m.aside = names.folder / (names.freshStem + "~" + rest);
-    moves.push_back(m);
-  }
-  // Nothing moves unless every move can be taken back: a folder of a
-  // companion's name is not replaced, and the name an older file waits under
-  // is free.
-  for (CompanionMove& m : moves) {
-    struct stat st {};
-    if (::lstat(m.to.c_str(), &st) == 0) {
-      if (S_ISDIR(st.st_mode)) return false;
-      m.existed = true;
-    } else if (errno != ENOENT) {
-      return false;
-    }
-    if (::lstat(m.aside.c_str(), &st) == 0 || errno != ENOENT) return false;
-    if (!save.SettleCompanion(m.from)) return false;
-  }
+  rests.push_back(mainRest);
   if (!save.Settle()) return false;
   const std::vector<std::wstring> older = DatasetFiles(WidenString(save.Target().string()), gdalDriver);
 
-  for (CompanionMove& m : moves) {
-    if (m.existed) {
-      if (::rename(m.to.c_str(), m.aside.c_str()) != 0) {
-        UndoMoves(moves);
-        return false;
-      }
-      m.asided = true;
-    }
-    if (::rename(m.from.c_str(), m.to.c_str()) != 0) {
-      UndoMoves(moves);
-      return false;
-    }
-    m.moved = true;
+  const plx::SaveTurn turn(set.Folder());
+  const auto present = [&set](const std::string& rest) {
+    std::error_code look;
+    return fs::symlink_status(set.TargetPath(rest), look).type() != fs::file_type::not_found;
+  };
+  for (const std::string& rest : rests) {
+    if (present(rest)) set.SetAside(rest);
+    set.Place(rest);
   }
-  if (::rename(save.Fresh().c_str(), save.Target().c_str()) != 0) {
-    UndoMoves(moves);
-    return false;
-  }
-  save.Release();
-
-  // The new dataset is in place: what is left of the older one goes. The main
-  // file's name is the new dataset's and never in question here.
-  for (const CompanionMove& m : moves)
-    if (m.asided) ::unlink(m.aside.c_str());
-  const fs::path folder = save.Target().parent_path().lexically_normal();
+  const fs::path folder = set.Folder().lexically_normal();
   for (const std::wstring& file : older) {
     const fs::path p = FsPath(file);
     const std::string name = p.filename().string();
-    if (p.parent_path().lexically_normal() != folder || name == names.target) continue;
-    if (name.compare(0, names.targetStem.size() + 1, names.targetStem + ".") != 0) continue;
-    const bool replaced = std::any_of(moves.begin(), moves.end(),
-                                      [&](const CompanionMove& m) { return m.to.filename().string() == name; });
-    if (!replaced) ::unlink(p.c_str());
+    if (p.parent_path().lexically_normal() != folder || name.compare(0, set.Base().size() + 1, set.Base() + ".") != 0)
+      continue;
+    const std::string rest = name.substr(set.Base().size());
+    if (std::find(rests.begin(), rests.end(), rest) == rests.end() && present(rest)) set.SetAside(rest);
   }
-  save.SyncFolder();
+  if (!set.Commit()) return false;
+  save.Release();
   return true;
 }
 
 // Removes what a failed save made: the fresh dataset and every file named
 // after it, also those GDAL no longer recognises as a dataset.
 void DiscardFresh(GDALDriverH driver, plx::FileReplacement& save) {
-  const std::filesystem::path fresh = save.Fresh();
-  if (fresh.empty()) return;
+  if (save.Fresh().empty()) return;
   CPLPushErrorHandler(CPLQuietErrorHandler);
-  GDALDeleteDataset(driver, fresh.string().c_str());
+  GDALDeleteDataset(driver, save.Fresh().string().c_str());
   CPLPopErrorHandler();
   CPLErrorReset();
-  std::error_code ec;
-  for (const auto& f : FreshFiles(SaveNames(save), ec)) ::unlink(f.c_str());
   save.Discard();
 }
 

@@ -1,7 +1,7 @@
 // Fresh files of a save: a save killed on its way leaves its fresh file,
-// which the next save of the same target removes; a fresh file that a live
-// save holds is never touched, nor the fresh files of other targets. A name
-// is taken only while it is free.
+// which the next save in the folder removes; a fresh file that a live save
+// holds is never touched, nor a name that only looks like a fresh one. A
+// name is taken only while it is free.
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -49,20 +49,17 @@ void KilledSave(const fs::path& fresh) {
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
-TEST(FileReplacement, TheNextSaveRemovesTheLeftoversOfItsOwnKindOnly) {
+TEST(FileReplacement, TheNextSaveRemovesTheLeftoversNobodyHolds) {
   plxtest::TempDir dir;
   const fs::path target = dir.path() / "res.patch";
   KilledSave(dir.path() / "res.patch.~plx1");
   KilledSave(dir.path() / "res.patch.~plx2");
   Write(dir.path() / "res.patch.~plx9", "left by an older save");
-  // Not of this target's kind: another target's fresh file, and names that
-  // only look alike.
-  Write(dir.path() / "res.class.~plx1", "another target");
-  Write(dir.path() / "res.patch.~plx1x", "not a fresh name");
+  Write(dir.path() / "res.class.~plx8", "left by a save of another target");
+  // Names that only look alike.
+  Write(dir.path() / "res.patch.~plxx1", "not a fresh name");
   Write(dir.path() / "res.patch.~plx", "not a fresh name");
-  ASSERT_EQ(plxtest::FolderNames(dir.path()),
-            (std::vector<std::string>{"res.class.~plx1", "res.patch.~plx", "res.patch.~plx1", "res.patch.~plx1x",
-                                      "res.patch.~plx2", "res.patch.~plx9"}));
+  const std::string holds = "~plx_holds_" + std::to_string(::geteuid());
 
   // A live save of the same target holds its fresh file while the next one
   // starts: that file stays, the dead ones go.
@@ -81,18 +78,18 @@ TEST(FileReplacement, TheNextSaveRemovesTheLeftoversOfItsOwnKindOnly) {
   ::close(fd);
   EXPECT_EQ(next.Fresh().filename().string(), "res.patch.~plx2");
   EXPECT_EQ(plxtest::FolderNames(dir.path()),
-            (std::vector<std::string>{"res.class.~plx1", "res.patch.~plx", "res.patch.~plx1", "res.patch.~plx1x",
-                                      "res.patch.~plx2"}));
+            (std::vector<std::string>{".~plx1~journal", ".~plx2~journal", "res.patch.~plx", "res.patch.~plx1",
+                                      "res.patch.~plx2", "res.patch.~plxx1", holds}));
   ASSERT_TRUE(next.Commit());
   EXPECT_EQ(Read(target), "new");
   live.Discard();
   EXPECT_EQ(plxtest::FolderNames(dir.path()),
-            (std::vector<std::string>{"res.class.~plx1", "res.patch", "res.patch.~plx", "res.patch.~plx1x"}));
+            (std::vector<std::string>{"res.patch", "res.patch.~plx", "res.patch.~plxx1"}));
 }
 
-// The name is taken only while it is free: a file put there meanwhile stays,
-// and the fresh file waits for another try.
-TEST(FileReplacement, CommitIfAbsentNeverReplacesAFileThatAppeared) {
+// Placed as one of a set, the name is taken only while it is free: a file
+// put there meanwhile stays, and the fresh file waits for another try.
+TEST(FileReplacement, APlacingNeverReplacesAFileThatAppeared) {
   plxtest::TempDir dir;
   const fs::path target = dir.path() / "res.land";
   plx::FileReplacement save;
@@ -102,11 +99,15 @@ TEST(FileReplacement, CommitIfAbsentNeverReplacesAFileThatAppeared) {
   ASSERT_EQ(::write(fd, "mine", 4), 4);
   ::close(fd);
   Write(target, "another save's");
-  EXPECT_EQ(save.CommitIfAbsent(), plx::FileReplacement::Placement::kTargetTaken);
+  save.Set().Place("");
+  EXPECT_FALSE(save.Set().Commit());
+  EXPECT_EQ(save.Set().FailedError(), std::errc::file_exists);
   EXPECT_EQ(Read(target), "another save's");
   EXPECT_TRUE(fs::exists(save.Fresh()));
   fs::rename(target, dir.path() / "res.land_bk1");
-  EXPECT_EQ(save.CommitIfAbsent(), plx::FileReplacement::Placement::kPlaced);
+  save.Set().Place("");
+  EXPECT_TRUE(save.Set().Commit());
+  save.Release();
   EXPECT_EQ(Read(target), "mine");
   EXPECT_EQ(plxtest::FolderNames(dir.path()), (std::vector<std::string>{"res.land", "res.land_bk1"}));
 }
@@ -135,7 +136,7 @@ TEST(FileReplacement, ATargetMovedAwayWhileItIsLookedAtIsNoRefusal) {
   ASSERT_GE(fd, 0);
   ASSERT_EQ(::write(fd, "mine", 4), 4);
   ::close(fd);
-  EXPECT_EQ(save.CommitIfAbsent(), plx::FileReplacement::Placement::kPlaced);
+  EXPECT_TRUE(save.Commit());
   EXPECT_EQ(Read(target), "mine");
   EXPECT_EQ(Read(dir.path() / "res.class_bk1"), "another save's");
 }

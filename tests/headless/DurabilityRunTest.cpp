@@ -1,15 +1,18 @@
 // Whole runs through plx_headless_run that race or are killed outright: saves
 // of several processes under one base name, killed at each step of a save
-// (the driver preloads kill_at_step, which ends it with SIGKILL there), and
-// moving-window and kernel runs killed while they write their grids. What a
-// killed run leaves never passes for a whole set or a finished folder, and
-// the next run clears it.
+// (the driver preloads kill_at_step, which ends it with SIGKILL there): at
+// every rename and every flush of a result save, of a save-run dialog's save
+// with its patch-ID folder, and of a grid with its header over an older grid;
+// and moving-window and kernel runs killed while they write their grids. What
+// a killed run leaves never passes for a whole set or a finished folder, and
+// the next run finishes or clears it.
 
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -19,6 +22,7 @@
 #include "core/FreshOutputFolder.h"
 #include "support/FolderNames.h"
 #include "support/SaveSets.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -34,8 +38,42 @@ std::vector<int> Map(int k) { return {1, 1, 2, 2, 3, 1, 3, 3, 2, 3, 999, 3, 1, 1
 
 const std::set<std::string> kLevels = {"patch", "class", "land", "adj"};
 
+// The names of the folder that carry a temporary mark of a save.
+std::vector<std::string> MarkedNames(const fs::path& folder) {
+  std::vector<std::string> marked;
+  for (const std::string& name : plxtest::FolderNames(folder))
+    if (name.find("~plx") != std::string::npos) marked.push_back(name);
+  return marked;
+}
+
+const char* const kKillPoints[] = {"PLX_KILL_AT_RENAME", "PLX_KILL_AT_SYNC"};
+
 class DurabilityRun : public plxtest::HeadlessRun {
  protected:
+  // Kills a save at each rename, then at each flush, in turn, until one runs
+  // to its end (after more than `steps` of them): `killedSave` makes it with
+  // the kill point's variables, `check` runs the next save and looks at what
+  // it left, told whether the killed save had begun to place its set (killed
+  // at a rename after the `asideSteps` that moved the earlier set aside).
+  // Nothing temporary is left after the next save.
+  void KillAtEveryStep(const std::function<DriverRun(const std::vector<std::string>&)>& killedSave, int asideSteps,
+                       int steps, const std::function<void(bool)>& check) {
+    for (const char* point : kKillPoints) {
+      for (int step = 1;; ++step) {
+        SCOPED_TRACE(std::string(point) + "=" + std::to_string(step));
+        const DriverRun killed = killedSave({"LD_PRELOAD=" PLX_KILL_AT_STEP, point + ("=" + std::to_string(step))});
+        check(std::string(point) == "PLX_KILL_AT_RENAME" && step > asideSteps);
+        EXPECT_EQ(MarkedNames(out()), std::vector<std::string>{});
+        EXPECT_TRUE(TmpIsEmpty());
+        if (killed.signal == 0) {
+          EXPECT_EQ(killed.status, 0);
+          EXPECT_GT(step, steps);
+          break;
+        }
+        ASSERT_EQ(killed.signal, SIGKILL);
+      }
+    }
+  }
   // The batch file of one map of its own, "mapX.asc" (X = label).
   std::string MapBatch(const std::string& label, int k) {
     const std::string map = WriteAscii(label + ".asc", Map(k), 5);
@@ -148,7 +186,7 @@ TEST_F(DurabilityRun, TheTemporaryGridOfAKilledRunGoesWithTheNextRun) {
   const std::vector<std::string> left = plxtest::FolderNames(tmp());
   EXPECT_NE(std::find(left.begin(), left.end(), "~pid_tmp1v.asc"), left.end());
   EXPECT_FALSE(fs::exists(out() / "res.patch"));
-  EXPECT_TRUE(fs::exists(out() / "res.patch.~plx1"));
+  EXPECT_TRUE(fs::exists(out() / "res.~plx1.patch"));
 
   ASSERT_EQ(plxtest::FinishDriver(Start("mapB")).status, 0);
   EXPECT_TRUE(TmpIsEmpty());
@@ -156,6 +194,156 @@ TEST_F(DurabilityRun, TheTemporaryGridOfAKilledRunGoesWithTheNextRun) {
   EXPECT_TRUE(plxtest::OneSaveUnderEachName(sets));
   EXPECT_TRUE(plxtest::WholeUnderOneName(sets, "mapB.asc", kLevels));
   EXPECT_EQ(sets.NamesOf("mapB.asc"), std::set<std::string>{""});
+}
+
+// A save over earlier results killed at each of its renames and flushes, with
+// no other save running, and the next save after it: the earlier set and the
+// next save's are whole under one name each, the killed save's set is whole
+// or absent, never in part, and once the earlier set was aside (its four
+// renames) and the placing begun, it is whole. Nothing temporary is left.
+TEST_F(DurabilityRun, AResultSaveKilledAtAnyRenameOrFlushIsWholeOrAbsentAfterTheNextSave) {
+  const auto killedSave = [this](const std::vector<std::string>& kill) {
+    Clear();
+    WriteEarlierResults();
+    return plxtest::FinishDriver(Start("mapA", kill));
+  };
+  // Four moves aside, then four placings.
+  KillAtEveryStep(killedSave, 4, 8, [this](bool placing) {
+    ASSERT_EQ(plxtest::FinishDriver(Start("mapE")).status, 0);
+    const plxtest::SaveSets sets = Sets();
+    EXPECT_TRUE(plxtest::OneSaveUnderEachName(sets));
+    EXPECT_TRUE(plxtest::WholeUnderOneName(sets, "earlier", kLevels));
+    EXPECT_EQ(sets.NamesOf("mapE.asc"), std::set<std::string>{""});
+    EXPECT_TRUE(plxtest::WholeUnderOneName(sets, "mapE.asc", kLevels));
+    if (placing || !sets.NamesOf("mapA.asc").empty()) {
+      EXPECT_TRUE(plxtest::WholeUnderOneName(sets, "mapA.asc", kLevels));
+    }
+  });
+}
+
+// The same for the save of the save-run dialog (the result store's save
+// through a path maker), whose set includes the patch-ID folder "<base>.pid":
+// killed at each rename and flush over an earlier save of the dialog, the
+// next save leaves every name with one save's whole set, the folder with the
+// others; nothing whole is deleted.
+TEST_F(DurabilityRun, ADialogSaveKilledAtAnyRenameOrFlushKeepsItsPidFolderWithItsSet) {
+  const std::set<std::string> levels = {"patch", "class", "land", "adj", "pid"};
+  const auto saveAs = [this](const std::string& label, const std::vector<std::string>& env) {
+    return plxtest::StartDriver({"--batch", batches_.at(label), "--metrics", "pAREA,cCA,lTA", "--save-as",
+                                 P(out() / "run")},
+                                tmp(), dir_.path() / (label + ".err"), env);
+  };
+  // The sets under "run", the patch-ID folder's owner told by its grid's name.
+  const auto sets = [this] {
+    std::vector<std::string> labels;
+    for (const std::string& label : labels_) labels.push_back(label + ".asc");
+    plxtest::SaveSets read = plxtest::ReadSaveSets(out(), "run", labels);
+    std::vector<std::string> strays;
+    for (const std::string& stray : read.strays) {
+      const std::string rest = stray.substr(3);
+      const bool pid = rest.rfind(".pid", 0) == 0 && fs::is_directory(out() / stray);
+      const std::vector<std::string> grids = pid ? plxtest::FolderNames(out() / stray) : std::vector<std::string>{};
+      if (grids.size() != 1 || grids[0].find("_pid8.asc") == std::string::npos) {
+        strays.push_back(stray);
+        continue;
+      }
+      read.byName[rest.substr(4)]["pid"] = grids[0].substr(0, grids[0].find("_pid8")) + ".asc";
+    }
+    read.strays = strays;
+    return read;
+  };
+  const auto killedSave = [this, &saveAs](const std::vector<std::string>& kill) {
+    Clear();
+    EXPECT_EQ(plxtest::FinishDriver(saveAs("mapB", {})).status, 0);
+    return plxtest::FinishDriver(saveAs("mapA", kill));
+  };
+  // Four files and the folder moved aside, then placed.
+  KillAtEveryStep(killedSave, 5, 10, [&](bool placing) {
+    ASSERT_EQ(plxtest::FinishDriver(saveAs("mapE", {})).status, 0);
+    const plxtest::SaveSets found = sets();
+    EXPECT_TRUE(plxtest::OneSaveUnderEachName(found));
+    EXPECT_TRUE(plxtest::WholeUnderOneName(found, "mapB.asc", levels));
+    EXPECT_EQ(found.NamesOf("mapE.asc"), std::set<std::string>{""});
+    EXPECT_TRUE(plxtest::WholeUnderOneName(found, "mapE.asc", levels));
+    if (placing || !found.NamesOf("mapA.asc").empty()) {
+      EXPECT_TRUE(plxtest::WholeUnderOneName(found, "mapA.asc", levels));
+    }
+  });
+}
+
+// A patch-ID grid written over an older one of another size (6 x 8 under the
+// name the 4 x 5 grid takes), in a format with a header beside the data and
+// in GeoTIFF, by a run killed at each rename and flush of the grid's save: the
+// next run leaves the new grid whole, reading (with GDAL) at the new size as
+// the new map's patches, never one grid's header over the other's data, its
+// files only, and nothing temporary beside it.
+TEST_F(DurabilityRun, AGridSaveKilledAtAnyRenameOrFlushLeavesOneWholeGridUnderTheName) {
+  const struct {
+    const char* gdal;
+    const char* ext;
+    const char* format;
+  } formats[] = {{"EHdr", ".bil", "IDF_EHDR"}, {"GTiff", ".tif", "IDF_GeoTIFF"}};
+  const std::vector<int> older = {1, 1, 2, 2, 3, 3, 1, 1, 2, 999, 2, 3, 1, 1, 3, 3, 2, 2, 2, 1, 1, 3, 3, 3,
+                                  1, 2, 2, 3, 3, 1, 1, 2, 3, 3, 1, 1, 2, 2, 1, 3, 2, 2, 1, 3, 3, 2, 1, 1};
+  for (const auto& f : formats) {
+    SCOPED_TRACE(f.gdal);
+    const auto make = [&](const fs::path& path, const std::vector<int>& values, int rows, int cols) {
+      std::string args = std::string("make-gdal ") + f.gdal + " " + P(path) + " " + std::to_string(rows) + " " +
+                         std::to_string(cols);
+      for (int v : values) args += " " + std::to_string(v);
+      plxtest::Python(args);
+    };
+    plxtest::TempDir scratch;
+    const fs::path map = in() / (std::string("grid") + f.ext);
+    const fs::path pid = in() / (std::string("grid_id8") + f.ext);
+    const std::vector<std::string> args = {"--batch", WriteBatch({P(map) + ", x, 999, x, x, 1, x, " + f.format}),
+                                           "--metrics", "pAREA", "--set", "GENERATE_PATCH_ID_FILE=1"};
+    // The older grid, kept aside to be put back before each kill.
+    make(map, older, 6, 8);
+    ASSERT_EQ(Run(args).status, 0);
+    const fs::path kept = scratch.path() / "kept";
+    fs::create_directory(kept);
+    for (const std::string& name : plxtest::FolderNames(in()))
+      if (name.rfind("grid_id8", 0) == 0) fs::copy_file(in() / name, kept / name);
+    make(map, Map(0), 4, 5);
+    const auto reads = [&](const fs::path& input, int rows, int cols) {
+      std::string output;
+      const int status = plxtest::RunPython("headless/e2e_grids.py", "check-pid " + P(input) + " gdal " + P(pid) +
+                                                " gdal " + std::to_string(rows) + " " + std::to_string(cols) +
+                                                " 8 999 9999", &output);
+      return status == 0 && output.rfind("OK ", 0) == 0;
+    };
+    const auto putBackTheOlderGrid = [&] {
+      for (const std::string& name : plxtest::FolderNames(in()))
+        if (name.rfind("grid_id8", 0) == 0) fs::remove_all(in() / name);
+      for (const std::string& name : plxtest::FolderNames(kept)) fs::copy_file(kept / name, in() / name);
+    };
+    // The names of the new grid's files, written whole over the older grid.
+    putBackTheOlderGrid();
+    ASSERT_EQ(Run(args).status, 0);
+    const std::vector<std::string> whole = plxtest::FolderNames(in());
+    for (const char* point : kKillPoints) {
+      for (int step = 1;; ++step) {
+        SCOPED_TRACE(std::string(point) + "=" + std::to_string(step));
+        putBackTheOlderGrid();
+        const DriverRun killed = Run(args, {"LD_PRELOAD=" PLX_KILL_AT_STEP, point + ("=" + std::to_string(step))});
+        // Killed after the grid was in place (its later steps are those of
+        // the temporary grid, which the result saves' tests cover).
+        const bool gridDone = MarkedNames(in()).empty() && reads(map, 4, 5);
+        ASSERT_EQ(Run(args).status, 0);
+        EXPECT_TRUE(reads(map, 4, 5));
+        EXPECT_EQ(MarkedNames(in()), std::vector<std::string>{});
+        EXPECT_TRUE(TmpIsEmpty());
+        EXPECT_EQ(plxtest::FolderNames(in()), whole);
+        if (killed.signal == 0 || gridDone) {
+          EXPECT_GT(step, 2);  // the older main file aside and the new one placed, at least
+          break;
+        }
+        ASSERT_EQ(killed.signal, SIGKILL);
+      }
+    }
+    for (const std::string& name : plxtest::FolderNames(in())) fs::remove_all(in() / name);
+  }
 }
 
 // Moving-window and kernel runs killed as they create their third (second)

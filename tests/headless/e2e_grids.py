@@ -99,6 +99,9 @@ def main(argv):
         grid = read(src, sfmt, rows, cols)
         want, count = expected_ids(grid, rule, bg, nd)
         got = read(pid, pfmt, rows, cols)
+        if got.shape != want.shape:
+            print("SHAPE %dx%d, want %dx%d" % (got.shape + want.shape))
+            return 1
         bad = np.argwhere(got != want)
         if len(bad):
             r, c = bad[0]

@@ -7,6 +7,9 @@
 //   PLX_KILL_AT_CREATE=k  just before the k-th file created exclusively
 //                         (open with O_CREAT | O_EXCL: fresh files, grids of a
 //                         run's own folder, the temporary patch-ID grid)
+//   PLX_KILL_AT_SYNC=k    just before the k-th flush to disk (fsync,
+//                         fdatasync, syncfs: fresh files, a save's record,
+//                         its folder)
 //
 // Every other call goes to the system as it is.
 
@@ -33,6 +36,7 @@ void KillAtStep(std::atomic<int>& count, const char* variable) {
 
 std::atomic<int> g_renames{0};
 std::atomic<int> g_creates{0};
+std::atomic<int> g_syncs{0};
 
 int Open(int folder, const char* path, int flags, va_list args) {
   mode_t mode = 0;
@@ -62,4 +66,19 @@ extern "C" int open64(const char* path, int flags, ...) {
   const int fd = Open(AT_FDCWD, path, flags, args);
   va_end(args);
   return fd;
+}
+
+extern "C" int fsync(int fd) {
+  KillAtStep(g_syncs, "PLX_KILL_AT_SYNC");
+  return static_cast<int>(::syscall(SYS_fsync, fd));
+}
+
+extern "C" int fdatasync(int fd) {
+  KillAtStep(g_syncs, "PLX_KILL_AT_SYNC");
+  return static_cast<int>(::syscall(SYS_fdatasync, fd));
+}
+
+extern "C" int syncfs(int fd) noexcept {
+  KillAtStep(g_syncs, "PLX_KILL_AT_SYNC");
+  return static_cast<int>(::syscall(SYS_syncfs, fd));
 }

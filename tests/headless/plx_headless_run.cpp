@@ -3,7 +3,7 @@
 //
 //   plx_headless_run [--model FILE.kca] [--batch FILE.kbt] [--type N]
 //                    [--metrics NAME,...] [--set NAME=VALUE]... [--out BASE]
-//                    [--stop-in-entry N] [--random-seed N]
+//                    [--save-as BASE] [--stop-in-entry N] [--random-seed N]
 //                    [--window-sweep parallel|window-by-window]
 //                    [--available-memory BYTES] [--stop-in-pass N]
 //                    [--stop-at-text TEXT] [--stop-at-save N]
@@ -17,7 +17,10 @@
 // does: under OUTPUT_FOLDER_PATH when the model's AUTO_SAVE_RESULTS is set.
 // --out BASE sets both (a BASE without a folder is in the current folder), so
 // the consistency check refuses a BASE whose folder cannot be written before
-// anything runs. --help prints this usage. For the tests of stopping, the
+// anything runs. --save-as BASE then saves every result set of the run as
+// the save-run dialog does (the result store's save through a path maker):
+// BASE.patch, BASE.class, BASE.land, BASE.adj and the patch-ID grids in the
+// folder BASE.pid. --help prints this usage. For the tests of stopping, the
 // stop is requested on the run's thread as the step begins, and the run sees
 // it at its next look at the reporter: --stop-in-entry N as the scanner
 // starts on the N-th raster of the batch list, --stop-at-text TEXT as the run
@@ -66,6 +69,7 @@
 #include "analysis/engines/CEngine_XMWA.h"
 #include "analysis/engines/EngineBuilders.h"
 #include "analysis/engines/IPLX_Engine.h"
+#include "analysis/engines/results/CPathMaker.h"
 #include "analysis/engines/results/IResultStore.h"
 #include "analysis/engines/results/IResultsetSTD.h"
 #include "analysis/engines/results/RunResultFiles.h"
@@ -82,6 +86,7 @@
 #include "core/IUI.h"
 #include "core/MemoryStatus.h"
 #include "core/MessageText.h"
+#include "core/PathText.h"
 #include "core/PlxConstants.h"
 #include "core/TextUtil.h"
 #include "core/WorkerThreadsBound.h"
@@ -214,7 +219,7 @@ class StopAtSave : public plx::IIO_Services {
 };
 
 struct Options {
-  std::wstring model, batch, out;
+  std::wstring model, batch, out, saveAs;
   bool typeGiven = false;
   int type = 0;
   std::vector<std::wstring> metrics;
@@ -232,7 +237,7 @@ struct Options {
 const char kUsage[] =
     "Usage: plx_headless_run [--model FILE.kca] [--batch FILE.kbt] [--type N]\n"
     "                        [--metrics NAME,...] [--set NAME=VALUE]... [--out BASE]\n"
-    "                        [--stop-in-entry N] [--random-seed N]\n"
+    "                        [--save-as BASE] [--stop-in-entry N] [--random-seed N]\n"
     "                        [--window-sweep parallel|window-by-window]\n"
     "                        [--available-memory BYTES] [--stop-in-pass N]\n"
     "                        [--stop-at-text TEXT] [--stop-at-save N]\n"
@@ -241,6 +246,7 @@ const char kUsage[] =
     "batch file's rasters, as the Run command of plx_gui does, logging to standard\n"
     "error. --out BASE saves the result files as BASE.patch, BASE.class, BASE.land\n"
     "and BASE.adj; without it they are saved when the model's automatic saving is set.\n"
+    "--save-as BASE saves them as the save-run dialog does, the patch-ID grids in BASE.pid.\n"
     "Exit status:\n"
     "  0  done: every batch line read, every raster analysed, every output written\n"
     "  1  bad arguments or inputs\n"
@@ -303,6 +309,8 @@ int ParseArguments(int argc, char** argv, Options& o) {
       o.batch = value;
     } else if (arg == "--out") {
       o.out = value;
+    } else if (arg == "--save-as") {
+      o.saveAs = value;
     } else if (arg == "--type") {
       if (!ParseInt(value, o.type)) return Fail(L"Bad analysis type: " + value);
       o.typeGiven = true;
@@ -340,6 +348,16 @@ int ParseArguments(int argc, char** argv, Options& o) {
     }
   }
   return 0;
+}
+
+// The save of the save-run dialog: every set of the run, the adjacency file
+// and the patch-ID grids asked for.
+bool SaveAsTheDialogDoes(plx::IResultStore& store, const std::vector<std::shared_ptr<plx::IResultsetSTD>>& results,
+                         const std::wstring& base) {
+  plx::CPathMaker maker(ParentPathText(base), FileNameText(base));
+  for (const auto& set : results)
+    if (set) maker.AddItem(set.get());
+  return store.ExportPatchIdFiles(maker);
 }
 
 bool ParseBool(const std::wstring& text, bool& value) {
@@ -459,6 +477,7 @@ int Main(int argc, char** argv, StderrLog& log) {
   plx::RunOutcome outcome = engine->GetOutcome();
   outcome.linesNotRead = o.batch.empty() ? 0 : model->GetBatch()->LinesNotRead();
   outcome.resultsNotSaved = plx::SaveRunAutomatically(*model, *resultStore, *engine, results) == plx::AutoSave::kFailed;
+  if (!o.saveAs.empty() && !SaveAsTheDialogDoes(*resultStore, results, o.saveAs)) outcome.resultsNotSaved = true;
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
   plx::GetLog()->Add(plx::RunEndLevel(outcome), plx::RunEndMessage(outcome, plx::FormatRunDuration(elapsed.count())));
   if (o.stopInPass > 0 && !stopRequested) {

@@ -36,6 +36,7 @@ void ScopedHook<Call>::Set(Hook hook) {
 
 template class ScopedHook<int(int, const char*, int, const char*, unsigned int)>;
 template class ScopedHook<int(int)>;
+template class ScopedHook<int(int, FsyncTag)>;
 template class ScopedHook<int(const char*, int)>;
 
 int SystemRenameNoReplace(int fromFolder, const char* from, int toFolder, const char* to, unsigned int flags) {
@@ -43,6 +44,8 @@ int SystemRenameNoReplace(int fromFolder, const char* from, int toFolder, const 
 }
 
 int SystemSyncfs(int fd) { return static_cast<int>(::syscall(SYS_syncfs, fd)); }
+
+int SystemFsync(int fd) { return static_cast<int>(::syscall(SYS_fsync, fd)); }
 
 int SystemAccess(const char* path, int mode) {
   return static_cast<int>(::syscall(SYS_faccessat, AT_FDCWD, path, mode));
@@ -60,6 +63,11 @@ extern "C" int renameat2(int fromFolder, const char* from, int toFolder, const c
 extern "C" int syncfs(int fd) noexcept {
   const auto hook = plxtest::ScopedSyncfsHook::Current();
   return hook ? hook(fd) : plxtest::SystemSyncfs(fd);
+}
+
+extern "C" int fsync(int fd) {
+  const auto hook = plxtest::ScopedFsyncHook::Current();
+  return hook ? hook(fd, plxtest::FsyncTag{}) : plxtest::SystemFsync(fd);
 }
 
 extern "C" int access(const char* path, int mode) noexcept {

@@ -1,8 +1,9 @@
 #pragma once
-// Stand-ins for three system calls of this test program, so that a test can
+// Stand-ins for four system calls of this test program, so that a test can
 // see (and change) what the code under test does at the moment it does it:
 // renameat2 (every rename that never replaces, RenameNoReplace), syncfs (the
-// flush of a file system, FreshOutputFolder) and access (the permission
+// flush of a file system, FreshOutputFolder), fsync (the flush of a file or a
+// folder: fresh files, a transaction's record) and access (the permission
 // checks of FileReplacement). While no hook is set they
 // do what the system does. The hooks are process-wide: a test sets them in a
 // scope of its own (the Scoped... classes) and runs nothing else meanwhile.
@@ -14,6 +15,7 @@ namespace plxtest {
 // The system's own calls.
 int SystemRenameNoReplace(int fromFolder, const char* from, int toFolder, const char* to, unsigned int flags);
 int SystemSyncfs(int fd);
+int SystemFsync(int fd);
 int SystemAccess(const char* path, int mode);
 
 // Runs `hook` in place of the system call of that signature while it lives.
@@ -36,6 +38,9 @@ class ScopedHook {
 using ScopedRenameHook = ScopedHook<int(int fromFolder, const char* from, int toFolder, const char* to,
                                         unsigned int flags)>;
 using ScopedSyncfsHook = ScopedHook<int(int fd)>;
+// fsync has the signature of syncfs; its hook is told apart by a tag.
+struct FsyncTag {};
+using ScopedFsyncHook = ScopedHook<int(int fd, FsyncTag)>;
 using ScopedAccessHook = ScopedHook<int(const char* path, int mode)>;
 
 }  // namespace plxtest

@@ -1,17 +1,16 @@
 #include "analysis/engines/results/CResultFileCommit.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <filesystem>
 
+#include "analysis/engines/results/CPathMaker.h"
 #include "core/FilePath.h"
-#include "core/FolderLock.h"
-#include "core/FileReplacement.h"
+#include "core/FileSetTransaction.h"
 #include "core/Format.h"
 #include "core/ILog.h"
+#include "core/SaveTurn.h"
 #include "core/TextUtil.h"
 #include "files/COutputFileSet.h"
 
@@ -19,35 +18,22 @@ namespace plx {
 
 namespace fs = std::filesystem;
 
-struct CResultFileCommit::File {
-  std::shared_ptr<std::wofstream> CResultStreamSet::*stream;
-  std::wstring target;
-  FileReplacement replacement;
-  bool renamed = false;
-};
-
-struct CResultFileCommit::HeldFolder {
-  std::wstring target;
-  fs::path fresh;
-  int fd = -1;  // open, and locked while the folder is this save's
-  bool renamed = false;
-  ~HeldFolder() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
 namespace {
 
-// Removes the fresh folders of `target` ("<target>.~plx<n>") that no save
-// holds: those of saves killed before their commit.
-void RemoveUnheldFreshFolders(const fs::path& target) {
-  for (const fs::path& folder : plx_io::NumberedEntries(target.parent_path(), target.filename().string() + ".~plx")) {
-    const int fd = plx_io::LockUnheldEntry(folder, true);
-    if (fd < 0) continue;
-    std::error_code ec;
-    fs::remove_all(folder, ec);
-    ::close(fd);
-  }
+// Puts the file (or, with `folder`, the folder's file system) on disk.
+bool SyncEntry(const fs::path& path, bool folder) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
+  if (fd < 0) return false;
+  const bool ok = (folder ? ::syncfs(fd) : ::fsync(fd)) == 0;
+  return ::close(fd) == 0 && ok;
+}
+
+// Puts back what `set` moved aside and logs what could not be put back.
+void RevertLogged(COutputFileSet& set) {
+  const std::size_t known = set.GetErrors().size();
+  set.RevertBackups();
+  const std::vector<std::wstring>& errors = set.GetErrors();
+  for (std::size_t k = known; k < errors.size(); ++k) LogError(errors[k]);
 }
 
 }  // namespace
@@ -61,54 +47,53 @@ CResultFileCommit::~CResultFileCommit() {
   if (open_) Abandon();
 }
 
+bool CResultFileCommit::Begin() {
+  if (set_) return set_->Begun();
+  const fs::path folder = plx_io::FsPath(Folder());
+  { const SaveTurn clearing(folder); }
+  const std::wstring named = FileNameText(ReplaceExtensionText(NormalizeSeparators(base_), L"x"));
+  set_ = std::make_unique<FileSetTransaction>(folder, NarrowString(named.substr(0, named.size() - 2)));
+  return set_->Begin();
+}
+
+bool CResultFileCommit::RestOf(const std::wstring& target, std::string& rest) const {
+  const std::string name = NarrowString(FileNameText(target));
+  const std::string& base = set_->Base();
+  if (ParentPathText(NormalizeSeparators(target)) != Folder() || name.compare(0, base.size(), base) != 0) return false;
+  rest = name.substr(base.size());
+  return true;
+}
+
 bool CResultFileCommit::Open(std::shared_ptr<std::wofstream> CResultStreamSet::*stream, const std::wstring& target) {
   open_ = true;
-  auto file = std::make_unique<File>();
-  file->stream = stream;
-  file->target = target;
+  File file{stream, target, std::string()};
+  // A folder or a device under a text file's name is no earlier result file.
+  std::error_code look;
+  const fs::file_type type = fs::symlink_status(plx_io::FsPath(target), look).type();
+  const bool usable =
+      type == fs::file_type::not_found || type == fs::file_type::regular || type == fs::file_type::symlink;
   // The fresh file is made (never one that exists) and closed again, to be
   // opened as the wide stream the writers take.
-  int fd = -1;
-  if (!target.empty() && file->replacement.Prepare(target)) fd = file->replacement.OpenFresh();
+  const int fd =
+      usable && !target.empty() && Begin() && RestOf(target, file.rest) ? set_->CreateFresh(file.rest) : -1;
   if (fd >= 0) {
     ::close(fd);
-    streams_.*stream = OpenResultFile(WidenString(file->replacement.Fresh().string()));
+    streams_.*stream = OpenResultFile(WidenString(set_->FreshPath(file.rest).u8string()));
+    files_.push_back(file);
   }
   const bool opened = fd >= 0 && (streams_.*stream)->is_open() && !(streams_.*stream)->fail();
-  files_.push_back(std::move(file));
   if (!opened) LogError(L"Cannot create file: " + target);
   return opened;
 }
 
 std::wstring CResultFileCommit::OpenFolder(const std::wstring& target) {
   open_ = true;
-  const fs::path path = plx_io::FsPath(target);
-  RemoveUnheldFreshFolders(path);
-  for (int n = 1; n <= 1000; ++n) {
-    auto folder = std::make_unique<HeldFolder>();
-    folder->target = target;
-    folder->fresh = path.parent_path() / (path.filename().string() + ".~plx" + std::to_string(n));
-    if (::mkdir(folder->fresh.c_str(), 0777) != 0) {
-      if (errno == EEXIST) continue;
-      return std::wstring();
-    }
-    // The lock marks the folder as this save's. A sweep of another save may
-    // have taken it in the instant before: then it is gone (or going), and
-    // the next number is tried.
-    folder->fd = ::open(folder->fresh.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (folder->fd < 0) {
-      ::rmdir(folder->fresh.c_str());
-      return std::wstring();
-    }
-    // A file system without such locks leaves the folder unheld (and no
-    // sweep can take it either).
-    if (::flock(folder->fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) continue;
-    if (!plx_io::IsEntryUnder(folder->fd, folder->fresh)) continue;
-    const std::wstring fresh = WidenString(folder->fresh.u8string());
-    folders_.push_back(std::move(folder));
-    return fresh;
-  }
-  return std::wstring();
+  // A folder may be all a save makes: its name is then the base's.
+  if (base_.empty()) base_ = target.substr(0, target.size() - ExtensionText(target).size());
+  File folder{nullptr, target, std::string()};
+  if (!Begin() || !RestOf(target, folder.rest) || !set_->CreateFreshFolder(folder.rest)) return std::wstring();
+  folders_.push_back(folder);
+  return WidenString(set_->FreshPath(folder.rest).u8string());
 }
 
 bool CResultFileCommit::OpenLevels(const COutputFileSet& names, bool cell, bool patch, bool cls, bool land,
@@ -151,33 +136,31 @@ bool CResultFileCommit::OpenTextFiles(const std::wstring& base, bool adjacency) 
 
 bool CResultFileCommit::Commit() {
   bool whole = true;
-  for (const auto& file : files_) {
-    std::wofstream& stream = *(streams_.*file->stream);
+  for (const File& file : files_) {
+    std::wofstream& stream = *(streams_.*file.stream);
     stream.close();  // the last of the text goes out here
     if (stream.fail()) {
-      LogError(L"Result file could not be written completely: " + file->target);
+      LogError(L"Result file could not be written completely: " + file.target);
       whole = false;
     }
   }
+  // A save of no file still moves another save's files aside at its turn.
+  if (whole && !Begin()) {
+    LogError(L"Result file could not be put in place: " + base_);
+    whole = false;
+  }
   // On disk before the turn at the names, which stays short.
-  for (auto it = files_.begin(); whole && it != files_.end(); ++it) {
-    if ((*it)->replacement.Settle()) continue;
-    LogError(L"Result file could not be put in place: " + (*it)->target);
-    whole = false;
+  for (const std::vector<File>* entries : {&files_, &folders_}) {
+    for (auto it = entries->begin(); whole && it != entries->end(); ++it) {
+      if (SyncEntry(set_->FreshPath(it->rest), entries == &folders_)) continue;
+      LogError(L"Result file could not be put in place: " + it->target);
+      whole = false;
+    }
   }
-  for (auto it = folders_.begin(); whole && it != folders_.end(); ++it) {
-    if (::syncfs((*it)->fd) == 0) continue;
-    LogError(L"Result file could not be put in place: " + (*it)->target);
-    whole = false;
-  }
-  plx_io::FolderLock turn(plx_io::FsPath(Folder()));
-  if (!whole) {
-    RollBack(nullptr);
-    return false;
-  }
+  const SaveTurn turn(plx_io::FsPath(Folder()));
   COutputFileSet present(base_);
-  if (!PlaceAll(present)) {
-    RollBack(&present);
+  if (!whole || !PlaceAll(present)) {
+    RollBack();
     return false;
   }
   for (int entry = 0; entry < COutputFileSet::ENTRY_COUNT; ++entry) {
@@ -188,6 +171,7 @@ bool CResultFileCommit::Commit() {
   }
   files_.clear();
   folders_.clear();
+  set_.reset();
   open_ = false;
   return true;
 }
@@ -195,63 +179,34 @@ bool CResultFileCommit::Commit() {
 bool CResultFileCommit::PlaceAll(COutputFileSet& present) {
   // The earlier results were moved aside before the files were written;
   // files under the names now were put there by another save of the same
-  // base meanwhile. They move aside as one set, never replaced.
-  if (!present.MoveExistingAside()) {
+  // base meanwhile. They move aside as one set, never replaced, in the
+  // transaction that places this save's files.
+  if (!present.PlanMoveAside(*set_)) {
     for (const std::wstring& error : present.GetErrors()) LogError(error);
     return false;
   }
-  for (const auto& file : files_) {
-    const FileReplacement::Placement placed = file->replacement.CommitIfAbsent();
-    file->renamed = placed == FileReplacement::Placement::kPlaced;
-    if (file->renamed) continue;
-    // Taken although every save takes its turn: a program that does not.
-    if (placed == FileReplacement::Placement::kTargetTaken) file->replacement.Discard();
-    LogError(L"Result file could not be put in place: " + file->target);
-    return false;
-  }
-  for (const auto& folder : folders_) {
-    std::error_code ec;
-    folder->renamed = plx_io::RenameNoReplace(folder->fresh, plx_io::FsPath(folder->target), ec);
-    if (folder->renamed) continue;
-    LogError(L"Result file could not be put in place: " + folder->target);
-    return false;
-  }
-  return true;
+  for (const std::vector<File>* entries : {&files_, &folders_})
+    for (const File& file : *entries) set_->Place(file.rest);
+  if (set_->Commit()) return true;
+  std::wstring failed = JoinPathText(Folder(), WidenString(set_->FailedName()));
+  for (const std::vector<File>* entries : {&files_, &folders_})
+    for (const File& file : *entries)
+      if (set_->FreshPath(file.rest).filename() == set_->FailedName()) failed = file.target;
+  LogError(L"Result file could not be put in place: " + failed);
+  return false;
 }
 
 void CResultFileCommit::Abandon() {
-  for (const auto& file : files_) (streams_.*file->stream)->close();
-  plx_io::FolderLock turn(plx_io::FsPath(Folder()));
-  RollBack(nullptr);
+  for (const File& file : files_) (streams_.*file.stream)->close();
+  const SaveTurn turn(plx_io::FsPath(Folder()));
+  RollBack();
 }
 
-namespace {
-
-// Puts back what `set` moved aside and logs what could not be put back.
-void RevertLogged(COutputFileSet& set) {
-  const std::size_t known = set.GetErrors().size();
-  set.RevertBackups();
-  const std::vector<std::wstring>& errors = set.GetErrors();
-  for (std::size_t k = known; k < errors.size(); ++k) LogError(errors[k]);
-}
-
-}  // namespace
-
-void CResultFileCommit::RollBack(COutputFileSet* present) {
-  for (const auto& file : files_) {
-    if (file->renamed) plx_io::RemovePartialFile(file->target);
-    else file->replacement.Discard();
-  }
+void CResultFileCommit::RollBack() {
+  set_.reset();  // every fresh file and folder of the save goes with it
   files_.clear();
-  for (const auto& folder : folders_) {
-    std::error_code ec;
-    fs::remove_all(folder->renamed ? plx_io::FsPath(folder->target) : folder->fresh, ec);
-  }
   folders_.clear();
   open_ = false;
-  // Another save's files moved aside at the commit go back first: they were
-  // under the names last, before the earlier results this save moved aside.
-  if (present) RevertLogged(*present);
   if (moved_aside_) RevertLogged(*moved_aside_);
 }
 

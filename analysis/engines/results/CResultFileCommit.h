@@ -1,7 +1,10 @@
 #pragma once
 // How the result text files of one save reach the disk. Every file is written
-// under a fresh name beside its target ("run.patch.~plx1" for "run.patch")
-// and takes the target's name only once every file of the save is whole. When
+// under a fresh name beside its target ("run.~plx1.patch" for "run.patch")
+// and takes the target's name only once every file of the save is whole, all
+// of them in one FileSetTransaction: a save killed while it places its files
+// is finished (or, when it cannot be, undone) by the next save of the folder,
+// so the base never holds part of one save's set. When
 // a file cannot be made or written completely (a full disk, a size limit, a
 // lost share), every file of the save goes again, the earlier results that
 // the save moved aside under "_bk" names come back to their own names, and
@@ -28,7 +31,7 @@ class COutputFileSet;
 
 namespace plx {
 
-class FileReplacement;
+class FileSetTransaction;
 
 class CResultFileCommit {
  public:
@@ -54,25 +57,25 @@ class CResultFileCommit {
   // False as for OpenLevels.
   bool OpenTextFiles(const std::wstring& base, bool adjacency);
 
-  // Makes a fresh folder beside `target` ("run.pid.~plx1" for "run.pid"),
-  // held by this save, for the caller to fill; the commit gives it the
-  // target's name with the files. Fresh folders of the target that no save
-  // holds any more (those of saves killed on their way) are removed first.
-  // Its path; empty when it cannot be made (nothing is logged).
+  // Makes a fresh folder beside `target` ("run.~plx1.pid" for "run.pid", a
+  // name of the base), held by this save, for the caller to fill; the commit
+  // gives it the target's name with the files. Its path; empty when it
+  // cannot be made (nothing is logged).
   std::wstring OpenFolder(const std::wstring& target);
 
   // The streams to write into; every stream is non-null once a file is open.
   CResultStreamSet& Streams() { return streams_; }
 
   // Closes the files and, when every one is whole, gives each (and each
-  // folder) its target's name, never over an existing file. Saves of the same base take turns
-  // here (FolderLock on the base's folder): files that another save put
+  // folder) its target's name, never over an existing file. Saves of the
+  // same base take turns here (SaveTurn on the base's folder): files that another save put
   // under the base's names meanwhile are moved aside first, all of them
   // under one "_bk" number (level 3 line for each), and back again should
   // this save fail, so that the files under one name are always one save's.
-  // True when all are in place. Otherwise every file of this save is
-  // removed (those already renamed too), the earlier results come back, each
-  // file that failed is named in the log (level 2), and false is returned.
+  // The moves aside and the placing are one transaction. True when all are
+  // in place. Otherwise every file of this save is removed, the earlier
+  // results come back, each file that failed is named in the log (level 2),
+  // and false is returned.
   bool Commit();
 
   // Gives the save up: every file of it is removed and the earlier results
@@ -80,22 +83,32 @@ class CResultFileCommit {
   void Abandon();
 
  private:
-  struct File;
-  struct HeldFolder;
+  struct File {
+    std::shared_ptr<std::wofstream> CResultStreamSet::*stream;
+    std::wstring target;
+    std::string rest;  // the target's name after the base's
+  };
   bool Open(std::shared_ptr<std::wofstream> CResultStreamSet::*stream, const std::wstring& target);
-  // Under the folder's lock: clears the base's names and renames every file
-  // into place; false after logging the file that failed.
+  // Begins the save's transaction (once) in the base's folder, after the
+  // leftovers of saves killed there are cleared; false when it cannot.
+  bool Begin();
+  // The name of `target` after the base's ("." and its extension); false
+  // when the target is no name of the base.
+  bool RestOf(const std::wstring& target, std::string& rest) const;
+  // Under the folder's turn: plans the moves of another save's files aside
+  // and the placing, and carries them out; false after logging what failed.
   bool PlaceAll(COutputFileSet& present);
-  // Under the folder's lock: removes this save's files and puts back what it
-  // moved aside (`present`: another save's files moved at the commit).
-  void RollBack(COutputFileSet* present);
+  // Under the folder's turn: removes this save's files and puts back what
+  // the save moved aside before it wrote.
+  void RollBack();
   std::wstring Folder() const;
 
   COutputFileSet* moved_aside_;
   std::wstring base_;  // the base of the names, for the set cleared at the commit
   CResultStreamSet streams_;
-  std::vector<std::unique_ptr<File>> files_;
-  std::vector<std::unique_ptr<HeldFolder>> folders_;
+  std::unique_ptr<FileSetTransaction> set_;
+  std::vector<File> files_;
+  std::vector<File> folders_;  // no stream
   bool open_ = false;  // files of this save may be on disk
 };
 

@@ -791,9 +791,9 @@ TEST_F(GdalTest, ATargetWithoutExtensionIsRefusedAndKeepsTheStoredDataset) {
   }
 }
 
-// A save cut short may leave an older companion set aside under the fresh
-// name ("b.~plx1~.hdr"): later saves take another fresh name instead of
-// failing on it for good, and leave the set-aside file to its owner.
+// A save killed on its way may leave an older companion set aside under its
+// number ("b.~plx1~.hdr"): later saves do not fail on it, and as nobody holds
+// the number, the next save's turn in the folder removes it.
 TEST_F(GdalTest, AFileSetAsideByAnEarlierSaveDoesNotBlockLaterSaves) {
   const std::wstring ref = Reference();
   for (int d : {5, 6, 9}) {
@@ -809,7 +809,8 @@ TEST_F(GdalTest, AFileSetAsideByAnEarlierSaveDoesNotBlockLaterSaves) {
       EXPECT_EQ("5 6 7 8 9 10", plxtest::CheckRaster(target).at("values"));
     }
     EXPECT_TRUE(TestLog().Texts(2).empty());
-    EXPECT_EQ("set aside\n", plxtest::ReadText(out.File(L"b.~plx1~.prj")));
+    EXPECT_FALSE(std::filesystem::exists(out.path() / "b.~plx1~.prj"));
+    EXPECT_FALSE(std::filesystem::exists(out.path() / "b.~plx1~.hdr"));
   }
 }
 

@@ -271,7 +271,7 @@ TEST_F(UnsavedResultsOnScreen, AutomaticallySavedRunsAskNothingUnlessTheSaveFail
 }
 
 // A save that fails (a name too long for the patch and class files' fresh
-// copies, 244 + ".patch.~plx1" bytes) leaves the run unsaved: the question
+// copies, 244 + ".~plx1.patch" bytes) leaves the run unsaved: the question
 // comes again, and Discard then closes.
 TEST_F(UnsavedResultsOnScreen, AFailedSaveBringsTheQuestionBack) {
   OneRun();

@@ -131,7 +131,8 @@ TEST_F(ResultFileSave, ACommitNeitherCommittedNorAbandonedLeavesNothing) {
     plx::CResultFileCommit commit(&names);
     ASSERT_TRUE(commit.OpenLevels(names, true, true, true, true, true));
     *commit.Streams().patch << L"half a line";
-    EXPECT_EQ(plxtest::FolderNames(dir_.path()).size(), 9u);  // four backups, five fresh files
+    // Four backups, five fresh files, the save's record and the holds of its number.
+    EXPECT_EQ(plxtest::FolderNames(dir_.path()).size(), 11u);
   }
   ExpectEarlierResultsInPlace();
   EXPECT_TRUE(TestLog().Texts(2).empty());

@@ -257,8 +257,9 @@ TEST_F(ResultStoreSave, FreshGridFoldersOfKilledSavesGoWithTheNextAndHeldOnesSta
   plxtest::WriteBytes(dir_.path() / "run.pid.~plx1" / "half_pid8.tif", "half");
   plx::CResultFileCommit inProgress;
   const std::wstring held = inProgress.OpenFolder(dir_.File(L"run.pid"));
-  EXPECT_EQ(held, dir_.File(L"run.pid.~plx1"));  // the leftover gone, its number free
-  EXPECT_TRUE(fs::is_empty(dir_.path() / "run.pid.~plx1"));
+  EXPECT_EQ(held, dir_.File(L"run.~plx1.pid"));  // the leftover gone, its number free
+  EXPECT_FALSE(fs::exists(dir_.path() / "run.pid.~plx1"));
+  EXPECT_TRUE(fs::is_empty(NarrowString(held)));
 
   auto set = SetWithGrid(L"forest.tif", 1, 8, "1\n");
   plx::CPathMaker maker(dir_.path().wstring(), L"run");
@@ -331,8 +332,8 @@ TEST_F(ResultStoreSave, SameNameTwiceIsLoggedAndTheSecondNotCopied) {
   EXPECT_EQ(ReadBytes(dir_.File(L"run.pid/map_pid8.tif")), "A\n");
 }
 
-// A base name so long that the fresh files of a save (named after their
-// targets plus ".~plx1") exceed 255 bytes for the patch and class files,
+// A base name so long that the fresh files of a save (named after the base,
+// ".~plx1" and their extensions) exceed 255 bytes for the patch and class files,
 // while the land and adjacency files fit: the first two cannot be created.
 const std::wstring kTooLongForPatchAndClass(244, L'r');
 

@@ -1,0 +1,30 @@
+#pragma once
+// The names of the temporary patch-ID grids a run writes in the system's
+// temporary folder ("~pid_tmp<n>v" and the format's extension), which many
+// runs share: each run claims a free name and holds its number while the
+// grid is in use (TempFileHold), and the grids of runs killed outright are
+// swept by the next run.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/ILayer_INFO.h"
+#include "core/TempFileHold.h"
+
+namespace plx {
+
+class IIO_Services;
+
+// The first free name of a temporary grid of `info`'s format in `folder`,
+// made (empty) so that it is this run's, with its number held by `hold`. A
+// run of another process that found the name free as well moves on to the
+// next. A name that cannot be made is returned as it is (with no hold): the
+// save under it fails and says why.
+std::wstring ClaimTempGridName(IIO_Services& io, const std::wstring& folder, const ILayer_INFO<int>& info,
+                               std::unique_ptr<TempFileHold>& hold);
+
+// Removes the temporary grids of `folder` whose number no run holds.
+void RemoveUnheldTempGrids(const std::filesystem::path& folder);
+
+}  // namespace plx
