@@ -34,7 +34,8 @@
 //
 // Exit status: 0 the run went through the batch list and analysed a raster
 // at least, writing what it analysed; 1 bad arguments or inputs; 2 the model
-// failed its consistency check; 3 the run was stopped or halted; 4 a grid
+// failed its consistency check; 3 the run was stopped or halted, or the
+// analysis of a raster ran out of memory; 4 a grid
 // (moving-window, tile, sample or patch ID) or the result files could not be
 // written; 5 a requested stop was never made; 6 the run went through the batch
 // list but analysed no raster (none placed a sample, say).
@@ -147,7 +148,8 @@ const char kUsage[] =
     "error. --out BASE saves the result files as BASE.patch, BASE.class, BASE.land\n"
     "and BASE.adj; without it they are saved when the model's automatic saving is set.\n"
     "Exit status: 0 done; 1 bad arguments or inputs; 2 the model cannot run; 3 stopped\n"
-    "or halted; 4 an output could not be written; 5 a requested stop was never made;\n"
+    "or halted, or a raster ran out of memory; 4 an output could not be written; 5 a\n"
+    "requested stop was never made;\n"
     "6 no raster was analysed.\n";
 
 int Fail(const std::wstring& text) {
@@ -361,7 +363,15 @@ int Main(int argc, char** argv, StderrLog& log) {
   auto resultStore = plx::CreateResultStore();
   resultStore->AddAll(results);
   plx::RunOutcome outcome = engine->GetOutcome();
-  outcome.resultsNotSaved = plx::SaveRunAutomatically(*model, *resultStore, *engine, results) == plx::AutoSave::kFailed;
+  try {
+    outcome.resultsNotSaved =
+        plx::SaveRunAutomatically(*model, *resultStore, *engine, results) == plx::AutoSave::kFailed;
+  } catch (const std::bad_alloc&) {
+    // The sets of the run stay as they are; the save that found no memory
+    // for itself says so, and the run ends as any failed save does.
+    plx::LogError(L"Patchlens cannot allocate memory to save the results.");
+    outcome.resultsNotSaved = true;
+  }
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
   plx::GetLog()->Add(plx::RunEndLevel(outcome), plx::RunEndMessage(outcome, plx::FormatRunDuration(elapsed.count())));
   if (o.stopInPass > 0 && !stopRequested) {
@@ -374,7 +384,9 @@ int Main(int argc, char** argv, StderrLog& log) {
                        plx::FormatText(L"No stop was requested: entry %d was never scanned.", o.stopInEntry));
     return 5;
   }
-  if (!completed) return 3;
+  // A raster whose analysis ran out of memory halted there, though the run
+  // went on with the next.
+  if (!completed || outcome.outOfMemory > 0) return 3;
   if (outcome.analysed == 0) return 6;
   return outcome.AllWritten() ? 0 : 4;
 }

@@ -406,22 +406,52 @@ namespace {
 // What a node of a standard ordered map costs beyond its value: three
 // pointers and the colour, as the common implementations lay it out.
 constexpr std::size_t kMapNode = 4 * sizeof(void*);
-std::size_t TextBytes(const std::wstring& text) { return sizeof(std::wstring) + text.capacity() * sizeof(wchar_t); }
+
+// What an allocation of `bytes` takes from the C library's heap: its size
+// with the chunk's header, rounded up to the heap's alignment, and never
+// less than the smallest chunk; large ones are mapped in whole pages. A set
+// of a few records is mostly small nodes, which cost a good deal more than
+// their contents.
+std::size_t HeapBytes(std::size_t bytes) {
+  if (bytes == 0) return 0;
+  constexpr std::size_t kMapped = 128 * 1024;
+  if (bytes >= kMapped) return (bytes + sizeof(std::size_t) + 4095) / 4096 * 4096;
+  return std::max<std::size_t>(4 * sizeof(void*), (bytes + sizeof(std::size_t) + 15) / 16 * 16);
+}
+
+// The heap block of a text beyond the string object (none while the text
+// fits in the object itself).
+std::size_t TextBytes(const std::wstring& text) {
+  return text.capacity() * sizeof(wchar_t) < sizeof(std::wstring) - sizeof(wchar_t)
+             ? 0
+             : HeapBytes((text.capacity() + 1) * sizeof(wchar_t));
+}
+
+template <class Map>
+std::size_t NodeBytes(const Map& map) {
+  return map.size() * HeapBytes(kMapNode + sizeof(typename Map::value_type));
+}
+
+template <class Vector>
+std::size_t VectorBytes(const Vector& v) {
+  return HeapBytes(v.capacity() * sizeof(typename Vector::value_type));
+}
 }  // namespace
 
 std::size_t CResultsetSTD::MemoryBytes() const {
-  std::size_t bytes = sizeof(*this) + TextBytes(name_) + TextBytes(patch_id_path_);
-  for (const auto& scope : values_) {
-    bytes += kMapNode + sizeof(scope);
-    for (const auto& record : scope.second)
-      bytes += kMapNode + sizeof(record);
-  }
+  // The set and its shared pointer's count are one block (MakeResultsetSTD).
+  std::size_t bytes = HeapBytes(sizeof(*this) + 2 * sizeof(void*)) + TextBytes(name_) + TextBytes(patch_id_path_);
+  bytes += NodeBytes(values_);
+  for (const auto& scope : values_) bytes += NodeBytes(scope.second);
   bytes += store_.Bytes();
-  for (const auto& layout : layout_ids_)
-    bytes += kMapNode + sizeof(layout) + layout.first.capacity() * sizeof(Key) + sizeof(const Layout*);
-  bytes += layout_steps_.size() * (kMapNode + sizeof(decltype(layout_steps_)::value_type));
-  for (const auto& text : strings_) bytes += kMapNode + sizeof(int) + TextBytes(text.second);
-  if (adjacency_) bytes += TextBytes(adjacency_->GetText());
+  bytes += NodeBytes(layout_ids_);
+  for (const auto& layout : layout_ids_) bytes += VectorBytes(layout.first);
+  bytes += VectorBytes(layouts_) + NodeBytes(layout_steps_) + VectorBytes(batch_keys_);
+  bytes += NodeBytes(strings_);
+  for (const auto& text : strings_) bytes += TextBytes(text.second);
+  bytes += NodeBytes(class_labels_);
+  for (const auto& label : class_labels_) bytes += TextBytes(label.second.name);
+  if (adjacency_) bytes += HeapBytes(2 * sizeof(std::wstring)) + TextBytes(adjacency_->GetText());
   return bytes;
 }
 
