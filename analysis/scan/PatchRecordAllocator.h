@@ -17,9 +17,7 @@ using PatchRecordPool = std::pmr::monotonic_buffer_resource;
 
 // The blocks under the pools: whole huge pages (2 MiB) where the system
 // offers them on request, so that the records of a large map fault in a few
-// hundred pages rather than a hundred thousand. Each block is charged to the
-// run's memory budget (RunMemoryBudget.h): a block that does not fit fails
-// like an allocation (run_memory_exhausted).
+// hundred pages rather than a hundred thousand.
 std::pmr::memory_resource* PatchRecordBlocks();
 
 // A new pool over those blocks.

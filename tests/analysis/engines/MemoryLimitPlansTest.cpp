@@ -1,9 +1,10 @@
 // The memory plans under the limits of the process. A control group's limit
 // (version 1 or 2, on the group or a parent, with usage already charged,
-// memory.max or memory.high) and an address-space or data-segment limit hold the kernel workers, the moving window's passes
-// and the result sets a sampled run keeps to the room left below them, as if
-// that room were the machine's available memory; a limit above the machine's
-// memory changes nothing.
+// memory.max or memory.high) and an address-space or data-segment limit hold
+// the kernel workers, the moving window's passes and the result sets a
+// sampled run keeps to the room left below them, as if that room were the
+// machine's available memory; a limit above the machine's memory changes
+// nothing.
 
 #include <gtest/gtest.h>
 
