@@ -28,7 +28,7 @@ RunMemoryBudget::RunMemoryBudget() {
 std::uint64_t RunMemoryBudget::LimitFromFigures() const {
   const std::uint64_t available = GetMemoryStatus().available;
   const std::uint64_t room = available > allowance_ ? available - allowance_ : 0;
-  return std::min(taken_ + room, ceiling_);
+  return room > ceiling_ - std::min(taken_, ceiling_) ? ceiling_ : taken_ + room;
 }
 
 void RunMemoryBudget::Refresh() {

@@ -159,7 +159,9 @@ TEST(MemoryStatus, TheProcessesDataSegmentLimitAndSizeAreRead) {
   const plx::AddressSpaceSource pinned = plx::SetAddressSpaceSource(nullptr);
   rlimit old{};
   ASSERT_EQ(getrlimit(RLIMIT_DATA, &old), 0);
-  if (old.rlim_cur == RLIM_INFINITY) EXPECT_EQ(plx::ReadAddressSpace().dataLimit, UINT64_MAX);
+  if (old.rlim_cur == RLIM_INFINITY) {
+    EXPECT_EQ(plx::ReadAddressSpace().dataLimit, UINT64_MAX);
+  }
   std::ifstream status("/proc/self/status");
   std::uint64_t kilobytes = 0;
   for (std::string line; std::getline(status, line);)

@@ -541,10 +541,12 @@ bool CResultsetSTD::WriteRows(std::wostream& adjacency, std::wostream& patch, st
   auto scope = values_.begin();
   RecordMap::const_iterator record;
   if (scope != values_.end()) record = scope->second.begin();
-  // Saving runs on the thread that asks for it (the program's window thread
-  // after a run), within the run's thread count all the same.
-  RunOnWorkerThreads([&] {
-    ForEachPieceInOrder<Piece>(
+  // The pieces are formatted in the task arena of the caller, who holds the
+  // save to the run's thread count (WriteToStreams, WriteResultSets): one
+  // arena for a whole save, not one per set. An arena made and dropped for
+  // each of tens of thousands of sets grew the program by kilobytes a set
+  // while the save went on.
+  ForEachPieceInOrder<Piece>(
         [&](Piece& piece) {
           piece.records.clear();
           while (scope != values_.end() && piece.records.size() < kRecordsPerPiece) {
@@ -579,7 +581,6 @@ bool CResultsetSTD::WriteRows(std::wostream& adjacency, std::wostream& patch, st
             if (!piece.text[level].empty())
               targets[level]->write(piece.text[level].data(), static_cast<std::streamsize>(piece.text[level].size()));
         });
-  });
 
   bool sound = StillSound(adjacency, adjReady);
   sound = StillSound(patch, patchReady) && sound;
@@ -599,7 +600,9 @@ bool CResultsetSTD::WriteToStreams(CResultStreamSet& streams, bool adjacency, bo
     WriteHeader(land, 4);
   }
   std::wofstream& adj = (adjacency && adjacency_ && streams.adjacency) ? *streams.adjacency : unopened;
-  return WriteRows(adj, patch, cls, land);
+  // Saving runs on the thread that asks for it (the program's window thread
+  // after a run), within the run's thread count all the same.
+  return RunOnWorkerThreads([&] { return WriteRows(adj, patch, cls, land); });
 }
 
 bool CResultsetSTD::WriteTextFiles(const CPathMaker& maker, bool adjacency, bool header) {
