@@ -1,8 +1,10 @@
 #include "core/AddressSpace.h"
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -60,6 +62,15 @@ AddressSpace ReadAddressSpace() {
   if (g_source.Read(space)) return space;
   ReadLimit(RLIMIT_AS, ReadProcessSize, space.limit, space.used);
   ReadLimit(RLIMIT_DATA, ReadDataSize, space.dataLimit, space.dataUsed);
+  if (space.limit != UINT64_MAX || space.dataLimit != UINT64_MAX) {
+    // What the allocator holds free stays mapped, yet serves the next
+    // allocations without a new mapping: after a large raster's analysis it
+    // is room for the next raster, not space taken.
+    const std::uint64_t free = mallinfo2().fordblks;
+    if (space.limit != UINT64_MAX && space.used < space.limit) space.used -= std::min(space.used, free);
+    if (space.dataLimit != UINT64_MAX && space.dataUsed < space.dataLimit)
+      space.dataUsed -= std::min(space.dataUsed, free);
+  }
   return space;
 }
 

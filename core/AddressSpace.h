@@ -23,9 +23,10 @@ struct AddressSpace {
 
 // The installed source's figures, else the soft RLIMIT_AS with the size of
 // the process from /proc/self/statm, and the soft RLIMIT_DATA with its data
-// size (VmData of /proc/self/status). Without a limit its size is not read;
-// when it cannot be read, the whole limit counts as used (nothing is planned
-// on space that may not be there).
+// size (VmData of /proc/self/status), less what the allocator holds free
+// (it serves new allocations without mapping more). Without a limit its size
+// is not read; when it cannot be read, the whole limit counts as used
+// (nothing is planned on space that may not be there).
 AddressSpace ReadAddressSpace();
 
 using AddressSpaceSource = std::function<AddressSpace()>;

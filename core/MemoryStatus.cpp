@@ -71,9 +71,14 @@ bool ParseMemInfo(const std::string& text, MemoryStatus& status) {
   return true;
 }
 
-MemoryStatus GetMemoryStatus() {
+MemoryStatus GetPhysicalMemoryStatus() {
   MemoryStatus status = ReadMachineMemory();
   if (const std::optional<CgroupMemory> group = ReadCgroupMemory()) HoldTo(status, group->limit, group->available);
+  return status;
+}
+
+MemoryStatus GetMemoryStatus() {
+  MemoryStatus status = GetPhysicalMemoryStatus();
   const AddressSpace space = ReadAddressSpace();
   if (space.limit != UINT64_MAX) HoldTo(status, space.limit, MappingRoomLeft(space.limit, space.used));
   if (space.dataLimit != UINT64_MAX) HoldTo(status, space.dataLimit, MappingRoomLeft(space.dataLimit, space.dataUsed));

@@ -32,6 +32,14 @@ struct MemoryStatus {
 // lacks MemTotal or MemAvailable; it never guesses.
 MemoryStatus GetMemoryStatus();
 
+// The figures past which the kernel kills rather than an allocation fails:
+// the installed source's or /proc/meminfo's, held to the control group's
+// limit only. A run's memory budget reads them again as it goes; the
+// address-space limits it reads once, as the plans do, for the worker
+// threads mapped since then are counted in them already. Throws as
+// GetMemoryStatus does.
+MemoryStatus GetPhysicalMemoryStatus();
+
 using MemoryStatusSource = std::function<MemoryStatus()>;
 
 // Installs a source of the machine's figures in place of /proc/meminfo (an

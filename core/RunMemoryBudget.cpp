@@ -26,7 +26,7 @@ RunMemoryBudget::RunMemoryBudget() {
 }
 
 std::uint64_t RunMemoryBudget::LimitFromFigures() const {
-  const std::uint64_t available = GetMemoryStatus().available;
+  const std::uint64_t available = GetPhysicalMemoryStatus().available;
   const std::uint64_t room = available > allowance_ ? available - allowance_ : 0;
   return room > ceiling_ - std::min(taken_, ceiling_) ? ceiling_ : taken_ + room;
 }

@@ -14,8 +14,12 @@
 // allowance for what is not charged: the small allocations, the allocator's
 // own overhead and the save of the results after the run. Memory is charged
 // per block, never per cell; every so often (a share of the allowance
-// charged) the figures are read again, and what the process took without
-// charging it lowers the room from then on. The room never grows past what
+// charged) the machine's and the control group's figures are read again
+// (GetPhysicalMemoryStatus), and what the process took without charging it
+// lowers the room from then on. The address-space and data-segment limits
+// count in the room from the start only: past them an allocation fails, which
+// stops the raster as a used-up budget does, and the worker threads mapped
+// since the start are counted in them already. The room never grows past what
 // the figures gave when the budget was made or renewed: figures that stand
 // still (a test's, a user's stand-in) do not give back what was charged.
 //
