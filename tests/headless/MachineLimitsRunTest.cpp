@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iostream>
 #include <random>
@@ -158,6 +159,21 @@ class MachineLimitsRun : public plxtest::HeadlessRun {
     return plxtest::FinishDriver(started);
   }
 
+  // Calls `test` with a memory group of 160 MB of each cgroup version and a
+  // base name of its own for the results; says which versions this machine
+  // (or a run without root) cannot make, and skips those.
+  void InEachMemoryGroup(const std::function<void(const MemoryGroup&, const std::string&)>& test) {
+    for (const int version : {1, 2}) {
+      SCOPED_TRACE("cgroup version " + std::to_string(version));
+      const MemoryGroup group(version, 160000000);
+      if (!group.Made()) {
+        std::cout << "[ SKIPPED  ] cgroup version " << version << ": " << group.Why() << "\n";
+        continue;
+      }
+      test(group, P(dir_.path() / ("res" + std::to_string(version))));
+    }
+  }
+
   // A batch of a small raster, the fragmented map of rows x cols cells and
   // another small raster, and the args of a whole-landscape run of it with
   // patch, class and landscape metrics, saved under `out`.
@@ -295,10 +311,11 @@ TEST_F(MachineLimitsRun, AWholeLandscapeThatDoesNotFitIsRefusedBeforeItIsLoaded)
 // fill half of it, with its message, and the sets kept are saved. Planned by
 // the free memory alone, the sets filled the address space until the run
 // halted and the save could not start its threads: nothing was saved. The
-// save makes a task arena for each set; unbound, the scheduler started new
+// save made a task arena for each set; unbound, the scheduler started new
 // worker threads over them, each with a stack and an allocator arena, beyond
 // the room planned for a run's threads, until one could not start: on a busy
-// machine the save failed nearly every time.
+// machine the save failed nearly every time. (The save now makes one arena
+// for all its sets.)
 TEST_F(MachineLimitsRun, RandomWindowsUnderAnAddressSpaceLimitStopTheirDrawingAndKeepTheirSets) {
   if (plxtest::kAddressSanitizer)
     GTEST_SKIP() << "the address sanitizer's shadow memory does not run under an address-space limit";
@@ -377,30 +394,15 @@ TEST_F(MachineLimitsRun, AFragmentedMapBeyondTheAvailableMemoryStopsAndTheRunGoe
 // kernel kills the process. The run counts what it takes against the group's
 // limit and stops the fragmented map before the kernel would.
 TEST_F(MachineLimitsRun, AFragmentedMapBeyondAControlGroupsLimitStopsAndTheRunGoesOn) {
-  for (const int version : {1, 2}) {
-    SCOPED_TRACE("cgroup version " + std::to_string(version));
-    const MemoryGroup group(version, 160000000);
-    if (!group.Made()) {
-      std::cout << "[ SKIPPED  ] cgroup version " << version << ": " << group.Why() << "\n";
-      continue;
-    }
-    const std::string out = P(dir_.path() / ("res" + std::to_string(version)));
-    const DriverRun run = RunInGroup(group.Procs(), FragmentedBatchRun(1200, 1200, out));
-    ExpectFragmentedMapLeftOut(run, out);
-  }
+  InEachMemoryGroup([this](const MemoryGroup& group, const std::string& out) {
+    ExpectFragmentedMapLeftOut(RunInGroup(group.Procs(), FragmentedBatchRun(1200, 1200, out)), out);
+  });
 }
 
 TEST_F(MachineLimitsRun, ABillionSamplesInAControlGroupSaveTheSetsDrawn) {
-  for (const int version : {1, 2}) {
-    SCOPED_TRACE("cgroup version " + std::to_string(version));
-    const MemoryGroup group(version, 160000000);
-    if (!group.Made()) {
-      std::cout << "[ SKIPPED  ] cgroup version " << version << ": " << group.Why() << "\n";
-      continue;
-    }
-    const std::string out = P(dir_.path() / ("res" + std::to_string(version)));
+  InEachMemoryGroup([this](const MemoryGroup& group, const std::string& out) {
     ExpectSetsDrawnSaved(RunInGroup(group.Procs(), BillionSamplesRun(out)), out);
-  }
+  });
 }
 
 // Under an address-space limit (ulimit -v) an allocation fails instead: the
