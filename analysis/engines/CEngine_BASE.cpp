@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "analysis/engines/results/IResultsetSTD.h"
@@ -77,10 +78,14 @@ std::vector<std::shared_ptr<IResultsetSTD>> CEngine_BASE::Run() {
   };
   try {
     // Every parallel loop of the run stays within the run's thread count, and
-    // every large allocation of it within the memory the run may take.
+    // every large allocation of a run that keeps result sets within the
+    // memory the run may take. The types that write grids plan their memory
+    // by their grids (the moving window's passes, the kernels' workers).
     RunOnWorkerThreads([this] {
-      RunMemoryBudget budget;
-      const RunMemoryBudget::Installed installed(budget);
+      const AnalysisTypeEntry* entry = FindAnalysisType(analysisType_);
+      std::optional<RunMemoryBudget> budget;
+      std::optional<RunMemoryBudget::Installed> installed;
+      if (entry && entry->output == AnalysisOutput::kResultSets) installed.emplace(budget.emplace());
       RunBatch();
     });
   } catch (const user_interruption&) {

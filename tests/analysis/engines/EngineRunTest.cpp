@@ -672,19 +672,20 @@ TEST_F(EngineNSTD, PatchIdGridTheInputFormatCannotHoldDoesNotStopTheRun) {
 // A raster whose class map, patch-ID grid and twice one grid in reserve do
 // not fit in the memory the run may have (the room below a control group's
 // limit here, the machine having plenty) is refused before it is loaded,
-// with the figures, and the rasters that fit are analysed.
+// with the figures, and the rasters that fit are analysed. With just that
+// room it is loaded, and its analysis stops once its records do not fit.
 TEST_F(EngineNSTD, ARasterThatDoesNotFitTheGroupsLimitIsRefusedBeforeItIsLoaded) {
   model_->SetOption(plx::option::GENERATE_PATCH_ID_FILE, true);
   EnablePatchLevel();
   std::string map;
-  for (int r = 0; r < 30; ++r) {
-    for (int c = 0; c < 40; ++c) map += (c % 7 == 0 ? "2 " : "1 ");
+  for (int r = 0; r < 60; ++r) {
+    for (int c = 0; c < 80; ++c) map += (c % 7 == 0 ? "2 " : "1 ");
     map += "\n";
   }
-  const std::wstring big = AddGrid("big.asc", map, 30, 40);
+  const std::wstring big = AddGrid("big.asc", map, 60, 80);
   const std::wstring small = AddGrid("small.asc", kGrid, 3, 3);
-  // Four grids of (30 + 2) x (40 + 2) cells of 4 bytes.
-  const std::uint64_t need = 4 * 32 * 42 * 4;
+  // Four grids of (60 + 2) x (80 + 2) cells of 4 bytes.
+  const std::uint64_t need = 4 * 62 * 82 * 4;
   for (const std::uint64_t room : {need - 1, need}) {
     SCOPED_TRACE(room);
     plxtest::TestLog().Clear();
@@ -703,15 +704,21 @@ TEST_F(EngineNSTD, ARasterThatDoesNotFitTheGroupsLimitIsRefusedBeforeItIsLoaded)
       EXPECT_EQ(std::vector<std::wstring>(refused, refused + 5),
                 (std::vector<std::wstring>{L"Analyzing file: " + big,
                                            L"Physical memory: 1024k, available: " + std::to_wstring(room / 1024) + L"k",
-                                           L"Memory the analysis of the dataset needs: at least 21k",
+                                           L"Memory the analysis of the dataset needs: at least 80k",
                                            L"Cannot allocate memory for the input dataset.",
                                            L"Analysis failed for file: " + big}));
       EXPECT_FALSE(fs::exists(dir_.path() / "big_id8.asc"));
     } else {
-      EXPECT_EQ(sets.size(), 2u);
-      EXPECT_EQ(Counts(engine.GetOutcome()), (std::vector<int>{2, 2, 0, 0, 0, 0}));
-      EXPECT_TRUE(plxtest::TestLog().Texts(2).empty());
-      EXPECT_TRUE(fs::exists(dir_.path() / "big_id8.asc"));
+      // Loaded, but its patch records do not fit beside its grids in what is
+      // left of the room: it is left out with the memory message, and the
+      // small raster is analysed.
+      ASSERT_EQ(sets.size(), 1u);
+      EXPECT_EQ(sets[0]->GetName(), small);
+      EXPECT_EQ(Counts(engine.GetOutcome()), (std::vector<int>{2, 1, 0, 0, 1, 0}));
+      EXPECT_TRUE(plxtest::TestLog().Contains(
+          L"Patchlens cannot allocate memory for analysis. The dataset is left out; the run goes on."));
+      EXPECT_FALSE(plxtest::TestLog().Contains(L"Cannot allocate memory for the input dataset."));
+      EXPECT_FALSE(fs::exists(dir_.path() / "big_id8.asc"));
     }
   }
 }
