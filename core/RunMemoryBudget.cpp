@@ -19,9 +19,9 @@ std::uint64_t RefreshStep(std::uint64_t allowance) { return std::max<std::uint64
 }  // namespace
 
 RunMemoryBudget::RunMemoryBudget() {
-  startAvailable_ = GetMemoryStatus().available;
-  allowance_ = std::min(startAvailable_ / kAllowanceShare, kMostAllowance);
-  ceiling_ = startAvailable_ - allowance_;
+  const std::uint64_t available = GetMemoryStatus().available;
+  allowance_ = std::min(available / kAllowanceShare, kMostAllowance);
+  ceiling_ = available - allowance_;
   limit_ = ceiling_;
 }
 

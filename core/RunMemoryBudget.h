@@ -73,8 +73,6 @@ class RunMemoryBudget {
   // charged.
   std::uint64_t Taken() const;
   std::uint64_t Room() const;
-  // The available memory the figures gave when the budget was made.
-  std::uint64_t StartingAvailable() const { return startAvailable_; }
 
   // Makes `budget` the process's for the life of the object, and the one
   // before it again afterwards.
@@ -96,7 +94,6 @@ class RunMemoryBudget {
   void Refresh();
 
   mutable std::mutex mutex_;
-  std::uint64_t startAvailable_ = 0;
   std::uint64_t allowance_ = 0;
   std::uint64_t ceiling_ = 0;  // the limit when made: the room never grows past it
   std::uint64_t limit_ = 0;    // the most that may be charged at once
