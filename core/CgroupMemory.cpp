@@ -25,13 +25,14 @@ std::string Root() {
 struct ControllerFiles {
   const char* mount;  // below the root
   const char* limit;
+  const char* highLimit;  // the limit past which the group is throttled; none under version 1
   const char* usage;
   const char* inactiveFile;  // the key in memory.stat
 };
 
-const ControllerFiles kVersion1{"sys/fs/cgroup/memory", "memory.limit_in_bytes", "memory.usage_in_bytes",
+const ControllerFiles kVersion1{"sys/fs/cgroup/memory", "memory.limit_in_bytes", nullptr, "memory.usage_in_bytes",
                                 "total_inactive_file"};
-const ControllerFiles kVersion2{"sys/fs/cgroup", "memory.max", "memory.current", "inactive_file"};
+const ControllerFiles kVersion2{"sys/fs/cgroup", "memory.max", "memory.high", "memory.current", "inactive_file"};
 
 std::optional<std::string> ReadText(const fs::path& path) {
   std::ifstream in(path);
@@ -85,7 +86,11 @@ std::optional<std::pair<std::string, const ControllerFiles*>> FindGroup(const st
 
 // Takes the limit of the group folder `dir`, if it has one, into `memory`.
 void TakeLevel(const fs::path& dir, const ControllerFiles& files, std::optional<CgroupMemory>& memory) {
-  const std::optional<std::uint64_t> limit = ReadBytes(dir / files.limit);
+  std::optional<std::uint64_t> limit = ReadBytes(dir / files.limit);
+  if (files.highLimit) {
+    const std::optional<std::uint64_t> high = ReadBytes(dir / files.highLimit);
+    if (high && (!limit || *high < *limit)) limit = high;
+  }
   if (!limit) return;
   const std::optional<std::uint64_t> usage = ReadBytes(dir / files.usage);
   const std::uint64_t cache = ReadStat(dir / "memory.stat", files.inactiveFile);

@@ -13,8 +13,9 @@
 // itself is the group. The group and each of its parents up to the mount
 // point may have a limit, and the tightest one counts:
 //
-//   version 2: memory.max ("max": none), memory.current, memory.stat
-//              (inactive_file)
+//   version 2: memory.max ("max": none), memory.high (the same; past it the
+//              kernel throttles the group and reclaims hard: the tighter of
+//              the two counts), memory.current, memory.stat (inactive_file)
 //   version 1: memory.limit_in_bytes, memory.usage_in_bytes, memory.stat
 //              (total_inactive_file)
 //

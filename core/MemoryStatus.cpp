@@ -54,11 +54,11 @@ void HoldTo(MemoryStatus& status, std::uint64_t limit, std::uint64_t left) {
   status.available = std::min({status.available, left, status.total});
 }
 
-// The address space left for allocations once the worker threads have
-// mapped theirs.
-std::uint64_t AddressSpaceLeft(const AddressSpace& space) {
-  const std::uint64_t taken = space.used + std::min(WorkerThreadsAddressSpace(), UINT64_MAX - space.used);
-  return taken < space.limit ? space.limit - taken : 0;
+// The room left below a limit of the process's mappings (`used` of them
+// mapped now) once the worker threads have mapped theirs.
+std::uint64_t MappingRoomLeft(std::uint64_t limit, std::uint64_t used) {
+  const std::uint64_t taken = used + std::min(WorkerThreadsAddressSpace(), UINT64_MAX - used);
+  return taken < limit ? limit - taken : 0;
 }
 
 }  // namespace
@@ -71,11 +71,17 @@ bool ParseMemInfo(const std::string& text, MemoryStatus& status) {
   return true;
 }
 
-MemoryStatus GetMemoryStatus() {
+MemoryStatus GetPhysicalMemoryStatus() {
   MemoryStatus status = ReadMachineMemory();
   if (const std::optional<CgroupMemory> group = ReadCgroupMemory()) HoldTo(status, group->limit, group->available);
+  return status;
+}
+
+MemoryStatus GetMemoryStatus() {
+  MemoryStatus status = GetPhysicalMemoryStatus();
   const AddressSpace space = ReadAddressSpace();
-  if (space.limit != UINT64_MAX) HoldTo(status, space.limit, AddressSpaceLeft(space));
+  if (space.limit != UINT64_MAX) HoldTo(status, space.limit, MappingRoomLeft(space.limit, space.used));
+  if (space.dataLimit != UINT64_MAX) HoldTo(status, space.dataLimit, MappingRoomLeft(space.dataLimit, space.dataUsed));
   return status;
 }
 

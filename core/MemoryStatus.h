@@ -6,8 +6,8 @@
 // On Linux the machine's figures come from /proc/meminfo (MemTotal,
 // MemAvailable). The process may be held to less: by the memory limit of its
 // control group (CgroupMemory.h), past which the kernel kills it, and by an
-// address-space limit (AddressSpace.h), past which allocations and new
-// threads fail. Each limit caps the total, and the room left below it caps
+// address-space or data-segment limit (AddressSpace.h), past which
+// allocations and new threads fail. Each limit caps the total, and the room left below it caps
 // the available memory; under an address-space limit the room the worker
 // threads may still map is counted out of it (WorkerThreadsAddressSpace).
 //
@@ -27,10 +27,18 @@ struct MemoryStatus {
 };
 
 // The current figures: those of the installed source, else /proc/meminfo's,
-// held to the control group's and the address-space limits. Throws
+// held to the control group's, the address-space and the data-segment limits. Throws
 // plx_exception ("System error: ...") when /proc/meminfo cannot be read or
 // lacks MemTotal or MemAvailable; it never guesses.
 MemoryStatus GetMemoryStatus();
+
+// The figures past which the kernel kills rather than an allocation fails:
+// the installed source's or /proc/meminfo's, held to the control group's
+// limit only. A run's memory budget reads them again as it goes; the
+// address-space limits it reads once, as the plans do, for the worker
+// threads mapped since then are counted in them already. Throws as
+// GetMemoryStatus does.
+MemoryStatus GetPhysicalMemoryStatus();
 
 using MemoryStatusSource = std::function<MemoryStatus()>;
 

@@ -29,7 +29,8 @@ WorkerThreadsBound::WorkerThreadsBound(std::size_t threads)
   // The main thread allocates from the main arena; the run thread and each
   // worker may have one more. Under a limit the memory plans count those
   // arenas' room, and no more.
-  if (ReadAddressSpace().limit != UINT64_MAX) mallopt(M_ARENA_MAX, static_cast<int>(threads) + 1);
+  const AddressSpace space = ReadAddressSpace();
+  if (space.limit != UINT64_MAX || space.dataLimit != UINT64_MAX) mallopt(M_ARENA_MAX, static_cast<int>(threads) + 1);
 }
 
 }  // namespace plx

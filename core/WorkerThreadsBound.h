@@ -26,7 +26,7 @@ class WorkerThreadsBound {
  public:
   // Caps oneTBB's worker threads at those of a run of WorkerThreadCount()
   // threads (never above oneTBB's own default) and, when the process has an
-  // address-space limit, the allocator's arenas at the main thread's and one
+  // address-space or data-segment limit, the allocator's arenas at the main thread's and one
   // for each thread of such a run; without a limit the allocator keeps its
   // defaults. Cannot fail: an arena cap the allocator refuses leaves its
   // default.

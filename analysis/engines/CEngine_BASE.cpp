@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "analysis/engines/results/IResultsetSTD.h"
@@ -15,6 +16,7 @@
 #include "core/MemoryStatus.h"
 #include "core/MessageText.h"
 #include "core/PlxConstants.h"
+#include "core/RunMemoryBudget.h"
 #include "core/TextUtil.h"
 #include "core/WorkerThreads.h"
 #include "core/plx_exception.h"
@@ -75,8 +77,17 @@ std::vector<std::shared_ptr<IResultsetSTD>> CEngine_BASE::Run() {
     EndEarly(&RunOutcome::outOfMemory, &RunOutcome::notReached);
   };
   try {
-    // Every parallel loop of the run stays within the run's thread count.
-    RunOnWorkerThreads([this] { RunBatch(); });
+    // Every parallel loop of the run stays within the run's thread count, and
+    // every large allocation of a run that keeps result sets within the
+    // memory the run may take. The types that write grids plan their memory
+    // by their grids (the moving window's passes, the kernels' workers).
+    RunOnWorkerThreads([this] {
+      const AnalysisTypeEntry* entry = FindAnalysisType(analysisType_);
+      std::optional<RunMemoryBudget> budget;
+      std::optional<RunMemoryBudget::Installed> installed;
+      if (entry && entry->output == AnalysisOutput::kResultSets) installed.emplace(budget.emplace());
+      RunBatch();
+    });
   } catch (const user_interruption&) {
     Log(LOG_INFO, L"Model execution cancelled by user.");
     outcome_.stopped = true;
@@ -167,6 +178,24 @@ bool CEngine_BASE::FitsInMemory(const ILayer_INFO<int>& info) const {
   return false;
 }
 
+std::int32_t CEngine_BASE::AnalyseWithinMemory(const std::shared_ptr<ILayer_INT32>& layer) {
+  try {
+    // The class map, loaded already, is the first thing the analysis holds.
+    const RunMemoryCharge grid(GridBytes(*layer->GetInfo()));
+    return AnalyseDataset(layer);
+  } catch (const run_memory_exhausted& e) {
+    Log(LOG_INFO, FormatText(L"Memory the run may still take: %dk; the analysis of the dataset asked for %dk more.",
+                             e.Room() / 1024, (e.Asked() + 1023) / 1024));
+  } catch (const std::bad_alloc&) {
+    // An allocation that failed outright (an address-space limit): what the
+    // dataset's analysis held is given back as the exception leaves it.
+  } catch (const std::exception& e) {
+    if (!IsThreadStartFailure(e)) throw;
+  }
+  LogError(L"Patchlens cannot allocate memory for analysis. The dataset is left out; the run goes on.");
+  return kOutOfMemory;
+}
+
 void CEngine_BASE::AnalyseBatchEntry(std::shared_ptr<ILayer_INFO<int>> info) {
   const std::wstring path = info->GetNameExternal();
   Log(LOG_INFO, FormatText(L"Analyzing file: %s", path));
@@ -185,6 +214,9 @@ void CEngine_BASE::AnalyseBatchEntry(std::shared_ptr<ILayer_INFO<int>> info) {
 
   std::shared_ptr<ISession> session = GetSession();
   if (!session) throw plx_exception(L"Model error: ", L"no session to load the dataset through");
+  // The memory figures as they stand now, the sets of earlier rasters
+  // counted: what the earlier rasters' analyses took and gave back is free.
+  if (RunMemoryBudget* budget = InstalledRunMemoryBudget()) budget->Renew();
   std::shared_ptr<ILayer_INT32> layer = FitsInMemory(*info) ? session->GetIOServices().LoadLayer(info) : nullptr;
   if (progress) progress->SetText(L"Preparing dataset.");
 
@@ -196,10 +228,13 @@ void CEngine_BASE::AnalyseBatchEntry(std::shared_ptr<ILayer_INFO<int>> info) {
       bool& flag;
       ~InDataset() { flag = false; }
     } inDataset{inDataset_ = true};
-    status = AnalyseDataset(layer);
+    status = AnalyseWithinMemory(layer);
   }
   if (status == STATUS_OK) {
     ++outcome_.analysed;
+  } else if (status == kOutOfMemory) {
+    ++outcome_.outOfMemory;
+    Log(LOG_INFO, FormatText(L"Analysis failed for file: %s", path));
   } else if (status == kNoSamplePlaced) {
     ++outcome_.noSample;
     Log(LOG_WARNING, FormatText(L"No sample was placed in file: %s", path));

@@ -55,6 +55,10 @@ class CEngine_BASE : public IPLX_Engine {
   // sampled type). May throw.
   virtual std::int32_t AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) = 0;
   static constexpr std::int32_t kNoSamplePlaced = 11;
+  // The status of a dataset whose analysis ran out of memory (the run's
+  // budget used up, an allocation or a thread start failed): it is left out
+  // and the run goes on with the next one.
+  static constexpr std::int32_t kOutOfMemory = 12;
   virtual void RunBatch();
   virtual void AnalyseBatchEntry(std::shared_ptr<ILayer_INFO<int>> info);
 
@@ -94,6 +98,10 @@ class CEngine_BASE : public IPLX_Engine {
   // memory figures and the need at level 4 and "Cannot allocate memory for the
   // input dataset." at level 2. Throws as GetMemoryStatus does.
   bool FitsInMemory(const ILayer_INFO<int>& info) const;
+  // AnalyseDataset within the run's memory budget, its class map charged:
+  // kOutOfMemory, with the memory message logged, when the dataset's
+  // analysis ran out of memory; anything else it throws passes on.
+  std::int32_t AnalyseWithinMemory(const std::shared_ptr<ILayer_INT32>& layer);
   bool IsLevel(std::int32_t level);
   std::int32_t LevelOption(std::int32_t level) const;
   const std::int32_t analysisType_;

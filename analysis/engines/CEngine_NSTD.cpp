@@ -20,6 +20,7 @@
 #include "core/IProgressReporter.h"
 #include "core/ISession.h"
 #include "core/PlxConstants.h"
+#include "core/RunMemoryBudget.h"
 #include "core/SaveLayerCatching.h"
 #include "core/TempGridName.h"
 #include "core/ScopedNoData.h"
@@ -126,6 +127,7 @@ std::wstring CEngine_NSTD::SaveTempPatchIdFile(std::shared_ptr<ILayer_INT32> pid
 
 std::int32_t CEngine_NSTD::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
   std::shared_ptr<ILayer_INFO<int>> info = layer->GetInfo();
+  RunMemoryCharge pidGrid(GridBytes(*info));
   std::shared_ptr<ILayer_INT32> pidLayer = MakePatchIdLayer(*info);
 
   // The scanner and the phases report to the engine's own reporter, so a stop
@@ -147,6 +149,7 @@ std::int32_t CEngine_NSTD::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
     resultSet->HoldPatchIdFile(std::move(hold));
   }
   pidLayer.reset();  // the grid is on disk now; the set keeps its description only
+  pidGrid.Release();
 
   if (!landscape) {
     Log(LOG_ERROR, L"This dataset does not contain a landscape, please review the file content.");

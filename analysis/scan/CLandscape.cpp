@@ -65,6 +65,14 @@ std::int32_t CLandscape::AddPatch(std::shared_ptr<CPatch> patch) {
   if (patches.size() >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
     throw std::overflow_error("numeric positive overflow: too many patches");
   CPatch* raw = patch.get();
+  if (patches.size() == patches.capacity()) {
+    // The lists of a map of millions of patches are memory of their own:
+    // charged as they grow (both lists, and the class's).
+    const std::size_t grown = std::max<std::size_t>(2 * patches.size(), 16);
+    charged_.Add((grown - patches.size()) * (sizeof(std::shared_ptr<CPatch>) + 2 * sizeof(CPatch*)));
+    patches.reserve(grown);
+    patchList.reserve(grown);
+  }
   patches.push_back(std::move(patch));
   patchList.push_back(raw);
   auto it = classByCode.find(raw->classCode);
@@ -95,7 +103,11 @@ constexpr std::size_t kPatchBlock = 256;
 }  // namespace
 
 const EdgeCellGrid& CLandscape::EdgeGrid(const ILayer_INT32& layer) {
-  if (!edgeGrid_) edgeGrid_.reset(new EdgeCellGrid(layer.GetTotalRows(), layer.GetTotalCols(), patches));
+  if (!edgeGrid_) {
+    charged_.Add(static_cast<std::uint64_t>(layer.GetTotalRows()) * static_cast<std::uint64_t>(layer.GetTotalCols()) *
+                 sizeof(std::int32_t));
+    edgeGrid_.reset(new EdgeCellGrid(layer.GetTotalRows(), layer.GetTotalCols(), patches));
+  }
   return *edgeGrid_;
 }
 
@@ -566,6 +578,7 @@ void CLandscape::MakeDeviateSlots(const std::bitset<DeviateBlock::kSlots>& wante
   const std::size_t entries = classStart.back() + (patchList.size() - from);
   if (entries > std::numeric_limits<std::uint32_t>::max())
     throw std::overflow_error("numeric positive overflow: too many patches");
+  charged_.Add(wanted.count() * entries * sizeof(double));
   auto block = std::make_unique<DeviateColumns>();
   for (std::size_t i = 0; i < DeviateBlock::kSlots; ++i) {
     if (!wanted.test(i)) continue;

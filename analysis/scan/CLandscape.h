@@ -17,6 +17,7 @@
 #include "analysis/scan/CLandscapeDATA.h"
 #include "analysis/scan/CPatch.h"
 #include "analysis/scan/PatchStatisticCache.h"
+#include "core/RunMemoryBudget.h"
 #include "model/RunSettings.h"
 
 namespace plx {
@@ -115,6 +116,10 @@ class CLandscape {
   void ProcessClassLevel(const ILayer_INT32& layer);
 
   RunSettings settings_;
+  // What the landscape's own large allocations took from the run's memory
+  // budget (its patch lists, the edge-cell grid, the deviate columns), given
+  // back when it goes.
+  RunMemoryCharge charged_;
   std::unique_ptr<EdgeCellGrid> edgeGrid_;
   // The patches' deviate slots (MakeDeviateSlots): at each call, a column per
   // wanted slot for the patches of patchList from deviatePatches_ on, zeroed

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <new>
-#include <stdexcept>
 
 #include <tbb/blocked_range.h>
 #include <tbb/enumerable_thread_specific.h>
@@ -19,6 +18,7 @@
 #include "core/ILog.h"
 #include "core/IProgressReporter.h"
 #include "core/ParallelProgress.h"
+#include "core/RunMemoryBudget.h"
 #include "core/PlxConstants.h"
 #include "core/plx_exception.h"
 #include "files/CTable_ClassDescriptors.h"
@@ -367,6 +367,7 @@ void CScanner::Scan(std::shared_ptr<CLandscape>& landscape, std::shared_ptr<ILay
     // class records list their patches in that order already.
     std::vector<std::shared_ptr<CPatch>> byScan;
     byScan.swap(L.patches);
+    const RunMemoryCharge sorted(byScan.size() * sizeof(std::shared_ptr<CPatch>));
     L.patches.reserve(byScan.size());
     for (const auto& entry : L.classByCode)
       for (const CPatch* p : entry.second->patches)
@@ -398,6 +399,7 @@ void CScanner::ScanRows(bool writeIds) {
   const std::int64_t s = stride_;
   const std::size_t bgSize = background_.size();
   QueuedBits marks(queued_);
+  const RunMemoryCharge queuedBits(queued_.WordCount() * sizeof(std::uint64_t));
   for (std::int32_t row = firstRow; row < endRow; ++row) {
     if (progress_) progress_->SetPos(row);
     const std::int64_t rowStart = static_cast<std::int64_t>(row) * s;
@@ -440,8 +442,10 @@ void CScanner::ScanInStripes(bool writeIds, std::int32_t stripeRows) {
   // ids in the end anyway; other cells are never written. Without one, in a
   // grid of the scan's own.
   std::unique_ptr<std::int32_t[]> ownLabels;
+  RunMemoryCharge ownLabelsCharge;
   std::int32_t* labels = ids_;
   if (!labels) {
+    ownLabelsCharge.Add(static_cast<std::uint64_t>(layer.GetTotalRows() * stride_) * sizeof(std::int32_t));
     ownLabels.reset(new std::int32_t[static_cast<std::size_t>(layer.GetTotalRows() * stride_)]);
     labels = ownLabels.get();
   }
@@ -456,6 +460,7 @@ void CScanner::ScanInStripes(bool writeIds, std::int32_t stripeRows) {
     rowsDone.Check();
   });
   const std::vector<std::int64_t> seeds = RegisterFindings(found, registered_, *landscape_);
+  const RunMemoryCharge seedsCharge(seeds.size() * sizeof(std::int64_t));
   FillFromSeeds(seeds, labels, writeIds, rowsDone);
 }
 
@@ -463,6 +468,7 @@ void CScanner::FillFromSeeds(const std::vector<std::int64_t>& seeds, std::int32_
                              ParallelProgress& rowsDone) {
   // Every patch filled from its seed, ids in the seeds' row order.
   const std::int64_t s = stride_;
+  const RunMemoryCharge byIdCharge(seeds.size() * sizeof(std::shared_ptr<CPatch>));
   std::vector<std::shared_ptr<CPatch>> byId(seeds.size());
   tbb::enumerable_thread_specific<FillBuffers> buffers;
   ForEachBlock(seeds.size(), BlockFor(seeds.size(), kFillBlock), nullptr, [&](std::size_t first, std::size_t last) {
@@ -486,13 +492,11 @@ std::shared_ptr<CPatch> CScanner::Fill(std::int32_t row, std::int32_t col, std::
   const std::int64_t s = stride_;
   const std::int64_t seed = static_cast<std::int64_t>(row) * s + col;
   const std::int32_t d = codes_[seed];
-  std::shared_ptr<CPatch> patch;
-  try {
-    if (!buffers.records) buffers.records = MakePatchRecordPool();
-    patch = std::allocate_shared<CPatch>(PatchRecordAllocator<CPatch>(buffers.records), d, id, row, col);
-  } catch (const std::bad_alloc&) {
-    throw std::runtime_error("Cannot allocate memory for new patches.");
-  }
+  // A record or edge-cell block that cannot be had (the run's memory budget
+  // used up among them) ends the scan as any failed allocation does.
+  if (!buffers.records) buffers.records = MakePatchRecordPool();
+  std::shared_ptr<CPatch> patch =
+      std::allocate_shared<CPatch>(PatchRecordAllocator<CPatch>(buffers.records), d, id, row, col);
   CPatch& p = *patch;
   marks.Seed(seed);
   // N, E, S, W, NE, SE, SW, NW
@@ -552,12 +556,8 @@ std::shared_ptr<CPatch> CScanner::Fill(std::int32_t row, std::int32_t col, std::
   // records in their pool, which lives as long as the last record cut from
   // it: every patch holds exactly its own edge cells, without a heap block.
   if (!edges.empty()) {
-    EdgeCell* kept;
-    try {
-      kept = static_cast<EdgeCell*>(buffers.records->allocate(edges.size() * sizeof(EdgeCell), alignof(EdgeCell)));
-    } catch (const std::bad_alloc&) {
-      throw std::runtime_error("Cannot allocate memory for new patches.");
-    }
+    EdgeCell* kept =
+        static_cast<EdgeCell*>(buffers.records->allocate(edges.size() * sizeof(EdgeCell), alignof(EdgeCell)));
     std::copy(edges.begin(), edges.end(), kept);
     p.edgeCells.Lend(kept, edges.size());
   }

@@ -27,6 +27,13 @@ Files Version2(const std::string& max, std::uint64_t current, std::uint64_t inac
                               "\nslab 7\n"}};
 }
 
+// A version 2 level with memory.high beside memory.max.
+Files Version2High(const std::string& max, const std::string& high, std::uint64_t current) {
+  Files files = Version2(max, current, 0);
+  files.emplace_back("memory.high", high);
+  return files;
+}
+
 Files Version1(std::uint64_t limit, std::uint64_t usage, std::uint64_t totalInactiveFile) {
   return {{"memory.limit_in_bytes", Bytes(limit)},
           {"memory.usage_in_bytes", Bytes(usage)},
@@ -85,6 +92,23 @@ TEST(CgroupMemory, TheTightestLevelOfTheGroupAndItsParentsGivesLimitAndRoomLeft)
        {{"sys/fs/cgroup/batch/job7", {{"memory.max", Bytes(640 * MB)}}}}, plx::CgroupMemory{640 * MB, 640 * MB}},
       {"a limit that is no number is none", kV2Job,
        {{"sys/fs/cgroup/batch/job7", Version2("lots\n", 10 * MB, 0)}}, std::nullopt},
+      // Past memory.high the kernel throttles the group and reclaims hard: it
+      // is the group's allowance as much as memory.max.
+      {"version 2, memory.high below memory.max", kV2Job,
+       {{"sys/fs/cgroup/batch/job7", Version2High(Bytes(1024 * MB), Bytes(600 * MB), 100 * MB)}},
+       plx::CgroupMemory{600 * MB, 500 * MB}},
+      {"version 2, memory.high alone", kV2Job,
+       {{"sys/fs/cgroup/batch/job7", Version2High("max\n", Bytes(300 * MB), 100 * MB)}},
+       plx::CgroupMemory{300 * MB, 200 * MB}},
+      {"version 2, memory.high above memory.max", kV2Job,
+       {{"sys/fs/cgroup/batch/job7", Version2High(Bytes(400 * MB), Bytes(900 * MB), 100 * MB)}},
+       plx::CgroupMemory{400 * MB, 300 * MB}},
+      {"version 2, memory.high and memory.max both unset", kV2Job,
+       {{"sys/fs/cgroup/batch/job7", Version2High("max\n", "max\n", 100 * MB)}}, std::nullopt},
+      {"a parent's memory.high tighter than the job's memory.max", kV2Job,
+       {{"sys/fs/cgroup/batch/job7", Version2(Bytes(4096 * MB), 100 * MB, 0)},
+        {"sys/fs/cgroup/batch", Version2High("max\n", Bytes(512 * MB), 400 * MB)}},
+       plx::CgroupMemory{512 * MB, 112 * MB}},
       {"the root group has no limit file", "0::/\n", {{"sys/fs/cgroup", {{"memory.current", Bytes(MB)}}}},
        std::nullopt},
   };

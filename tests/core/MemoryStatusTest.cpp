@@ -88,6 +88,14 @@ TEST(MemoryStatus, TheLimitsOfTheGroupAndOfTheAddressSpaceHoldTheMachinesFigures
       {"an address space mapped beyond its limit", "", 0, {1000 * MB, 1200 * MB}, 1000 * MB, 0},
       {"both: the smaller room", "2147483648", 0, {3072 * MB, 100 * MB}, 2048 * MB, 2048 * MB},
       {"both: the smaller room", "2147483648", 0, {3072 * MB, 1500 * MB}, 2048 * MB, 1572 * MB - workers},
+      // A data-segment limit (ulimit -d) holds the heap as the address-space
+      // limit holds every mapping.
+      {"a data-segment limit", "", 0, {UINT64_MAX, 0, 2048 * MB, 500 * MB}, 2048 * MB, 1548 * MB - workers},
+      {"a data segment mapped beyond its limit", "", 0, {UINT64_MAX, 0, 1000 * MB, 1200 * MB}, 1000 * MB, 0},
+      {"address space and data segment: the smaller room", "", 0, {4096 * MB, 3500 * MB, 3072 * MB, 200 * MB},
+       3072 * MB, 596 * MB - workers},
+      {"data segment and group: the smaller room", "1073741824", 0, {UINT64_MAX, 0, 3072 * MB, 200 * MB}, 1024 * MB,
+       1024 * MB},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -143,6 +151,32 @@ TEST(MemoryStatus, TheProcessesAddressSpaceLimitAndSizeAreRead) {
   // The process maps and unmaps as it goes: its size is near the one read.
   EXPECT_GT(space.used, size / 2);
   EXPECT_LT(space.used, size * 2);
+}
+
+// The data-segment limit (ulimit -d) and the process's data size, VmData of
+// /proc/self/status.
+TEST(MemoryStatus, TheProcessesDataSegmentLimitAndSizeAreRead) {
+  const plx::AddressSpaceSource pinned = plx::SetAddressSpaceSource(nullptr);
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_DATA, &old), 0);
+  if (old.rlim_cur == RLIM_INFINITY) {
+    EXPECT_EQ(plx::ReadAddressSpace().dataLimit, UINT64_MAX);
+  }
+  std::ifstream status("/proc/self/status");
+  std::uint64_t kilobytes = 0;
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmData:", 0) == 0) kilobytes = std::stoull(line.substr(7));
+  ASSERT_GT(kilobytes, 0u);
+  rlimit limit = old;
+  limit.rlim_cur = kilobytes * 1024 + (64ull << 30);
+  if (old.rlim_max != RLIM_INFINITY && limit.rlim_cur > old.rlim_max) limit.rlim_cur = old.rlim_max;
+  ASSERT_EQ(setrlimit(RLIMIT_DATA, &limit), 0);
+  const plx::AddressSpace space = plx::ReadAddressSpace();
+  setrlimit(RLIMIT_DATA, &old);
+  plx::SetAddressSpaceSource(pinned);
+  EXPECT_EQ(space.dataLimit, limit.rlim_cur);
+  EXPECT_GT(space.dataUsed, kilobytes * 1024 / 2);
+  EXPECT_LT(space.dataUsed, kilobytes * 1024 * 2);
 }
 
 }  // namespace

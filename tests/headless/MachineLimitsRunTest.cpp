@@ -6,13 +6,21 @@
 // and a save past a file-size limit (ulimit -f) fails with its message and
 // leaves the earlier results as they were, the program not ended by SIGXFSZ.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <fstream>
+#include <iostream>
 #include <random>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -45,8 +53,207 @@ std::size_t LineCount(const fs::path& path) {
   return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
+// A memory control group of the test's own below the group the test runs in,
+// with a limit, removed again at the end: version 1 (the memory controller's
+// hierarchy) or version 2 (a unified hierarchy that offers the memory
+// controller). Made only by root where the controller is there; Why() says
+// what is missing otherwise.
+class MemoryGroup {
+ public:
+  MemoryGroup(int version, std::uint64_t limit) {
+    if (geteuid() != 0) {
+      why_ = "memory control groups are made by root only";
+      return;
+    }
+    std::ifstream self("/proc/self/cgroup");
+    std::string own;
+    for (std::string line; std::getline(self, line);) {
+      const std::size_t a = line.find(':'), b = line.find(':', a + 1);
+      if (b == std::string::npos) continue;
+      const std::string controllers = "," + line.substr(a + 1, b - a - 1) + ",";
+      if (version == 1 && controllers.find(",memory,") != std::string::npos) own = line.substr(b + 1);
+      if (version == 2 && line.compare(0, 3, "0::") == 0) own = line.substr(b + 1);
+    }
+    fs::path mount;
+    if (version == 1) {
+      mount = "/sys/fs/cgroup/memory";
+    } else {
+      for (const fs::path candidate : {"/sys/fs/cgroup", "/sys/fs/cgroup/unified"})
+        if (plxtest::ReadBytes(candidate / "cgroup.controllers").find("memory") != std::string::npos)
+          mount = candidate;
+    }
+    if (own.empty() || mount.empty() || !fs::exists(mount / fs::path(own).relative_path())) {
+      why_ = "no memory controller of cgroup version " + std::to_string(version) + " here";
+      return;
+    }
+    const fs::path parent = mount / fs::path(own).relative_path();
+    dir_ = parent / ("plx_test_" + std::to_string(getpid()) + "_" + std::to_string(++made_));
+    std::error_code error;
+    if (!fs::create_directory(dir_, error)) {
+      why_ = "cannot make " + dir_.string() + ": " + error.message();
+      dir_.clear();
+      return;
+    }
+    const bool limited = version == 1 ? Write(dir_ / "memory.limit_in_bytes", limit)
+                                      : Write(dir_ / "memory.max", limit);
+    // No swap beyond the limit either: past it the kernel must kill.
+    if (version == 1 && fs::exists(dir_ / "memory.memsw.limit_in_bytes")) Write(dir_ / "memory.memsw.limit_in_bytes", limit);
+    if (!limited) why_ = "cannot limit " + dir_.string();
+  }
+  ~MemoryGroup() {
+    if (!dir_.empty()) rmdir(dir_.c_str());
+  }
+  MemoryGroup(const MemoryGroup&) = delete;
+  MemoryGroup& operator=(const MemoryGroup&) = delete;
+  bool Made() const { return why_.empty(); }
+  const std::string& Why() const { return why_; }
+  std::string Procs() const { return (dir_ / "cgroup.procs").string(); }
+
+ private:
+  static bool Write(const fs::path& file, std::uint64_t bytes) {
+    std::ofstream out(file);
+    out << bytes;
+    out.close();
+    return static_cast<bool>(out);
+  }
+  static inline int made_ = 0;
+  fs::path dir_;
+  std::string why_;
+};
+
+// A map of classes 1 to 5 drawn at random in every cell, patches of a cell or
+// two under the 4-neighbour rule: its patch records take many times its grids.
+std::vector<int> FragmentedMap(int rows, int cols) { return RandomClasses(rows * cols, 11); }
+
 class MachineLimitsRun : public plxtest::HeadlessRun {
  protected:
+  // Runs the driver as a member of the control group whose cgroup.procs file
+  // is `procs`: the child joins it before it starts the driver, so the run
+  // reads the group's limit from its first figure on.
+  DriverRun RunInGroup(const std::string& procs, const std::vector<std::string>& args) {
+    std::vector<std::string> argStore{PLX_HEADLESS_RUN};
+    argStore.insert(argStore.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : argStore) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> envStore{"TMPDIR=" + tmp().string()};
+    for (char** e = environ; *e; ++e)
+      if (std::strncmp(*e, "TMPDIR=", 7) != 0) envStore.emplace_back(*e);
+    std::vector<char*> envp;
+    for (auto& e : envStore) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    const fs::path err = dir_.path() / "stderr.txt";
+    plxtest::StartedDriver started;
+    started.errFile = err;
+    started.pid = fork();
+    if (started.pid == 0) {
+      // Only calls that are safe between fork and exec.
+      const int group = open(procs.c_str(), O_WRONLY);
+      if (group < 0 || write(group, "0", 1) != 1) _exit(120);
+      close(group);
+      const int log = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (log < 0 || dup2(log, 2) < 0) _exit(121);
+      execve(argv[0], argv.data(), envp.data());
+      _exit(122);
+    }
+    return plxtest::FinishDriver(started);
+  }
+
+  // Calls `test` with a memory group of 160 MB of each cgroup version and a
+  // base name of its own for the results; says which versions this machine
+  // (or a run without root) cannot make, and skips those.
+  void InEachMemoryGroup(const std::function<void(const MemoryGroup&, const std::string&)>& test) {
+    for (const int version : {1, 2}) {
+      SCOPED_TRACE("cgroup version " + std::to_string(version));
+      const MemoryGroup group(version, 160000000);
+      if (!group.Made()) {
+        std::cout << "[ SKIPPED  ] cgroup version " << version << ": " << group.Why() << "\n";
+        continue;
+      }
+      test(group, P(dir_.path() / ("res" + std::to_string(version))));
+    }
+  }
+
+  // A batch of a small raster, the fragmented map of rows x cols cells and
+  // another small raster, and the args of a whole-landscape run of it with
+  // patch, class and landscape metrics, saved under `out`.
+  std::vector<std::string> FragmentedBatchRun(int rows, int cols, const std::string& out) {
+    const std::string first = WriteAscii("first.asc", RandomClasses(30 * 40, 1), 40);
+    const std::string fragmented = WriteAscii("fragmented.asc", FragmentedMap(rows, cols), cols);
+    const std::string last = WriteAscii("last.asc", RandomClasses(20 * 25, 2), 25);
+    fragmented_ = fragmented;
+    return {"--batch",
+            WriteBatch({Line(first, 30, 40, "IDF_ASCII"), Line(fragmented, rows, cols, "IDF_ASCII"),
+                        Line(last, 20, 25, "IDF_ASCII")}),
+            "--type", "1", "--metrics", "pAREA,pPERIM,pSHAPE,pCONTIG,cCA,cNP,lTA,lNP,lSHDI", "--set",
+            "NEIGHBORHOOD_RULE=4", "--out", out};
+  }
+
+  // The run of the fragmented batch ended as it should: the fragmented map
+  // stopped with the memory message, the other two analysed and saved, their
+  // rows those of a run without it; never killed nor aborted.
+  void ExpectFragmentedMapLeftOut(const DriverRun& run, const std::string& out) {
+    EXPECT_EQ(run.signal, 0) << "the driver was killed";
+    EXPECT_NE(run.status, -1);
+    ASSERT_FALSE(run.log.empty());
+    std::string lines;
+    for (const std::string& line : run.log)
+      if (line.rfind("[4] temp pid", 0) != 0) lines += line + "\n";
+    SCOPED_TRACE(lines);
+    EXPECT_NE(run.status, 0);  // not every raster was analysed
+    EXPECT_TRUE(Logged(run, "[2] Patchlens cannot allocate memory for analysis. The dataset is left out; the run "
+                            "goes on."));
+    EXPECT_TRUE(Logged(run, "[4] Analysis failed for file: " + fragmented_));
+    EXPECT_EQ(plxtest::TimesHidden(run.log).back(),
+              "[3] Run ended in <time>: 2 of 3 rasters analysed; 1 ran out of memory.");
+    EXPECT_TRUE(Logged(run, "[4] Results saved using base file name: " + out + "."));
+    // The two small rasters' rows, as a run of them alone writes them.
+    const std::string alone = P(dir_.path() / "alone");
+    const std::vector<std::string> args = {
+        "--batch",
+        WriteBatch({Line(P(in() / "first.asc"), 30, 40, "IDF_ASCII"), Line(P(in() / "last.asc"), 20, 25, "IDF_ASCII")}),
+        "--type", "1", "--metrics", "pAREA,pPERIM,pSHAPE,pCONTIG,cCA,cNP,lTA,lNP,lSHDI", "--set",
+        "NEIGHBORHOOD_RULE=4", "--out", alone};
+    ASSERT_EQ(Run(args).status, 0);
+    for (const std::string level : {".patch", ".class", ".land", ".adj"})
+      EXPECT_EQ(ReadBytes(out + level), ReadBytes(alone + level)) << level;
+  }
+
+  // A random-window run asking for 10^9 samples of windows of 5 x 5 cells.
+  std::vector<std::string> BillionSamplesRun(const std::string& out) {
+    const std::string map = WriteAscii("map.asc", RandomClasses(200 * 200, 5), 200);
+    return {"--batch", WriteBatch({Line(map, 200, 200, "IDF_ASCII")}), "--type", "6", "--metrics",
+            "pAREA,pPERIM,pSHAPE,cCA,cNP,lTA,lNP,lSHDI", "--set", "KERNEL_SHAPE_RWOV=0", "--set",
+            "KERNEL_SQUARE_SIDE_RWOV=50", "--set", "SAMPLE_COUNT_RWOV=1000000000", "--set", "BORDER_PERCENT_RWOV=0",
+            "--out", out, "--random-seed", "4"};
+  }
+
+  // The sampled run stopped its drawing with the memory message and saved
+  // every set it kept; never killed nor aborted. The drawing stops once the
+  // sets fill their share; under an address-space limit an allocation of a
+  // sample in flight may fail first, which stops the raster with the memory
+  // message instead: its sets kept are saved all the same.
+  void ExpectSetsDrawnSaved(const DriverRun& run, const std::string& out) {
+    EXPECT_EQ(run.signal, 0) << "the driver was killed";
+    EXPECT_NE(run.status, -1);
+    std::smatch stop;
+    const std::regex stopped(
+        R"(\[2\] Not enough memory to keep more result sets: the drawing of samples stopped after ([0-9]+) samples\. .*)");
+    const auto line = std::find_if(run.log.begin(), run.log.end(),
+                                   [&](const std::string& l) { return std::regex_match(l, stop, stopped); });
+    EXPECT_TRUE(Logged(run, "[4] Results saved using base file name: " + out + "."));
+    if (line != run.log.end()) {
+      EXPECT_GT(std::stoul(stop[1]), 100u);
+      EXPECT_EQ(LineCount(out + ".land"), std::stoul(stop[1]) + 1);  // the header and a row a sample
+    } else {
+      EXPECT_TRUE(Logged(run, "[2] Patchlens cannot allocate memory for analysis. The dataset is left out; the "
+                              "run goes on."));
+      EXPECT_GT(LineCount(out + ".land"), 101u);
+    }
+  }
+
+  std::string fragmented_;
+
   // The address space the driver maps before it plans (its code, libraries and
   // threads, the worker threads' room counted as the plans count it), read from
   // the available memory a moving-window run logs under a generous limit.
@@ -71,8 +278,9 @@ class MachineLimitsRun : public plxtest::HeadlessRun {
 // The whole-landscape analysis of a raster of 60 x 80 cells holds its class
 // map and patch-ID grid, and keeps twice one grid in reserve: 4 grids of
 // 62 x 82 cells (the border included) of 4 bytes, 81344 bytes (79.4 k). One
-// byte less is refused before the raster is loaded, the bytes it needs are
-// enough; the small raster beside it is analysed either way.
+// byte less is refused before the raster is loaded; with those bytes it is
+// loaded, and its analysis stops for lack of memory once its patch records
+// do not fit. The small raster beside it is analysed either way.
 TEST_F(MachineLimitsRun, AWholeLandscapeThatDoesNotFitIsRefusedBeforeItIsLoaded) {
   const std::string big = WriteAscii("big.asc", RandomClasses(60 * 80, 3), 80);
   const std::string small = WriteAscii("small.asc", {1, 1, 2, 2, 1, 3, 3, 2, 999, 3, 1, 1}, 4);
@@ -83,7 +291,7 @@ TEST_F(MachineLimitsRun, AWholeLandscapeThatDoesNotFitIsRefusedBeforeItIsLoaded)
     const std::string out = P(dir_.path() / ("res" + std::to_string(memory)));
     const DriverRun run = Run({"--batch", batch, "--type", "1", "--metrics", "pAREA,lTA", "--set",
                                "GENERATE_PATCH_ID_FILE=1", "--out", out, "--available-memory", std::to_string(memory)});
-    EXPECT_EQ(run.status, memory < need ? 7 : 0);  // 7: one raster analysed of two
+    EXPECT_EQ(run.status, 7);  // one raster analysed of two
     if (memory < need) {
       const auto at = std::find(run.log.begin(), run.log.end(), "[4] Analyzing file: " + big);
       ASSERT_GE(std::distance(at, run.log.end()), 6);
@@ -96,9 +304,15 @@ TEST_F(MachineLimitsRun, AWholeLandscapeThatDoesNotFitIsRefusedBeforeItIsLoaded)
       EXPECT_FALSE(fs::exists(in() / "big_id8.asc"));
       EXPECT_EQ(LineCount(out + ".land"), 2u);  // the header and the small raster
     } else {
+      // Loaded, but its patch records do not fit beside its grids: its
+      // analysis stops there, and the small raster is analysed all the same.
       EXPECT_FALSE(Logged(run, "[2] Cannot allocate memory for the input dataset."));
-      EXPECT_TRUE(fs::exists(in() / "big_id8.asc"));
-      EXPECT_EQ(LineCount(out + ".land"), 3u);
+      EXPECT_TRUE(Logged(run, "[2] Patchlens cannot allocate memory for analysis. The dataset is left out; the run "
+                              "goes on."));
+      EXPECT_EQ(plxtest::TimesHidden(run.log).back(),
+                "[3] Run ended in <time>: 1 of 2 rasters analysed; 1 ran out of memory.");
+      EXPECT_FALSE(fs::exists(in() / "big_id8.asc"));
+      EXPECT_EQ(LineCount(out + ".land"), 2u);
     }
   }
 }
@@ -108,10 +322,11 @@ TEST_F(MachineLimitsRun, AWholeLandscapeThatDoesNotFitIsRefusedBeforeItIsLoaded)
 // fill half of it, with its message, and the sets kept are saved. Planned by
 // the free memory alone, the sets filled the address space until the run
 // halted and the save could not start its threads: nothing was saved. The
-// save makes a task arena for each set; unbound, the scheduler started new
+// save made a task arena for each set; unbound, the scheduler started new
 // worker threads over them, each with a stack and an allocator arena, beyond
 // the room planned for a run's threads, until one could not start: on a busy
-// machine the save failed nearly every time.
+// machine the save failed nearly every time. (The save now makes one arena
+// for all its sets.)
 TEST_F(MachineLimitsRun, RandomWindowsUnderAnAddressSpaceLimitStopTheirDrawingAndKeepTheirSets) {
   if (plxtest::kAddressSanitizer)
     GTEST_SKIP() << "the address sanitizer's shadow memory does not run under an address-space limit";
@@ -169,6 +384,58 @@ TEST_F(MachineLimitsRun, ASavePastAFileSizeLimitFailsWithItsMessageAndKeepsTheEa
     if (entry.path().filename().string().rfind("res", 0) == 0) names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"res.adj", "res.class", "res.land", "res.patch"}));
+}
+
+// The fragmented map's records far exceed what the machine lends the run
+// here (the figure stands in for its available memory): it stops, the run
+// goes on, the others are saved. Runs on every build, sanitizers included.
+TEST_F(MachineLimitsRun, AFragmentedMapBeyondTheAvailableMemoryStopsAndTheRunGoesOn) {
+  const std::string out = P(dir_.path() / "res");
+  std::vector<std::string> args = FragmentedBatchRun(400, 400, out);
+  args.insert(args.end(), {"--available-memory", "6000000"});
+  const DriverRun run = Run(args);
+  EXPECT_TRUE(std::any_of(run.log.begin(), run.log.end(), [](const std::string& l) {
+    return std::regex_match(
+        l, std::regex(R"(\[4\] Memory the run may still take: [0-9]+k; the analysis of the dataset asked for [0-9]+k more\.)"));
+  }));
+  ExpectFragmentedMapLeftOut(run, out);
+}
+
+// In a memory control group an allocation past the limit does not fail: the
+// kernel kills the process. The run counts what it takes against the group's
+// limit and stops the fragmented map before the kernel would.
+TEST_F(MachineLimitsRun, AFragmentedMapBeyondAControlGroupsLimitStopsAndTheRunGoesOn) {
+  InEachMemoryGroup([this](const MemoryGroup& group, const std::string& out) {
+    ExpectFragmentedMapLeftOut(RunInGroup(group.Procs(), FragmentedBatchRun(1200, 1200, out)), out);
+  });
+}
+
+TEST_F(MachineLimitsRun, ABillionSamplesInAControlGroupSaveTheSetsDrawn) {
+  InEachMemoryGroup([this](const MemoryGroup& group, const std::string& out) {
+    ExpectSetsDrawnSaved(RunInGroup(group.Procs(), BillionSamplesRun(out)), out);
+  });
+}
+
+// Under an address-space limit (ulimit -v) an allocation fails instead: the
+// run plans by the space left and stops the fragmented map, or catches the
+// failed allocation, and goes on; the sampled run keeps and saves its sets,
+// on one thread and on several. (The batch runs on one thread: the room the
+// plans keep for worker threads is counted again once they have started,
+// which leaves a later raster of a batch no room on several.)
+TEST_F(MachineLimitsRun, UnderAnAddressSpaceLimitTheFragmentedMapStopsAndTheSampledSetsAreSaved) {
+  if (plxtest::kAddressSanitizer)
+    GTEST_SKIP() << "the address sanitizer's shadow memory does not run under an address-space limit";
+  const std::string out = P(dir_.path() / "res");
+  const std::uint64_t limit = DriverAddressSpace("1") + 60000000;
+  ExpectFragmentedMapLeftOut(
+      Run(FragmentedBatchRun(1200, 1200, out), {"PLX_THREADS=1"}, {"--as=" + std::to_string(limit)}), out);
+  for (const std::string threads : {"1", "3"}) {
+    SCOPED_TRACE(threads + " threads");
+    const std::string sampled = P(dir_.path() / ("sampled" + threads));
+    const std::uint64_t room = DriverAddressSpace(threads) + 60000000;
+    ExpectSetsDrawnSaved(
+        Run(BillionSamplesRun(sampled), {"PLX_THREADS=" + threads}, {"--as=" + std::to_string(room)}), sampled);
+  }
 }
 
 }  // namespace

@@ -476,8 +476,16 @@ int Main(int argc, char** argv, StderrLog& log) {
   resultStore->AddAll(results);
   plx::RunOutcome outcome = engine->GetOutcome();
   outcome.linesNotRead = o.batch.empty() ? 0 : model->GetBatch()->LinesNotRead();
-  outcome.resultsNotSaved = plx::SaveRunAutomatically(*model, *resultStore, *engine, results) == plx::AutoSave::kFailed;
-  if (!o.saveAs.empty() && !SaveAsTheDialogDoes(*resultStore, results, o.saveAs)) outcome.resultsNotSaved = true;
+  try {
+    outcome.resultsNotSaved =
+        plx::SaveRunAutomatically(*model, *resultStore, *engine, results) == plx::AutoSave::kFailed;
+    if (!o.saveAs.empty() && !SaveAsTheDialogDoes(*resultStore, results, o.saveAs)) outcome.resultsNotSaved = true;
+  } catch (const std::bad_alloc&) {
+    // The sets of the run stay as they are; the save that found no memory
+    // for itself says so, and the run ends as any failed save does.
+    plx::LogError(L"Patchlens cannot allocate memory to save the results.");
+    outcome.resultsNotSaved = true;
+  }
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
   plx::GetLog()->Add(plx::RunEndLevel(outcome), plx::RunEndMessage(outcome, plx::FormatRunDuration(elapsed.count())));
   if (o.stopInPass > 0 && !stopRequested) {

@@ -16,6 +16,7 @@
 #include "core/FilePath.h"
 #include "core/IActiveModel.h"
 #include "core/ILog.h"
+#include "core/WorkerThreads.h"
 #include "core/ISession.h"
 #include "core/TextUtil.h"
 #include "files/COutputFileSet.h"
@@ -114,15 +115,20 @@ bool WriteResultSets(const std::vector<IResultsetSTD*>& sets, CResultStreamSet& 
   bool headed[3] = {false, false, false};
   std::wostream* headerStreams[3] = {&patch, &cls, &land};
   bool sound = true;
-  for (IResultsetSTD* set : sets) {
-    if (!set) continue;
-    for (int i = 0; i < 3; ++i) {
-      if (!headed[i]) headed[i] = set->WriteHeader(*headerStreams[i], i + 2);
+  // Saving runs on the thread that asks for it (the program's window thread
+  // after a run), within the run's thread count all the same: one task arena
+  // for every set of the save.
+  RunOnWorkerThreads([&] {
+    for (IResultsetSTD* set : sets) {
+      if (!set) continue;
+      for (int i = 0; i < 3; ++i) {
+        if (!headed[i]) headed[i] = set->WriteHeader(*headerStreams[i], i + 2);
+      }
+      std::wofstream& adj =
+          (adjacency && set->GetAdjacency() && streams.adjacency) ? *streams.adjacency : unopened;
+      sound = set->WriteRows(adj, patch, cls, land) && sound;
     }
-    std::wofstream& adj =
-        (adjacency && set->GetAdjacency() && streams.adjacency) ? *streams.adjacency : unopened;
-    sound = set->WriteRows(adj, patch, cls, land) && sound;
-  }
+  });
   return sound;
 }
 

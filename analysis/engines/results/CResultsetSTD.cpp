@@ -406,23 +406,53 @@ namespace {
 // What a node of a standard ordered map costs beyond its value: three
 // pointers and the colour, as the common implementations lay it out.
 constexpr std::size_t kMapNode = 4 * sizeof(void*);
-std::size_t TextBytes(const std::wstring& text) { return sizeof(std::wstring) + text.capacity() * sizeof(wchar_t); }
+
+// What an allocation of `bytes` takes from the C library's heap: its size
+// with the chunk's header, rounded up to the heap's alignment, and never
+// less than the smallest chunk; large ones are mapped in whole pages. A set
+// of a few records is mostly small nodes, which cost a good deal more than
+// their contents.
+std::size_t HeapBytes(std::size_t bytes) {
+  if (bytes == 0) return 0;
+  constexpr std::size_t kMapped = 128 * 1024;
+  if (bytes >= kMapped) return (bytes + sizeof(std::size_t) + 4095) / 4096 * 4096;
+  return std::max<std::size_t>(4 * sizeof(void*), (bytes + sizeof(std::size_t) + 15) / 16 * 16);
+}
+
+// The heap block of a text beyond the string object (none while the text
+// fits in the object itself).
+std::size_t TextBytes(const std::wstring& text) {
+  return text.capacity() * sizeof(wchar_t) < sizeof(std::wstring) - sizeof(wchar_t)
+             ? 0
+             : HeapBytes((text.capacity() + 1) * sizeof(wchar_t));
+}
+
+template <class Map>
+std::size_t NodeBytes(const Map& map) {
+  return map.size() * HeapBytes(kMapNode + sizeof(typename Map::value_type));
+}
+
+template <class Vector>
+std::size_t VectorBytes(const Vector& v) {
+  return HeapBytes(v.capacity() * sizeof(typename Vector::value_type));
+}
 }  // namespace
 
 std::size_t CResultsetSTD::MemoryBytes() const {
-  std::size_t bytes = sizeof(*this) + TextBytes(name_) + TextBytes(patch_id_path_);
-  for (const auto& scope : values_) {
-    bytes += kMapNode + sizeof(scope);
-    for (const auto& record : scope.second)
-      bytes += kMapNode + sizeof(record);
-  }
+  // The set and its shared pointer's count are one block (MakeResultsetSTD).
+  std::size_t bytes = HeapBytes(sizeof(*this) + 2 * sizeof(void*)) + TextBytes(name_) + TextBytes(patch_id_path_);
+  bytes += NodeBytes(values_);
+  for (const auto& scope : values_) bytes += NodeBytes(scope.second);
   bytes += store_.Bytes();
-  for (const auto& layout : layout_ids_)
-    bytes += kMapNode + sizeof(layout) + layout.first.capacity() * sizeof(Key) + sizeof(const Layout*);
-  bytes += layout_steps_.size() * (kMapNode + sizeof(decltype(layout_steps_)::value_type));
-  for (const auto& text : strings_) bytes += kMapNode + sizeof(int) + TextBytes(text.second);
-  if (adjacency_) bytes += TextBytes(adjacency_->GetText());
-  bytes += patch_classes_.capacity() * sizeof(std::int32_t);
+  bytes += NodeBytes(layout_ids_);
+  for (const auto& layout : layout_ids_) bytes += VectorBytes(layout.first);
+  bytes += VectorBytes(layouts_) + NodeBytes(layout_steps_) + VectorBytes(batch_keys_);
+  bytes += NodeBytes(strings_);
+  for (const auto& text : strings_) bytes += TextBytes(text.second);
+  bytes += NodeBytes(class_labels_);
+  for (const auto& label : class_labels_) bytes += TextBytes(label.second.name);
+  if (adjacency_) bytes += HeapBytes(2 * sizeof(std::wstring)) + TextBytes(adjacency_->GetText());
+  bytes += VectorBytes(patch_classes_);
   return bytes;
 }
 
@@ -512,10 +542,12 @@ bool CResultsetSTD::WriteRows(std::wostream& adjacency, std::wostream& patch, st
   auto scope = values_.begin();
   RecordMap::const_iterator record;
   if (scope != values_.end()) record = scope->second.begin();
-  // Saving runs on the thread that asks for it (the program's window thread
-  // after a run), within the run's thread count all the same.
-  RunOnWorkerThreads([&] {
-    ForEachPieceInOrder<Piece>(
+  // The pieces are formatted in the task arena of the caller, who holds the
+  // save to the run's thread count (WriteToStreams, WriteResultSets): one
+  // arena for a whole save, not one per set. An arena made and dropped for
+  // each of tens of thousands of sets grew the program by kilobytes a set
+  // while the save went on.
+  ForEachPieceInOrder<Piece>(
         [&](Piece& piece) {
           piece.records.clear();
           while (scope != values_.end() && piece.records.size() < kRecordsPerPiece) {
@@ -550,7 +582,6 @@ bool CResultsetSTD::WriteRows(std::wostream& adjacency, std::wostream& patch, st
             if (!piece.text[level].empty())
               targets[level]->write(piece.text[level].data(), static_cast<std::streamsize>(piece.text[level].size()));
         });
-  });
 
   bool sound = StillSound(adjacency, adjReady);
   sound = StillSound(patch, patchReady) && sound;
@@ -570,7 +601,9 @@ bool CResultsetSTD::WriteToStreams(CResultStreamSet& streams, bool adjacency, bo
     WriteHeader(land, 4);
   }
   std::wofstream& adj = (adjacency && adjacency_ && streams.adjacency) ? *streams.adjacency : unopened;
-  return WriteRows(adj, patch, cls, land);
+  // Saving runs on the thread that asks for it (the program's window thread
+  // after a run), within the run's thread count all the same.
+  return RunOnWorkerThreads([&] { return WriteRows(adj, patch, cls, land); });
 }
 
 bool CResultsetSTD::WriteTextFiles(const CPathMaker& maker, bool adjacency, bool header) {

@@ -5,11 +5,13 @@
 #include "core/Format.h"
 #include "core/ILog.h"
 #include "core/MemoryStatus.h"
+#include "core/RunMemoryBudget.h"
 
 namespace plx {
 
 ResultSetBudget::ResultSetBudget(std::int64_t planned) : planned_(planned) {
-  available_ = GetMemoryStatus().available;
+  const RunMemoryBudget* run = InstalledRunMemoryBudget();
+  available_ = run ? run->Room() : GetMemoryStatus().available;
   budget_ = available_ / 2;
 }
 

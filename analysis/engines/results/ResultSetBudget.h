@@ -2,11 +2,14 @@
 // The memory a sampled run may fill with the result sets it keeps. A run asked
 // for millions of random windows keeps one set per window until the run ends,
 // and every set holds all its values; without a limit the sets would take the
-// whole memory before the drawing ends. The budget is half the memory
-// available when the samples of a dataset start (GetMemoryStatus, within the
-// control group's and the address-space limits; the sets of earlier datasets
-// are already counted out of it); the other half stays for the samples in
-// flight, the saving of the results and the results browser.
+// whole memory before the drawing ends. The budget is half the room the
+// run's memory budget has left when the samples of a dataset start
+// (RunMemoryBudget.h: the available memory within the control group's, the
+// address-space and the data-segment limits, less its allowance, the sets of
+// earlier datasets counted out of it; without a run's budget the available
+// memory itself); the other half stays for the samples in flight, the saving
+// of the results and the results browser. Each set counts at the memory it
+// really takes, the allocator's share included (IResultsetSTD::MemoryBytes).
 //
 // The sets are measured as they are kept, in draw order, so where a run stops
 // does not depend on the number of threads, for the same memory figures

@@ -47,6 +47,7 @@
 #include "model/PlxIds.h"
 #include "support/FakeUI.h"
 #include "support/MemoryLimits.h"
+#include "core/RunMemoryBudget.h"
 #include "support/RecordingLog.h"
 #include "support/TempDir.h"
 #include "analysis/engines/EngineTestFixture.h"
@@ -223,15 +224,6 @@ INSTANTIATE_TEST_SUITE_P(
                   {3, 1, 0, 2, 0, 0}},
         ThrowCase{"plx_exception", [] { throw plx_exception(L"Model error: ", L"no table"); },
                   {2, L"[Model error: no table]. Model execution halted."}, {3, 1, 1, 0, 0, 1}},
-        ThrowCase{"bad_alloc", [] { throw std::bad_alloc(); },
-                  {2, L"Patchlens cannot allocate memory for analysis. Model execution halted."}, {3, 1, 0, 0, 1, 1}},
-        // oneTBB's report of a worker thread whose stack found no room.
-        ThrowCase{"thread_start", [] { throw std::runtime_error("pthread_create has failed: Resource temporarily unavailable"); },
-                  {2, L"Patchlens cannot allocate memory for analysis. Model execution halted."}, {3, 1, 0, 0, 1, 1}},
-        // The standard library's report of a std::thread it could not start.
-        ThrowCase{"std_thread_start",
-                  [] { throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again)); },
-                  {2, L"Patchlens cannot allocate memory for analysis. Model execution halted."}, {3, 1, 0, 0, 1, 1}},
         // Any other system error is no shortage of memory.
         ThrowCase{"system_error",
                   [] { throw std::system_error(std::make_error_code(std::errc::permission_denied), "open"); },
@@ -246,6 +238,48 @@ INSTANTIATE_TEST_SUITE_P(
         ThrowCase{"other", [] { throw 42; }, {2, L"Unknown error encountered. Model execution halted."},
                   {3, 1, 1, 0, 0, 1}}),
     [](const ::testing::TestParamInfo<ThrowCase>& info) { return std::string(info.param.label); });
+
+// A dataset whose analysis runs out of memory (a failed allocation, the
+// run's memory budget used up, a worker thread that cannot start) is left
+// out with the memory message: what it held is given back as the exception
+// leaves it, so the run goes on with the next raster and keeps every set.
+TEST_F(EngineFixture, ADatasetThatRunsOutOfMemoryIsLeftOutAndTheRunGoesOn) {
+  const std::wstring kFigures =
+      L"Memory the run may still take: 4k; the analysis of the dataset asked for 1024k more.";
+  const struct {
+    std::function<void()> thrower;
+    bool figures;  // the budget's figures logged: what the run could still take, what was asked
+  } cases[] = {
+      {[] { throw std::bad_alloc(); }, false},
+      {[] { throw plx::run_memory_exhausted(1 << 20, 4096); }, true},
+      // oneTBB's report of a worker thread whose stack found no room.
+      {[] { throw std::runtime_error("pthread_create has failed: Resource temporarily unavailable"); }, false},
+      // The standard library's report of a std::thread it could not start.
+      {[] { throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again)); }, false},
+  };
+  EnablePatchLevel();
+  AddGrid("a.asc", kGrid, 3, 3);
+  const std::wstring b = AddGrid("b.asc", kGrid, 3, 3);
+  const std::wstring c = AddGrid("c.asc", kGrid, 3, 3);
+  for (const auto& k : cases) {
+    plxtest::TestLog().Clear();
+    ScriptedEngine engine(model_, &counter_, [&](ScriptedEngine& e, std::shared_ptr<plx::ILayer_INT32> layer) {
+      if (e.calls == 2) k.thrower();
+      e.AddSet(layer);
+      return plx::STATUS_OK;
+    });
+    EXPECT_EQ(engine.Run().size(), 2u);
+    EXPECT_EQ(engine.calls, 3);
+    EXPECT_EQ(plxtest::TestLog().Texts(plx::LOG_ERROR),
+              std::vector<std::wstring>{
+                  L"Patchlens cannot allocate memory for analysis. The dataset is left out; the run goes on."});
+    EXPECT_EQ(plxtest::TestLog().Contains(kFigures), k.figures);
+    EXPECT_TRUE(plxtest::TestLog().Contains(L"Analysis failed for file: " + b));
+    EXPECT_FALSE(plxtest::TestLog().Contains(L"Analysis failed for file: " + c));
+    EXPECT_TRUE(plxtest::TestLog().Contains(L"Run " + std::to_wstring(counter_) + L" ended."));
+    EXPECT_EQ(Counts(engine.GetOutcome()), (std::vector<int>{3, 2, 0, 0, 1, 0}));
+  }
+}
 
 // A stop requested while the first raster is analysed, after its last
 // progress call. With a second raster the stop surfaces between the entries
@@ -660,19 +694,20 @@ TEST_F(EngineNSTD, PatchIdGridTheInputFormatCannotHoldDoesNotStopTheRun) {
 // A raster whose class map, patch-ID grid and twice one grid in reserve do
 // not fit in the memory the run may have (the room below a control group's
 // limit here, the machine having plenty) is refused before it is loaded,
-// with the figures, and the rasters that fit are analysed.
+// with the figures, and the rasters that fit are analysed. With just that
+// room it is loaded, and its analysis stops once its records do not fit.
 TEST_F(EngineNSTD, ARasterThatDoesNotFitTheGroupsLimitIsRefusedBeforeItIsLoaded) {
   model_->SetOption(plx::option::GENERATE_PATCH_ID_FILE, true);
   EnablePatchLevel();
   std::string map;
-  for (int r = 0; r < 30; ++r) {
-    for (int c = 0; c < 40; ++c) map += (c % 7 == 0 ? "2 " : "1 ");
+  for (int r = 0; r < 60; ++r) {
+    for (int c = 0; c < 80; ++c) map += (c % 7 == 0 ? "2 " : "1 ");
     map += "\n";
   }
-  const std::wstring big = AddGrid("big.asc", map, 30, 40);
+  const std::wstring big = AddGrid("big.asc", map, 60, 80);
   const std::wstring small = AddGrid("small.asc", kGrid, 3, 3);
-  // Four grids of (30 + 2) x (40 + 2) cells of 4 bytes.
-  const std::uint64_t need = 4 * 32 * 42 * 4;
+  // Four grids of (60 + 2) x (80 + 2) cells of 4 bytes.
+  const std::uint64_t need = 4 * 62 * 82 * 4;
   for (const std::uint64_t room : {need - 1, need}) {
     SCOPED_TRACE(room);
     plxtest::TestLog().Clear();
@@ -691,15 +726,21 @@ TEST_F(EngineNSTD, ARasterThatDoesNotFitTheGroupsLimitIsRefusedBeforeItIsLoaded)
       EXPECT_EQ(std::vector<std::wstring>(refused, refused + 5),
                 (std::vector<std::wstring>{L"Analyzing file: " + big,
                                            L"Physical memory: 1024k, available: " + std::to_wstring(room / 1024) + L"k",
-                                           L"Memory the analysis of the dataset needs: at least 21k",
+                                           L"Memory the analysis of the dataset needs: at least 80k",
                                            L"Cannot allocate memory for the input dataset.",
                                            L"Analysis failed for file: " + big}));
       EXPECT_FALSE(fs::exists(dir_.path() / "big_id8.asc"));
     } else {
-      EXPECT_EQ(sets.size(), 2u);
-      EXPECT_EQ(Counts(engine.GetOutcome()), (std::vector<int>{2, 2, 0, 0, 0, 0}));
-      EXPECT_TRUE(plxtest::TestLog().Texts(2).empty());
-      EXPECT_TRUE(fs::exists(dir_.path() / "big_id8.asc"));
+      // Loaded, but its patch records do not fit beside its grids in what is
+      // left of the room: it is left out with the memory message, and the
+      // small raster is analysed.
+      ASSERT_EQ(sets.size(), 1u);
+      EXPECT_EQ(sets[0]->GetName(), small);
+      EXPECT_EQ(Counts(engine.GetOutcome()), (std::vector<int>{2, 1, 0, 0, 1, 0}));
+      EXPECT_TRUE(plxtest::TestLog().Contains(
+          L"Patchlens cannot allocate memory for analysis. The dataset is left out; the run goes on."));
+      EXPECT_FALSE(plxtest::TestLog().Contains(L"Cannot allocate memory for the input dataset."));
+      EXPECT_FALSE(fs::exists(dir_.path() / "big_id8.asc"));
     }
   }
 }

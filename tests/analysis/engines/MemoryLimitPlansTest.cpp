@@ -1,9 +1,10 @@
 // The memory plans under the limits of the process. A control group's limit
-// (version 1 or 2, on the group or a parent, with usage already charged) and
-// an address-space limit hold the kernel workers, the moving window's passes
-// and the result sets a sampled run keeps to the room left below them, as if
-// that room were the machine's available memory; a limit above the machine's
-// memory changes nothing.
+// (version 1 or 2, on the group or a parent, with usage already charged,
+// memory.max or memory.high) and an address-space or data-segment limit hold
+// the kernel workers, the moving window's passes and the result sets a
+// sampled run keeps to the room left below them, as if that room were the
+// machine's available memory; a limit above the machine's memory changes
+// nothing.
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,19 @@ std::vector<LimitCase> Cases() {
        16 * GB},
       {"an address-space limit beside the worker threads' room",
        [used, space](CgroupTree&) { return Machine(8 * GB, nullptr, plx::AddressSpace{space, used}); }, space},
+      {"a version 2 group's memory.high, its memory.max unset",
+       [](CgroupTree& tree) {
+         tree.Group("proc/self", {{"cgroup", "0::/job\n"}});
+         tree.Group("sys/fs/cgroup/job",
+                    {{"memory.max", "max\n"}, {"memory.high", Text(GB)}, {"memory.current", Text(GB - kRoom)}});
+         return Machine(8 * GB, &tree);
+       },
+       GB},
+      {"a data-segment limit beside the worker threads' room",
+       [used, space](CgroupTree&) {
+         return Machine(8 * GB, nullptr, plx::AddressSpace{UINT64_MAX, 0, space, used});
+       },
+       space},
   };
 }
 

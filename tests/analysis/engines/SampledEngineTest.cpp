@@ -730,7 +730,9 @@ TEST_F(SampledEngine, RandomWindowsStopBeforeTheirSetsFillTheMemory) {
   SetUpType(plx::ANALYSIS_RWOV);
   Set(L"KERNEL_SQUARE_SIDE_RWOV", 30);  // radius 1
   Set(L"SAMPLE_COUNT_RWOV", 1000);
-  const MemoryFigures memory(16 * 1024);
+  // Room beside the sets for the samples in flight, each scanned into a
+  // block of records of its own.
+  const MemoryFigures memory(3 * 1024 * 1024);
   std::vector<std::string> first;
   for (const char* threads : {"1", "4"}) {
     SCOPED_TRACE(threads);
@@ -743,7 +745,9 @@ TEST_F(SampledEngine, RandomWindowsStopBeforeTheirSetsFillTheMemory) {
     const std::wstring n = std::to_wstring(sets.size());
     const auto warnings = TestLog().Texts(3);
     ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_EQ(warnings[0].rfind(L"Memory for result sets: 16k available, about "), 0u);
+    // 3 MB less the allowance (a sixteenth) and the class map's grid of
+    // 22 x 22 cells, charged before the samples start.
+    EXPECT_EQ(warnings[0].rfind(L"Memory for result sets: 2878k available, about "), 0u);
     EXPECT_NE(warnings[0].find(L": about " + n + L" of the 1000 samples fit."), std::wstring::npos);
     EXPECT_EQ(TestLog().Texts(2),
               (std::vector<std::wstring>{L"Not enough memory to keep more result sets: the drawing of samples "

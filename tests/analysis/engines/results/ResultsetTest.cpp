@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <array>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "core/TextUtil.h"
 #include "model/PlxIds.h"
 #include "support/RecordingLog.h"
+#include "support/Sanitizers.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -419,6 +421,39 @@ TEST(Resultset, RecordsThatShareALayoutKeepTheirOwnTypesAndNumbers) {
   // 8 bytes a number, the map of records and the chunks' slack well below
   // 100 bytes a record.
   EXPECT_LT(set->MemoryBytes(), kRecords * ids.size() * 8 + kRecords * 100);
+}
+
+}  // namespace
+
+namespace {
+
+// A set counts what it takes from the heap, the allocator's share of every
+// block included: a sampled run keeps tens of thousands of small sets, whose
+// map nodes and texts cost much more than the values they hold, and sets
+// counted short filled the memory the save needed.
+TEST(Resultset, MemoryBytesIsWhatTheSetsTakeFromTheHeap) {
+  if (plxtest::kAddressSanitizer) GTEST_SKIP() << "the address sanitizer's allocator keeps no heap statistics";
+  constexpr int kSets = 3000;
+  const std::vector<int> ids = {10002, 10003, 10010, 10020, 10031};
+  std::vector<std::shared_ptr<plx::IResultsetSTD>> sets;
+  sets.reserve(kSets);
+  const std::size_t before = mallinfo2().uordblks;
+  std::size_t counted = 0;
+  for (int i = 0; i < kSets; ++i) {
+    auto set = plx::MakeResultsetSTD(1, L"/maps/region/landcover_2024.asc\\" + std::to_wstring(i));
+    set->AddString(L"landcover_2024");
+    for (int patch = 1; patch <= 9; ++patch)
+      for (int id : ids) set->PutReal(3 + patch % 3, patch, id, patch * 1.5 + id);
+    for (int cls = 3; cls <= 5; ++cls)
+      for (int id : ids) set->PutReal(cls, -1, id + 100, cls * 2.0);
+    for (int id : ids) set->PutReal(-1, -1, id + 200, 1.0);
+    set->SetClassLabels({{3, {1, L"forest"}}, {4, {2, L"open water and wetlands"}}, {5, {7, L"urban"}}});
+    counted += set->MemoryBytes();
+    sets.push_back(std::move(set));
+  }
+  const double taken = static_cast<double>(mallinfo2().uordblks - before);
+  EXPECT_GT(static_cast<double>(counted), 0.9 * taken);
+  EXPECT_LT(static_cast<double>(counted), 1.1 * taken);
 }
 
 }  // namespace

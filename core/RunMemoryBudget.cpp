@@ -1,0 +1,84 @@
+#include "core/RunMemoryBudget.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "core/MemoryStatus.h"
+
+namespace plx {
+
+namespace {
+
+std::atomic<RunMemoryBudget*> g_installed{nullptr};
+
+// The figures are read again once this much more has been charged: half the
+// allowance, so that what is taken meanwhile without a charge has room in
+// it, and not so often that a large room reads them per block.
+std::uint64_t RefreshStep(std::uint64_t allowance) { return std::max<std::uint64_t>(allowance / 2, 1u << 20); }
+
+}  // namespace
+
+RunMemoryBudget::RunMemoryBudget() {
+  const std::uint64_t available = GetMemoryStatus().available;
+  allowance_ = std::min(available / kAllowanceShare, kMostAllowance);
+  ceiling_ = available - allowance_;
+  limit_ = ceiling_;
+}
+
+std::uint64_t RunMemoryBudget::LimitFromFigures() const {
+  const std::uint64_t available = GetPhysicalMemoryStatus().available;
+  const std::uint64_t room = available > allowance_ ? available - allowance_ : 0;
+  return room > ceiling_ - std::min(taken_, ceiling_) ? ceiling_ : taken_ + room;
+}
+
+void RunMemoryBudget::Refresh() {
+  limit_ = std::min(limit_, LimitFromFigures());
+  sinceRefresh_ = 0;
+}
+
+void RunMemoryBudget::Charge(std::uint64_t bytes) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (sinceRefresh_ + bytes >= RefreshStep(allowance_)) Refresh();
+  const std::uint64_t room = limit_ > taken_ ? limit_ - taken_ : 0;
+  if (bytes > room) throw run_memory_exhausted(bytes, room);
+  taken_ += bytes;
+  sinceRefresh_ += bytes;
+}
+
+void RunMemoryBudget::Release(std::uint64_t bytes) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  taken_ -= std::min(taken_, bytes);
+}
+
+void RunMemoryBudget::Renew() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  limit_ = LimitFromFigures();
+  sinceRefresh_ = 0;
+}
+
+std::uint64_t RunMemoryBudget::Taken() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return taken_;
+}
+
+std::uint64_t RunMemoryBudget::Room() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return limit_ > taken_ ? limit_ - taken_ : 0;
+}
+
+RunMemoryBudget::Installed::Installed(RunMemoryBudget& budget) : previous_(g_installed.exchange(&budget)) {}
+
+RunMemoryBudget::Installed::~Installed() { g_installed.store(previous_); }
+
+RunMemoryBudget* InstalledRunMemoryBudget() { return g_installed.load(); }
+
+void ChargeRunMemory(std::uint64_t bytes) {
+  if (RunMemoryBudget* budget = g_installed.load()) budget->Charge(bytes);
+}
+
+void ReleaseRunMemory(std::uint64_t bytes) {
+  if (bytes == 0) return;
+  if (RunMemoryBudget* budget = g_installed.load()) budget->Release(bytes);
+}
+
+}  // namespace plx
