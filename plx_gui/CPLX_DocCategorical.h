@@ -32,6 +32,9 @@ class CPLX_DocCategorical : public wxDocument {
 
   bool OnSaveDocument(const wxString& path) override;
   bool OnOpenDocument(const wxString& path) override;
+  // The library's, and the model file's folder becomes the folder of output
+  // bases given without one (SetOutputModelFile).
+  void SetFilename(const wxString& filename, bool notifyViews = false) override;
   bool OnNewDocument() override;
   // Asked before the document closes (File > New, Open, Close, Exit): first
   // the library's question for a modified model, then, while runs have

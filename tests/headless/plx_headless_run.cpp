@@ -14,7 +14,9 @@
 // metrics; runs the consistency check; runs the engine of the session's
 // factory on the worker thread; and saves the result files as the document
 // does: under OUTPUT_FOLDER_PATH when the model's AUTO_SAVE_RESULTS is set.
-// --out BASE sets both (a BASE without a folder is in the current folder), so
+// --out BASE sets both (like every path of the command line, a relative BASE
+// is taken from the current folder); a base the model file holds without a
+// folder writes beside the model file, as in plx_gui. So
 // the consistency check refuses a BASE whose folder cannot be written before
 // anything runs. --help prints this usage. --stop-in-entry N requests a stop while the scanner
 // works on the N-th raster of the batch list (for the tests of stopping).
@@ -42,10 +44,12 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -64,12 +68,14 @@
 #include "core/CIO_ServicesDISK.h"
 #include "core/CgroupMemory.h"
 #include "core/CSession.h"
+#include "core/FilePath.h"
 #include "core/Format.h"
 #include "core/ILog.h"
 #include "core/IProgressReporter.h"
 #include "core/IUI.h"
 #include "core/MemoryStatus.h"
 #include "core/MessageText.h"
+#include "core/OutputFolder.h"
 #include "core/PlxConstants.h"
 #include "core/TextUtil.h"
 #include "core/WorkerThreadsBound.h"
@@ -145,7 +151,9 @@ const char kUsage[] =
     "Runs the analysis of the model (a new one unless --model names a file) over the\n"
     "batch file's rasters, as the Run command of plx_gui does, logging to standard\n"
     "error. --out BASE saves the result files as BASE.patch, BASE.class, BASE.land\n"
-    "and BASE.adj; without it they are saved when the model's automatic saving is set.\n"
+    "and BASE.adj (a relative BASE from the current folder); without it they are\n"
+    "saved when the model's automatic saving is set, a base without a folder beside\n"
+    "the model file.\n"
     "Exit status: 0 done; 1 bad arguments or inputs; 2 the model cannot run; 3 stopped\n"
     "or halted; 4 an output could not be written; 5 a requested stop was never made;\n"
     "6 no raster was analysed.\n";
@@ -282,6 +290,7 @@ int Main(int argc, char** argv, StderrLog& log) {
   if (!o.model.empty()) {
     plx::CDB_SQLite3 store;
     if (store.Open(model, o.model) != plx::STATUS_OK) return Fail(L"Cannot open model file: " + o.model);
+    plx::SetOutputModelFile(o.model);
   }
   if (!o.batch.empty() && model->GetBatch()->LoadFile(o.batch, false) != plx::STATUS_OK)
     return Fail(L"Cannot read batch file: " + o.batch);
@@ -296,7 +305,9 @@ int Main(int argc, char** argv, StderrLog& log) {
     if (int status = ApplySetting(*model, name, value)) return status;
   if (!o.out.empty()) {
     model->SetOption(plx::option::AUTO_SAVE_RESULTS, true);
-    model->SetString(plx::text::OUTPUT_FOLDER_PATH, o.out);
+    std::error_code ec;
+    const std::filesystem::path out = std::filesystem::absolute(plx_io::FsPath(o.out), ec);
+    model->SetString(plx::text::OUTPUT_FOLDER_PATH, ec ? o.out : out.wstring());
   }
 
   std::shared_ptr<plx::IPLX_Engine> engine = session->GetEngineFactory().CreateEngine();
@@ -361,7 +372,7 @@ int Main(int argc, char** argv, StderrLog& log) {
   auto resultStore = plx::CreateResultStore();
   resultStore->AddAll(results);
   plx::RunOutcome outcome = engine->GetOutcome();
-  outcome.resultsNotSaved = plx::SaveRunAutomatically(*model, *resultStore, *engine, results) == plx::AutoSave::kFailed;
+  outcome.resultsNotSaved = plx::SaveRunAutomatically(*model, *resultStore, results) == plx::AutoSave::kFailed;
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
   plx::GetLog()->Add(plx::RunEndLevel(outcome), plx::RunEndMessage(outcome, plx::FormatRunDuration(elapsed.count())));
   if (o.stopInPass > 0 && !stopRequested) {
