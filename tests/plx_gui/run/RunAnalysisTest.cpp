@@ -652,3 +652,47 @@ INSTANTIATE_TEST_SUITE_P(FrameSizes, RunAnalysisOnScreen, ::testing::Values(wxSi
                          [](const ::testing::TestParamInfo<wxSize>& info) {
                            return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
                          });
+
+namespace {
+
+std::size_t Occurrences(const std::wstring& text, const std::wstring& part) {
+  std::size_t count = 0;
+  for (std::size_t at = 0; (at = text.find(part, at)) != std::wstring::npos; at += part.size()) ++count;
+  return count;
+}
+
+}  // namespace
+
+// A model that cannot run says why once for each click on Run, not twice.
+TEST_F(RunAnalysis, ARefusingCheckIsLoggedOncePerClick) {
+  Configure(std::wstring());  // no input layer
+  for (int click = 1; click <= 2; ++click) {
+    RunCommand();
+    const std::wstring log = ActivityLog();
+    for (const wchar_t* line : {L"Checking model consistency", L"No input layers selected.",
+                                L"Model cannot run in current configuration."})
+      EXPECT_EQ(static_cast<std::size_t>(click), Occurrences(log, line)) << wxString(line).utf8_string();
+  }
+  EXPECT_EQ(2u, answers.boxes.size());
+}
+
+// One class descriptor table over a batch of six maps: each class it names
+// that no map has is told once in the run, with the maps counted; a class
+// some maps have is told with the count of those that lack it.
+TEST_F(RunAnalysis, AClassMissingFromTheMapsIsToldOncePerRunWithTheMapsCounted) {
+  for (int m = 0; m < 6; ++m) AddGrid("m" + std::to_string(m) + ".asc", m < 2 ? kMapA : "1 1 2 2\n1 1 2 2\n1 1 2 2\n", 3, m < 2 ? 3 : 4);
+  const fs::path table = dir_ / "classes.kcd";
+  std::ofstream(table) << "ID, Name, Enabled, IsBackground\n1, forest, true, false\n2, grass, true, false\n"
+                          "3, water, true, false\n7, urban, true, false\n8, bare, true, false\n";
+  Configure(std::wstring());
+  Model().SetString(plx::text::pclTABLE_PATH_CLASS_DESCRIPTORS, table.wstring());
+  View()->OnUpdate(nullptr, nullptr);
+  RunCommand();
+  const std::wstring log = ActivityLog();
+  const std::wstring file = L"of the class descriptor file '" + table.wstring() + L"'";
+  EXPECT_EQ(1u, Occurrences(log, L"Class 3 [water] " + file + L" not present in 4 of 6 maps. Ignored."));
+  EXPECT_EQ(1u, Occurrences(log, L"Class 7 [urban] " + file + L" not present in 6 of 6 maps. Ignored."));
+  EXPECT_EQ(1u, Occurrences(log, L"Class 8 [bare] " + file + L" not present in 6 of 6 maps. Ignored."));
+  EXPECT_EQ(3u, Occurrences(log, L"not present")) << wxString(log).utf8_string();
+  EXPECT_EQ(6u, Store().GetByRun(1).size());
+}
