@@ -23,8 +23,8 @@ struct SeenTexts {
   std::mutex mutex;
   int scopes = 0;
   std::set<std::wstring> texts;
-  std::map<std::wstring, int> items;  // by group
-  std::vector<CountedNote> notes;     // in the order first counted
+  std::map<std::wstring, int> items;                                    // by group
+  std::vector<CountedNote> notes;                                       // in the order first counted
   std::map<std::pair<std::wstring, std::wstring>, std::size_t> noteAt;  // {group, key} -> index in notes
 };
 
@@ -69,7 +69,7 @@ bool CountInRun(std::uint32_t level, const std::wstring& group, const std::wstri
   SeenTexts& seen = Seen();
   std::lock_guard<std::mutex> lock(seen.mutex);
   if (seen.scopes == 0) return false;
-  const auto [at, added] = seen.noteAt.try_emplace({group, key}, seen.notes.size());
+  const auto [at, added] = seen.noteAt.try_emplace(std::make_pair(group, key), seen.notes.size());
   if (added)
     seen.notes.push_back({level, group, std::move(text), 1});
   else

@@ -168,9 +168,10 @@ int CTable_ClassDescriptors::Load(const std::wstring& path) {
     // such a row is skipped, its class keeps its generated name and flags.
     if (fields.size() != 4) {
       LogOncePerRun(LOG_INFO, FormatText(L"Unexpected error while processing row: %s.", line));
-      LogOncePerRun(LOG_WARNING, FormatText(L"Class descriptor file '%s', line %d: the row has %d fields instead of 4 (ID, Name, "
-                                  L"Enabled, IsBackground; a name cannot hold a comma) and is skipped.",
-                                  path, n + 1, fields.size()));
+      LogOncePerRun(LOG_WARNING,
+                    FormatText(L"Class descriptor file '%s', line %d: the row has %d fields instead of 4 (ID, Name, "
+                               L"Enabled, IsBackground; a name cannot hold a comma) and is skipped.",
+                               path, n + 1, fields.size()));
       continue;
     }
     std::int32_t id = 0;
@@ -182,8 +183,7 @@ int CTable_ClassDescriptors::Load(const std::wstring& path) {
     const bool enabled = ReadFlag(fields[2], true);
     const bool background = ReadFlag(fields[3], false);
     if (!seen.insert(id).second) {
-      LogOncePerRun(LOG_INFO,
-                    FormatText(L"Class %d [%s] already used once in the class descriptors file.", id, name));
+      LogOncePerRun(LOG_INFO, FormatText(L"Class %d [%s] already used once in the class descriptors file.", id, name));
       continue;
     }
     auto descriptor = FindById(id);
@@ -191,10 +191,11 @@ int CTable_ClassDescriptors::Load(const std::wstring& path) {
       // Within a run the table is read for every raster: a class missing
       // from several is told once, with the count of rasters.
       const bool counted = CountInRun(LOG_INFO, path, std::to_wstring(id), [id, name, path](int count, int of) {
-        return FormatText(L"Class %d [%s] of the class descriptor file '%s' not present in %d of %d maps. Ignored.",
-                          id, name, path, count, of);
+        return FormatText(L"Class %d [%s] of the class descriptor file '%s' not present in %d of %d maps. Ignored.", id,
+                          name, path, count, of);
       });
-      if (!counted) Log(LOG_INFO, FormatText(L"Class %d [%s] not present in the current landscape. Ignored.", id, name));
+      if (!counted)
+        Log(LOG_INFO, FormatText(L"Class %d [%s] not present in the current landscape. Ignored.", id, name));
       continue;
     }
     descriptor->SetName(name);

@@ -146,9 +146,9 @@ void CPLX_DocCategorical::MakeActive() {
   if (auto session = plx::GetSession()) session->GetActiveModel().SetModel(model_);
 }
 
-void CPLX_DocCategorical::SetFilename(const wxString& filename, bool notifyViews) {
-  wxDocument::SetFilename(filename, notifyViews);
-  plx::SetOutputModelFile(filename.ToStdWstring());
+void CPLX_DocCategorical::NameModelFile(const wxString& path, bool notifyViews) {
+  SetFilename(path, notifyViews);
+  plx::SetOutputModelFile(path.ToStdWstring());
 }
 
 wxSTD ostream& CPLX_DocCategorical::SaveObject(wxSTD ostream& stream) { return stream; }
@@ -230,7 +230,7 @@ void CPLX_DocCategorical::TakeModel(std::shared_ptr<plx::IModel_CAT> model, cons
   MakeActive();
   model_->SetMetricSelected(plx::metric::xTRAVERSABILITY, false);
   Modify(false);
-  SetFilename(path, true);
+  NameModelFile(path, true);
   SetDocumentSaved(true);
   UpdateAllViews(nullptr, nullptr);
 }
@@ -264,7 +264,7 @@ bool CPLX_DocCategorical::OnSaveDocument(const wxString& path) {
   if (store->SaveAs(model_, path.ToStdWstring()) == plx::STATUS_FAILED) return false;
   MakeActive();
   Modify(false);
-  SetFilename(path, false);
+  NameModelFile(path, false);
   SetDocumentSaved(true);
   return true;
 }
@@ -297,7 +297,7 @@ bool CPLX_DocCategorical::SaveAs() {
     return false;
   if (!OnSaveDocument(fileName)) return false;
   SetTitle(wxFileNameFromPath(fileName));
-  SetFilename(fileName, true);
+  NameModelFile(fileName, true);
   // A base without a folder now names files of the new file's folder: the
   // analysis page tells so.
   UpdateAllViews(nullptr, nullptr);

@@ -32,9 +32,6 @@ class CPLX_DocCategorical : public wxDocument {
 
   bool OnSaveDocument(const wxString& path) override;
   bool OnOpenDocument(const wxString& path) override;
-  // The library's, and the model file's folder becomes the folder of output
-  // bases given without one (SetOutputModelFile).
-  void SetFilename(const wxString& filename, bool notifyViews = false) override;
   bool OnNewDocument() override;
   // Asked before the document closes (File > New, Open, Close, Exit): first
   // the library's question for a modified model, then, while runs have
@@ -84,6 +81,9 @@ class CPLX_DocCategorical : public wxDocument {
 
  private:
   void MakeActive();
+  // The library's SetFilename, and the model file's folder becomes the
+  // folder of output bases given without one (SetOutputModelFile).
+  void NameModelFile(const wxString& path, bool notifyViews);
   // Reads a model file; null, with the reasons in the log, when it cannot
   // be read. The document's own model is not touched.
   std::shared_ptr<plx::IModel_CAT> ReadModelFile(const wxString& path);

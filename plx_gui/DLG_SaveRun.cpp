@@ -59,14 +59,8 @@ CDLG_SaveRun::Outcome CDLG_SaveRun::SaveRun(wxWindow* parent, const std::shared_
 CDLG_SaveRun::CDLG_SaveRun(wxWindow* parent)
     : CDLG_SaveRunBASE(parent, ID_CDLG_SAVERUNBASE, wxGetTranslation("Saving run results"), wxDefaultPosition,
                        wxSize(350, -1), wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL) {
-  // Enter in the base name presses "Save"; the folder field handles Enter
-  // itself (it takes the typed folder), so it is told to press "Save" too.
+  // Enter in either field presses "Save".
   m_Ok->SetDefault();
-  if (wxTextCtrl* field = m_DirpickOutputFolder->GetTextCtrl())
-    field->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent& event) {
-      event.Skip();
-      CallAfter([this] { PressSave(); });
-    });
 }
 
 CDLG_SaveRun::~CDLG_SaveRun() {
@@ -111,16 +105,10 @@ void CDLG_SaveRun::OnOkClick(wxCommandEvent& event) {
   // A folder that cannot take the files keeps the dialog open, with what was
   // typed, and says why beside the folder.
   refused_folder_ = folder_;
-  ShowFolderProblem(why == L"does not exist" ? FormatText(L"'%s' must be an existing folder.", folder_)
-                                             : FormatText(L"The folder '%s' %s.", folder_, why));
+  ShowFolderProblem(FormatText(L"The folder '%s' %s.", folder_, why));
 }
 
-void CDLG_SaveRun::PressSave() {
-  if (!m_Ok->IsEnabled()) return;
-  wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
-  click.SetEventObject(m_Ok);
-  m_Ok->Command(click);
-}
+void CDLG_SaveRun::OnCancelClick(wxCommandEvent& event) { event.Skip(); }
 
 void CDLG_SaveRun::ShowFolderProblem(const std::wstring& text) {
   m_StaticFolderProblem->SetLabelText(text);
@@ -144,7 +132,6 @@ std::wstring CDLG_SaveRun::StartFolder() {
   }
   return RememberedFolder();
 }
-void CDLG_SaveRun::OnCancelClick(wxCommandEvent& event) { event.Skip(); }
 
 void CDLG_SaveRun::OfferChoice(wxCheckBox* box, bool available, const wxString& missing) {
   box->SetValue(available);

@@ -22,8 +22,8 @@
 //
 // "Save" (the button, or Enter in either field) with a folder that cannot
 // take the files leaves the dialog open, the names typed kept, and a red
-// line under the folder says why ("'<folder>' must be an existing
-// folder."); another folder takes the line away.
+// line under the folder says why ("The folder '<folder>' does not
+// exist."); another folder takes the line away.
 
 #include <memory>
 #include <string>
@@ -81,8 +81,6 @@ class CDLG_SaveRun : public CDLG_SaveRunBASE {
   static std::wstring StartFolder();
   // The red line under the folder; empty hides it.
   void ShowFolderProblem(const std::wstring& text);
-  // "Save" pressed, when it is enabled.
-  void PressSave();
   // Grows the dialog to what its controls need; never shrinks it.
   void GrowToFit();
   // Offers a file choice only when the run has what it writes.

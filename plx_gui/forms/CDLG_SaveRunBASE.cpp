@@ -94,7 +94,8 @@ void CDLG_SaveRunBASE::CreateControls() {
                                 wxSize(200, -1), wxDIRP_USE_TEXTCTRL | wxDIRP_DIR_MUST_EXIST | wxDIRP_SMALL),
             "ID_DIRPICK_OUTPUT_FOLDER");
   Place(folderRow, m_DirpickOutputFolder, 1, wxALL | wxALIGN_CENTER_VERTICAL);
-  m_StaticFolderProblem = Named(new wxStaticText(this, ID_STATIC_FOLDER_PROBLEM, wxEmptyString), "ID_STATIC_FOLDER_PROBLEM");
+  m_StaticFolderProblem =
+      Named(new wxStaticText(this, ID_STATIC_FOLDER_PROBLEM, wxEmptyString), "ID_STATIC_FOLDER_PROBLEM");
   m_StaticFolderProblem->SetForegroundColour(wxColour(192, 0, 0));
   m_StaticFolderProblem->Hide();
   Place(left, m_StaticFolderProblem, 0, wxLEFT | wxRIGHT | wxEXPAND);

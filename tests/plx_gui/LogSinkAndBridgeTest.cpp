@@ -168,7 +168,9 @@ TEST_F(Bridge, CancelledFileDialogReturnsEmptyAndLogsTheCancelMessage) {
   ASSERT_NE(nullptr, seen);
   EXPECT_EQ("Pick an ASCII file", Dialogs().seen[0].title);
   EXPECT_EQ("ASCII files (*.asc)|*.asc|All files (*.*)|*.*", wildcard);
-  EXPECT_EQ(wxFD_OPEN | wxFD_FILE_MUST_EXIST, style & (wxFD_OPEN | wxFD_SAVE | wxFD_OVERWRITE_PROMPT | wxFD_FILE_MUST_EXIST | wxFD_CHANGE_DIR | wxFD_MULTIPLE | wxFD_PREVIEW));
+  EXPECT_EQ(wxFD_OPEN | wxFD_FILE_MUST_EXIST,
+            style & (wxFD_OPEN | wxFD_SAVE | wxFD_OVERWRITE_PROMPT | wxFD_FILE_MUST_EXIST | wxFD_CHANGE_DIR |
+                     wxFD_MULTIPLE | wxFD_PREVIEW));
   EXPECT_TRUE(WxLog().Contains(wxLOG_Message, "ASCII file selection cancelled."));
   EXPECT_TRUE(ui.GetLastFolder().empty());
 }

@@ -648,6 +648,44 @@ TEST_P(RunAnalysisOnScreen, EachLineShowsOnceWhileTheRunDialogIsOpen) {
   EXPECT_EQ(6, runs);
 }
 
+// The same while the run is under way: the lines the worker posts ("Starting
+// run 1.", the file under way) are drawn once behind the dialog, as the log
+// holds them.
+TEST_P(RunAnalysisOnScreen, EachLineTheWorkerPostsShowsOnceWhileTheRunDialogIsOpen) {
+  const std::wstring a = AddGrid("a.asc", kMapA, 3, 3);
+  Configure(std::wstring());
+  wxTextCtrl* log = View()->GetActivityLog();
+  Gate& atA = gates_->At(L"Analyzing file: " + a);
+  drive = [&](plx::CDLG_Run* run) {
+    Click(run->m_BtnProceed);
+    EXPECT_TRUE(PumpUntil([&] { return atA.Reached(); }, 60000));
+    EXPECT_TRUE(PumpUntil([&] { return log->GetValue().Contains("Starting run 1."); }, 60000));
+    if (manager.IsRunning()) {
+      EXPECT_TRUE(PumpUntil([run] { return run->IsActive(); }, 60000));
+    }
+    // The dialog's gauge moves while the run is under way: the dialog is
+    // taken off the log, so that the pictures show the log alone.
+    run->Move(0, 0);
+    EXPECT_TRUE(PumpUntil([run, log] { return !run->GetScreenRect().Intersects(log->GetScreenRect()); }, 10000));
+    wxImage shown = ShotOf(log, "log_running_shown.png");
+    for (int shot = 0; shot < 20; ++shot) {
+      Settle();
+      const wxImage again = ShotOf(log, "log_running_shown.png");
+      if (SamePixels(shown, again)) break;
+      shown = again;
+    }
+    log->Refresh();
+    log->Update();
+    Settle();
+    EXPECT_TRUE(SamePixels(shown, ShotOf(log, "log_running_redrawn.png"))) << "the log shows other lines than it holds";
+    EXPECT_TRUE(TakeScreenshot("plx_gui_run_under_way_and_log_" + std::to_string(GetParam().x) + "x" +
+                               std::to_string(GetParam().y) + ".png"));
+    atA.Open();
+  };
+  RunCommand();
+  EXPECT_TRUE(seen.shown);
+}
+
 INSTANTIATE_TEST_SUITE_P(FrameSizes, RunAnalysisOnScreen, ::testing::Values(wxSize(1600, 1200), wxSize(1280, 800)),
                          [](const ::testing::TestParamInfo<wxSize>& info) {
                            return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
@@ -680,7 +718,8 @@ TEST_F(RunAnalysis, ARefusingCheckIsLoggedOncePerClick) {
 // that no map has is told once in the run, with the maps counted; a class
 // some maps have is told with the count of those that lack it.
 TEST_F(RunAnalysis, AClassMissingFromTheMapsIsToldOncePerRunWithTheMapsCounted) {
-  for (int m = 0; m < 6; ++m) AddGrid("m" + std::to_string(m) + ".asc", m < 2 ? kMapA : "1 1 2 2\n1 1 2 2\n1 1 2 2\n", 3, m < 2 ? 3 : 4);
+  for (int m = 0; m < 6; ++m)
+    AddGrid("m" + std::to_string(m) + ".asc", m < 2 ? kMapA : "1 1 2 2\n1 1 2 2\n1 1 2 2\n", 3, m < 2 ? 3 : 4);
   const fs::path table = dir_ / "classes.kcd";
   std::ofstream(table) << "ID, Name, Enabled, IsBackground\n1, forest, true, false\n2, grass, true, false\n"
                           "3, water, true, false\n7, urban, true, false\n8, bare, true, false\n";

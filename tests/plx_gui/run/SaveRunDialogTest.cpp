@@ -412,7 +412,9 @@ TEST_P(SaveRunDialogOnScreen, AMissingFolderKeepsTheDialogOpenWithTheReasonBesid
     Settle();
     stayedOpen = d->IsModal();
     ASSERT_TRUE(FolderProblemShown(d));
-    EXPECT_EQ(wxString("'" + missing.string() + "' must be an existing folder."), d->m_StaticFolderProblem->GetLabel());
+    wxString said = d->m_StaticFolderProblem->GetLabel();
+    said.Replace("\n", " ");  // wrapped to the folder row's width
+    EXPECT_EQ(wxString("The folder '" + missing.string() + "' does not exist."), said);
     EXPECT_EQ("typed", d->m_TxtBasename->GetValue());
     EXPECT_EQ(wxString(missing.string()), d->m_DirpickOutputFolder->GetPath());
     // Under the folder row, inside the dialog, overlapping no other control.
@@ -423,11 +425,20 @@ TEST_P(SaveRunDialogOnScreen, AMissingFolderKeepsTheDialogOpenWithTheReasonBesid
     EXPECT_GE(line.width, d->m_StaticFolderProblem->GetBestSize().x) << "cut off";
     EXPECT_TRUE(TakeScreenshot("plx_gui_save_run_dialog_missing_folder_" + size + ".png"));
 
+    // Enter in the folder field presses "Save": refused again.
+    d->m_DirpickOutputFolder->GetTextCtrl()->SetFocus();
+    Settle();
+    wxUIActionSimulator keys;
+    d->m_StaticFolderProblem->SetLabelText(wxString());
+    keys.Char(WXK_RETURN);
+    EXPECT_TRUE(PumpUntil([d] { return !d->m_StaticFolderProblem->GetLabel().empty(); }, 10000))
+        << "Enter in the folder did not press Save";
+    EXPECT_TRUE(d->IsModal());
+
     PickFolder(d->m_DirpickOutputFolder, target_);
     EXPECT_FALSE(FolderProblemShown(d));
     d->m_TxtBasename->SetFocus();
     Settle();
-    wxUIActionSimulator keys;
     keys.Char(WXK_RETURN);
     EXPECT_TRUE(PumpUntil([d] { return !d->IsModal(); }, 10000)) << "Enter did not press Save";
   });
@@ -435,7 +446,8 @@ TEST_P(SaveRunDialogOnScreen, AMissingFolderKeepsTheDialogOpenWithTheReasonBesid
   EXPECT_FALSE(fs::exists(missing));
   EXPECT_TRUE(fs::exists(target_ / "typed.land"));
   const std::wstring log = ActivityLog();
-  EXPECT_EQ(std::wstring::npos, log.find(L"must be an existing folder")) << "said beside the field, not only in the log";
+  EXPECT_EQ(std::wstring::npos, log.find(L"must be an existing folder"))
+      << "said beside the field, not only in the log";
   EXPECT_EQ(1u, Occurrences(log, L"Saving: RUN-001"));
 }
 

@@ -18,9 +18,9 @@
 #include <wx/filepicker.h>
 
 #include "SettingsTestSupport.h"
+#include "core/IModel_CAT.h"
 #include "core/IUI.h"
 #include "model/IGrd_Batch.h"
-#include "core/IModel_CAT.h"
 #include "plx_gui/CGUI.h"
 #include "plx_gui/CPLX_DocCategorical.h"
 #include "plx_gui/GridChoice.h"
@@ -38,10 +38,23 @@ namespace {
 int AcceptForReal(wxDialog* dialog, const fs::path& path) {
   dialog->CallAfter([dialog, path] {
     Settle();
-    if (auto* dirs = dynamic_cast<wxDirDialog*>(dialog))
+    if (auto* dirs = dynamic_cast<wxDirDialog*>(dialog)) {
+      // The chooser selects the folder asynchronously: wait until the
+      // toolkit reports it selected.
+      using Selected = char* (*)(void*);
+      using Free = void (*)(void*);
+      static auto selected = reinterpret_cast<Selected>(dlsym(RTLD_DEFAULT, "gtk_file_chooser_get_filename"));
+      static auto release = reinterpret_cast<Free>(dlsym(RTLD_DEFAULT, "g_free"));
       dirs->SetPath(path.string());
-    else
+      EXPECT_TRUE(PumpUntil([&] {
+        char* name = selected != nullptr ? selected(dialog->GetHandle()) : nullptr;
+        const bool there = name != nullptr && path == fs::path(name);
+        if (name != nullptr && release != nullptr) release(name);
+        return there;
+      }, 5000)) << path;
+    } else {
       EXPECT_TRUE(ChoosePath(dialog, path)) << path;
+    }
     using Respond = void (*)(void*, int);
     static auto respond = reinterpret_cast<Respond>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
     constexpr int kGtkResponseAccept = -3;
