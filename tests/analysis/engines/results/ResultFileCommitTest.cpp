@@ -90,9 +90,10 @@ TEST_F(ResultFileSave, AWriteFailingMidFileLeavesTheEarlierResultsInPlace) {
   }
   EXPECT_FALSE(store_->IsRunSaved(1));
   ExpectEarlierResultsInPlace();
-  EXPECT_EQ(TestLog().Texts(2), (std::vector<std::wstring>{L"Error writing output files on disk",
-                                                           L"Result file could not be written completely: " +
-                                                               dir_.File(L"res.patch")}));
+  EXPECT_EQ(TestLog().Texts(2),
+            (std::vector<std::wstring>{L"Result file could not be written completely: " + dir_.File(L"res.patch"),
+                                       L"Result file could not be written completely: " + dir_.File(L"res.class"),
+                                       L"Error writing output files on disk"}));
   EXPECT_EQ(TestLog().Texts(4), std::vector<std::wstring>{});
 }
 
