@@ -590,6 +590,23 @@ bool SamePixels(const wxImage& a, const wxImage& b) {
          std::equal(a.GetData(), a.GetData() + 3 * a.GetWidth() * a.GetHeight(), b.GetData());
 }
 
+// Whether the log on the screen, once two shots in a row agree (on a loaded
+// machine a paint may still be under way), is the picture it gives when it
+// is drawn afresh.
+bool DrawnAsHeld(wxTextCtrl* log) {
+  wxImage shown = ShotOf(log, "log_shown.png");
+  for (int shot = 0; shot < 20; ++shot) {
+    Settle();
+    const wxImage again = ShotOf(log, "log_shown.png");
+    if (SamePixels(shown, again)) break;
+    shown = again;
+  }
+  log->Refresh();
+  log->Update();
+  Settle();
+  return SamePixels(shown, ShotOf(log, "log_redrawn.png"));
+}
+
 // As users meet the log: on a managed desktop, at both window sizes.
 class RunAnalysisOnScreen : public RunTest, public ::testing::WithParamInterface<wxSize> {
  protected:
@@ -621,23 +638,11 @@ TEST_P(RunAnalysisOnScreen, EachLineShowsOnceWhileTheRunDialogIsOpen) {
     for (std::size_t at = 0; (at = text.find("Checking model consistency", at)) != std::string::npos; ++at) ++checks;
     EXPECT_EQ(static_cast<std::size_t>(runs), checks) << text;
     // The log as it rests behind the dialog: the dialog has the focus (else
-    // the log's blinking caret changes the picture), and two shots in a row
-    // agree (on a loaded machine a paint may still be under way).
+    // the log's blinking caret changes the picture).
     if (manager.IsRunning()) {
       EXPECT_TRUE(PumpUntil([run] { return run->IsActive(); }, 60000));
     }
-    wxImage shown = ShotOf(log, "log_shown.png");
-    for (int shot = 0; shot < 20; ++shot) {
-      Settle();
-      const wxImage again = ShotOf(log, "log_shown.png");
-      if (SamePixels(shown, again)) break;
-      shown = again;
-    }
-    log->Refresh();
-    log->Update();
-    Settle();
-    EXPECT_TRUE(SamePixels(shown, ShotOf(log, "log_redrawn.png"))) << "run " << runs << ": the log shows other "
-                                                                     << "lines than it holds";
+    EXPECT_TRUE(DrawnAsHeld(log)) << "run " << runs << ": the log shows other lines than it holds";
     if (runs == 6) {
       EXPECT_TRUE(TakeScreenshot("plx_gui_run_dialog_and_log_" + std::to_string(GetParam().x) + "x" +
                                  std::to_string(GetParam().y) + ".png"));
@@ -667,17 +672,7 @@ TEST_P(RunAnalysisOnScreen, EachLineTheWorkerPostsShowsOnceWhileTheRunDialogIsOp
     // taken off the log, so that the pictures show the log alone.
     run->Move(0, 0);
     EXPECT_TRUE(PumpUntil([run, log] { return !run->GetScreenRect().Intersects(log->GetScreenRect()); }, 10000));
-    wxImage shown = ShotOf(log, "log_running_shown.png");
-    for (int shot = 0; shot < 20; ++shot) {
-      Settle();
-      const wxImage again = ShotOf(log, "log_running_shown.png");
-      if (SamePixels(shown, again)) break;
-      shown = again;
-    }
-    log->Refresh();
-    log->Update();
-    Settle();
-    EXPECT_TRUE(SamePixels(shown, ShotOf(log, "log_running_redrawn.png"))) << "the log shows other lines than it holds";
+    EXPECT_TRUE(DrawnAsHeld(log)) << "the log shows other lines than it holds";
     EXPECT_TRUE(TakeScreenshot("plx_gui_run_under_way_and_log_" + std::to_string(GetParam().x) + "x" +
                                std::to_string(GetParam().y) + ".png"));
     atA.Open();
