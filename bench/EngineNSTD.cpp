@@ -321,7 +321,7 @@ void BM_EngineNSTD(benchmark::State& state) {
       patchRows = sets[0]->GetPatchClassMap().size();
       auto store = plx::CreateResultStore();
       store->AddAll(sets);
-      if (!plx::SaveRunResultFiles(*store, *engine, counter, (g_dir / "res").wstring())) std::abort();
+      if (!plx::SaveRunResultFiles(*store, counter, (g_dir / "res").wstring())) std::abort();
       timeline.Touch();
       cpuEnd = ProcessCpuSeconds();
       for (const wchar_t* ext : {L"adj", L"patch", L"class", L"land"}) {

@@ -1,7 +1,10 @@
 #include "core/LogOncePerRun.h"
 
+#include <map>
 #include <mutex>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "core/ILog.h"
 
@@ -9,10 +12,20 @@ namespace plx {
 
 namespace {
 
+struct CountedNote {
+  std::uint32_t level;
+  std::wstring group;
+  std::function<std::wstring(int, int)> text;
+  int count;
+};
+
 struct SeenTexts {
   std::mutex mutex;
   int scopes = 0;
   std::set<std::wstring> texts;
+  std::map<std::wstring, int> items;                                    // by group
+  std::vector<CountedNote> notes;                                       // in the order first counted
+  std::map<std::pair<std::wstring, std::wstring>, std::size_t> noteAt;  // {group, key} -> index in notes
 };
 
 SeenTexts& Seen() {
@@ -29,9 +42,39 @@ RunMessageScope::RunMessageScope() {
 }
 
 RunMessageScope::~RunMessageScope() {
+  std::vector<CountedNote> notes;
+  std::map<std::wstring, int> items;
+  {
+    SeenTexts& seen = Seen();
+    std::lock_guard<std::mutex> lock(seen.mutex);
+    if (--seen.scopes != 0) return;
+    seen.texts.clear();
+    notes.swap(seen.notes);
+    items.swap(seen.items);
+    seen.noteAt.clear();
+  }
+  for (const CountedNote& note : notes) Log(note.level, note.text(note.count, items[note.group]));
+}
+
+bool CountRunItem(const std::wstring& group) {
   SeenTexts& seen = Seen();
   std::lock_guard<std::mutex> lock(seen.mutex);
-  if (--seen.scopes == 0) seen.texts.clear();
+  if (seen.scopes == 0) return false;
+  ++seen.items[group];
+  return true;
+}
+
+bool CountInRun(std::uint32_t level, const std::wstring& group, const std::wstring& key,
+                std::function<std::wstring(int count, int of)> text) {
+  SeenTexts& seen = Seen();
+  std::lock_guard<std::mutex> lock(seen.mutex);
+  if (seen.scopes == 0) return false;
+  const auto [at, added] = seen.noteAt.try_emplace(std::make_pair(group, key), seen.notes.size());
+  if (added)
+    seen.notes.push_back({level, group, std::move(text), 1});
+  else
+    ++seen.notes[at->second].count;
+  return true;
 }
 
 void LogOncePerRun(std::uint32_t level, const std::wstring& text) {

@@ -3,9 +3,12 @@
 // negative edge depths, come out the same for every raster of a batch,
 // because each raster reloads its tables: within a run each is logged once.
 // The engine's run holds a RunMessageScope; outside one, every message is
-// logged as it comes.
+// logged as it comes. A note that holds for some of the batch's rasters and
+// not others (a class a table names and a map lacks) is counted instead and
+// logged once when the run ends, with the count of rasters it held for.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace plx {
@@ -24,5 +27,17 @@ class RunMessageScope {
 // Log(level, text), except that inside a RunMessageScope a text already
 // logged in it is not logged again.
 void LogOncePerRun(std::uint32_t level, const std::wstring& text);
+
+// Inside a RunMessageScope: one more item of `group` (a table read for one
+// more raster). False outside a scope.
+bool CountRunItem(const std::wstring& group);
+
+// Inside a RunMessageScope: the note `key` holds for one more item of
+// `group`. When the last scope ends, each note counted is logged once, in the
+// order first counted, at `level`, as text(items it held for, items of the
+// group counted by CountRunItem). False outside a scope: nothing is counted
+// and the caller logs the note itself.
+bool CountInRun(std::uint32_t level, const std::wstring& group, const std::wstring& key,
+                std::function<std::wstring(int count, int of)> text);
 
 }  // namespace plx

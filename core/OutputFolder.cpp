@@ -1,10 +1,12 @@
 #include "core/OutputFolder.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -13,6 +15,41 @@
 #include "core/TextUtil.h"
 
 namespace plx {
+
+namespace {
+
+std::wstring& OutputModelFile() {
+  static std::wstring file;
+  return file;
+}
+
+std::wstring HomeFolder() {
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return WidenString(home);
+  if (const passwd* user = ::getpwuid(::geteuid()); user != nullptr && user->pw_dir != nullptr)
+    return WidenString(user->pw_dir);
+  return L"/";
+}
+
+// The folder bare bases are resolved against, absolute.
+std::wstring BareBaseFolder() {
+  const std::wstring& model = OutputModelFile();
+  if (model.empty()) return HomeFolder();
+  std::error_code ec;
+  const std::filesystem::path file = std::filesystem::absolute(plx_io::FsPath(model), ec);
+  if (ec) return HomeFolder();
+  return file.parent_path().wstring();
+}
+
+}  // namespace
+
+void SetOutputModelFile(const std::wstring& modelFile) { OutputModelFile() = modelFile; }
+
+std::wstring ResolveOutputBase(const std::wstring& base) {
+  if (base.empty() || base.front() == L'/') return base;
+  std::wstring folder = BareBaseFolder();
+  if (folder.empty() || folder.back() != L'/') folder += L'/';
+  return folder + base;
+}
 
 std::wstring OutputFolderOf(const std::wstring& base) {
   if (FileNameStart(base) == 0) return L".";

@@ -5,6 +5,7 @@
 
 #include "core/Format.h"
 #include "core/ILog.h"
+#include "core/LogOncePerRun.h"
 #include "core/PlxConstants.h"
 #include "core/plx_exception.h"
 #include "files/CClassDescriptor.h"
@@ -145,6 +146,7 @@ int CTable_ClassDescriptors::Load(const std::wstring& path) {
     Log(LOG_ERROR, kCannotOpen);
     return 10;
   }
+  CountRunItem(path);
   bool headerSeen = false;
   std::set<std::int32_t> seen;
   for (std::size_t n = 0; n < lines.size(); ++n) {
@@ -165,27 +167,35 @@ int CTable_ClassDescriptors::Load(const std::wstring& path) {
     // (a name holding a comma) the flags are read from pieces of the name:
     // such a row is skipped, its class keeps its generated name and flags.
     if (fields.size() != 4) {
-      Log(LOG_INFO, FormatText(L"Unexpected error while processing row: %s.", line));
-      Log(LOG_WARNING, FormatText(L"Class descriptor file '%s', line %d: the row has %d fields instead of 4 (ID, Name, "
-                                  L"Enabled, IsBackground; a name cannot hold a comma) and is skipped.",
-                                  path, n + 1, fields.size()));
+      LogOncePerRun(LOG_INFO, FormatText(L"Unexpected error while processing row: %s.", line));
+      LogOncePerRun(LOG_WARNING,
+                    FormatText(L"Class descriptor file '%s', line %d: the row has %d fields instead of 4 (ID, Name, "
+                               L"Enabled, IsBackground; a name cannot hold a comma) and is skipped.",
+                               path, n + 1, fields.size()));
       continue;
     }
     std::int32_t id = 0;
     if (ParseLeadingInt32(fields[0], &id) != fields[0].size()) {
-      Log(LOG_INFO, FormatText(L"Unexpected error while processing row: %s.", line));
+      LogOncePerRun(LOG_INFO, FormatText(L"Unexpected error while processing row: %s.", line));
       continue;
     }
     const std::wstring& name = fields[1];
     const bool enabled = ReadFlag(fields[2], true);
     const bool background = ReadFlag(fields[3], false);
     if (!seen.insert(id).second) {
-      Log(LOG_INFO, FormatText(L"Class %d [%s] already used once in the class descriptors file.", id, name));
+      LogOncePerRun(LOG_INFO, FormatText(L"Class %d [%s] already used once in the class descriptors file.", id, name));
       continue;
     }
     auto descriptor = FindById(id);
     if (!descriptor) {
-      Log(LOG_INFO, FormatText(L"Class %d [%s] not present in the current landscape. Ignored.", id, name));
+      // Within a run the table is read for every raster: a class missing
+      // from several is told once, with the count of rasters.
+      const bool counted = CountInRun(LOG_INFO, path, std::to_wstring(id), [id, name, path](int count, int of) {
+        return FormatText(L"Class %d [%s] of the class descriptor file '%s' not present in %d of %d maps. Ignored.", id,
+                          name, path, count, of);
+      });
+      if (!counted)
+        Log(LOG_INFO, FormatText(L"Class %d [%s] not present in the current landscape. Ignored.", id, name));
       continue;
     }
     descriptor->SetName(name);

@@ -119,7 +119,7 @@ bool CModel_CAT::CheckAnalysisType(std::int32_t type, bool result) {
   if (!CheckLevelMetrics(cell, levels.patchLevel, levels.classLevel, levels.landscapeLevel)) result = false;
   // Only result sets are saved automatically; grids are written as they are made.
   if (entry.output == AnalysisOutput::kResultSets && IsOptionSet(option::AUTO_SAVE_RESULTS, 0)) {
-    const std::wstring base = GetStringValue(text::OUTPUT_FOLDER_PATH, 0);
+    const std::wstring base = ResolveOutputBase(GetStringValue(text::OUTPUT_FOLDER_PATH, 0));
     if (base.empty()) {
       LogError(L"Autosaving results requires a base file path.");
       result = false;

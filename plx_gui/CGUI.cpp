@@ -11,7 +11,7 @@
 namespace plx {
 
 long FileDialogStyle(long pickStyle) {
-  long style = wxFD_CHANGE_DIR;
+  long style = 0;
   if (pickStyle & PICK_OPEN) style |= wxFD_OPEN;
   if (pickStyle & PICK_SAVE) style |= wxFD_SAVE;
   if (pickStyle & PICK_OVERWRITE_PROMPT) style |= wxFD_OVERWRITE_PROMPT;
@@ -22,7 +22,7 @@ long FileDialogStyle(long pickStyle) {
 std::wstring CGUI::PickFolder(const std::wstring& message, const std::wstring& defaultFolder,
                               const std::wstring& cancelMessage) {
   const std::wstring start = defaultFolder.empty() ? last_folder_ : defaultFolder;
-  wxDirDialog dialog(nullptr, message, start, wxDD_DEFAULT_STYLE | wxDD_CHANGE_DIR);
+  wxDirDialog dialog(nullptr, message, start, wxDD_DEFAULT_STYLE);
   if (dialog.ShowModal() != wxID_OK) {
     Log(LOG_INFO, cancelMessage);
     return std::wstring();

@@ -25,8 +25,10 @@ class CGUI : public IUI {
 };
 
 // The GUI library's file-dialog style for the core's PICK_* bits: open, save,
-// overwrite prompt and must-exist are kept, every other bit is dropped, and the
-// chosen folder becomes the working folder.
+// overwrite prompt and must-exist are kept, every other bit is dropped. No
+// dialog changes the working folder (PICK_CHANGE_DIR is dropped too): a
+// relative path would otherwise name a file of whatever folder a dialog
+// showed last.
 long FileDialogStyle(long pickStyle);
 
 }  // namespace plx

@@ -23,6 +23,7 @@
 #include "core/IEngineFactory.h"
 #include "core/ILog.h"
 #include "core/ISession.h"
+#include "core/OutputFolder.h"
 #include "core/TextUtil.h"
 #include "files/IDB_Proxy.h"
 #include "model/CModel_CAT.h"
@@ -123,6 +124,8 @@ CPLX_DocCategorical::CPLX_DocCategorical() : wxDocument(nullptr) {
   model_ = plx::CreateModel(1);
   results_ = plx::CreateResultStore();
   MakeActive();
+  // A model without a file saves a bare base in the home folder.
+  plx::SetOutputModelFile(std::wstring());
   if (auto session = plx::GetSession()) session->SetRunCounter(0);
   // Every new or opened document starts without the traversability cell metric.
   model_->SetMetricSelected(plx::metric::xTRAVERSABILITY, false);
@@ -141,6 +144,11 @@ CPLX_DocCategorical::~CPLX_DocCategorical() {
 
 void CPLX_DocCategorical::MakeActive() {
   if (auto session = plx::GetSession()) session->GetActiveModel().SetModel(model_);
+}
+
+void CPLX_DocCategorical::NameModelFile(const wxString& path, bool notifyViews) {
+  SetFilename(path, notifyViews);
+  plx::SetOutputModelFile(path.ToStdWstring());
 }
 
 wxSTD ostream& CPLX_DocCategorical::SaveObject(wxSTD ostream& stream) { return stream; }
@@ -222,7 +230,7 @@ void CPLX_DocCategorical::TakeModel(std::shared_ptr<plx::IModel_CAT> model, cons
   MakeActive();
   model_->SetMetricSelected(plx::metric::xTRAVERSABILITY, false);
   Modify(false);
-  SetFilename(path, true);
+  NameModelFile(path, true);
   SetDocumentSaved(true);
   UpdateAllViews(nullptr, nullptr);
 }
@@ -256,7 +264,7 @@ bool CPLX_DocCategorical::OnSaveDocument(const wxString& path) {
   if (store->SaveAs(model_, path.ToStdWstring()) == plx::STATUS_FAILED) return false;
   MakeActive();
   Modify(false);
-  SetFilename(path, false);
+  NameModelFile(path, false);
   SetDocumentSaved(true);
   return true;
 }
@@ -289,7 +297,10 @@ bool CPLX_DocCategorical::SaveAs() {
     return false;
   if (!OnSaveDocument(fileName)) return false;
   SetTitle(wxFileNameFromPath(fileName));
-  SetFilename(fileName, true);
+  NameModelFile(fileName, true);
+  // A base without a folder now names files of the new file's folder: the
+  // analysis page tells so.
+  UpdateAllViews(nullptr, nullptr);
   if (docTemplate->FileMatchesTemplate(fileName) && GetDocumentManager() != nullptr)
     GetDocumentManager()->AddFileToHistory(fileName);
   return true;
@@ -357,8 +368,7 @@ void CPLX_DocCategorical::RunAnalysis() {
 
 bool CPLX_DocCategorical::SaveRunResults(const std::vector<std::shared_ptr<plx::IResultsetSTD>>& results) {
   results_->AddAll(results);
-  if (!engine_) return true;
-  return plx::SaveRunAutomatically(*model_, *results_, *engine_, results) != plx::AutoSave::kFailed;
+  return plx::SaveRunAutomatically(*model_, *results_, results) != plx::AutoSave::kFailed;
 }
 
 void CPLX_DocCategorical::ReportRunEnd(double seconds, const plx::RunOutcome& outcome) {

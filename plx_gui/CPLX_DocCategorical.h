@@ -81,6 +81,9 @@ class CPLX_DocCategorical : public wxDocument {
 
  private:
   void MakeActive();
+  // The library's SetFilename, and the model file's folder becomes the
+  // folder of output bases given without one (SetOutputModelFile).
+  void NameModelFile(const wxString& path, bool notifyViews);
   // Reads a model file; null, with the reasons in the log, when it cannot
   // be read. The document's own model is not touched.
   std::shared_ptr<plx::IModel_CAT> ReadModelFile(const wxString& path);

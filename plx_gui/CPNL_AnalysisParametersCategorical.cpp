@@ -15,6 +15,7 @@
 #include "core/Format.h"
 #include "core/PathText.h"
 #include "core/IModel_CAT.h"
+#include "core/OutputFolder.h"
 #include "core/PlxConstants.h"
 #include "plx_gui/GridChoice.h"
 #include "plx_gui/NumericEditor.h"
@@ -192,6 +193,17 @@ void CPNL_AnalysisParametersCategorical::OnChkSaveAutomaticClick(wxCommandEvent&
 
 void CPNL_AnalysisParametersCategorical::OnFilepickerctrlChanged(wxFileDirPickerEvent&) {
   if (model_) model_->PutString(text::OUTPUT_FOLDER_PATH, m_Filepickerctrl->GetPath().ToStdWstring());
+  ShowResolvedBase();
+}
+
+void CPNL_AnalysisParametersCategorical::ShowResolvedBase() {
+  // The path as typed stays in the field; where the files go is told beside
+  // it, so that a bare name is not taken for one of the working folder.
+  const std::wstring base = ResolveOutputBase(m_Filepickerctrl->GetPath().ToStdWstring());
+  m_Filepickerctrl->SetToolTip(
+      base.empty() ? wxString("The base path of the result files; a name without a folder is saved in the folder "
+                              "of the model file (the home folder while the model is not saved).")
+                   : wxString(FormatText(L"Results are saved under %s", base)));
 }
 
 void CPNL_AnalysisParametersCategorical::ShowStrategy(std::int32_t analysisType) {
@@ -459,6 +471,7 @@ void CPNL_AnalysisParametersCategorical::UpdateFromModel(IUpdateableWND*, std::i
   m_Rad8CellRule->SetValue(rule == 8);
   m_ChkSaveAutomatic->SetValue(m.IsOptionSet(option::AUTO_SAVE_RESULTS, 0));
   m_Filepickerctrl->SetPath(m.GetStringValue(text::OUTPUT_FOLDER_PATH, 0));
+  ShowResolvedBase();
 
   // Strategies and their levels; analysis type 9 has no radio button, so it
   // shows none checked.

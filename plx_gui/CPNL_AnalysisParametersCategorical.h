@@ -108,6 +108,9 @@ class CPNL_AnalysisParametersCategorical : public CPNL_AnalysisParametersCategor
  private:
   // Shows the strategy of the analysis type checked and no other.
   void ShowStrategy(std::int32_t analysisType);
+  // Tells, in the output path's tooltip, the full base path the results are
+  // saved under (ResolveOutputBase).
+  void ShowResolvedBase();
   void SelectStrategy(std::int32_t analysisType);
   void WriteLevels();
   void SelectShape(std::int32_t selector, std::int32_t code, wxRadioButton* radio);

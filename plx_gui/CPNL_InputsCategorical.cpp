@@ -197,7 +197,7 @@ void CPNL_InputsCategorical::OnBtnRemoveAllInputClick(wxCommandEvent&) {
 void CPNL_InputsCategorical::OnBtnBatchSaveClick(wxCommandEvent&) {
   if (!model_) return;
   wxFileDialog dialog(nullptr, "Pick a target batch file", wxEmptyString, wxEmptyString, kBatchWildcard,
-                      wxFD_SAVE | wxFD_OVERWRITE_PROMPT | wxFD_CHANGE_DIR);
+                      wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
   if (dialog.ShowModal() != wxID_OK) return;
   const wxString path = dialog.GetPath();
   if (path.empty()) {
@@ -210,7 +210,7 @@ void CPNL_InputsCategorical::OnBtnBatchSaveClick(wxCommandEvent&) {
 void CPNL_InputsCategorical::OnBtnBatchLoadClick(wxCommandEvent&) {
   if (!model_) return;
   wxFileDialog dialog(nullptr, "Pick a batch file", wxEmptyString, wxEmptyString, kBatchWildcard,
-                      wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_CHANGE_DIR);
+                      wxFD_OPEN | wxFD_FILE_MUST_EXIST);
   if (dialog.ShowModal() != wxID_OK) return;
   // Read aside first: a file without one valid line must not empty the list
   // the user has (the reader logs each line it skips).

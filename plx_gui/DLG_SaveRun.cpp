@@ -14,7 +14,14 @@
 #include "analysis/engines/results/CPathMaker.h"
 #include "analysis/engines/results/IResultStore.h"
 #include "analysis/engines/results/IResultsetSTD.h"
+#include "core/Format.h"
+#include "core/IActiveModel.h"
+#include "core/IModel_CAT.h"
+#include "core/ISession.h"
+#include "core/OutputFolder.h"
+#include "core/PathText.h"
 #include "files/COutputFileSet.h"
+#include "model/PlxIds.h"
 #include "plx_gui/ResultsTreeItemData.h"
 
 namespace plx {
@@ -51,7 +58,10 @@ CDLG_SaveRun::Outcome CDLG_SaveRun::SaveRun(wxWindow* parent, const std::shared_
 
 CDLG_SaveRun::CDLG_SaveRun(wxWindow* parent)
     : CDLG_SaveRunBASE(parent, ID_CDLG_SAVERUNBASE, wxGetTranslation("Saving run results"), wxDefaultPosition,
-                       wxSize(350, -1), wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL) {}
+                       wxSize(350, -1), wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL) {
+  // Enter in either field presses "Save".
+  m_Ok->SetDefault();
+}
 
 CDLG_SaveRun::~CDLG_SaveRun() {
   path_maker_.reset();
@@ -61,7 +71,7 @@ CDLG_SaveRun::~CDLG_SaveRun() {
 void CDLG_SaveRun::OnInitDialog(wxInitDialogEvent&) {
   TransferDataToWindow();
   UpdateWindowUI(wxUPDATE_UI_RECURSE);
-  m_DirpickOutputFolder->SetPath(wxString(RememberedFolder()));
+  m_DirpickOutputFolder->SetPath(wxString(StartFolder()));
   path_maker_ = std::make_shared<CPathMaker>(m_DirpickOutputFolder->GetPath().ToStdWstring(),
                                              m_TxtBasename->GetValue().ToStdWstring());
   m_Checklistbox->Clear();
@@ -85,8 +95,43 @@ void CDLG_SaveRun::OnDirpickOutputFolderChanged(wxFileDirPickerEvent&) { UpdateF
 void CDLG_SaveRun::OnTxtBasenameUpdated(wxCommandEvent&) { UpdateFileNames(); }
 void CDLG_SaveRun::OnChkPidClick(wxCommandEvent&) { UpdateFileNames(); }
 void CDLG_SaveRun::OnChkAdjClick(wxCommandEvent&) { UpdateFileNames(); }
-void CDLG_SaveRun::OnOkClick(wxCommandEvent& event) { event.Skip(); }
+void CDLG_SaveRun::OnOkClick(wxCommandEvent& event) {
+  UpdateFileNames();
+  const std::wstring why = WhyFolderCannotBeWritten(folder_);
+  if (why.empty()) {
+    event.Skip();
+    return;
+  }
+  // A folder that cannot take the files keeps the dialog open, with what was
+  // typed, and says why beside the folder.
+  refused_folder_ = folder_;
+  ShowFolderProblem(FormatText(L"The folder '%s' %s.", folder_, why));
+}
+
 void CDLG_SaveRun::OnCancelClick(wxCommandEvent& event) { event.Skip(); }
+
+void CDLG_SaveRun::ShowFolderProblem(const std::wstring& text) {
+  m_StaticFolderProblem->SetLabelText(text);
+  // As wide as the folder row: a long path wraps instead of widening the
+  // dialog.
+  m_StaticFolderProblem->Wrap(m_DirpickOutputFolder->GetContainingSizer()->GetSize().GetWidth());
+  m_StaticFolderProblem->Show(!text.empty());
+  GrowToFit();
+}
+
+std::wstring CDLG_SaveRun::StartFolder() {
+  // The folder the automatic save writes into, where the user looks for
+  // results; the folder of the last dialog when the model names none.
+  const auto session = GetSession();
+  const auto model = session ? session->GetActiveModel().GetModel() : nullptr;
+  const std::wstring base =
+      model ? ResolveOutputBase(model->GetStringValue(text::OUTPUT_FOLDER_PATH, 0)) : std::wstring();
+  if (!base.empty()) {
+    const std::wstring folder = ParentPathText(base);
+    if (WhyFolderCannotBeWritten(folder).empty()) return folder;
+  }
+  return RememberedFolder();
+}
 
 void CDLG_SaveRun::OfferChoice(wxCheckBox* box, bool available, const wxString& missing) {
   box->SetValue(available);
@@ -131,6 +176,12 @@ void CDLG_SaveRun::UpdateFileNames() {
   // Without a folder the files would land wherever the program was started;
   // without a base name they would be named by their extensions alone.
   m_Ok->Enable(!folder_.empty() && !base_name_.empty() && CountChecked() > 0);
+  // A folder changed since "Save" was refused is judged again at the next.
+  if (m_StaticFolderProblem->IsShown() && folder_ != refused_folder_) ShowFolderProblem(std::wstring());
+  GrowToFit();
+}
+
+void CDLG_SaveRun::GrowToFit() {
   // Longer names get their room: the dialog grows when it must and never
   // shrinks below what the user made it.
   const wxSize fit = GetSizer()->ComputeFittingWindowSize(this);

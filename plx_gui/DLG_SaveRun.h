@@ -15,8 +15,15 @@
 // them: a sampled run keeps no patch-ID grids and no adjacency table, so
 // for it both stay unticked and cannot be ticked.
 //
-// The folder chosen last is remembered for the next dialog until the
-// program ends.
+// The dialog opens at the folder the automatic save writes into (the
+// model's output base, resolved as the run resolves it); when the model
+// names none, at the folder chosen last, which is remembered for the next
+// dialog until the program ends.
+//
+// "Save" (the button, or Enter in either field) with a folder that cannot
+// take the files leaves the dialog open, the names typed kept, and a red
+// line under the folder says why ("The folder '<folder>' does not
+// exist."); another folder takes the line away.
 
 #include <memory>
 #include <string>
@@ -70,6 +77,12 @@ class CDLG_SaveRun : public CDLG_SaveRunBASE {
 
  private:
   int CountChecked() const;
+  // Where the dialog opens (see above).
+  static std::wstring StartFolder();
+  // The red line under the folder; empty hides it.
+  void ShowFolderProblem(const std::wstring& text);
+  // Grows the dialog to what its controls need; never shrinks it.
+  void GrowToFit();
   // Offers a file choice only when the run has what it writes.
   void OfferChoice(wxCheckBox* box, bool available, const wxString& missing);
 
@@ -77,6 +90,7 @@ class CDLG_SaveRun : public CDLG_SaveRunBASE {
   std::shared_ptr<IResultStore> store_;
   std::wstring folder_;
   std::wstring base_name_;
+  std::wstring refused_folder_;  // the folder "Save" was last refused for
   std::shared_ptr<CPathMaker> path_maker_;
 };
 

@@ -26,7 +26,7 @@ std::optional<std::wstring> ChooseGridLine() {
 
 std::optional<std::wstring> ChooseTableFile(const wxString& message, const wxString& wildcard) {
   wxFileDialog dialog(nullptr, message, wxEmptyString, wxEmptyString, wildcard,
-                      wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_CHANGE_DIR, wxDefaultPosition, wxDefaultSize, "filedlg");
+                      wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxDefaultPosition, wxDefaultSize, "filedlg");
   dialog.SetName("filedlg");  // the toolkit's dialog takes a name of its own
   if (dialog.ShowModal() != wxID_OK) return std::nullopt;
   return dialog.GetPath().ToStdWstring();

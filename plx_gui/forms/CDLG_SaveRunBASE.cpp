@@ -42,6 +42,7 @@ CDLG_SaveRunBASE::~CDLG_SaveRunBASE() = default;
 
 void CDLG_SaveRunBASE::Init() {
   m_DirpickOutputFolder = nullptr;
+  m_StaticFolderProblem = nullptr;
   m_TxtBasename = nullptr;
   m_StaticPatch = nullptr;
   m_StaticClass = nullptr;
@@ -93,6 +94,11 @@ void CDLG_SaveRunBASE::CreateControls() {
                                 wxSize(200, -1), wxDIRP_USE_TEXTCTRL | wxDIRP_DIR_MUST_EXIST | wxDIRP_SMALL),
             "ID_DIRPICK_OUTPUT_FOLDER");
   Place(folderRow, m_DirpickOutputFolder, 1, wxALL | wxALIGN_CENTER_VERTICAL);
+  m_StaticFolderProblem =
+      Named(new wxStaticText(this, ID_STATIC_FOLDER_PROBLEM, wxEmptyString), "ID_STATIC_FOLDER_PROBLEM");
+  m_StaticFolderProblem->SetForegroundColour(wxColour(192, 0, 0));
+  m_StaticFolderProblem->Hide();
+  Place(left, m_StaticFolderProblem, 0, wxLEFT | wxRIGHT | wxEXPAND);
 
   auto* nameRow = new wxBoxSizer(wxHORIZONTAL);
   Place(left, nameRow, 1, wxALL | wxEXPAND);

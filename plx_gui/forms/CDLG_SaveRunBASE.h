@@ -3,7 +3,8 @@
 // base name and the five file names a save writes (patch, class and
 // landscape results, the patch-ID folder and the adjacency file, the last
 // two behind check boxes) on the left, a check list of the run's result sets
-// on the right; "Save" and "Cancel" below the frame.
+// on the right; "Save" and "Cancel" below the frame. Under the folder row a
+// red line, hidden at first, tells why the folder cannot take the files.
 
 #include <wx/dialog.h>
 
@@ -27,6 +28,7 @@ class CDLG_SaveRunBASE : public wxDialog {
   static constexpr int ID_TXT_BASENAME = 10003;
   static constexpr int ID_DIRPICK_OUTPUT_FOLDER = 10004;
   static constexpr int ID_CHK_ADJ = 10005;
+  static constexpr int ID_STATIC_FOLDER_PROBLEM = 10006;
   static constexpr int wxID_STATIC_PATCH = 10559;
   static constexpr int wxID_STATIC_CLASS = 10560;
   static constexpr int wxID_STATIC_LAND = 10561;
@@ -52,6 +54,7 @@ class CDLG_SaveRunBASE : public wxDialog {
   virtual void OnCancelClick(wxCommandEvent& event);
 
   wxDirPickerCtrl* m_DirpickOutputFolder;
+  wxStaticText* m_StaticFolderProblem;
   wxTextCtrl* m_TxtBasename;
   wxStaticText* m_StaticPatch;
   wxStaticText* m_StaticClass;

@@ -182,7 +182,7 @@ void CPNL_InputsCategoricalBASE::CreateControls() {
     Place(tables, text(wxID_STATIC, "wxID_STATIC", caption), 0, wxALL | wxALIGN_CENTER_VERTICAL);
     auto* picker = Named(new wxFilePickerCtrl(scrolled, pickerId, wxEmptyString, wxGetTranslation(title), wildcard,
                                               wxDefaultPosition, wxDefaultSize,
-                                              wxFLP_OPEN | wxFLP_FILE_MUST_EXIST | wxFLP_CHANGE_DIR | wxFLP_USE_TEXTCTRL),
+                                              wxFLP_OPEN | wxFLP_FILE_MUST_EXIST | wxFLP_USE_TEXTCTRL),
                          pickerName);
     Place(tables, picker, 0, wxALL | wxEXPAND | wxALIGN_CENTER_VERTICAL);
     *clear = button(clearId, clearName, "X", wxBU_EXACTFIT);

@@ -37,6 +37,8 @@ using plxtest::WriteBytes;
 std::vector<int> Map(int k) { return {1, 1, 2, 2, 3, 1, 3, 3, 2, 3, 999, 3, 1, 1, 2, 2, 2, 1, 1, k % 3 + 1}; }
 
 const std::set<std::string> kLevels = {"patch", "class", "land", "adj"};
+// A run's save: its text files and the folder of its patch-ID grid.
+const std::set<std::string> kSaved = {"patch", "class", "land", "adj", "pid"};
 
 // The names of the folder that carry a temporary mark of a save.
 std::vector<std::string> MarkedNames(const fs::path& folder) {
@@ -123,7 +125,7 @@ TEST_F(DurabilityRun, SavesOfFourProcessesRacingLeaveEachSetWholeUnderOneName) {
     EXPECT_TRUE(plxtest::OneSaveUnderEachName(sets));
     EXPECT_TRUE(plxtest::WholeUnderOneName(sets, "earlier", kLevels));
     for (int k = 0; k < 4; ++k)
-      EXPECT_TRUE(plxtest::WholeUnderOneName(sets, labels_[static_cast<std::size_t>(k)] + ".asc", kLevels));
+      EXPECT_TRUE(plxtest::WholeUnderOneName(sets, labels_[static_cast<std::size_t>(k)] + ".asc", kSaved));
     EXPECT_TRUE(TmpIsEmpty());
   }
 }
@@ -155,14 +157,14 @@ TEST_F(DurabilityRun, ASaveKilledAtAnyStepLeavesNoMixedSetAndTheNextSaveClearsIt
     const plxtest::SaveSets sets = Sets();
     EXPECT_TRUE(plxtest::OneSaveUnderEachName(sets));
     for (const char* label : {"mapB.asc", "mapC.asc", "mapD.asc"})
-      EXPECT_TRUE(plxtest::WholeUnderOneName(sets, label, kLevels));
-    EXPECT_TRUE(plxtest::WholeUnderOneName(sets, "mapE.asc", kLevels));
+      EXPECT_TRUE(plxtest::WholeUnderOneName(sets, label, kSaved));
+    EXPECT_TRUE(plxtest::WholeUnderOneName(sets, "mapE.asc", kSaved));
     EXPECT_EQ(sets.NamesOf("mapE.asc"), std::set<std::string>{""});
     // Its save renames at least its four files into place.
     if (step <= 4) {
       EXPECT_EQ(killed.signal, SIGKILL);
     } else if (killed.signal == 0) {
-      EXPECT_TRUE(plxtest::WholeUnderOneName(sets, "mapA.asc", kLevels));
+      EXPECT_TRUE(plxtest::WholeUnderOneName(sets, "mapA.asc", kSaved));
     } else {
       EXPECT_EQ(killed.signal, SIGKILL);
     }
@@ -192,7 +194,7 @@ TEST_F(DurabilityRun, TheTemporaryGridOfAKilledRunGoesWithTheNextRun) {
   EXPECT_TRUE(TmpIsEmpty());
   const plxtest::SaveSets sets = Sets();
   EXPECT_TRUE(plxtest::OneSaveUnderEachName(sets));
-  EXPECT_TRUE(plxtest::WholeUnderOneName(sets, "mapB.asc", kLevels));
+  EXPECT_TRUE(plxtest::WholeUnderOneName(sets, "mapB.asc", kSaved));
   EXPECT_EQ(sets.NamesOf("mapB.asc"), std::set<std::string>{""});
 }
 

@@ -243,13 +243,41 @@ TEST_F(FaultEndLines, SampleCountsThatAskForNoWindowAreRefusedBeforeTheRun) {
   EXPECT_FALSE(fs::exists(in() / "points00001.asc"));
 }
 
-// A base without a folder names files of the current folder.
+// A relative --out, like every path of the command line, names files of the
+// current folder; the log names the full path written under.
 TEST_F(FaultEndLines, ABareOutputBaseIsSavedInTheCurrentFolder) {
   fs::create_directory(dir_.path() / "work");
-  const FaultCase c{
-      "bare", {"--metrics", "lTA", "--out", "res"}, 0, kCompleted, {"[4] Results saved using base file name: res."}};
+  const FaultCase c{"bare",
+                    {"--metrics", "lTA", "--out", "res"},
+                    0,
+                    kCompleted,
+                    {"[4] Results saved using base file name: %dir%/work/res."}};
   Expect(c, RunCase(c, dir_.path() / "work"));
   EXPECT_EQ(ReadBytes(dir_.path() / "work" / "res.land"), "LID , TA\r\n" + map_ + " ,     192.0000\r\n");
+}
+
+// A base without a folder that a model file holds names files beside the
+// model file, as in plx_gui, wherever the driver is started: never files of
+// the current folder.
+TEST_F(FaultEndLines, AModelsBareOutputBaseIsSavedBesideTheModelFile) {
+  fs::create_directory(dir_.path() / "models");
+  fs::create_directory(dir_.path() / "work");
+  {
+    std::shared_ptr<plx::IModel_CAT> model = plx::CreateModel(1);
+    ASSERT_EQ(model->SetMetricSelected(plx::metric::lTA, true), plx::STATUS_OK);
+    ASSERT_EQ(model->SetOption(plx::option::AUTO_SAVE_RESULTS, true), plx::STATUS_OK);
+    ASSERT_EQ(model->SetString(plx::text::OUTPUT_FOLDER_PATH, L"bigrun"), plx::STATUS_OK);
+    plx::CDB_SQLite3 store;
+    ASSERT_EQ(store.SaveAs(model, (dir_.path() / "models" / "m.kca").wstring()), plx::STATUS_OK);
+  }
+  const FaultCase c{"model bare",
+                    {"--model", "%dir%/models/m.kca"},
+                    0,
+                    kCompleted,
+                    {"[4] Results saved using base file name: %dir%/models/bigrun."}};
+  Expect(c, RunCase(c, dir_.path() / "work"));
+  EXPECT_EQ(ReadBytes(dir_.path() / "models" / "bigrun.land"), "LID , TA\r\n" + map_ + " ,     192.0000\r\n");
+  EXPECT_TRUE(fs::is_empty(dir_.path() / "work"));
 }
 
 // A folder the process may not write into is refused like a missing one.

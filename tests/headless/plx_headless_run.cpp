@@ -15,7 +15,9 @@
 // metrics; runs the consistency check; runs the engine of the session's
 // factory on the worker thread; and saves the result files as the document
 // does: under OUTPUT_FOLDER_PATH when the model's AUTO_SAVE_RESULTS is set.
-// --out BASE sets both (a BASE without a folder is in the current folder), so
+// --out BASE sets both (like every path of the command line, a relative BASE
+// is taken from the current folder); a base the model file holds without a
+// folder writes beside the model file, as in plx_gui. So
 // the consistency check refuses a BASE whose folder cannot be written before
 // anything runs. --save-as BASE then saves every result set of the run as
 // the save-run dialog does (the result store's save through a path maker):
@@ -56,10 +58,13 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include <wx/init.h>
@@ -80,12 +85,14 @@
 #include "core/IIO_Services.h"
 #include "core/CgroupMemory.h"
 #include "core/CSession.h"
+#include "core/FilePath.h"
 #include "core/Format.h"
 #include "core/ILog.h"
 #include "core/IProgressReporter.h"
 #include "core/IUI.h"
 #include "core/MemoryStatus.h"
 #include "core/MessageText.h"
+#include "core/OutputFolder.h"
 #include "core/PathText.h"
 #include "core/PlxConstants.h"
 #include "core/TextUtil.h"
@@ -245,7 +252,9 @@ const char kUsage[] =
     "Runs the analysis of the model (a new one unless --model names a file) over the\n"
     "batch file's rasters, as the Run command of plx_gui does, logging to standard\n"
     "error. --out BASE saves the result files as BASE.patch, BASE.class, BASE.land\n"
-    "and BASE.adj; without it they are saved when the model's automatic saving is set.\n"
+    "and BASE.adj (a relative BASE from the current folder); without it they are\n"
+    "saved when the model's automatic saving is set, a base without a folder beside\n"
+    "the model file.\n"
     "--save-as BASE saves them as the save-run dialog does, the patch-ID grids in BASE.pid.\n"
     "Exit status:\n"
     "  0  done: every batch line read, every raster analysed, every output written\n"
@@ -408,6 +417,7 @@ int Main(int argc, char** argv, StderrLog& log) {
   if (!o.model.empty()) {
     plx::CDB_SQLite3 store;
     if (store.Open(model, o.model) != plx::STATUS_OK) return Fail(L"Cannot open model file: " + o.model);
+    plx::SetOutputModelFile(o.model);
   }
   if (!o.batch.empty() && model->GetBatch()->LoadFile(o.batch, false) != plx::STATUS_OK)
     return Fail(L"Cannot read batch file: " + o.batch);
@@ -422,7 +432,9 @@ int Main(int argc, char** argv, StderrLog& log) {
     if (int status = ApplySetting(*model, name, value)) return status;
   if (!o.out.empty()) {
     model->SetOption(plx::option::AUTO_SAVE_RESULTS, true);
-    model->SetString(plx::text::OUTPUT_FOLDER_PATH, o.out);
+    std::error_code ec;
+    const std::filesystem::path out = std::filesystem::absolute(plx_io::FsPath(o.out), ec);
+    model->SetString(plx::text::OUTPUT_FOLDER_PATH, ec ? o.out : out.wstring());
   }
 
   std::shared_ptr<plx::IPLX_Engine> engine = session->GetEngineFactory().CreateEngine();
@@ -478,7 +490,7 @@ int Main(int argc, char** argv, StderrLog& log) {
   outcome.linesNotRead = o.batch.empty() ? 0 : model->GetBatch()->LinesNotRead();
   try {
     outcome.resultsNotSaved =
-        plx::SaveRunAutomatically(*model, *resultStore, *engine, results) == plx::AutoSave::kFailed;
+        plx::SaveRunAutomatically(*model, *resultStore, results) == plx::AutoSave::kFailed;
     if (!o.saveAs.empty() && !SaveAsTheDialogDoes(*resultStore, results, o.saveAs)) outcome.resultsNotSaved = true;
   } catch (const std::bad_alloc&) {
     // The sets of the run stay as they are; the save that found no memory

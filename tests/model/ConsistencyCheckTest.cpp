@@ -122,12 +122,12 @@ TEST(ConsistencyCheckTest, Nstd) {
        [] {
          auto m = Ready(1);
          m->SetOption(plx::option::AUTO_SAVE_RESULTS, true);
-         m->SetString(plx::text::OUTPUT_FOLDER_PATH, L"no/such/folder/run");
+         m->SetString(plx::text::OUTPUT_FOLDER_PATH, L"/no/such/folder/run");
          return m;
        },
        false,
        {Info(kChecking),
-        Err(L"The results cannot be saved under the base file name no/such/folder/run: the folder 'no/such/folder' "
+        Err(L"The results cannot be saved under the base file name /no/such/folder/run: the folder '/no/such/folder' "
             L"does not exist."),
         Info(kFailed)}},
       {"empty batch list with every level in order",

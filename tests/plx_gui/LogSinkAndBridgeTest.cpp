@@ -168,17 +168,19 @@ TEST_F(Bridge, CancelledFileDialogReturnsEmptyAndLogsTheCancelMessage) {
   ASSERT_NE(nullptr, seen);
   EXPECT_EQ("Pick an ASCII file", Dialogs().seen[0].title);
   EXPECT_EQ("ASCII files (*.asc)|*.asc|All files (*.*)|*.*", wildcard);
-  EXPECT_EQ(wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_CHANGE_DIR, style & (wxFD_OPEN | wxFD_SAVE | wxFD_OVERWRITE_PROMPT | wxFD_FILE_MUST_EXIST | wxFD_CHANGE_DIR | wxFD_MULTIPLE | wxFD_PREVIEW));
+  EXPECT_EQ(wxFD_OPEN | wxFD_FILE_MUST_EXIST,
+            style & (wxFD_OPEN | wxFD_SAVE | wxFD_OVERWRITE_PROMPT | wxFD_FILE_MUST_EXIST | wxFD_CHANGE_DIR |
+                     wxFD_MULTIPLE | wxFD_PREVIEW));
   EXPECT_TRUE(WxLog().Contains(wxLOG_Message, "ASCII file selection cancelled."));
   EXPECT_TRUE(ui.GetLastFolder().empty());
 }
 
+// No dialog changes the working folder, also when a caller asks for it.
 TEST_F(Bridge, StyleBitsTranslateToFileDialogFlags) {
-  EXPECT_EQ(wxFD_CHANGE_DIR | wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
-            plx::FileDialogStyle(plx::PICK_SAVE | plx::PICK_OVERWRITE_PROMPT));
-  EXPECT_EQ(wxFD_CHANGE_DIR | wxFD_OPEN | wxFD_FILE_MUST_EXIST,
+  EXPECT_EQ(wxFD_SAVE | wxFD_OVERWRITE_PROMPT, plx::FileDialogStyle(plx::PICK_SAVE | plx::PICK_OVERWRITE_PROMPT));
+  EXPECT_EQ(wxFD_OPEN | wxFD_FILE_MUST_EXIST,
             plx::FileDialogStyle(plx::PICK_OPEN | plx::PICK_FILE_MUST_EXIST | plx::PICK_CHANGE_DIR | 0x10000));
-  EXPECT_EQ(wxFD_CHANGE_DIR, plx::FileDialogStyle(0));
+  EXPECT_EQ(0, plx::FileDialogStyle(0));
 }
 
 TEST_F(Bridge, AcceptedDialogsRememberTheFolderForTheNextOne) {

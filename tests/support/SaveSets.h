@@ -34,7 +34,8 @@ struct SaveSets {
 };
 
 // Reads the files "<base>.<extension>" and "<base>.<extension>_bk<n>" of
-// `folder`; any other file whose name starts with the base is a stray.
+// `folder`, and the patch-ID folders "<base>.pid" and "<base>.pid_bk<n>"; any
+// other file whose name starts with the base is a stray.
 inline SaveSets ReadSaveSets(const std::filesystem::path& folder, const std::string& base,
                              const std::vector<std::string>& labels) {
   SaveSets sets;
@@ -49,12 +50,23 @@ inline SaveSets ReadSaveSets(const std::filesystem::path& folder, const std::str
       rest = rest.substr(0, bk);
     }
     const bool number = backup.empty() || (backup.size() > 3 && backup.find_first_not_of("0123456789", 3) == std::string::npos);
+    // A patch-ID folder is told by its grids' names: "<map>_pid<rule>.<ext>"
+    // for the map "<map>.<ext>".
+    const bool pidFolder = rest == "pid" && entry.is_directory();
     std::string owner;
     int owners = 0;
-    const std::string text = ReadBytes(entry.path());
-    for (const std::string& label : labels)
-      if (text.find(label) != std::string::npos) owner = label, ++owners;
-    if (!number || rest.find('.') != std::string::npos || owners != 1 || !entry.is_regular_file()) {
+    std::string text;
+    if (pidFolder) {
+      for (const auto& grid : std::filesystem::directory_iterator(entry.path()))
+        text += grid.path().filename().string() + "\n";
+    } else {
+      text = ReadBytes(entry.path());
+    }
+    for (const std::string& label : labels) {
+      const std::string told = pidFolder ? label.substr(0, label.rfind('.')) + "_pid" : label;
+      if (text.find(told) != std::string::npos) owner = label, ++owners;
+    }
+    if (!number || rest.find('.') != std::string::npos || owners != 1 || !(entry.is_regular_file() || pidFolder)) {
       sets.strays.push_back(name);
       continue;
     }

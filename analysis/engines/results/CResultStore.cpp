@@ -18,6 +18,7 @@
 #include "core/ILog.h"
 #include "core/WorkerThreads.h"
 #include "core/ISession.h"
+#include "core/PlxConstants.h"
 #include "core/TextUtil.h"
 #include "files/COutputFileSet.h"
 #include "core/IModel_CAT.h"
@@ -58,6 +59,18 @@ int ModelNeighbourRule() {
 }
 
 }  // namespace
+
+ResultFiles ResultFilesOf(const std::vector<IResultsetSTD*>& sets, bool adjacencyAsked) {
+  ResultFiles files;
+  for (const IResultsetSTD* set : sets) {
+    if (!set) continue;
+    files.patch = files.patch || set->HasLevel(LEVEL_PATCH);
+    files.cls = files.cls || set->HasLevel(LEVEL_CLASS);
+    files.land = files.land || set->HasLevel(LEVEL_LANDSCAPE);
+    files.adjacency = files.adjacency || (adjacencyAsked && set->GetAdjacency() != nullptr);
+  }
+  return files;
+}
 
 std::shared_ptr<IResultStore> CreateResultStore() { return std::make_shared<CResultStore>(); }
 
@@ -150,9 +163,7 @@ bool CResultStore::ExportPatchIdFiles(const CPathMaker& maker) {
     }
     std::vector<IResultsetSTD*> sets;
     for (const auto& item : items) sets.push_back(item.set);
-    // An adjacency file without a table in it would only be an empty file.
-    const bool adjacency = maker.GetSaveAdjacency() &&
-                           std::any_of(sets.begin(), sets.end(), [](IResultsetSTD* s) { return s && s->GetAdjacency(); });
+    const ResultFiles written = ResultFilesOf(sets, maker.GetSaveAdjacency());
 
     // Earlier results under these names go aside first, as before an
     // automatic save, and come back should this save fail.
@@ -163,11 +174,11 @@ bool CResultStore::ExportPatchIdFiles(const CPathMaker& maker) {
     }
     // Text files: all whole, or none.
     CResultFileCommit files(&names);
-    if (!files.OpenTextFiles(base, adjacency)) {
+    if (!files.OpenLevels(names, false, written.patch, written.cls, written.land, written.adjacency)) {
       Log(LOG_ERROR, kWriteError);
       return false;
     }
-    WriteResultSets(sets, files.Streams(), adjacency);
+    WriteResultSets(sets, files.Streams(), written.adjacency);
     // The grids' folder takes its name with the text files: a set under one
     // base name is one save's. Grids that could not be copied leave the
     // others in place, and the save unfinished.

@@ -42,6 +42,20 @@ class CResultStore : public IResultStore {
   std::set<int> saved_runs_;
 };
 
+// The result text files one save of these sets writes: a level's file only
+// when a set holds values of that level, so a level the run did not compute
+// (the patch level of a tiled or random-window run) gets no file rather than
+// an empty one; the adjacency file only when it is asked for and a set has a
+// table. Every save of results, the automatic one and the save-run dialog's,
+// opens its files by this.
+struct ResultFiles {
+  bool patch = false;
+  bool cls = false;
+  bool land = false;
+  bool adjacency = false;
+};
+ResultFiles ResultFilesOf(const std::vector<IResultsetSTD*>& sets, bool adjacencyAsked);
+
 // Writes sets, in order, into one group of result streams: each level's header
 // line from the first set that holds a record of that level, then every set's
 // rows; the adjacency text of a set when `adjacency` is set and the set has a

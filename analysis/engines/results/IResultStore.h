@@ -32,8 +32,9 @@ class IResultStore {
   // store order. False (logged at level 2) when a stream failed while writing.
   virtual bool WriteAll(CResultStreamSet& streams, int runId) = 0;
   // Saves the maker's sets as text files named from its base path (all
-  // whole, or none: see CResultFileCommit; the adjacency file only when it is
-  // asked for and a listed set has a table) and, when asked, copies their
+  // whole, or none: see CResultFileCommit; a level's file only when a listed
+  // set holds values of that level, the adjacency file only when it is asked
+  // for and a listed set has a table: ResultFilesOf) and, when asked, copies their
   // patch-ID grids into the folder GetPidPath (made only when a listed set
   // has a grid). Earlier result files (and the .pid folder) under the base
   // path are first moved aside under "_bk<n>" names, as COutputFileSet does

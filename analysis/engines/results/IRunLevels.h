@@ -1,7 +1,8 @@
 #pragma once
-// The levels one run computed, which decide the result files its save opens.
-// The engines answer it (IPLX_Engine); the saving of a run asks no more of
-// an engine than this, so it lives here, below the engines.
+// The levels one run computes. The engines answer it (IPLX_Engine). The
+// saves of a run do not ask it: they write a level's file when a saved set
+// holds values of that level (ResultFilesOf), the one rule the automatic
+// save and the save-run dialog, which has no engine, can both follow.
 
 namespace plx {
 

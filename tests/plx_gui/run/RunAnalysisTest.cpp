@@ -590,6 +590,23 @@ bool SamePixels(const wxImage& a, const wxImage& b) {
          std::equal(a.GetData(), a.GetData() + 3 * a.GetWidth() * a.GetHeight(), b.GetData());
 }
 
+// Whether the log on the screen, once two shots in a row agree (on a loaded
+// machine a paint may still be under way), is the picture it gives when it
+// is drawn afresh.
+bool DrawnAsHeld(wxTextCtrl* log) {
+  wxImage shown = ShotOf(log, "log_shown.png");
+  for (int shot = 0; shot < 20; ++shot) {
+    Settle();
+    const wxImage again = ShotOf(log, "log_shown.png");
+    if (SamePixels(shown, again)) break;
+    shown = again;
+  }
+  log->Refresh();
+  log->Update();
+  Settle();
+  return SamePixels(shown, ShotOf(log, "log_redrawn.png"));
+}
+
 // As users meet the log: on a managed desktop, at both window sizes.
 class RunAnalysisOnScreen : public RunTest, public ::testing::WithParamInterface<wxSize> {
  protected:
@@ -621,23 +638,11 @@ TEST_P(RunAnalysisOnScreen, EachLineShowsOnceWhileTheRunDialogIsOpen) {
     for (std::size_t at = 0; (at = text.find("Checking model consistency", at)) != std::string::npos; ++at) ++checks;
     EXPECT_EQ(static_cast<std::size_t>(runs), checks) << text;
     // The log as it rests behind the dialog: the dialog has the focus (else
-    // the log's blinking caret changes the picture), and two shots in a row
-    // agree (on a loaded machine a paint may still be under way).
+    // the log's blinking caret changes the picture).
     if (manager.IsRunning()) {
       EXPECT_TRUE(PumpUntil([run] { return run->IsActive(); }, 60000));
     }
-    wxImage shown = ShotOf(log, "log_shown.png");
-    for (int shot = 0; shot < 20; ++shot) {
-      Settle();
-      const wxImage again = ShotOf(log, "log_shown.png");
-      if (SamePixels(shown, again)) break;
-      shown = again;
-    }
-    log->Refresh();
-    log->Update();
-    Settle();
-    EXPECT_TRUE(SamePixels(shown, ShotOf(log, "log_redrawn.png"))) << "run " << runs << ": the log shows other "
-                                                                     << "lines than it holds";
+    EXPECT_TRUE(DrawnAsHeld(log)) << "run " << runs << ": the log shows other lines than it holds";
     if (runs == 6) {
       EXPECT_TRUE(TakeScreenshot("plx_gui_run_dialog_and_log_" + std::to_string(GetParam().x) + "x" +
                                  std::to_string(GetParam().y) + ".png"));
@@ -648,7 +653,80 @@ TEST_P(RunAnalysisOnScreen, EachLineShowsOnceWhileTheRunDialogIsOpen) {
   EXPECT_EQ(6, runs);
 }
 
+// The same while the run is under way: the lines the worker posts ("Starting
+// run 1.", the file under way) are drawn once behind the dialog, as the log
+// holds them.
+TEST_P(RunAnalysisOnScreen, EachLineTheWorkerPostsShowsOnceWhileTheRunDialogIsOpen) {
+  const std::wstring a = AddGrid("a.asc", kMapA, 3, 3);
+  Configure(std::wstring());
+  wxTextCtrl* log = View()->GetActivityLog();
+  Gate& atA = gates_->At(L"Analyzing file: " + a);
+  drive = [&](plx::CDLG_Run* run) {
+    Click(run->m_BtnProceed);
+    EXPECT_TRUE(PumpUntil([&] { return atA.Reached(); }, 60000));
+    EXPECT_TRUE(PumpUntil([&] { return log->GetValue().Contains("Starting run 1."); }, 60000));
+    if (manager.IsRunning()) {
+      EXPECT_TRUE(PumpUntil([run] { return run->IsActive(); }, 60000));
+    }
+    // The dialog's gauge moves while the run is under way: the dialog is
+    // taken off the log, so that the pictures show the log alone.
+    run->Move(0, 0);
+    EXPECT_TRUE(PumpUntil([run, log] { return !run->GetScreenRect().Intersects(log->GetScreenRect()); }, 10000));
+    EXPECT_TRUE(DrawnAsHeld(log)) << "the log shows other lines than it holds";
+    EXPECT_TRUE(TakeScreenshot("plx_gui_run_under_way_and_log_" + std::to_string(GetParam().x) + "x" +
+                               std::to_string(GetParam().y) + ".png"));
+    atA.Open();
+  };
+  RunCommand();
+  EXPECT_TRUE(seen.shown);
+}
+
 INSTANTIATE_TEST_SUITE_P(FrameSizes, RunAnalysisOnScreen, ::testing::Values(wxSize(1600, 1200), wxSize(1280, 800)),
                          [](const ::testing::TestParamInfo<wxSize>& info) {
                            return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
                          });
+
+namespace {
+
+std::size_t Occurrences(const std::wstring& text, const std::wstring& part) {
+  std::size_t count = 0;
+  for (std::size_t at = 0; (at = text.find(part, at)) != std::wstring::npos; at += part.size()) ++count;
+  return count;
+}
+
+}  // namespace
+
+// A model that cannot run says why once for each click on Run, not twice.
+TEST_F(RunAnalysis, ARefusingCheckIsLoggedOncePerClick) {
+  Configure(std::wstring());  // no input layer
+  for (int click = 1; click <= 2; ++click) {
+    RunCommand();
+    const std::wstring log = ActivityLog();
+    for (const wchar_t* line : {L"Checking model consistency", L"No input layers selected.",
+                                L"Model cannot run in current configuration."})
+      EXPECT_EQ(static_cast<std::size_t>(click), Occurrences(log, line)) << wxString(line).utf8_string();
+  }
+  EXPECT_EQ(2u, answers.boxes.size());
+}
+
+// One class descriptor table over a batch of six maps: each class it names
+// that no map has is told once in the run, with the maps counted; a class
+// some maps have is told with the count of those that lack it.
+TEST_F(RunAnalysis, AClassMissingFromTheMapsIsToldOncePerRunWithTheMapsCounted) {
+  for (int m = 0; m < 6; ++m)
+    AddGrid("m" + std::to_string(m) + ".asc", m < 2 ? kMapA : "1 1 2 2\n1 1 2 2\n1 1 2 2\n", 3, m < 2 ? 3 : 4);
+  const fs::path table = dir_ / "classes.kcd";
+  std::ofstream(table) << "ID, Name, Enabled, IsBackground\n1, forest, true, false\n2, grass, true, false\n"
+                          "3, water, true, false\n7, urban, true, false\n8, bare, true, false\n";
+  Configure(std::wstring());
+  Model().SetString(plx::text::pclTABLE_PATH_CLASS_DESCRIPTORS, table.wstring());
+  View()->OnUpdate(nullptr, nullptr);
+  RunCommand();
+  const std::wstring log = ActivityLog();
+  const std::wstring file = L"of the class descriptor file '" + table.wstring() + L"'";
+  EXPECT_EQ(1u, Occurrences(log, L"Class 3 [water] " + file + L" not present in 4 of 6 maps. Ignored."));
+  EXPECT_EQ(1u, Occurrences(log, L"Class 7 [urban] " + file + L" not present in 6 of 6 maps. Ignored."));
+  EXPECT_EQ(1u, Occurrences(log, L"Class 8 [bare] " + file + L" not present in 6 of 6 maps. Ignored."));
+  EXPECT_EQ(3u, Occurrences(log, L"not present")) << wxString(log).utf8_string();
+  EXPECT_EQ(6u, Store().GetByRun(1).size());
+}

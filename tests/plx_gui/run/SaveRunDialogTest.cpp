@@ -1,5 +1,7 @@
 // The save-run dialog opened from a run's context menu: the folder it
-// starts in, the base name, labels naming the files a save really writes
+// starts in (that of the automatic save), a folder that does not exist
+// refused inside the dialog, Enter pressing "Save", no file for a level the
+// run did not compute, the base name, labels naming the files a save really writes
 // (the name as typed, earlier files moved aside; a base name with a dot), the
 // two check boxes and the check list with "Save", Cancel saving nothing, and
 // the files and the patch-ID folder a save writes, also when "Save" is
@@ -20,6 +22,7 @@
 #include <wx/filepicker.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include "analysis/engines/results/CPathMaker.h"
 #include "analysis/engines/results/IResultStore.h"
@@ -31,6 +34,7 @@
 #include "plx_gui/DLG_SaveRun.h"
 #include "plx_gui/PNL_ResultsTreeCategorical.h"
 #include "run/RunTestSupport.h"
+#include "support/FolderNames.h"
 #include "support/WindowManager.h"
 
 using namespace guitest;
@@ -380,3 +384,138 @@ INSTANTIATE_TEST_SUITE_P(FrameSizes, SaveRunDialogOnScreen, ::testing::Values(wx
                          [](const ::testing::TestParamInfo<wxSize>& info) {
                            return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
                          });
+
+namespace {
+
+bool FolderProblemShown(plx::CDLG_SaveRun* d) { return d->m_StaticFolderProblem->IsShown(); }
+
+std::size_t Occurrences(const std::wstring& text, const std::wstring& part) {
+  std::size_t count = 0;
+  for (std::size_t at = 0; (at = text.find(part, at)) != std::wstring::npos; at += part.size()) ++count;
+  return count;
+}
+
+}  // namespace
+
+// "Save" with a folder that does not exist: the dialog stays open with the
+// names typed and says why beside the folder, inside the dialog and clear of
+// the other controls; another folder takes the line away, and Enter in the
+// base name presses "Save".
+TEST_P(SaveRunDialogOnScreen, AMissingFolderKeepsTheDialogOpenWithTheReasonBesideTheFolder) {
+  const std::string size = std::to_string(GetParam().x) + "x" + std::to_string(GetParam().y);
+  const fs::path missing = dir_ / "no such folder";
+  bool stayedOpen = false;
+  WithDialog([&](plx::CDLG_SaveRun* d) {
+    PickFolder(d->m_DirpickOutputFolder, missing);
+    d->m_TxtBasename->SetValue("typed");
+    Click(d->m_Ok);
+    Settle();
+    stayedOpen = d->IsModal();
+    ASSERT_TRUE(FolderProblemShown(d));
+    wxString said = d->m_StaticFolderProblem->GetLabel();
+    said.Replace("\n", " ");  // wrapped to the folder row's width
+    EXPECT_EQ(wxString("The folder '" + missing.string() + "' does not exist."), said);
+    EXPECT_EQ("typed", d->m_TxtBasename->GetValue());
+    EXPECT_EQ(wxString(missing.string()), d->m_DirpickOutputFolder->GetPath());
+    // Under the folder row, inside the dialog, overlapping no other control.
+    const wxRect line = d->m_StaticFolderProblem->GetRect();
+    EXPECT_GE(line.GetTop(), d->m_DirpickOutputFolder->GetRect().GetBottom());
+    EXPECT_LE(line.GetBottom(), d->m_TxtBasename->GetRect().GetTop());
+    EXPECT_TRUE(wxRect(d->GetClientSize()).Contains(line));
+    EXPECT_GE(line.width, d->m_StaticFolderProblem->GetBestSize().x) << "cut off";
+    EXPECT_TRUE(TakeScreenshot("plx_gui_save_run_dialog_missing_folder_" + size + ".png"));
+
+    // Enter in the folder field presses "Save": refused again.
+    d->m_DirpickOutputFolder->GetTextCtrl()->SetFocus();
+    Settle();
+    wxUIActionSimulator keys;
+    d->m_StaticFolderProblem->SetLabelText(wxString());
+    keys.Char(WXK_RETURN);
+    EXPECT_TRUE(PumpUntil([d] { return !d->m_StaticFolderProblem->GetLabel().empty(); }, 10000))
+        << "Enter in the folder did not press Save";
+    EXPECT_TRUE(d->IsModal());
+
+    PickFolder(d->m_DirpickOutputFolder, target_);
+    EXPECT_FALSE(FolderProblemShown(d));
+    d->m_TxtBasename->SetFocus();
+    Settle();
+    keys.Char(WXK_RETURN);
+    EXPECT_TRUE(PumpUntil([d] { return !d->IsModal(); }, 10000)) << "Enter did not press Save";
+  });
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_FALSE(fs::exists(missing));
+  EXPECT_TRUE(fs::exists(target_ / "typed.land"));
+  const std::wstring log = ActivityLog();
+  EXPECT_EQ(std::wstring::npos, log.find(L"must be an existing folder"))
+      << "said beside the field, not only in the log";
+  EXPECT_EQ(1u, Occurrences(log, L"Saving: RUN-001"));
+}
+
+// The dialog opens where the automatic save writes: the folder of the
+// model's output base, a base without a folder being beside the model file.
+TEST_F(SaveRunDialog, OpensAtTheFolderOfTheAutomaticSave) {
+  const fs::path models = dir_ / "models";
+  fs::create_directories(models / "auto");
+  ASSERT_TRUE(Doc()->OnSaveDocument(wxString((models / "m.kca").string())));
+  const struct {
+    std::wstring base;
+    fs::path folder;
+  } cases[] = {{(models / "auto" / "run").wstring(), models / "auto"}, {L"bigrun", models}};
+  for (const auto& c : cases) {
+    Model().SetString(plx::text::OUTPUT_FOLDER_PATH, c.base);
+    wxString start;
+    WithDialog([&](plx::CDLG_SaveRun* d) {
+      start = d->m_DirpickOutputFolder->GetPath();
+      Click(d->m_Cancel);
+    });
+    EXPECT_EQ(wxString(c.folder.string()), start) << wxString(c.base).utf8_string();
+  }
+}
+
+namespace {
+
+// A run of uniform tiles without the patch level, saved automatically.
+class TiledRunWithoutPatchLevel : public SaveRunDialog {
+ protected:
+  void SetUp() override {
+    RunTest::SetUp();
+    AddGrid("b.asc", kMapB, 3, 4);
+    using namespace plx;
+    Model().SetAnalysisType(ANALYSIS_XUNI);
+    Model().SetNumeric(numeric::TILE_SIZE_XUNI, 20);
+    Model().SetOption(option::DO_XUNI_PATCH_LEVEL_STATS, false);
+    for (std::int32_t id : {option::DO_XUNI_CLASS_LEVEL_STATS, option::DO_XUNI_LANDS_LEVEL_STATS})
+      Model().SetOption(id, true);
+    for (std::int32_t id : {metric::cPLAND, metric::lTA}) Model().SetMetricSelected(id, true);
+    fs::create_directories(dir_ / "auto");
+    Model().SetOption(option::AUTO_SAVE_RESULTS, true);
+    Model().SetString(text::OUTPUT_FOLDER_PATH, (dir_ / "auto" / "tiles").wstring());
+    View()->OnUpdate(nullptr, nullptr);
+    Settle();
+    target_ = dir_ / "saved";
+    fs::create_directories(target_);
+  }
+};
+
+}  // namespace
+
+// Neither save writes a file for the patch level the run did not compute:
+// no empty ".patch", none listed, none moved aside by the next save.
+TEST_F(TiledRunWithoutPatchLevel, NeitherSaveWritesAFileForTheLevelNotComputed) {
+  RunCommand();
+  RunCommand();  // saved again under the same base: the earlier files go aside
+  ASSERT_EQ((std::vector<wxString>{"RUN-001", "RUN-002"}), RunItems());
+  EXPECT_EQ((std::vector<std::string>{"tiles.class", "tiles.class_bk1", "tiles.land", "tiles.land_bk1"}),
+            plxtest::FolderNames(dir_ / "auto"));
+  for (int save = 0; save < 2; ++save) {
+    WithDialog([&](plx::CDLG_SaveRun* d) {
+      PickFolder(d->m_DirpickOutputFolder, target_);
+      d->m_TxtBasename->SetValue("tiles");
+      EXPECT_EQ("NOT SELECTED", d->m_Statictext->GetLabel());
+      Click(d->m_Ok);
+    });
+  }
+  EXPECT_EQ((std::vector<std::string>{"tiles.class", "tiles.class_bk1", "tiles.land", "tiles.land_bk1"}),
+            plxtest::FolderNames(target_));
+  EXPECT_EQ(3u, ResultFileRows(target_ / "tiles.land").size());  // header and two tiles
+}

@@ -14,7 +14,6 @@
 
 #include "analysis/engines/results/ResultTestSets.h"
 #include "analysis/engines/results/CResultFileCommit.h"
-#include "analysis/engines/IPLX_Engine.h"
 #include "analysis/engines/results/IResultStore.h"
 #include "analysis/engines/results/IResultsetSTD.h"
 #include "analysis/engines/results/RunResultFiles.h"
@@ -32,18 +31,6 @@ namespace fs = std::filesystem;
 using plxtest::TestLog;
 using resulttest::MakeSampleSet;
 using resulttest::ReadBytes;
-
-// An engine that computed the patch and landscape levels and runs nothing.
-class PatchAndLandscapeEngine : public plx::IPLX_Engine {
- public:
-  bool IsCellLevel() override { return false; }
-  bool IsPatchLevel() override { return true; }
-  bool IsClassLevel() override { return false; }
-  bool IsLandscapeLevel() override { return true; }
-  std::shared_ptr<plx::IProgressReporter> GetProgressReporter() override { return nullptr; }
-  std::vector<std::shared_ptr<plx::IResultsetSTD>> Run() override { return {}; }
-  plx::RunOutcome GetOutcome() override { return {}; }
-};
 
 void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
@@ -64,11 +51,10 @@ class ResultFileSave : public ::testing::Test {
     for (const char* ext : {"patch", "class", "land", "adj"})
       EXPECT_EQ(ReadBytes(dir_.File(L"res." + WidenString(ext))), std::string("earlier ") + ext + "\r\n") << ext;
   }
-  bool Save() { return plx::SaveRunResultFiles(*store_, engine_, 1, dir_.File(L"res")); }
+  bool Save() { return plx::SaveRunResultFiles(*store_, 1, dir_.File(L"res")); }
 
   plxtest::TempDir dir_;
   std::shared_ptr<plx::IResultStore> store_ = plx::CreateResultStore();
-  PatchAndLandscapeEngine engine_;
 };
 
 TEST_F(ResultFileSave, EarlierResultsMoveAsideAndTheNewFilesAreWhole) {
@@ -78,8 +64,8 @@ TEST_F(ResultFileSave, EarlierResultsMoveAsideAndTheNewFilesAreWhole) {
   ASSERT_TRUE(Save());
   EXPECT_TRUE(store_->IsRunSaved(1));
   EXPECT_EQ(plxtest::FolderNames(dir_.path()),
-            (std::vector<std::string>{"res.adj_bk1", "res.class_bk1", "res.land", "res.land_bk1", "res.patch",
-                                      "res.patch_bk1"}));
+            (std::vector<std::string>{"res.adj_bk1", "res.class", "res.class_bk1", "res.land", "res.land_bk1",
+                                      "res.patch", "res.patch_bk1"}));
   EXPECT_EQ(ReadBytes(dir_.File(L"res.patch_bk1")), "earlier patch\r\n");
   EXPECT_EQ(ReadBytes(dir_.File(L"res.land")),
             "LID , TA , NP\r\nmap0.tif ,       1.5000 ,            3\r\nmap1.tif ,       1.5000 ,            3\r\n");
@@ -104,9 +90,10 @@ TEST_F(ResultFileSave, AWriteFailingMidFileLeavesTheEarlierResultsInPlace) {
   }
   EXPECT_FALSE(store_->IsRunSaved(1));
   ExpectEarlierResultsInPlace();
-  EXPECT_EQ(TestLog().Texts(2), (std::vector<std::wstring>{L"Error writing output files on disk",
-                                                           L"Result file could not be written completely: " +
-                                                               dir_.File(L"res.patch")}));
+  EXPECT_EQ(TestLog().Texts(2),
+            (std::vector<std::wstring>{L"Result file could not be written completely: " + dir_.File(L"res.patch"),
+                                       L"Result file could not be written completely: " + dir_.File(L"res.class"),
+                                       L"Error writing output files on disk"}));
   EXPECT_EQ(TestLog().Texts(4), std::vector<std::wstring>{});
 }
 
@@ -152,10 +139,9 @@ TEST_F(ResultFileSave, TwoSavesRacingUnderOneBaseLoseNothing) {
     auto saver = [&](int k) {
       auto store = plx::CreateResultStore();
       store->Add(MakeSampleSet(1, k == 0 ? L"saverA.tif" : L"saverB.tif", 1));
-      PatchAndLandscapeEngine engine;
       ++ready;
       while (ready.load() < 2) std::this_thread::yield();
-      saved[k] = plx::SaveRunResultFiles(*store, engine, 1, dir_.File(L"res"));
+      saved[k] = plx::SaveRunResultFiles(*store, 1, dir_.File(L"res"));
     };
     std::thread a(saver, 0), b(saver, 1);
     a.join();
@@ -185,12 +171,6 @@ std::wstring ErrorLines() {
   return lines;
 }
 
-// An engine that computed the patch, class and landscape levels.
-class ThreeLevelEngine : public PatchAndLandscapeEngine {
- public:
-  bool IsClassLevel() override { return true; }
-};
-
 // Four runs saving under one base at the same moment, round after round,
 // over the results of an earlier save: every save succeeds, and set by set
 // the files under one name (the base, or one backup number) are one save's,
@@ -211,10 +191,9 @@ TEST_F(ResultFileSave, FourSavesRacingInThreadsLeaveEachSetWholeUnderOneName) {
       auto set = MakeSampleSet(1, label + L".tif", 1);
       set->SetAdjacency(plx::MakeAdjMatrix(1, L"adjacency of " + label + L"\r\n"));
       store->Add(set);
-      ThreeLevelEngine engine;
       ++ready;
       while (ready.load() < kSavers) std::this_thread::yield();
-      saved[k] = plx::SaveRunResultFiles(*store, engine, 1, dir_.File(L"res"));
+      saved[k] = plx::SaveRunResultFiles(*store, 1, dir_.File(L"res"));
     };
     std::vector<std::thread> threads;
     for (int k = 0; k < kSavers; ++k) threads.emplace_back(saver, k);
