@@ -87,7 +87,9 @@ class BatchLineRefusal : public plxtest::HeadlessRun {
     for (const std::string& line : c.logged)
       EXPECT_NE(std::find(log.begin(), log.end(), Expand(line)), log.end()) << Expand(line);
     for (const std::string& line : log) {
-      if (c.status != 0) EXPECT_EQ(line.find("Run completed"), std::string::npos) << line;
+      if (c.status != 0) {
+        EXPECT_EQ(line.find("Run completed"), std::string::npos) << line;
+      }
       // Memory never ran out here.
       EXPECT_EQ(line.find("Cannot allocate memory"), std::string::npos) << line;
     }
@@ -253,10 +255,12 @@ TEST_F(BatchLineRefusal, BandTwoIsReadWithItsOwnNodata) {
   ExpectNoRawGdalLines();
 }
 
-// The option a format ignores ("COMPRESS" for Imagine grids) draws a warning
-// from GDAL for every grid written: it reaches the log once in the run, and
-// nothing of GDAL's reaches standard error.
-TEST_F(BatchLineRefusal, GdalsWarningsComeOnceThroughTheLog) {
+// Imagine grids ignore the "COMPRESS" option the program sets for every
+// format; GDAL warned of it once a grid, raw on standard error. The options
+// are the program's own and go unchecked now: no warning, and nothing of
+// GDAL's reaches standard error (the route of a warning into the log is
+// tested with the route itself).
+TEST_F(BatchLineRefusal, WritingImagineGridsDrawsNoMessageFromGdal) {
   std::string args = "bands " + P(in() / "stack.img") + " 6 6 9 7";
   for (int i = 0; i < 36; ++i) args += " " + std::to_string(1 + i % 3 + i / 12);
   plxtest::Python(args, "headless/refusal_rasters.py");
@@ -264,8 +268,8 @@ TEST_F(BatchLineRefusal, GdalsWarningsComeOnceThroughTheLog) {
                                  {"--type", "2", "--metrics", "lTA,lNP", "--set", "KERNEL_SQUARE_SIDE_XMWA=30"});
   EXPECT_EQ(0, run.status);
   const auto gdal = std::count_if(run.log.begin(), run.log.end(),
-                                  [](const std::string& l) { return l.rfind("[3] GDAL: ", 0) == 0; });
-  EXPECT_EQ(1, gdal);
+                                  [](const std::string& l) { return l.find("GDAL: ") != std::string::npos; });
+  EXPECT_EQ(0, gdal);
   ExpectNoRawGdalLines();
 }
 

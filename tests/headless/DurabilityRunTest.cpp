@@ -209,16 +209,16 @@ TEST_F(DurabilityRun, AResultSaveKilledAtAnyRenameOrFlushIsWholeOrAbsentAfterThe
     WriteEarlierResults();
     return plxtest::FinishDriver(Start("mapA", kill));
   };
-  // Four moves aside, then four placings.
-  KillAtEveryStep(killedSave, 4, 8, [this](bool placing) {
+  // Four moves aside, then four files and the patch-ID folder placed.
+  KillAtEveryStep(killedSave, 4, 9, [this](bool placing) {
     ASSERT_EQ(plxtest::FinishDriver(Start("mapE")).status, 0);
     const plxtest::SaveSets sets = Sets();
     EXPECT_TRUE(plxtest::OneSaveUnderEachName(sets));
     EXPECT_TRUE(plxtest::WholeUnderOneName(sets, "earlier", kLevels));
     EXPECT_EQ(sets.NamesOf("mapE.asc"), std::set<std::string>{""});
-    EXPECT_TRUE(plxtest::WholeUnderOneName(sets, "mapE.asc", kLevels));
+    EXPECT_TRUE(plxtest::WholeUnderOneName(sets, "mapE.asc", kSaved));
     if (placing || !sets.NamesOf("mapA.asc").empty()) {
-      EXPECT_TRUE(plxtest::WholeUnderOneName(sets, "mapA.asc", kLevels));
+      EXPECT_TRUE(plxtest::WholeUnderOneName(sets, "mapA.asc", kSaved));
     }
   });
 }
@@ -229,7 +229,7 @@ TEST_F(DurabilityRun, AResultSaveKilledAtAnyRenameOrFlushIsWholeOrAbsentAfterThe
 // next save leaves every name with one save's whole set, the folder with the
 // others; nothing whole is deleted.
 TEST_F(DurabilityRun, ADialogSaveKilledAtAnyRenameOrFlushKeepsItsPidFolderWithItsSet) {
-  const std::set<std::string> levels = {"patch", "class", "land", "adj", "pid"};
+  const std::set<std::string>& levels = kSaved;
   const auto saveAs = [this](const std::string& label, const std::vector<std::string>& env) {
     return plxtest::StartDriver({"--batch", batches_.at(label), "--metrics", "pAREA,cCA,lTA", "--save-as",
                                  P(out() / "run")},
