@@ -86,7 +86,7 @@ std::vector<LimitCase> Cases() {
        },
        16 * GB},
       {"an address-space limit beside the worker threads' room",
-       [used, space](CgroupTree&) { return Machine(8 * GB, nullptr, plx::AddressSpace{space, used}); }, space},
+       [space](CgroupTree&) { return Machine(8 * GB, nullptr, plx::AddressSpace{space, used}); }, space},
       {"a version 2 group's memory.high, its memory.max unset",
        [](CgroupTree& tree) {
          tree.Group("proc/self", {{"cgroup", "0::/job\n"}});
@@ -96,7 +96,7 @@ std::vector<LimitCase> Cases() {
        },
        GB},
       {"a data-segment limit beside the worker threads' room",
-       [used, space](CgroupTree&) {
+       [space](CgroupTree&) {
          return Machine(8 * GB, nullptr, plx::AddressSpace{UINT64_MAX, 0, space, used});
        },
        space},
