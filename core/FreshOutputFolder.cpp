@@ -116,10 +116,16 @@ std::unique_ptr<FreshOutputFolder> FreshOutputFolder::Make(const fs::path& path,
     return nullptr;
   }
   const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  // The lock comes before the mark (see RemoveIfUnfinished). A file system
-  // without such locks leaves the folder unheld: no other run removes a
-  // folder it cannot lock either.
-  if (fd >= 0) ::flock(fd, LOCK_EX | LOCK_NB);
+  // The lock comes before the mark (see RemoveIfUnfinished). Another run's
+  // sweep may hold the new folder a moment while it looks for a mark: the
+  // lock is waited for, since a mark made beside that look would have the
+  // sweep remove the folder this run just claimed. A file system without
+  // such locks leaves the folder unheld: no other run removes a folder it
+  // cannot lock either.
+  if (fd >= 0) {
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+  }
   if (fd < 0 || !MarkUnfinished(fd)) {
     error = std::error_code(errno, std::generic_category());
     if (fd >= 0) ::close(fd);

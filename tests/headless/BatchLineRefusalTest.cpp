@@ -26,18 +26,14 @@ namespace fs = std::filesystem;
 namespace {
 
 using plxtest::DriverRun;
+using plxtest::Replace;
+using plxtest::kCannotRun;
+using plxtest::kCompleted;
 using plxtest::ReadBytes;
 using plxtest::WriteBytes;
 
 // 3 x 4 cells of 10 m: 12 cells, 0.12 ha; classes 1, 2, 3 and 4.
 const std::vector<int> kMap = {1, 1, 2, 2, 1, 3, 3, 2, 4, 4, 3, 2};
-
-const std::string kCompleted = "[4] Run completed in <time>, please review the results.";
-const std::string kCannotRun = "[2] Model cannot run in its current state, please review log messages for details.";
-
-void Replace(std::string& text, const std::string& key, const std::string& value) {
-  for (std::size_t at; (at = text.find(key)) != std::string::npos;) text.replace(at, key.size(), value);
-}
 
 struct LineCase {
   const char* name;

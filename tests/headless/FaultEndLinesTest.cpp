@@ -28,6 +28,9 @@
 
 namespace fs = std::filesystem;
 using plxtest::DriverRun;
+using plxtest::Replace;
+using plxtest::kCannotRun;
+using plxtest::kCompleted;
 using plxtest::ReadBytes;
 using plxtest::WriteBytes;
 
@@ -41,14 +44,8 @@ namespace {
 constexpr int kRows = 120, kCols = 160;
 constexpr rlim_t kFileSizeLimit = 32 * 1024;
 
-const std::string kCompleted = "[4] Run completed in <time>, please review the results.";
-const std::string kCannotRun = "[2] Model cannot run in its current state, please review log messages for details.";
 const std::string kNoSample =
     "[2] Run ended in <time>: no raster was analysed to the end (1 of 1: 1 placed no sample).";
-
-void Replace(std::string& text, const std::string& key, const std::string& value) {
-  for (std::size_t at; (at = text.find(key)) != std::string::npos;) text.replace(at, key.size(), value);
-}
 
 struct FaultCase {
   const char* name;

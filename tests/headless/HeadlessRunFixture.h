@@ -27,6 +27,16 @@ extern char** environ;
 
 namespace plxtest {
 
+// The end lines of a run as the tests read them (times as "<time>").
+inline const std::string kCompleted = "[4] Run completed in <time>, please review the results.";
+inline const std::string kCannotRun =
+    "[2] Model cannot run in its current state, please review log messages for details.";
+
+// Every `key` in `text` replaced by `value` (the placeholders of case tables).
+inline void Replace(std::string& text, const std::string& key, const std::string& value) {
+  for (std::size_t at; (at = text.find(key)) != std::string::npos;) text.replace(at, key.size(), value);
+}
+
 struct DriverRun {
   int status = -1;  // the exit status; -1 when the driver did not exit
   int signal = 0;   // the signal that ended it, if one did

@@ -163,6 +163,10 @@ class MachineLimitsRun : public plxtest::HeadlessRun {
   // base name of its own for the results; says which versions this machine
   // (or a run without root) cannot make, and skips those.
   void InEachMemoryGroup(const std::function<void(const MemoryGroup&, const std::string&)>& test) {
+    // The address sanitizer's shadow memory and the freed blocks it keeps
+    // aside are memory the run cannot count, so a group's limit tells
+    // nothing of the run's own plan there.
+    if (plxtest::kAddressSanitizer) GTEST_SKIP() << "the address sanitizer takes memory the run does not count";
     for (const int version : {1, 2}) {
       SCOPED_TRACE("cgroup version " + std::to_string(version));
       const MemoryGroup group(version, 160000000);

@@ -25,6 +25,7 @@
 
 namespace fs = std::filesystem;
 using plxtest::DriverRun;
+using plxtest::Replace;
 using plxtest::Python;
 using plxtest::ReadBytes;
 using plxtest::WriteBytes;
@@ -34,10 +35,6 @@ namespace {
 constexpr int kRows = 36, kCols = 45;
 
 std::string Narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }
-
-void Replace(std::string& text, const std::string& key, const std::string& value) {
-  for (std::size_t at; (at = text.find(key)) != std::string::npos;) text.replace(at, key.size(), value);
-}
 
 // Every patch, class and landscape metric but those that need a contrast or
 // similarity table; core areas come from a fixed edge depth.

@@ -24,19 +24,15 @@
 
 namespace fs = std::filesystem;
 using plxtest::DriverRun;
+using plxtest::Replace;
+using plxtest::kCannotRun;
+using plxtest::kCompleted;
 using plxtest::WriteBytes;
 
 namespace {
 
 // A map of 6 rows and 8 columns of 10 m cells.
 constexpr int kRows = 6, kCols = 8;
-
-const std::string kCompleted = "[4] Run completed in <time>, please review the results.";
-const std::string kCannotRun = "[2] Model cannot run in its current state, please review log messages for details.";
-
-void Replace(std::string& text, const std::string& key, const std::string& value) {
-  for (std::size_t at; (at = text.find(key)) != std::string::npos;) text.replace(at, key.size(), value);
-}
 
 struct RefusalCase {
   const char* name;

@@ -27,6 +27,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using plxtest::DriverRun;
+using plxtest::Replace;
 using plxtest::WriteBytes;
 
 constexpr int kSide = 30;          // the map: 30 x 30 cells of 10 m, classes 1 to 4 in blocks
@@ -44,10 +45,6 @@ struct StopCase {
 };
 
 void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
-
-void Replace(std::string& text, const std::string& key, const std::string& value) {
-  for (std::size_t at; (at = text.find(key)) != std::string::npos;) text.replace(at, key.size(), value);
-}
 
 const char kCancelled[] = "[2] Run ended in <time>: no raster was analysed to the end (1 of 1: 1 cancelled)";
 

@@ -1,7 +1,8 @@
 #pragma once
 // Whether the tests are built with the address sanitizer, whose shadow memory
 // and allocator do not run under an address-space limit and stand in for the
-// C library's allocator: tests of such limits, or of that allocator, skip.
+// C library's allocator: tests of such limits (address space, memory groups),
+// or of that allocator, skip.
 
 namespace plxtest {
 
