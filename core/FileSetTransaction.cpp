@@ -366,6 +366,16 @@ void FileSetTransaction::ClearAbandoned(const fs::path& folder) {
       std::error_code ec;
       if (OwnEntry(entry)) fs::remove_all(entry, ec);
     }
+  }, [](const std::vector<fs::path>& entries) {
+    // A whole plan is written, carried out and removed within its save's
+    // turn. Found complete by the save that holds the turn now, it belongs
+    // to a save killed at its turn: the kernel lets go of that save's turn
+    // and of its number one after the other, and a plan judged in between
+    // would be passed over as held while its set lies half placed.
+    for (const fs::path& entry : entries)
+      if (EndsWith(entry.filename().string(), kRecordRest) && OwnEntry(entry) && ReadRecord(entry).complete)
+        return true;
+    return false;
   });
 }
 

@@ -148,7 +148,8 @@ long long TempFileNumber(const std::string& name, const std::string& prefix, con
 }
 
 void ForEachUnheldNumber(const fs::path& folder, const std::function<long long(const std::string&)>& numberOf,
-                         const std::function<void(long long, const std::vector<fs::path>&)>& clear) {
+                         const std::function<void(long long, const std::vector<fs::path>&)>& clear,
+                         const std::function<bool(const std::vector<fs::path>&)>& waitFor) {
   std::error_code ec;
   std::map<long long, std::vector<fs::path>> byNumber;
   for (const fs::path& file : plx_io::FilesStartingWith(folder, "", ec)) {
@@ -159,7 +160,8 @@ void ForEachUnheldNumber(const fs::path& folder, const std::function<long long(c
   for (const auto& number : byNumber) {
     // A descriptor of the sweep's own, for each number: its lock conflicts
     // with the holds of this process as with those of any other.
-    const int fd = OpenAndLock(lockFile, number.first, F_WRLCK, false);
+    const bool wait = waitFor && waitFor(number.second);
+    const int fd = OpenAndLock(lockFile, number.first, F_WRLCK, wait);
     if (fd < 0) continue;
     clear(number.first, number.second);
     LockByte(fd, number.first, F_UNLCK, false);

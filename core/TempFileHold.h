@@ -53,8 +53,11 @@ long long TempFileNumber(const std::string& name, const std::string& prefix, con
 // entries of `folder` (-1: a name of no number) and that no process holds,
 // calls `clear` with the number and those entries, while holding the number
 // exclusively (a process that comes to hold it meanwhile waits). A number the
-// sweep cannot take (held, or a lock file it cannot use) is passed over.
+// sweep cannot take (held, or a lock file it cannot use) is passed over,
+// unless `waitFor` says of its entries that their holder is on its way out:
+// the sweep then waits until the number is let go.
 void ForEachUnheldNumber(const std::filesystem::path& folder, const std::function<long long(const std::string&)>& numberOf,
-                         const std::function<void(long long, const std::vector<std::filesystem::path>&)>& clear);
+                         const std::function<void(long long, const std::vector<std::filesystem::path>&)>& clear,
+                         const std::function<bool(const std::vector<std::filesystem::path>&)>& waitFor = nullptr);
 
 }  // namespace plx
