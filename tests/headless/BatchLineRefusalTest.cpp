@@ -76,19 +76,11 @@ class BatchLineRefusal : public plxtest::HeadlessRun {
     return Run(args);
   }
   void Expect(const LineCase& c, const DriverRun& run) {
-    const std::vector<std::string> log = plxtest::TimesHidden(run.log);
-    EXPECT_EQ(run.status, c.status);
-    ASSERT_FALSE(log.empty());
-    EXPECT_EQ(log.back(), Expand(c.end));
-    for (const std::string& line : c.logged)
-      EXPECT_NE(std::find(log.begin(), log.end(), Expand(line)), log.end()) << Expand(line);
-    for (const std::string& line : log) {
-      if (c.status != 0) {
-        EXPECT_EQ(line.find("Run completed"), std::string::npos) << line;
-      }
-      // Memory never ran out here.
+    std::vector<std::string> logged;
+    for (const std::string& line : c.logged) logged.push_back(Expand(line));
+    // Memory never ran out here.
+    for (const std::string& line : plxtest::ExpectRunEnding(run, c.status, Expand(c.end), logged))
       EXPECT_EQ(line.find("Cannot allocate memory"), std::string::npos) << line;
-    }
     ExpectNoRawGdalLines();
   }
   // GDAL prints nothing of its own on standard error: its messages are in the

@@ -87,15 +87,9 @@ class FaultEndLines : public plxtest::HeadlessRun {
     return plxtest::RunDriver(args, tmp(), dir_.path() / "stderr.txt", {}, {}, cwd);
   }
   void Expect(const FaultCase& c, const DriverRun& run) {
-    const std::vector<std::string> log = plxtest::TimesHidden(run.log);
-    EXPECT_EQ(run.status, c.status);
-    ASSERT_FALSE(log.empty());
-    EXPECT_EQ(log.back(), Expand(c.end));
-    for (const std::string& line : c.lines)
-      EXPECT_NE(std::find(log.begin(), log.end(), Expand(line)), log.end()) << Expand(line);
-    if (c.status != 0) {
-      for (const std::string& line : log) EXPECT_EQ(line.find("Run completed"), std::string::npos) << line;
-    }
+    std::vector<std::string> lines;
+    for (const std::string& line : c.lines) lines.push_back(Expand(line));
+    plxtest::ExpectRunEnding(run, c.status, Expand(c.end), lines);
   }
   bool Logged(const DriverRun& run, const std::string& line) const {
     return std::find(run.log.begin(), run.log.end(), line) != run.log.end();

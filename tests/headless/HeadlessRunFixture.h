@@ -129,6 +129,21 @@ inline std::vector<std::string> TimesHidden(std::vector<std::string> log) {
   return log;
 }
 
+// A run's ending as a case table gives it: its exit status, its last line,
+// lines it logged somewhere, and no "Run completed" unless it ended with 0.
+// Returns the log with times hidden for further checks.
+inline std::vector<std::string> ExpectRunEnding(const DriverRun& run, int status, const std::string& end,
+                                                const std::vector<std::string>& logged) {
+  const std::vector<std::string> log = TimesHidden(run.log);
+  EXPECT_EQ(run.status, status);
+  EXPECT_EQ(log.empty() ? std::string() : log.back(), end);
+  for (const std::string& line : logged) EXPECT_NE(std::find(log.begin(), log.end(), line), log.end()) << line;
+  if (status != 0) {
+    for (const std::string& line : log) EXPECT_EQ(line.find("Run completed"), std::string::npos) << line;
+  }
+  return log;
+}
+
 // Runs a script of tests/ (the grids of e2e_grids.py unless another is named);
 // a failing script fails the test.
 inline std::string Python(const std::string& args, const std::string& script = "headless/e2e_grids.py") {
