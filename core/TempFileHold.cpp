@@ -99,6 +99,30 @@ class Holds {
     return true;
   }
 
+  enum class Claimed { kYes, kHeld, kUnusable };
+  Claimed Claim(const fs::path& lockFile, long long n) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto file = files_.find(lockFile.string());
+    if (file == files_.end()) {
+      // Whether the lock file can be used at all, apart from whether n is free.
+      const int probe = OpenLockFile(lockFile);
+      if (probe < 0) return Claimed::kUnusable;
+      ::close(probe);
+      const int fd = OpenAndLock(lockFile, n, F_WRLCK, false);
+      if (fd < 0) return Claimed::kHeld;
+      Open& open = files_[lockFile.string()];
+      open.fd = fd;
+      open.counts[n] = 1;
+      return Claimed::kYes;
+    }
+    // The locks of one descriptor never conflict: a hold of this process is
+    // told by its count.
+    Open& open = file->second;
+    if (open.counts.count(n) > 0 || !LockByte(open.fd, n, F_WRLCK, false)) return Claimed::kHeld;
+    open.counts[n] = 1;
+    return Claimed::kYes;
+  }
+
   void Remove(const fs::path& lockFile, long long n) {
     std::lock_guard<std::mutex> lock(mutex_);
     const auto file = files_.find(lockFile.string());
@@ -131,6 +155,16 @@ Holds& ProcessHolds() {
 std::unique_ptr<TempFileHold> TempFileHold::Hold(const fs::path& folder, long long n) {
   const fs::path lockFile = LockFileOf(folder);
   if (n < 0 || !ProcessHolds().Add(lockFile, n)) return nullptr;
+  return std::unique_ptr<TempFileHold>(new TempFileHold(lockFile, n));
+}
+
+std::unique_ptr<TempFileHold> TempFileHold::Claim(const fs::path& folder, long long n, bool& unusable) {
+  const fs::path lockFile = LockFileOf(folder);
+  unusable = false;
+  if (n < 0) return nullptr;
+  const Holds::Claimed claimed = ProcessHolds().Claim(lockFile, n);
+  unusable = claimed == Holds::Claimed::kUnusable;
+  if (claimed != Holds::Claimed::kYes) return nullptr;
   return std::unique_ptr<TempFileHold>(new TempFileHold(lockFile, n));
 }
 

@@ -28,6 +28,13 @@ class TempFileHold {
   // lock file of another user, a file system without locks): no sweep of
   // any process removes files there then either.
   static std::unique_ptr<TempFileHold> Hold(const std::filesystem::path& folder, long long n);
+  // Holds number n of `folder` for this process alone, when no process (this
+  // one included) holds it; waits for nothing. What a name's presence cannot
+  // tell: a file that is replaced leaves its name free for a moment, and
+  // another run must not take its number then. Null when n is held, and
+  // `unusable` set when it is null because the folder's lock file cannot be
+  // used (as for Hold).
+  static std::unique_ptr<TempFileHold> Claim(const std::filesystem::path& folder, long long n, bool& unusable);
   ~TempFileHold();
   TempFileHold(const TempFileHold&) = delete;
   TempFileHold& operator=(const TempFileHold&) = delete;

@@ -1,6 +1,7 @@
 // Numbered temporary files in a shared folder: held by the process that uses
 // them, removed by a sweep once nobody holds them.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -75,6 +76,48 @@ TEST(TempFileHold, HoldsBelongToTheirFolder) {
   EXPECT_EQ(FolderNames(dir.path() / "b"), std::vector<std::string>{});
 }
 
+// A claim holds a number for this process alone, whether or not a file of
+// it exists: a number another process holds (a lock on its byte through a
+// descriptor of its own) or this process holds already is refused, the next
+// is taken, and a sweep leaves the claimed number's files until the claim
+// goes.
+TEST(TempFileHold, AClaimTakesOnlyANumberNobodyElseHolds) {
+  plxtest::TempDir dir;
+  const fs::path d = dir.path();
+  bool unusable = true;
+  auto mine = plx::TempFileHold::Claim(d, 1, unusable);
+  ASSERT_TRUE(mine);
+  EXPECT_FALSE(unusable);
+  EXPECT_FALSE(plx::TempFileHold::Claim(d, 1, unusable));
+  EXPECT_FALSE(unusable);
+
+  // Another process's hold of number 2.
+  const int other = ::open((d / kHolds).c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  struct flock lock {};
+  lock.l_type = F_RDLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = 2;
+  lock.l_len = 1;
+  ASSERT_EQ(::fcntl(other, F_OFD_SETLK, &lock), 0);
+  EXPECT_FALSE(plx::TempFileHold::Claim(d, 2, unusable));
+  EXPECT_FALSE(unusable);
+  auto third = plx::TempFileHold::Claim(d, 3, unusable);
+  ASSERT_TRUE(third);
+  // Nor does another process take a claimed number.
+  lock.l_start = 3;
+  EXPECT_NE(::fcntl(other, F_OFD_SETLK, &lock), 0);
+  ::close(other);
+
+  WriteBytes(d / "~pid_tmp3v.asc", "x");
+  plx::RemoveUnheldTempFiles(d, "~pid_tmp", "v");
+  EXPECT_TRUE(fs::exists(d / "~pid_tmp3v.asc"));
+  third.reset();
+  mine.reset();
+  plx::RemoveUnheldTempFiles(d, "~pid_tmp", "v");
+  EXPECT_EQ(FolderNames(d), std::vector<std::string>{});
+}
+
 // A lock file that is not this user's plain file (a link planted in a
 // shared folder) is never used: no hold, and no sweep removes anything.
 TEST(TempFileHold, ALockFileThatIsNoPlainFileOfTheUserIsNotUsed) {
@@ -84,6 +127,9 @@ TEST(TempFileHold, ALockFileThatIsNoPlainFileOfTheUserIsNotUsed) {
   fs::create_symlink(d / "elsewhere" / "locks", d / kHolds);
   WriteBytes(d / "~pid_tmp1v.asc", "x");
   EXPECT_FALSE(plx::TempFileHold::Hold(d, 1));
+  bool unusable = false;
+  EXPECT_FALSE(plx::TempFileHold::Claim(d, 1, unusable));
+  EXPECT_TRUE(unusable);
   plx::RemoveUnheldTempFiles(d, "~pid_tmp", "v");
   EXPECT_TRUE(fs::exists(d / "~pid_tmp1v.asc"));
   EXPECT_TRUE(fs::is_empty(d / "elsewhere"));

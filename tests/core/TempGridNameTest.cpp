@@ -1,0 +1,83 @@
+// The names runs claim for their temporary patch-ID grids in a folder that
+// every run of the machine shares.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/CIO_ServicesDISK.h"
+#include "core/CLayer_INFO.h"
+#include "core/TempGridName.h"
+#include "support/FileBytes.h"
+#include "support/FolderNames.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const wchar_t* kAsciiGuid = L"460A5C48-CE0B-4ead-B3B9-BA4FFD118AC2";
+
+// A run whose grid's save is replacing "~pid_tmp1v.asc" has no file under the
+// name for a moment, but holds its number: another run takes the next free
+// number, never one that a file of any form still carries (the leftover
+// "~pid_tmp3v.prj"), and makes its file. Once every grid is let go, nothing
+// of the claims is left.
+TEST(TempGridName, ARunTakesNoNumberAnotherRunHoldsNorOneAFileCarries) {
+  plxtest::TempDir dir;
+  const fs::path d = dir.path();
+  auto io = plx::CreateIOServicesDISK();
+  auto info = plx::CreateLayerInfoINT32(kAsciiGuid, L"");
+
+  std::unique_ptr<plx::TempFileHold> replacing;
+  EXPECT_EQ(plx::ClaimTempGridName(*io, d.wstring(), *info, replacing), (d / "~pid_tmp1v.asc").wstring());
+  ASSERT_TRUE(replacing);
+  fs::remove(d / "~pid_tmp1v.asc");  // the save's move aside
+  plxtest::WriteBytes(d / "~pid_tmp3v.prj", "");
+
+  std::vector<std::unique_ptr<plx::TempFileHold>> holds(2);
+  EXPECT_EQ(plx::ClaimTempGridName(*io, d.wstring(), *info, holds[0]), (d / "~pid_tmp2v.asc").wstring());
+  EXPECT_EQ(plx::ClaimTempGridName(*io, d.wstring(), *info, holds[1]), (d / "~pid_tmp4v.asc").wstring());
+  EXPECT_TRUE(holds[0] && holds[1]);
+  EXPECT_TRUE(fs::exists(d / "~pid_tmp2v.asc") && fs::exists(d / "~pid_tmp4v.asc"));
+
+  // The numbers are held apart from any other process, too: a lock another
+  // process would take on number 2 is refused.
+  const int other = ::open((d / ("~plx_holds_" + std::to_string(::geteuid()))).c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  struct flock lock {};
+  lock.l_type = F_RDLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = 2;
+  lock.l_len = 1;
+  EXPECT_NE(::fcntl(other, F_OFD_SETLK, &lock), 0);
+  ::close(other);
+
+  for (const char* name : {"~pid_tmp2v.asc", "~pid_tmp3v.prj", "~pid_tmp4v.asc"}) fs::remove(d / name);
+  replacing.reset();
+  holds.clear();
+  EXPECT_EQ(plxtest::FolderNames(d), std::vector<std::string>{});
+}
+
+// Where numbers cannot be held (the lock file is another's link), the file
+// made under the name is the claim: the first free name is made and taken.
+TEST(TempGridName, WithoutHoldsTheFileMadeIsTheClaim) {
+  plxtest::TempDir dir;
+  const fs::path d = dir.path();
+  fs::create_directory(d / "elsewhere");
+  fs::create_symlink(d / "elsewhere" / "locks", d / ("~plx_holds_" + std::to_string(::geteuid())));
+  plxtest::WriteBytes(d / "~pid_tmp1v.asc", "");
+  auto io = plx::CreateIOServicesDISK();
+  auto info = plx::CreateLayerInfoINT32(kAsciiGuid, L"");
+  std::unique_ptr<plx::TempFileHold> hold;
+  EXPECT_EQ(plx::ClaimTempGridName(*io, d.wstring(), *info, hold), (d / "~pid_tmp2v.asc").wstring());
+  EXPECT_FALSE(hold);
+  EXPECT_TRUE(fs::exists(d / "~pid_tmp2v.asc"));
+  EXPECT_TRUE(fs::is_empty(d / "elsewhere"));
+}
+
+}  // namespace
