@@ -16,13 +16,9 @@ namespace plx {
 
 class IIO_Services;
 
-// The first free name of a temporary grid of `info`'s format in `folder`,
-// made (empty), with its number held by `hold` for this run alone: no other
-// run takes the number while the grid is in use, even while the grid's save
-// replaces the file and its name is free. The number is the first that no
-// other run holds and no file carries; where numbers cannot be held, the file
-// made under the name is the claim. A name that cannot be made is returned as it is (with no hold): the
-// save under it fails and says why.
+// The name of a temporary grid of `info`'s format in `folder`, claimed as
+// ClaimNumberedGridName claims one: made (empty), its number held by `hold`
+// for this run alone while the grid is in use.
 std::wstring ClaimTempGridName(IIO_Services& io, const std::wstring& folder, const ILayer_INFO<int>& info,
                                std::unique_ptr<TempFileHold>& hold);
 

@@ -103,9 +103,10 @@ std::wstring CEngine_NSTD::SaveTempPatchIdFile(std::shared_ptr<ILayer_INT32> pid
   IIO_Services& io = IOServices();
   RemoveUnheldTempGrids(plx_io::FsPath(folder));
   std::wstring path = ClaimTempGridName(io, folder, *pidLayer->GetInfo(), hold);
-  // No header or projection file of the grid's name exists; the main file of
-  // a grid of another format may (~pid_tmp1v.tif beside ~pid_tmp1v.bil), and
-  // it is not ours to remove should this save fail. The main file is ours.
+  // No header or projection file of the grid's name exists; where numbers
+  // cannot be held, the main file of a grid of another format may
+  // (~pid_tmp1v.tif beside ~pid_tmp1v.bil), and it is not ours to remove
+  // should this save fail. The main file is ours.
   std::vector<std::wstring> before = ListFilesNamedAfterGrid(path);
   before.erase(std::remove(before.begin(), before.end(), path), before.end());
   std::wstring reason;

@@ -9,6 +9,7 @@
 #include "core/ILayer_INT32.h"
 #include "core/ILog.h"
 #include "core/ISession.h"
+#include "core/NumberedGridName.h"
 #include "core/PathText.h"
 #include "core/PlxConstants.h"
 #include "core/SaveLayerCatching.h"
@@ -43,17 +44,26 @@ bool WriteSampleIdGrid(const std::shared_ptr<ILayer_INT32>& input, const IdGridT
   if (!session) throw plx_exception(L"Model error: ", L"no session to write the ID grid through");
   IIO_Services& io = session->GetIOServices();
   std::shared_ptr<ILayer_INFO<int>> info = input->GetInfo();
-  const std::wstring path = io.MakeUniqueFileName(ParentPathText(info->GetNameExternal()), texts.pattern, info.get());
-  std::error_code ec;
-  if (std::filesystem::exists(std::filesystem::symlink_status(plx_io::FsPath(path), ec))) {
+  // The number is this run's until the grid is under its name: a run beside
+  // it takes another, also while the save replaces the file made here.
+  std::unique_ptr<TempFileHold> hold;
+  bool made = false;
+  const std::wstring path =
+      ClaimNumberedGridName(io, ParentPathText(info->GetNameExternal()), texts.pattern, *info, hold, made);
+  if (!made) {
     Log(LOG_ERROR, texts.createError);
     return false;
   }
 
-  input->SetRawMode(true);
-  t_fill<-1> fill;
-  input->Transform(fill);
-  mark(*input);
+  try {
+    input->SetRawMode(true);
+    t_fill<-1> fill;
+    input->Transform(fill);
+    mark(*input);
+  } catch (...) {
+    plx_io::RemovePartialFile(path);  // a stop asked for meanwhile
+    throw;
+  }
 
   int status = STATUS_FAILED;
   std::wstring reason;
@@ -66,6 +76,8 @@ bool WriteSampleIdGrid(const std::shared_ptr<ILayer_INT32>& input, const IdGridT
     Log(LOG_INFO, FormatText(texts.saved, path));
     return true;
   }
+  // The file made for the name is this run's, whatever the save left of it.
+  plx_io::RemovePartialFile(path);
   Log(LOG_INFO, FormatText(texts.failed, path));
   if (!reason.empty()) Log(LOG_INFO, reason);
   return false;

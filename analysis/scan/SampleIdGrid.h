@@ -21,7 +21,9 @@ struct IdGridTexts {
 
 // Fills `input` with -1 in raw mode, lets `mark` write the sample ids with
 // SetCode, and saves it through the session's I/O services. The name is free
-// with its extension, so an earlier grid of the folder is never replaced.
+// with its extension, so an earlier grid of the folder is never replaced, and
+// its number is the run's alone until the grid is under it, so runs writing
+// beside it at the same moment take other names.
 // True when the grid was saved; false when the name was taken after all or
 // the save failed, which is logged (with the writer's reason); the writers
 // leave no file of a failed save behind. Nothing is thrown but a stop request

@@ -420,7 +420,8 @@ TEST_F(HeadlessRun, RunLogHasStartPerRasterAndEndLinesAndAFailedRasterDoesNotSto
       "[4] Analysis failed for file: " + bad,
       "[4] Analyzing file: " + c,
       "[4] Patch ID file saved as: " + P(in() / "c16_id8.raw"),
-      "[4] temp pid file saved as: " + P(tmp() / "~pid_tmp1v.raw"),
+      // Each grid of the run holds its own number while its set lives.
+      "[4] temp pid file saved as: " + P(tmp() / "~pid_tmp2v.raw"),
       "[4] Run 1 ended.",
       "[4] Results saved using base file name: " + out + ".",
       // A raster failed: the run says so instead of having completed.

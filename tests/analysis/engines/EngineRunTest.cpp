@@ -745,9 +745,9 @@ TEST_F(EngineNSTD, ARasterThatDoesNotFitTheGroupsLimitIsRefusedBeforeItIsLoaded)
   }
 }
 
-// A grid of another format under the first temporary name (an earlier
-// raster's, held by its set) is not a file of a temporary grid whose save
-// fails: it stays, and so does the grid it belongs to.
+// A grid of another format under the first temporary number (an earlier
+// raster's, held by its set) keeps its number: the next grid takes another,
+// and when its save fails, the earlier grid stays whole.
 TEST_F(EngineNSTD, AFailedTemporaryGridLeavesAGridOfAnotherFormatUnderItsName) {
   model_->SetNumeric(plx::numeric::NEIGHBORHOOD_RULE, 4);
   EnablePatchLevel();
@@ -762,7 +762,7 @@ TEST_F(EngineNSTD, AFailedTemporaryGridLeavesAGridOfAnotherFormatUnderItsName) {
   ASSERT_EQ(sets.size(), 1u);
   EXPECT_FALSE(sets[0]->GetPatchIdInfo());
   EXPECT_TRUE(plxtest::TestLog().Contains(L"Failed to write temp pid file as: " +
-                                          (dir_.path() / "tmp" / "~pid_tmp1v.raw").wstring()));
+                                          (dir_.path() / "tmp" / "~pid_tmp2v.raw").wstring()));
   EXPECT_EQ(ReadBytes(other), "1 2\n3 4\n");
   ASSERT_EQ(TempFiles().size(), 1u);
 }

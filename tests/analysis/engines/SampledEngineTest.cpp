@@ -4,7 +4,9 @@
 // the inputs they refuse, and a stop request, which ends the sampling at the
 // next sample.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -181,6 +183,34 @@ TEST_F(SampledEngine, TheTileGridTakesTheFirstNameFreeWithItsExtension) {
   EXPECT_EQ(ReadBytes(P("tiles00002.asc")), "1 1 \n1 1 \n");
   EXPECT_EQ(ReadBytes(P("tiles00003.asc")), "1 1 \n1 1 \n");
   EXPECT_TRUE(TestLog().Contains(L"Tile ID file saved as: " + W("tiles00003.asc")));
+}
+
+// A run beside this one holds number 1 while its save replaces the file it
+// made under tiles00001.asc, whose name is free for that moment: this run
+// takes tiles00002.asc, and never the other's name. With nobody holding
+// it, the next run takes the first free name again, and the number's hold
+// is gone with the grid in place.
+TEST_F(SampledEngine, TheTileGridTakesNoNumberARunBesideItHolds) {
+  SetUpType(plx::ANALYSIS_XUNI);
+  Set(L"TILE_SIZE_XUNI", 20);
+  AddGrid("m.asc", "1 2\n3 4\n", 2, 2);
+  const fs::path holds = dir_.path() / ("~plx_holds_" + std::to_string(::geteuid()));
+  const int other = ::open(holds.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(other, 0);
+  struct flock lock {};
+  lock.l_type = F_RDLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = 1;
+  lock.l_len = 1;
+  ASSERT_EQ(::fcntl(other, F_OFD_SETLK, &lock), 0);
+  Run();
+  EXPECT_FALSE(fs::exists(dir_.path() / "tiles00001.asc"));
+  EXPECT_EQ(ReadBytes(P("tiles00002.asc")), "1 1 \n1 1 \n");
+  ::close(other);
+  fs::remove(holds);
+  Run();
+  EXPECT_EQ(ReadBytes(P("tiles00001.asc")), "1 1 \n1 1 \n");
+  EXPECT_FALSE(fs::exists(holds));
 }
 
 // Six tiles of 2 x 2: tile 2 is all background (no landscape), tile 3 has one
