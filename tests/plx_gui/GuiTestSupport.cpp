@@ -129,10 +129,20 @@ bool TakeScreenshot(const std::string& fileName) {
 }
 
 ::testing::AssertionResult SizeFrame(const wxSize& size) {
-  Frame()->Maximize(false);
-  Frame()->SetSize(wxRect(wxDisplay().GetClientArea().GetPosition(), size));
-  if (!PumpUntil([&] { return Frame()->GetSize() == size; }, 5000))
-    return ::testing::AssertionFailure() << "the frame is " << Frame()->GetSize().x << " x " << Frame()->GetSize().y;
+  // The window manager restores a maximized frame in its own time, to the
+  // place and size it had before: the new size is set once that is done, and
+  // the frame is where it was asked to be (not only of its size) before
+  // anything is measured on screen.
+  if (Frame()->IsMaximized()) {
+    Frame()->Maximize(false);
+    if (!PumpUntil([] { return !Frame()->IsMaximized(); }, 5000))
+      return ::testing::AssertionFailure() << "the frame stays maximized";
+  }
+  const wxPoint at = wxDisplay().GetClientArea().GetPosition();
+  Frame()->SetSize(wxRect(at, size));
+  if (!PumpUntil([&] { return Frame()->GetSize() == size && Frame()->GetPosition() == at; }, 5000))
+    return ::testing::AssertionFailure() << "the frame is " << Frame()->GetSize().x << " x " << Frame()->GetSize().y
+                                         << " at " << Frame()->GetPosition().x << "," << Frame()->GetPosition().y;
   Settle();
   return ::testing::AssertionSuccess();
 }
