@@ -1,7 +1,6 @@
 // Numbered temporary files in a shared folder: held by the process that uses
 // them, removed by a sweep once nobody holds them.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include "core/TempFileHold.h"
 #include "support/FileBytes.h"
 #include "support/FolderNames.h"
+#include "support/OtherProcessHold.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -91,23 +91,15 @@ TEST(TempFileHold, AClaimTakesOnlyANumberNobodyElseHolds) {
   EXPECT_FALSE(plx::TempFileHold::Claim(d, 1, unusable));
   EXPECT_FALSE(unusable);
 
-  // Another process's hold of number 2.
-  const int other = ::open((d / kHolds).c_str(), O_RDWR | O_CLOEXEC);
-  ASSERT_GE(other, 0);
-  struct flock lock {};
-  lock.l_type = F_RDLCK;
-  lock.l_whence = SEEK_SET;
-  lock.l_start = 2;
-  lock.l_len = 1;
-  ASSERT_EQ(::fcntl(other, F_OFD_SETLK, &lock), 0);
+  plxtest::OtherProcessHold other(d);
+  ASSERT_TRUE(other.Hold(2));
   EXPECT_FALSE(plx::TempFileHold::Claim(d, 2, unusable));
   EXPECT_FALSE(unusable);
   auto third = plx::TempFileHold::Claim(d, 3, unusable);
   ASSERT_TRUE(third);
   // Nor does another process take a claimed number.
-  lock.l_start = 3;
-  EXPECT_NE(::fcntl(other, F_OFD_SETLK, &lock), 0);
-  ::close(other);
+  EXPECT_FALSE(other.Hold(3));
+  other.Close();
 
   WriteBytes(d / "~pid_tmp3v.asc", "x");
   plx::RemoveUnheldTempFiles(d, "~pid_tmp", "v");

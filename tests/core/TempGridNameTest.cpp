@@ -1,7 +1,6 @@
 // The names runs claim for their temporary patch-ID grids in a folder that
 // every run of the machine shares.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 #include "core/TempGridName.h"
 #include "support/FileBytes.h"
 #include "support/FolderNames.h"
+#include "support/OtherProcessHold.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -47,15 +47,9 @@ TEST(TempGridName, ARunTakesNoNumberAnotherRunHoldsNorOneAFileCarries) {
 
   // The numbers are held apart from any other process, too: a lock another
   // process would take on number 2 is refused.
-  const int other = ::open((d / ("~plx_holds_" + std::to_string(::geteuid()))).c_str(), O_RDWR | O_CLOEXEC);
-  ASSERT_GE(other, 0);
-  struct flock lock {};
-  lock.l_type = F_RDLCK;
-  lock.l_whence = SEEK_SET;
-  lock.l_start = 2;
-  lock.l_len = 1;
-  EXPECT_NE(::fcntl(other, F_OFD_SETLK, &lock), 0);
-  ::close(other);
+  plxtest::OtherProcessHold other(d);
+  EXPECT_FALSE(other.Hold(2));
+  other.Close();
 
   for (const char* name : {"~pid_tmp2v.asc", "~pid_tmp3v.prj", "~pid_tmp4v.asc"}) fs::remove(d / name);
   replacing.reset();

@@ -4,9 +4,7 @@
 // the inputs they refuse, and a stop request, which ends the sampling at the
 // next sample.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -38,6 +36,7 @@
 #include "model/IScenario.h"
 #include "model/PlxIds.h"
 #include "support/FileSizeLimit.h"
+#include "support/OtherProcessHold.h"
 #include "support/RecordingLog.h"
 #include "support/ThreadsVariable.h"
 
@@ -194,23 +193,16 @@ TEST_F(SampledEngine, TheTileGridTakesNoNumberARunBesideItHolds) {
   SetUpType(plx::ANALYSIS_XUNI);
   Set(L"TILE_SIZE_XUNI", 20);
   AddGrid("m.asc", "1 2\n3 4\n", 2, 2);
-  const fs::path holds = dir_.path() / ("~plx_holds_" + std::to_string(::geteuid()));
-  const int other = ::open(holds.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  ASSERT_GE(other, 0);
-  struct flock lock {};
-  lock.l_type = F_RDLCK;
-  lock.l_whence = SEEK_SET;
-  lock.l_start = 1;
-  lock.l_len = 1;
-  ASSERT_EQ(::fcntl(other, F_OFD_SETLK, &lock), 0);
+  plxtest::OtherProcessHold other(dir_.path());
+  ASSERT_TRUE(other.Hold(1));
   Run();
   EXPECT_FALSE(fs::exists(dir_.path() / "tiles00001.asc"));
   EXPECT_EQ(ReadBytes(P("tiles00002.asc")), "1 1 \n1 1 \n");
-  ::close(other);
-  fs::remove(holds);
+  other.Close();
+  fs::remove(other.LockFile());
   Run();
   EXPECT_EQ(ReadBytes(P("tiles00001.asc")), "1 1 \n1 1 \n");
-  EXPECT_FALSE(fs::exists(holds));
+  EXPECT_FALSE(fs::exists(other.LockFile()));
 }
 
 // Six tiles of 2 x 2: tile 2 is all background (no landscape), tile 3 has one
