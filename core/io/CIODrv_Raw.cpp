@@ -1,5 +1,6 @@
 #include "core/io/CIODrv_Raw.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -226,6 +227,41 @@ bool CIODrv_RawGrid<Element>::SaveFLT32(std::shared_ptr<plx::ILayer_FLT32> layer
                          EncodeFloats(row.data(), n, bytes.data());
                          WriteBytes(out, bytes);
                        });
+}
+
+RawWidening WidenRawGridToHold(plx::ILayer_INT32& layer) {
+  RawWidening widening;
+  const std::shared_ptr<plx::ILayer_INFO<int>> info = layer.GetInfo();
+  const std::wstring driver = info->GetDriverId();
+  if (driver == k08.guid) widening.before = 8;
+  if (driver == k16.guid) widening.before = 16;
+  widening.after = widening.before;
+  if (widening.before == 0) return widening;
+  const std::size_t n = static_cast<std::size_t>(std::max(0, layer.GetEndCol() - layer.GetFirstCol()));
+  std::vector<std::int32_t> row(n);
+  widening.least = std::numeric_limits<std::int32_t>::max();
+  widening.most = std::numeric_limits<std::int32_t>::min();
+  for (int r = layer.GetFirstRow(); r < layer.GetEndRow(); ++r) {
+    layer.GetRow(r, row.data());
+    const auto [least, most] = std::minmax_element(row.begin(), row.end());
+    if (least == row.end()) break;
+    widening.least = std::min(widening.least, *least);
+    widening.most = std::max(widening.most, *most);
+  }
+  if (widening.least > widening.most) widening.least = widening.most = 0;  // no cell
+  const auto holds = [&](auto element) {
+    using Element = decltype(element);
+    return widening.least >= std::numeric_limits<Element>::min() &&
+           widening.most <= std::numeric_limits<Element>::max();
+  };
+  const DriverIdentity* wider = nullptr;
+  if (widening.before == 8 && !holds(std::int8_t())) wider = holds(std::int16_t()) ? &k16 : &k32;
+  if (widening.before == 16 && !holds(std::int16_t())) wider = &k32;
+  if (wider == nullptr) return widening;
+  info->SetDriverId(wider->guid);
+  info->SetDriverName(wider->name);
+  widening.after = wider == &k16 ? 16 : 32;
+  return widening;
 }
 
 template class CIODrv_RawGrid<std::int8_t>;
