@@ -8,8 +8,9 @@
 // status other than 0; its end line says what was analysed and, for the runs
 // that write grids into a folder of their own, how many grids were written
 // and where they stay: in the folder, marked unfinished, or nowhere, the
-// empty folder removed. A whole-landscape run whose temporary patch-ID grid
-// cannot be written says so in its end line too.
+// empty folder removed. The next run keeps a stopped run's folder, and a
+// user's folder of such a name. A whole-landscape run whose temporary
+// patch-ID grid cannot be written says so in its end line too.
 
 #include <algorithm>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include "HeadlessRunFixture.h"
 #include "core/FreshOutputFolder.h"
@@ -73,7 +75,7 @@ class StopMaps : public plxtest::HeadlessRun {
                "0, 0.2, 1, 0.5\r\n0.2, 0, 0.5, 1\r\n");
   }
 
-  DriverRun RunCase(const StopCase& c) {
+  DriverRun RunCase(const StopCase& c, std::vector<std::string> env = {}) {
     const std::string batch = WriteBatch({c.sparse ? Line(sparse_, kSparseSide, kSparseSide, "IDF_ASCII")
                                                    : Line(map_, kSide, kSide, "IDF_ASCII")});
     std::vector<std::string> args = {"--batch", batch, "--type", std::to_string(c.type), "--random-seed", "3"};
@@ -83,7 +85,8 @@ class StopMaps : public plxtest::HeadlessRun {
       Replace(a, "%simi%", P(in() / "simi.ksq"));
       args.push_back(a);
     }
-    return Run(args, {"PLX_THREADS=3"});
+    env.push_back("PLX_THREADS=3");
+    return Run(args, env);
   }
 
   std::string map_, sparse_;
@@ -243,6 +246,48 @@ TEST_F(StopMaps, TheNextRunKeepsAStoppedRunsFolder) {
     EXPECT_EQ(plxtest::FolderNames(first), kept);
     EXPECT_EQ(plxtest::ReadBytes(first / kept.front()), grid);
     EXPECT_EQ(plxtest::FolderNames(in() / c.second), c.grids);
+    for (const std::string& line : next.log) EXPECT_EQ(line.find("Removed"), std::string::npos) << line;
+  }
+}
+
+// Folders of a run folder's name that no run of this version made and left
+// killed: a user's own, with a mark made by hand (or by an earlier version),
+// and a copy of a killed run's folder, its mark and all. The next run of the
+// kind leaves both as they are, removes nothing, and writes its grids under
+// the first free number.
+TEST_F(StopMaps, AUsersFolderNamedLikeARunFolderIsNeverRemoved) {
+  const struct {
+    int type;
+    std::vector<std::string> args;
+    std::string prefix;  // under %in%, before the number
+    std::vector<std::string> grids;
+  } cases[] = {
+      {2, kXmwa, "map.asc_mw", {"np.asc", "shdi.asc", "ta.asc"}},
+      {8, kUnik, "_out/uniform_", {"kdi.asc", "ksim.asc"}},
+      {9, kXmwk, "_out/mwk_", {"kdi.asc", "kedi.asc", "ksim.asc"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.prefix);
+    const DriverRun killed = RunCase(StopCase{"", c.type, c.args, false, "", "", 0},
+                                     {"LD_PRELOAD=" PLX_KILL_AT_STEP, "PLX_KILL_AT_CREATE=2"});
+    ASSERT_EQ(killed.signal, SIGKILL);
+    const fs::path first = in() / (c.prefix + "1");
+    ASSERT_TRUE(fs::exists(first / kMark));
+    // The killed run's folder goes elsewhere, a copy of it takes number 5,
+    // and the user's own folder number 1.
+    fs::rename(first, in() / (c.prefix + "killed"));
+    fs::copy(in() / (c.prefix + "killed"), in() / (c.prefix + "5"));
+    fs::create_directory(first);
+    WriteBytes(first / "notes.txt", "mine");
+    WriteBytes(first / kMark, "");
+    const std::vector<std::string> copied = plxtest::FolderNames(in() / (c.prefix + "5"));
+
+    const DriverRun next = RunCase(StopCase{"", c.type, c.args, false, "", "", 0});
+    ASSERT_EQ(next.status, 0);
+    EXPECT_EQ(plxtest::FolderNames(first), (std::vector<std::string>{"notes.txt", kMark}));
+    EXPECT_EQ(plxtest::ReadBytes(first / "notes.txt"), "mine");
+    EXPECT_EQ(plxtest::FolderNames(in() / (c.prefix + "5")), copied);
+    EXPECT_EQ(plxtest::FolderNames(in() / (c.prefix + "2")), c.grids);
     for (const std::string& line : next.log) EXPECT_EQ(line.find("Removed"), std::string::npos) << line;
   }
 }
