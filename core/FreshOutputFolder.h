@@ -16,9 +16,9 @@
 // inode of the folder and of the mark itself. A run that ends in its process
 // (done, stopped, failed) closes its folder: a finished or failed run puts
 // what was written on disk and removes the mark; a stopped run, or one whose
-// grids could not be put on disk, keeps the folder with what it wrote and an empty
-// mark (Abandon): the folder does not look complete, and it is the user's
-// now, told of in the run's last line. A run killed outright cannot close
+// grids could not be put on disk, keeps the folder with what it wrote and
+// an empty mark (Abandon): the folder does not look complete, and it is the
+// user's now, told of in the run's last line. A run killed outright cannot close
 // its folder: its mark keeps the record. Only such a folder, which no
 // process holds and whose record names the very folder and mark it lies in,
 // is removed by the next run that makes a folder of the same kind beside it;

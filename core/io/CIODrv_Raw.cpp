@@ -119,6 +119,25 @@ std::wstring SizeRefusal(const std::wstring& path, std::int64_t length, std::int
                          8 * w, path, length, rows, cols, w, rows * cols * w);
 }
 
+// The least and the greatest value of the layer's cells (both 0 for none).
+void ValueRange(plx::ILayer_INT32& layer, std::int32_t& least, std::int32_t& most) {
+  std::vector<std::int32_t> row(static_cast<std::size_t>(std::max(0, layer.GetEndCol() - layer.GetFirstCol())));
+  least = std::numeric_limits<std::int32_t>::max();
+  most = std::numeric_limits<std::int32_t>::min();
+  for (int r = layer.GetFirstRow(); r < layer.GetEndRow() && !row.empty(); ++r) {
+    layer.GetRow(r, row.data());
+    const auto [low, high] = std::minmax_element(row.begin(), row.end());
+    least = std::min(least, *low);
+    most = std::max(most, *high);
+  }
+  if (least > most) least = most = 0;
+}
+
+template <typename Element>
+bool Holds(std::int32_t least, std::int32_t most) {
+  return least >= std::numeric_limits<Element>::min() && most <= std::numeric_limits<Element>::max();
+}
+
 }  // namespace
 
 template <typename Element>
@@ -233,34 +252,17 @@ RawWidening WidenRawGridToHold(plx::ILayer_INT32& layer) {
   RawWidening widening;
   const std::shared_ptr<plx::ILayer_INFO<int>> info = layer.GetInfo();
   const std::wstring driver = info->GetDriverId();
-  if (driver == k08.guid) widening.before = 8;
-  if (driver == k16.guid) widening.before = 16;
+  widening.before = driver == k08.guid ? 8 : driver == k16.guid ? 16 : 0;
   widening.after = widening.before;
   if (widening.before == 0) return widening;
-  const std::size_t n = static_cast<std::size_t>(std::max(0, layer.GetEndCol() - layer.GetFirstCol()));
-  std::vector<std::int32_t> row(n);
-  widening.least = std::numeric_limits<std::int32_t>::max();
-  widening.most = std::numeric_limits<std::int32_t>::min();
-  for (int r = layer.GetFirstRow(); r < layer.GetEndRow(); ++r) {
-    layer.GetRow(r, row.data());
-    const auto [least, most] = std::minmax_element(row.begin(), row.end());
-    if (least == row.end()) break;
-    widening.least = std::min(widening.least, *least);
-    widening.most = std::max(widening.most, *most);
-  }
-  if (widening.least > widening.most) widening.least = widening.most = 0;  // no cell
-  const auto holds = [&](auto element) {
-    using Element = decltype(element);
-    return widening.least >= std::numeric_limits<Element>::min() &&
-           widening.most <= std::numeric_limits<Element>::max();
-  };
-  const DriverIdentity* wider = nullptr;
-  if (widening.before == 8 && !holds(std::int8_t())) wider = holds(std::int16_t()) ? &k16 : &k32;
-  if (widening.before == 16 && !holds(std::int16_t())) wider = &k32;
-  if (wider == nullptr) return widening;
-  info->SetDriverId(wider->guid);
-  info->SetDriverName(wider->name);
-  widening.after = wider == &k16 ? 16 : 32;
+  ValueRange(layer, widening.least, widening.most);
+  const bool in8 = Holds<std::int8_t>(widening.least, widening.most);
+  const bool in16 = Holds<std::int16_t>(widening.least, widening.most);
+  if ((widening.before == 8 && in8) || (widening.before == 16 && in16)) return widening;
+  const DriverIdentity& wider = in16 ? k16 : k32;
+  info->SetDriverId(wider.guid);
+  info->SetDriverName(wider.name);
+  widening.after = in16 ? 16 : 32;
   return widening;
 }
 

@@ -57,8 +57,9 @@ class CIODrv_Raw32BIT : public CIODrv_RawGrid<std::int32_t> {
 };
 
 // What WidenRawGridToHold found: the grid's width in bits as described
-// before and as described now (the same when it was left), and the least and
-// the greatest value it holds (both 0 when it was not read).
+// before (8 or 16; 0 for any other description, which is left unread) and as
+// described now (the same when it was left), and the least and the greatest
+// value it holds (both 0 when it was not read).
 struct RawWidening {
   int before = 0;
   int after = 0;

@@ -19,9 +19,9 @@ class IResultsetSTD;
 // files of base moved aside (name + "_bk<n>"); a level's file only when a set
 // holds values of that level (ResultFilesOf); the adjacency file when a set
 // has a table; with `patchIdGrids`, the patch-ID grids of the sets that have
-// one in the folder <base>.pid. Returns true and logs "Results saved using base file name:
-// <base>." (level 4) when everything is in place; the store then counts the
-// run as saved. On failure returns false with the reasons in the log (level
+// one in the folder <base>.pid. Returns true and logs "Results saved using
+// base file name: <base>." (level 4) when everything is in place; the store
+// then counts the run as saved. On failure returns false with the reasons in the log (level
 // 2): the file set's errors when the folder is missing or a backup failed
 // (nothing is written, every earlier file stays where it was); the file that
 // could not be created or written completely otherwise, after which no text
@@ -35,8 +35,8 @@ bool SaveRunResultFiles(IResultStore& store, int runId, const std::wstring& base
 // SaveRunResultFiles of the first set's run under the model's
 // OUTPUT_FOLDER_PATH resolved by ResolveOutputBase (the store holds the sets
 // already), with the patch-ID grids only when GENERATE_PATCH_ID_FILE asks for
-// them (the run then writes none beside its inputs). kNotAsked when the option is off or there is no set; otherwise
-// what the save came to.
+// them (the run then writes none beside its inputs). kNotAsked when the
+// option is off or there is no set; otherwise what the save came to.
 enum class AutoSave { kNotAsked, kSaved, kFailed };
 AutoSave SaveRunAutomatically(IModel_CAT& model, IResultStore& store,
                               const std::vector<std::shared_ptr<IResultsetSTD>>& results);
