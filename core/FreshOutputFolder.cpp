@@ -1,5 +1,6 @@
 #include "core/FreshOutputFolder.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -13,12 +14,17 @@
 #include <vector>
 
 #include "core/FilePath.h"
+#include "core/Format.h"
+#include "core/ILog.h"
+#include "core/TextUtil.h"
 
 namespace plx {
 
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr wchar_t kRemovedText[] = L"Removed %s, left unfinished by a run that was killed.";
 
 // The folders open for new grids in this process, by device and inode.
 class OpenFolders {
@@ -51,11 +57,27 @@ OpenFolders& Registry() {
   return folders;
 }
 
-// The mark is an empty file: its name says it all, and it needs no room on
-// a disk that may be all but full.
+// What a mark records: the device and inode of its folder and of the mark
+// itself. A mark copied with its folder, or one made by hand, names other
+// inodes than its own; only the run that made both writes a record that
+// matches them.
+std::string Record(const struct stat& folder, const struct stat& mark) {
+  return "made by a run of Patchlens: " + std::to_string(folder.st_dev) + " " + std::to_string(folder.st_ino) + " " +
+         std::to_string(mark.st_ino) + "\n";
+}
+
+// Makes the mark and writes its record. A record that cannot be written
+// whole (a disk that is all but full) proves nothing: the folder then still
+// does not look complete, and is only not removed after a kill.
 bool MarkUnfinished(int folder) {
   const int fd = ::openat(folder, FreshOutputFolder::kMark, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return false;
+  struct stat folderStat {}, markStat {};
+  if (::fstat(folder, &folderStat) == 0 && ::fstat(fd, &markStat) == 0) {
+    const std::string record = Record(folderStat, markStat);
+    const ssize_t written = ::write(fd, record.data(), record.size());
+    static_cast<void>(written);
+  }
   const bool ok = ::close(fd) == 0;
   // The mark is recorded before any grid: after a crash, a folder with grids
   // in it has its mark too.
@@ -69,32 +91,93 @@ void SyncFolder(const fs::path& folder) {
   ::close(fd);
 }
 
-bool MarkExists(int folder) { return ::faccessat(folder, FreshOutputFolder::kMark, F_OK, AT_SYMLINK_NOFOLLOW) == 0; }
-
-// Removes the folder's content, the mark last, then the folder.
-void RemoveMarkedFolder(const fs::path& folder) {
-  std::error_code ec;
-  std::vector<fs::path> entries;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(it->path());
-  if (ec) return;
-  for (const fs::path& entry : entries) {
-    if (entry.filename() == FreshOutputFolder::kMark) continue;
-    std::error_code removing;
-    fs::remove_all(entry, removing);
-    if (removing) return;  // the mark stays on what is left
+// Whether the locked folder holds a mark of this user that records this
+// folder and this mark: the proof that a run made the folder and was killed
+// before it could close it.
+bool HoldsRunRecord(int folder) {
+  // Only a plain file is opened: a device or a pipe under the name is no mark.
+  struct stat named {};
+  if (::fstatat(folder, FreshOutputFolder::kMark, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode))
+    return false;
+  const int fd = ::openat(folder, FreshOutputFolder::kMark, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat folderStat {}, markStat {};
+  bool proved = false;
+  if (::fstat(folder, &folderStat) == 0 && ::fstat(fd, &markStat) == 0 && S_ISREG(markStat.st_mode) &&
+      markStat.st_uid == ::geteuid() && markStat.st_dev == folderStat.st_dev) {
+    const std::string expected = Record(folderStat, markStat);
+    std::string text(expected.size() + 1, '\0');
+    const ssize_t got = ::read(fd, text.data(), text.size());
+    proved = got == static_cast<ssize_t>(expected.size()) && text.compare(0, expected.size(), expected) == 0;
   }
-  std::error_code removing;
-  fs::remove(folder / FreshOutputFolder::kMark, removing);
-  fs::remove(folder, removing);
+  ::close(fd);
+  return proved;
 }
 
-// Removes the folder when it is marked, this user's, and nobody holds it. A
-// run marks its folder only once it holds it, and removes the mark before it
-// lets go: a mark found under a lock nobody held is a leftover.
-void RemoveIfUnfinished(const fs::path& folder) {
+// The names in the locked folder, without "." and "..", and whether each is
+// a plain file; false when they cannot be listed.
+bool ListFolder(int folder, std::vector<std::pair<std::string, bool>>& entries) {
+  const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  DIR* dir = ::fdopendir(fd);
+  if (dir == nullptr) {
+    ::close(fd);
+    return false;
+  }
+  bool listed = true;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(dir);
+    if (entry == nullptr) {
+      listed = errno == 0;
+      break;
+    }
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat st {};
+    if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+      listed = false;
+      break;
+    }
+    entries.emplace_back(name, S_ISREG(st.st_mode));
+  }
+  ::closedir(dir);
+  return listed;
+}
+
+// Removes the killed run's folder: its files, the mark last, then the
+// folder, naming each in the log. A folder holding anything a run never
+// makes there (a folder, a link) is the user's to sort out: it stays whole.
+void RemoveKilledRunsFolder(int folder, const fs::path& path) {
+  std::vector<std::pair<std::string, bool>> entries;
+  if (!ListFolder(folder, entries)) return;
+  for (const auto& [name, plain] : entries) {
+    if (plain) continue;
+    Log(LOG_INFO, FormatText(L"Kept %s, left unfinished by a run that was killed: it holds %s, which no run writes "
+                             L"there.",
+                             WidenString(path.string()), WidenString((path / name).string())));
+    return;
+  }
+  for (const auto& [name, plain] : entries) {
+    if (name == FreshOutputFolder::kMark) continue;
+    if (::unlinkat(folder, name.c_str(), 0) != 0) return;  // the mark stays on what is left
+    Log(LOG_INFO, FormatText(kRemovedText, WidenString((path / name).string())));
+  }
+  if (::unlinkat(folder, FreshOutputFolder::kMark, 0) != 0) return;
+  Log(LOG_INFO, FormatText(kRemovedText, WidenString((path / FreshOutputFolder::kMark).string())));
+  // The folder went empty under the lock; a folder of the name that is no
+  // longer this one is not removed.
+  if (plx_io::IsEntryUnder(folder, path) && ::rmdir(path.c_str()) == 0)
+    Log(LOG_INFO, FormatText(kRemovedText, WidenString(path.string())));
+}
+
+// Removes the folder when it is a killed run's: this user's, held by nobody,
+// its mark recording it. A run marks its folder only once it holds it, and
+// empties or removes the mark before it lets go.
+void RemoveIfKilledRuns(const fs::path& folder) {
   const int fd = plx_io::LockUnheldEntry(folder, true);
   if (fd < 0) return;
-  if (MarkExists(fd)) RemoveMarkedFolder(folder);
+  if (HoldsRunRecord(fd)) RemoveKilledRunsFolder(fd, folder);
   ::close(fd);
 }
 
@@ -116,7 +199,7 @@ std::unique_ptr<FreshOutputFolder> FreshOutputFolder::Make(const fs::path& path,
     return nullptr;
   }
   const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  // The lock comes before the mark (see RemoveIfUnfinished). Another run's
+  // The lock comes before the mark (see RemoveIfKilledRuns). Another run's
   // sweep may hold the new folder a moment while it looks for a mark: the
   // lock is waited for, since a mark made beside that look would have the
   // sweep remove the folder this run just claimed. A file system without
@@ -151,6 +234,8 @@ bool FreshOutputFolder::Finish() {
   // No grid goes in straight from here on.
   Registry().Remove(device_, inode_);
   if (::syncfs(fd_) != 0) {
+    // The run ends in its process and says so; what it wrote stays.
+    DropRecord();
     Close();
     return false;
   }
@@ -170,6 +255,7 @@ bool FreshOutputFolder::Abandon() {
     empty = it->path().filename() == kMark;
   // A folder whose content cannot be read is kept, mark and all.
   if (ec || !empty) {
+    DropRecord();
     Close();
     return true;
   }
@@ -178,8 +264,18 @@ bool FreshOutputFolder::Abandon() {
   return !fs::remove(path_, ec);
 }
 
+void FreshOutputFolder::DropRecord() {
+  const int fd = ::openat(fd_, kMark, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  // On disk before the run's last line says the folder is kept. A mark that
+  // cannot be emptied goes: the grids the user was told of matter more than
+  // the look of the folder.
+  const bool emptied = fd >= 0 && ::ftruncate(fd, 0) == 0 && ::fsync(fd) == 0;
+  if (fd >= 0) ::close(fd);
+  if (!emptied && ::unlinkat(fd_, kMark, 0) == 0) ::fsync(fd_);
+}
+
 void FreshOutputFolder::RemoveUnfinished(const fs::path& parent, const std::string& prefix) {
-  for (const fs::path& entry : plx_io::NumberedEntries(parent, prefix)) RemoveIfUnfinished(entry);
+  for (const fs::path& entry : plx_io::NumberedEntries(parent, prefix)) RemoveIfKilledRuns(entry);
 }
 
 bool FreshOutputFolder::IsOpen(const fs::path& folder) {

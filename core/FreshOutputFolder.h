@@ -12,13 +12,19 @@
 //
 // Until then the folder holds the file "~plx_unfinished" and this process a
 // lock on the folder (flock on the folder itself, dropped by the system when
-// the process dies). A run that ends in its process (done, stopped, failed)
-// closes its folder: a finished or failed run puts what was written on disk
-// and removes the mark; a stopped run leaves the mark on the grids it wrote
-// (Abandon). A run killed outright cannot close it: its folder keeps the
-// mark too. Either way the folder does not look complete, and once no
-// process holds it the next run that makes a folder of the same kind beside
-// it removes it.
+// the process dies). The mark records what the run made: the device and
+// inode of the folder and of the mark itself. A run that ends in its process
+// (done, stopped, failed) closes its folder: a finished or failed run puts
+// what was written on disk and removes the mark; a stopped run, or one whose
+// grids could not be put on disk, keeps the folder with what it wrote and
+// an empty mark (Abandon): the folder does not look complete, and it is the
+// user's now, told of in the run's last line. A run killed outright cannot close
+// its folder: its mark keeps the record. Only such a folder, which no
+// process holds and whose record names the very folder and mark it lies in,
+// is removed by the next run that makes a folder of the same kind beside it;
+// a name of the kind, or a mark without that record (an earlier version's,
+// one copied with the folder, one made by hand), is no proof, and such a
+// folder stays whatever it holds.
 
 #include <sys/types.h>
 
@@ -50,21 +56,25 @@ class FreshOutputFolder {
   // The run is done: puts every file written into the folder on disk (one
   // flush of the file system that holds it), then removes the mark and makes
   // that and the folder's own name durable. Later grids are saved the
-  // replace-safe way. False when the flush fails (the mark then stays, as
-  // the grids may not have reached the disk) or when called again.
+  // replace-safe way. False when the flush fails (the mark then stays,
+  // emptied as by Abandon, as the grids may not have reached the disk) or
+  // when called again.
   bool Finish();
 
   // The run was stopped: a folder that holds nothing but its mark is
-  // removed; one that holds grids is let go with its mark, so that it does
-  // not look complete, as a killed run's (and, like that one, the next run
-  // of the kind beside it removes it). True when the folder stays; false
-  // when it was removed or was closed already.
+  // removed; one that holds grids is let go with its mark emptied, so that
+  // it does not look complete and no later run takes it for a killed run's.
+  // True when the folder stays; false when it was removed or was closed
+  // already.
   bool Abandon();
 
   // Removes the folders in `parent` named `prefix` followed by a number that
-  // hold the mark, belong to this user and that no process holds: those of
-  // runs that were killed. The mark goes last, so a removal cut short still
-  // looks unfinished. Errors are passed over.
+  // killed runs left: each this user's, held by no process, with a mark that
+  // records this folder and this mark, and holding files only (a run makes no
+  // folder or link in it: such an entry is the user's, and the folder is then
+  // kept whole, with a log line). Each file removed and the folder are named
+  // in the log; the mark goes last, so a removal cut short still looks
+  // unfinished. Errors are passed over.
   static void RemoveUnfinished(const std::filesystem::path& parent, const std::string& prefix);
 
   // Whether `folder` is a folder of this process open for new grids.
@@ -73,6 +83,9 @@ class FreshOutputFolder {
  private:
   FreshOutputFolder(std::filesystem::path path, int fd);
   void Close();
+  // Empties the mark: the folder is kept as it is, unfinished, and is no
+  // longer a killed run's to remove.
+  void DropRecord();
 
   std::filesystem::path path_;
   int fd_ = -1;

@@ -102,7 +102,10 @@ constexpr wchar_t kNoFolder[] = L"does not exist";
 const wchar_t* GridsBesideMaps(IModel_CAT& model, const AnalysisTypeEntry& entry) {
   switch (entry.type) {
     case ANALYSIS_NSTD:
-      return model.IsOptionSet(option::GENERATE_PATCH_ID_FILE, 0) ? L"patch ID grid" : nullptr;
+      // Saved automatically, the grids go with the results, not beside the map.
+      return model.IsOptionSet(option::GENERATE_PATCH_ID_FILE, 0) && !model.IsOptionSet(option::AUTO_SAVE_RESULTS, 0)
+                 ? L"patch ID grid"
+                 : nullptr;
     case ANALYSIS_XMWA:
       return L"moving-window grids";
     case ANALYSIS_XUNI:

@@ -25,6 +25,7 @@
 #include "core/TempGridName.h"
 #include "core/ScopedNoData.h"
 #include "core/TextUtil.h"
+#include "core/io/CIODrv_Raw.h"
 #include "core/plx_exception.h"
 #include "core/IModel_CAT.h"
 #include "model/PlxIds.h"
@@ -56,6 +57,16 @@ int SavePatchIdGrid(IIO_Services& io, const std::shared_ptr<ILayer_INT32>& pidLa
   return SaveLayerCatching(io, pidLayer, path, reason);
 }
 
+// A raw 8- or 16-bit map may have more patches, or a higher background, than
+// its width holds: its patch-ID grids are then written wider, and say so.
+void FitPatchIdGridWidth(ILayer_INT32& pidLayer, const std::wstring& input) {
+  const plx_io::RawWidening widening = plx_io::WidenRawGridToHold(pidLayer);
+  if (!widening.Widened()) return;
+  Log(LOG_WARNING, FormatText(L"The patch ID grid of %s holds values from %d to %d, more than a raw %d-bit grid "
+                              L"holds: it is written as a raw %d-bit grid.",
+                              input, widening.least, widening.most, widening.before, widening.after));
+}
+
 }  // namespace
 
 CEngine_NSTD::CEngine_NSTD(std::shared_ptr<IModel_CAT> m, std::int32_t* counter)
@@ -83,7 +94,11 @@ std::shared_ptr<ILayer_INT32> CEngine_NSTD::MakePatchIdLayer(const ILayer_INFO<i
 }
 
 void CEngine_NSTD::SavePatchIdFile(std::shared_ptr<ILayer_INT32> pidLayer) {
-  if (!model->IsOptionSet(option::GENERATE_PATCH_ID_FILE, 0)) return;
+  // A run saved automatically keeps its patch-ID grids with its results, in
+  // the save's "<base>.pid" folder: a second copy beside the input would
+  // cost the user the disk twice.
+  if (!model->IsOptionSet(option::GENERATE_PATCH_ID_FILE, 0) || model->IsOptionSet(option::AUTO_SAVE_RESULTS, 0))
+    return;
   const std::wstring path = pidLayer->GetInfo()->GetNameExternal();
   std::wstring reason;
   const int status = SavePatchIdGrid(IOServices(), pidLayer, std::wstring(), reason);
@@ -141,6 +156,7 @@ std::int32_t CEngine_NSTD::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
   const std::wstring name = info->GetNameExternal();
   std::shared_ptr<IResultsetSTD> resultSet = MakeResultsetSTD(GetRunId(), name, settings.neighbourRule);
 
+  FitPatchIdGridWidth(*pidLayer, name);
   SavePatchIdFile(pidLayer);
   std::unique_ptr<TempFileHold> hold;
   const std::wstring tempPath = SaveTempPatchIdFile(pidLayer, hold);

@@ -27,7 +27,9 @@ class CEngine_NSTD : public CEngine_BASE {
   // An empty patch-ID grid of the input's geometry, described like the input
   // but named MakePatchIdPath and referring to the input for georeferencing.
   std::shared_ptr<ILayer_INT32> MakePatchIdLayer(const ILayer_INFO<int>& info);
-  // Writes the permanent patch-ID file when GENERATE_PATCH_ID_FILE is set.
+  // Writes the permanent patch-ID file beside the input when
+  // GENERATE_PATCH_ID_FILE is set and AUTO_SAVE_RESULTS is not (the
+  // automatic save puts the grids in its "<base>.pid" folder then).
   void SavePatchIdFile(std::shared_ptr<ILayer_INT32> pidLayer);
   // Writes the grid to a new file in the temporary folder, after removing
   // the grids there of runs killed outright (RemoveUnheldTempGrids); its

@@ -1,5 +1,6 @@
 #include "core/io/CIODrv_Raw.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -118,6 +119,25 @@ std::wstring SizeRefusal(const std::wstring& path, std::int64_t length, std::int
                          8 * w, path, length, rows, cols, w, rows * cols * w);
 }
 
+// The least and the greatest value of the layer's cells (both 0 for none).
+void ValueRange(plx::ILayer_INT32& layer, std::int32_t& least, std::int32_t& most) {
+  std::vector<std::int32_t> row(static_cast<std::size_t>(std::max(0, layer.GetEndCol() - layer.GetFirstCol())));
+  least = std::numeric_limits<std::int32_t>::max();
+  most = std::numeric_limits<std::int32_t>::min();
+  for (int r = layer.GetFirstRow(); r < layer.GetEndRow() && !row.empty(); ++r) {
+    layer.GetRow(r, row.data());
+    const auto [low, high] = std::minmax_element(row.begin(), row.end());
+    least = std::min(least, *low);
+    most = std::max(most, *high);
+  }
+  if (least > most) least = most = 0;
+}
+
+template <typename Element>
+bool Holds(std::int32_t least, std::int32_t most) {
+  return least >= std::numeric_limits<Element>::min() && most <= std::numeric_limits<Element>::max();
+}
+
 }  // namespace
 
 template <typename Element>
@@ -226,6 +246,24 @@ bool CIODrv_RawGrid<Element>::SaveFLT32(std::shared_ptr<plx::ILayer_FLT32> layer
                          EncodeFloats(row.data(), n, bytes.data());
                          WriteBytes(out, bytes);
                        });
+}
+
+RawWidening WidenRawGridToHold(plx::ILayer_INT32& layer) {
+  RawWidening widening;
+  const std::shared_ptr<plx::ILayer_INFO<int>> info = layer.GetInfo();
+  const std::wstring driver = info->GetDriverId();
+  widening.before = driver == k08.guid ? 8 : driver == k16.guid ? 16 : 0;
+  widening.after = widening.before;
+  if (widening.before == 0) return widening;
+  ValueRange(layer, widening.least, widening.most);
+  const bool in8 = Holds<std::int8_t>(widening.least, widening.most);
+  const bool in16 = Holds<std::int16_t>(widening.least, widening.most);
+  if ((widening.before == 8 && in8) || (widening.before == 16 && in16)) return widening;
+  const DriverIdentity& wider = in16 ? k16 : k32;
+  info->SetDriverId(wider.guid);
+  info->SetDriverName(wider.name);
+  widening.after = in16 ? 16 : 32;
+  return widening;
 }
 
 template class CIODrv_RawGrid<std::int8_t>;

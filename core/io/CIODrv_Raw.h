@@ -56,6 +56,28 @@ class CIODrv_Raw32BIT : public CIODrv_RawGrid<std::int32_t> {
   CIODrv_Raw32BIT();
 };
 
+// What WidenRawGridToHold found: the grid's width in bits as described
+// before (8 or 16; 0 for any other description, which is left unread) and as
+// described now (the same when it was left), and the least and the greatest
+// value it holds (both 0 when it was not read).
+struct RawWidening {
+  int before = 0;
+  int after = 0;
+  std::int32_t least = 0;
+  std::int32_t most = 0;
+  bool Widened() const { return after != before; }
+};
+
+// A raw 8- or 16-bit grid cannot hold every integer grid made after a map of
+// its format: a patch-ID grid numbers its patches past 127, and fills the
+// cells outside them with the negated background. When `layer` is described
+// as a raw 8- or 16-bit grid and holds a value outside that width, its
+// description becomes that of the narrowest raw grid (16 or 32 bits) that
+// holds every value, so that it is saved whole and read back through its
+// description. Reads every row of a layer so described; leaves any other
+// description as it is, without reading the layer.
+RawWidening WidenRawGridToHold(plx::ILayer_INT32& layer);
+
 extern template class CIODrv_RawGrid<std::int8_t>;
 extern template class CIODrv_RawGrid<std::int16_t>;
 extern template class CIODrv_RawGrid<std::int32_t>;

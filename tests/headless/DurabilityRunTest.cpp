@@ -83,7 +83,10 @@ class DurabilityRun : public plxtest::HeadlessRun {
     return P(dir_.path() / (label + ".kbt"));
   }
   std::vector<std::string> SaveArgs(const std::string& batch) const {
-    return {"--batch", batch, "--metrics", "pAREA,cCA,lTA", "--out", P(out() / "res")};
+    // The patch-ID grids asked for: the automatic save's set then holds its
+    // "res.pid" folder too.
+    return {"--batch", batch, "--metrics", "pAREA,cCA,lTA", "--set", "GENERATE_PATCH_ID_FILE=1",
+            "--out", P(out() / "res")};
   }
   plxtest::StartedDriver Start(const std::string& label, const std::vector<std::string>& env = {}) {
     return plxtest::StartDriver(SaveArgs(batches_.at(label)), tmp(), dir_.path() / (label + ".err"), env);
@@ -351,8 +354,8 @@ TEST_F(DurabilityRun, AGridSaveKilledAtAnyRenameOrFlushLeavesOneWholeGridUnderTh
 // Moving-window and kernel runs killed as they create their third (second)
 // grid: the numbered folder keeps the unfinished mark beside the grids
 // written so far, so it does not pass for a finished one; the next run of
-// the kind removes it and writes its grids, whole and unmarked, under the
-// number it frees.
+// the kind removes it, naming each entry in its log, and writes its grids,
+// whole and unmarked, under the number it frees.
 TEST_F(DurabilityRun, AMovingWindowOrKernelRunKilledWhileWritingIsClearedByTheNext) {
   const std::string map = WriteAscii("grid.asc", Map(0), 5);
   const std::string batch = WriteBatch({Line(map, 4, 5, "IDF_ASCII")});
@@ -391,6 +394,16 @@ TEST_F(DurabilityRun, AMovingWindowOrKernelRunKilledWhileWritingIsClearedByTheNe
 
     const DriverRun next = Run(args);
     ASSERT_EQ(next.status, 0);
+    // Each entry the killed run left is named as it goes, the folder last.
+    const auto removed = [](const fs::path& path) {
+      return "[4] Removed " + path.string() + ", left unfinished by a run that was killed.";
+    };
+    for (const std::string& name : left)
+      EXPECT_NE(std::find(next.log.begin(), next.log.end(), removed(c.folder / name)), next.log.end()) << name;
+    const auto folderLine = std::find(next.log.begin(), next.log.end(), removed(c.folder));
+    ASSERT_NE(folderLine, next.log.end());
+    const auto isRemoval = [](const std::string& line) { return line.find("] Removed ") != std::string::npos; };
+    EXPECT_EQ(std::count_if(next.log.begin(), folderLine, isRemoval), static_cast<std::ptrdiff_t>(left.size()));
     EXPECT_EQ(plxtest::FolderNames(c.folder), c.grids);
     std::string second = c.folder.string();
     second.back() = '2';

@@ -21,6 +21,7 @@
 #include "model/CModel_CAT.h"
 #include "core/IModel_CAT.h"
 #include "model/PlxIds.h"
+#include "support/FolderNames.h"
 #include "support/TempDir.h"
 #include "HeadlessRunFixture.h"
 #include "files/CreateModel.h"
@@ -110,8 +111,9 @@ TEST_F(HeadlessRun, TextRawAndGeoTiffRastersGiveTheHandComputedFiles) {
 class HeadlessPatchIds : public HeadlessRun, public ::testing::WithParamInterface<int> {};
 
 // A clumpy random map with background, nodata and a strip outside the
-// landscape, in four formats; every patch-ID grid equals the connected
-// components that scipy finds, numbered in scan order.
+// landscape, in four formats; every patch-ID grid, saved with the results in
+// the automatic save's "res.pid", equals the connected components that scipy
+// finds, numbered in scan order.
 TEST_P(HeadlessPatchIds, GridsMatchTheConnectedComponentsOfTheInput) {
   const int rule = GetParam();
   const int rows = 60, cols = 70;
@@ -123,7 +125,7 @@ TEST_P(HeadlessPatchIds, GridsMatchTheConnectedComponentsOfTheInput) {
                              "NEIGHBORHOOD_RULE=" + std::to_string(rule), "--out", P(dir_.path() / "res")});
   ASSERT_EQ(run.status, 0);
 
-  const std::string id = "_id" + std::to_string(rule);
+  const std::string id = "_pid" + std::to_string(rule);
   const std::string dims = " " + std::to_string(rows) + " " + std::to_string(cols) + " " + std::to_string(rule) +
                            " 999 9999";
   struct Grid {
@@ -134,7 +136,8 @@ TEST_P(HeadlessPatchIds, GridsMatchTheConnectedComponentsOfTheInput) {
                {"m.tif", "tif", "m" + id + ".tif"}};
   std::string firstCount;
   for (const auto& g : grids) {
-    const std::string result = Python("check-pid " + P(in() / g.input) + " " + g.format + " " + P(in() / g.pid) + " " +
+    const fs::path pid = dir_.path() / "res.pid" / g.pid;
+    const std::string result = Python("check-pid " + P(in() / g.input) + " " + g.format + " " + P(pid) + " " +
                                       g.format + dims);
     ASSERT_EQ(result.rfind("OK ", 0), 0u) << g.pid << ": " << result;
     if (firstCount.empty()) firstCount = result;
@@ -149,9 +152,9 @@ TEST_P(HeadlessPatchIds, GridsMatchTheConnectedComponentsOfTheInput) {
 INSTANTIATE_TEST_SUITE_P(Rules, HeadlessPatchIds, ::testing::Values(4, 8),
                          [](const ::testing::TestParamInfo<int>& info) { return "Rule" + std::to_string(info.param); });
 
-// Formats that keep a header file beside the data: the run reads them, writes
-// the patch-ID grid next to the input with its header, and the temporary grids
-// go with their sets together with every file of theirs.
+// Formats that keep a header file beside the data: the run reads them, saves
+// the patch-ID grid with its header in the automatic save's "res.pid", and
+// the temporary grids go with their sets together with every file of theirs.
 struct MultiFileFormat {
   const char* name;       // the test's name
   const char* gdal;       // GDAL's short name of the format
@@ -181,8 +184,8 @@ TEST_P(HeadlessMultiFile, RunLeavesNoTemporaryFileBehindAndWritesAReadablePatchI
   // The temporary grid was written with its header, and both went with the set.
   EXPECT_TRUE(TmpIsEmpty());
   // The user's patch-ID grid has its header and reads as the hand map's patches.
-  const fs::path pid = in() / (std::string("hand_id8") + f.ext);
-  EXPECT_TRUE(fs::exists(in() / (std::string("hand_id8") + f.companion)));
+  const fs::path pid = dir_.path() / "res.pid" / (std::string("hand_pid8") + f.ext);
+  EXPECT_TRUE(fs::exists(dir_.path() / "res.pid" / (std::string("hand_pid8") + f.companion)));
   EXPECT_EQ(Python("check-pid " + input + " gdal " + P(pid) + " gdal 3 4 8 999 9999"), "OK 4\n");
 }
 
@@ -190,6 +193,137 @@ INSTANTIATE_TEST_SUITE_P(Formats, HeadlessMultiFile,
                          ::testing::Values(MultiFileFormat{"EsriHeaderLabelled", "EHdr", ".bil", ".hdr", "IDF_EHDR"},
                                            MultiFileFormat{"Saga", "SAGA", ".sdat", ".sgrd", "IDF_SagaGIS"}),
                          [](const ::testing::TestParamInfo<MultiFileFormat>& info) { return info.param.name; });
+
+// The patch-ID grid is kept once, where the run asks for it: beside the map
+// when asked for (GENERATE_PATCH_ID_FILE) and the results are not saved
+// automatically; with the results in the automatic save's "<base>.pid" when
+// both are asked for, and not beside the map as well; never by an automatic
+// save not asked for it; and by a save as the save-run dialog makes it
+// (its "Patch IDs folder:" ticked) whatever the model says.
+TEST_F(HeadlessRun, APatchIdGridIsKeptOnceWhereTheRunAsksForIt) {
+  const std::string asc = WriteAscii("hand.asc", kHandMap, 4);
+  const std::string batch = WriteBatch({Line(asc, 3, 4, "IDF_ASCII")});
+  const std::string grid = "1 1 2 2 \n1 3 3 2 \n-999 3 4 4 \n";  // the hand map's patches
+  const std::vector<std::string> generate = {"--set", "GENERATE_PATCH_ID_FILE=1"};
+  const struct {
+    const char* label;
+    bool generate;
+    bool autoSave, dialogSave;
+    bool beside, autoPid;
+  } cases[] = {
+      {"nothing asked", false, false, false, false, false},
+      {"asked, not saved", true, false, false, true, false},
+      {"saved automatically, not asked", false, true, false, false, false},
+      {"asked and saved automatically", true, true, false, false, true},
+      {"saved as the dialog does", false, false, true, false, false},
+      {"asked, saved automatically and as the dialog does", true, true, true, false, true},
+  };
+  int k = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const fs::path out = dir_.path() / ("out" + std::to_string(++k));
+    fs::create_directory(out);
+    std::vector<std::string> args = {"--batch", batch, "--metrics", "pAREA"};
+    if (c.generate) args.insert(args.end(), generate.begin(), generate.end());
+    if (c.autoSave) args.insert(args.end(), {"--out", P(out / "res")});
+    if (c.dialogSave) args.insert(args.end(), {"--save-as", P(out / "run")});
+    const DriverRun run = Run(args);
+    ASSERT_EQ(run.status, 0);
+
+    const bool besideLogged = std::find(run.log.begin(), run.log.end(), "[4] Patch ID file saved as: " +
+                                                                            P(in() / "hand_id8.asc")) != run.log.end();
+    EXPECT_EQ(besideLogged, c.beside);
+    std::vector<std::string> besideMap = {"hand.asc"};
+    if (c.beside) besideMap.push_back("hand_id8.asc");
+    EXPECT_EQ(plxtest::FolderNames(in()), besideMap);
+    if (c.beside) {
+      EXPECT_EQ(ReadBytes(in() / "hand_id8.asc"), grid);
+    }
+    std::vector<std::string> saved;
+    if (c.autoSave) saved.insert(saved.end(), {"res.adj", "res.patch"});
+    if (c.autoPid) saved.push_back("res.pid");
+    if (c.dialogSave) saved.insert(saved.end(), {"run.adj", "run.patch", "run.pid"});
+    EXPECT_EQ(plxtest::FolderNames(out), saved);
+    if (c.autoPid) {
+      EXPECT_EQ(ReadBytes(out / "res.pid" / "hand_pid8.asc"), grid);
+    }
+    if (c.dialogSave) {
+      EXPECT_EQ(ReadBytes(out / "run.pid" / "hand_pid8.asc"), grid);
+    }
+    fs::remove(in() / "hand_id8.asc");
+    EXPECT_TRUE(TmpIsEmpty());
+  }
+}
+
+// A raw map of 8 or 16 bits can have more patches, or a higher background,
+// than its width holds: its patch-ID grid is written as the narrowest raw
+// grid that holds every number, beside the map and in a save's "<base>.pid"
+// alike (copied from the grid the results view reads), and the log says so;
+// one whose numbers fit keeps the map's width. The grids read at the width
+// the log names are scipy's connected components of the map.
+TEST_F(HeadlessRun, ARawMapsPatchIdGridIsWrittenWideEnoughForItsNumbers) {
+  // 40 x 30 cells: class 1 on every other cell of every other row, 300
+  // patches of one cell, in a sea of class 2 (one patch); two nodata cells
+  // and one outside the landscape.
+  std::vector<int> dots;
+  for (int r = 0; r < 40; ++r)
+    for (int c = 0; c < 30; ++c) dots.push_back(r % 2 == 0 && c % 2 == 0 ? 1 : 2);
+  dots[1 * 30 + 1] = 99;
+  dots[5 * 30 + 7] = 99;
+  dots[3 * 30 + 3] = -3;
+  std::vector<int> hand = kHandMap;
+  hand[8] = 9999;  // a nodata cell in place of the background one
+  const struct {
+    const char* name;
+    const char* format;  // of the map
+    int width;           // of the map, in bits
+    std::vector<int> cells;
+    int rows, cols, background, nodata;
+    int pidWidth;
+    std::string widened;  // the log line's values, or empty
+  } cases[] = {
+      {"dots", "IDF_8BIT", 8, dots, 40, 30, 200, 99, 16,
+       "from -200 to 301, more than a raw 8-bit grid holds: it is written as a raw 16-bit grid."},
+      {"fits", "IDF_8BIT", 8, {1, 1, 2, 2, 1, 3, 3, 2, 99, 3, 1, 1}, 3, 4, 99, 127, 8, ""},
+      {"wide", "IDF_16BIT", 16, hand, 3, 4, 40000, 9999, 32,
+       "from -40000 to 4, more than a raw 16-bit grid holds: it is written as a raw 32-bit grid."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes;
+    for (int v : c.cells) {
+      const auto u = static_cast<std::uint16_t>(static_cast<std::int16_t>(v));
+      bytes.push_back(static_cast<char>(u & 0xff));
+      if (c.width == 16) bytes.push_back(static_cast<char>(u >> 8));
+    }
+    const fs::path map = in() / (std::string(c.name) + ".raw");
+    WriteBytes(map, bytes);
+    const std::string batch = WriteBatch({P(map) + ", 10.0000, " + std::to_string(c.background) + ", " +
+                                          std::to_string(c.rows) + ", " + std::to_string(c.cols) + ", 1, " +
+                                          std::to_string(c.nodata) + ", " + c.format});
+    const fs::path base = dir_.path() / c.name;
+    const DriverRun run = Run({"--batch", batch, "--metrics", "pAREA", "--set", "GENERATE_PATCH_ID_FILE=1",
+                               "--save-as", P(base)});
+    ASSERT_EQ(run.status, 0);
+    const std::string line = "[3] The patch ID grid of " + P(map) + " holds values " + c.widened;
+    EXPECT_EQ(std::count(run.log.begin(), run.log.end(), line), c.widened.empty() ? 0 : 1);
+    for (const std::string& l : run.log) EXPECT_EQ(l.find("does not fit"), std::string::npos) << l;
+    const std::string dims = " " + std::to_string(c.rows) + " " + std::to_string(c.cols) + " 8 " +
+                             std::to_string(c.background) + " " + std::to_string(c.nodata);
+    for (const fs::path& pid : {in() / (std::string(c.name) + "_id8.raw"),
+                                fs::path(P(base) + ".pid") / (std::string(c.name) + "_pid8.raw")}) {
+      SCOPED_TRACE(pid.string());
+      EXPECT_EQ(fs::file_size(pid), static_cast<std::uintmax_t>(c.rows * c.cols * c.pidWidth / 8));
+      const std::string result = Python("check-pid " + P(map) + " raw" + std::to_string(c.width) + " " + P(pid) +
+                                        " raw" + std::to_string(c.pidWidth) + dims);
+      EXPECT_EQ(result.rfind("OK ", 0), 0u) << result;
+      if (std::string(c.name) == "dots") {
+        EXPECT_EQ(result, "OK 301\n");
+      }
+    }
+  }
+  EXPECT_TRUE(TmpIsEmpty());
+}
 
 // A result file as columns: the header's acronyms and, per row, the texts.
 struct ResultTable {
@@ -411,7 +545,6 @@ TEST_F(HeadlessRun, RunLogHasStartPerRasterAndEndLinesAndAFailedRasterDoesNotSto
       "[4] Model consistency check: OK",
       "[4] Starting run 1.",
       "[4] Analyzing file: " + a,
-      "[4] Patch ID file saved as: " + P(in() / "a_id8.asc"),
       "[4] temp pid file saved as: " + P(tmp() / "~pid_tmp1v.asc"),
       "[4] Analyzing file: " + bad,
       "[2] Size mismatch, expecting 6 elements, found 2.",
@@ -419,7 +552,6 @@ TEST_F(HeadlessRun, RunLogHasStartPerRasterAndEndLinesAndAFailedRasterDoesNotSto
       "blanks, without a header.",
       "[4] Analysis failed for file: " + bad,
       "[4] Analyzing file: " + c,
-      "[4] Patch ID file saved as: " + P(in() / "c16_id8.raw"),
       // Each grid of the run holds its own number while its set lives.
       "[4] temp pid file saved as: " + P(tmp() / "~pid_tmp2v.raw"),
       "[4] Run 1 ended.",
@@ -429,7 +561,9 @@ TEST_F(HeadlessRun, RunLogHasStartPerRasterAndEndLinesAndAFailedRasterDoesNotSto
   };
   EXPECT_EQ(plxtest::TimesHidden(run.log), expected);
   EXPECT_EQ(ReadBytes(dir_.path() / "res.land"), "LID , TA\r\n" + a + " ,       0.1200\r\n" + c + " ,       0.1200\r\n");
-  EXPECT_FALSE(fs::exists(in() / "bad_id8.asc"));
+  // The patch-ID grids asked for are saved with the results, of the rasters
+  // analysed.
+  EXPECT_EQ(plxtest::FolderNames(dir_.path() / "res.pid"), (std::vector<std::string>{"a_pid8.asc", "c16_pid8.raw"}));
   EXPECT_EQ(ReadBytes(bad), "1 2 q\n1 1 1\n");  // the malformed input is left as it was
   EXPECT_TRUE(TmpIsEmpty());
 }
@@ -578,8 +712,9 @@ TEST_F(HeadlessRun, StartsFromAModelFile) {
   const DriverRun run = Run({"--model", P(dir_.path() / "m.kca"), "--batch", batch, "--out", P(dir_.path() / "res")});
   ASSERT_EQ(run.status, 0);
   EXPECT_EQ(ReadBytes(dir_.path() / "m.kca"), modelBytes);  // the run only reads the model file
-  // Rule 4 splits nothing of the hand map's patches but names the grid _id4.
-  EXPECT_EQ(ReadBytes(in() / "hand_id4.asc"), "1 1 2 2 \n1 3 3 2 \n-999 3 4 4 \n");
+  // Rule 4 splits nothing of the hand map's patches but names the grid
+  // _pid4; the model's automatic save keeps it with the results.
+  EXPECT_EQ(ReadBytes(dir_.path() / "res.pid" / "hand_pid4.asc"), "1 1 2 2 \n1 3 3 2 \n-999 3 4 4 \n");
   EXPECT_EQ(ReadBytes(dir_.path() / "res.class"), "LID , TYPE , PLAND\r\n" + asc + " , cls_1 ,      41.6667\r\n" +
                                                       asc + " , cls_2 ,      25.0000\r\n" + asc +
                                                       " , cls_3 ,      25.0000\r\n");

@@ -142,10 +142,7 @@ TEST_F(HonestInputsRun, NegativeEdgeDepthsErodeNothing) {
 TEST_F(HonestInputsRun, GeoTiffOutputsDeclareTheirFillAsNodata) {
   const std::string map = Tif("map.tif", "Int16", 32633, Doubles(kMap));
   const std::string batch = WriteBatch({TifLine(map)});
-  ASSERT_EQ(Run({"--batch", batch, "--metrics", "pAREA", "--set", "GENERATE_PATCH_ID_FILE=1", "--out",
-                 P(dir_.path() / "res")})
-                .status,
-            0);
+  ASSERT_EQ(Run({"--batch", batch, "--metrics", "pAREA", "--set", "GENERATE_PATCH_ID_FILE=1"}).status, 0);
   EXPECT_EQ(NoData(in()), (std::vector<std::string>{"map.tif none", "map_id8.tif -999"}));
   fs::remove(in() / "map_id8.tif");
 

@@ -251,6 +251,8 @@ TEST_F(SettingRefusal, AMapInAReadOnlyFolderIsRefusedBeforeTheRunForTheGridsWrit
       {"kernel metrics", KernelRun("8"), 2, {"cell metric grids"}},
       // Nothing is written beside the map: the run goes on.
       {"whole landscape", {"--metrics", "lTA"}, 0, {}},
+      {"patch ID grids saved with the results",
+       {"--metrics", "pAREA", "--set", "GENERATE_PATCH_ID_FILE=1", "--out", "%dir%/res"}, 0, {}},
   };
   for (RefusalCase c : cases) {
     for (std::string& line : c.lines) {

@@ -8,8 +8,9 @@
 // status other than 0; its end line says what was analysed and, for the runs
 // that write grids into a folder of their own, how many grids were written
 // and where they stay: in the folder, marked unfinished, or nowhere, the
-// empty folder removed. A whole-landscape run whose temporary patch-ID grid
-// cannot be written says so in its end line too.
+// empty folder removed. The next run keeps a stopped run's folder, and a
+// user's folder of such a name. A whole-landscape run whose temporary
+// patch-ID grid cannot be written says so in its end line too.
 
 #include <algorithm>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include "HeadlessRunFixture.h"
 #include "core/FreshOutputFolder.h"
@@ -73,7 +75,7 @@ class StopMaps : public plxtest::HeadlessRun {
                "0, 0.2, 1, 0.5\r\n0.2, 0, 0.5, 1\r\n");
   }
 
-  DriverRun RunCase(const StopCase& c) {
+  DriverRun RunCase(const StopCase& c, std::vector<std::string> env = {}) {
     const std::string batch = WriteBatch({c.sparse ? Line(sparse_, kSparseSide, kSparseSide, "IDF_ASCII")
                                                    : Line(map_, kSide, kSide, "IDF_ASCII")});
     std::vector<std::string> args = {"--batch", batch, "--type", std::to_string(c.type), "--random-seed", "3"};
@@ -83,7 +85,8 @@ class StopMaps : public plxtest::HeadlessRun {
       Replace(a, "%simi%", P(in() / "simi.ksq"));
       args.push_back(a);
     }
-    return Run(args, {"PLX_THREADS=3"});
+    env.push_back("PLX_THREADS=3");
+    return Run(args, env);
   }
 
   std::string map_, sparse_;
@@ -214,37 +217,96 @@ INSTANTIATE_TEST_SUITE_P(
                  "_out/mwk_1", 2}),
     [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
 
-// A moving window stopped with grids in its folder leaves it marked
-// unfinished: the next run beside the input takes it for a killed run's and
-// removes it, and its own grids go into the first free number again.
-TEST_F(StopMaps, TheNextRunRemovesAStoppedRunsFolder) {
-  const StopCase stopped{"", 2, With(kXmwa, {"--stop-at-save", "1"}), false, "", "", 0};
-  ASSERT_NE(RunCase(stopped).status, 0);
-  ASSERT_TRUE(fs::exists(in() / "map.asc_mw1" / kMark));
-  const DriverRun next = RunCase(StopCase{"", 2, kXmwa, false, "", "", 0});
-  ASSERT_EQ(next.status, 0);
-  EXPECT_EQ(plxtest::FolderNames(in() / "map.asc_mw1"), (std::vector<std::string>{"np.asc", "shdi.asc", "ta.asc"}));
-  EXPECT_FALSE(fs::exists(in() / "map.asc_mw2"));
+// A run stopped with grids in its folder leaves it marked unfinished, and
+// the user was told it is kept there: the next run of the kind beside the
+// input leaves it as it is, grids and mark, and writes its own grids under
+// the next number.
+TEST_F(StopMaps, TheNextRunKeepsAStoppedRunsFolder) {
+  const struct {
+    int type;
+    std::vector<std::string> args;
+    std::string first, second;  // the folders under %in%
+    std::vector<std::string> grids;
+  } cases[] = {
+      {2, kXmwa, "map.asc_mw1", "map.asc_mw2", {"np.asc", "shdi.asc", "ta.asc"}},
+      {8, kUnik, "_out/uniform_1", "_out/uniform_2", {"kdi.asc", "ksim.asc"}},
+      {9, kXmwk, "_out/mwk_1", "_out/mwk_2", {"kdi.asc", "kedi.asc", "ksim.asc"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    ASSERT_EQ(RunCase(StopCase{"", c.type, With(c.args, {"--stop-at-save", "1"}), false, "", "", 0}).status, 3);
+    const fs::path first = in() / c.first;
+    const std::vector<std::string> kept = plxtest::FolderNames(first);
+    ASSERT_EQ(kept.size(), 2u);  // the grid written before the stop and the mark
+    ASSERT_EQ(kept.back(), kMark);
+    const std::string grid = plxtest::ReadBytes(first / kept.front());
+
+    const DriverRun next = RunCase(StopCase{"", c.type, c.args, false, "", "", 0});
+    ASSERT_EQ(next.status, 0);
+    EXPECT_EQ(plxtest::FolderNames(first), kept);
+    EXPECT_EQ(plxtest::ReadBytes(first / kept.front()), grid);
+    EXPECT_EQ(plxtest::FolderNames(in() / c.second), c.grids);
+    for (const std::string& line : next.log) EXPECT_EQ(line.find("Removed"), std::string::npos) << line;
+  }
 }
 
-// The temporary patch-ID grid that cannot be written (a raw 8-bit grid, the
-// input's format, cannot hold the 256 patches of a checkerboard) leaves the
-// set without its patch map: the end line counts it and the status says an
-// output is missing.
+// Folders of a run folder's name that no run of this version made and left
+// killed: a user's own, with a mark made by hand (or by an earlier version),
+// and a copy of a killed run's folder, its mark and all. The next run of the
+// kind leaves both as they are, removes nothing, and writes its grids under
+// the first free number.
+TEST_F(StopMaps, AUsersFolderNamedLikeARunFolderIsNeverRemoved) {
+  const struct {
+    int type;
+    std::vector<std::string> args;
+    std::string prefix;  // under %in%, before the number
+    std::vector<std::string> grids;
+  } cases[] = {
+      {2, kXmwa, "map.asc_mw", {"np.asc", "shdi.asc", "ta.asc"}},
+      {8, kUnik, "_out/uniform_", {"kdi.asc", "ksim.asc"}},
+      {9, kXmwk, "_out/mwk_", {"kdi.asc", "kedi.asc", "ksim.asc"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.prefix);
+    const DriverRun killed = RunCase(StopCase{"", c.type, c.args, false, "", "", 0},
+                                     {"LD_PRELOAD=" PLX_KILL_AT_STEP, "PLX_KILL_AT_CREATE=2"});
+    ASSERT_EQ(killed.signal, SIGKILL);
+    const fs::path first = in() / (c.prefix + "1");
+    ASSERT_TRUE(fs::exists(first / kMark));
+    // The killed run's folder goes elsewhere, a copy of it takes number 5,
+    // and the user's own folder number 1.
+    fs::rename(first, in() / (c.prefix + "killed"));
+    fs::copy(in() / (c.prefix + "killed"), in() / (c.prefix + "5"));
+    fs::create_directory(first);
+    WriteBytes(first / "notes.txt", "mine");
+    WriteBytes(first / kMark, "");
+    const std::vector<std::string> copied = plxtest::FolderNames(in() / (c.prefix + "5"));
+
+    const DriverRun next = RunCase(StopCase{"", c.type, c.args, false, "", "", 0});
+    ASSERT_EQ(next.status, 0);
+    EXPECT_EQ(plxtest::FolderNames(first), (std::vector<std::string>{"notes.txt", kMark}));
+    EXPECT_EQ(plxtest::ReadBytes(first / "notes.txt"), "mine");
+    EXPECT_EQ(plxtest::FolderNames(in() / (c.prefix + "5")), copied);
+    EXPECT_EQ(plxtest::FolderNames(in() / (c.prefix + "2")), c.grids);
+    for (const std::string& line : next.log) EXPECT_EQ(line.find("Removed"), std::string::npos) << line;
+  }
+}
+
+// The temporary patch-ID grid that cannot be written (no room left: a
+// file-size limit far below the sparse map's grid stands in for a full disk)
+// leaves the set without its patch map: the end line counts it and the
+// status says an output is missing.
 TEST_F(StopMaps, AnUnwrittenTemporaryPatchIdGridIsCounted) {
-  std::string board;
-  for (int r = 0; r < 16; ++r)
-    for (int c = 0; c < 16; ++c) board.push_back(static_cast<char>((r + c) % 2 + 1));
-  WriteBytes(in() / "board.raw", board);
-  const std::string batch = WriteBatch({P(in() / "board.raw") + ", 10.0000, 999, 16, 16, 1, 99, IDF_8BIT"});
-  const DriverRun run = Run({"--batch", batch, "--type", "1", "--metrics", "lTA", "--set", "NEIGHBORHOOD_RULE=4"});
+  const std::string batch = WriteBatch({Line(sparse_, kSparseSide, kSparseSide, "IDF_ASCII")});
+  const DriverRun run =
+      Run({"--batch", batch, "--type", "1", "--metrics", "lTA", "--set", "NEIGHBORHOOD_RULE=4"}, {}, {"--fsize=65536"});
   EXPECT_EQ(run.status, 4);
   const std::vector<std::string> log = plxtest::TimesHidden(run.log);
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log.back(),
             "[3] Run ended in <time>: 1 of 1 rasters analysed; 1 patch ID grid for the results view was not "
             "written.");
-  EXPECT_NE(std::find(log.begin(), log.end(), "[4] Failed to write temp pid file as: " + P(tmp() / "~pid_tmp1v.raw")),
+  EXPECT_NE(std::find(log.begin(), log.end(), "[4] Failed to write temp pid file as: " + P(tmp() / "~pid_tmp1v.asc")),
             log.end());
   EXPECT_TRUE(TmpIsEmpty());
 }

@@ -10,7 +10,7 @@
                                         connected components of the input;
                                         prints "OK <patches>" or what differs
 
-Formats: asc (whitespace-separated text), raw16, raw32 (little-endian signed),
+Formats: asc (whitespace-separated text), raw8, raw16, raw32 (little-endian signed),
 tif, gdal (whatever GDAL opens). Landscape cells are those with a positive value other than the
 background and nodata values; a patch is a connected set of landscape cells of
 one class (4 or 8 neighbours); ids count patches in the row-major order of
@@ -36,6 +36,8 @@ def write_grid(path, grid, driver="GTiff"):
 def read(path, fmt, rows, cols):
     if fmt == "asc":
         return np.loadtxt(path, dtype=np.int64, ndmin=2).reshape(rows, cols)
+    if fmt == "raw8":
+        return np.fromfile(path, dtype="i1").astype(np.int64).reshape(rows, cols)
     if fmt == "raw16":
         return np.fromfile(path, dtype="<i2").astype(np.int64).reshape(rows, cols)
     if fmt == "raw32":

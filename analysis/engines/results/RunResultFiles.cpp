@@ -11,10 +11,11 @@
 
 namespace plx {
 
-bool SaveRunResultFiles(IResultStore& store, int runId, const std::wstring& base) {
+bool SaveRunResultFiles(IResultStore& store, int runId, const std::wstring& base, bool patchIdGrids) {
   // The same save as the save-run dialog's, of every set of the run, with the
-  // adjacency file and the patch-ID grids wherever the run has them.
+  // adjacency file wherever the run has one.
   CPathMaker maker(std::wstring(), base);
+  maker.SetSavePatchIds(patchIdGrids);
   for (const std::shared_ptr<IResultsetSTD>& set : store.GetByRun(runId)) maker.AddItem(set.get());
   if (!store.ExportPatchIdFiles(maker)) return false;
   Log(LOG_INFO, FormatText(L"Results saved using base file name: %s.", base));
@@ -27,7 +28,8 @@ AutoSave SaveRunAutomatically(IModel_CAT& model, IResultStore& store,
   for (const std::shared_ptr<IResultsetSTD>& set : results) {
     if (!set) continue;
     const std::wstring base = ResolveOutputBase(model.GetStringValue(text::OUTPUT_FOLDER_PATH, 0));
-    return SaveRunResultFiles(store, set->GetRunId(), base) ? AutoSave::kSaved : AutoSave::kFailed;
+    const bool patchIdGrids = model.IsOptionSet(option::GENERATE_PATCH_ID_FILE, 0);
+    return SaveRunResultFiles(store, set->GetRunId(), base, patchIdGrids) ? AutoSave::kSaved : AutoSave::kFailed;
   }
   return AutoSave::kNotAsked;
 }

@@ -18,24 +18,25 @@ class IResultsetSTD;
 // save-run dialog's save does (IResultStore::ExportPatchIdFiles): earlier
 // files of base moved aside (name + "_bk<n>"); a level's file only when a set
 // holds values of that level (ResultFilesOf); the adjacency file when a set
-// has a table; the patch-ID grids of the sets that have one in the folder
-// <base>.pid. Returns true and logs "Results saved using base file name:
-// <base>." (level 4) when everything is in place; the store then counts the
-// run as saved. On failure returns false with the reasons in the log (level
+// has a table; with `patchIdGrids`, the patch-ID grids of the sets that have
+// one in the folder <base>.pid. Returns true and logs "Results saved using
+// base file name: <base>." (level 4) when everything is in place; the store
+// then counts the run as saved. On failure returns false with the reasons in the log (level
 // 2): the file set's errors when the folder is missing or a backup failed
 // (nothing is written, every earlier file stays where it was); the file that
 // could not be created or written completely otherwise, after which no text
 // file of this save is left and the earlier results are back under their own
 // names. A result file that another save of the same base put in place
 // meanwhile is moved aside under a "_bk" name, never replaced (level 3 line).
-bool SaveRunResultFiles(IResultStore& store, int runId, const std::wstring& base);
+bool SaveRunResultFiles(IResultStore& store, int runId, const std::wstring& base, bool patchIdGrids = true);
 
 // The save after a run, as the document and the headless runner make it: when
 // the model's AUTO_SAVE_RESULTS is set and `results` holds a set,
 // SaveRunResultFiles of the first set's run under the model's
 // OUTPUT_FOLDER_PATH resolved by ResolveOutputBase (the store holds the sets
-// already). kNotAsked when the option is off or there is no set; otherwise
-// what the save came to.
+// already), with the patch-ID grids only when GENERATE_PATCH_ID_FILE asks for
+// them (the run then writes none beside its inputs). kNotAsked when the
+// option is off or there is no set; otherwise what the save came to.
 enum class AutoSave { kNotAsked, kSaved, kFailed };
 AutoSave SaveRunAutomatically(IModel_CAT& model, IResultStore& store,
                               const std::vector<std::shared_ptr<IResultsetSTD>>& results);

@@ -32,6 +32,7 @@
 #include "analysis/engines/TEngineBuilder.h"
 #include "analysis/engines/results/IResultStore.h"
 #include "analysis/engines/results/IResultsetSTD.h"
+#include "analysis/engines/results/PatchIdGrid.h"
 #include "analysis/scan/IAdjMatrix.h"
 #include "core/CCheckPointHistory.h"
 #include "core/CIO_ServicesDISK.h"
@@ -46,6 +47,7 @@
 #include "core/IModel_CAT.h"
 #include "model/PlxIds.h"
 #include "support/FakeUI.h"
+#include "support/FileSizeLimit.h"
 #include "support/MemoryLimits.h"
 #include "core/RunMemoryBudget.h"
 #include "support/RecordingLog.h"
@@ -659,10 +661,11 @@ TEST_F(EngineNSTD, StopDuringTheScanOfTheSecondRasterReturnsTheFirstRastersSet) 
   EXPECT_FALSE(dataset);
 }
 
-// A raw 8-bit input cannot hold patch ids beyond 127: the grid that cannot be
-// written is logged as not saved and counted, the set has no patch-ID grid,
-// no broken temporary file stays, and the run goes on with the next raster.
-TEST_F(EngineNSTD, PatchIdGridTheInputFormatCannotHoldDoesNotStopTheRun) {
+// A patch-ID grid that cannot be written (no room left: a file-size limit
+// stands in for a full disk) is logged as not saved and counted, the set has
+// no patch-ID grid, no broken temporary file stays, and the run goes on with
+// the next raster, whose small grids fit.
+TEST_F(EngineNSTD, APatchIdGridThatCannotBeWrittenDoesNotStopTheRun) {
   model_->SetNumeric(plx::numeric::NEIGHBORHOOD_RULE, 4);
   model_->SetOption(plx::option::GENERATE_PATCH_ID_FILE, true);
   EnablePatchLevel();
@@ -670,7 +673,12 @@ TEST_F(EngineNSTD, PatchIdGridTheInputFormatCannotHoldDoesNotStopTheRun) {
   const std::wstring good = AddGrid("good.asc", kGrid, 3, 3);
 
   plx::CEngine_NSTD engine(model_, &counter_);
-  const auto sets = engine.Run();
+  std::vector<std::shared_ptr<plx::IResultsetSTD>> sets;
+  {
+    plxtest::FileSizeLimit limit(256);  // the board's grids take 512 bytes each
+    ASSERT_TRUE(limit.active());
+    sets = engine.Run();
+  }
   ASSERT_EQ(sets.size(), 2u);
   EXPECT_EQ(sets[0]->GetName(), raw.wstring());
   EXPECT_FALSE(sets[0]->GetPatchIdInfo());
@@ -688,7 +696,56 @@ TEST_F(EngineNSTD, PatchIdGridTheInputFormatCannotHoldDoesNotStopTheRun) {
   EXPECT_EQ(engine.GetOutcome().gridsNotWritten[plx::RunOutcome::kPatchIdGrid], 1);
   EXPECT_EQ(engine.GetOutcome().gridsNotWritten[plx::RunOutcome::kResultsPatchIdGrid], 1);
   EXPECT_FALSE(fs::exists(temp));
+  EXPECT_FALSE(fs::exists(dir_.path() / "board_id4.raw"));
   ASSERT_EQ(TempFiles().size(), 1u);  // the good raster's grid only
+}
+
+// A raw 8-bit map with more patches than a signed byte holds: its patch-ID
+// grids are written as raw 16-bit grids, and the log says so once. The grid
+// beside the map, the one the results view reads through the set's
+// description and the copy a save puts in "<base>.pid" all hold the patch
+// numbers: under rule 4 every cell of the checkerboard is a patch of its own,
+// numbered in scan order, so cell (r, c) holds 16 r + c + 1.
+TEST_F(EngineNSTD, ARaw8BitMapsPatchIdGridIsWrittenWideEnoughAndReadsBack) {
+  model_->SetNumeric(plx::numeric::NEIGHBORHOOD_RULE, 4);
+  model_->SetOption(plx::option::GENERATE_PATCH_ID_FILE, true);
+  EnablePatchLevel();
+  const fs::path raw = AddRaw8Checkerboard();
+  std::vector<std::int32_t> numbers(256);
+  for (int i = 0; i < 256; ++i) numbers[static_cast<std::size_t>(i)] = i + 1;
+  const auto decode16 = [](const std::string& bytes) {
+    std::vector<std::int32_t> values;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
+      values.push_back(static_cast<std::int16_t>(static_cast<std::uint16_t>(
+          static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8))));
+    return values;
+  };
+
+  auto store = plx::CreateResultStore();
+  {
+    plx::CEngine_NSTD engine(model_, &counter_);
+    store->AddAll(engine.Run());
+    EXPECT_TRUE(engine.GetOutcome().AllWritten());
+  }
+  const std::wstring widened = L"The patch ID grid of " + raw.wstring() +
+                               L" holds values from 1 to 256, more than a raw 8-bit grid holds: it is written as a "
+                               L"raw 16-bit grid.";
+  EXPECT_EQ(plxtest::TestLog().Texts(plx::LOG_WARNING), std::vector<std::wstring>{widened});
+  const fs::path beside = dir_.path() / "board_id4.raw";
+  EXPECT_EQ(fs::file_size(beside), 512u);
+  EXPECT_EQ(decode16(ReadBytes(beside)), numbers);
+
+  ASSERT_EQ(store->GetByRun(1).size(), 1u);
+  plx::PatchIdGrid grid;
+  ASSERT_TRUE(plx::LoadPatchIdGrid(*store->GetByRun(1)[0], grid));
+  EXPECT_EQ(grid.rows, 16);
+  EXPECT_EQ(grid.cols, 16);
+  EXPECT_EQ(grid.ids, numbers);
+
+  plx::CPathMaker maker(dir_.path().wstring(), L"run");
+  maker.AddItem(store->GetByRun(1)[0].get());
+  ASSERT_TRUE(store->ExportPatchIdFiles(maker));
+  EXPECT_EQ(ReadBytes(dir_.path() / "run.pid" / "board_pid4.raw"), ReadBytes(beside));
 }
 
 // A raster whose class map, patch-ID grid and twice one grid in reserve do
@@ -747,7 +804,8 @@ TEST_F(EngineNSTD, ARasterThatDoesNotFitTheGroupsLimitIsRefusedBeforeItIsLoaded)
 
 // A grid of another format under the first temporary number (an earlier
 // raster's, held by its set) keeps its number: the next grid takes another,
-// and when its save fails, the earlier grid stays whole.
+// and when its save fails (no room: a file-size limit below the grid's 512
+// bytes), the earlier grid stays whole.
 TEST_F(EngineNSTD, AFailedTemporaryGridLeavesAGridOfAnotherFormatUnderItsName) {
   model_->SetNumeric(plx::numeric::NEIGHBORHOOD_RULE, 4);
   EnablePatchLevel();
@@ -758,7 +816,12 @@ TEST_F(EngineNSTD, AFailedTemporaryGridLeavesAGridOfAnotherFormatUnderItsName) {
   ASSERT_TRUE(held);
 
   plx::CEngine_NSTD engine(model_, &counter_);
-  const auto sets = engine.Run();
+  std::vector<std::shared_ptr<plx::IResultsetSTD>> sets;
+  {
+    plxtest::FileSizeLimit limit(256);
+    ASSERT_TRUE(limit.active());
+    sets = engine.Run();
+  }
   ASSERT_EQ(sets.size(), 1u);
   EXPECT_FALSE(sets[0]->GetPatchIdInfo());
   EXPECT_TRUE(plxtest::TestLog().Contains(L"Failed to write temp pid file as: " +

@@ -204,6 +204,56 @@ TEST_F(RawGridTest, ValuesOutOfRangeThrowAndLeaveNoPartialFile) {
   EXPECT_TRUE(raw16.SaveINT32(edge, out, 0));
 }
 
+// A grid made after a raw map (its patch-ID grid) whose values a raw 8- or
+// 16-bit grid cannot hold is described as the narrowest raw grid that holds
+// them all, so that it is written whole and read back through its
+// description; a grid that fits, and one of 32 bits, keeps its description.
+TEST_F(RawGridTest, AGridBeyondItsWidthIsDescribedAsTheNarrowestRawGridThatHoldsIt) {
+  struct Case {
+    plx_io::IIODrv* drv;
+    Rows rows;
+    int before, after;
+    std::int32_t least, most;
+    plx_io::IIODrv* described;
+  } cases[] = {
+      {&raw8, {{1, 127}, {-128, 0}}, 8, 8, -128, 127, &raw8},
+      {&raw8, {{1, 128}, {0, 0}}, 8, 16, 0, 128, &raw16},
+      {&raw8, {{-129, 1}, {0, 0}}, 8, 16, -129, 1, &raw16},
+      {&raw8, {{32767, -32768}, {0, 0}}, 8, 16, -32768, 32767, &raw16},
+      {&raw8, {{32768, 1}, {0, 0}}, 8, 32, 0, 32768, &raw32},
+      {&raw8, {{1, -32769}, {0, 0}}, 8, 32, -32769, 1, &raw32},
+      {&raw16, {{32767, -32768}, {0, 0}}, 16, 16, -32768, 32767, &raw16},
+      {&raw16, {{32768, 0}, {0, 0}}, 16, 32, 0, 32768, &raw32},
+      {&raw32, {{1 << 20, 0}, {0, 0}}, 0, 0, 0, 0, &raw32},  // not read
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.drv->GetName() + L" " + std::to_wstring(c.rows[0][0]) + L" " + std::to_wstring(c.rows[0][1]));
+    auto info = Info(*c.drv, 2, 2);
+    info->SetNoDataValue(5555);  // no value of the cases
+    info->SetBackgroundValue(4444);
+    auto layer = plxtest::MakeLayer(info, c.rows);
+    const plx_io::RawWidening widening = plx_io::WidenRawGridToHold(*layer);
+    EXPECT_EQ(widening.before, c.before);
+    EXPECT_EQ(widening.after, c.after);
+    EXPECT_EQ(widening.Widened(), c.before != c.after);
+    EXPECT_EQ(widening.least, c.least);
+    EXPECT_EQ(widening.most, c.most);
+    EXPECT_EQ(std::wstring(info->GetDriverId()), c.described->GetGUID());
+    EXPECT_EQ(std::wstring(info->GetDriverName()), c.described->GetName());
+    // Written and read at the width described, it holds its values.
+    const std::wstring out = dir.File(L"w.raw");
+    ASSERT_TRUE(c.described->SaveINT32(layer, out, 0));
+    auto reading = Info(*c.described, 2, 2);
+    reading->SetNameExternal(out.c_str());
+    reading->SetNoDataValue(5555);
+    reading->SetBackgroundValue(4444);
+    auto back = c.described->LoadLayer(reading, plx::GetSession());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(plxtest::Rows(*back), c.rows);
+  }
+  EXPECT_TRUE(TestLog().Texts(2).empty());
+}
+
 TEST_F(RawGridTest, WritersReportFailures) {
   const std::wstring out = dir.File(L"none/o.raw");
   auto layer = plxtest::MakeLayer(Info(raw32, 1, 1), {{1}});

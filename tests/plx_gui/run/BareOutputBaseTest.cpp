@@ -2,8 +2,8 @@
 // ("bigrun"): the results go beside the model file, wherever the program was
 // started and whatever folder a file dialog showed last; the page tells the
 // full path (the field's tooltip), and the log names the full path the save
-// wrote under. The automatic save puts the run's patch-ID grids in the
-// folder <base>.pid, as the save-run dialog does.
+// wrote under. The automatic save puts the run's patch-ID grids, asked for
+// on the page, in the folder <base>.pid, as the save-run dialog does.
 
 #include <filesystem>
 #include <fstream>
@@ -17,6 +17,7 @@
 #include <wx/textctrl.h>
 
 #include "core/IModel_CAT.h"
+#include "model/PlxIds.h"
 #include "plx_gui/CPLX_DocCategorical.h"
 #include "plx_gui/CPLX_NotebookOptionsCategorical.h"
 #include "plx_gui/CPLX_ViewCategorical.h"
@@ -69,6 +70,7 @@ TEST_P(BareOutputBaseOnScreen, IsSavedBesideTheModelFileAndShownInFull) {
   fs::create_directories(models);
   ASSERT_TRUE(Doc()->OnSaveDocument(wxString((models / "m.kca").string())));
   Configure(L"bigrun");
+  Model().SetOption(plx::option::GENERATE_PATCH_ID_FILE, true);
 
   View()->GetOptionsNotebook()->SetSelection(1);  // "Analysis parameters"
   Settle();
