@@ -32,6 +32,9 @@ struct RunOutcome {
   // folder read.
   enum Grid { kMovingWindowGrid, kPatchIdGrid, kTileIdGrid, kSampleIdGrid, kResultsPatchIdGrid, kGridKinds };
   std::int32_t gridsNotWritten[kGridKinds] = {};
+  // The metrics selected at a level the run computes that no analysis type
+  // computes (the catalogue keeps their slots): asked for, never written.
+  std::int32_t metricsNotComputed = 0;
   // Set by the front end: the run's result files were to be saved and were
   // not; `resultsKept` when the sets stay in the results tree all the same.
   bool resultsNotSaved = false;
