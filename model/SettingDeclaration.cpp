@@ -597,6 +597,8 @@ std::wstring EntryRefusal(std::int32_t id, double value) {
   const SettingDeclaration* setting = FindSetting(id);
   if (!setting || !setting->rule || RangeText(*setting->rule).empty() || Accepts(*setting->rule, value))
     return std::wstring();
+  // A negative distance or count typed means "not given", as the pages say.
+  if (setting->rule->unsetBelowZero && value < 0) return std::wstring();
   return FormatText(L"%s must be %s; it is %s.", SettingTitle(*setting), RangeText(*setting->rule), Shown(value));
 }
 
@@ -726,7 +728,7 @@ std::wstring RuleText(const SettingDeclaration& setting) {
   };
   if (setting.kind == SettingKind::kText) {
     add(FileKindText(rule.file));
-    if (rule.tableValues) add(L"its values " + RangeText(*rule.tableValues));
+    if (rule.tableValues) add(L"each value " + RangeText(*rule.tableValues));
     if (rule.required) add(L"must be given");
     return text.empty() ? std::wstring(L"any text") : text;
   }

@@ -195,8 +195,10 @@ std::wstring RangeText(const SettingRule& rule);
 // The refusal of a number typed for the setting, as a value editor judges it
 // before storing it: empty when the declared range (or choices) keep it or
 // the setting has none, else the line that says why ("... must be a number
-// above 0; it is -5."). What the value spans in the map's cells is left to
-// the consistency check, which knows the maps.
+// above 0; it is -5."). A negative value of a rule whose negative values
+// mean "not given" is kept: typed, it clears the setting. What the value
+// spans in the map's cells is left to the consistency check, which knows the
+// maps.
 std::wstring EntryRefusal(std::int32_t id, double value);
 
 // For the consistency check and the engines: the refusal of a length of the

@@ -291,8 +291,7 @@ void CPNL_InputsCategorical::OnBtnFixedEdgeDepthChangeClick(wxCommandEvent&) {
   const double old = model_->GetNumericValue(numeric::pclEDGE_DEPTH_FIXED_VAL, 0);
   const wxString shown = old >= 0 ? wxString(FormatText(L"%.2f", old)) : wxString();
   const EditedNumber edit =
-      EditNumberInDialog(this, wxEmptyString, shown, "Wrong entry for fixed Edge Depth value: please try again",
-                         ParseTypedNumber, numeric::pclEDGE_DEPTH_FIXED_VAL);
+      EditNumberInDialog(this, wxEmptyString, shown, "Wrong entry for fixed Edge Depth value: please try again");
   if (edit.outcome != NumberEdit::Entered) return;
   if (edit.value == old) return;  // a NaN on either side compares unequal: it is written
   model_->PutNumeric(numeric::pclEDGE_DEPTH_FIXED_VAL, edit.value);

@@ -121,7 +121,7 @@ TEST(SettingListing, RulesReadAsTheCheckJudges) {
   EXPECT_EQ(intensity.read, "while Conductance (xCONDUCTANCE) is selected");
   const Listed probabilities = find("XCELL_CONNECTEDNESS_PROBABILITY_TABLE");
   EXPECT_EQ(probabilities.rule,
-            "a linear class table (KLN_TABLE, *.kln); its values a number from 0 to 1; must be given");
+            "a linear class table (KLN_TABLE, *.kln); each value a number from 0 to 1; must be given");
   EXPECT_EQ(probabilities.read,
             "while xUSE_SOURCE_PROBABILITY_TABLE is 1 and Conductance (xCONDUCTANCE) is selected");
   EXPECT_EQ(find("UNIPOINTS_KERNEL_TYPE").byDefault, "0");

@@ -420,10 +420,11 @@ TEST(SettingDeclarations, AnEntryIsRefusedByTheDeclaredRange) {
       {numeric::UNIPOINTS_PERCENTAGE, 0.01, L""},  // whether it gives a sample cell, the engine judges with the map
       {numeric::pclEDGE_DEPTH_FIXED_VAL, -1,
        L"The fixed edge depth (pclEDGE_DEPTH_FIXED_VAL) must be a number of 0 or more; it is -1."},
-      // A typed negative distance is no distance (a model holding one has
-      // none given).
-      {numeric::pclSEARCH_RADIUS, -7, L"The search radius (pclSEARCH_RADIUS) must be a number of 0 or more; it is -7."},
+      // A negative distance or count typed clears it, as the pages say
+      // ("Search radius is unknown."); a given one keeps the rule.
+      {numeric::pclSEARCH_RADIUS, -7, L""},
       {numeric::pclSEARCH_RADIUS, 0, L""},
+      {numeric::lMAX_CLASS_NUMBER, -3, L""},
       {numeric::lMAX_CLASS_NUMBER, 0,
        L"The maximum number of classes (lMAX_CLASS_NUMBER) must be a number of 1 or more; it is 0."},
       {numeric::clBGND_PART_EDGE_VAL, 101,
