@@ -143,8 +143,8 @@ constexpr SettingDeclaration ReadOption(std::int32_t id, const wchar_t* name, co
 
 // A table or grid of the kernel metrics, read while its option is set (and,
 // for a grid, while the table's is not: the engine takes the table first).
-constexpr SettingDeclaration KernelText(std::int32_t id, const wchar_t* name, const SettingRule* rule, std::int32_t option,
-                              const wchar_t* label) {
+constexpr SettingDeclaration KernelText(std::int32_t id, const wchar_t* name, const SettingRule* rule,
+                                        std::int32_t option, const wchar_t* label) {
   return SettingDeclaration{id, name, SettingKind::kText, 0, 0, 0, rule, option, 1, false, nullptr, label};
 }
 

@@ -255,7 +255,8 @@ std::wstring RuleText(const SettingDeclaration& setting);
 // settings and selections it depends on.
 std::wstring WhenText(const SettingDeclaration& setting);
 
-// The value a new model holds, as the listing shows it ("100", "off", "empty").
+// The value a new model holds, as the listing shows it ("100", "0 (off)",
+// "empty").
 std::wstring DefaultText(const SettingDeclaration& setting);
 
 // The listing of one setting: its id and how the page names it, then its

@@ -114,10 +114,12 @@ std::wstring SettingFileRefusal(const SettingDeclaration& setting, const std::ws
       first = line;
       break;
     }
-  if (!signed_(first))
-    return FormatText(whole ? L"%s must name %s; %s is not one: its first line that is no comment is not %s."
-                            : L"%s must name %s; %s is not one: its first line that is no comment does not begin with %s.",
-                      SettingTitle(setting), FileKindText(kind), path, signature);
+  if (!signed_(first)) {
+    const wchar_t* const text =
+        whole ? L"%s must name %s; %s is not one: its first line that is no comment is not %s."
+              : L"%s must name %s; %s is not one: its first line that is no comment does not begin with %s.";
+    return FormatText(text, SettingTitle(setting), FileKindText(kind), path, signature);
+  }
   const SettingRule* values = setting.rule->tableValues;
   const RefusedValue refused = FirstRefusedValue(lines, kind, values);
   if (refused.line == 0) return std::wstring();

@@ -357,7 +357,8 @@ TEST_F(SettingRefusal, TheBackgroundEdgeShareCountsFrom0To100AndIsRefusedOutside
 // grid or folder beside the map.
 TEST_F(SettingRefusal, EverySettingARunReadsIsJudgedByItsRuleBeforeTheRun) {
   WriteBytes(dir_.path() / "probability.kln", "KLN_TABLE\r\nCLASS_LIST_NUMERIC(1, 2, 3)\r\n0.5, 0.25, 1\r\n");
-  WriteBytes(dir_.path() / "percent.kln", "KLN_TABLE\r\n# in percent\r\nCLASS_LIST_NUMERIC(1, 2, 3)\r\n50, 25, 100\r\n");
+  WriteBytes(dir_.path() / "percent.kln",
+             "KLN_TABLE\r\n# in percent\r\nCLASS_LIST_NUMERIC(1, 2, 3)\r\n50, 25, 100\r\n");
   WriteBytes(dir_.path() / "resistance.ksq",
              "KSQ_TABLE\r\nCLASS_LIST_NUMERIC(1, 2, 3)\r\n1, 2, 3\r\n2, 1, 3\r\n3, 3, 1\r\n");
   WriteBytes(dir_.path() / "points.kpt", "[1 : 2 : 2]\r\n");
@@ -385,7 +386,8 @@ TEST_F(SettingRefusal, EverySettingARunReadsIsJudgedByItsRuleBeforeTheRun) {
       {"kernel type 2", With(KernelRun("8"), {"--set", "UNIPOINTS_KERNEL_TYPE=2"}), 2,
        {"[2] The kernel type of Cell metrics (UNIPOINTS_KERNEL_TYPE) must be 0 or 1; it is 2."}},
       {"linear table as resistances",
-       With(KernelRun("8"), With(resistantTable, {"--set", "XCELL_CONNECTEDNESS_RESISTANCE_TABLE=%dir%/probability.kln"})),
+       With(KernelRun("8"),
+            With(resistantTable, {"--set", "XCELL_CONNECTEDNESS_RESISTANCE_TABLE=%dir%/probability.kln"})),
        2,
        {"[2] The resistance table of Cell metrics (XCELL_CONNECTEDNESS_RESISTANCE_TABLE) must name a square class "
         "table (KSQ_TABLE, *.ksq); %dir%/probability.kln is not one: its first line that is no comment does not "
@@ -415,7 +417,8 @@ TEST_F(SettingRefusal, EverySettingARunReadsIsJudgedByItsRuleBeforeTheRun) {
         "--set", "UNIPOINTS_INTENSITY_TYPE=1", "--set", "UNIPOINTS_PERCENTAGE=100"},
        0, {}},
       {"square table as resistances",
-       With(KernelRun("8"), With(resistantTable, {"--set", "XCELL_CONNECTEDNESS_RESISTANCE_TABLE=%dir%/resistance.ksq"})),
+       With(KernelRun("8"),
+            With(resistantTable, {"--set", "XCELL_CONNECTEDNESS_RESISTANCE_TABLE=%dir%/resistance.ksq"})),
        0, {}},
       {"round window", {"--type", "2", "--metrics", "lTA", "--set", "KERNEL_SHAPE_XMWA=1", "--set",
                         "KERNEL_CIRCLE_RADIUS_XMWA=10"},

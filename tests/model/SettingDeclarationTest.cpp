@@ -214,8 +214,9 @@ std::map<std::int32_t, std::vector<ValueCase>> Cases() {
     cases[id] = UnreadOption();
   // Judged where they count, with the choice of source, by the kernel inputs'
   // own check (the headless runs show it).
-  for (std::int32_t id : {plx::text::XCELL_CONNECTEDNESS_PROBABILITY_TABLE, plx::text::XCELL_CONNECTEDNESS_PROBABILITY_GRID,
-                          plx::text::XCELL_CONNECTEDNESS_RESISTANCE_TABLE, plx::text::XCELL_CONNECTEDNESS_RESISTANCE_GRID})
+  for (std::int32_t id :
+       {plx::text::XCELL_CONNECTEDNESS_PROBABILITY_TABLE, plx::text::XCELL_CONNECTEDNESS_PROBABILITY_GRID,
+        plx::text::XCELL_CONNECTEDNESS_RESISTANCE_TABLE, plx::text::XCELL_CONNECTEDNESS_RESISTANCE_GRID})
     cases[id] = {Text(L""), Text(L"/in/none")};
   // A resistant kernel (any type but 0) needs a choice of resistances,
   // which the ready model does not make.
