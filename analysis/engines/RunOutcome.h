@@ -32,9 +32,6 @@ struct RunOutcome {
   // folder read.
   enum Grid { kMovingWindowGrid, kPatchIdGrid, kTileIdGrid, kSampleIdGrid, kResultsPatchIdGrid, kGridKinds };
   std::int32_t gridsNotWritten[kGridKinds] = {};
-  // The metrics selected at a level the run computes that no analysis type
-  // computes (the catalogue keeps their slots): asked for, never written.
-  std::int32_t metricsNotComputed = 0;
   // Set by the front end: the run's result files were to be saved and were
   // not; `resultsKept` when the sets stay in the results tree all the same.
   bool resultsNotSaved = false;
@@ -51,6 +48,9 @@ struct RunOutcome {
     std::int32_t planned = 0;
     std::wstring folder;
   } stoppedGrids;
+  // The metrics selected at a level the run computes that no analysis type
+  // computes (the catalogue keeps their slots): asked for, never written.
+  std::int32_t metricsNotComputed = 0;
 
   // Every raster of the batch list was analysed (and there was one at least).
   bool AllAnalysed() const { return total > 0 && analysed == total; }
