@@ -1,35 +1,14 @@
 #pragma once
 // Text conventions shared by the class table files (*.ksq, *.kln) and the class
-// descriptor files (*.kcd): lines are read as UTF-8 (bytes that are not UTF-8
-// count as single-byte Latin-1 characters), split at LF and trimmed, so CR LF
-// and LF files read alike; files are written as UTF-8 with CR LF line ends.
+// descriptor files (*.kcd): they are read as core/TableLines.h says and
+// written as UTF-8 with CR LF line ends.
 
-#include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "core/TableLines.h"
+
 namespace plx {
-
-// A blank of the table files: blank, tab, CR, LF, vertical tab or form feed.
-// Fixed rather than taken from the locale, so that a file reads alike in the
-// graphical program (which runs in the user's locale) and everywhere else.
-bool IsTableSpace(wchar_t c);
-
-// Removes table blanks (IsTableSpace) from both ends.
-std::wstring TrimTableText(const std::wstring& text);
-
-// Reads every line of the file, trimmed, after a leading UTF-8 byte order
-// mark; false when the file cannot be read, the path holds a NUL (it would
-// name another file) or names no regular file (a folder, a pipe, a device).
-// When `acceptFirst` is given and refuses the first line that is neither
-// empty nor a comment, reading stops after that line: a file that is no table
-// is not read further.
-bool ReadTableTextLines(const std::wstring& path, std::vector<std::wstring>* lines,
-                        const std::function<bool(const std::wstring&)>& acceptFirst = {});
-
-// An empty line or a "#" comment line: skipped by every table reader.
-bool IsSkippedTableLine(const std::wstring& trimmedLine);
 
 // Writes the lines, each followed by CR LF, replacing an existing file. The
 // text is built completely before any file is touched, and an existing file
@@ -37,23 +16,8 @@ bool IsSkippedTableLine(const std::wstring& trimmedLine);
 // false, with the old file intact, when the file cannot be written.
 bool WriteTableTextLines(const std::wstring& path, const std::vector<std::wstring>& lines);
 
-// True when the text begins with the prefix, ASCII letters compared without
-// regard to case.
-bool StartsWithNoCase(const std::wstring& text, const std::wstring& prefix);
-
 // A table value in general notation with 6 significant digits ("0.123457",
 // "1.23457e+06", "1e-05"); NaN and infinities as "nan", "inf" and "-inf".
 std::wstring FormatTableNumber(double value);
-
-// The numbers of a data row: numbers separated by commas, blanks allowed
-// around both; reading stops where no further comma and number follow.
-std::vector<double> ParseTableDataRow(const std::wstring& line);
-
-// Reads an optionally signed decimal integer at the start of the text. Returns
-// the number of characters used (0 when there is no integer or it lies outside
-// the 32-bit range) and stores the value.
-std::size_t ParseLeadingInt32(const std::wstring& text, std::int32_t* value);
-// The same for the integer that starts at text[from].
-std::size_t ParseLeadingInt32(const std::wstring& text, std::size_t from, std::int32_t* value);
 
 }  // namespace plx

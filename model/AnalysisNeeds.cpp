@@ -8,6 +8,10 @@
 #include "core/Format.h"
 #include "core/PlxConstants.h"
 #include "core/FilePath.h"
+#include "model/IMetrics.h"
+#include "model/IScenario.h"
+#include "model/MetricCatalogue.h"
+#include "model/ParameterIds.h"
 #include "model/PlxIds.h"
 
 namespace plx {
@@ -184,6 +188,31 @@ AnalysisNeeds GetAnalysisNeeds(IModel_CAT& model) {
   needs.kernelMetrics = needs.cellLevel && entry && ComputesKernelMetrics(*entry);
   AddParameterNeeds(model, needs);
   return needs;
+}
+
+std::vector<std::wstring> SelectedMetricNames(IModel_CAT& model, std::int32_t level,
+                                              bool (*pick)(std::int32_t metricId)) {
+  std::vector<std::wstring> names;
+  std::shared_ptr<IScenario> scenario = model.GetCurrentScenario();
+  std::shared_ptr<IMetrics> metrics = scenario ? scenario->GetMetrics() : nullptr;
+  if (!metrics) return names;
+  for (const MetricCatalogueRow& row : GetMetricCatalogue()) {
+    const std::int32_t id = METRIC_ID_BASE + row.index;
+    if (row.level != level || !row.measure || !pick(id) || !metrics->IsSelectedByUser(id)) continue;
+    names.push_back(MetricLevelPrefix(level) + row.acronym);
+  }
+  return names;
+}
+
+std::vector<std::wstring> SelectedNeverComputed(IModel_CAT& model) {
+  std::vector<std::wstring> names;
+  const AnalysisTypeEntry* entry = FindAnalysisType(model.GetAnalysisType());
+  if (!entry) return names;
+  for (std::int32_t level = LEVEL_CELL; level <= LEVEL_LANDSCAPE; ++level) {
+    if (!ComputesLevel(*entry, level) || !model.IsOptionSet(LevelOption(*entry, level), 0)) continue;
+    for (std::wstring& name : SelectedMetricNames(model, level, NeverComputed)) names.push_back(std::move(name));
+  }
+  return names;
 }
 
 AnalysisNeeds GetAnalysisNeeds(const std::shared_ptr<IModel_CAT>& model) {

@@ -73,6 +73,17 @@ std::vector<std::wstring> MissingParameters(IModel_CAT& model, const AnalysisNee
 // give for each raster once it found the table missing.
 std::vector<std::wstring> MissingTableFiles(IModel_CAT& model, const AnalysisNeeds& needs);
 
+// The internal names ("lCPLAND") of the measures the user selected at the
+// level (LEVEL_CELL .. LEVEL_LANDSCAPE) for which `pick` holds of the id, in
+// catalogue order.
+std::vector<std::wstring> SelectedMetricNames(IModel_CAT& model, std::int32_t level,
+                                              bool (*pick)(std::int32_t metricId));
+
+// The internal names of the metrics selected at a level that the model's
+// analysis type computes and has switched on, which no analysis type
+// computes (NeverComputed): the run leaves them out and says so.
+std::vector<std::wstring> SelectedNeverComputed(IModel_CAT& model);
+
 // The texts of the missing tables, shared by the check and the preparation.
 extern const wchar_t* const kMissingEdgeDepthTable;
 extern const wchar_t* const kMissingEdgeContrastTable;

@@ -28,7 +28,7 @@ const AnalysisTypeEntry kTypes[] = {
      L": Exhaustive sampling - Moving window",
      false,
      {numeric::KERNEL_SHAPE_XMWA, numeric::KERNEL_SQUARE_SIDE_XMWA, numeric::KERNEL_CIRCLE_RADIUS_XMWA,
-      numeric::KERNEL_HEXAGON_RADIUS_XMWA, numeric::BORDER_PERCENT_XMWA}},
+      numeric::BORDER_PERCENT_XMWA}},
     {ANALYSIS_XUPT,
      L"XUPT",
      {option::DO_XUPT_CELL_LEVEL_STATS, option::DO_XUPT_PATCH_LEVEL_STATS, option::DO_XUPT_CLASS_LEVEL_STATS,
@@ -53,8 +53,7 @@ const AnalysisTypeEntry kTypes[] = {
      L": Partial sampling - User provided points",
      false,
      {option::PUPP_USE_GRID, text::PUPP_GRID_INFO, text::PUPP_TABLE_PATH, numeric::KERNEL_SHAPE_PUPP,
-      numeric::KERNEL_SQUARE_SIDE_PUPP, numeric::KERNEL_CIRCLE_RADIUS_PUPP, numeric::KERNEL_HEXAGON_RADIUS_PUPP,
-      numeric::BORDER_PERCENT_PUPP}},
+      numeric::KERNEL_SQUARE_SIDE_PUPP, numeric::KERNEL_CIRCLE_RADIUS_PUPP, numeric::BORDER_PERCENT_PUPP}},
     {ANALYSIS_RWOV,
      L"RWOV",
      {option::DO_RWOV_CELL_LEVEL_STATS, option::DO_RWOV_PATCH_LEVEL_STATS, option::DO_RWOV_CLASS_LEVEL_STATS,
@@ -63,7 +62,7 @@ const AnalysisTypeEntry kTypes[] = {
      L": Partial sampling - Random points with overlap",
      false,
      {numeric::KERNEL_SHAPE_RWOV, numeric::KERNEL_SQUARE_SIDE_RWOV, numeric::KERNEL_CIRCLE_RADIUS_RWOV,
-      numeric::KERNEL_HEXAGON_RADIUS_RWOV, numeric::BORDER_PERCENT_RWOV, numeric::SAMPLE_COUNT_RWOV}},
+      numeric::BORDER_PERCENT_RWOV, numeric::SAMPLE_COUNT_RWOV}},
     {ANALYSIS_RNOV,
      L"RNOV",
      {option::DO_RNOV_CELL_LEVEL_STATS, option::DO_RNOV_PATCH_LEVEL_STATS, option::DO_RNOV_CLASS_LEVEL_STATS,
@@ -72,23 +71,34 @@ const AnalysisTypeEntry kTypes[] = {
      L": Partial sampling - Random points without overlap",
      false,
      {numeric::KERNEL_SHAPE_RNOV, numeric::KERNEL_SQUARE_SIDE_RNOV, numeric::KERNEL_CIRCLE_RADIUS_RNOV,
-      numeric::KERNEL_HEXAGON_RADIUS_RNOV, numeric::BORDER_PERCENT_RNOV, numeric::SAMPLE_COUNT_RNOV}},
+      numeric::BORDER_PERCENT_RNOV, numeric::SAMPLE_COUNT_RNOV}},
     {ANALYSIS_UNIK,
      L"UNIK",
      {option::DO_UNIK_CELL_LEVEL_STATS, kNone, kNone, kNone},
      AnalysisOutput::kKernelGrids,
      L": Partial sampling - Uniform points",
      false,
+     // The lattice of sample cells (its intensity, percentage and distance),
+     // then the kernel and the sources of probabilities and resistances.
      {numeric::UNIPOINTS_INTENSITY_TYPE, numeric::UNIPOINTS_PERCENTAGE, numeric::UNIPOINTS_CELL_DISTANCE,
-      numeric::UNIPOINTS_KERNEL_TYPE, numeric::UNIPOINTS_KERNEL_FUNCTION, numeric::UNIPOINTS_BANDWIDTH}},
+      numeric::UNIPOINTS_KERNEL_TYPE, numeric::UNIPOINTS_KERNEL_FUNCTION, numeric::UNIPOINTS_BANDWIDTH,
+      option::xUSE_SOURCE_PROBABILITY_TABLE, option::xUSE_SOURCE_PROBABILITY_GRID, option::xUSE_SOURCE_PROBABILITY_NONE,
+      text::XCELL_CONNECTEDNESS_PROBABILITY_TABLE, text::XCELL_CONNECTEDNESS_PROBABILITY_GRID,
+      option::xUSE_RESISTANCE_TABLE, option::xUSE_RESISTANCE_GRID, text::XCELL_CONNECTEDNESS_RESISTANCE_TABLE,
+      text::XCELL_CONNECTEDNESS_RESISTANCE_GRID}},
     {ANALYSIS_XMWK,
      L"XMWK",
      {option::DO_XMWK_CELL_LEVEL_STATS, kNone, kNone, kNone},
      AnalysisOutput::kKernelGrids,
      L": Exhaustive sampling - Moving window with kernel weighting",
      false,
-     {numeric::UNIPOINTS_INTENSITY_TYPE, numeric::UNIPOINTS_PERCENTAGE, numeric::UNIPOINTS_CELL_DISTANCE,
-      numeric::UNIPOINTS_KERNEL_TYPE, numeric::UNIPOINTS_KERNEL_FUNCTION, numeric::UNIPOINTS_BANDWIDTH}},
+     // The kernel and the sources, as the uniform points: every cell is a
+     // sample cell, so no lattice is read.
+     {numeric::UNIPOINTS_KERNEL_TYPE, numeric::UNIPOINTS_KERNEL_FUNCTION, numeric::UNIPOINTS_BANDWIDTH,
+      option::xUSE_SOURCE_PROBABILITY_TABLE, option::xUSE_SOURCE_PROBABILITY_GRID, option::xUSE_SOURCE_PROBABILITY_NONE,
+      text::XCELL_CONNECTEDNESS_PROBABILITY_TABLE, text::XCELL_CONNECTEDNESS_PROBABILITY_GRID,
+      option::xUSE_RESISTANCE_TABLE, option::xUSE_RESISTANCE_GRID, text::XCELL_CONNECTEDNESS_RESISTANCE_TABLE,
+      text::XCELL_CONNECTEDNESS_RESISTANCE_GRID}},
 };
 
 }  // namespace
@@ -109,5 +119,13 @@ std::int32_t LevelOption(const AnalysisTypeEntry& entry, std::int32_t level) {
 bool HasLevel(const AnalysisTypeEntry& entry, std::int32_t level) { return LevelOption(entry, level) != kNone; }
 
 bool ComputesKernelMetrics(const AnalysisTypeEntry& entry) { return entry.output == AnalysisOutput::kKernelGrids; }
+
+bool ComputesLevel(const AnalysisTypeEntry& entry, std::int32_t level) {
+  return HasLevel(entry, level) && (level == LEVEL_CELL) == ComputesKernelMetrics(entry);
+}
+
+bool NeverComputed(std::int32_t metricId) {
+  return metricId == metric::xTRAVERSABILITY || metricId == metric::lCPLAND || metricId == metric::lCONNECTEDNESS;
+}
 
 }  // namespace plx

@@ -22,7 +22,7 @@ enum class AnalysisOutput {
 };
 
 // The most settings of its own one analysis type reads.
-constexpr int kMaxTypeSettings = 8;
+constexpr int kMaxTypeSettings = 16;
 
 struct AnalysisTypeEntry {
   std::int32_t type;
@@ -38,7 +38,8 @@ struct AnalysisTypeEntry {
   // any number but one.
   bool severalRasters;
   // The ids of the settings the type reads besides those every type reads,
-  // in the order the consistency check judges them; 0 after the last.
+  // in the order the consistency check judges them; 0 after the last. Each is
+  // declared with its rule in model/SettingDeclaration.
   std::int32_t settings[kMaxTypeSettings];
 };
 
@@ -59,5 +60,15 @@ std::int32_t LevelOption(const AnalysisTypeEntry& entry, std::int32_t level);
 // Whether the type's cell level is the kernel metrics; the other types
 // compute no cell metric whatever their cell option says.
 bool ComputesKernelMetrics(const AnalysisTypeEntry& entry);
+
+// Whether the type computes metrics of the level (LEVEL_CELL ..
+// LEVEL_LANDSCAPE): it has the level, and the cell level is the kernel
+// types' alone, which have no other.
+bool ComputesLevel(const AnalysisTypeEntry& entry, std::int32_t level);
+
+// Whether no analysis type computes the metric: the catalogue keeps the slots
+// of three that no engine writes (xTRAVERSABILITY, lCPLAND, lCONNECTEDNESS),
+// since model files store selections by id.
+bool NeverComputed(std::int32_t metricId);
 
 }  // namespace plx

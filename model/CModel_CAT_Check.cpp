@@ -29,17 +29,42 @@ void Append(std::vector<std::wstring>& to, const std::vector<std::wstring>& more
   to.insert(to.end(), more.begin(), more.end());
 }
 
-// Logs the refusal of each setting of the type's row that counts in the
-// model as it stands and whose rule refuses its value; false when there is
-// one.
+// Logs the refusal of each setting a run of the type reads (those of every
+// type, then the type's row) that counts in the model as it stands and whose
+// rule refuses its value; false when there is one.
 bool CheckTypeSettings(IModel_CAT& model, const AnalysisTypeEntry& entry) {
   bool ok = true;
-  for (const std::int32_t id : entry.settings) {
-    const SettingDeclaration* setting = FindSetting(id);
-    if (!setting || !SettingApplies(model, *setting)) continue;
+  for (const SettingDeclaration* setting : SettingsOfType(entry.type)) {
+    if (!SettingApplies(model, *setting)) continue;
     const std::wstring refusal = RefusalOf(*setting, ReadSetting(model, *setting));
     if (refusal.empty()) continue;
     LogError(refusal);
+    ok = false;
+  }
+  return ok;
+}
+
+// Logs, for each level the type has an option for that is on while the type
+// computes no metric of it (the cell level of the types that are not kernel
+// types), the metrics selected there: a run would write none of them and
+// say nothing. False when there is one.
+bool CheckLevelsComputed(IModel_CAT& model, const AnalysisTypeEntry& entry) {
+  static const wchar_t* const kLevelNames[] = {L"cell", L"patch", L"class", L"landscape"};
+  bool ok = true;
+  for (std::int32_t level = LEVEL_CELL; level <= LEVEL_LANDSCAPE; ++level) {
+    const std::int32_t option = LevelOption(entry, level);
+    if (!HasLevel(entry, level) || ComputesLevel(entry, level) || !model.IsOptionSet(option, 0)) continue;
+    const std::vector<std::wstring> names = SelectedMetricNames(model, level, [](std::int32_t) { return true; });
+    if (names.empty()) continue;
+    std::wstring listed;
+    for (const std::wstring& name : names) listed += (listed.empty() ? L"" : L", ") + name;
+    const SettingDeclaration* levelSetting = FindSetting(option);
+    LogError(FormatText(L"Analysis type %d (%s) computes no %s metrics, yet its %s level (%s) is on with %d selected: "
+                        L"%s. Deselect them or switch the level off.",
+                        entry.type, std::wstring(entry.name), kLevelNames[level - LEVEL_CELL],
+                        kLevelNames[level - LEVEL_CELL],
+                        levelSetting ? std::wstring(levelSetting->name) : std::to_wstring(option), names.size(),
+                        listed));
     ok = false;
   }
   return ok;
@@ -117,6 +142,7 @@ bool CModel_CAT::CheckAnalysisType(std::int32_t type, bool result) {
   const AnalysisNeeds levels = GetAnalysisNeeds(*this);
   const bool cell = ComputesKernelMetrics(entry) && levels.cellLevel;
   if (!CheckLevelMetrics(cell, levels.patchLevel, levels.classLevel, levels.landscapeLevel)) result = false;
+  if (!CheckLevelsComputed(*this, entry)) result = false;
   // Only result sets are saved automatically; grids are written as they are made.
   if (entry.output == AnalysisOutput::kResultSets && IsOptionSet(option::AUTO_SAVE_RESULTS, 0)) {
     const std::wstring base = ResolveOutputBase(GetStringValue(text::OUTPUT_FOLDER_PATH, 0));

@@ -19,6 +19,7 @@
 #include "model/IGrd_Batch.h"
 #include "model/PlxIds.h"
 #include "model/SettingDeclaration.h"
+#include "model/SettingFile.h"
 
 namespace plx {
 
@@ -81,13 +82,13 @@ void SpanRefusalsOf(const SettingDeclaration& setting, double metres, const std:
   if (!fitsSomewhere) refusals.insert(refusals.end(), tooLarge.begin(), tooLarge.end());
 }
 
-// Empty when the chosen table file can be read; else why not, naming it.
+// Empty when the chosen table file can be read and is of the kind, and holds
+// the values, its declaration asks for; else why not, naming it.
 std::wstring TableFileRefusal(IModel_CAT& model, std::int32_t textId) {
   const SettingDeclaration& setting = *FindSetting(textId);
   const std::wstring path = model.GetStringValue(textId, 0);
   if (path.empty()) return FormatText(L"%s is not given.", SettingTitle(setting));
-  if (plx_io::IsRegularFile(path) && std::ifstream(plx_io::FsPath(path)).good()) return std::wstring();
-  return FormatText(L"%s names no file that can be read: %s", SettingTitle(setting), path);
+  return SettingFileRefusal(setting, path);
 }
 
 std::wstring GridLineRefusal(IModel_CAT& model, std::int32_t textId) {
@@ -127,7 +128,7 @@ std::vector<std::wstring> SpanRefusals(IModel_CAT& model, const AnalysisTypeEntr
     const SettingDeclaration* setting = FindSetting(id);
     if (!setting || !setting->rule || !setting->rule->checked || !SettingApplies(model, *setting)) continue;
     const SettingSpan span = setting->rule->span;
-    if (span == SettingSpan::kNone || span == SettingSpan::kLength) continue;
+    if (span == SettingSpan::kNone) continue;
     const double metres = ReadSetting(model, *setting).number;
     if (!Accepts(*setting->rule, metres)) continue;  // its range refuses it already
     SpanRefusalsOf(*setting, metres, maps, refusals);
@@ -176,7 +177,10 @@ std::vector<std::wstring> KernelInputRefusals(IModel_CAT& model, const AnalysisN
           L"(xUSE_SOURCE_PROBABILITY_TABLE), a grid (xUSE_SOURCE_PROBABILITY_GRID) or none "
           L"(xUSE_SOURCE_PROBABILITY_NONE).");
   }
-  if (model.GetNumericIntValue(numeric::UNIPOINTS_KERNEL_TYPE, 0) != 0) {
+  // A kernel type its rule refuses is refused as such: its resistances are
+  // not asked for.
+  const std::int32_t kernelType = model.GetNumericIntValue(numeric::UNIPOINTS_KERNEL_TYPE, 0);
+  if (kernelType != 0 && Accepts(kKernelTypeRule, kernelType)) {
     if (model.IsOptionSet(option::xUSE_RESISTANCE_TABLE, 0))
       add(TableFileRefusal(model, text::XCELL_CONNECTEDNESS_RESISTANCE_TABLE));
     else if (model.IsOptionSet(option::xUSE_RESISTANCE_GRID, 0))

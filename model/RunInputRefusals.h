@@ -20,9 +20,10 @@ struct AnalysisNeeds;
 struct AnalysisTypeEntry;
 
 // The window or tile size of the type that counts (the side or radius of the
-// chosen shape, the tile side) and keeps its range: refused for each map of
-// the batch list on which it spans less than one cell, and when it is larger
-// than every map whose size is known (no window or tile fits anywhere).
+// chosen shape, the tile side, the uniform points' sampling distance) and
+// keeps its range: refused for each map of the batch list on which it spans
+// less than one cell, and when it is larger than every map whose size is
+// known (no window or tile fits anywhere).
 std::vector<std::wstring> SpanRefusals(IModel_CAT& model, const AnalysisTypeEntry& entry, IGrd_Batch& batch);
 
 // The user tile grid (type XUPT) that does not lie over a map of the batch
@@ -32,8 +33,9 @@ std::vector<std::wstring> TileGridRefusals(IModel_CAT& model, IGrd_Batch& batch)
 
 // The inputs the kernel metrics' engine refuses: conductance without a
 // choice of source probabilities, a resistant kernel without a choice of
-// resistances, and a chosen table that names no file that can be read, or a
-// chosen grid that is not given.
+// resistances, and a chosen table that names no file that can be read or
+// one of another kind or with values its rule refuses (SettingFileRefusal),
+// or a chosen grid that is not given.
 std::vector<std::wstring> KernelInputRefusals(IModel_CAT& model, const AnalysisNeeds& needs);
 
 // The folders beside the maps that the run writes grids into (the moving

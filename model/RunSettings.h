@@ -23,7 +23,7 @@ struct WindowSettings {
   std::int32_t shape = 0;  // 0 square, 1 circle, 2 hexagon
   std::int32_t squareSide = 0;
   std::int32_t circleRadius = 0;
-  std::int32_t hexagonRadius = 0;
+  std::int32_t hexagonRadius = 0;  // no run reads it: the hexagon is refused
 };
 
 // The lattice and kernel of a uniform-point (kernel) run.

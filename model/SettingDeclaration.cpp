@@ -10,7 +10,9 @@
 #include "core/plx_exception.h"
 #include "model/AnalysisTypeTable.h"
 #include "model/PlxIds.h"
+#include "model/AnalysisNeeds.h"
 #include "model/RunSettings.h"
+#include "model/SettingFile.h"
 #include "model/WindowRadius.h"
 
 namespace plx {
@@ -48,9 +50,64 @@ constexpr SettingRule Required(std::int32_t message) {
 // Neither the fixed edge depth nor the point and tile sources are judged by
 // an engine: only the consistency check refuses them.
 const SettingRule kEdgeDepthRule = Checked(Range(0, true, kInf, false));
-const SettingRule kTileGridRule = Required(39);
-const SettingRule kPointGridRule = Required(38);
-const SettingRule kPointTableRule = Required(37);
+const SettingRule kTileGridRule = [] {
+  SettingRule rule = Checked(Required(39));
+  rule.file = SettingFile::kGridLine;
+  return rule;
+}();
+const SettingRule kPointGridRule = [] {
+  SettingRule rule = Checked(Required(38));
+  rule.file = SettingFile::kGridLine;
+  return rule;
+}();
+const SettingRule kPointTableRule = [] {
+  SettingRule rule = Checked(Required(37));
+  rule.file = SettingFile::kPointTable;
+  return rule;
+}();
+
+// A distance the metrics of proximity, similarity and connectance read in
+// cells: a negative one is not given (the check names it where a selected
+// metric needs it), an infinite one spans no whole number of cells.
+const SettingRule kDistanceRule = [] {
+  SettingRule rule = Checked(Range(0, true, kInf, false));
+  rule.unsetBelowZero = true;
+  return rule;
+}();
+
+// The relative patch richness divides by it: below one class it is no count.
+const SettingRule kClassCountRule = [] {
+  SettingRule rule = Checked(Range(1, true, kInf, false));
+  rule.unsetBelowZero = true;
+  return rule;
+}();
+
+// An option is set or not.
+const SettingRule kOptionRule = [] {
+  SettingRule rule = Range(-kInf, true, kInf, true);
+  rule.choices[0] = 0;
+  rule.choices[1] = 1;
+  rule.choiceCount = 2;
+  return rule;
+}();
+
+// The source probabilities the kernel metrics take from a table are
+// fractions of 1, as the table's reader takes them: 50 meant as 50 % would
+// weigh a source fifty times over.
+const SettingRule kProbabilityValueRule = Range(0, true, 1, true);
+
+// The kernel metrics' tables and grids, which the check judges in the order
+// the engine chooses its sources (KernelInputRefusals): the one of them that
+// counts is judged there, not by the walk over the type's settings.
+SettingRule KernelSource(SettingFile file, const SettingRule* values = nullptr) {
+  SettingRule rule = Required(0);
+  rule.file = file;
+  rule.tableValues = values;
+  return rule;
+}
+const SettingRule kProbabilityTableRule = KernelSource(SettingFile::kLinearTable, &kProbabilityValueRule);
+const SettingRule kResistanceTableRule = KernelSource(SettingFile::kSquareTable);
+const SettingRule kKernelGridRule = KernelSource(SettingFile::kGridLine);
 
 // The bindings: where a run's settings keep each value.
 using Bind = void (*)(RunSettings&, const SettingValue&);
@@ -65,26 +122,85 @@ constexpr SettingDeclaration Text(std::int32_t id, const wchar_t* name, const wc
   return SettingDeclaration{id, name, SettingKind::kText, 0, 0, 0, nullptr, 0, 0, false, nullptr, label};
 }
 
+// A declaration that counts only while `when` holds of the model, which
+// `text` says for the listing.
+constexpr SettingDeclaration When(SettingDeclaration d, bool (*when)(IModel_CAT&), const wchar_t* text) {
+  d.alsoWhen = when;
+  d.alsoWhenText = text;
+  return d;
+}
+
+// A declaration of codes, with what each means.
+constexpr SettingDeclaration Meaning(SettingDeclaration d, const wchar_t* meaning) {
+  d.meaning = meaning;
+  return d;
+}
+
+// An option that a run reads, with how the page names it.
+constexpr SettingDeclaration ReadOption(std::int32_t id, const wchar_t* name, const wchar_t* label) {
+  return SettingDeclaration{id, name, SettingKind::kOption, 0, 0, 0, &kOptionRule, 0, 0, false, nullptr, label};
+}
+
+// A table or grid of the kernel metrics, read while its option is set (and,
+// for a grid, while the table's is not: the engine takes the table first).
+constexpr SettingDeclaration KernelText(std::int32_t id, const wchar_t* name, const SettingRule* rule,
+                                        std::int32_t option, const wchar_t* label) {
+  return SettingDeclaration{id, name, SettingKind::kText, 0, 0, 0, rule, option, 1, false, nullptr, label};
+}
+
+// The conditions of the kernel metrics' settings, as the engine reads them.
+bool Conductance(IModel_CAT& model) { return model.IsMetricSelected(metric::xCONDUCTANCE, 0); }
+bool ProbabilityGridRead(IModel_CAT& model) {
+  return Conductance(model) && !model.IsOptionSet(option::xUSE_SOURCE_PROBABILITY_TABLE, 0);
+}
+bool Resistant(IModel_CAT& model) { return model.GetNumericIntValue(numeric::UNIPOINTS_KERNEL_TYPE, 0) != 0; }
+bool ResistanceGridRead(IModel_CAT& model) {
+  return Resistant(model) && !model.IsOptionSet(option::xUSE_RESISTANCE_TABLE, 0);
+}
+constexpr wchar_t kWhenConductance[] = L"Conductance (xCONDUCTANCE) is selected";
+constexpr wchar_t kWhenResistant[] = L"the kernel type (UNIPOINTS_KERNEL_TYPE) is not 0";
+
+// The distances and the class count, read where a selected metric needs them.
+bool NeedsSearchRadius(IModel_CAT& model) { return GetAnalysisNeeds(model).needsSearchRadius; }
+bool NeedsThresholdDistance(IModel_CAT& model) { return GetAnalysisNeeds(model).needsThresholdDistance; }
+bool NeedsMaxClassNumber(IModel_CAT& model) { return GetAnalysisNeeds(model).needsMaxClassNumber; }
 
 // The shape codes that choose a window's size setting.
 constexpr double kSquare = 0, kCircle = 1, kHexagon = 2;
+constexpr wchar_t kShapes[] = L"0 square, 1 round (circle); the hexagon (2) is not supported";
+
+constexpr SettingDeclaration Shape(std::int32_t id, const wchar_t* name, const wchar_t* label) {
+  return Meaning(SettingDeclaration{id, name, SettingKind::kWhole, 0, 0, 2, &kWindowShapeRule, 0, 0, false,
+                                    [](RunSettings& s, const SettingValue& v) { s.window.shape = Whole(v); }, label},
+                 kShapes);
+}
 
 const SettingDeclaration kSettings[] = {
     // The numerics, in registration order. The window sizes are whole metres, as the
-    // stencil takes them; each counts while its shape is chosen.
+    // stencil takes them; each counts while its shape is chosen. No run reads
+    // a hexagon's radius: the shape's rule refuses the hexagon, which the
+    // stencil does not lay; the radius keeps its rule for what the page shows.
     //  id, name, kind, default, listed min, max, rule, when setting, when value, every type, binding, label
-    {numeric::clBGND_PART_EDGE_VAL, L"clBGND_PART_EDGE_VAL", SettingKind::kNumber, 0, 0, 100, nullptr, 0, 0, true,
-     [](RunSettings& s, const SettingValue& v) { s.backgroundEdgeShare = v.number / 100; }},
-    {numeric::pclSEARCH_RADIUS, L"pclSEARCH_RADIUS", SettingKind::kNumber, kNotSet, 30, 3000, nullptr, 0, 0, true,
-     [](RunSettings& s, const SettingValue& v) { s.searchRadius = v.number; }},
+    {numeric::clBGND_PART_EDGE_VAL, L"clBGND_PART_EDGE_VAL", SettingKind::kNumber, 0, 0, 100, &kEdgeShareRule, 0, 0,
+     true, [](RunSettings& s, const SettingValue& v) { s.backgroundEdgeShare = v.number / 100; },
+     L"The background / boundary edge proportion"},
+    When({numeric::pclSEARCH_RADIUS, L"pclSEARCH_RADIUS", SettingKind::kNumber, kNotSet, 30, 3000, &kDistanceRule, 0,
+          0, true, [](RunSettings& s, const SettingValue& v) { s.searchRadius = v.number; }, L"The search radius"},
+         NeedsSearchRadius, L"a selected metric searches around its patches (proximity, similarity)"),
     {numeric::pclEDGE_DEPTH_FIXED_VAL, L"pclEDGE_DEPTH_FIXED_VAL", SettingKind::kNumber, kNotSet, 30, 1000,
      &kEdgeDepthRule, option::pclEDGE_DEPTH_FIXED_USE, 1, false, nullptr, L"The fixed edge depth"},
-    {numeric::clTHRESHOLD_DISTANCE, L"clTHRESHOLD_DISTANCE", SettingKind::kNumber, kNotSet, 30, 1000, nullptr, 0, 0,
-     true, [](RunSettings& s, const SettingValue& v) { s.thresholdDistance = v.number; }},
-    {numeric::lMAX_CLASS_NUMBER, L"lMAX_CLASS_NUMBER", SettingKind::kNumber, kNotSet, 1, 1000, nullptr, 0, 0, true,
-     [](RunSettings& s, const SettingValue& v) { s.maxClassNumber = v.number; }},
-    {numeric::NEIGHBORHOOD_RULE, L"NEIGHBORHOOD_RULE", SettingKind::kWhole, 8, 4, 8, &kNeighbourRule, 0, 0, true,
-     [](RunSettings& s, const SettingValue& v) { s.neighbourRule = Whole(v); }},
+    When({numeric::clTHRESHOLD_DISTANCE, L"clTHRESHOLD_DISTANCE", SettingKind::kNumber, kNotSet, 30, 1000,
+          &kDistanceRule, 0, 0, true, [](RunSettings& s, const SettingValue& v) { s.thresholdDistance = v.number; },
+          L"The threshold distance"},
+         NeedsThresholdDistance, L"a selected metric joins patches within it (connectance)"),
+    When({numeric::lMAX_CLASS_NUMBER, L"lMAX_CLASS_NUMBER", SettingKind::kNumber, kNotSet, 1, 1000, &kClassCountRule,
+          0, 0, true, [](RunSettings& s, const SettingValue& v) { s.maxClassNumber = v.number; },
+          L"The maximum number of classes"},
+         NeedsMaxClassNumber, L"the relative patch richness (lRPR) is selected"),
+    Meaning({numeric::NEIGHBORHOOD_RULE, L"NEIGHBORHOOD_RULE", SettingKind::kWhole, 8, 4, 8, &kNeighbourRule, 0, 0,
+             true, [](RunSettings& s, const SettingValue& v) { s.neighbourRule = Whole(v); },
+             L"The cell neighbourhood rule"},
+            L"4 cells sharing a side are neighbours, 8 corner cells as well"),
     {numeric::KERNEL_SHAPE, L"KERNEL_SHAPE", SettingKind::kWhole, 0, 0, 2, nullptr, 0, 0, false, nullptr},
     {numeric::KERNEL_SQUARE_SIDE, L"KERNEL_SQUARE_SIDE", SettingKind::kNumber, 100, 1, 1000, nullptr, 0, 0, false,
      nullptr},
@@ -93,12 +209,9 @@ const SettingDeclaration kSettings[] = {
     {numeric::KERNEL_HEXAGON_RADIUS, L"KERNEL_HEXAGON_RADIUS", SettingKind::kNumber, 100, 1, 1000, nullptr, 0, 0,
      false, nullptr},
     {numeric::ANALYSIS_TYPE, L"ANALYSIS_TYPE", SettingKind::kWhole, 1, 1, 10, nullptr, 0, 0, false, nullptr},
-    {numeric::KERNEL_SHAPE_XMWA, L"KERNEL_SHAPE_XMWA", SettingKind::kWhole, 0, 0, 2, nullptr, 0, 0, false,
-     [](RunSettings& s, const SettingValue& v) { s.window.shape = Whole(v); }},
-    {numeric::KERNEL_SHAPE_RNOV, L"KERNEL_SHAPE_RNOV", SettingKind::kWhole, 0, 0, 2, nullptr, 0, 0, false,
-     [](RunSettings& s, const SettingValue& v) { s.window.shape = Whole(v); }},
-    {numeric::KERNEL_SHAPE_RWOV, L"KERNEL_SHAPE_RWOV", SettingKind::kWhole, 0, 0, 2, nullptr, 0, 0, false,
-     [](RunSettings& s, const SettingValue& v) { s.window.shape = Whole(v); }},
+    Shape(numeric::KERNEL_SHAPE_XMWA, L"KERNEL_SHAPE_XMWA", L"The window shape of Moving window"),
+    Shape(numeric::KERNEL_SHAPE_RNOV, L"KERNEL_SHAPE_RNOV", L"The window shape of Random points without overlap"),
+    Shape(numeric::KERNEL_SHAPE_RWOV, L"KERNEL_SHAPE_RWOV", L"The window shape of Random points with overlap"),
     {numeric::TILE_SIZE_XUNI, L"TILE_SIZE_XUNI", SettingKind::kWhole, 100, 1, 1000, &kTileSideRule, 0, 0, false,
      [](RunSettings& s, const SettingValue& v) { s.tileSide = Whole(v); }, L"The tile side length of Uniform tiles"},
     {numeric::BORDER_PERCENT_XUNI, L"BORDER_PERCENT_XUNI", SettingKind::kNumber, 0, 0, 99, &kBorderPercentRule, 0, 0,
@@ -114,7 +227,7 @@ const SettingDeclaration kSettings[] = {
      L"The round radius of Moving window"},
     {numeric::KERNEL_HEXAGON_RADIUS_XMWA, L"KERNEL_HEXAGON_RADIUS_XMWA", SettingKind::kWhole, 100, 1, 1000,
      &kWindowRadiusRule, numeric::KERNEL_SHAPE_XMWA, kHexagon, false,
-     [](RunSettings& s, const SettingValue& v) { s.window.hexagonRadius = Whole(v); },
+     nullptr,
      L"The hexagon radius of Moving window"},
     {numeric::KERNEL_SQUARE_SIDE_RNOV, L"KERNEL_SQUARE_SIDE_RNOV", SettingKind::kWhole, 100, 1, 1000,
      &kWindowSideRule, numeric::KERNEL_SHAPE_RNOV, kSquare, false,
@@ -126,7 +239,7 @@ const SettingDeclaration kSettings[] = {
      L"The round radius of Random points without overlap"},
     {numeric::KERNEL_HEXAGON_RADIUS_RNOV, L"KERNEL_HEXAGON_RADIUS_RNOV", SettingKind::kWhole, 100, 1, 1000,
      &kWindowRadiusRule, numeric::KERNEL_SHAPE_RNOV, kHexagon, false,
-     [](RunSettings& s, const SettingValue& v) { s.window.hexagonRadius = Whole(v); },
+     nullptr,
      L"The hexagon radius of Random points without overlap"},
     {numeric::KERNEL_SQUARE_SIDE_RWOV, L"KERNEL_SQUARE_SIDE_RWOV", SettingKind::kWhole, 100, 1, 1000,
      &kWindowSideRule, numeric::KERNEL_SHAPE_RWOV, kSquare, false,
@@ -138,7 +251,7 @@ const SettingDeclaration kSettings[] = {
      L"The round radius of Random points with overlap"},
     {numeric::KERNEL_HEXAGON_RADIUS_RWOV, L"KERNEL_HEXAGON_RADIUS_RWOV", SettingKind::kWhole, 100, 1, 1000,
      &kWindowRadiusRule, numeric::KERNEL_SHAPE_RWOV, kHexagon, false,
-     [](RunSettings& s, const SettingValue& v) { s.window.hexagonRadius = Whole(v); },
+     nullptr,
      L"The hexagon radius of Random points with overlap"},
     {numeric::SAMPLE_COUNT_RNOV, L"SAMPLE_COUNT_RNOV", SettingKind::kNumber, 100, 0, 0, &kSampleCountRule, 0, 0,
      false, [](RunSettings& s, const SettingValue& v) { s.sampleCount = v.number; },
@@ -152,7 +265,7 @@ const SettingDeclaration kSettings[] = {
      L"The round radius of User provided points"},
     {numeric::KERNEL_HEXAGON_RADIUS_PUPP, L"KERNEL_HEXAGON_RADIUS_PUPP", SettingKind::kWhole, 100, 1, 1000,
      &kWindowRadiusRule, numeric::KERNEL_SHAPE_PUPP, kHexagon, false,
-     [](RunSettings& s, const SettingValue& v) { s.window.hexagonRadius = Whole(v); },
+     nullptr,
      L"The hexagon radius of User provided points"},
     {numeric::KERNEL_SQUARE_SIDE_PUPP, L"KERNEL_SQUARE_SIDE_PUPP", SettingKind::kWhole, 100, 1, 1000,
      &kWindowSideRule, numeric::KERNEL_SHAPE_PUPP, kSquare, false,
@@ -170,26 +283,41 @@ const SettingDeclaration kSettings[] = {
     {numeric::BORDER_PERCENT_RNOV, L"BORDER_PERCENT_RNOV", SettingKind::kNumber, 0, 0, 99, &kBorderPercentRule, 0, 0,
      false, [](RunSettings& s, const SettingValue& v) { s.borderPercent = v.number; },
      L"The border / nodata percentage of Random points without overlap"},
-    {numeric::KERNEL_SHAPE_PUPP, L"KERNEL_SHAPE_PUPP", SettingKind::kWhole, 0, 0, 2, nullptr, 0, 0, false,
-     [](RunSettings& s, const SettingValue& v) { s.window.shape = Whole(v); }},
-    {numeric::UNIPOINTS_PERCENTAGE, L"UNIPOINTS_PERCENTAGE", SettingKind::kNumber, 0, 0, 100, &kIntensityPercentRule,
-     0, 0, false, [](RunSettings& s, const SettingValue& v) { s.kernel.percentage = v.number; },
-     L"The percentage of landscape sampled of Cell metrics"},
+    Shape(numeric::KERNEL_SHAPE_PUPP, L"KERNEL_SHAPE_PUPP", L"The window shape of User provided points"),
+    // The lattice of sample cells counts for conductance alone: every other
+    // cell metric samples every cell.
+    When({numeric::UNIPOINTS_PERCENTAGE, L"UNIPOINTS_PERCENTAGE", SettingKind::kNumber, 0, 0, 100,
+          &kIntensityPercentRule, numeric::UNIPOINTS_INTENSITY_TYPE, 1, false,
+          [](RunSettings& s, const SettingValue& v) { s.kernel.percentage = v.number; },
+          L"The percentage of landscape sampled of Cell metrics"},
+         Conductance, kWhenConductance),
     {numeric::UNIPOINTS_BANDWIDTH, L"UNIPOINTS_BANDWIDTH", SettingKind::kNumber, 0, 0, 1000, &kBandwidthRule, 0, 0,
      false, [](RunSettings& s, const SettingValue& v) { s.kernel.bandwidth = v.number; },
      L"The kernel radius (bandwidth) of Cell metrics"},
-    {numeric::UNIPOINTS_CELL_DISTANCE, L"UNIPOINTS_CELL_DISTANCE", SettingKind::kNumber, 0, 0, 0, &kCellDistanceRule,
-     0, 0, false, [](RunSettings& s, const SettingValue& v) { s.kernel.cellDistance = v.number; },
-     L"The sampling distance of Cell metrics"},
+    When({numeric::UNIPOINTS_CELL_DISTANCE, L"UNIPOINTS_CELL_DISTANCE", SettingKind::kNumber, 0, 0, 0,
+          &kCellDistanceRule, numeric::UNIPOINTS_INTENSITY_TYPE, 2, false,
+          [](RunSettings& s, const SettingValue& v) { s.kernel.cellDistance = v.number; },
+          L"The sampling distance of Cell metrics"},
+         Conductance, kWhenConductance),
     {numeric::XMWKW_BANDWIDTH, L"XMWKW_BANDWIDTH", SettingKind::kNumber, 0, 0, 0, nullptr, 0, 0, false, nullptr},
     {numeric::XMWKW_KERNEL_SHAPE, L"XMWKW_KERNEL_SHAPE", SettingKind::kNumber, 100, 0, 0, nullptr, 0, 0, false,
      nullptr},
-    {numeric::UNIPOINTS_KERNEL_FUNCTION, L"UNIPOINTS_KERNEL_FUNCTION", SettingKind::kWhole, 0, 0, 0,
-     &kKernelFunctionRule, 0, 0, false, [](RunSettings& s, const SettingValue& v) { s.kernel.function = Whole(v); }},
-    {numeric::UNIPOINTS_INTENSITY_TYPE, L"UNIPOINTS_INTENSITY_TYPE", SettingKind::kWhole, 1, 0, 100, nullptr, 0, 0,
-     false, [](RunSettings& s, const SettingValue& v) { s.kernel.intensityType = Whole(v); }},
-    {numeric::UNIPOINTS_KERNEL_TYPE, L"UNIPOINTS_KERNEL_TYPE", SettingKind::kWhole, 0, 0, 0, nullptr, 0, 0, false,
-     [](RunSettings& s, const SettingValue& v) { s.kernel.kernelType = Whole(v); }},
+    Meaning({numeric::UNIPOINTS_KERNEL_FUNCTION, L"UNIPOINTS_KERNEL_FUNCTION", SettingKind::kWhole, 0, 0, 0,
+             &kKernelFunctionRule, 0, 0, false,
+             [](RunSettings& s, const SettingValue& v) { s.kernel.function = Whole(v); },
+             L"The kernel shape of Cell metrics"},
+            L"0 Gaussian, 1 linear, 2 negative exponential"),
+    Meaning(When({numeric::UNIPOINTS_INTENSITY_TYPE, L"UNIPOINTS_INTENSITY_TYPE", SettingKind::kWhole, 1, 0, 100,
+                  &kIntensityTypeRule, 0, 0, false,
+                  [](RunSettings& s, const SettingValue& v) { s.kernel.intensityType = Whole(v); },
+                  L"The sampling intensity of Cell metrics"},
+                 Conductance, kWhenConductance),
+            L"1 a percentage of the landscape (UNIPOINTS_PERCENTAGE), 2 a distance between sample cells "
+            L"(UNIPOINTS_CELL_DISTANCE)"),
+    Meaning({numeric::UNIPOINTS_KERNEL_TYPE, L"UNIPOINTS_KERNEL_TYPE", SettingKind::kWhole, 0, 0, 0, &kKernelTypeRule,
+             0, 0, false, [](RunSettings& s, const SettingValue& v) { s.kernel.kernelType = Whole(v); },
+             L"The kernel type of Cell metrics"},
+            L"0 standard, 1 resistant"),
     // The options, in registration order (ascending id); every one starts false.
     Option(option::clBGND_NO_EDGE, L"clBGND_NO_EDGE"),
     Option(option::clBGND_ALL_EDGE, L"clBGND_ALL_EDGE"),
@@ -232,14 +360,26 @@ const SettingDeclaration kSettings[] = {
     Option(option::DO_RWOV_CLASS_LEVEL_STATS, L"DO_RWOV_CLASS_LEVEL_STATS"),
     Option(option::DO_RWOV_LANDS_LEVEL_STATS, L"DO_RWOV_LANDS_LEVEL_STATS"),
     // The points come from a grid (set) or from a table.
-    {option::PUPP_USE_GRID, L"PUPP_USE_GRID", SettingKind::kOption, 0, 0, 0, nullptr, 0, 0, false,
-     [](RunSettings& s, const SettingValue& v) { s.useGrid = v.number != 0; }},
+    Meaning({option::PUPP_USE_GRID, L"PUPP_USE_GRID", SettingKind::kOption, 0, 0, 0, &kOptionRule, 0, 0, false,
+             [](RunSettings& s, const SettingValue& v) { s.useGrid = v.number != 0; },
+             L"The points source of User provided points"},
+            L"1 the points grid (PUPP_GRID_INFO), 0 the points table (PUPP_TABLE_PATH)"),
     Option(option::UNAVAILABLE_LEVEL_STATS, L"UNAVAILABLE_LEVEL_STATS"),
-    Option(option::xUSE_SOURCE_PROBABILITY_TABLE, L"xUSE_SOURCE_PROBABILITY_TABLE"),
-    Option(option::xUSE_SOURCE_PROBABILITY_GRID, L"xUSE_SOURCE_PROBABILITY_GRID"),
-    Option(option::xUSE_SOURCE_PROBABILITY_NONE, L"xUSE_SOURCE_PROBABILITY_NONE"),
-    Option(option::xUSE_RESISTANCE_TABLE, L"xUSE_RESISTANCE_TABLE"),
-    Option(option::xUSE_RESISTANCE_GRID, L"xUSE_RESISTANCE_GRID"),
+    // The sources of the kernel metrics' probabilities and resistances: the
+    // first option set is the source, table before grid before none.
+    When(ReadOption(option::xUSE_SOURCE_PROBABILITY_TABLE, L"xUSE_SOURCE_PROBABILITY_TABLE",
+                    L"Use source probability table (Cell metrics)"),
+         Conductance, kWhenConductance),
+    When(ReadOption(option::xUSE_SOURCE_PROBABILITY_GRID, L"xUSE_SOURCE_PROBABILITY_GRID",
+                    L"Use source probability grid (Cell metrics)"),
+         Conductance, kWhenConductance),
+    When(ReadOption(option::xUSE_SOURCE_PROBABILITY_NONE, L"xUSE_SOURCE_PROBABILITY_NONE",
+                    L"No source probabilities (Cell metrics)"),
+         Conductance, kWhenConductance),
+    When(ReadOption(option::xUSE_RESISTANCE_TABLE, L"xUSE_RESISTANCE_TABLE", L"Resistance table (Cell metrics)"),
+         Resistant, kWhenResistant),
+    When(ReadOption(option::xUSE_RESISTANCE_GRID, L"xUSE_RESISTANCE_GRID", L"Resistance grid (Cell metrics)"),
+         Resistant, kWhenResistant),
     Option(option::DO_UNIK_CELL_LEVEL_STATS, L"DO_UNIK_CELL_LEVEL_STATS"),
     Option(option::DO_XMWK_CELL_LEVEL_STATS, L"DO_XMWK_CELL_LEVEL_STATS"),
     // The texts, in registration order (ascending id); every one starts empty.
@@ -258,14 +398,20 @@ const SettingDeclaration kSettings[] = {
      L"The points table of User provided points"},
     {text::XUPT_GRID_INFO, L"XUPT_GRID_INFO", SettingKind::kText, 0, 0, 0, &kTileGridRule, 0, 0, false,
      [](RunSettings& s, const SettingValue& v) { s.gridInfo = v.text; }, L"The tile grid of User provided tiles"},
-    Text(text::XCELL_CONNECTEDNESS_PROBABILITY_TABLE, L"XCELL_CONNECTEDNESS_PROBABILITY_TABLE",
-         L"The source probability table of Cell metrics"),
-    Text(text::XCELL_CONNECTEDNESS_PROBABILITY_GRID, L"XCELL_CONNECTEDNESS_PROBABILITY_GRID",
-         L"The source probability grid of Cell metrics"),
-    Text(text::XCELL_CONNECTEDNESS_RESISTANCE_TABLE, L"XCELL_CONNECTEDNESS_RESISTANCE_TABLE",
-         L"The resistance table of Cell metrics"),
-    Text(text::XCELL_CONNECTEDNESS_RESISTANCE_GRID, L"XCELL_CONNECTEDNESS_RESISTANCE_GRID",
-         L"The resistance grid of Cell metrics"),
+    When(KernelText(text::XCELL_CONNECTEDNESS_PROBABILITY_TABLE, L"XCELL_CONNECTEDNESS_PROBABILITY_TABLE",
+                    &kProbabilityTableRule, option::xUSE_SOURCE_PROBABILITY_TABLE,
+                    L"The source probability table of Cell metrics"),
+         Conductance, kWhenConductance),
+    When(KernelText(text::XCELL_CONNECTEDNESS_PROBABILITY_GRID, L"XCELL_CONNECTEDNESS_PROBABILITY_GRID",
+                    &kKernelGridRule, option::xUSE_SOURCE_PROBABILITY_GRID,
+                    L"The source probability grid of Cell metrics"),
+         ProbabilityGridRead, L"Conductance (xCONDUCTANCE) is selected and no source probability table is chosen"),
+    When(KernelText(text::XCELL_CONNECTEDNESS_RESISTANCE_TABLE, L"XCELL_CONNECTEDNESS_RESISTANCE_TABLE",
+                    &kResistanceTableRule, option::xUSE_RESISTANCE_TABLE, L"The resistance table of Cell metrics"),
+         Resistant, kWhenResistant),
+    When(KernelText(text::XCELL_CONNECTEDNESS_RESISTANCE_GRID, L"XCELL_CONNECTEDNESS_RESISTANCE_GRID",
+                    &kKernelGridRule, option::xUSE_RESISTANCE_GRID, L"The resistance grid of Cell metrics"),
+         ResistanceGridRead, L"the kernel type (UNIPOINTS_KERNEL_TYPE) is not 0 and no resistance table is chosen"),
 };
 
 bool IsNumber(SettingKind kind) { return kind == SettingKind::kWhole || kind == SettingKind::kNumber; }
@@ -282,6 +428,27 @@ const SettingRule kNeighbourRule = [] {
   rule.choices[1] = 8;
   rule.choiceCount = 2;
   rule.refusedWhenRead = true;
+  rule.checked = true;
+  return rule;
+}();
+
+// The share of the interface with the background or the landscape's
+// boundary that counts as edge, in percent: beyond 0 to 100 an edge would
+// count more than once, or against the rest.
+const SettingRule kEdgeShareRule = [] {
+  SettingRule rule = Checked(WithTexts(
+      Range(0, true, 100, true), kBadParameter,
+      L"the background / boundary edge proportion (clBGND_PART_EDGE_VAL) is %s; it must be from 0 to 100 (percent)."));
+  rule.refusedWhenRead = true;
+  return rule;
+}();
+
+// The windows are squares or circles: the stencil lays no other shape.
+const SettingRule kWindowShapeRule = [] {
+  SettingRule rule = Checked(Range(-kInf, true, kInf, true));
+  rule.choices[0] = 0;
+  rule.choices[1] = 1;
+  rule.choiceCount = 2;
   return rule;
 }();
 
@@ -319,18 +486,43 @@ const SettingRule kWindowRadiusRule = [] {
   return rule;
 }();
 
-// The share of the landscape's cells a uniform-point lattice samples. Its
-// lower end depends on the map (a share that gives no sample cell) and on the
-// metrics (0 with conductance): the engine judges those.
-const SettingRule kIntensityPercentRule =
-    WithTexts(Range(-kInf, true, 100, true), kBadParameter, L"sampling intensity percentage %s is above 100.");
+// The share of the landscape's cells a uniform-point lattice samples, read
+// by conductance alone. A share that gives no sample cell on a map is judged
+// by the engine, which knows the map's landscape.
+const SettingRule kIntensityPercentRule = Checked(WithTexts(
+    Range(0, false, 100, true), kBadParameter, L"the sampling intensity percentage is %s; it must be above 0 and "
+                                               L"at most 100."));
+
+// How conductance's lattice of sample cells is laid: by a share of the
+// landscape or by a distance. Any other code was taken for a distance.
+const SettingRule kIntensityTypeRule = [] {
+  SettingRule rule = Checked(WithTexts(Range(-kInf, true, kInf, true), kBadParameter,
+                                       L"the sampling intensity type (UNIPOINTS_INTENSITY_TYPE) is %d; it must be 1 "
+                                       L"(a percentage of the landscape) or 2 (a distance between sample cells)."));
+  rule.choices[0] = 1;
+  rule.choices[1] = 2;
+  rule.choiceCount = 2;
+  return rule;
+}();
 
 // The lattice step of a uniform-point run in metres, one cell at least. Only
-// conductance reads it, in the lattice of a distance: its engine judges it.
+// conductance reads it, in the lattice of a distance.
 const SettingRule kCellDistanceRule = [] {
-  SettingRule rule = WithTexts(Range(-kInf, true, kInf, true), kBadParameter, L"");
+  SettingRule rule = Checked(WithTexts(Range(0, false, kInf, false), kBadParameter, L""));
   rule.span = SettingSpan::kLength;
   rule.belowOneCell = L"sample point distance %s is below the cell size %s.";
+  return rule;
+}();
+
+// A standard kernel, or one spread through the resistances. Any other code
+// was taken for a resistant one.
+const SettingRule kKernelTypeRule = [] {
+  SettingRule rule = Checked(WithTexts(Range(-kInf, true, kInf, true), kBadParameter,
+                                       L"the kernel type (UNIPOINTS_KERNEL_TYPE) is %d; it must be 0 (standard) or 1 "
+                                       L"(resistant)."));
+  rule.choices[0] = 0;
+  rule.choices[1] = 1;
+  rule.choiceCount = 2;
   return rule;
 }();
 
@@ -341,7 +533,7 @@ const SettingRule kBandwidthRule =
 
 // Gaussian, linear and negative exponential.
 const SettingRule kKernelFunctionRule = [] {
-  SettingRule rule = WithTexts(Range(-kInf, true, kInf, true), L"Input error: ", L"unknown kernel type [%d]");
+  SettingRule rule = Checked(WithTexts(Range(-kInf, true, kInf, true), L"Input error: ", L"unknown kernel type [%d]"));
   rule.choices[0] = 0;
   rule.choices[1] = 1;
   rule.choices[2] = 2;
@@ -389,6 +581,9 @@ std::wstring RangeText(const SettingRule& rule) {
   const bool low = std::isfinite(rule.low), high = std::isfinite(rule.high);
   if (low && high && rule.lowIncluded && rule.highIncluded)
     return FormatText(L"a number from %s to %s", Shown(rule.low), Shown(rule.high));
+  if (low && high)
+    return FormatText(rule.lowIncluded ? L"a number of %s or more" : L"a number above %s", Shown(rule.low)) +
+           FormatText(rule.highIncluded ? L" and at most %s" : L" and below %s", Shown(rule.high));
   std::wstring text;
   if (low) text = FormatText(rule.lowIncluded ? L"a number of %s or more" : L"a number above %s", Shown(rule.low));
   if (high) {
@@ -402,6 +597,8 @@ std::wstring EntryRefusal(std::int32_t id, double value) {
   const SettingDeclaration* setting = FindSetting(id);
   if (!setting || !setting->rule || RangeText(*setting->rule).empty() || Accepts(*setting->rule, value))
     return std::wstring();
+  // A negative distance or count typed means "not given", as the pages say.
+  if (setting->rule->unsetBelowZero && value < 0) return std::wstring();
   return FormatText(L"%s must be %s; it is %s.", SettingTitle(*setting), RangeText(*setting->rule), Shown(value));
 }
 
@@ -446,6 +643,16 @@ const SettingDeclaration* WindowSizeSetting(std::int32_t analysisType, std::int3
   return nullptr;
 }
 
+const SettingDeclaration* WindowShapeSetting(std::int32_t analysisType) {
+  const AnalysisTypeEntry* entry = FindAnalysisType(analysisType);
+  if (!entry) return nullptr;
+  for (const std::int32_t id : entry->settings) {
+    const SettingDeclaration* setting = FindSetting(id);
+    if (setting && setting->rule == &kWindowShapeRule) return setting;
+  }
+  return nullptr;
+}
+
 bool Accepts(const SettingRule& rule, double value) {
   if (rule.choiceCount > 0) {
     for (int i = 0; i < rule.choiceCount; ++i)
@@ -479,17 +686,103 @@ SettingValue ReadSetting(IModel_CAT& model, const SettingDeclaration& setting) {
 }
 
 bool SettingApplies(IModel_CAT& model, const SettingDeclaration& setting) {
-  if (setting.whenSetting == 0) return true;
-  const SettingDeclaration* governing = FindSetting(setting.whenSetting);
-  return governing && ReadSetting(model, *governing).number == setting.whenValue;
+  if (setting.whenSetting != 0) {
+    const SettingDeclaration* governing = FindSetting(setting.whenSetting);
+    if (!governing || ReadSetting(model, *governing).number != setting.whenValue) return false;
+  }
+  return !setting.alsoWhen || setting.alsoWhen(model);
 }
 
 std::wstring RefusalOf(const SettingDeclaration& setting, const SettingValue& value) {
-  if (!setting.rule) return std::wstring();
+  if (!setting.rule || !setting.rule->checked) return std::wstring();
   const SettingRule& rule = *setting.rule;
-  if (rule.required) return value.text.empty() ? GetMessageText(rule.refusalMessage) : std::wstring();
-  if (!rule.checked || Accepts(rule, value.number)) return std::wstring();
+  if (rule.required && value.text.empty())
+    return rule.refusalMessage != 0 ? GetMessageText(rule.refusalMessage)
+                                    : FormatText(L"%s is not given.", SettingTitle(setting));
+  if (setting.kind == SettingKind::kText) return SettingFileRefusal(setting, value.text);
+  // A distance not given is named where a metric needs it (MissingParameters).
+  if (rule.unsetBelowZero && !(value.number >= 0)) return std::wstring();
+  if (Accepts(rule, value.number)) return std::wstring();
   return FormatText(L"%s must be %s; it is %s.", SettingTitle(setting), RangeText(rule), Shown(value.number));
+}
+
+std::vector<const SettingDeclaration*> SettingsOfType(std::int32_t analysisType) {
+  std::vector<const SettingDeclaration*> settings;
+  const AnalysisTypeEntry* entry = FindAnalysisType(analysisType);
+  if (!entry) return settings;
+  for (const SettingDeclaration& s : kSettings)
+    if (s.everyType) settings.push_back(&s);
+  for (const std::int32_t id : entry->settings)
+    if (const SettingDeclaration* s = FindSetting(id)) settings.push_back(s);
+  return settings;
+}
+
+std::wstring RuleText(const SettingDeclaration& setting) {
+  if (!setting.rule) return L"any value";
+  const SettingRule& rule = *setting.rule;
+  std::wstring text;
+  const auto add = [&text](const std::wstring& part) {
+    if (part.empty()) return;
+    if (!text.empty()) text += L"; ";
+    text += part;
+  };
+  if (setting.kind == SettingKind::kText) {
+    add(FileKindText(rule.file));
+    if (rule.tableValues) add(L"each value " + RangeText(*rule.tableValues));
+    if (rule.required) add(L"must be given");
+    return text.empty() ? std::wstring(L"any text") : text;
+  }
+  add(RangeText(rule));
+  if (setting.meaning) add(setting.meaning);
+  if (setting.kind == SettingKind::kWhole) add(L"read as a whole number");
+  switch (rule.span) {
+    case SettingSpan::kLength:
+      add(L"metres, one cell of the map at least");
+      break;
+    case SettingSpan::kTileSide:
+      add(L"metres, one cell of the map at least and no longer than the map");
+      break;
+    case SettingSpan::kWindowSide:
+      add(L"metres, the window one cell across at least and no larger than the map");
+      break;
+    case SettingSpan::kWindowRadius:
+      add(L"metres, the window (twice the radius across) one cell across at least and no larger than the map");
+      break;
+    default:
+      break;
+  }
+  if (rule.unsetBelowZero) add(L"below 0: not given");
+  return text.empty() ? std::wstring(L"any number") : text;
+}
+
+std::wstring WhenText(const SettingDeclaration& setting) {
+  std::wstring text;
+  if (setting.whenSetting != 0) {
+    const SettingDeclaration* governing = FindSetting(setting.whenSetting);
+    text = FormatText(L"while %s is %s", governing ? std::wstring(governing->name) : std::wstring(L"?"),
+                      Shown(setting.whenValue));
+  }
+  if (setting.alsoWhenText) text += (text.empty() ? L"while " : L" and ") + std::wstring(setting.alsoWhenText);
+  return text.empty() ? std::wstring(L"always") : text;
+}
+
+std::wstring DefaultText(const SettingDeclaration& setting) {
+  switch (setting.kind) {
+    case SettingKind::kOption:
+      return L"0 (off)";
+    case SettingKind::kText:
+      return L"empty";
+    default:
+      return Shown(setting.defaultValue);
+  }
+}
+
+std::wstring SettingHelp(const SettingDeclaration& setting) {
+  std::wstring text = FormatText(L"  %s (%d)", setting.name, setting.id);
+  if (setting.label) text += FormatText(L": %s", setting.label);
+  text += FormatText(L"\n      rule: %s\n      default: %s\n      read: %s\n", RuleText(setting), DefaultText(setting),
+                     WhenText(setting));
+  return text;
 }
 
 void RequireAccepted(const SettingRule& rule, double value) {

@@ -12,11 +12,14 @@
 //
 // A rule is shared by the settings that mean the same thing for different
 // analysis types (the border percentages, the sample counts); the engines,
-// which know the meaning and not the id, judge by the rule.
+// which know the meaning and not the id, judge by the rule. The same
+// declarations give the headless driver's listing of what each analysis type
+// reads (SettingHelp), so the help says what the check judges.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/Format.h"
 
@@ -47,6 +50,15 @@ enum class SettingSpan {
   // the engines lay it (WindowRadius), no larger than the map.
   kWindowSide,
   kWindowRadius,
+};
+
+// The kind of file a text setting names (model/SettingFile judges it).
+enum class SettingFile {
+  kNone,
+  kSquareTable,  // a class table of one value per pair of classes (KSQ_TABLE, *.ksq)
+  kLinearTable,  // a class table of one value per class (KLN_TABLE, *.kln)
+  kPointTable,   // a table of sample points (KPT_TABLE, *.kpt)
+  kGridLine,     // a raster, described by one line of a batch file
 };
 
 // What a valid value is, and the texts that refuse any other.
@@ -80,8 +92,16 @@ struct SettingRule {
   const wchar_t* belowOneCell;
   const wchar_t* noWholeCell;
   // The consistency check's refusal of an empty required text: that message
-  // of the message list.
+  // of the message list (0: "... is not given.").
   std::int32_t refusalMessage;
+  // The kind of file a text names, judged with the file (kNone: not a file).
+  SettingFile file = SettingFile::kNone;
+  // The rule every value of the named table keeps (null: any value).
+  const SettingRule* tableValues = nullptr;
+  // A negative number (or NaN) means the value is not given: the rule judges
+  // given values only, and the check names a missing one where the selected
+  // metrics need it (MissingParameters).
+  bool unsetBelowZero = false;
 };
 
 // A value as read from the model: numbers and options in `number`, texts in
@@ -118,6 +138,15 @@ struct SettingDeclaration {
   // How the page names the setting, for the texts that refuse a value
   // (null: the setting is named by its id alone).
   const wchar_t* label = nullptr;
+  // A further condition on the model under which the setting counts (null:
+  // none), such as the selection of the one metric that reads it, and the
+  // words that say it in the listing ("while Conductance (xCONDUCTANCE) is
+  // selected").
+  bool (*alsoWhen)(IModel_CAT&) = nullptr;
+  const wchar_t* alsoWhenText = nullptr;
+  // What the values of a setting of codes mean ("0 square, 1 circle"), for
+  // the listing; null for a setting of no codes.
+  const wchar_t* meaning = nullptr;
 };
 
 // The rules the engines judge their settings by.
@@ -131,6 +160,10 @@ extern const SettingRule kBandwidthRule;
 extern const SettingRule kKernelFunctionRule;
 extern const SettingRule kWindowSideRule;
 extern const SettingRule kWindowRadiusRule;
+extern const SettingRule kWindowShapeRule;
+extern const SettingRule kEdgeShareRule;
+extern const SettingRule kIntensityTypeRule;
+extern const SettingRule kKernelTypeRule;
 
 // The declaration of the setting, or nullptr for an id no setting has.
 const SettingDeclaration* FindSetting(std::int32_t id);
@@ -162,8 +195,10 @@ std::wstring RangeText(const SettingRule& rule);
 // The refusal of a number typed for the setting, as a value editor judges it
 // before storing it: empty when the declared range (or choices) keep it or
 // the setting has none, else the line that says why ("... must be a number
-// above 0; it is -5."). What the value spans in the map's cells is left to
-// the consistency check, which knows the maps.
+// above 0; it is -5."). A negative value of a rule whose negative values
+// mean "not given" is kept: typed, it clears the setting. What the value
+// spans in the map's cells is left to the consistency check, which knows the
+// maps.
 std::wstring EntryRefusal(std::int32_t id, double value);
 
 // For the consistency check and the engines: the refusal of a length of the
@@ -183,6 +218,10 @@ std::int64_t CellsAcross(const SettingDeclaration& setting, double metres, doubl
 // type lays no such window.
 const SettingDeclaration* WindowSizeSetting(std::int32_t analysisType, std::int32_t shape);
 
+// The declaration of the window shape that a run of `analysisType` reads,
+// or nullptr when the type lays no window.
+const SettingDeclaration* WindowShapeSetting(std::int32_t analysisType);
+
 // Whether the number keeps the rule's choices or range. The unit rule and
 // `required` are not judged here.
 bool Accepts(const SettingRule& rule, double value);
@@ -198,8 +237,31 @@ bool SettingApplies(IModel_CAT& model, const SettingDeclaration& setting);
 
 // The consistency check's verdict on the value: empty when the rule keeps it
 // (or the setting has no rule the check judges), else the line that refuses
-// it, naming the setting as SettingTitle does.
+// it, naming the setting as SettingTitle does. A text that names a table is
+// judged with its file (SettingFileRefusal).
 std::wstring RefusalOf(const SettingDeclaration& setting, const SettingValue& value);
+
+// The settings a run of the analysis type reads: those every type reads,
+// then those of the type's row of the analysis type table, in the order the
+// check judges them. Empty for a number that is no type.
+std::vector<const SettingDeclaration*> SettingsOfType(std::int32_t analysisType);
+
+// The rule as the listing says it, whole: the range or the codes (with what
+// they mean), what a length spans, the file a text names, whether it must be
+// given; "any value" for a setting without a rule.
+std::wstring RuleText(const SettingDeclaration& setting);
+
+// When a run reads the setting, as the listing says it: "always", or the
+// settings and selections it depends on.
+std::wstring WhenText(const SettingDeclaration& setting);
+
+// The value a new model holds, as the listing shows it ("100", "0 (off)",
+// "empty").
+std::wstring DefaultText(const SettingDeclaration& setting);
+
+// The listing of one setting: its id and how the page names it, then its
+// rule, its default and when it is read, one line each, indented.
+std::wstring SettingHelp(const SettingDeclaration& setting);
 
 // The engines' refusal of a value outside the rule, category included
 // ("Bad parameter: the sample count is 0; ...").

@@ -1,10 +1,13 @@
 #include "plx_gui/CDLG_BackgroundProportion.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <wx/intl.h>
 #include <wx/radiobut.h>
 #include <wx/spinctrl.h>
+
+#include "model/SettingDeclaration.h"
 
 namespace plx {
 
@@ -16,7 +19,13 @@ CDLG_BackgroundProportion::CDLG_BackgroundProportion(wxWindow* parent)
     : CDLG_BackgroundProportionBASE(parent, ID_TDLG_BACKGROUNDPROPORTION,
                                     wxGetTranslation("Background / boundary edge proportion"), wxDefaultPosition,
                                     wxSize(400, 300),
-                                    wxCAPTION | wxRESIZE_BORDER | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL) {}
+                                    wxCAPTION | wxRESIZE_BORDER | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL) {
+  // The value field offers what the setting's declared rule keeps.
+  m_SpinBgndPartEdgeVal->SetRange(Lowest(), Highest());
+}
+
+int CDLG_BackgroundProportion::Lowest() { return static_cast<int>(std::ceil(kEdgeShareRule.low)); }
+int CDLG_BackgroundProportion::Highest() { return static_cast<int>(std::floor(kEdgeShareRule.high)); }
 
 void CDLG_BackgroundProportion::SetProportion(int value) {
   m_SpinBgndPartEdgeVal->SetValue(value);
@@ -30,8 +39,8 @@ void CDLG_BackgroundProportion::SetProportion(int value) {
 }
 
 int CDLG_BackgroundProportion::GetProportion() const {
-  if (m_RadBgndPartEdge->GetValue()) return std::clamp(m_SpinBgndPartEdgeVal->GetValue(), 0, 100);
-  return m_RadBgndAllEdge->GetValue() ? 100 : 0;
+  if (m_RadBgndPartEdge->GetValue()) return std::clamp(m_SpinBgndPartEdgeVal->GetValue(), Lowest(), Highest());
+  return m_RadBgndAllEdge->GetValue() ? Highest() : Lowest();
 }
 
 void CDLG_BackgroundProportion::OnRadBgndEdgeSelected(wxCommandEvent&) { EnableSpin(); }

@@ -413,24 +413,21 @@ void CPNL_AnalysisParametersCategorical::OnBtnResistanceGridClick(wxCommandEvent
   ShowResistanceGridSource();
 }
 
-bool CPNL_AnalysisParametersCategorical::ChooseTable(std::int32_t textId, const wxString& title,
-                                                     const wxString& wildcard) {
+bool CPNL_AnalysisParametersCategorical::ChooseTable(std::int32_t textId, const wxString& title) {
   if (!model_) return false;
-  const std::optional<std::wstring> path = ChooseTableFile(title, wildcard);
+  const std::optional<std::wstring> path = ChooseSettingTable(textId, title);
   if (!path) return false;
   model_->PutString(textId, *path);
   return true;
 }
 
 void CPNL_AnalysisParametersCategorical::OnBtnChangeTablePuppClick(wxCommandEvent&) {
-  const bool chosen = ChooseTable(text::PUPP_TABLE_PATH, "Pick a point table",
-                                  "Patchlens point table files (*.kpt)|*.kpt|All Files (*.*)|*.*");
+  const bool chosen = ChooseTable(text::PUPP_TABLE_PATH, "Pick a point table");
   ShowPointTableSource();
   if (chosen) SetPointSource(false, m_RadUsePointsTablePupp);
 }
 void CPNL_AnalysisParametersCategorical::OnBtnResistanceTableClick(wxCommandEvent&) {
-  ChooseTable(text::XCELL_CONNECTEDNESS_RESISTANCE_TABLE, "Pick a resistance table",
-              "Patchlens data tables (*.ksq)|*.ksq|All files (*.*)|*.*");
+  ChooseTable(text::XCELL_CONNECTEDNESS_RESISTANCE_TABLE, "Pick a resistance table");
   ShowResistanceTableSource();
 }
 

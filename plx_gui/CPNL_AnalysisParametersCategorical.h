@@ -118,7 +118,7 @@ class CPNL_AnalysisParametersCategorical : public CPNL_AnalysisParametersCategor
   void ChooseResistance(bool table);
   // Both return whether the user chose a source, which is then stored.
   bool ChooseGrid(std::int32_t textId);
-  bool ChooseTable(std::int32_t textId, const wxString& title, const wxString& wildcard);
+  bool ChooseTable(std::int32_t textId, const wxString& title);
   // Stores whether the points come from the grid and checks radio when so.
   void SetPointSource(bool grid, wxRadioButton* radio);
 

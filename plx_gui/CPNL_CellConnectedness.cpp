@@ -80,9 +80,9 @@ void CPNL_CellConnectedness::OnMetricToggled(wxCommandEvent& event) {
 
 void CPNL_CellConnectedness::OnPathTextChanged(wxCommandEvent&) {}
 
-void CPNL_CellConnectedness::PickTable(std::int32_t textId, const char* title, const char* wildcard) {
+void CPNL_CellConnectedness::PickTable(std::int32_t textId, const char* title) {
   if (!model_) return;
-  const std::optional<std::wstring> path = ChooseTableFile(title, wildcard);
+  const std::optional<std::wstring> path = ChooseSettingTable(textId, title);
   if (path) model_->PutString(textId, *path);
 }
 
@@ -96,14 +96,12 @@ void CPNL_CellConnectedness::PickGrid(std::int32_t textId) {
 }
 
 void CPNL_CellConnectedness::OnPickProbabilityTable(wxCommandEvent&) {
-  PickTable(text::XCELL_CONNECTEDNESS_PROBABILITY_TABLE, "Pick a probability table",
-            "Patchlens data tables (*.kln)|*.kln|All files (*.*)|*.*");
+  PickTable(text::XCELL_CONNECTEDNESS_PROBABILITY_TABLE, "Pick a probability table");
   ShowProbabilityTable();
 }
 
 void CPNL_CellConnectedness::OnPickResistanceTable(wxCommandEvent&) {
-  PickTable(text::XCELL_CONNECTEDNESS_RESISTANCE_TABLE, "Pick a resistance table",
-            "Patchlens data tables (*.ksq)|*.ksq|All files (*.*)|*.*");
+  PickTable(text::XCELL_CONNECTEDNESS_RESISTANCE_TABLE, "Pick a resistance table");
   ShowResistanceTable();
 }
 

@@ -52,7 +52,7 @@ class CPNL_CellConnectedness : public CMetricPanel<CPNL_CellConnectednessBASE> {
   // Shows a text parameter in its field: a batch line by its raster's path.
   void ShowSource(wxTextCtrl* field, std::int32_t textId, bool batchLine);
   // Stores the table file the user picks in a file dialog titled title.
-  void PickTable(std::int32_t textId, const char* title, const char* wildcard);
+  void PickTable(std::int32_t textId, const char* title);
   void PickGrid(std::int32_t textId);
 
   IUpdateableWND* root_ = nullptr;  // kept as every page with a root does; not used here

@@ -6,7 +6,10 @@
 #include "core/IBatchLiner.h"
 #include "core/ILog.h"
 #include "core/ISession.h"
+#include "model/SettingDeclaration.h"
+#include "model/SettingFile.h"
 #include "plx_gui/CDLG_SelectInputLayer.h"
+#include "plx_gui/NumericEditor.h"
 
 namespace plx {
 
@@ -30,6 +33,17 @@ std::optional<std::wstring> ChooseTableFile(const wxString& message, const wxStr
   dialog.SetName("filedlg");  // the toolkit's dialog takes a name of its own
   if (dialog.ShowModal() != wxID_OK) return std::nullopt;
   return dialog.GetPath().ToStdWstring();
+}
+
+std::optional<std::wstring> ChooseSettingTable(std::int32_t textId, const wxString& message) {
+  const SettingDeclaration* setting = FindSetting(textId);
+  const SettingFile kind = setting && setting->rule ? setting->rule->file : SettingFile::kNone;
+  const std::optional<std::wstring> path = ChooseTableFile(message, FileWildcard(kind));
+  if (!path || !setting) return path;
+  const std::wstring refused = SettingFileRefusal(*setting, *path);
+  if (refused.empty()) return path;
+  ShowEntryError(refused);
+  return std::nullopt;
 }
 
 std::wstring BatchLinePath(const std::wstring& line) { return line.substr(0, line.find(L',')); }

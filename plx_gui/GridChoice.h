@@ -6,6 +6,7 @@
 // into the line. A table (the point table, the resistance and probability
 // tables) is kept as the path of its file.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -25,6 +26,13 @@ std::optional<std::wstring> ChooseGridLine();
 // window name "filedlg", changing the working folder) under message, with
 // wildcard. Returns the chosen path, or nothing when the user cancelled.
 std::optional<std::wstring> ChooseTableFile(const wxString& message, const wxString& wildcard);
+
+// Chooses the table file of the text setting `textId` as ChooseTableFile
+// does, with the wildcard of the file kind the setting's declaration names
+// (model/SettingFile). A file the declaration refuses (a table of another
+// kind, values its rule refuses) is named in a message box (ShowEntryError)
+// and nothing is returned, so the table chosen before is kept.
+std::optional<std::wstring> ChooseSettingTable(std::int32_t textId, const wxString& message);
 
 // The path of the raster a batch line describes: the text before its first
 // ",", the whole line when it has none.

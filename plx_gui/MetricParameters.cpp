@@ -18,7 +18,7 @@ bool EditDistance(wxWindow* parent, IModel_CAT& model, std::int32_t id, const wx
                   const wxString& errorText) {
   const double old = model.GetNumericValue(id, 0);
   const wxString shown = old >= 0 ? wxString(FormatText(L"%.2f", old)) : wxString();
-  const EditedNumber edit = EditNumberInDialog(parent, title, shown, errorText);
+  const EditedNumber edit = EditNumberInDialog(parent, title, shown, errorText, ParseTypedNumber, id);
   // An empty text is no distance, even the one the dialog opened with.
   if (edit.outcome == NumberEdit::Unchanged && shown.empty()) ShowEntryError(errorText);
   // A NaN on either side compares unequal and is written.
@@ -78,7 +78,8 @@ bool EditMaxClassNumber(wxWindow* parent, IModel_CAT& model) {
   const std::int32_t old = model.GetNumericIntValue(numeric::lMAX_CLASS_NUMBER, 0);
   const wxString shown = old < 0 ? wxString() : wxString::Format("%d", old);
   const EditedNumber edit =
-      EditNumberInDialog(parent, "Changing maximum number of classes", shown, error, ParseTypedInteger);
+      EditNumberInDialog(parent, "Changing maximum number of classes", shown, error, ParseTypedInteger,
+                         numeric::lMAX_CLASS_NUMBER);
   if (edit.outcome == NumberEdit::Unchanged && shown.empty()) ShowEntryError(error);
   if (edit.outcome != NumberEdit::Entered) return false;
   const auto count = static_cast<std::int32_t>(edit.value);

@@ -36,7 +36,9 @@ void ShowParameterText(wxStaticText* label, const std::wstring& text);
 // whether it wrote a value into the model. The background editor writes the
 // dialog's share on every OK; the others write only a typed value that
 // differs from the stored one, and show their error message for a text that
-// is no number (or, for the classes, no whole number), writing nothing.
+// is no number (or, for the classes, no whole number) or a number the
+// setting's declared rule refuses (a negative distance, fewer than one
+// class), writing nothing.
 bool EditBackgroundEdge(wxWindow* parent, IModel_CAT& model);
 bool EditSearchRadius(wxWindow* parent, IModel_CAT& model);
 bool EditThresholdDistance(wxWindow* parent, IModel_CAT& model);

@@ -21,6 +21,7 @@
 #include "core/WorkerThreads.h"
 #include "core/plx_exception.h"
 #include "model/IGrd_Batch.h"
+#include "model/AnalysisNeeds.h"
 #include "model/AnalysisTypeTable.h"
 #include "core/IModel_CAT.h"
 #include "model/PlxIds.h"
@@ -115,6 +116,16 @@ std::vector<std::shared_ptr<IResultsetSTD>> CEngine_BASE::Run() {
   return results;
 }
 
+void CEngine_BASE::CountNeverComputed() {
+  const std::vector<std::wstring> names = model ? SelectedNeverComputed(*model) : std::vector<std::wstring>();
+  if (names.empty()) return;
+  std::wstring listed;
+  for (const std::wstring& name : names) listed += (listed.empty() ? L"" : L", ") + name;
+  Log(LOG_WARNING, FormatText(L"Selected metrics that no analysis type computes have no value in the results: %s.",
+                              listed));
+  outcome_.metricsNotComputed = static_cast<std::int32_t>(names.size());
+}
+
 void CEngine_BASE::CountNotWritten(RunOutcome::Grid kind, std::int32_t count) {
   if (count > 0) outcome_.gridsNotWritten[kind] += count;
 }
@@ -132,6 +143,7 @@ void CEngine_BASE::EndEarly(std::int32_t RunOutcome::*first, std::int32_t RunOut
 
 void CEngine_BASE::RunBatch() {
   Log(LOG_INFO, FormatText(GetMessageText(29), GetRunId()));
+  CountNeverComputed();
   std::shared_ptr<IGrd_Batch> batch = model ? model->GetBatch() : nullptr;
   if (batch) {
     outcome_.total = std::max(0, batch->Count() - batch->FirstIndex());

@@ -108,6 +108,9 @@ class CEngine_BASE : public IPLX_Engine {
   // Counts the raster in hand under `first` and the rasters after it under
   // `rest`, when a run ends before its batch loop did.
   void EndEarly(std::int32_t RunOutcome::*first, std::int32_t RunOutcome::*rest);
+  // Names, once for the run, the selected metrics that no analysis type
+  // computes, and counts them in the outcome.
+  void CountNeverComputed();
   RunOutcome outcome_;
   bool inDataset_ = false;  // `settings` are those of the dataset in hand
   // Used when no counter was given, so that a run still has an id.

@@ -12,7 +12,7 @@ namespace plx {
 bool RunOutcome::AllWritten() const {
   for (std::int32_t count : gridsNotWritten)
     if (count != 0) return false;
-  return !resultsNotSaved;
+  return !resultsNotSaved && metricsNotComputed == 0;
 }
 
 std::int32_t RunOutcome::Unaccounted() const {
@@ -67,6 +67,9 @@ std::wstring NotReadOrWritten(const RunOutcome& o) {
     if (count == 1) text += FormatText(L"; 1 %s was not written", kGridNames[kind][0]);
     if (count > 1) text += FormatText(L"; %d %s were not written", count, kGridNames[kind][1]);
   }
+  if (o.metricsNotComputed == 1) text += L"; 1 selected metric is computed by no analysis type";
+  if (o.metricsNotComputed > 1)
+    text += FormatText(L"; %d selected metrics are computed by no analysis type", o.metricsNotComputed);
   if (o.resultsNotSaved)
     text += o.resultsKept ? L"; the results were not saved (they stay in the results tree, unsaved)"
                           : L"; the results were not saved";

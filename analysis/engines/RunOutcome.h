@@ -48,6 +48,9 @@ struct RunOutcome {
     std::int32_t planned = 0;
     std::wstring folder;
   } stoppedGrids;
+  // The metrics selected at a level the run computes that no analysis type
+  // computes (the catalogue keeps their slots): asked for, never written.
+  std::int32_t metricsNotComputed = 0;
 
   // Every raster of the batch list was analysed (and there was one at least).
   bool AllAnalysed() const { return total > 0 && analysed == total; }

@@ -57,6 +57,16 @@ bool RefuseWindowBeyondLandscape(const ILayer_INT32& layer, std::int32_t shape, 
 
 bool RefuseWindowSize(ILayer_INT32& layer, const RunSettings& settings) {
   const WindowSettings& window = settings.window;
+  // A shape the stencil cannot lay is refused by the rule the check judges.
+  if (const SettingDeclaration* shape = WindowShapeSetting(settings.analysisType)) {
+    SettingValue code;
+    code.number = window.shape;
+    const std::wstring why = RefusalOf(*shape, code);
+    if (!why.empty()) {
+      Log(LOG_ERROR, why);
+      return true;
+    }
+  }
   const SettingDeclaration* size = WindowSizeSetting(settings.analysisType, window.shape);
   if (!size) return false;  // the stencil refuses the shape
   SettingValue metres;

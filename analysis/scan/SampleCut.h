@@ -55,9 +55,10 @@ void LogWindowTooLarge(const ILayer_INT32& layer, std::int32_t radius);
 // and other shapes (the stencil names what is wrong with those).
 bool RefuseWindowBeyondLandscape(const ILayer_INT32& layer, std::int32_t shape, std::int32_t radius);
 
-// For the engines, before they lay a window: the window size that the run's
-// settings read for their type and shape (model/SettingDeclaration), judged
-// by its declared rule as the consistency check judges it. A size out of its
+// For the engines, before they lay a window: the window shape and the size
+// that the run's settings read for their type and shape
+// (model/SettingDeclaration), judged by their declared rules as the
+// consistency check judges them. A shape other than a square or a circle, a size out of its
 // range, or one that spans less than one cell of the layer (the window would
 // be its centre cell alone whatever was asked), is logged, naming the setting
 // and the map, and true is returned so the raster is refused.

@@ -49,6 +49,33 @@ namespace {
 const char kClassDescriptorWildcard[] = "Patchlens class descriptor tables (*.kcd)|*.kcd|All files (*.*)|*.*";
 const char kSquareTableWildcard[] = "Patchlens data tables (*.ksq)|*.ksq|All files (*.*)|*.*";
 
+// The controls of a table's row.
+struct TableSlots {
+  const char* caption;
+  const char* title;  // of the picker's file dialog
+  wxWindowID pickerId;
+  const char* pickerName;
+  const char* wildcard;
+  wxWindowID clearId;
+  const char* clearName;
+};
+
+// A table's row: its caption, its file picker (whose file dialog is titled
+// with what it asks for) and the button that clears it.
+wxFilePickerCtrl* TableRow(const FormControls& c, wxSizer* tables, const TableSlots& row, wxButton** clear) {
+  Place(tables, c.Caption(row.caption), 0, wxALL | wxALIGN_CENTER_VERTICAL);
+  auto* picker = Named(new wxFilePickerCtrl(c.parent, row.pickerId, wxEmptyString, wxGetTranslation(row.title),
+                                            row.wildcard, wxDefaultPosition, wxDefaultSize,
+                                            wxFLP_OPEN | wxFLP_FILE_MUST_EXIST | wxFLP_USE_TEXTCTRL),
+                       row.pickerName);
+  Place(tables, picker, 0, wxALL | wxEXPAND | wxALIGN_CENTER_VERTICAL);
+  *clear = Named(new wxButton(c.parent, row.clearId, wxGetTranslation("X"), wxDefaultPosition, wxDefaultSize,
+                              wxBU_EXACTFIT),
+                 row.clearName);
+  Place(tables, *clear, 0, wxALL | wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL);
+  return picker;
+}
+
 }  // namespace
 
 CPNL_InputsCategoricalBASE::CPNL_InputsCategoricalBASE() { Init(); }
@@ -98,23 +125,21 @@ void CPNL_InputsCategoricalBASE::CreateControls() {
   SetName("ID_CPNL_INPUTS");
   wxScrolledWindow* scrolled = nullptr;
   wxBoxSizer* page = CreateScrolledPage(this, ID_SCROLLEDWINDOW2, "ID_SCROLLEDWINDOW2", &scrolled);
+  const FormControls c{scrolled};
+  CreateBatchManagement(c, page);
+  CreateCommonTables(c, page);
+  scrolled->SetMinSize(wxSize(380, 600));
+}
 
-  auto text = [&](wxWindowID id, const char* name, const char* label) {
-    return Named(new wxStaticText(scrolled, id, wxGetTranslation(label), wxDefaultPosition, wxDefaultSize, 0), name);
-  };
-  auto button = [&](wxWindowID id, const char* name, const char* label, long style) {
-    return Named(new wxButton(scrolled, id, wxGetTranslation(label), wxDefaultPosition, wxDefaultSize, style), name);
-  };
-
-  // Batch management.
-  auto* batch = new wxStaticBoxSizer(new wxStaticBox(scrolled, wxID_ANY, wxGetTranslation("Batch management")),
-                                     wxVERTICAL);
+// The list of layers, the facts of the selected one and the commands under
+// it (beside it they made the page wider than the pane it opens in), then
+// why a run would refuse the selected layer.
+void CPNL_InputsCategoricalBASE::CreateBatchManagement(const FormControls& c, wxSizer* page) {
+  wxStaticBoxSizer* batch = c.Box(wxID_ANY, "Batch management");
   Place(page, batch, 0, wxALL | wxEXPAND);
-  // The facts and commands under the list: beside it they made the page
-  // wider than the pane it opens in.
   auto* listRow = new wxBoxSizer(wxVERTICAL);
   Place(batch, listRow, 0, wxALL | wxEXPAND);
-  m_ListInputs = Named(new wxListCtrl(scrolled, ID_LIST_INPUTS, wxDefaultPosition, wxSize(-1, 300),
+  m_ListInputs = Named(new wxListCtrl(c.parent, ID_LIST_INPUTS, wxDefaultPosition, wxSize(-1, 300),
                                       wxLC_REPORT | wxLC_ALIGN_LEFT | wxLC_SINGLE_SEL),
                        "ID_LIST_INPUTS");
   // Long paths scroll inside the list: its column would widen it, and the
@@ -126,14 +151,29 @@ void CPNL_InputsCategoricalBASE::CreateControls() {
   m_ListInputs->AssignImageList(marks, wxIMAGE_LIST_SMALL);
   auto* side = new wxBoxSizer(wxVERTICAL);
   Place(listRow, side, 0, wxALL);
+  CreateLayerDetails(c, side);
+  CreateBatchCommands(c, side);
+
+  // Under the commands, across the group: why a run would refuse the layer.
+  // A reason names whole paths, which no label breaks: the field breaks them
+  // where it must, and scrolls a long reason.
+  m_TxtLayerRefusal = c.Field(ID_TXT_LAYER_REFUSAL, "ID_TXT_LAYER_REFUSAL",
+                              wxTE_MULTILINE | wxTE_READONLY | wxTE_BESTWRAP);
+  m_TxtLayerRefusal->SetForegroundColour(wxColour(176, 0, 0));
+  m_TxtLayerRefusal->SetMinSize(wxSize(100, 5 * m_TxtLayerRefusal->GetCharHeight() + 10));
+  m_TxtLayerRefusal->Hide();
+  Place(batch, m_TxtLayerRefusal, 0, wxALL | wxEXPAND);
+}
+
+// The facts of the selected layer, a caption, a colon and the value a row.
+void CPNL_InputsCategoricalBASE::CreateLayerDetails(const FormControls& c, wxSizer* side) {
   auto* details = new wxFlexGridSizer(0, 3, 0, 0);
   Place(side, details, 1, wxALL | wxEXPAND);
   auto detail = [&](const char* caption, wxWindowID id, const char* name) {
-    Place(details, text(wxID_STATIC, "wxID_STATIC", caption), 0, wxALL | wxALIGN_CENTER_VERTICAL);
-    Place(details, text(wxID_STATIC, "wxID_STATIC", ":"), 0,
-          wxALL | wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL);
+    Place(details, c.Caption(caption), 0, wxALL | wxALIGN_CENTER_VERTICAL);
+    Place(details, c.Caption(":"), 0, wxALL | wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL);
     // A format's name ("SAGA GIS binary format grid (.sdat)") in lines.
-    wxStaticText* value = Named(new WrappedLabel(scrolled, id, wxGetTranslation("- - -"), kDetailWidth), name);
+    wxStaticText* value = Named(new WrappedLabel(c.parent, id, wxGetTranslation("- - -"), kDetailWidth), name);
     Place(details, value, 0, wxALL | wxEXPAND | wxALIGN_CENTER_VERTICAL);
     return value;
   };
@@ -144,11 +184,14 @@ void CPNL_InputsCategoricalBASE::CreateControls() {
   m_FileBackgroundValue = detail("Background value", ID_FILE_BACKGROUND_VALUE, "wxID_FILE_BACKGROUND_VALUE");
   m_BandId = detail("Band", ID_BAND_ID, "wxID_BAND_ID");
   m_NoDataValue = detail("No data value", ID_NO_DATA_VALUE, "wxID_NO_DATA_VALUE");
+}
 
+// The commands on the list, one under the other.
+void CPNL_InputsCategoricalBASE::CreateBatchCommands(const FormControls& c, wxSizer* side) {
   auto* commands = new wxBoxSizer(wxVERTICAL);
   Place(side, commands, 0, wxALL | wxEXPAND);
   auto command = [&](wxWindowID id, const char* name, const char* label) {
-    wxButton* b = button(id, name, label, 0);
+    wxButton* b = Named(new wxButton(c.parent, id, wxGetTranslation(label)), name);
     Place(commands, b, 0, wxALL | wxEXPAND);
     return b;
   };
@@ -158,79 +201,58 @@ void CPNL_InputsCategoricalBASE::CreateControls() {
   m_BtnRemoveAllInput = command(ID_BTN_REMOVE_ALL_INPUT, "ID_BTN_REMOVE_ALL_INPUT", "Remove all layers");
   m_BtnBatchSave = command(ID_BTN_BATCH_SAVE, "ID_BTN_BATCH_SAVE", "Export batch");
   m_BtnBatchLoad = command(ID_BTN_BATCH_LOAD, "ID_BTN_BATCH_LOAD", "Import batch");
+}
 
-  // Under the commands, across the group: why a run would refuse the layer.
-  // A reason names whole paths, which no label breaks: the field breaks them
-  // where it must, and scrolls a long reason.
-  m_TxtLayerRefusal = Named(new wxTextCtrl(scrolled, ID_TXT_LAYER_REFUSAL, wxEmptyString, wxDefaultPosition,
-                                           wxDefaultSize, wxTE_MULTILINE | wxTE_READONLY | wxTE_BESTWRAP),
-                            "ID_TXT_LAYER_REFUSAL");
-  m_TxtLayerRefusal->SetForegroundColour(wxColour(176, 0, 0));
-  m_TxtLayerRefusal->SetMinSize(wxSize(100, 5 * m_TxtLayerRefusal->GetCharHeight() + 10));
-  m_TxtLayerRefusal->Hide();
-  Place(batch, m_TxtLayerRefusal, 0, wxALL | wxEXPAND);
-
-  // Common tables.
-  auto* common =
-      new wxStaticBoxSizer(new wxStaticBox(scrolled, wxID_ANY, wxGetTranslation("Common tables")), wxVERTICAL);
+// The tables every analysis may read, a caption, a file picker and a clear
+// button a row; the fixed edge depth stands under the edge depth table it
+// replaces.
+void CPNL_InputsCategoricalBASE::CreateCommonTables(const FormControls& c, wxSizer* page) {
+  wxStaticBoxSizer* common = c.Box(wxID_ANY, "Common tables");
   Place(page, common, 0, wxALL | wxEXPAND);
   auto* tables = new wxFlexGridSizer(0, 3, 0, 0);
   Place(common, tables, 1, wxALL | wxEXPAND);
-  // Each picker's file dialog is titled with what it asks for.
-  auto tableRow = [&](const char* caption, const char* title, wxWindowID pickerId, const char* pickerName,
-                      const char* wildcard, wxWindowID clearId, const char* clearName, wxButton** clear) {
-    Place(tables, text(wxID_STATIC, "wxID_STATIC", caption), 0, wxALL | wxALIGN_CENTER_VERTICAL);
-    auto* picker = Named(new wxFilePickerCtrl(scrolled, pickerId, wxEmptyString, wxGetTranslation(title), wildcard,
-                                              wxDefaultPosition, wxDefaultSize,
-                                              wxFLP_OPEN | wxFLP_FILE_MUST_EXIST | wxFLP_USE_TEXTCTRL),
-                         pickerName);
-    Place(tables, picker, 0, wxALL | wxEXPAND | wxALIGN_CENTER_VERTICAL);
-    *clear = button(clearId, clearName, "X", wxBU_EXACTFIT);
-    Place(tables, *clear, 0, wxALL | wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL);
-    return picker;
-  };
   m_PickFileClassDescriptors =
-      tableRow("Class descriptors", "Pick a class descriptors table", ID_PICK_FILE_CLASS_DESCRIPTORS,
-               "ID_PICK_FILE_CLASS_DESCRIPTORS", kClassDescriptorWildcard, ID_BTN_CLEAR_CLASS_DESCRIPTORS_TABLE,
-               "ID_BTN_CLEAR_CLASS_DESCRIPTORS_TABLE", &m_BtnClearClassDescriptorsTable);
+      TableRow(c, tables, {"Class descriptors", "Pick a class descriptors table", ID_PICK_FILE_CLASS_DESCRIPTORS,
+                           "ID_PICK_FILE_CLASS_DESCRIPTORS", kClassDescriptorWildcard,
+                           ID_BTN_CLEAR_CLASS_DESCRIPTORS_TABLE, "ID_BTN_CLEAR_CLASS_DESCRIPTORS_TABLE"},
+               &m_BtnClearClassDescriptorsTable);
   m_PickFileEdgeDepth =
-      tableRow("Edge depth", "Pick an edge depth table", ID_PICK_FILE_EDGE_DEPTH, "ID_PICK_FILE_EDGE_DEPTH",
-               kSquareTableWildcard, ID_BTN_CLEAR_EDGE_DEPTH_TABLE, "ID_BTN_CLEAR_EDGE_DEPTH_TABLE",
+      TableRow(c, tables, {"Edge depth", "Pick an edge depth table", ID_PICK_FILE_EDGE_DEPTH,
+                           "ID_PICK_FILE_EDGE_DEPTH", kSquareTableWildcard, ID_BTN_CLEAR_EDGE_DEPTH_TABLE,
+                           "ID_BTN_CLEAR_EDGE_DEPTH_TABLE"},
                &m_BtnClearEdgeDepthTable);
-
-  // The fixed depth replaces the edge depth table: its row stands under it.
-  PlaceSpacer(tables, wxALL | wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL);
-  auto* fixed = new wxBoxSizer(wxHORIZONTAL);
-  Place(tables, fixed, 0, wxALL | wxALIGN_CENTER_VERTICAL);
-  m_ChkUseFixedDepthValue =
-      Named(new wxCheckBox(scrolled, ID_CHK_USE_FIXED_DEPTH_VALUE, wxGetTranslation("Use fixed depth"),
-                           wxDefaultPosition, wxDefaultSize, 0),
-            "ID_CHK_USE_FIXED_DEPTH_VALUE");
-  m_ChkUseFixedDepthValue->SetValue(false);
-  Place(fixed, m_ChkUseFixedDepthValue, 0, wxALL | wxALIGN_CENTER_VERTICAL);
-  m_TxtFixedDepthValue = Named(new wxTextCtrl(scrolled, ID_TXT_FIXED_DEPTH_VALUE, wxEmptyString, wxDefaultPosition,
-                                              wxSize(60, -1), wxTE_READONLY),
-                               "ID_TXT_FIXED_DEPTH_VALUE");
-  Place(fixed, m_TxtFixedDepthValue, 0, wxALL | wxALIGN_CENTER_VERTICAL);
-  m_BtnFixedEdgeDepthChange =
-      button(ID_BTN_FIXED_EDGE_DEPTH_CHANGE, "ID_BTN_FIXED_EDGE_DEPTH_CHANGE", "...", wxBU_EXACTFIT);
-  Place(fixed, m_BtnFixedEdgeDepthChange, 0, wxALL | wxALIGN_CENTER_VERTICAL);
-  PlaceSpacer(tables, wxALL | wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL);
-
+  CreateFixedDepthRow(c, tables);
   m_PickFileEdgeContrast =
-      tableRow("Edge contrast", "Pick an edge contrast table", ID_PICK_FILE_EDGE_CONTRAST, "ID_PICK_FILE_EDGE_CONTRAST",
-               kSquareTableWildcard, ID_BTN_CLEAR_EDGE_CONTRAST_TABLE, "ID_BTN_CLEAR_EDGE_CONTRAST_TABLE",
+      TableRow(c, tables, {"Edge contrast", "Pick an edge contrast table", ID_PICK_FILE_EDGE_CONTRAST,
+                           "ID_PICK_FILE_EDGE_CONTRAST", kSquareTableWildcard, ID_BTN_CLEAR_EDGE_CONTRAST_TABLE,
+                           "ID_BTN_CLEAR_EDGE_CONTRAST_TABLE"},
                &m_BtnClearEdgeContrastTable);
   m_PickFileSimilarity =
-      tableRow("Similarity", "Pick a similarity table", ID_PICK_FILE_SIMILARITY, "ID_PICK_FILE_SIMILARITY",
-               kSquareTableWildcard, ID_BTN_CLEAR_SIMILARITY_TABLE, "ID_BTN_CLEAR_SIMILARITY_TABLE",
+      TableRow(c, tables, {"Similarity", "Pick a similarity table", ID_PICK_FILE_SIMILARITY,
+                           "ID_PICK_FILE_SIMILARITY", kSquareTableWildcard, ID_BTN_CLEAR_SIMILARITY_TABLE,
+                           "ID_BTN_CLEAR_SIMILARITY_TABLE"},
                &m_BtnClearSimilarityTable);
   tables->AddGrowableCol(1, 0);
   tables->AddGrowableCol(2, 0);
-
-  scrolled->SetMinSize(wxSize(380, 600));
-
 }
+
+// The fixed depth replaces the edge depth table: its row stands under it,
+// in the middle column.
+void CPNL_InputsCategoricalBASE::CreateFixedDepthRow(const FormControls& c, wxSizer* tables) {
+  PlaceSpacer(tables, wxALL | wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL);
+  auto* fixed = new wxBoxSizer(wxHORIZONTAL);
+  Place(tables, fixed, 0, wxALL | wxALIGN_CENTER_VERTICAL);
+  m_ChkUseFixedDepthValue = c.Check(ID_CHK_USE_FIXED_DEPTH_VALUE, "ID_CHK_USE_FIXED_DEPTH_VALUE", "Use fixed depth");
+  Place(fixed, m_ChkUseFixedDepthValue, 0, wxALL | wxALIGN_CENTER_VERTICAL);
+  m_TxtFixedDepthValue = Named(new wxTextCtrl(c.parent, ID_TXT_FIXED_DEPTH_VALUE, wxEmptyString, wxDefaultPosition,
+                                              wxSize(60, -1), wxTE_READONLY),
+                               "ID_TXT_FIXED_DEPTH_VALUE");
+  Place(fixed, m_TxtFixedDepthValue, 0, wxALL | wxALIGN_CENTER_VERTICAL);
+  m_BtnFixedEdgeDepthChange = c.Dots(ID_BTN_FIXED_EDGE_DEPTH_CHANGE, "ID_BTN_FIXED_EDGE_DEPTH_CHANGE");
+  Place(fixed, m_BtnFixedEdgeDepthChange, 0, wxALL | wxALIGN_CENTER_VERTICAL);
+  PlaceSpacer(tables, wxALL | wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL);
+}
+
 
 void CPNL_InputsCategoricalBASE::OnListInputsSelected(wxListEvent& event) { event.Skip(); }
 void CPNL_InputsCategoricalBASE::OnBtnAddInputClick(wxCommandEvent& event) { event.Skip(); }

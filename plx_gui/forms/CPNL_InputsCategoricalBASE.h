@@ -8,12 +8,14 @@
 
 #include <wx/panel.h>
 
+struct FormControls;
 class wxButton;
 class wxCheckBox;
 class wxFileDirPickerEvent;
 class wxFilePickerCtrl;
 class wxListCtrl;
 class wxListEvent;
+class wxSizer;
 class wxStaticText;
 class wxTextCtrl;
 
@@ -106,4 +108,12 @@ class CPNL_InputsCategoricalBASE : public wxPanel {
   wxButton* m_BtnClearSimilarityTable;
   // Why a run would refuse the selected layer; hidden while it would not.
   wxTextCtrl* m_TxtLayerRefusal;
+
+ private:
+  // The page's groups and their rows, in the order they are made.
+  void CreateBatchManagement(const FormControls& c, wxSizer* page);
+  void CreateLayerDetails(const FormControls& c, wxSizer* side);
+  void CreateBatchCommands(const FormControls& c, wxSizer* side);
+  void CreateCommonTables(const FormControls& c, wxSizer* page);
+  void CreateFixedDepthRow(const FormControls& c, wxSizer* tables);
 };

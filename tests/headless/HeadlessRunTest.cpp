@@ -745,6 +745,15 @@ TEST_F(HeadlessRun, CheckRefusesWhatEveryRasterWouldFailAndIgnoresLeftOverSelect
   const std::string asc = WriteAscii("hand.asc", kHandMap, 4);
   const std::string batch = WriteBatch({Line(asc, 3, 4, "IDF_ASCII")});
   const std::string missing = P(dir_.path() / "no such table.ksq");
+  const std::string leftOver = P(dir_.path() / "left over.kca");
+  {
+    std::shared_ptr<plx::IModel_CAT> model = plx::CreateModel(1);
+    model->SetAnalysisType(plx::ANALYSIS_UNIK);
+    ASSERT_EQ(model->SetMetricSelected(plx::metric::xKSIMI, true), plx::STATUS_OK);
+    ASSERT_EQ(model->SetMetricSelected(plx::metric::xKCWEDI, true), plx::STATUS_OK);
+    plx::CDB_SQLite3 store;
+    ASSERT_EQ(store.SaveAs(model, (dir_.path() / "left over.kca").wstring()), plx::STATUS_OK);
+  }
   const struct {
     const char* label;
     std::vector<std::string> args;
@@ -758,8 +767,9 @@ TEST_F(HeadlessRun, CheckRefusesWhatEveryRasterWouldFailAndIgnoresLeftOverSelect
        "[2] A threshold value is required but not set."},
       {"richness without a maximum", {"--metrics", "lRPR"}, 2,
        "[2] A maximum number of classes is required but not set."},
+      // Selected while the model was of a kernel type, they stay in its file.
       {"kernel metrics left over in a moving window",
-       {"--type", "2", "--metrics", "lSHDI,xKSIMI,xKCWEDI", "--set", "KERNEL_SQUARE_SIDE_XMWA=30", "--set",
+       {"--model", leftOver, "--type", "2", "--metrics", "lSHDI", "--set", "KERNEL_SQUARE_SIDE_XMWA=30", "--set",
         "pclTABLE_PATH_SIMILARITY=" + missing, "--set", "XCELL_CONNECTEDNESS_RESISTANCE_TABLE=" + missing},
        0, "[4] Run completed in <time>, please review the results."},
   };

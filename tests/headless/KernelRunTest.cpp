@@ -157,17 +157,14 @@ TEST_F(KernelRun, OneAndFourThreadsWriteTheSameGrids) {
 
 // Settings the kernels cannot run with halt the run with one error line,
 // and leave no output folder; the run then ends saying it analysed nothing.
-// A bandwidth of 0 and a table file that is not there (or not even named)
-// are refused by the check, before the run.
+// A bandwidth of 0, a sampled percentage of 0 and a table file that is not
+// there (or not even named) are refused by the check, before the run.
 TEST_F(KernelRun, RefusedSettingsAndMissingTablesWriteNothing) {
   const struct {
     const char* name;
     std::vector<std::string> args;
     std::string error;
   } cases[] = {
-      {"no sampling intensity",
-       {"--metrics", "xCONDUCTANCE", "--set", "UNIPOINTS_BANDWIDTH=30", "--set", "xUSE_SOURCE_PROBABILITY_NONE=1"},
-       "[Bad parameter: sampling intensity percentage is 0.]"},
       {"no lattice step",
        {"--metrics", "xCONDUCTANCE", "--set", "UNIPOINTS_BANDWIDTH=30", "--set", "xUSE_SOURCE_PROBABILITY_NONE=1",
         "--set", "UNIPOINTS_PERCENTAGE=1"},
@@ -199,6 +196,10 @@ TEST_F(KernelRun, RefusedSettingsAndMissingTablesWriteNothing) {
        "[2] The metric selection require the Edge Constrast table but the table is not loaded."},
       {{"--metrics", "xKDIVI"},
        "[2] The kernel radius (bandwidth) of Cell metrics (UNIPOINTS_BANDWIDTH) must be a number above 0; it is 0."},
+      // No sampling intensity: the lattice of conductance would hold no cell.
+      {{"--metrics", "xCONDUCTANCE", "--set", "UNIPOINTS_BANDWIDTH=30", "--set", "xUSE_SOURCE_PROBABILITY_NONE=1"},
+       "[2] The percentage of landscape sampled of Cell metrics (UNIPOINTS_PERCENTAGE) must be a number above 0 and "
+       "at most 100; it is 0."},
       {{"--metrics", "xKDIVI", "--set", "UNIPOINTS_BANDWIDTH=30", "--set", "UNIPOINTS_KERNEL_TYPE=1", "--set",
         "xUSE_RESISTANCE_TABLE=1", "--set", "XCELL_CONNECTEDNESS_RESISTANCE_TABLE=" + Table("none.ksq")},
        "[2] The resistance table of Cell metrics (XCELL_CONNECTEDNESS_RESISTANCE_TABLE) names no file that can be "

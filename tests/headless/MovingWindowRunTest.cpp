@@ -18,6 +18,7 @@
 #include "bench/TableFreeMetrics.h"
 #include "core/PlxConstants.h"
 #include "core/TextUtil.h"
+#include "model/AnalysisTypeTable.h"
 #include "model/CModel_CAT.h"
 #include "model/IMetrics.h"
 #include "core/IModel_CAT.h"
@@ -47,7 +48,9 @@ MetricList TableFreeMetrics() {
   for (std::int32_t id = metrics->FirstId(); id < metrics->EndId(); ++id) {
     auto entry = metrics->GetMetric(id);
     if (!entry || !entry->IsMeasure() || (entry->GetLevel() != 3 && entry->GetLevel() != 4)) continue;
-    if (plxbench::NeedsPropertyTable(id)) continue;
+    // Those that need a table, and those no type computes (their grids hold
+    // no value), are left out.
+    if (plxbench::NeedsPropertyTable(id) || plx::NeverComputed(id)) continue;
     const std::string sep = list.names.empty() ? "" : ",";
     list.names += sep + NarrowString(entry->GetName());
     list.reference += sep + std::to_string(id) + ":" + NarrowString(entry->GetAcronym()) + ":" +

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "HeadlessRunFixture.h"
+#include "model/AnalysisTypeTable.h"
 #include "model/CModel_CAT.h"
 #include "model/IMetrics.h"
 #include "core/IModel_CAT.h"
@@ -48,7 +49,7 @@ std::string TableFreeMetrics() {
                         (id >= cSIMI_MN && id <= cSIMI_CV) || (id >= cCWED && id <= cECON_CV) ||
                         (id >= lSIMI_MN && id <= lSIMI_CV) || (id >= lCWED && id <= lECON_CV);
     const std::string name = Narrow(metrics->NameById(id));
-    if (tabled || name == Narrow(plx::BAD_ID_TEXT)) continue;
+    if (tabled || name == Narrow(plx::BAD_ID_TEXT) || plx::NeverComputed(id)) continue;
     list += (list.empty() ? "" : ",") + name;
   }
   return list;
@@ -271,7 +272,9 @@ TEST_F(SampledRunInputs, AreReportedAndNothingIsWritten) {
        true},
       {5,
        {"PUPP_TABLE_PATH=" + P(in() / "none.kpt")},
-       {"[2] Point table file cannot be opened for loading.", noPoints, noWindows, noSample}},
+       {"[2] The points table of User provided points (PUPP_TABLE_PATH) names no file that can be read: " +
+        P(in() / "none.kpt")},
+       true},
       {5,
        {"PUPP_TABLE_PATH=" + P(in() / "bad.kpt")},
        {"[3] " + badTable +

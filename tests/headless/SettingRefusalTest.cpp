@@ -2,11 +2,13 @@
 // before any raster is read, through the whole driver: window sides and
 // radii of 0, below one cell, negative and larger than the map; tile sides
 // below one cell; a user tile grid that does not lie over the map; the
-// inputs of the kernel metrics; and folders beside the map that cannot take
-// the grids a run writes there. Each is refused before the run (exit status
-// 2, no run started) with a line that names the setting as the page does,
-// its id in brackets, the value and the rule; the same models with sound
-// values run to their end.
+// inputs of the kernel metrics; folders beside the map that cannot take the
+// grids a run writes there; and every other setting by its declared rule
+// (the background edge share, shape and intensity codes, tables of the wrong
+// kind or in percent), with the metrics a type cannot write. Each is refused
+// before the run (exit status 2, no run started, nothing written) with a
+// line that names the setting as the page does, its id in brackets, the
+// value and the rule; the same models with sound values run to their end.
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +23,10 @@
 #include <gtest/gtest.h>
 
 #include "HeadlessRunFixture.h"
+#include "core/IModel_CAT.h"
+#include "files/CDB_SQLite3.h"
+#include "files/CreateModel.h"
+#include "model/PlxIds.h"
 
 namespace fs = std::filesystem;
 using plxtest::DriverRun;
@@ -193,25 +199,38 @@ TEST_F(SettingRefusal, KernelInputsTheEngineWouldRefuseAreRefusedBeforeTheRun) {
       {"probability table not given",
        With(KernelRun("8"), {"--metrics", "xCONDUCTANCE", "--set", "xUSE_SOURCE_PROBABILITY_TABLE=1"}), 2,
        {"[2] The source probability table of Cell metrics (XCELL_CONNECTEDNESS_PROBABILITY_TABLE) is not given."}},
+      // A file without the signature of its kind: its reader would refuse it
+      // in its own words, naming no setting.
+      {"resistance table without its signature",
+       With(KernelRun("8"), {"--set", resistant, "--set", "xUSE_RESISTANCE_TABLE=1", "--set",
+                             "XCELL_CONNECTEDNESS_RESISTANCE_TABLE=%dir%/unsigned.ksq"}),
+       2,
+       {"[2] The resistance table of Cell metrics (XCELL_CONNECTEDNESS_RESISTANCE_TABLE) must name a square class "
+        "table (KSQ_TABLE, *.ksq); %dir%/unsigned.ksq is not one: its first line that is no comment does not begin "
+        "with KSQ_TABLE."}},
       {"standard kernel", KernelRun("9"), 0, {}},
   };
   for (const RefusalCase& c : cases) Expect(c, Run(c));
 
   // A table file the check can open but whose content is no table: its
   // reader's reasons name no file; a line beside them does.
-  const RefusalCase unsigned_{
-      "resistance table without its signature",
+  // A signed table whose rows do not fit its class list passes the check,
+  // which reads the kind and the values, and is refused by its reader.
+  WriteBytes(dir_.path() / "short rows.ksq", "KSQ_TABLE\r\nCLASS_LIST_NUMERIC(1, 2, 3)\r\n1, 1\r\n1, 1\r\n1, 1\r\n");
+  const RefusalCase malformed{
+      "resistance table of short rows",
       With(KernelRun("8"), {"--set", resistant, "--set", "xUSE_RESISTANCE_TABLE=1", "--set",
-                            "XCELL_CONNECTEDNESS_RESISTANCE_TABLE=%dir%/unsigned.ksq"}),
+                            "XCELL_CONNECTEDNESS_RESISTANCE_TABLE=%dir%/short rows.ksq"}),
       3,
-      {"[2] Table files require signature.", "[2] The class table file %dir%/unsigned.ksq was not loaded."}};
-  const DriverRun run = Run(unsigned_);
+      {"[2] The class table file %dir%/short rows.ksq was not loaded."}};
+  const DriverRun run = Run(malformed);
   const std::vector<std::string> log = plxtest::TimesHidden(run.log);
   EXPECT_EQ(run.status, 3);
-  auto at = std::find(log.begin(), log.end(), Expand(unsigned_.lines[0]));
+  auto at = std::find(log.begin(), log.end(), Expand(malformed.lines[0]));
   ASSERT_NE(at, log.end());
-  ASSERT_NE(at + 1, log.end());
-  EXPECT_EQ(*(at + 1), Expand(unsigned_.lines[1]));
+  ASSERT_NE(at, log.begin());
+  EXPECT_EQ((at - 1)->rfind("[2] ", 0), 0u) << *(at - 1);
+  EXPECT_EQ((at - 1)->find(P(dir_.path())), std::string::npos) << *(at - 1);
 }
 
 // The kernel metrics write into "_out" beside the map; a file of that name
@@ -280,6 +299,177 @@ TEST_F(SettingRefusal, AMapInAReadOnlyFolderIsRefusedBeforeTheRunForTheGridsWrit
   }
   // Nothing was made beside the map.
   EXPECT_EQ(std::distance(fs::directory_iterator(in()), fs::directory_iterator()), 1);
+}
+
+// The share of the background and boundary interface counted as edge, on a
+// map of 4 by 4 cells of 10 m, classes 1 and 2 side by side: 40 m of edge
+// between them and 160 m of boundary, 0.16 ha. The total edge is 40 m plus
+// the share of the 160 m, the edge density that over 0.16 ha: at 0, 50 and
+// 100 % 40, 120 and 200 m, 250, 750 and 1250 m/ha. A share outside 0 to 100
+// is refused before the run, given on the command line or held by a model
+// file, and nothing is written.
+TEST_F(SettingRefusal, TheBackgroundEdgeShareCountsFrom0To100AndIsRefusedOutside) {
+  const std::string map = WriteAscii("halves.asc", {1, 1, 2, 2, 1, 1, 2, 2, 1, 1, 2, 2, 1, 1, 2, 2}, 4);
+  const std::string batch = WriteBatch({Line(map, 4, 4, "IDF_ASCII")});
+  const auto modelWith = [this](double share) {
+    const fs::path file = dir_.path() / ("share " + std::to_string(share) + ".kca");
+    std::shared_ptr<plx::IModel_CAT> model = plx::CreateModel(1);
+    EXPECT_EQ(model->SetNumeric(plx::numeric::clBGND_PART_EDGE_VAL, share), plx::STATUS_OK);
+    plx::CDB_SQLite3 store;
+    EXPECT_EQ(store.SaveAs(model, file.wstring()), plx::STATUS_OK);
+    return P(file);
+  };
+  const struct {
+    double share;
+    double totalEdge;  // -1: refused
+  } cases[] = {{0, 40}, {50, 120}, {100, 200}, {150, -1}, {-50, -1}};
+  for (const auto& c : cases) {
+    for (const bool fromModel : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.share << (fromModel ? " in a model file" : " through --set"));
+      const fs::path base = dir_.path() / "res";
+      std::vector<std::string> args = {"--batch", batch, "--metrics", "lTE,lED", "--out", P(base)};
+      std::ostringstream share;
+      share << c.share;
+      if (fromModel) {
+        args.insert(args.begin(), {"--model", modelWith(c.share)});
+      } else {
+        args.insert(args.end(), {"--set", "clBGND_PART_EDGE_VAL=" + share.str()});
+      }
+      const DriverRun run = HeadlessRun::Run(args);
+      if (c.totalEdge < 0) {
+        plxtest::ExpectRunEnding(run, 2, kCannotRun,
+                                 {"[2] The background / boundary edge proportion (clBGND_PART_EDGE_VAL) must be a "
+                                  "number from 0 to 100; it is " + share.str() + "."});
+        EXPECT_FALSE(fs::exists(dir_.path() / "res.land"));
+        continue;
+      }
+      plxtest::ExpectRunEnding(run, 0, kCompleted, {});
+      const auto rows = plxtest::ResultRows(dir_.path() / "res.land");
+      ASSERT_EQ(rows.size(), 1u);
+      EXPECT_NEAR(std::stod(rows[0].at("TE")), c.totalEdge, 1e-4);
+      EXPECT_NEAR(std::stod(rows[0].at("ED")), c.totalEdge / 0.16, 1e-3);
+      fs::remove(dir_.path() / "res.land");
+    }
+  }
+}
+
+// Every setting a run reads is judged by its declared rule before the run:
+// each value here used to pass the check and be refused by the run, or run
+// as something else. Refused, the run writes nothing: no result file, no
+// grid or folder beside the map.
+TEST_F(SettingRefusal, EverySettingARunReadsIsJudgedByItsRuleBeforeTheRun) {
+  WriteBytes(dir_.path() / "probability.kln", "KLN_TABLE\r\nCLASS_LIST_NUMERIC(1, 2, 3)\r\n0.5, 0.25, 1\r\n");
+  WriteBytes(dir_.path() / "percent.kln",
+             "KLN_TABLE\r\n# in percent\r\nCLASS_LIST_NUMERIC(1, 2, 3)\r\n50, 25, 100\r\n");
+  WriteBytes(dir_.path() / "resistance.ksq",
+             "KSQ_TABLE\r\nCLASS_LIST_NUMERIC(1, 2, 3)\r\n1, 2, 3\r\n2, 1, 3\r\n3, 3, 1\r\n");
+  WriteBytes(dir_.path() / "points.kpt", "[1 : 2 : 2]\r\n");
+  const std::vector<std::string> conductance = {"--type", "8", "--metrics", "xCONDUCTANCE", "--set",
+                                                "UNIPOINTS_BANDWIDTH=20", "--set", "xUSE_SOURCE_PROBABILITY_NONE=1"};
+  const std::vector<std::string> resistantTable = {"--set", "UNIPOINTS_KERNEL_TYPE=1", "--set",
+                                                   "xUSE_RESISTANCE_TABLE=1"};
+  const std::vector<RefusalCase> cases = {
+      {"window shape 5", {"--type", "2", "--metrics", "lTA", "--set", "KERNEL_SHAPE_XMWA=5"}, 2,
+       {"[2] The window shape of Moving window (KERNEL_SHAPE_XMWA) must be 0 or 1; it is 5."}},
+      {"hexagon", {"--type", "6", "--metrics", "lTA", "--set", "KERNEL_SHAPE_RWOV=2"}, 2,
+       {"[2] The window shape of Random points with overlap (KERNEL_SHAPE_RWOV) must be 0 or 1; it is 2."}},
+      {"intensity type 7", With(conductance, {"--set", "UNIPOINTS_INTENSITY_TYPE=7"}), 2,
+       {"[2] The sampling intensity of Cell metrics (UNIPOINTS_INTENSITY_TYPE) must be 1 or 2; it is 7."}},
+      {"sampled share 0", With(conductance, {"--set", "UNIPOINTS_INTENSITY_TYPE=1", "--set", "UNIPOINTS_PERCENTAGE=0"}),
+       2,
+       {"[2] The percentage of landscape sampled of Cell metrics (UNIPOINTS_PERCENTAGE) must be a number above 0 and "
+        "at most 100; it is 0."}},
+      {"sampling distance below a cell",
+       With(conductance, {"--set", "UNIPOINTS_INTENSITY_TYPE=2", "--set", "UNIPOINTS_CELL_DISTANCE=5"}), 2,
+       {"[2] The sampling distance of Cell metrics (UNIPOINTS_CELL_DISTANCE) is 5 m, shorter than one cell (10 m) of "
+        "the map %map%."}},
+      {"kernel shape 3", With(KernelRun("9"), {"--set", "UNIPOINTS_KERNEL_FUNCTION=3"}), 2,
+       {"[2] The kernel shape of Cell metrics (UNIPOINTS_KERNEL_FUNCTION) must be 0, 1 or 2; it is 3."}},
+      {"kernel type 2", With(KernelRun("8"), {"--set", "UNIPOINTS_KERNEL_TYPE=2"}), 2,
+       {"[2] The kernel type of Cell metrics (UNIPOINTS_KERNEL_TYPE) must be 0 or 1; it is 2."}},
+      {"linear table as resistances",
+       With(KernelRun("8"),
+            With(resistantTable, {"--set", "XCELL_CONNECTEDNESS_RESISTANCE_TABLE=%dir%/probability.kln"})),
+       2,
+       {"[2] The resistance table of Cell metrics (XCELL_CONNECTEDNESS_RESISTANCE_TABLE) must name a square class "
+        "table (KSQ_TABLE, *.ksq); %dir%/probability.kln is not one: its first line that is no comment does not "
+        "begin with KSQ_TABLE."}},
+      {"probabilities in percent",
+       {"--type", "8", "--metrics", "xCONDUCTANCE", "--set", "UNIPOINTS_BANDWIDTH=20", "--set",
+        "xUSE_SOURCE_PROBABILITY_TABLE=1", "--set", "XCELL_CONNECTEDNESS_PROBABILITY_TABLE=%dir%/percent.kln"},
+       2,
+       {"[2] The source probability table of Cell metrics (XCELL_CONNECTEDNESS_PROBABILITY_TABLE) holds 50 on line 4 "
+        "of %dir%/percent.kln: each of its values must be a number from 0 to 1."}},
+      {"neighbour rule 6", {"--metrics", "lNP", "--set", "NEIGHBORHOOD_RULE=6"}, 2,
+       {"[2] The cell neighbourhood rule (NEIGHBORHOOD_RULE) must be 4 or 8; it is 6."}},
+      {"search radius without end", {"--metrics", "pPROX", "--set", "pclSEARCH_RADIUS=inf"}, 2,
+       {"[2] The search radius (pclSEARCH_RADIUS) must be a number of 0 or more; it is inf."}},
+      {"no class at most", {"--metrics", "lRPR", "--set", "lMAX_CLASS_NUMBER=0.5"}, 2,
+       {"[2] The maximum number of classes (lMAX_CLASS_NUMBER) must be a number of 1 or more; it is 0.5."}},
+      {"point table without its signature",
+       {"--type", "5", "--metrics", "lTA", "--set", "KERNEL_SQUARE_SIDE_PUPP=30", "--set",
+        "PUPP_TABLE_PATH=%dir%/points.kpt"},
+       2,
+       {"[2] The points table of User provided points (PUPP_TABLE_PATH) must name a point table (KPT_TABLE, *.kpt); "
+        "%dir%/points.kpt is not one: its first line that is no comment is not KPT_TABLE."}},
+      // The same settings with sound values run.
+      {"probabilities as fractions",
+       {"--type", "8", "--metrics", "xCONDUCTANCE", "--set", "UNIPOINTS_BANDWIDTH=20", "--set",
+        "xUSE_SOURCE_PROBABILITY_TABLE=1", "--set", "XCELL_CONNECTEDNESS_PROBABILITY_TABLE=%dir%/probability.kln",
+        "--set", "UNIPOINTS_INTENSITY_TYPE=1", "--set", "UNIPOINTS_PERCENTAGE=100"},
+       0, {}},
+      {"square table as resistances",
+       With(KernelRun("8"),
+            With(resistantTable, {"--set", "XCELL_CONNECTEDNESS_RESISTANCE_TABLE=%dir%/resistance.ksq"})),
+       0, {}},
+      {"round window", {"--type", "2", "--metrics", "lTA", "--set", "KERNEL_SHAPE_XMWA=1", "--set",
+                        "KERNEL_CIRCLE_RADIUS_XMWA=10"},
+       0, {}},
+  };
+  for (const RefusalCase& c : cases) {
+    const DriverRun run = Run(c);
+    Expect(c, run);
+    if (c.status != 2) continue;
+    SCOPED_TRACE(c.name);
+    // The window's size is not judged in place of its shape.
+    for (const std::string& line : run.log) EXPECT_EQ(line.find("HEXAGON"), std::string::npos) << line;
+    // Nothing beside the map, no temporary grid.
+    EXPECT_EQ(std::distance(fs::directory_iterator(in()), fs::directory_iterator()), 1);
+    EXPECT_TRUE(TmpIsEmpty());
+  }
+}
+
+// Metrics the analysis type does not write: a cell metric of a type that
+// computes none is refused by the check, a metric of a level the type does
+// not report by the driver, both before the run; a metric no type computes
+// (the catalogue keeps its slot) is named in the log and counted in the end
+// line, and the run writes the others (NP of the 6 by 8 map of blocks of 2
+// by 3 cells under the 8-neighbour rule: blocks touching at a corner join,
+// so class 1 has 2 patches, class 2 has 2 and class 3 one: 5, as
+// scipy.ndimage.label counts them).
+TEST_F(SettingRefusal, MetricsTheTypeDoesNotWriteAreRefusedOrNamedAndCounted) {
+  const std::vector<RefusalCase> refused = {
+      {"a cell metric of the whole landscape", {"--metrics", "lNP,lCPLAND,xKSIMI", "--out", "%dir%/res"}, 2,
+       {"[2] Analysis type 1 (NSTD) computes no cell metrics, yet its cell level (DO_NSTD_CELL_LEVEL_STATS) is on "
+        "with 1 selected: xKSIMI. Deselect them or switch the level off."}},
+      {"a patch metric of the moving window", {"--type", "2", "--metrics", "pAREA,lTA", "--set",
+                                               "KERNEL_SQUARE_SIDE_XMWA=30"},
+       2, {"[2] The metric pAREA (--metrics) is a patch metric: analysis type 2 (XMWA) reports no patch metrics."}},
+  };
+  for (const RefusalCase& c : refused) {
+    Expect(c, Run(c));
+    EXPECT_FALSE(fs::exists(dir_.path() / "res.land"));
+  }
+
+  const RefusalCase named{"a metric no type computes", {"--metrics", "lNP,lCPLAND", "--out", "%dir%/res"}, 4, {}};
+  const DriverRun run = Run(named);
+  plxtest::ExpectRunEnding(
+      run, 4, "[3] Run ended in <time>: 1 of 1 rasters analysed; 1 selected metric is computed by no analysis type.",
+      {"[3] Selected metrics that no analysis type computes have no value in the results: lCPLAND."});
+  const auto rows = plxtest::ResultRows(dir_.path() / "res.land");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].count("CPLAND"), 0u);
+  EXPECT_EQ(std::stoi(rows[0].at("NP")), 5);
 }
 
 }  // namespace

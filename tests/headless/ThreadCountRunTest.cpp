@@ -12,6 +12,7 @@
 
 #include "HeadlessRunFixture.h"
 #include "core/TextUtil.h"
+#include "model/AnalysisTypeTable.h"
 #include "model/CModel_CAT.h"
 #include "model/IMetrics.h"
 #include "core/IModel_CAT.h"
@@ -26,13 +27,14 @@ using plxtest::ReadBytes;
 namespace {
 
 // The internal names of every patch, class and landscape metric that needs
-// no property table (contrast and similarity do), joined by commas.
+// no property table (contrast and similarity do) and that a run computes
+// (the catalogue keeps slots that none does), joined by commas.
 std::string TableFreeMetrics() {
   auto metrics = plx::CreateModel(1)->GetCurrentScenario()->GetMetrics();
   std::string names;
   for (std::int32_t id : metrics->GetIds()) {
     const std::string name = NarrowString(metrics->NameById(id));
-    if (name.empty() || name[0] == 'x') continue;
+    if (name.empty() || name[0] == 'x' || plx::NeverComputed(id)) continue;
     bool needsTable = false;
     for (const char* table : {"SIMI", "ECON", "CWED", "TECI"}) needsTable = needsTable || name.find(table) != std::string::npos;
     if (needsTable) continue;

@@ -7,12 +7,14 @@
 //                    [--window-sweep parallel|window-by-window]
 //                    [--available-memory BYTES] [--stop-in-pass N]
 //                    [--stop-at-text TEXT] [--stop-at-save N]
-//   plx_headless_run --help
+//   plx_headless_run --settings [TYPE]
+//   plx_headless_run --help | -h
 //
 // It starts from a new model or the model file, applies the batch file, the
 // analysis type, the selected metrics (internal names such as pAREA) and the
 // named options, numerics and texts; switches on the levels that have selected
-// metrics; runs the consistency check; runs the engine of the session's
+// metrics (a metric of a level the analysis type does not report is refused
+// as the check refuses a model, exit status 2); runs the consistency check; runs the engine of the session's
 // factory on the worker thread; and saves the result files as the document
 // does: under OUTPUT_FOLDER_PATH when the model's AUTO_SAVE_RESULTS is set.
 // --out BASE sets both (like every path of the command line, a relative BASE
@@ -22,7 +24,11 @@
 // anything runs. --save-as BASE then saves every result set of the run as
 // the save-run dialog does (the result store's save through a path maker):
 // BASE.patch, BASE.class, BASE.land, BASE.adj and the patch-ID grids in the
-// folder BASE.pid. --help prints this usage. For the tests of stopping, the
+// folder BASE.pid. --help (or -h) prints this usage. --settings lists the
+// settings each analysis type reads (only those of TYPE when given), each
+// with its id, the name the page shows, its rule, its default and when a run
+// reads it, all from the settings' declarations (model/SettingDeclaration),
+// which the consistency check judges by. For the tests of stopping, the
 // stop is requested on the run's thread as the step begins, and the run sees
 // it at its next look at the reporter: --stop-in-entry N as the scanner
 // starts on the N-th raster of the batch list, --stop-at-text TEXT as the run
@@ -106,7 +112,10 @@
 #include "model/IOptions.h"
 #include "model/IScenario.h"
 #include "model/IStrings.h"
+#include "model/AnalysisTypeTable.h"
+#include "model/IParameter_Metric.h"
 #include "model/PlxIds.h"
+#include "model/SettingDeclaration.h"
 #include "files/CreateModel.h"
 
 namespace {
@@ -241,6 +250,7 @@ struct Options {
   int stopAtSave = 0;
 };
 
+
 const char kUsage[] =
     "Usage: plx_headless_run [--model FILE.kca] [--batch FILE.kbt] [--type N]\n"
     "                        [--metrics NAME,...] [--set NAME=VALUE]... [--out BASE]\n"
@@ -248,7 +258,8 @@ const char kUsage[] =
     "                        [--window-sweep parallel|window-by-window]\n"
     "                        [--available-memory BYTES] [--stop-in-pass N]\n"
     "                        [--stop-at-text TEXT] [--stop-at-save N]\n"
-    "       plx_headless_run --help\n"
+    "       plx_headless_run --settings [TYPE]\n"
+    "       plx_headless_run --help | -h\n"
     "Runs the analysis of the model (a new one unless --model names a file) over the\n"
     "batch file's rasters, as the Run command of plx_gui does, logging to standard\n"
     "error. --out BASE saves the result files as BASE.patch, BASE.class, BASE.land\n"
@@ -256,12 +267,15 @@ const char kUsage[] =
     "saved when the model's automatic saving is set, a base without a folder beside\n"
     "the model file.\n"
     "--save-as BASE saves them as the save-run dialog does, the patch-ID grids in BASE.pid.\n"
+    "--settings lists the settings each analysis type reads (TYPE: only its own), with\n"
+    "the name the page shows, the id, the rule the check judges, the default and when\n"
+    "a run reads it. --metrics refuses a metric of a level the type does not report.\n"
     "Exit status:\n"
     "  0  done: every batch line read, every raster analysed, every output written\n"
     "  1  bad arguments or inputs\n"
     "  2  the model cannot run (its consistency check failed)\n"
     "  3  the run was stopped or halted\n"
-    "  4  an output (a grid or the result files) could not be written\n"
+    "  4  an output (a grid, the result files or a selected metric) was not written\n"
     "  5  a requested stop was never made\n"
     "  6  no raster was analysed\n"
     "  7  some rasters were analysed, not all (a raster failed or placed no sample,\n"
@@ -302,13 +316,36 @@ std::vector<std::wstring> SplitCommas(const std::wstring& text) {
   }
 }
 
+// What the analysis types read, as --settings lists it: each type's settings
+// with their declared rules.
+int ListSettings(int type) {
+  bool listed = false;
+  for (const plx::AnalysisTypeEntry* entry = plx::AnalysisTypesBegin(); entry != plx::AnalysisTypesEnd(); ++entry) {
+    if (type != 0 && entry->type != type) continue;
+    std::wstring text = plx::FormatText(L"Analysis type %d (%s%s) reads, as --set NAME=VALUE gives them:\n",
+                                        entry->type, std::wstring(entry->name), std::wstring(entry->summary));
+    for (const plx::SettingDeclaration* setting : plx::SettingsOfType(entry->type))
+      text += plx::SettingHelp(*setting);
+    std::fputs(NarrowString(text).c_str(), stdout);
+    listed = true;
+  }
+  if (listed) return -1;
+  return Fail(plx::FormatText(L"No analysis type %d.", type));
+}
+
 // 0 parsed; otherwise the exit status (-1 after the usage was printed).
 int ParseArguments(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--help") {
+    if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
       return -1;
+    }
+    if (arg == "--settings") {
+      int type = 0;
+      if (i + 1 < argc && !ParseInt(WidenString(argv[i + 1]), type))
+        return Fail(L"Bad analysis type: " + WidenString(argv[i + 1]));
+      return ListSettings(type);
     }
     if (i + 1 >= argc) return Fail(L"Missing value after " + WidenString(arg));
     const std::wstring value = WidenString(argv[++i]);
@@ -403,6 +440,27 @@ int ApplySetting(plx::IModel_CAT& model, const std::wstring& name, const std::ws
   return Fail(L"No option, numeric or text parameter named " + name);
 }
 
+// Logs each metric of `names` whose level the model's analysis type does not
+// report; false when there is one.
+bool MetricsOfReportedLevels(plx::IModel_CAT& model, const std::vector<std::wstring>& names) {
+  static const wchar_t* const kLevels[] = {L"cell", L"patch", L"class", L"landscape"};
+  const plx::AnalysisTypeEntry* entry = plx::FindAnalysisType(model.GetAnalysisType());
+  auto metrics = model.GetCurrentScenario()->GetMetrics();
+  bool ok = true;
+  for (const std::wstring& name : names) {
+    std::shared_ptr<plx::IParameter_Metric> metric = metrics->GetMetric(metrics->IdByName(name));
+    if (!entry || !metric) continue;
+    const std::int32_t level = metric->GetLevel();
+    if (level < plx::LEVEL_CELL || level > plx::LEVEL_LANDSCAPE || plx::HasLevel(*entry, level)) continue;
+    plx::LogError(plx::FormatText(L"The metric %s (--metrics) is a %s metric: analysis type %d (%s) reports no %s "
+                                  L"metrics.",
+                                  name, kLevels[level - plx::LEVEL_CELL], entry->type, std::wstring(entry->name),
+                                  kLevels[level - plx::LEVEL_CELL]));
+    ok = false;
+  }
+  return ok;
+}
+
 int Main(int argc, char** argv, StderrLog& log) {
   Options o;
   if (int status = ParseArguments(argc, argv, o)) return status < 0 ? 0 : status;
@@ -451,7 +509,14 @@ int Main(int argc, char** argv, StderrLog& log) {
     plx::SetCgroupFilesRoot(std::string());
     plx::SetAddressSpaceSource([] { return plx::AddressSpace{}; });
   }
-  // The levels that have selected metrics are switched on.
+  // The levels that have selected metrics are switched on. A metric named
+  // for a level the type does not report would be written nowhere: it is
+  // refused as a model the check refuses.
+  if (!MetricsOfReportedLevels(*model, o.metrics)) {
+    plx::GetLog()->Add(plx::LOG_ERROR,
+                       L"Model cannot run in its current state, please review log messages for details.");
+    return 2;
+  }
   const std::int32_t levelOptions[4] = {base->GetCellOption(), base->GetPatchOption(), base->GetClassOption(),
                                         base->GetLandscapeOption()};
   for (int level = plx::LEVEL_CELL; level <= plx::LEVEL_LANDSCAPE; ++level)

@@ -100,7 +100,10 @@ TEST(ConsistencyCheckTest, Nstd) {
        },
        false,
        {Info(kChecking), Err(kNoPatch), Err(kNoClass), Err(kNoLandscape), Info(kFailed)}},
-      {"the cell level option plays no part",
+      // The whole landscape computes no cell metric: its cell level counts
+      // as no level, and a cell metric selected while it is on would be
+      // written nowhere.
+      {"a cell metric the type never computes",
        [] {
          auto m = plxtest::NewModel();
          plxtest::AddRasters(*m, 1);
@@ -109,7 +112,17 @@ TEST(ConsistencyCheckTest, Nstd) {
          return m;
        },
        false,
-       {Info(kChecking), Err(kNoLevel), Info(kFailed)}},
+       {Info(kChecking), Err(kNoLevel),
+        Err(L"Analysis type 1 (NSTD) computes no cell metrics, yet its cell level (DO_NSTD_CELL_LEVEL_STATS) is on "
+            L"with 1 selected: xKSIMI. Deselect them or switch the level off."),
+        Info(kFailed)}},
+      {"the cell level option without cell metrics plays no part",
+       [] {
+         auto m = Ready(1);
+         m->SetOption(plx::option::DO_NSTD_CELL_LEVEL_STATS, true);
+         return m;
+       },
+       true, {Info(kChecking), Info(kOk)}},
       {"auto-save without base path",
        [] {
          auto m = Ready(1);
@@ -282,7 +295,7 @@ TEST(ConsistencyCheckTest, Pupp) {
          m->SetAnalysisType(5);
          plxtest::AddRasters(*m, 1);
          OneCellWindows(*m);
-         m->SetString(plx::text::PUPP_TABLE_PATH, L"/in/points.kpt");
+         m->SetString(plx::text::PUPP_TABLE_PATH, PointTableFile());
          m->SetOption(plx::option::AUTO_SAVE_RESULTS, true);
          return m;
        },

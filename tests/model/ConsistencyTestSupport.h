@@ -35,6 +35,8 @@ const std::wstring kAutoSave = L"Autosaving results requires a base file path.";
 
 // A table file that exists (the check looks only for the file).
 std::wstring TableFile() { return WidenString(plxtest::DataFile("table_contrast.ksq")); }
+// A point table of one point (the check reads its signature).
+std::wstring PointTableFile() { return WidenString(plxtest::DataFile("points.kpt")); }
 
 // A model of the type whose levels and metrics are all in order, with
 // `rasters` input rasters and every sampling input given.
@@ -69,7 +71,7 @@ std::shared_ptr<plx::IModel_CAT> Ready(int type, int rasters = 1) {
     model->SetString(plx::text::pclTABLE_PATH_SIMILARITY, TableFile());
   }
   model->SetString(plx::text::XUPT_GRID_INFO, L"/in/tiles.asc");
-  model->SetString(plx::text::PUPP_TABLE_PATH, L"/in/points.kpt");
+  model->SetString(plx::text::PUPP_TABLE_PATH, PointTableFile());
   model->SetNumeric(plx::numeric::TILE_SIZE_XUNI, 20);  // two cells: a tile fits the maps of 2 by 3 cells
   OneCellWindows(*model);
   return model;

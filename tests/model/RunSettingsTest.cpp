@@ -87,9 +87,10 @@ TEST(RunSettings, SharedSettingsComeFromTheirParameters) {
   }
 }
 
-// What each type reads of its own: window (shape, side, circle, hexagon),
-// tile side, border, sample count, points or tiles. Every other field keeps
-// its default.
+// What each type reads of its own: window (shape, side, circle), tile side,
+// border, sample count, points or tiles, and the kernel (the lattice of
+// sample cells for the uniform points alone). Every other field keeps its
+// default; no type reads a hexagon's radius, which no window is laid by.
 TEST(RunSettings, EachTypeReadsItsOwnWindowTileAndSampling) {
   struct Case {
     std::int32_t type;
@@ -102,12 +103,12 @@ TEST(RunSettings, EachTypeReadsItsOwnWindowTileAndSampling) {
   };
   const std::vector<Case> cases = {
       {plx::ANALYSIS_NSTD, {0, 0, 0, 0}, 0, 0, 0, false, L"", L""},
-      {plx::ANALYSIS_XMWA, {1, 101, 102, 103}, 0, 11, 0, false, L"", L""},
+      {plx::ANALYSIS_XMWA, {1, 101, 102, 0}, 0, 11, 0, false, L"", L""},
       {plx::ANALYSIS_XUPT, {0, 0, 0, 0}, 0, 0, 0, false, L"/maps/tiles.tif, 3", L""},
       {plx::ANALYSIS_XUNI, {0, 0, 0, 0}, 501, 51, 0, false, L"", L""},
-      {plx::ANALYSIS_PUPP, {2, 401, 402, 403}, 0, 41, 0, true, L"/maps/points.tif, 7", L"/maps/points.csv"},
-      {plx::ANALYSIS_RWOV, {2, 201, 202, 203}, 0, 21, 25, false, L"", L""},
-      {plx::ANALYSIS_RNOV, {1, 301, 302, 303}, 0, 31, 35, false, L"", L""},
+      {plx::ANALYSIS_PUPP, {2, 401, 402, 0}, 0, 41, 0, true, L"/maps/points.tif, 7", L"/maps/points.csv"},
+      {plx::ANALYSIS_RWOV, {2, 201, 202, 0}, 0, 21, 25, false, L"", L""},
+      {plx::ANALYSIS_RNOV, {1, 301, 302, 0}, 0, 31, 35, false, L"", L""},
       {plx::ANALYSIS_UNIK, {0, 0, 0, 0}, 0, 0, 0, false, L"", L""},
       {plx::ANALYSIS_XMWK, {0, 0, 0, 0}, 0, 0, 0, false, L"", L""},
   };
@@ -126,9 +127,10 @@ TEST(RunSettings, EachTypeReadsItsOwnWindowTileAndSampling) {
     EXPECT_EQ(s.gridInfo, c.gridInfo);
     EXPECT_EQ(s.tablePath, c.tablePath);
     const bool kernel = c.type == plx::ANALYSIS_UNIK || c.type == plx::ANALYSIS_XMWK;
-    EXPECT_EQ(s.kernel.intensityType, kernel ? 1 : 0);
-    EXPECT_EQ(s.kernel.percentage, kernel ? 62.5 : 0);
-    EXPECT_EQ(s.kernel.cellDistance, kernel ? 630 : 0);
+    const bool lattice = c.type == plx::ANALYSIS_UNIK;
+    EXPECT_EQ(s.kernel.intensityType, lattice ? 1 : 0);
+    EXPECT_EQ(s.kernel.percentage, lattice ? 62.5 : 0);
+    EXPECT_EQ(s.kernel.cellDistance, lattice ? 630 : 0);
     EXPECT_EQ(s.kernel.kernelType, kernel ? 1 : 0);
     EXPECT_EQ(s.kernel.function, kernel ? 2 : 0);
     EXPECT_EQ(s.kernel.bandwidth, kernel ? 660 : 0);

@@ -95,12 +95,22 @@ std::vector<ValueCase> SideCases() {
           Number(kNaN, range + L"0.")};
 }
 
-// Radii and shapes: the ready model's windows are squares, so no radius
-// counts; any shape gives a window of one cell (radii of half a cell).
+// Radii: the ready model's windows are squares, so no radius counts.
 std::vector<ValueCase> WindowCases() { return {Number(0), Number(1), Number(2), Number(5), Number(-3)}; }
 
-// Judged by the kernel engine with the map; the check takes any value.
-std::vector<ValueCase> AnyNumber() { return {Number(0), Number(1), Number(2)}; }
+// Shapes: a square or a circle (the ready model's radii give windows of one
+// cell); the stencil lays no other, the hexagon (2) included. The engine
+// judges the code by the same rule (the headless runs show it).
+std::vector<ValueCase> ShapeCases() {
+  const std::wstring codes = L"%n must be 0 or 1; it is ";
+  return {Number(0), Number(1), Number(1.5),  // read whole: 1
+          Number(2, codes + L"2."), Number(5, codes + L"5."), Number(-3, codes + L"-3.")};
+}
+
+// An option read by the kernel metrics only with a choice the ready model
+// does not make (conductance, a resistant kernel): either value passes.
+std::vector<ValueCase> UnreadOption() { return {Number(0), Number(1)}; }
+
 
 std::map<std::int32_t, std::vector<ValueCase>> Cases() {
   std::map<std::int32_t, std::vector<ValueCase>> cases;
@@ -112,12 +122,12 @@ std::map<std::int32_t, std::vector<ValueCase>> Cases() {
   for (std::int32_t id : {numeric::KERNEL_SQUARE_SIDE_XMWA, numeric::KERNEL_SQUARE_SIDE_PUPP,
                           numeric::KERNEL_SQUARE_SIDE_RWOV, numeric::KERNEL_SQUARE_SIDE_RNOV})
     cases[id] = SideCases();
-  for (std::int32_t id :
-       {numeric::KERNEL_SHAPE_XMWA, numeric::KERNEL_CIRCLE_RADIUS_XMWA, numeric::KERNEL_HEXAGON_RADIUS_XMWA,
-        numeric::KERNEL_SHAPE_PUPP, numeric::KERNEL_CIRCLE_RADIUS_PUPP, numeric::KERNEL_HEXAGON_RADIUS_PUPP,
-        numeric::KERNEL_SHAPE_RWOV, numeric::KERNEL_CIRCLE_RADIUS_RWOV, numeric::KERNEL_HEXAGON_RADIUS_RWOV,
-        numeric::KERNEL_SHAPE_RNOV, numeric::KERNEL_CIRCLE_RADIUS_RNOV, numeric::KERNEL_HEXAGON_RADIUS_RNOV})
+  for (std::int32_t id : {numeric::KERNEL_CIRCLE_RADIUS_XMWA, numeric::KERNEL_CIRCLE_RADIUS_PUPP,
+                          numeric::KERNEL_CIRCLE_RADIUS_RWOV, numeric::KERNEL_CIRCLE_RADIUS_RNOV})
     cases[id] = WindowCases();
+  for (std::int32_t id : {numeric::KERNEL_SHAPE_XMWA, numeric::KERNEL_SHAPE_PUPP, numeric::KERNEL_SHAPE_RWOV,
+                          numeric::KERNEL_SHAPE_RNOV})
+    cases[id] = ShapeCases();
   // Whole metres of at least one cell (10 m), and no more than the map's 2
   // rows: a longer side lays no tile. The engine says the same of a side
   // below one cell in its own words.
@@ -136,11 +146,22 @@ std::map<std::int32_t, std::vector<ValueCase>> Cases() {
   // The points come from a grid when the option is set, else from the table:
   // the ready model names a table and no grid.
   cases[plx::option::PUPP_USE_GRID] = {Number(0), Number(1, kNoPointGrid)};
-  cases[plx::text::PUPP_TABLE_PATH] = {Text(L"/in/p.kpt"), Text(L"", kNoPointTable)};
+  const std::wstring unsigned_ = WidenString(plxtest::DataFile("table_contrast.ksq"));
+  cases[plx::text::PUPP_TABLE_PATH] = {
+      Text(PointTableFile()), Text(L"", kNoPointTable),
+      Text(L"/in/p.kpt", L"%n names no file that can be read: /in/p.kpt"),
+      Text(unsigned_, L"%n must name a point table (KPT_TABLE, *.kpt); " + unsigned_ +
+                          L" is not one: its first line that is no comment is not KPT_TABLE.")};
   cases[plx::text::PUPP_GRID_INFO] = {Text(L"/in/p.asc"), Text(L"")};  // not read while the table is used
-  const std::wstring percent = L"Bad parameter: sampling intensity percentage ";
-  cases[numeric::UNIPOINTS_PERCENTAGE] = {Number(100), Number(0.5), Number(100.5, L"", percent + L"100.5 is above 100."),
-                                          Number(kInf, L"", percent + L"inf is above 100.")};
+  // The lattice of sample cells is read for conductance alone, which the
+  // ready model does not select: the check leaves it, the engine that reads
+  // it judges it.
+  const std::wstring percent = L"Bad parameter: the sampling intensity percentage is ";
+  const std::wstring percentRule = L"; it must be above 0 and at most 100.";
+  cases[numeric::UNIPOINTS_PERCENTAGE] = {Number(100), Number(0.5),
+                                          Number(100.5, L"", percent + L"100.5" + percentRule),
+                                          Number(0, L"", percent + L"0" + percentRule),
+                                          Number(kInf, L"", percent + L"inf" + percentRule)};
   // Every kernel metric spreads over the bandwidth: the check refuses it in
   // its words, the engine in its own.
   const std::wstring bandwidth = L"Bad parameter: kernel bandwidth ";
@@ -150,31 +171,63 @@ std::map<std::int32_t, std::vector<ValueCase>> Cases() {
                                          Number(-5, above + L"-5.", bandwidth + L"-5 is not above 0."),
                                          Number(kNaN, above + L"nan.", bandwidth + L"nan is not above 0."),
                                          Number(kInf, above + L"inf.", bandwidth + L"inf is not above 0.")};
-  const std::wstring distance = L"Bad parameter: sample point distance ";
+  const std::wstring distance = L"Bad parameter: sample point distance ";  // with the map's cell size
   cases[numeric::UNIPOINTS_CELL_DISTANCE] = {Number(10), Number(1e6),
                                              Number(9.5, L"", distance + L"9.5 is below the cell size 10."),
                                              Number(0, L"", distance + L"0 is below the cell size 10."),
                                              Number(kNaN, L"", distance + L"nan is below the cell size 10.")};
-  cases[numeric::UNIPOINTS_KERNEL_FUNCTION] = {Number(0), Number(2), Number(2.9),  // read whole: 2
-                                               Number(3, L"", L"Input error: unknown kernel type [3]"),
-                                               Number(-1, L"", L"Input error: unknown kernel type [-1]")};
+  const std::wstring functions = L"%n must be 0, 1 or 2; it is ";
+  cases[numeric::UNIPOINTS_KERNEL_FUNCTION] = {
+      Number(0), Number(2), Number(2.9),  // read whole: 2
+      Number(3, functions + L"3.", L"Input error: unknown kernel type [3]"),
+      Number(-1, functions + L"-1.", L"Input error: unknown kernel type [-1]")};
   // Read by every type. The distances and the class number are asked for
   // only by the metrics that need them (not those of the ready model).
   const std::wstring rule = L"Bad parameter: the neighbour rule (NEIGHBORHOOD_RULE) is ";
+  const std::wstring fourOrEight = L"%n must be 4 or 8; it is ";
   cases[numeric::NEIGHBORHOOD_RULE] = {Number(4), Number(8), Number(8.7),  // read whole: 8
-                                       Number(6, L"", rule + L"6; it must be 4 or 8."),
-                                       Number(0, L"", rule + L"0; it must be 4 or 8."),
-                                       Number(kNaN, L"", rule + L"0; it must be 4 or 8.")};
-  for (std::int32_t id : {numeric::clBGND_PART_EDGE_VAL, numeric::pclSEARCH_RADIUS, numeric::clTHRESHOLD_DISTANCE,
-                          numeric::lMAX_CLASS_NUMBER})
-    cases[id] = AnyNumber();
-  cases[numeric::UNIPOINTS_INTENSITY_TYPE] = AnyNumber();
+                                       Number(6, fourOrEight + L"6.", rule + L"6; it must be 4 or 8."),
+                                       Number(0, fourOrEight + L"0.", rule + L"0; it must be 4 or 8."),
+                                       Number(kNaN, fourOrEight + L"0.", rule + L"0; it must be 4 or 8.")};
+  // A percentage of the interface with the background or the boundary: the
+  // check and the reading of a run's settings refuse any other.
+  const std::wstring share = L"%n must be a number from 0 to 100; it is ";
+  const std::wstring shareRead = L"Bad parameter: the background / boundary edge proportion (clBGND_PART_EDGE_VAL) is ";
+  const std::wstring shareRule = L"; it must be from 0 to 100 (percent).";
+  cases[numeric::clBGND_PART_EDGE_VAL] = {
+      Number(0), Number(50), Number(100), Number(12.5),
+      Number(150, share + L"150.", shareRead + L"150" + shareRule),
+      Number(-50, share + L"-50.", shareRead + L"-50" + shareRule),
+      Number(kNaN, share + L"nan.", shareRead + L"nan" + shareRule)};
+  // Read only where a selected metric needs them, which the ready model's
+  // do not (a table below judges them where one does).
+  for (std::int32_t id : {numeric::pclSEARCH_RADIUS, numeric::clTHRESHOLD_DISTANCE, numeric::lMAX_CLASS_NUMBER})
+    cases[id] = {Number(0), Number(1), Number(-1), Number(kInf)};
+  const std::wstring intensity = L"Bad parameter: the sampling intensity type (UNIPOINTS_INTENSITY_TYPE) is ";
+  const std::wstring intensityRule = L"; it must be 1 (a percentage of the landscape) or 2 (a distance between sample "
+                                     L"cells).";
+  cases[numeric::UNIPOINTS_INTENSITY_TYPE] = {Number(1), Number(2), Number(0, L"", intensity + L"0" + intensityRule),
+                                              Number(7, L"", intensity + L"7" + intensityRule)};
+  for (std::int32_t id : {plx::option::xUSE_SOURCE_PROBABILITY_TABLE, plx::option::xUSE_SOURCE_PROBABILITY_GRID,
+                          plx::option::xUSE_SOURCE_PROBABILITY_NONE, plx::option::xUSE_RESISTANCE_TABLE,
+                          plx::option::xUSE_RESISTANCE_GRID})
+    cases[id] = UnreadOption();
+  // Judged where they count, with the choice of source, by the kernel inputs'
+  // own check (the headless runs show it).
+  for (std::int32_t id :
+       {plx::text::XCELL_CONNECTEDNESS_PROBABILITY_TABLE, plx::text::XCELL_CONNECTEDNESS_PROBABILITY_GRID,
+        plx::text::XCELL_CONNECTEDNESS_RESISTANCE_TABLE, plx::text::XCELL_CONNECTEDNESS_RESISTANCE_GRID})
+    cases[id] = {Text(L""), Text(L"/in/none")};
   // A resistant kernel (any type but 0) needs a choice of resistances,
   // which the ready model does not make.
   const std::wstring noResistance =
       L"A resistant kernel (UNIPOINTS_KERNEL_TYPE) needs resistances and none are chosen: the resistance table "
       L"(xUSE_RESISTANCE_TABLE) or the resistance grid (xUSE_RESISTANCE_GRID).";
-  cases[numeric::UNIPOINTS_KERNEL_TYPE] = {Number(0), Number(1, noResistance), Number(2, noResistance)};
+  const std::wstring kernelType = L"Bad parameter: the kernel type (UNIPOINTS_KERNEL_TYPE) is ";
+  cases[numeric::UNIPOINTS_KERNEL_TYPE] = {
+      Number(0), Number(1, noResistance),
+      Number(2, L"%n must be 0 or 1; it is 2.", kernelType + L"2; it must be 0 (standard) or 1 (resistant)."),
+      Number(-1, L"%n must be 0 or 1; it is -1.", kernelType + L"-1; it must be 0 (standard) or 1 (resistant).")};
   return cases;
 }
 
@@ -229,7 +282,12 @@ TEST(SettingDeclarations, EveryTypesSettingsThroughValidBoundaryAndInvalidValues
     for (const std::int32_t id : ids) {
       const plx::SettingDeclaration* setting = plx::FindSetting(id);
       ASSERT_NE(setting, nullptr) << id;
-      EXPECT_NE(setting->bind, nullptr) << "a run would not read " << NarrowString(setting->name);
+      EXPECT_NE(setting->rule, nullptr) << "a run reads " << NarrowString(setting->name) << " by no rule";
+      // The numbers reach the run through its settings; the kernel metrics'
+      // sources are read by the providers of the kernels.
+      if (setting->kind != plx::SettingKind::kText && setting->kind != plx::SettingKind::kOption) {
+        EXPECT_NE(setting->bind, nullptr) << "a run would not read " << NarrowString(setting->name);
+      }
       const auto found = cases.find(id);
       ASSERT_NE(found, cases.end()) << "no cases for " << NarrowString(setting->name);
       for (const ValueCase& c : found->second) {
@@ -258,6 +316,42 @@ TEST(SettingDeclarations, EveryTypesSettingsThroughValidBoundaryAndInvalidValues
         }
       }
     }
+  }
+}
+
+// The distances and the class count that a selected metric needs: judged by
+// their rule where one needs them (a given value; one not given is named as
+// missing), left alone where none does.
+TEST(SettingDeclarations, DistancesAndTheClassCountAreJudgedWhereAMetricNeedsThem) {
+  const struct {
+    std::int32_t id;
+    std::int32_t metric;  // that needs it
+    double value;
+    std::wstring refusal;  // %n: the setting's title
+  } cases[] = {
+      {numeric::pclSEARCH_RADIUS, plx::metric::pPROX, 0, L""},
+      {numeric::pclSEARCH_RADIUS, plx::metric::pPROX, 120, L""},
+      {numeric::pclSEARCH_RADIUS, plx::metric::pPROX, kInf, L"%n must be a number of 0 or more; it is inf."},
+      {numeric::pclSEARCH_RADIUS, plx::metric::pPROX, -1, L"A search_radius is required but not set."},
+      {numeric::pclSEARCH_RADIUS, plx::metric::pAREA, kInf, L""},
+      {numeric::clTHRESHOLD_DISTANCE, plx::metric::cCONNECT, 30, L""},
+      {numeric::clTHRESHOLD_DISTANCE, plx::metric::cCONNECT, kInf, L"%n must be a number of 0 or more; it is inf."},
+      {numeric::clTHRESHOLD_DISTANCE, plx::metric::cCONNECT, kNaN, L"A threshold value is required but not set."},
+      {numeric::lMAX_CLASS_NUMBER, plx::metric::lRPR, 1, L""},
+      {numeric::lMAX_CLASS_NUMBER, plx::metric::lRPR, 0.5, L"%n must be a number of 1 or more; it is 0.5."},
+      {numeric::lMAX_CLASS_NUMBER, plx::metric::lRPR, -1, L"A maximum number of classes is required but not set."},
+  };
+  for (const auto& c : cases) {
+    const plx::SettingDeclaration& setting = *plx::FindSetting(c.id);
+    SCOPED_TRACE(testing::Message() << NarrowString(setting.name) << " = " << c.value << " for " << c.metric);
+    auto model = Ready(plx::ANALYSIS_NSTD);
+    ASSERT_EQ(model->SetMetricSelected(c.metric, true), plx::STATUS_OK);
+    ASSERT_EQ(model->SetNumeric(c.id, c.value), plx::STATUS_OK);
+    const bool passes = c.refusal.empty();
+    const Records expected = passes ? Records{Info(kChecking), Info(kOk)}
+                                    : Records{Info(kChecking), Err(WithName(c.refusal, setting)), Info(kFailed)};
+    const Records log = Check(*model, passes);
+    EXPECT_EQ(expected, log) << plxtest::Show(log);
   }
 }
 
@@ -319,13 +413,26 @@ TEST(SettingDeclarations, AnEntryIsRefusedByTheDeclaredRange) {
       {numeric::UNIPOINTS_BANDWIDTH, 0,
        L"The kernel radius (bandwidth) of Cell metrics (UNIPOINTS_BANDWIDTH) must be a number above 0; it is 0."},
       {numeric::UNIPOINTS_PERCENTAGE, 150,
-       L"The percentage of landscape sampled of Cell metrics (UNIPOINTS_PERCENTAGE) must be a number of 100 or less; "
-       L"it is 150."},
-      {numeric::UNIPOINTS_PERCENTAGE, -1, L""},  // the engine judges the lower end with the map
+       L"The percentage of landscape sampled of Cell metrics (UNIPOINTS_PERCENTAGE) must be a number above 0 and at "
+       L"most 100; it is 150."},
+      {numeric::UNIPOINTS_PERCENTAGE, 0,
+       L"The percentage of landscape sampled of Cell metrics (UNIPOINTS_PERCENTAGE) must be a number above 0 and at "
+       L"most 100; it is 0."},
+      {numeric::UNIPOINTS_PERCENTAGE, 0.01, L""},  // whether it gives a sample cell, the engine judges with the map
       {numeric::pclEDGE_DEPTH_FIXED_VAL, -1,
        L"The fixed edge depth (pclEDGE_DEPTH_FIXED_VAL) must be a number of 0 or more; it is -1."},
-      {numeric::pclSEARCH_RADIUS, -7, L""},  // no rule
-      {numeric::UNIPOINTS_CELL_DISTANCE, 0, L""},  // a length of one cell: the map decides
+      // A negative distance or count typed clears it, as the pages say
+      // ("Search radius is unknown."); a given one keeps the rule.
+      {numeric::pclSEARCH_RADIUS, -7, L""},
+      {numeric::pclSEARCH_RADIUS, 0, L""},
+      {numeric::lMAX_CLASS_NUMBER, -3, L""},
+      {numeric::lMAX_CLASS_NUMBER, 0,
+       L"The maximum number of classes (lMAX_CLASS_NUMBER) must be a number of 1 or more; it is 0."},
+      {numeric::clBGND_PART_EDGE_VAL, 101,
+       L"The background / boundary edge proportion (clBGND_PART_EDGE_VAL) must be a number from 0 to 100; it is 101."},
+      {numeric::UNIPOINTS_CELL_DISTANCE, 0,
+       L"The sampling distance of Cell metrics (UNIPOINTS_CELL_DISTANCE) must be a number above 0; it is 0."},
+      {numeric::UNIPOINTS_CELL_DISTANCE, 1, L""},  // below one cell of most maps: the check judges that
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(NarrowString(plx::FindSetting(c.id)->name));

@@ -59,12 +59,12 @@ bool ReadOption(IModel_CAT& model, std::int32_t id, const wchar_t* name) {
 std::int64_t LatticeStep(std::int32_t mode, double percent, std::int64_t insideCells, double distance,
                          double cellSize, std::int64_t extent) {
   if (mode == 1) {
+    RequireAccepted(kIntensityPercentRule, percent);
     const double k = static_cast<double>(insideCells) * percent / 100.0;
     if (!(k >= 1.0))
       throw plx_exception(L"Bad parameter: ", FormatText(L"a sampling intensity of %s %% of %d cells gives no sample "
                                                          L"cell.",
                                                          percent, insideCells));
-    RequireAccepted(kIntensityPercentRule, percent);
     return static_cast<std::int64_t>(std::sqrt(static_cast<double>(insideCells / static_cast<std::int64_t>(k))));
   }
   RequireCoversACell(kCellDistanceRule, distance, cellSize);
@@ -149,10 +149,10 @@ std::vector<SampleCell> CEngine_UNIK::SelectSamplePoints(const ILayer_INT32& dat
     percent = 100.0;
     Log(LOG_INFO, FormatText(L"Sampling intensity for all cell metrics except conductance is always elevated to "
                              L"100%%."));
-  } else if (mode == 1 && percent == 0.0) {
-    // Only the percentage lattice reads the percentage: a lattice of one
-    // sample every so many metres runs whatever it holds.
-    throw plx_exception(L"Bad parameter: ", L"sampling intensity percentage is 0.");
+  } else {
+    // Only conductance lays a lattice, of a share of the landscape or of a
+    // distance: any other code would be taken for a distance.
+    RequireAccepted(kIntensityTypeRule, mode);
   }
   std::int64_t inside = 0;
   for (std::int32_t r = top; r < bottom; ++r) {
@@ -183,7 +183,9 @@ std::shared_ptr<IProvider_Probability> CEngine_UNIK::MakeProbabilityProvider(std
 }
 
 std::shared_ptr<IProvider_Resistance> CEngine_UNIK::MakeResistanceProvider(std::shared_ptr<ILayer_INT32> dataset) {
-  if (DatasetSettings(dataset->GetCellSize()).kernel.kernelType == 0)
+  const std::int32_t kernelType = DatasetSettings(dataset->GetCellSize()).kernel.kernelType;
+  RequireAccepted(kKernelTypeRule, kernelType);
+  if (kernelType == 0)
     return std::make_shared<CProvider_ResistanceONE>();
   if (ReadOption(*model, option::xUSE_RESISTANCE_TABLE, L"xUSE_RESISTANCE_TABLE"))
     return std::make_shared<CProvider_ResistanceTABLE>(*model, dataset);

@@ -14,6 +14,8 @@
 #include "core/ISession.h"
 #include "core/plx_exception.h"
 #include "core/IModel_CAT.h"
+#include "model/SettingDeclaration.h"
+#include "model/SettingFile.h"
 
 namespace plx {
 
@@ -80,6 +82,10 @@ ITable_SquarePLX* RequireProviderTable(IModel_CAT& model, std::int32_t textId, I
   std::error_code ec;
   if (!std::filesystem::exists(plx_io::FsPath(path), ec))
     throw plx_exception(L"Cannot find table: ", path);
+  // A file of another kind, or one whose values the table's rule refuses, is
+  // named as the check names it: the table reader's own words name no setting.
+  const std::wstring refused = SettingFileRefusal(*FindSetting(textId), path);
+  if (!refused.empty()) throw plx_exception(L"Input error: ", refused);
   if (!table)
     throw plx_exception(L"Model error: ", FormatText(L"the %s table could not be read from %s.", tableName, path));
   return table;

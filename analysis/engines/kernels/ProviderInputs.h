@@ -36,9 +36,12 @@ std::vector<std::int32_t> LoadProviderGrid(IModel_CAT& model, std::int32_t textI
 // The table a table provider reads: `table` as the model loaded it from the
 // file that the text parameter `textId` names. Throws plx_exception "Model
 // error: " naming the table (`tableName`, such as "resistance") when the text
-// is empty, "Cannot find table: " with the path when it names no file, and
-// "Model error: " naming the table (`tableName`, such as "resistance") and
-// the path when the file exists but the model holds no table read from it.
+// is empty, "Cannot find table: " with the path when it names no file,
+// "Input error: " with the line of SettingFileRefusal when the file is not of
+// the kind the setting's declaration names or holds a value its rule
+// refuses, and "Model error: " naming the table (`tableName`, such as
+// "resistance") and the path when the file exists but the model holds no
+// table read from it.
 ITable_SquarePLX* RequireProviderTable(IModel_CAT& model, std::int32_t textId, ITable_SquarePLX* table,
                                        const std::wstring& tableName);
 

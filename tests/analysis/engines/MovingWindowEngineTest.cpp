@@ -242,10 +242,9 @@ TEST_F(MovingWindowRun, FailuresAreLoggedWithTheirCause) {
   } cases[] = {
       {"nothing to map", {L"cLID"}, 0, 30, -1,
        L"[" + std::wstring(plx::kNoMovingWindowOutputs) + L"]. Model execution halted.", false},
+      // The shape is judged by its declared rule before the window is laid.
       {"hexagon", {L"lNP"}, 2, 30, -1,
-       L"[Window stencil error: Hexagonal sample windows are not supported. Please choose a square or a circular "
-       L"window.]. Model execution halted.",
-       false},
+       L"The window shape of Moving window (KERNEL_SHAPE_XMWA) must be 0 or 1; it is 2.", false},
       {"no memory", {L"lNP"}, 0, 30, 0, L"[Not enough memory for the Moving Windows analysis.]. Model execution halted.",
        true},
   };

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "analysis/engines/RunOutcome.h"
 #include "core/PlxConstants.h"
@@ -166,3 +168,20 @@ TEST(RunOutcome, AStoppedRunNeverCompletesAndNamesItsGrids) {
 }
 
 }  // namespace
+
+// Selected metrics that no analysis type computes are outputs asked for and
+// not written: the run does not say it completed, and says how many.
+TEST(RunOutcome, SelectedMetricsThatNoTypeComputesAreCountedInTheEndLine) {
+  for (const auto& [count, text] : std::vector<std::pair<int, std::wstring>>{
+           {1, L"1 selected metric is computed by no analysis type"},
+           {2, L"2 selected metrics are computed by no analysis type"}}) {
+    plx::RunOutcome o;
+    o.total = 1;
+    o.analysed = 1;
+    o.metricsNotComputed = count;
+    EXPECT_FALSE(o.AllWritten());
+    EXPECT_EQ(plx::RunEndMessage(o, plx::FormatRunDuration(1.5)),
+              L"Run ended in  1.50s: 1 of 1 rasters analysed; " + text + L".");
+    EXPECT_EQ(plx::RunEndLevel(o), plx::LOG_WARNING);
+  }
+}

@@ -36,6 +36,9 @@ namespace {
 const char kSearchError[] = "Wrong entry for Search radius: please try again";
 const char kThresholdError[] = "Wrong entry for Threshold distance: please try again";
 const char kClassesError[] = "Wrong entry for Maximum number of classes: please try again";
+const char kNoClassCount[] =
+    "Wrong entry for Maximum number of classes: please try again\n\nThe maximum number of classes "
+    "(lMAX_CLASS_NUMBER) must be a number of 1 or more; it is 0.";
 
 class MetricEditors : public MetricsTest {
  protected:
@@ -272,6 +275,8 @@ TEST_F(MetricEditors, MaximumNumberOfClassesTakesWholeNumbersAndRefreshesItsPage
       {16, "", true, "16", 16, false, kClassesError},    {16, "99999999999", true, "16", 16, false, kClassesError},
       {-1, "", true, "", -1, false, kClassesError},      {16, "-3", true, "16", -3, true, nullptr},
       {16, "40", false, "16", 16, false, nullptr},       {0, "7", true, "0", 7, true, nullptr},
+      // No class at all is no count of classes: the setting's rule refuses it.
+      {7, "0", true, "7", 7, false, kNoClassCount},
   };
   const char* page = "ID_CPNL_LANDSCAPE_DIVERSITY";
   for (const auto& c : cases) {

@@ -696,17 +696,94 @@ std::size_t Occurrences(const std::wstring& text, const std::wstring& part) {
 
 }  // namespace
 
-// A model that cannot run says why once for each click on Run, not twice.
+// A model that cannot run says why once for each click on Run, not twice:
+// each refusal of the check, whichever part of it finds it (the layers, the
+// levels, the settings of the type, the tile grid, the kernel inputs, the
+// folders beside the maps), as the lines of the Activity log count it.
 TEST_F(RunAnalysis, ARefusingCheckIsLoggedOncePerClick) {
-  Configure(std::wstring());  // no input layer
-  for (int click = 1; click <= 2; ++click) {
-    RunCommand();
-    const std::wstring log = ActivityLog();
-    for (const wchar_t* line : {L"Checking model consistency", L"No input layers selected.",
-                                L"Model cannot run in current configuration."})
-      EXPECT_EQ(static_cast<std::size_t>(click), Occurrences(log, line)) << wxString(line).utf8_string();
+  using namespace plx;
+  const struct {
+    const char* name;
+    std::function<std::wstring()> configure;  // returns the refusal
+  } cases[] = {
+      {"no input layer", [] { return std::wstring(L"No input layers selected."); }},
+      {"a level without metrics",
+       [this] {
+         AddGrid("a.asc", kMapA, 3, 3);
+         Model().SetMetricSelected(metric::pAREA, false);
+         Model().SetMetricSelected(metric::pPERIM, false);
+         return std::wstring(L"No metrics selected for the patch level.");
+       }},
+      {"a background edge share of 150",
+       [this] {
+         AddGrid("a.asc", kMapA, 3, 3);
+         Model().SetNumeric(numeric::clBGND_PART_EDGE_VAL, 150);
+         return std::wstring(L"The background / boundary edge proportion (clBGND_PART_EDGE_VAL) must be a number "
+                             L"from 0 to 100; it is 150.");
+       }},
+      {"a tile grid of other rows",
+       [this] {
+         AddGrid("a.asc", kMapA, 3, 3);
+         const fs::path tiles = dir_ / "tiles.asc";
+         std::ofstream(tiles) << "1 1 1\n1 1 1\n";
+         Model().SetAnalysisType(ANALYSIS_XUPT);
+         Model().SetOption(option::DO_XUPT_LANDS_LEVEL_STATS, true);
+         const std::wstring line = tiles.wstring() + L", 10.0000, 999, 2, 3, 1, 9999, IDF_ASCII";
+         Model().SetString(text::XUPT_GRID_INFO, line);
+         return L"The tile grid of User provided tiles (XUPT_GRID_INFO) does not lie over the map " +
+                (dir_ / "a.asc").wstring() + L" cell for cell: 2 rows, 3 columns of 10 m against 3 rows, 3 columns of "
+                L"10 m: " + line;
+       }},
+      {"a resistance table not given",
+       [this] {
+         AddGrid("a.asc", kMapA, 3, 3);
+         Model().SetAnalysisType(ANALYSIS_UNIK);
+         Model().SetOption(option::DO_UNIK_CELL_LEVEL_STATS, true);
+         Model().SetMetricSelected(metric::xKDIVI, true);
+         Model().SetNumeric(numeric::UNIPOINTS_BANDWIDTH, 20);
+         Model().SetNumeric(numeric::UNIPOINTS_KERNEL_TYPE, 1);
+         Model().SetOption(option::xUSE_RESISTANCE_TABLE, true);
+         Model().SetOption(option::xUSE_RESISTANCE_GRID, false);
+         return std::wstring(
+             L"The resistance table of Cell metrics (XCELL_CONNECTEDNESS_RESISTANCE_TABLE) is not given.");
+       }},
+      {"no folder for the kernel grids",
+       [this] {
+         AddGrid("a.asc", kMapA, 3, 3);
+         std::ofstream(dir_ / "_out") << "not a folder";
+         Model().SetAnalysisType(ANALYSIS_UNIK);
+         Model().SetOption(option::DO_UNIK_CELL_LEVEL_STATS, true);
+         Model().SetMetricSelected(metric::xKDIVI, true);
+         Model().SetNumeric(numeric::UNIPOINTS_BANDWIDTH, 20);
+         return L"The cell metric grids of the map " + (dir_ / "a.asc").wstring() +
+                L" cannot be written: the folder '" + (dir_ / "_out").wstring() + L"' is not a folder.";
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // What the case before set is undone.
+    Model().GetBatch()->Clear();
+    fs::remove(dir_ / "_out");
+    Model().SetNumeric(numeric::clBGND_PART_EDGE_VAL, 0);
+    Model().SetNumeric(numeric::UNIPOINTS_KERNEL_TYPE, 0);
+    Model().SetMetricSelected(metric::xKDIVI, false);
+    Configure(std::wstring());
+    const std::wstring refusal = c.configure();
+    View()->OnUpdate(nullptr, nullptr);
+    Settle();
+    const std::size_t boxes = answers.boxes.size();
+    const std::wstring before = ActivityLog();
+    for (int click = 1; click <= 2; ++click) {
+      RunCommand();
+      const std::wstring log = ActivityLog().substr(before.size());
+      for (const std::wstring& line : {std::wstring(L"Checking model consistency"), refusal,
+                                       std::wstring(L"Model cannot run in current configuration.")})
+        EXPECT_EQ(static_cast<std::size_t>(click), Occurrences(log, line)) << wxString(line).utf8_string() << "\n"
+                                                                           << wxString(log).utf8_string();
+    }
+    EXPECT_EQ(boxes + 2, answers.boxes.size());
+    EXPECT_EQ(0, watch_.runs.load());
   }
-  EXPECT_EQ(2u, answers.boxes.size());
 }
 
 // One class descriptor table over a batch of six maps: each class it names

@@ -476,14 +476,21 @@ TEST_F(AnalysisParameters, EveryNumericEditorRefusesAtEntryWhatTheSettingsRuleRe
       {"ID_BTN_UNIFORM_SAMPLE_BANDWIDTH", "0",
        "The kernel radius (bandwidth) of Cell metrics (UNIPOINTS_BANDWIDTH) must be a number above 0; it is 0."},
       {"ID_BTN_UNIFORM_SAMPLING_INTENSITY_PERCENT", "100.5",
-       "The percentage of landscape sampled of Cell metrics (UNIPOINTS_PERCENTAGE) must be a number of 100 or less; "
-       "it is 100.5."},
+       "The percentage of landscape sampled of Cell metrics (UNIPOINTS_PERCENTAGE) must be a number above 0 and at "
+       "most 100; it is 100.5."},
+      {"ID_BTN_UNIFORM_SAMPLING_INTENSITY_PERCENT", "0",
+       "The percentage of landscape sampled of Cell metrics (UNIPOINTS_PERCENTAGE) must be a number above 0 and at "
+       "most 100; it is 0."},
+      // A distance of no length: how many cells a positive one spans, the
+      // map judges (one cell at least).
+      {"ID_BTN_UNIFORM_SAMPLING_INTENSITY_COUNT", "-5",
+       "The sampling distance of Cell metrics (UNIPOINTS_CELL_DISTANCE) must be a number above 0; it is -5."},
       // The edges of the rules are taken.
       {"ID_BTN_KS_ROUND_XMWA", "1", ""},
       {"ID_BTN_XMWA_MAX_BORDER", "100", ""},
       {"ID_BTN_UNIFORM_SAMPLE_BANDWIDTH", "0.01", ""},
-      // A distance the map judges (one cell at least): any number is taken.
-      {"ID_BTN_UNIFORM_SAMPLING_INTENSITY_COUNT", "-5", ""},
+      {"ID_BTN_UNIFORM_SAMPLING_INTENSITY_PERCENT", "0.01", ""},
+      {"ID_BTN_UNIFORM_SAMPLING_INTENSITY_COUNT", "0.5", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.button) + " " + c.typed);
@@ -507,7 +514,6 @@ TEST_F(AnalysisParameters, EveryNumericEditorRefusesAtEntryWhatTheSettingsRuleRe
   }
   // Every row with a rule refuses what lies below its range.
   for (const NumericRow& row : kNumericRows) {
-    if (row.id == numeric::UNIPOINTS_PERCENTAGE || row.id == numeric::UNIPOINTS_CELL_DISTANCE) continue;
     SCOPED_TRACE(row.button);
     Model().PutNumeric(row.id, 50);
     answers.answers = {{"", "", "-5", true}};
@@ -665,11 +671,12 @@ TEST_F(AnalysisParameters, TableSourcesStoreThePathChosenInAFileDialog) {
   Model().PutOption(option::PUPP_USE_GRID, true);
   Reload();
   std::vector<SeenDialog> fileDialogs;
-  auto answer = [&](const std::filesystem::path& path) {
-    answers.other = [&fileDialogs, path](wxDialog* d) -> int {
+  // `offered`: the dialog's wildcard names the file's kind.
+  auto answer = [&](const std::filesystem::path& path, bool offered = true) {
+    answers.other = [&fileDialogs, path, offered](wxDialog* d) -> int {
       fileDialogs.push_back(Dialogs().seen.back());
       EXPECT_EQ("filedlg", d->GetName());
-      EXPECT_TRUE(dynamic_cast<wxFileDialog*>(d)->GetWildcard().Contains(path.extension().string()));
+      EXPECT_EQ(offered, dynamic_cast<wxFileDialog*>(d)->GetWildcard().Contains(path.extension().string()));
       return ChoosePath(d, path) ? wxID_OK : wxID_CANCEL;
     };
   };
@@ -693,6 +700,22 @@ TEST_F(AnalysisParameters, TableSourcesStoreThePathChosenInAFileDialog) {
   Model().PutString(text::PUPP_TABLE_PATH, L"D:\\surveys\\plots.kpt");
   Reload();
   EXPECT_EQ("plots.kpt", OnPage<wxTextCtrl>("ID_LBL_PUPP_TABLE_PATH")->GetValue());
+  // A file of another kind is refused by the setting's declared rule, as
+  // the check would refuse it, and the table chosen before is kept.
+  const auto linear = dir / "probabilities.kln";
+  std::ofstream(linear) << "KLN_TABLE\nCLASS_LIST_NUMERIC(1)\n0.5\n";
+  Unmodify();
+  answers.boxes.clear();
+  answer(linear, false);
+  Click(OnPage<wxButton>("ID_BTN_RESISTANCE_TABLE"));
+  EXPECT_EQ(resistance.wstring(), Model().GetStringValue(text::XCELL_CONNECTEDNESS_RESISTANCE_TABLE, 0));
+  EXPECT_EQ(resistance.string(), OnPage<wxTextCtrl>("ID_EDT_RESISTANCE_TABLE")->GetValue());
+  EXPECT_FALSE(Modified());
+  ASSERT_EQ(1u, answers.boxes.size());
+  EXPECT_EQ("The resistance table of Cell metrics (XCELL_CONNECTEDNESS_RESISTANCE_TABLE) must name a square class "
+            "table (KSQ_TABLE, *.ksq); " + linear.string() + " is not one: its first line that is no comment does "
+            "not begin with KSQ_TABLE.",
+            answers.boxes[0].message);
 }
 
 TEST_F(AnalysisParameters, RealClicksReachTheHandlers) {

@@ -16,6 +16,7 @@
 #include <wx/uiaction.h>
 
 #include "SettingsTestSupport.h"
+#include "model/SettingDeclaration.h"
 #include "plx_gui/CDLG_BackgroundProportion.h"
 #include "plx_gui/CDLG_ChangeValue.h"
 #include "model/PlxIds.h"
@@ -56,6 +57,10 @@ TEST_F(ValueDialogs, BackgroundProportionHasItsCaptionControlsAndStartState) {
   EXPECT_EQ(0, dialog.m_SpinBgndPartEdgeVal->GetValue());
   EXPECT_EQ(0, dialog.m_SpinBgndPartEdgeVal->GetMin());
   EXPECT_EQ(100, dialog.m_SpinBgndPartEdgeVal->GetMax());
+  // The range is the setting's declared rule, which the check and the run
+  // judge by.
+  EXPECT_EQ(plx::kEdgeShareRule.low, dialog.m_SpinBgndPartEdgeVal->GetMin());
+  EXPECT_EQ(plx::kEdgeShareRule.high, dialog.m_SpinBgndPartEdgeVal->GetMax());
   EXPECT_EQ("&OK", Find<wxButton>("wxID_OK", &dialog)->GetLabel());
   EXPECT_EQ("&Cancel", Find<wxButton>("wxID_CANCEL", &dialog)->GetLabel());
 }
@@ -92,6 +97,7 @@ TEST_F(ValueDialogs, BackgroundProportionSetsAndReadsTheShare) {
   for (const auto& [typed, read] : std::vector<std::pair<const char*, int>>{{"250", 100}, {"-5", 0}, {"64", 64}, {"abc", 0}}) {
     dialog.m_SpinBgndPartEdgeVal->SetValue(typed);
     EXPECT_EQ(read, dialog.GetProportion()) << typed;
+    EXPECT_TRUE(plx::Accepts(plx::kEdgeShareRule, dialog.GetProportion())) << typed;
   }
 }
 

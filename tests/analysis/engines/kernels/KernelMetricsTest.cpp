@@ -291,9 +291,13 @@ TEST_F(KernelMetrics, LatticesWithoutAStepAreRefused) {
     double percent, distance;
     const wchar_t* error;
   } cases[] = {
-      {1, 0, 0, L"Bad parameter: sampling intensity percentage is 0."},
+      {1, 0, 0, L"Bad parameter: the sampling intensity percentage is 0; it must be above 0 and at most 100."},
       {1, 0.05, 0, L"Bad parameter: a sampling intensity of 0.05 % of 1000 cells gives no sample cell."},
-      {1, 150, 0, L"Bad parameter: sampling intensity percentage 150 is above 100."},
+      {1, 150, 0, L"Bad parameter: the sampling intensity percentage is 150; it must be above 0 and at most 100."},
+      // Any other code was taken for a distance.
+      {7, 10, 20,
+       L"Bad parameter: the sampling intensity type (UNIPOINTS_INTENSITY_TYPE) is 7; it must be 1 (a percentage of the "
+       L"landscape) or 2 (a distance between sample cells)."},
       {2, 10, 0, L"Bad parameter: sample point distance 0 is below the cell size 10."},
       {2, 10, 9.5, L"Bad parameter: sample point distance 9.5 is below the cell size 10."},
   };

@@ -212,6 +212,7 @@ TEST_F(KernelProviders, ProbabilityTableGivesTheClassEntry) {
 TEST_F(KernelProviders, TableProvidersWithoutTheirTableAreRefused) {
   const std::wstring absent = (dir_.path() / "absent.ksq").wstring();
   const std::wstring present = plxtest::WriteSquareTable(dir_.path() / "bad.ksq", {1}, {{1}}).wstring();
+  const std::wstring presentLinear = plxtest::WriteLinearTable(dir_.path() / "bad.kln", {1}, {1}).wstring();
   fake_->texts[text::XCELL_CONNECTEDNESS_RESISTANCE_TABLE] = L"";
   fake_->texts[text::XCELL_CONNECTEDNESS_PROBABILITY_TABLE] = L"";
   EXPECT_EQ(ErrorOf([&] { plx::CProvider_ResistanceTABLE p(*fake_, dataset_); }),
@@ -223,11 +224,23 @@ TEST_F(KernelProviders, TableProvidersWithoutTheirTableAreRefused) {
   EXPECT_EQ(ErrorOf([&] { plx::CProvider_ResistanceTABLE p(*fake_, dataset_); }), L"Cannot find table: " + absent);
   EXPECT_EQ(ErrorOf([&] { plx::CProvider_ProbabilityTABLE p(*fake_, dataset_); }), L"Cannot find table: " + absent);
   fake_->texts[text::XCELL_CONNECTEDNESS_RESISTANCE_TABLE] = present;
-  fake_->texts[text::XCELL_CONNECTEDNESS_PROBABILITY_TABLE] = present;
+  fake_->texts[text::XCELL_CONNECTEDNESS_PROBABILITY_TABLE] = presentLinear;
   EXPECT_EQ(ErrorOf([&] { plx::CProvider_ResistanceTABLE p(*fake_, dataset_); }),
             L"Model error: the resistance table could not be read from " + present + L".");
   EXPECT_EQ(ErrorOf([&] { plx::CProvider_ProbabilityTABLE p(*fake_, dataset_); }),
-            L"Model error: the source probability table could not be read from " + present + L".");
+            L"Model error: the source probability table could not be read from " + presentLinear + L".");
+  // A file of the other kind, or of values the table's rule refuses, is
+  // named as the check names it, whatever table the model holds.
+  const std::wstring percent = plxtest::WriteLinearTable(dir_.path() / "percent.kln", {1}, {50}).wstring();
+  fake_->texts[text::XCELL_CONNECTEDNESS_RESISTANCE_TABLE] = presentLinear;
+  fake_->texts[text::XCELL_CONNECTEDNESS_PROBABILITY_TABLE] = percent;
+  EXPECT_EQ(ErrorOf([&] { plx::CProvider_ResistanceTABLE p(*fake_, dataset_); }),
+            L"Input error: The resistance table of Cell metrics (XCELL_CONNECTEDNESS_RESISTANCE_TABLE) must name a "
+            L"square class table (KSQ_TABLE, *.ksq); " + presentLinear + L" is not one: its first line that is no "
+            L"comment does not begin with KSQ_TABLE.");
+  EXPECT_EQ(ErrorOf([&] { plx::CProvider_ProbabilityTABLE p(*fake_, dataset_); }),
+            L"Input error: The source probability table of Cell metrics (XCELL_CONNECTEDNESS_PROBABILITY_TABLE) holds "
+            L"50 on line 3 of " + percent + L": each of its values must be a number from 0 to 1.");
 }
 
 // The engine's choice: table before grid before none; standard kernels
@@ -235,12 +248,13 @@ TEST_F(KernelProviders, TableProvidersWithoutTheirTableAreRefused) {
 // set, fails.
 TEST_F(KernelProviders, TheEngineChoosesTableBeforeGridBeforeNone) {
   const auto table = plxtest::WriteSquareTable(dir_.path() / "t.ksq", {1}, {{1}});
+  const auto linear = plxtest::WriteLinearTable(dir_.path() / "t.kln", {1}, {1});
   plx::CTable_Resistance resistance(2, End());
   plx::CTable_SourceProbability probability(2, End());
   fake_->resistance = &resistance;
   fake_->sourceProbability = &probability;
   fake_->texts[text::XCELL_CONNECTEDNESS_RESISTANCE_TABLE] = table.wstring();
-  fake_->texts[text::XCELL_CONNECTEDNESS_PROBABILITY_TABLE] = table.wstring();
+  fake_->texts[text::XCELL_CONNECTEDNESS_PROBABILITY_TABLE] = linear.wstring();
   SetGrid(text::XCELL_CONNECTEDNESS_RESISTANCE_GRID, {1, 1, 1, 1, 1});
   SetGrid(text::XCELL_CONNECTEDNESS_PROBABILITY_GRID, {1, 1, 1, 1, 1});
   plx::CEngine_UNIK engine(fake_, nullptr);

@@ -1,0 +1,131 @@
+#include "model/SettingFile.h"
+
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+#include "core/Format.h"
+#include "core/TableLines.h"
+
+namespace plx {
+
+namespace {
+
+bool IsTable(SettingFile kind) {
+  return kind == SettingFile::kSquareTable || kind == SettingFile::kLinearTable || kind == SettingFile::kPointTable;
+}
+
+bool IsClassList(const std::wstring& line) {
+  return StartsWithNoCase(line, L"CLASS_LIST_LITERAL") || StartsWithNoCase(line, L"CLASS_LIST_NUMERIC");
+}
+
+// The first value of the data rows that the rule refuses, and its line;
+// nothing found: line 0.
+struct RefusedValue {
+  double value = 0;
+  std::size_t line = 0;
+};
+
+// The rows the class table readers take the values from: every data row of a
+// square table, the first of a linear one. A point table's rows are points,
+// which its own reader judges.
+RefusedValue FirstRefusedValue(const std::vector<std::wstring>& lines, SettingFile kind, const SettingRule* values) {
+  RefusedValue refused;
+  if (kind == SettingFile::kPointTable) return refused;
+  bool signatureSeen = false;
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    if (IsSkippedTableLine(lines[k])) continue;
+    if (!signatureSeen) {
+      signatureSeen = true;
+      continue;
+    }
+    if (IsClassList(lines[k])) continue;
+    for (const double v : ParseTableDataRow(lines[k])) {
+      if (std::isfinite(v) && (!values || Accepts(*values, v))) continue;
+      refused.value = v;
+      refused.line = k + 1;
+      return refused;
+    }
+    if (kind == SettingFile::kLinearTable) break;
+  }
+  return refused;
+}
+
+}  // namespace
+
+std::wstring FileKindText(SettingFile kind) {
+  switch (kind) {
+    case SettingFile::kSquareTable:
+      return L"a square class table (KSQ_TABLE, *.ksq)";
+    case SettingFile::kLinearTable:
+      return L"a linear class table (KLN_TABLE, *.kln)";
+    case SettingFile::kPointTable:
+      return L"a point table (KPT_TABLE, *.kpt)";
+    case SettingFile::kGridLine:
+      return L"a raster, as a line of a batch file (path, cell size, background, rows, columns, band, nodata, "
+             L"format)";
+    default:
+      return std::wstring();
+  }
+}
+
+std::wstring FileSignature(SettingFile kind) {
+  switch (kind) {
+    case SettingFile::kSquareTable:
+      return L"KSQ_TABLE";
+    case SettingFile::kLinearTable:
+      return L"KLN_TABLE";
+    case SettingFile::kPointTable:
+      return L"KPT_TABLE";
+    default:
+      return std::wstring();
+  }
+}
+
+std::wstring FileWildcard(SettingFile kind) {
+  switch (kind) {
+    case SettingFile::kSquareTable:
+      return L"Patchlens data tables (*.ksq)|*.ksq|All files (*.*)|*.*";
+    case SettingFile::kLinearTable:
+      return L"Patchlens data tables (*.kln)|*.kln|All files (*.*)|*.*";
+    case SettingFile::kPointTable:
+      return L"Patchlens point table files (*.kpt)|*.kpt|All Files (*.*)|*.*";
+    default:
+      return std::wstring();
+  }
+}
+
+std::wstring SettingFileRefusal(const SettingDeclaration& setting, const std::wstring& path) {
+  const SettingFile kind = setting.rule ? setting.rule->file : SettingFile::kNone;
+  if (!IsTable(kind) || path.empty()) return std::wstring();
+  const std::wstring signature = FileSignature(kind);
+  std::vector<std::wstring> lines;
+  // A class table's first line begins with its signature; a point table's
+  // is nothing else, as their readers take them.
+  const bool whole = kind == SettingFile::kPointTable;
+  const auto signed_ = [&signature, whole](const std::wstring& line) {
+    return whole ? line == signature : line.compare(0, signature.size(), signature) == 0;
+  };
+  if (!ReadTableTextLines(path, &lines, signed_))
+    return FormatText(L"%s names no file that can be read: %s", SettingTitle(setting), path);
+  std::wstring first;
+  for (const std::wstring& line : lines)
+    if (!IsSkippedTableLine(line)) {
+      first = line;
+      break;
+    }
+  if (!signed_(first)) {
+    const wchar_t* const text =
+        whole ? L"%s must name %s; %s is not one: its first line that is no comment is not %s."
+              : L"%s must name %s; %s is not one: its first line that is no comment does not begin with %s.";
+    return FormatText(text, SettingTitle(setting), FileKindText(kind), path, signature);
+  }
+  const SettingRule* values = setting.rule->tableValues;
+  const RefusedValue refused = FirstRefusedValue(lines, kind, values);
+  if (refused.line == 0) return std::wstring();
+  return FormatText(L"%s holds %s on line %d of %s: each of its values must be %s.", SettingTitle(setting),
+                    Shown(refused.value), refused.line, path,
+                    values ? RangeText(*values) : std::wstring(L"finite numbers"));
+}
+
+}  // namespace plx
