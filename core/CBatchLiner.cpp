@@ -40,11 +40,11 @@ std::int32_t WrittenNoData(const CBatchEntry& entry) {
 
 // A number in the line is what the user asked for, also where the band
 // declares another: the line's value stands, and the log names both. The
-// band's own value, sign included, means the band's value, as "x" does. A
-// negative number that is not the band's loses its sign, as batch lines'
-// values do (the program's own export writes such a line for a value the
-// user set, and reads it back so): one the band declares without the sign
-// is the band's value.
+// band's own value written with its sign is the band's value, as "x" is. A
+// negative number other than the band's loses its sign, as every value of a
+// batch line once did (the program's own export writes a value the user set
+// so, and reads it back without the sign); without it, it may be the band's
+// value, which then stands.
 void KeepLineNoData(ILayer_INFO<int>& info, const CBatchEntry& entry) {
   const std::int32_t declared = info.GetNoDataValue();
   if (WrittenNoData(entry) == declared || entry.noData == declared) return;

@@ -233,8 +233,9 @@ TEST_F(InputIntentRun, AUserTileGridsNodataNumberIsUsed) {
 // band declaring -1 that holds class 1 keeps class 1 (the nodata value once
 // lost its sign and took every class-1 cell with it, saying nothing), and so
 // does a band declaring -9999 with class 9999; the same with "x" or the
-// band's own number in the line's nodata field, in GeoTIFF and Imagine
-// files, and in a text grid, whose line is its only declaration. The map is
+// band's own number in the line's nodata field, in GeoTIFF, Imagine and
+// header-labelled files, and in text and raw grids, whose line is their only
+// declaration. The map is
 // kMap with its nodata cells holding -v and class 42 turned into class v; the
 // values are numpy's, which takes exactly the value -v for nodata.
 TEST_F(InputIntentRun, ANegativeNodataKeepsTheClassOfItsMagnitude) {
@@ -248,13 +249,18 @@ TEST_F(InputIntentRun, ANegativeNodataKeepsTheClassOfItsMagnitude) {
     ASSERT_NE(std::find(want.begin(), want.end(), "PLAND " + std::to_string(v) + (v == 1 ? " 48.0000" : " 20.0000")),
               want.end());
     const std::string nodata = std::to_string(-v);
-    const std::string tif = Make("map" + nodata + ".tif", "nodata=" + nodata, map);
+    // The GeoTIFF with a header-labelled export of it beside it (map-1.bil).
+    const std::string tif = Make("map" + nodata + ".tif", "header,nodata=" + nodata, map);
+    const std::string bil = P(in() / ("map" + nodata + ".bil"));
     const std::string img = Make("map" + nodata + ".img", "nodata=" + nodata, map);
     const std::string asc = WriteAscii("map" + nodata + ".asc", map, kCols);
+    const std::string raw = WriteRaw16("map" + nodata + ".raw", map);
     const std::string lines[] = {
         tif + ", x, 999, x, x, 1, x, IDF_GeoTIFF",  tif + ", x, 999, x, x, 1, " + nodata + ", IDF_GeoTIFF",
         img + ", x, 999, x, x, 1, x, IDF_EIMG",     img + ", x, 999, x, x, 1, " + nodata + ", IDF_EIMG",
+        bil + ", x, 999, x, x, 1, x, IDF_EHDR",     bil + ", x, 999, x, x, 1, " + nodata + ", IDF_EHDR",
         asc + ", 10, 999, 5, 6, 1, " + nodata + ", IDF_ASCII",
+        raw + ", 10, 999, 5, 6, 1, " + nodata + ", IDF_16BIT",
     };
     for (const std::string& line : lines) {
       SCOPED_TRACE(line);
