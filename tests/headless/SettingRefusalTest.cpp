@@ -166,6 +166,7 @@ TEST_F(SettingRefusal, ATileGridThatDoesNotLieOverTheMapIsRefusedBeforeTheRun) {
 
 TEST_F(SettingRefusal, KernelInputsTheEngineWouldRefuseAreRefusedBeforeTheRun) {
   WriteBytes(dir_.path() / "unsigned.ksq", "CLASS_LIST_NUMERIC(1, 2, 3)\r\n1, 1, 1\r\n1, 1, 1\r\n1, 1, 1\r\n");
+  WriteBytes(in() / "bytes.asc", std::string("1 2\0 3", 6));
   const std::string resistant = "UNIPOINTS_KERNEL_TYPE=1";
   const std::vector<RefusalCase> cases = {
       // The moving kernel reads the bandwidth of the cell metrics, not the
@@ -211,6 +212,15 @@ TEST_F(SettingRefusal, KernelInputsTheEngineWouldRefuseAreRefusedBeforeTheRun) {
        {"[2] The source probability grid of Cell metrics (XCELL_CONNECTEDNESS_PROBABILITY_GRID) takes a batch line "
         "(path, cell size, background, rows, columns, band, nodata, format id) or the path of a grid whose file "
         "gives its cell size, rows and columns (a GDAL format such as GeoTIFF): %map%"}},
+      {"probability grid of bytes named as a text grid",
+       With(KernelRun("8"), {"--metrics", "xCONDUCTANCE", "--set", "xUSE_SOURCE_PROBABILITY_GRID=1", "--set",
+                             "XCELL_CONNECTEDNESS_PROBABILITY_GRID=%dir%/in/bytes.asc, 10, 999, 6, 8, 1, 9999, "
+                             "IDF_ASCII"}),
+       2,
+       {"[2] The source probability grid of Cell metrics (XCELL_CONNECTEDNESS_PROBABILITY_GRID) names a grid that "
+        "cannot be read: %dir%/in/bytes.asc, 10, 999, 6, 8, 1, 9999, IDF_ASCII",
+        "[2] The file %dir%/in/bytes.asc cannot be read as a text grid: its byte 4 holds 0x00, which no text holds "
+        "(the file is of another format). Choose the data type of the file's own format."}},
       {"probability grid of another size",
        With(KernelRun("8"), {"--metrics", "xCONDUCTANCE", "--set", "xUSE_SOURCE_PROBABILITY_GRID=1", "--set",
                              "XCELL_CONNECTEDNESS_PROBABILITY_GRID=%map%, 10, 999, 8, 6, 1, 9999, IDF_ASCII"}),
