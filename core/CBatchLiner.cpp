@@ -3,14 +3,17 @@
 #include <climits>
 #include <locale>
 
+#include <boost/algorithm/string/predicate.hpp>
 #include <boost/format.hpp>
 #include "core/CBatchEntry.h"
 #include "core/CLayer_INFO.h"
+#include "core/FilePath.h"
 #include "core/Format.h"
 #include "core/ICensus.h"
 #include "core/ILayer_INT32.h"
 #include "core/ILog.h"
 #include "core/LayerRefusals.h"
+#include "core/TextUtil.h"
 
 namespace plx {
 
@@ -24,24 +27,40 @@ std::wstring Classic(const wchar_t* pattern, const Args&... args) {
   return f.str();
 }
 
-std::int64_t Magnitude(std::int32_t v) { return v < 0 ? -static_cast<std::int64_t>(v) : v; }
-
 // The nodata value a line's "x" gives the description: the dataset's own, or
 // the driver's default when the dataset declares none.
 std::int32_t NoDataOfX(plx_io::IIODrv& driver, const std::wstring& path, std::int32_t band) {
   return driver.DeclaredNoData(path, band).value_or(driver.NewLayerInfoINT32()->GetNoDataValue());
 }
 
+// The nodata field as written, sign included (the entry holds it without).
+std::int32_t WrittenNoData(const CBatchEntry& entry) {
+  return entry.noDataWasNegative ? -entry.noData : entry.noData;
+}
+
 // A number in the line is what the user asked for, also where the band
-// declares another: the line's value stands, and the log names both. Values of
-// one magnitude are one nodata value to the census: the band's stays.
-void KeepLineNoData(ILayer_INFO<int>& info, std::int32_t line) {
+// declares another: the line's value stands, and the log names both. The
+// band's own value written with its sign is the band's value, as "x" is. A
+// negative number other than the band's loses its sign, as every value of a
+// batch line once did (the program's own export writes a value the user set
+// so, and reads it back without the sign); without it, it may be the band's
+// value, which then stands.
+void KeepLineNoData(ILayer_INFO<int>& info, const CBatchEntry& entry) {
   const std::int32_t declared = info.GetNoDataValue();
-  if (Magnitude(declared) == Magnitude(line)) return;
+  if (WrittenNoData(entry) == declared || entry.noData == declared) return;
   Log(LOG_WARNING, FormatText(L"The nodata value %d of the batch line is used for %s, in place of the value %d its "
                               L"band declares.",
-                              line, std::wstring(info.GetNameExternal()), declared));
-  info.SetNoDataValue(line);
+                              entry.noData, std::wstring(info.GetNameExternal()), declared));
+  info.SetNoDataValue(entry.noData);
+}
+
+// The nodata value a line's number gives the description before the driver
+// reads the file: a driver that reads none from the file has no other
+// declaration of it than the line, which so keeps its sign; for the others
+// the number without its sign, until the file's own value is known
+// (KeepLineNoData).
+std::int32_t LineNoData(const CBatchEntry& entry, const plx_io::IIODrv& driver) {
+  return driver.ReadsNoData() ? entry.noData : WrittenNoData(entry);
 }
 
 // The cells that hold the non-negative class `value` in the raster the
@@ -57,20 +76,23 @@ std::int64_t CountClassCells(plx_io::IIODrv& driver, const ILayer_INFO<int>& inf
   return layer->GetCensus()->GetRecord(2).insideCount;
 }
 
-// Logs, for a background or nodata value written with a minus sign, the class
-// that the value's magnitude turns into background or nodata, when the map
-// holds that class (and the band does not declare that nodata value itself).
+// Logs, for a background or nodata value written with a minus sign that the
+// description holds without it, the class that the value's magnitude turns
+// into background or nodata, when the map holds that class (and the band
+// does not declare that nodata value itself).
 void ReportLostSigns(const CBatchEntry& entry, plx_io::IIODrv& driver, const ILayer_INFO<int>& info) {
   struct Lost {
     bool negative;
     std::int32_t value;
     const wchar_t* what;
   };
-  const auto declared = entry.noDataWasNegative ? driver.DeclaredNoData(entry.path, entry.band) : std::nullopt;
-  const bool declaredAlike = declared && Magnitude(*declared) == entry.noData;
+  const bool noDataFolded =
+      entry.noDataWasNegative && entry.fieldCount == 8 && info.GetNoDataValue() == entry.noData;
+  const auto declared = noDataFolded ? driver.DeclaredNoData(entry.path, entry.band) : std::nullopt;
+  const bool declaredAlike = declared && *declared == entry.noData;
   const Lost lost[] = {
       {entry.backgroundWasNegative, entry.background, L"background"},
-      {entry.noDataWasNegative && entry.fieldCount == 8 && !declaredAlike, entry.noData, L"nodata"},
+      {noDataFolded && !declaredAlike, entry.noData, L"nodata"},
   };
   if (!lost[0].negative && !lost[1].negative) return;
   if (!plx_io::LayerRefusals(driver, info).empty()) return;  // never analysed: the check says why
@@ -134,13 +156,37 @@ std::shared_ptr<ILayer_INFO<int>> CBatchLiner::LayerInfoFromLine(const CBatchEnt
   // driver's default and the dataset's own attributes; a 0 written out is a
   // value like any other.
   const bool nodataFromDataset = driver->ReadsNoData() && entry.noDataIsX;
-  if (entry.fieldCount == 8 && !nodataFromDataset) info->SetNoDataValue(entry.noData);
+  if (entry.fieldCount == 8 && !nodataFromDataset) info->SetNoDataValue(LineNoData(entry, *driver));
   info->SetAllowClassZero(true);
   driver->ReadAttributes(info);
   ReportFileValues(entry, *driver, *info);
-  if (entry.fieldCount == 8 && !entry.noDataIsX && driver->ReadsNoData()) KeepLineNoData(*info, entry.noData);
+  if (entry.fieldCount == 8 && !entry.noDataIsX && driver->ReadsNoData()) KeepLineNoData(*info, entry);
   ReportLostSigns(entry, *driver, *info);
   return info;
+}
+
+std::shared_ptr<ILayer_INFO<int>> CBatchLiner::LayerInfoFromSetting(const std::wstring& text) {
+  const CBatchEntry entry(text.c_str());
+  if (entry.valid) return LayerInfoFromLine(entry);
+  const std::wstring path = TrimSpace(text);
+  const std::wstring extension = WidenString(plx_io::FsPath(path).extension().u8string());
+  const auto count = static_cast<std::int32_t>(registry_->Count());
+  for (std::int32_t i = 0; i < count && !extension.empty(); ++i) {
+    std::shared_ptr<plx_io::IIODrv> driver = registry_->GetByIndex(i);
+    if (!driver || !boost::algorithm::iequals(driver->GetExtension(), extension)) continue;
+    if (!driver->ReadsCellSize() || !driver->ReadsRows() || !driver->ReadsColumns()) return nullptr;
+    // What "path, x, <background>, x, x, 1, x, <format id>" gives.
+    auto info = driver->NewLayerInfoINT32();
+    info->SetNameExternal(path.c_str());
+    info->SetCellSize(0.0);
+    info->SetRowCount(0);
+    info->SetColCount(0);
+    info->SetBand(1);
+    info->SetAllowClassZero(true);
+    driver->ReadAttributes(info);
+    return info;
+  }
+  return nullptr;
 }
 
 std::wstring CBatchLiner::LineFromLayerInfo(std::shared_ptr<ILayer_INFO<int>> info) {

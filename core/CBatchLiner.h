@@ -12,6 +12,7 @@ class CBatchLiner : public IBatchLiner {
   explicit CBatchLiner(std::shared_ptr<plx_io::IIODrv_Registry> registry) : registry_(std::move(registry)) {}
   std::shared_ptr<ILayer_INFO<int>> LayerInfoFromLine(const CBatchEntry& entry) override;
   std::wstring LineFromLayerInfo(std::shared_ptr<ILayer_INFO<int>> info) override;
+  std::shared_ptr<ILayer_INFO<int>> LayerInfoFromSetting(const std::wstring& text) override;
 
  private:
   std::shared_ptr<plx_io::IIODrv_Registry> registry_;

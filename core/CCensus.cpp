@@ -35,7 +35,9 @@ CCensus::CCensus(std::uint64_t maxClasses, std::int32_t noData, std::int32_t bac
     throw plx_exception(L"Data error encountered: ", L"background value out of range, see log for more details");
   }
   noDataKey_ = Magnitude(nd);
-  AddKey(noDataKey_);
+  // A negative nodata value leaves its magnitude to a class; -2147483648 has
+  // no magnitude any class can have, and stays a key.
+  AddRecord(noDataKey_, noData >= 0 || nd > kMax32);
   AddKey(Magnitude(bg));
 }
 
@@ -48,18 +50,21 @@ std::int32_t CCensus::AddClass(std::int32_t value) {
   return AddKey(key);
 }
 
-std::int32_t CCensus::AddKey(std::uint32_t key) {
+std::int32_t CCensus::AddKey(std::uint32_t key) { return AddRecord(key, true); }
+
+std::int32_t CCensus::AddRecord(std::uint32_t key, bool lookedUp) {
   if (Find(key) != 0) {
     throw duplicate_class_in_census(FormatText(L"%d", static_cast<std::int32_t>(key)));
   }
-  // Tables shared with a clone are copied before the first change.
-  if (lookup_.use_count() > 1) lookup_ = std::make_shared<Lookup>(*lookup_);
-  Lookup& l = *lookup_;
   const std::int32_t index = static_cast<std::int32_t>(records_.size());
   CensusRecord r;
   r.value = static_cast<std::int32_t>(key);  // 2^31 (nodata only) is kept as -2147483648
   r.index = index;
   records_.push_back(r);
+  if (!lookedUp) return index;
+  // Tables shared with a clone are copied before the first change.
+  if (lookup_.use_count() > 1) lookup_ = std::make_shared<Lookup>(*lookup_);
+  Lookup& l = *lookup_;
   l.indexMap[r.value] = index;
   if (key < kDirectLimit) {
     if (key >= l.direct.size()) {
@@ -177,14 +182,25 @@ void CCensus::DecodeRow(const std::int32_t* codes, std::int64_t n, std::int32_t*
   }
 }
 
-bool CCensus::EncodeRow(const std::int32_t* values, std::int64_t n, std::int64_t noDataMagnitude,
-                        std::int32_t* codes) {
+bool CCensus::EncodeRow(const std::int32_t* values, std::int64_t n, std::int32_t noData, std::int32_t* codes) {
+  const std::uint32_t key = Magnitude(noData);
+  const bool takesItselfAlone = noData < 0 && key <= kMax32 && Find(key) != 1;
+  return takesItselfAlone ? EncodeRowOf<true>(values, n, noData, codes) : EncodeRowOf<false>(values, n, noData, codes);
+}
+
+template <bool kSignedNoData>
+bool CCensus::EncodeRowOf(const std::int32_t* values, std::int64_t n, std::int64_t noData, std::int32_t* codes) {
+  const std::int64_t noDataKey = noData < 0 ? -noData : noData;
+  const auto isNoData = [noData, noDataKey](std::int64_t v, std::int64_t m) {
+    return kSignedNoData ? v == noData : m == noDataKey;
+  };
   if (maxClasses_ != 0) {
     // A class limit has to be checked after every cell: the generic path.
     for (std::int64_t i = 0; i < n; ++i) {
       const std::int64_t v = values[i];
       const std::int64_t m = v < 0 ? -v : v;
-      if (m == noDataMagnitude) {
+      if (isNoData(v, m)) {
+        CountNoData(v);
         codes[i] = EncodeCoded(-kBackgroundIndex);
         continue;
       }
@@ -206,7 +222,8 @@ bool CCensus::EncodeRow(const std::int32_t* values, std::int64_t n, std::int64_t
   for (std::int64_t i = 0; i < n; ++i) {
     const std::int64_t v = values[i];
     const std::int64_t m = v < 0 ? -v : v;
-    if (m == noDataMagnitude) {
+    if (isNoData(v, m)) {
+      CountNoData(v);
       ++records_[kBackgroundIndex].outsideCount;
       codes[i] = -kBackgroundIndex;
       ++counted;

@@ -28,6 +28,12 @@ class CCensus : public ICensus {
   // plx_exception "Data error encountered: ...". A background of
   // -2147483648 (no 32-bit magnitude) is refused the same way with its own
   // level-2 text. maxClasses 0 means no limit.
+  //
+  // Which cells are nodata: with a nodata value of 0 or more, every value of
+  // its magnitude (the value and its negation); with a negative one (other
+  // than -2147483648), that value alone. A file that declares nodata -1 may
+  // hold class 1: record 1 then keeps the magnitude for the record's sake,
+  // but is not found by it, and class 1 takes an index of its own.
   CCensus(std::uint64_t maxClasses, std::int32_t noData, std::int32_t background);
 
   // Registers |value| under the next index and returns that index; a value
@@ -47,17 +53,23 @@ class CCensus : public ICensus {
   void ResetCounts() override;
   std::shared_ptr<ICensus> Clone() const override { return CloneCensus(); }
   std::int64_t GetMaxInsideCount() const override;
+  std::int64_t GetNoDataCells(bool negative) const override {
+    return negative ? negativeNoData_ : positiveNoData_;
+  }
 
   std::shared_ptr<CCensus> CloneCensus() const { return std::make_shared<CCensus>(*this); }
 
   // Encodes n class values into codes (Encode with coded false for each),
-  // but every value whose magnitude equals noDataMagnitude becomes -2 and is
-  // counted as a background cell outside the landscape, whatever the
-  // background value (also 0, whose negation is no outside code). A value
-  // whose magnitude does not fit 32 bits (and is not the nodata value) is
-  // logged at level 2 ("Cell value out of range: %d") and ends the row with
-  // false; the cells before it are stored and counted.
-  bool EncodeRow(const std::int32_t* values, std::int64_t n, std::int64_t noDataMagnitude, std::int32_t* codes);
+  // but every nodata cell becomes -2 and is counted as a background cell
+  // outside the landscape, whatever the background value (also 0, whose
+  // negation is no outside code). Nodata cells are those of `noData` as the
+  // constructor says, a negative value taking itself alone; but a census
+  // made for the nodata value's magnitude (its record 1 found by it) cannot
+  // tell that magnitude's class apart, and takes the value and its negation.
+  // A value whose magnitude does not fit 32 bits (and is not the nodata
+  // value) is logged at level 2 ("Cell value out of range: %d") and ends the
+  // row with false; the cells before it are stored and counted.
+  bool EncodeRow(const std::int32_t* values, std::int64_t n, std::int32_t noData, std::int32_t* codes);
   // Counts n existing codes (Encode with coded true for each).
   void CountCodes(const std::int32_t* codes, std::int64_t n);
   // Decodes n codes into class values.
@@ -94,6 +106,11 @@ class CCensus : public ICensus {
   };
 
   std::int32_t AddKey(std::uint32_t key);
+  // The record of a key under the next index, found by the key when lookedUp.
+  std::int32_t AddRecord(std::uint32_t key, bool lookedUp);
+  template <bool kSignedNoData>
+  bool EncodeRowOf(const std::int32_t* values, std::int64_t n, std::int64_t noData, std::int32_t* codes);
+  void CountNoData(std::int64_t value) { ++(value < 0 ? negativeNoData_ : positiveNoData_); }
   static void InsertHash(Lookup& l, std::uint32_t key, std::int32_t index);
   // Encode of a class value given as 64 bits; throws for an unfit magnitude.
   std::int32_t EncodeValue(std::int64_t value);
@@ -105,6 +122,8 @@ class CCensus : public ICensus {
   std::uint64_t maxClasses_ = 0;
   std::vector<CensusRecord> records_;
   std::uint32_t noDataKey_ = 0;
+  std::int64_t positiveNoData_ = 0;
+  std::int64_t negativeNoData_ = 0;
   std::shared_ptr<Lookup> lookup_ = std::make_shared<Lookup>();
 };
 

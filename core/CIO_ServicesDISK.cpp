@@ -10,6 +10,8 @@
 #include "core/CLayer_FLT32MEM.h"
 #include "core/CLayer_INT32MEM.h"
 #include "core/FilePath.h"
+#include "core/Format.h"
+#include "core/ICensus.h"
 #include "core/ILayer_FLT32.h"
 #include "core/ILayer_INT32.h"
 #include "core/ILog.h"
@@ -17,6 +19,7 @@
 #include "core/TextUtil.h"
 #include "core/LayerRefusals.h"
 #include "core/CInputPallette.h"
+#include "core/GridMapMismatch.h"
 
 namespace plx {
 
@@ -121,6 +124,22 @@ std::wstring CIO_ServicesDISK::MakeUniqueFileName(const std::wstring& path, cons
 
 namespace {
 const wchar_t kNoDriver[] = L"IO driver failure (not found).";
+
+// A nodata value of 0 or more takes a value and its negation alike. A map
+// that holds both (a file whose nodata value is -v and which holds class v,
+// described with v, which a line's negative number not the file's own comes
+// to) loses the one to the other: never without a word.
+void ReportNoDataOfBothSigns(ILayer_INT32& layer) {
+  const std::shared_ptr<ICensus> census = layer.GetCensus();
+  const std::int32_t noData = layer.GetInfo()->GetNoDataValue();
+  if (!census || noData <= 0) return;
+  const std::int64_t positive = census->GetNoDataCells(false), negative = census->GetNoDataCells(true);
+  if (positive == 0 || negative == 0) return;
+  Log(LOG_WARNING, FormatText(L"The map %s holds %d (cells: %d) and %d (cells: %d): its nodata value %d takes a value "
+                              L"and its negation alike, so the cells of both are nodata (none of them is class %d).",
+                              std::wstring(layer.GetInfo()->GetNameExternal()), noData, positive, -noData, negative,
+                              noData, noData));
+}
 }  // namespace
 
 std::shared_ptr<ILayer_INT32> CIO_ServicesDISK::LoadLayer(std::shared_ptr<ILayer_INFO<int>> info) {
@@ -129,7 +148,9 @@ std::shared_ptr<ILayer_INT32> CIO_ServicesDISK::LoadLayer(std::shared_ptr<ILayer
     Log(LOG_ERROR, kNoDriver);
     return nullptr;
   }
-  return driver->LoadLayer(info, GetSession());
+  std::shared_ptr<ILayer_INT32> layer = driver->LoadLayer(info, GetSession());
+  if (layer) ReportNoDataOfBothSigns(*layer);
+  return layer;
 }
 
 MessageList CIO_ServicesDISK::LayerRefusals(const ILayer_INFO<int>& info) {
@@ -138,6 +159,11 @@ MessageList CIO_ServicesDISK::LayerRefusals(const ILayer_INFO<int>& info) {
   MessageList refusals;
   refusals.AddIf(LOG_ERROR, kNoDriver);
   return refusals;
+}
+
+std::wstring CIO_ServicesDISK::GridMapMismatch(const ILayer_INFO<int>& grid, const ILayer_INFO<int>& map) {
+  return plx_io::GridMapMismatch(registry_->FindByGUID(grid.GetDriverId()).get(), grid,
+                                 registry_->FindByGUID(map.GetDriverId()).get(), map);
 }
 
 namespace {

@@ -15,6 +15,7 @@ class CIO_ServicesDISK : public IIO_Services {
                                   const ILayer_INFO<int>* info = nullptr) override;
   std::shared_ptr<ILayer_INT32> LoadLayer(std::shared_ptr<ILayer_INFO<int>> info) override;
   MessageList LayerRefusals(const ILayer_INFO<int>& info) override;
+  std::wstring GridMapMismatch(const ILayer_INFO<int>& grid, const ILayer_INFO<int>& map) override;
   int SaveLayerINT32(std::shared_ptr<ILayer_INT32> layer, const std::wstring& path) override;
   int SaveLayerFLT32(std::shared_ptr<ILayer_FLT32> layer, const std::wstring& path) override;
   std::shared_ptr<ILayer_INT32> CreateLayerINT32(std::shared_ptr<ILayer_INFO<int>> info) override;

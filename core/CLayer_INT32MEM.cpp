@@ -25,8 +25,6 @@ namespace plx {
 
 namespace {
 
-std::int64_t Magnitude64(std::int32_t v) { return v < 0 ? -static_cast<std::int64_t>(v) : v; }
-
 // The first "~plx_tmp%dB" from 1 on under which nothing exists, in the folder
 // of `dataset` (the path itself when it is a folder or names nothing). The
 // session's I/O services name it; without a session (tools, tests) the disk
@@ -75,8 +73,7 @@ CLayer_INT32MEM::~CLayer_INT32MEM() {
 }
 
 bool CLayer_INT32MEM::SetRow(int row, const std::int32_t* values) {
-  const std::int64_t nd = Magnitude64(info_->GetNoDataValue());
-  return census_->EncodeRow(values, geo_.cols, nd, rowTable_[row] + geo_.border);
+  return census_->EncodeRow(values, geo_.cols, info_->GetNoDataValue(), rowTable_[row] + geo_.border);
 }
 
 void CLayer_INT32MEM::GetRow(int row, std::int32_t* out) {

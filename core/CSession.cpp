@@ -34,6 +34,9 @@ std::shared_ptr<ILayer_INT32> CSession::LoadLayer(std::shared_ptr<ILayer_INFO<in
 }
 
 MessageList CSession::LayerRefusals(const ILayer_INFO<int>& info) { return io_->LayerRefusals(info); }
+std::wstring CSession::GridMapMismatch(const ILayer_INFO<int>& grid, const ILayer_INFO<int>& map) {
+  return io_->GridMapMismatch(grid, map);
+}
 
 int CSession::SaveLayerINT32(std::shared_ptr<ILayer_INT32> layer, const std::wstring& path) {
   return io_->SaveLayerINT32(std::move(layer), path);
@@ -71,6 +74,10 @@ std::shared_ptr<plx_io::IInputPallette_FLT32> CSession::GetInputPalletteFLT32() 
 
 std::shared_ptr<ILayer_INFO<int>> CSession::LayerInfoFromLine(const CBatchEntry& entry) {
   return liner_.LayerInfoFromLine(entry);
+}
+
+std::shared_ptr<ILayer_INFO<int>> CSession::LayerInfoFromSetting(const std::wstring& text) {
+  return liner_.LayerInfoFromSetting(text);
 }
 
 std::wstring CSession::LineFromLayerInfo(std::shared_ptr<ILayer_INFO<int>> info) {

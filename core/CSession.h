@@ -50,6 +50,7 @@ class CSession : public ISession,
                                   const ILayer_INFO<int>* info = nullptr) override;
   std::shared_ptr<ILayer_INT32> LoadLayer(std::shared_ptr<ILayer_INFO<int>> info) override;
   MessageList LayerRefusals(const ILayer_INFO<int>& info) override;
+  std::wstring GridMapMismatch(const ILayer_INFO<int>& grid, const ILayer_INFO<int>& map) override;
   int SaveLayerINT32(std::shared_ptr<ILayer_INT32> layer, const std::wstring& path) override;
   int SaveLayerFLT32(std::shared_ptr<ILayer_FLT32> layer, const std::wstring& path) override;
   std::shared_ptr<ILayer_INT32> CreateLayerINT32(std::shared_ptr<ILayer_INFO<int>> info) override;
@@ -62,6 +63,7 @@ class CSession : public ISession,
   // IBatchLiner
   std::shared_ptr<ILayer_INFO<int>> LayerInfoFromLine(const CBatchEntry& entry) override;
   std::wstring LineFromLayerInfo(std::shared_ptr<ILayer_INFO<int>> info) override;
+  std::shared_ptr<ILayer_INFO<int>> LayerInfoFromSetting(const std::wstring& text) override;
 
   // IEngineFactory
   std::shared_ptr<IPLX_Engine> CreateEngine() override;

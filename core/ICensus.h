@@ -10,7 +10,9 @@
 // Indexes: 0 is a reserved record that never stands for a class; 1 holds the
 // magnitude of the nodata value, 2 the magnitude of the background value and
 // the class values follow from 3 in the order in which they are first met. A
-// class value and its negation share one index.
+// class value and its negation share one index. A negative nodata value is
+// that value alone: its magnitude may then be a class of its own, which the
+// census finds under its own index, never under 1.
 //
 // Magnitudes are compared in 64 bits. The one value whose magnitude does not
 // fit 32 bits, -2147483648, is accepted only as the nodata value; record 1 then
@@ -64,6 +66,10 @@ class ICensus {
   virtual std::shared_ptr<ICensus> Clone() const = 0;
   // The largest inside count among records 2 on; 0 when all are 0.
   virtual std::int64_t GetMaxInsideCount() const = 0;
+  // The cells taken for nodata since construction that held a negative value
+  // (negative true) or not. Both are above 0 only where a nodata value of 0
+  // or more took a value and its negation alike.
+  virtual std::int64_t GetNoDataCells(bool negative) const = 0;
   virtual ~ICensus() = default;
 };
 

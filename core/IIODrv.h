@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "core/GridPlacement.h"
 #include "core/ILayer_INFO.h"
 #include "core/MessageList.h"
 
@@ -54,6 +55,11 @@ class IIODrv {
   // dataset at path; none when the driver reads no nodata, the band declares
   // none with an integer form, or it cannot be opened. Logs nothing.
   virtual std::optional<std::int32_t> DeclaredNoData(const std::wstring& path, std::int32_t band) = 0;
+  // Where the dataset the description names lies, when its file says so (a
+  // geotransform); none when it does not, the driver reads no
+  // georeferencing (the program's own text and raw grids) or the file cannot
+  // be opened. Logs nothing.
+  virtual std::optional<plx::GridPlacement> Placement(const plx::ILayer_INFO<int>& info) = 0;
   // What this format finds in the file the description names that would make
   // loading refuse it, without reading its cells (a raw grid of another
   // size, a text grid that holds no text grid; the GDAL drivers: a file of

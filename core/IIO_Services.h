@@ -39,6 +39,10 @@ class IIO_Services {
   // entries naming the file, the value and the rule); for a description of
   // no registered driver, the text loading gives. Logs nothing.
   virtual MessageList LayerRefusals(const ILayer_INFO<int>& info) = 0;
+  // Empty when the grid the first description names lies over the map the
+  // second names cell for cell; otherwise what differs, both sides named
+  // (plx_io::GridMapMismatch, with the descriptions' drivers). Logs nothing.
+  virtual std::wstring GridMapMismatch(const ILayer_INFO<int>& grid, const ILayer_INFO<int>& map) = 0;
   // 1 success, 10 failure; an empty path means the layer's own path.
   virtual int SaveLayerINT32(std::shared_ptr<ILayer_INT32> layer, const std::wstring& path) = 0;
   virtual int SaveLayerFLT32(std::shared_ptr<ILayer_FLT32> layer, const std::wstring& path) = 0;

@@ -41,9 +41,10 @@ class ILayer_INT32 : public ILayer {
   // without inside cells gives 0/0 (not a number).
   virtual double CopyWindowFrom(ILayer_INT32& source, const CStencil& stencil, bool tolerateOutside) = 0;
   // Stores GetTotalCols() - 2B values (C, the landscape columns) in total row
-  // `row`. The class map encodes them through its census (a value of the
-  // description's nodata magnitude as background outside the landscape,
-  // whatever the background value); loaders pass GetFirstRow() + k for the
+  // `row`. The class map encodes them through its census (a nodata cell as
+  // background outside the landscape, whatever the background value: a value
+  // of the description's nodata magnitude, or, for a negative nodata value,
+  // that value alone; ICensus.h); loaders pass GetFirstRow() + k for the
   // k-th data row. False (logged at level 2) for a value that cannot be
   // encoded.
   virtual bool SetRow(int row, const std::int32_t* values) = 0;

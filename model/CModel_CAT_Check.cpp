@@ -182,7 +182,7 @@ bool CModel_CAT::CheckAnalysisType(std::int32_t type, bool result) {
   // What the maps of the batch list tell of the settings before any is read.
   std::vector<std::wstring> refusals = SpanRefusals(*this, entry, *GetBatch());
   if (type == ANALYSIS_XUPT) Append(refusals, TileGridRefusals(*this, *GetBatch()));
-  Append(refusals, KernelInputRefusals(*this, levels));
+  Append(refusals, KernelInputRefusals(*this, levels, *GetBatch()));
   Append(refusals, GridFolderRefusals(*this, entry, *GetBatch()));
   for (const std::wstring& text : refusals) LogError(text);
   if (!refusals.empty()) result = false;

@@ -9,11 +9,13 @@
 #include "core/FilePath.h"
 #include "core/Format.h"
 #include "core/IBatchLiner.h"
+#include "core/IIO_Services.h"
 #include "core/ILayer_INFO.h"
 #include "core/IModel_CAT.h"
 #include "core/ISession.h"
 #include "core/OutputFolder.h"
 #include "core/PlxConstants.h"
+#include "core/TextUtil.h"
 #include "model/AnalysisNeeds.h"
 #include "model/AnalysisTypeTable.h"
 #include "model/IGrd_Batch.h"
@@ -32,6 +34,7 @@ struct KnownMap {
   double cellSize = 0;
   std::int32_t rows = 0;
   std::int32_t cols = 0;
+  std::shared_ptr<ILayer_INFO<int>> info;
   bool CellKnown() const { return cellSize > 0; }
   bool SizeKnown() const { return CellKnown() && rows > 0 && cols > 0; }
 };
@@ -41,7 +44,7 @@ std::vector<KnownMap> Maps(IGrd_Batch& batch) {
   for (std::int32_t i = batch.FirstIndex(); i < batch.Count(); ++i) {
     std::shared_ptr<ILayer_INFO<int>> info = batch.At(i);
     if (!info) continue;
-    maps.push_back({info->GetNameExternal(), info->GetCellSize(), info->GetRowCount(), info->GetColCount()});
+    maps.push_back({info->GetNameExternal(), info->GetCellSize(), info->GetRowCount(), info->GetColCount(), info});
   }
   return maps;
 }
@@ -91,9 +94,63 @@ std::wstring TableFileRefusal(IModel_CAT& model, std::int32_t textId) {
   return SettingFileRefusal(setting, path);
 }
 
-std::wstring GridLineRefusal(IModel_CAT& model, std::int32_t textId) {
-  if (!model.GetStringValue(textId, 0).empty()) return std::wstring();
-  return FormatText(L"%s is not given.", SettingTitle(*FindSetting(textId)));
+// The file a grid setting names: the path of its batch line, or the text
+// itself as a path.
+std::wstring GridFileOf(const std::wstring& text) {
+  const CBatchEntry entry(text.c_str());
+  return entry.valid ? entry.path : TrimSpace(text);
+}
+
+// The refusal of a text that names a file but neither is a batch line of a
+// registered format nor the path of a grid whose file gives its size.
+std::wstring GridFormRefusal(const SettingDeclaration& setting, const std::wstring& text) {
+  return FormatText(L"%s takes a batch line (path, cell size, background, rows, columns, band, nodata, format id) or "
+                    L"the path of a grid whose file gives its cell size, rows and columns (a GDAL format such as "
+                    L"GeoTIFF): %s",
+                    SettingTitle(setting), text);
+}
+
+// The lines refusing the grid for each map of the batch list whose size is
+// known and over which it does not lie cell for cell.
+void MismatchRefusals(const SettingDeclaration& setting, const std::wstring& text, const ILayer_INFO<int>& grid,
+                      IGrd_Batch& batch, ISession& session, std::vector<std::wstring>& refusals) {
+  for (const KnownMap& map : Maps(batch)) {
+    if (!map.SizeKnown()) continue;
+    const std::wstring mismatch = session.GetIOServices().GridMapMismatch(grid, *map.info);
+    if (!mismatch.empty())
+      refusals.push_back(FormatText(L"%s does not lie over the map %s cell for cell: %s: %s", SettingTitle(setting),
+                                    map.name, mismatch, text));
+  }
+}
+
+// A grid the kernel metrics read: given, a file that can be read, of a form
+// the setting takes, a raster its driver does not refuse, over every map.
+void GridRefusals(IModel_CAT& model, std::int32_t textId, IGrd_Batch& batch, std::vector<std::wstring>& refusals) {
+  const SettingDeclaration& setting = *FindSetting(textId);
+  const std::wstring text = model.GetStringValue(textId, 0);
+  if (text.empty()) {
+    refusals.push_back(FormatText(L"%s is not given.", SettingTitle(setting)));
+    return;
+  }
+  std::shared_ptr<ISession> session = GetSession();
+  if (!session) return;
+  const std::wstring path = GridFileOf(text);
+  if (!plx_io::IsRegularFile(path) || !std::ifstream(plx_io::FsPath(path)).good()) {
+    refusals.push_back(FormatText(L"%s names no file that can be read: %s", SettingTitle(setting), path));
+    return;
+  }
+  std::shared_ptr<ILayer_INFO<int>> grid = session->GetBatchLiner().LayerInfoFromSetting(text);
+  if (!grid) {
+    refusals.push_back(GridFormRefusal(setting, text));
+    return;
+  }
+  const MessageList unreadable = session->GetIOServices().LayerRefusals(*grid);
+  if (!unreadable.empty()) {
+    refusals.push_back(FormatText(L"%s names a grid that cannot be read: %s", SettingTitle(setting), text));
+    for (const MessageList::Entry& e : unreadable.Entries()) refusals.push_back(e.text);
+    return;
+  }
+  MismatchRefusals(setting, text, *grid, batch, *session, refusals);
 }
 
 // WhyFolderCannotBeWritten's answer for a folder that is not there.
@@ -137,29 +194,19 @@ std::vector<std::wstring> SpanRefusals(IModel_CAT& model, const AnalysisTypeEntr
 }
 
 std::vector<std::wstring> TileGridRefusals(IModel_CAT& model, IGrd_Batch& batch) {
-  const std::wstring line = model.GetStringValue(text::XUPT_GRID_INFO, 0);
-  const CBatchEntry entry(line.c_str());
+  const std::wstring text = model.GetStringValue(text::XUPT_GRID_INFO, 0);
   std::shared_ptr<ISession> session = GetSession();
-  if (!entry.valid || !session || !plx_io::IsRegularFile(entry.path)) return {};
-  std::shared_ptr<ILayer_INFO<int>> grid = session->GetBatchLiner().LayerInfoFromLine(entry);
-  if (!grid || !(grid->GetCellSize() > 0) || grid->GetRowCount() <= 0 || grid->GetColCount() <= 0) return {};
+  if (text.empty() || !session || !plx_io::IsRegularFile(GridFileOf(text))) return {};
+  const SettingDeclaration& setting = *FindSetting(text::XUPT_GRID_INFO);
+  std::shared_ptr<ILayer_INFO<int>> grid = session->GetBatchLiner().LayerInfoFromSetting(text);
+  if (!grid) return {GridFormRefusal(setting, text)};
+  if (!(grid->GetCellSize() > 0) || grid->GetRowCount() <= 0 || grid->GetColCount() <= 0) return {};
   std::vector<std::wstring> refusals;
-  for (const KnownMap& map : Maps(batch)) {
-    if (!map.SizeKnown()) continue;
-    // Cell sizes read from the same georeferencing are equal; a relative
-    // difference of 1e-9 leaves room for a size written out in text.
-    const bool sameCells = std::fabs(grid->GetCellSize() - map.cellSize) <= 1e-9 * map.cellSize;
-    if (grid->GetRowCount() == map.rows && grid->GetColCount() == map.cols && sameCells) continue;
-    refusals.push_back(FormatText(L"%s does not lie over the map %s cell for cell: %d rows, %d columns of %s m "
-                                  L"against %d rows, %d columns of %s m: %s",
-                                  SettingTitle(*FindSetting(text::XUPT_GRID_INFO)), map.name, grid->GetRowCount(),
-                                  grid->GetColCount(), Shown(grid->GetCellSize()), map.rows, map.cols,
-                                  Shown(map.cellSize), line));
-  }
+  MismatchRefusals(setting, text, *grid, batch, *session, refusals);
   return refusals;
 }
 
-std::vector<std::wstring> KernelInputRefusals(IModel_CAT& model, const AnalysisNeeds& needs) {
+std::vector<std::wstring> KernelInputRefusals(IModel_CAT& model, const AnalysisNeeds& needs, IGrd_Batch& batch) {
   std::vector<std::wstring> refusals;
   if (!needs.kernelMetrics) return refusals;
   const auto add = [&refusals](const std::wstring& text) {
@@ -171,7 +218,7 @@ std::vector<std::wstring> KernelInputRefusals(IModel_CAT& model, const AnalysisN
     if (model.IsOptionSet(option::xUSE_SOURCE_PROBABILITY_TABLE, 0))
       add(TableFileRefusal(model, text::XCELL_CONNECTEDNESS_PROBABILITY_TABLE));
     else if (model.IsOptionSet(option::xUSE_SOURCE_PROBABILITY_GRID, 0))
-      add(GridLineRefusal(model, text::XCELL_CONNECTEDNESS_PROBABILITY_GRID));
+      GridRefusals(model, text::XCELL_CONNECTEDNESS_PROBABILITY_GRID, batch, refusals);
     else if (!model.IsOptionSet(option::xUSE_SOURCE_PROBABILITY_NONE, 0))
       add(L"Conductance (xCONDUCTANCE) needs a source of probabilities and none is chosen: a table "
           L"(xUSE_SOURCE_PROBABILITY_TABLE), a grid (xUSE_SOURCE_PROBABILITY_GRID) or none "
@@ -184,7 +231,7 @@ std::vector<std::wstring> KernelInputRefusals(IModel_CAT& model, const AnalysisN
     if (model.IsOptionSet(option::xUSE_RESISTANCE_TABLE, 0))
       add(TableFileRefusal(model, text::XCELL_CONNECTEDNESS_RESISTANCE_TABLE));
     else if (model.IsOptionSet(option::xUSE_RESISTANCE_GRID, 0))
-      add(GridLineRefusal(model, text::XCELL_CONNECTEDNESS_RESISTANCE_GRID));
+      GridRefusals(model, text::XCELL_CONNECTEDNESS_RESISTANCE_GRID, batch, refusals);
     else
       add(L"A resistant kernel (UNIPOINTS_KERNEL_TYPE) needs resistances and none are chosen: the resistance table "
           L"(xUSE_RESISTANCE_TABLE) or the resistance grid (xUSE_RESISTANCE_GRID).");

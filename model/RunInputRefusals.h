@@ -27,16 +27,22 @@ struct AnalysisTypeEntry;
 std::vector<std::wstring> SpanRefusals(IModel_CAT& model, const AnalysisTypeEntry& entry, IGrd_Batch& batch);
 
 // The user tile grid (type XUPT) that does not lie over a map of the batch
-// list cell for cell: other rows, columns or cell size than the map's. A
-// grid line that names no readable grid is left to the run.
+// list cell for cell (other rows, columns or cell size than the map's, or,
+// both georeferenced, another coordinate system or a top-left corner half a
+// cell or more from the map's: GridMapMismatch.h), and a text naming a file
+// that is neither a batch line nor the path of a grid whose file gives its
+// size. A text that names no file, or no grid that can be read, is left to
+// the run.
 std::vector<std::wstring> TileGridRefusals(IModel_CAT& model, IGrd_Batch& batch);
 
 // The inputs the kernel metrics' engine refuses: conductance without a
 // choice of source probabilities, a resistant kernel without a choice of
-// resistances, and a chosen table that names no file that can be read or
-// one of another kind or with values its rule refuses (SettingFileRefusal),
-// or a chosen grid that is not given.
-std::vector<std::wstring> KernelInputRefusals(IModel_CAT& model, const AnalysisNeeds& needs);
+// resistances, a chosen table that names no file that can be read or one of
+// another kind or with values its rule refuses (SettingFileRefusal), and a
+// chosen grid that is not given, names no file that can be read, is not of
+// a form the setting takes, cannot be read as a grid, or does not lie over a
+// map of the batch list cell for cell.
+std::vector<std::wstring> KernelInputRefusals(IModel_CAT& model, const AnalysisNeeds& needs, IGrd_Batch& batch);
 
 // The folders beside the maps that the run writes grids into (the moving
 // window's new folder, the ID grids of tiles, samples and patches, the

@@ -58,7 +58,7 @@ enum class SettingFile {
   kSquareTable,  // a class table of one value per pair of classes (KSQ_TABLE, *.ksq)
   kLinearTable,  // a class table of one value per class (KLN_TABLE, *.kln)
   kPointTable,   // a table of sample points (KPT_TABLE, *.kpt)
-  kGridLine,     // a raster, described by one line of a batch file
+  kGridLine,     // a raster: a grid's path, or one line of a batch file
 };
 
 // What a valid value is, and the texts that refuse any other.

@@ -62,8 +62,8 @@ std::wstring FileKindText(SettingFile kind) {
     case SettingFile::kPointTable:
       return L"a point table (KPT_TABLE, *.kpt)";
     case SettingFile::kGridLine:
-      return L"a raster, as a line of a batch file (path, cell size, background, rows, columns, band, nodata, "
-             L"format)";
+      return L"a raster: the path of a grid that describes itself (GeoTIFF, Imagine, ...), or a line of a "
+             L"batch file (path, cell size, background, rows, columns, band, nodata, format)";
     default:
       return std::wstring();
   }

@@ -35,9 +35,10 @@ class CIODrv_Common : public IIODrv {
   // The open dialog of this format (style 17: open, the file must exist).
   std::wstring Browse(std::shared_ptr<plx::IUI> ui) override;
 
-  // The program's own formats declare no nodata and refuse nothing before
-  // their cells are read.
+  // The program's own formats declare no nodata, lie nowhere on the ground
+  // and refuse nothing before their cells are read.
   std::optional<std::int32_t> DeclaredNoData(const std::wstring&, std::int32_t) override { return std::nullopt; }
+  std::optional<plx::GridPlacement> Placement(const plx::ILayer_INFO<int>&) override { return std::nullopt; }
   MessageList RasterRefusals(const plx::ILayer_INFO<int>&) override { return MessageList(); }
 
   bool SaveINT32ToOwnPath(std::shared_ptr<plx::ILayer_INT32> layer, std::int32_t mode) override {

@@ -388,6 +388,15 @@ std::optional<std::int32_t> CIODrv_GDAL::DeclaredNoData(const std::wstring& path
   return static_cast<std::int32_t>(std::trunc(declared));
 }
 
+std::optional<plx::GridPlacement> CIODrv_GDAL::Placement(const plx::ILayer_INFO<int>& info) {
+  const QuietGdal quiet;
+  GdalDataset ds(Open(info.GetNameExternal()));
+  double gt[6];
+  if (!ds || GDALGetGeoTransform(ds.get(), gt) != CE_None) return std::nullopt;
+  const char* wkt = GDALGetProjectionRef(ds.get());
+  return plx::GridPlacement{gt[0], gt[3], wkt ? wkt : ""};
+}
+
 MessageList CIODrv_GDAL::RasterRefusals(const plx::ILayer_INFO<int>& info) {
   const std::wstring path = info.GetNameExternal();
   MessageList refusals;

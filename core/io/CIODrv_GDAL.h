@@ -47,6 +47,7 @@ class CIODrv_GDAL : public CIODrv_Common {
                                                            std::shared_ptr<plx::ILayer_INFO<int>> info) override;
   std::shared_ptr<plx::ILayer_INFO<int>> ReadAttributes(std::shared_ptr<plx::ILayer_INFO<int>> info) override;
   std::optional<std::int32_t> DeclaredNoData(const std::wstring& path, std::int32_t band) override;
+  std::optional<plx::GridPlacement> Placement(const plx::ILayer_INFO<int>& info) override;
   MessageList RasterRefusals(const plx::ILayer_INFO<int>& info) override;
   bool SaveINT32(std::shared_ptr<plx::ILayer_INT32> layer, const std::wstring& path, std::int32_t mode) override;
   bool SaveFLT32(std::shared_ptr<plx::ILayer_FLT32> layer, const std::wstring& path, std::int32_t mode) override;

@@ -110,13 +110,19 @@ void WriteBytes(std::ofstream& out, const std::vector<unsigned char>& bytes) {
 // of any other length is of another size or width than described (a 16-bit
 // file named as 8-bit, a GeoTIFF named as a raw grid), whose cells would be
 // read into the wrong places.
+//
+// Rows and columns are positive 32-bit counts and a cell at most 4 bytes wide,
+// so the size a description asks for is below 2^64 but may pass 2^63: it is
+// worked out unsigned, where a signed product would overflow into a negative
+// size.
 template <typename Element>
-std::wstring SizeRefusal(const std::wstring& path, std::int64_t length, std::int64_t rows, std::int64_t cols) {
-  constexpr std::int64_t w = sizeof(Element);
-  if (length == rows * cols * w) return std::wstring();
+std::wstring SizeRefusal(const std::wstring& path, std::uint64_t length, std::uint32_t rows, std::uint32_t cols) {
+  constexpr std::uint64_t w = sizeof(Element);
+  const std::uint64_t size = std::uint64_t{rows} * cols * w;
+  if (length == size) return std::wstring();
   return plx::FormatText(L"The raw %d-bit grid %s holds %d bytes, but %d rows by %d columns of %d-byte cells take %d "
                          L"bytes: enter the rows, columns and data type the file was written with.",
-                         8 * w, path, length, rows, cols, w, rows * cols * w);
+                         8 * w, path, length, rows, cols, w, size);
 }
 
 // The least and the greatest value of the layer's cells (both 0 for none).
@@ -149,8 +155,9 @@ MessageList CIODrv_RawGrid<Element>::RasterRefusals(const plx::ILayer_INFO<int>&
   std::error_code ec;
   const auto length = std::filesystem::file_size(FsPath(path), ec);
   if (ec) return list;
-  const std::wstring refusal =
-      SizeRefusal<Element>(path, static_cast<std::int64_t>(length), info.GetRowCount(), info.GetColCount());
+  const std::wstring refusal = SizeRefusal<Element>(path, static_cast<std::uint64_t>(length),
+                                                    static_cast<std::uint32_t>(info.GetRowCount()),
+                                                    static_cast<std::uint32_t>(info.GetColCount()));
   list.AddIf(plx::LOG_ERROR, refusal, !refusal.empty());
   return list;
 }
@@ -192,7 +199,9 @@ std::shared_ptr<plx::ILayer_INT32> CIODrv_RawGrid<Element>::LoadLayer(std::share
   const std::int64_t whole = length < 0 ? 0 : length / w;
   if (whole < expected)
     plx::Log(plx::LOG_ERROR, plx::FormatText(L"Size mismatch, expecting %d elements, found only %d.", expected, whole));
-  const std::wstring refusal = SizeRefusal<Element>(path, length < 0 ? 0 : length, info->GetRowCount(), cols);
+  const std::wstring refusal =
+      SizeRefusal<Element>(path, static_cast<std::uint64_t>(length < 0 ? 0 : length),
+                           static_cast<std::uint32_t>(info->GetRowCount()), static_cast<std::uint32_t>(cols));
   if (!refusal.empty()) {
     plx::Log(plx::LOG_ERROR, refusal);
     return nullptr;

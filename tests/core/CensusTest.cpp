@@ -202,20 +202,49 @@ TEST(Census, MostNegativeValueIsAcceptedOnlyAsNodata) {
   EXPECT_THROW(CCensus(0, 9999, INT_MIN), plx_exception);
 }
 
+// A nodata value of 0 or more takes a value and its negation alike; a
+// negative one (as a file declares -9999 or -1) takes itself alone, and its
+// magnitude is a class like any other, under an index of its own: the class
+// that a map holding both keeps. Nodata cells are counted by sign.
 TEST(Census, EncodeRowTurnsNodataIntoNegatedBackground) {
-  CCensus c(0, -9999, 999);
-  const int in[] = {-9999, 9999, 999, -999, 7, -7, 0};
-  int out[7] = {};
-  ASSERT_TRUE(c.EncodeRow(in, 7, 9999, out));
-  const int expected[] = {-2, -2, 2, -2, 3, -3, 4};
-  for (int i = 0; i < 7; ++i) EXPECT_EQ(out[i], expected[i]) << i;
-  EXPECT_EQ(c.GetTotalCount(), 7u);
-  EXPECT_EQ(c.GetRecord(2).outsideCount, 3);
-  EXPECT_EQ(c.GetRecord(1).insideCount + c.GetRecord(1).outsideCount, 0);
-  int back[7];
-  c.DecodeRow(out, 7, back);
-  const int decoded[] = {-999, -999, 999, -999, 7, -7, 0};
-  for (int i = 0; i < 7; ++i) EXPECT_EQ(back[i], decoded[i]) << i;
+  const int in[] = {-9999, 9999, 999, -999, 7, -7, 0, 9999};
+  const struct {
+    int nodata;
+    int codes[8];
+    int decoded[8];
+    long long positiveNodata, negativeNodata;
+  } cases[] = {
+      {9999, {-2, -2, 2, -2, 3, -3, 4, -2}, {-999, -999, 999, -999, 7, -7, 0, -999}, 2, 1},
+      {-9999, {-2, 3, 2, -2, 4, -4, 5, 3}, {-999, 9999, 999, -999, 7, -7, 0, 9999}, 0, 1},
+  };
+  for (const auto& k : cases) {
+    for (std::uint64_t limit : {0u, 10u}) {
+      SCOPED_TRACE(testing::Message() << "nodata " << k.nodata << ", class limit " << limit);
+      CCensus c(limit, k.nodata, 999);
+      int out[8] = {};
+      ASSERT_TRUE(c.EncodeRow(in, 8, k.nodata, out));
+      for (int i = 0; i < 8; ++i) EXPECT_EQ(out[i], k.codes[i]) << i;
+      EXPECT_EQ(c.GetTotalCount(), 8u);
+      EXPECT_EQ(c.GetRecord(2).outsideCount, k.positiveNodata + k.negativeNodata + 1);
+      EXPECT_EQ(c.GetRecord(1).insideCount + c.GetRecord(1).outsideCount, 0);
+      ExpectRecord(c.GetRecord(1), 9999, 0, 0, 1);
+      EXPECT_EQ(c.GetNoDataCells(false), k.positiveNodata);
+      EXPECT_EQ(c.GetNoDataCells(true), k.negativeNodata);
+      int back[8];
+      c.DecodeRow(out, 8, back);
+      for (int i = 0; i < 8; ++i) EXPECT_EQ(back[i], k.decoded[i]) << i;
+      // The class of the nodata magnitude is found under its own index.
+      EXPECT_EQ(c.IndexOf(9999), k.nodata < 0 ? 3 : 1);
+    }
+  }
+  // A census made for nodata 9999 keeps 9999 under record 1: a row read with
+  // -9999 cannot give class 9999 an index of its own, and takes both.
+  CCensus made(0, 9999, 999);
+  const int row[] = {9999, -9999};
+  int codes[2] = {};
+  ASSERT_TRUE(made.EncodeRow(row, 2, -9999, codes));
+  EXPECT_EQ(codes[0], -2);
+  EXPECT_EQ(codes[1], -2);
 }
 
 // A nodata cell lies outside the landscape whatever the background value: a

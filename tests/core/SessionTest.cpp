@@ -165,41 +165,131 @@ TEST_F(BatchLineTest, ANodataNumberInTheLineIsUsed) {
   }
 }
 
-// A background or nodata value written with a minus sign is taken without it
-// (the convention of batch lines); when the map holds the class that so
-// becomes background or nodata, one line names it with its cells. Class -11
-// (cells outside the landscape) is what the minus sign could have meant.
+// A background value written with a minus sign is taken without it (the
+// convention of batch lines), and so is a nodata number that is not the
+// file's own (a text grid has no nodata value but its line's, which keeps its
+// sign); when the map holds the class that so becomes background or nodata,
+// one line names it with its cells. Class -11 (cells outside the landscape)
+// is what the minus sign could have meant. The GeoTIFF holds 0 to 11 and
+// declares no nodata value.
 TEST_F(BatchLineTest, ASignTheLineLosesIsNamedWhereItsClassOccurs) {
   const std::wstring map = dir.File(L"map.asc");
   plxtest::WriteText(map, "1 1 2 2\n11 3 -11 2\n-9999 -9999 1 1\n");
+  const std::wstring tif = dir.File(L"map.tif");
+  plxtest::MakeRaster("ref", tif);
   const std::wstring lead = map + L", 10, ";
   const struct {
-    std::wstring rest;
+    std::wstring line;
     std::vector<std::wstring> logged;
   } cases[] = {
-      {L"-11, 3, 4, 1, 9999, IDF_ASCII",
+      {lead + L"-11, 3, 4, 1, 9999, IDF_ASCII",
        {L"The background value -11 of the batch line for " + map +
         L" is taken as 11 (a batch line's values lose their sign): class 11 is background in the "
         L"map (cells: 1)."}},
-      {L"-12, 3, 4, 1, 9999, IDF_ASCII", {}},
-      {L"999, 3, 4, 1, -9999, IDF_ASCII", {}},
-      {L"999, 3, 4, 1, -2, IDF_ASCII",
-       {L"The nodata value -2 of the batch line for " + map +
-        L" is taken as 2 (a batch line's values lose their sign): class 2 is nodata in the map (cells: "
-        L"3)."}},
-      {L"-1, 3, 4, 1, -2, IDF_ASCII",
+      {lead + L"-12, 3, 4, 1, 9999, IDF_ASCII", {}},
+      {lead + L"999, 3, 4, 1, -9999, IDF_ASCII", {}},
+      {lead + L"999, 3, 4, 1, -2, IDF_ASCII", {}},
+      {lead + L"-1, 3, 4, 1, -2, IDF_ASCII",
        {L"The background value -1 of the batch line for " + map +
-            L" is taken as 1 (a batch line's values lose their sign): class 1 is background in the "
-            L"map (cells: 4).",
-        L"The nodata value -2 of the batch line for " + map +
-            L" is taken as 2 (a batch line's values lose their sign): class 2 is nodata in the map "
-            L"(cells: 3)."}},
+        L" is taken as 1 (a batch line's values lose their sign): class 1 is background in the "
+        L"map (cells: 4)."}},
+      {tif + L", x, 999, x, x, 1, -2, IDF_GeoTIFF",
+       {L"The nodata value -2 of the batch line for " + tif +
+        L" is taken as 2 (a batch line's values lose their sign): class 2 is nodata in the map (cells: 1)."}},
+      {tif + L", x, -1, x, x, 1, -12, IDF_GeoTIFF",
+       {L"The background value -1 of the batch line for " + tif +
+        L" is taken as 1 (a batch line's values lose their sign): class 1 is background in the map (cells: 1)."}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(NarrowString(c.rest));
+    SCOPED_TRACE(NarrowString(c.line));
     TestLog().Clear();
-    ASSERT_TRUE(FromLine(lead + c.rest));
+    ASSERT_TRUE(FromLine(c.line));
     EXPECT_EQ(c.logged, TestLog().Texts(3));
+    EXPECT_TRUE(TestLog().Texts(2).empty());
+  }
+}
+
+// A nodata value keeps its sign where the file declares it: "x", or the
+// band's own number with its sign, gives the band's -5, which leaves class 5
+// a class (the layer keeps its one cell). A number that is not the band's
+// is the user's, as always, named beside the band's; a negative one that a
+// band declares nowhere loses its sign (the present rule, with its warning);
+// a text grid's line is its only declaration and keeps its sign.
+TEST_F(BatchLineTest, ANegativeNodataKeepsItsSignWhereTheFileDeclaresIt) {
+  const std::wstring minus5 = dir.File(L"minus5.tif"), plus5 = dir.File(L"plus5.tif"), none = dir.File(L"none.tif");
+  plxtest::MakeRaster("nodata_minus5", minus5);
+  plxtest::MakeRaster("nodata5", plus5);
+  plxtest::MakeRaster("ref", none);
+  const std::wstring text = dir.File(L"grid.asc");
+  plxtest::WriteText(text, "0 1 2 3\n4 5 6 7\n8 9 10 11\n");
+  const std::wstring gdal = L", x, 999, x, x, 1, ";
+  const struct {
+    std::wstring line;
+    std::int32_t nodata;
+    std::wstring written;  // the line written back
+    std::int64_t classFiveCells;
+    std::vector<std::wstring> logged;
+  } cases[] = {
+      {minus5 + gdal + L"x, IDF_GeoTIFF", -5, minus5 + gdal + L"x, IDF_GeoTIFF", 1, {}},
+      {minus5 + gdal + L"-5, IDF_GeoTIFF", -5, minus5 + gdal + L"x, IDF_GeoTIFF", 1, {}},
+      {minus5 + gdal + L"5, IDF_GeoTIFF", 5, minus5 + gdal + L"5, IDF_GeoTIFF", 0,
+       {L"The nodata value 5 of the batch line is used for " + minus5 +
+        L", in place of the value -5 its band declares."}},
+      {plus5 + gdal + L"-5, IDF_GeoTIFF", 5, plus5 + gdal + L"x, IDF_GeoTIFF", 0, {}},
+      {none + gdal + L"-5, IDF_GeoTIFF", 5, none + gdal + L"5, IDF_GeoTIFF", 0,
+       {L"The nodata value -5 of the batch line for " + none +
+        L" is taken as 5 (a batch line's values lose their sign): class 5 is nodata in the map (cells: 1)."}},
+      {text + L", 30, 999, 3, 4, 1, -5, IDF_ASCII", -5, text + L", 30.0000, 999, 3, 4, 1, -5, IDF_ASCII", 1, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(NarrowString(c.line));
+    TestLog().Clear();
+    auto info = FromLine(c.line);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(c.nodata, info->GetNoDataValue());
+    EXPECT_EQ(c.logged, TestLog().Texts(3));
+    EXPECT_EQ(c.written, scope.session->LineFromLayerInfo(info));
+    auto layer = scope.session->GetIOServices().LoadLayer(info);
+    ASSERT_TRUE(layer);
+    auto census = layer->GetCensus();
+    const std::int32_t five = census->IndexOf(5);
+    EXPECT_EQ(c.classFiveCells, five > 2 ? census->GetRecord(five).insideCount : 0);
+    EXPECT_TRUE(TestLog().Texts(2).empty());
+  }
+}
+
+// A grid setting takes a whole batch line, or the path of a grid whose file
+// gives its cell size, rows and columns: described as its line with "x" in
+// those fields and the nodata field would describe it, the format being that
+// of the extension, in any case. A text or raw grid cannot be named by its
+// path (its line gives its size), nor can a file of no registered format.
+TEST_F(BatchLineTest, AGridSettingTakesALineOrThePathOfAGridThatDescribesItself) {
+  const std::wstring tif = dir.File(L"grid.TIF"), img = dir.File(L"grid.img");
+  plxtest::MakeRaster("nodata5", tif);
+  plxtest::MakeRaster("nodata5", img);
+  const std::wstring asc = dir.File(L"grid.asc");
+  plxtest::WriteText(asc, "1 2 3 4\n5 6 7 8\n9 10 11 12\n");
+  const struct {
+    std::wstring text;
+    std::wstring line;  // the line that describes the grid alike; empty: none
+  } cases[] = {
+      {tif, tif + L", x, 999, x, x, 1, x, IDF_GeoTIFF"},
+      {L"  " + img + L" ", img + L", x, 999, x, x, 1, x, IDF_EIMG"},
+      {tif + L", x, 7, x, x, 1, 3, IDF_GeoTIFF", tif + L", x, 7, x, x, 1, 3, IDF_GeoTIFF"},
+      {asc + L", 10, 999, 3, 4, 1, 9999, IDF_ASCII", asc + L", 10, 999, 3, 4, 1, 9999, IDF_ASCII"},
+      {asc, L""},
+      {dir.File(L"grid.png"), L""},
+      {L"no line", L""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(NarrowString(c.text));
+    TestLog().Clear();
+    const auto described = scope.session->GetBatchLiner().LayerInfoFromSetting(c.text);
+    ASSERT_EQ(!c.line.empty(), described != nullptr);
+    if (!described) continue;
+    EXPECT_EQ(scope.session->LineFromLayerInfo(FromLine(c.line)), scope.session->LineFromLayerInfo(described));
+    EXPECT_EQ(FromLine(c.line)->GetNoDataValue(), described->GetNoDataValue());
+    EXPECT_EQ(3, described->GetRowCount());
     EXPECT_TRUE(TestLog().Texts(2).empty());
   }
 }
@@ -215,7 +305,7 @@ TEST_F(BatchLineTest, NumbersAreWrittenPlainly) {
   EXPECT_EQ(L"/d/a.asc, 25.5000, -999, 10, 20000, 1, -9999, IDF_ASCII", scope.session->LineFromLayerInfo(info));
   auto back = FromLine(scope.session->LineFromLayerInfo(info));
   EXPECT_EQ(999, back->GetBackgroundValue());
-  EXPECT_EQ(9999, back->GetNoDataValue());
+  EXPECT_EQ(-9999, back->GetNoDataValue());  // a text grid's only nodata value: the line's, as written
   info->SetDriverId(L"");
   EXPECT_EQ(L"", scope.session->LineFromLayerInfo(info));
 }

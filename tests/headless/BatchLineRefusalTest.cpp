@@ -184,6 +184,13 @@ TEST_F(BatchLineRefusal, EveryLineAndLayerEndsWithItsCountsLinesAndStatus) {
        kCannotRun,
        {"[2] The raw 16-bit grid %in%/map16.raw holds 24 bytes, but 2 rows by 4 columns of 2-byte cells take 16 "
         "bytes: enter the rows, columns and data type the file was written with."}},
+      {"a raw grid described past 2^63 bytes, a size a signed 64-bit product cannot hold",
+       {BatchLine("%in%/map16.raw", "10, 999, 2147483647, 2147483647, 1, 9999, IDF_32BIT")},
+       2,
+       kCannotRun,
+       {RefusedLayer(1, "%in%/map16.raw"),
+        "[2] The raw 32-bit grid %in%/map16.raw holds 24 bytes, but 2147483647 rows by 2147483647 columns of 4-byte "
+        "cells take 18446744056529682436 bytes: enter the rows, columns and data type the file was written with."}},
       {"a GDAL line whose sizes are not the file's",
        {BatchLine("%in%/map.tif", "30, 999, 5, 6, 1, x, IDF_GeoTIFF")},
        0,

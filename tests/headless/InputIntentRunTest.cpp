@@ -229,4 +229,88 @@ TEST_F(InputIntentRun, AUserTileGridsNodataNumberIsUsed) {
   }
 }
 
+// A negative nodata value is the value the file declares, sign included: a
+// band declaring -1 that holds class 1 keeps class 1 (the nodata value once
+// lost its sign and took every class-1 cell with it, saying nothing), and so
+// does a band declaring -9999 with class 9999; the same with "x" or the
+// band's own number in the line's nodata field, in GeoTIFF, Imagine and
+// header-labelled files, and in text and raw grids, whose line is their only
+// declaration. The map is
+// kMap with its nodata cells holding -v and class 42 turned into class v; the
+// values are numpy's, which takes exactly the value -v for nodata.
+TEST_F(InputIntentRun, ANegativeNodataKeepsTheClassOfItsMagnitude) {
+  for (const int v : {1, 9999}) {
+    std::vector<int> map = kMap;
+    std::replace(map.begin(), map.end(), 255, -v);
+    std::replace(map.begin(), map.end(), 42, v);
+    const std::vector<std::string> want = Land(-v, 999, map);
+    // 25 landscape cells, of which class v holds 12 (v = 1) or 5.
+    ASSERT_EQ("TA 0.2500", want.front());
+    ASSERT_NE(std::find(want.begin(), want.end(), "PLAND " + std::to_string(v) + (v == 1 ? " 48.0000" : " 20.0000")),
+              want.end());
+    const std::string nodata = std::to_string(-v);
+    // The GeoTIFF with a header-labelled export of it beside it (map-1.bil).
+    const std::string tif = Make("map" + nodata + ".tif", "header,nodata=" + nodata, map);
+    const std::string bil = P(in() / ("map" + nodata + ".bil"));
+    const std::string img = Make("map" + nodata + ".img", "nodata=" + nodata, map);
+    const std::string asc = WriteAscii("map" + nodata + ".asc", map, kCols);
+    const std::string raw = WriteRaw16("map" + nodata + ".raw", map);
+    const std::string lines[] = {
+        tif + ", x, 999, x, x, 1, x, IDF_GeoTIFF",  tif + ", x, 999, x, x, 1, " + nodata + ", IDF_GeoTIFF",
+        img + ", x, 999, x, x, 1, x, IDF_EIMG",     img + ", x, 999, x, x, 1, " + nodata + ", IDF_EIMG",
+        bil + ", x, 999, x, x, 1, x, IDF_EHDR",     bil + ", x, 999, x, x, 1, " + nodata + ", IDF_EHDR",
+        asc + ", 10, 999, 5, 6, 1, " + nodata + ", IDF_ASCII",
+        raw + ", 10, 999, 5, 6, 1, " + nodata + ", IDF_16BIT",
+    };
+    for (const std::string& line : lines) {
+      SCOPED_TRACE(line);
+      const DriverRun run = RunLine(line, "res");
+      ASSERT_EQ(0, run.status);
+      EXPECT_EQ(want, Results(P(dir_.path() / "res")));
+      for (const std::string& logged : run.log) EXPECT_EQ(logged.find("nodata"), std::string::npos) << logged;
+    }
+  }
+}
+
+// Where a class and the nodata value still meet, the log says so, naming the
+// class and its cells: a band declaring -1 read with 1 in the line's nodata
+// field (the user's number, named beside the band's), and a band declaring
+// none read with -1 (a negative number that is not the file's loses its
+// sign, as batch lines' values do, with the warning it always had). A nodata
+// value of 1 takes 1 and -1 alike: the numbers are numpy's for both as
+// nodata.
+TEST_F(InputIntentRun, AClassAndANodataValueThatMeetAreNamed) {
+  std::vector<int> map = kMap;
+  std::replace(map.begin(), map.end(), 255, -1);
+  std::replace(map.begin(), map.end(), 42, 1);
+  std::vector<int> folded = map;
+  std::replace(folded.begin(), folded.end(), -1, 1);
+  const std::vector<std::string> want = Land(1, 999, folded);
+  const std::string tagged = Make("tagged.tif", "nodata=-1", map);
+  const std::string untagged = Make("untagged.tif", "-", map);
+  const std::string meet = "[3] The map %s holds 1 (cells: 12) and -1 (cells: 5): its nodata value 1 takes a value "
+                           "and its negation alike, so the cells of both are nodata (none of them is class 1).";
+  const struct {
+    std::string path;
+    const char* field;
+    std::string warning;
+  } cases[] = {
+      {tagged, "1", "[3] The nodata value 1 of the batch line is used for " + tagged +
+                        ", in place of the value -1 its band declares."},
+      {untagged, "-1", "[3] The nodata value -1 of the batch line for " + untagged +
+                           " is taken as 1 (a batch line's values lose their sign): class 1 is nodata in the map "
+                           "(cells: 12)."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const DriverRun run = RunLine(c.path + ", x, 999, x, x, 1, " + c.field + ", IDF_GeoTIFF", "res");
+    ASSERT_EQ(0, run.status);
+    EXPECT_EQ(want, Results(P(dir_.path() / "res")));
+    EXPECT_TRUE(Logged(run, c.warning));
+    std::string met = meet;
+    plxtest::Replace(met, "%s", c.path);
+    EXPECT_TRUE(Logged(run, met));
+  }
+}
+
 }  // namespace

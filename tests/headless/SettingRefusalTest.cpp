@@ -172,6 +172,7 @@ TEST_F(SettingRefusal, ATileGridThatDoesNotLieOverTheMapIsRefusedBeforeTheRun) {
 
 TEST_F(SettingRefusal, KernelInputsTheEngineWouldRefuseAreRefusedBeforeTheRun) {
   WriteBytes(dir_.path() / "unsigned.ksq", "CLASS_LIST_NUMERIC(1, 2, 3)\r\n1, 1, 1\r\n1, 1, 1\r\n1, 1, 1\r\n");
+  WriteBytes(in() / "bytes.asc", std::string("1 2\0 3", 6));
   const std::string resistant = "UNIPOINTS_KERNEL_TYPE=1";
   const std::vector<RefusalCase> cases = {
       // The moving kernel reads the bandwidth of the cell metrics, not the
@@ -196,6 +197,43 @@ TEST_F(SettingRefusal, KernelInputsTheEngineWouldRefuseAreRefusedBeforeTheRun) {
         "read: %dir%/none.ksq"}},
       {"resistance grid not given", With(KernelRun("8"), {"--set", resistant, "--set", "xUSE_RESISTANCE_GRID=1"}), 2,
        {"[2] The resistance grid of Cell metrics (XCELL_CONNECTEDNESS_RESISTANCE_GRID) is not given."}},
+      // A grid that does not exist once halted the run (status 3).
+      {"resistance grid missing",
+       With(KernelRun("8"), {"--set", resistant, "--set", "xUSE_RESISTANCE_GRID=1", "--set",
+                             "XCELL_CONNECTEDNESS_RESISTANCE_GRID=%dir%/none.asc, 10, 999, 6, 8, 1, 9999, IDF_ASCII"}),
+       2,
+       {"[2] The resistance grid of Cell metrics (XCELL_CONNECTEDNESS_RESISTANCE_GRID) names no file that can be "
+        "read: %dir%/none.asc"}},
+      {"probability grid missing",
+       With(KernelRun("8"), {"--metrics", "xCONDUCTANCE", "--set", "xUSE_SOURCE_PROBABILITY_GRID=1", "--set",
+                             "XCELL_CONNECTEDNESS_PROBABILITY_GRID=%dir%/none.tif"}),
+       2,
+       {"[2] The source probability grid of Cell metrics (XCELL_CONNECTEDNESS_PROBABILITY_GRID) names no file that "
+        "can be read: %dir%/none.tif"}},
+      // A text grid's file does not give its size: only its whole line does.
+      {"probability grid as the path of a text grid",
+       With(KernelRun("8"), {"--metrics", "xCONDUCTANCE", "--set", "xUSE_SOURCE_PROBABILITY_GRID=1", "--set",
+                             "XCELL_CONNECTEDNESS_PROBABILITY_GRID=%map%"}),
+       2,
+       {"[2] The source probability grid of Cell metrics (XCELL_CONNECTEDNESS_PROBABILITY_GRID) takes a batch line "
+        "(path, cell size, background, rows, columns, band, nodata, format id) or the path of a grid whose file "
+        "gives its cell size, rows and columns (a GDAL format such as GeoTIFF): %map%"}},
+      {"probability grid of bytes named as a text grid",
+       With(KernelRun("8"), {"--metrics", "xCONDUCTANCE", "--set", "xUSE_SOURCE_PROBABILITY_GRID=1", "--set",
+                             "XCELL_CONNECTEDNESS_PROBABILITY_GRID=%dir%/in/bytes.asc, 10, 999, 6, 8, 1, 9999, "
+                             "IDF_ASCII"}),
+       2,
+       {"[2] The source probability grid of Cell metrics (XCELL_CONNECTEDNESS_PROBABILITY_GRID) names a grid that "
+        "cannot be read: %dir%/in/bytes.asc, 10, 999, 6, 8, 1, 9999, IDF_ASCII",
+        "[2] The file %dir%/in/bytes.asc cannot be read as a text grid: its byte 4 holds 0x00, which no text holds "
+        "(the file is of another format). Choose the data type of the file's own format."}},
+      {"probability grid of another size",
+       With(KernelRun("8"), {"--metrics", "xCONDUCTANCE", "--set", "xUSE_SOURCE_PROBABILITY_GRID=1", "--set",
+                             "XCELL_CONNECTEDNESS_PROBABILITY_GRID=%map%, 10, 999, 8, 6, 1, 9999, IDF_ASCII"}),
+       2,
+       {"[2] The source probability grid of Cell metrics (XCELL_CONNECTEDNESS_PROBABILITY_GRID) does not lie over "
+        "the map %map% cell for cell: 8 rows, 6 columns of 10 m against 6 rows, 8 columns of 10 m: %map%, 10, 999, "
+        "8, 6, 1, 9999, IDF_ASCII"}},
       {"probability table not given",
        With(KernelRun("8"), {"--metrics", "xCONDUCTANCE", "--set", "xUSE_SOURCE_PROBABILITY_TABLE=1"}), 2,
        {"[2] The source probability table of Cell metrics (XCELL_CONNECTEDNESS_PROBABILITY_TABLE) is not given."}},
@@ -231,6 +269,122 @@ TEST_F(SettingRefusal, KernelInputsTheEngineWouldRefuseAreRefusedBeforeTheRun) {
   ASSERT_NE(at, log.begin());
   EXPECT_EQ((at - 1)->rfind("[2] ", 0), 0u) << *(at - 1);
   EXPECT_EQ((at - 1)->find(P(dir_.path())), std::string::npos) << *(at - 1);
+}
+
+// A tile, source probability or resistance grid of the map's rows, columns
+// and cell size that lies elsewhere (30 km east, or in another coordinate
+// system at the same coordinates) was taken as lying over the map and gave
+// results as if it did. Where both files are georeferenced the grid's
+// top-left corner must lie within half a cell of the map's, in the map's
+// coordinate system: a quarter of a cell is accepted. Refused grids are
+// named by the check with both positions; nothing is written. The grids are
+// named by a batch line or by their path, which the setting takes as the
+// line with "x" fields would describe the grid.
+TEST_F(SettingRefusal, AGridThatLiesElsewhereIsRefusedBeforeTheRun) {
+  std::string values;
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kCols; ++c) values += " " + std::to_string(1 + (r / 2 + c / 3) % 3);
+  const auto make = [&](const std::string& name, const std::string& options, const std::string& cells) {
+    plxtest::Python("make " + P(in() / name) + " " + std::to_string(kRows) + " " + std::to_string(kCols) + " " +
+                        options + cells,
+                    "headless/intent_rasters.py");
+    return P(in() / name);
+  };
+  map_ = make("map.tif", "-", values);
+  batch_ = WriteBatch({map_ + ", x, 999, x, x, 1, x, IDF_GeoTIFF"});
+  std::string ones, fifties;
+  for (int k = 0; k < kRows * kCols; ++k) ones += " 1", fifties += " 50";
+  const struct {
+    const char* name;
+    const char* options;
+    const char* corner;  // the grid's top-left corner as the refusal names it, or null: accepted
+  } places[] = {
+      {"30 km east", "east=30000", "a top-left corner at (530000, 4000000) against (500000, 4000000)"},
+      {"in UTM zone 32", "epsg=32632",
+       "the coordinate system WGS 84 / UTM zone 32N against WGS 84 / UTM zone 33N"},
+      {"a quarter of a cell east", "east=2.5", nullptr},
+      {"over the map", "-", nullptr},
+  };
+  const struct {
+    const char* id;
+    const char* title;  // as the page names the setting
+    std::vector<std::string> args;
+    const std::string& cells;
+    bool asPath;
+  } grids[] = {
+      {"XUPT_GRID_INFO", "The tile grid of User provided tiles", {"--type", "3", "--metrics", "lTA"}, ones, true},
+      {"XUPT_GRID_INFO", "The tile grid of User provided tiles", {"--type", "3", "--metrics", "lTA"}, ones, false},
+      {"XCELL_CONNECTEDNESS_PROBABILITY_GRID", "The source probability grid of Cell metrics",
+       With(KernelRun("8"), {"--metrics", "xCONDUCTANCE", "--set", "xUSE_SOURCE_PROBABILITY_GRID=1", "--set",
+                             "UNIPOINTS_PERCENTAGE=100"}),
+       fifties, true},
+      {"XCELL_CONNECTEDNESS_RESISTANCE_GRID", "The resistance grid of Cell metrics",
+       With(KernelRun("9"), {"--set", "UNIPOINTS_KERNEL_TYPE=1", "--set", "xUSE_RESISTANCE_GRID=1"}), ones, false},
+  };
+  for (const auto& g : grids) {
+    for (const auto& place : places) {
+      const std::string grid = make("grid.tif", place.options, g.cells);
+      const std::string text = g.asPath ? grid : grid + ", x, 999, x, x, 1, x, IDF_GeoTIFF";
+      RefusalCase c{place.name, With(g.args, {"--set", std::string(g.id) + "=" + text, "--out", "%dir%/res"}),
+                    place.corner ? 2 : 0, {}};
+      if (place.corner)
+        c.lines.push_back(std::string("[2] ") + g.title + " (" + g.id + ") does not lie over the map %map% cell for "
+                          "cell: " + place.corner + ": " + text);
+      SCOPED_TRACE(text);
+      Expect(c, Run(c));
+      if (place.corner) {
+        // Nothing written: no result file, no grid folder beside the map.
+        EXPECT_FALSE(fs::exists(dir_.path() / "res.land"));
+        EXPECT_FALSE(fs::exists(in() / "_out"));
+      }
+      fs::remove_all(in() / "_out");
+      for (const char* ext : {".land", ".class", ".patch"}) fs::remove(dir_.path() / (std::string("res") + ext));
+    }
+  }
+}
+
+// The tile grid named by its path gives the results of its whole batch line,
+// byte for byte; so does the point grid of windows around points.
+TEST_F(SettingRefusal, AGridNamedByItsPathIsTheGridItsLineNames) {
+  std::string values, tiles, points;
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kCols; ++c) {
+      values += " " + std::to_string(1 + (r / 2 + c / 3) % 3);
+      tiles += " " + std::to_string(1 + r / 3 * 2 + c / 4);
+      points += " " + std::string(r != 2 ? "0" : c == 2 ? "7" : c == 5 ? "8" : "0");
+    }
+  const auto make = [&](const std::string& name, const std::string& cells) {
+    plxtest::Python("make " + P(in() / name) + " " + std::to_string(kRows) + " " + std::to_string(kCols) +
+                        " nodata=0" + cells,
+                    "headless/intent_rasters.py");
+    return P(in() / name);
+  };
+  map_ = make("map.tif", values);
+  batch_ = WriteBatch({map_ + ", x, 999, x, x, 1, x, IDF_GeoTIFF"});
+  const std::string tileGrid = make("tiles.tif", tiles), pointGrid = make("points.img", points);
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    std::string setting, path, format;
+  } grids[] = {
+      {"tiles", {"--type", "3", "--metrics", "lTA,lNP,cPLAND"}, "XUPT_GRID_INFO", tileGrid, "IDF_GeoTIFF"},
+      {"points",
+       {"--type", "5", "--metrics", "lTA,lNP,cPLAND", "--set", "PUPP_USE_GRID=1", "--set", "KERNEL_SHAPE_PUPP=0",
+        "--set", "KERNEL_SQUARE_SIDE_PUPP=30"},
+       "PUPP_GRID_INFO", pointGrid, "IDF_EIMG"},
+  };
+  for (const auto& g : grids) {
+    SCOPED_TRACE(g.name);
+    std::vector<std::string> results;
+    for (const std::string& text : {g.path + ", x, 999, x, x, 1, x, " + g.format, g.path}) {
+      const std::string base = P(dir_.path() / (std::string(g.name) + std::to_string(results.size())));
+      const RefusalCase c{g.name, With(g.args, {"--set", g.setting + "=" + text, "--out", base}), 0, {}};
+      Expect(c, Run(c));
+      results.push_back(plxtest::ReadBytes(base + ".land") + plxtest::ReadBytes(base + ".class"));
+    }
+    EXPECT_FALSE(results[0].empty());
+    EXPECT_EQ(results[0], results[1]);
+  }
 }
 
 // The kernel metrics write into "_out" beside the map; a file of that name

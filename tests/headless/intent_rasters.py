@@ -9,6 +9,8 @@ the landscape values numpy gives for them.
                                        turn=D     rows turned D degrees
                                        shear=S    rows shifted S m east each
                                        geographic WGS 84 in degrees
+                                       east=D     the grid moved D m east
+                                       epsg=N     in the projected system N
                                        header     the same map exported beside
                                                   it as STEM.bil with STEM.hdr
   land ROWS COLS NODATA BACKGROUND V...
@@ -46,13 +48,13 @@ def geotransform(opts):
         a = np.radians(float(opts["turn"]))
         return (500000.0, size * np.cos(a), size * np.sin(a), 4000000.0, size * np.sin(a), -size * np.cos(a))
     shear = float(opts.get("shear", 0.0))
-    return (500000.0, size, shear, 4000000.0, 0.0, -size)
+    return (500000.0 + float(opts.get("east", 0.0)), size, shear, 4000000.0, 0.0, -size)
 
 
 def write(path, driver, grid, opts):
     mem = gdal.GetDriverByName("MEM").Create("", grid.shape[1], grid.shape[0], 1, gdal.GDT_Int16)
     srs = osr.SpatialReference()
-    srs.ImportFromEPSG(4326 if "geographic" in opts else 32633)
+    srs.ImportFromEPSG(4326 if "geographic" in opts else int(opts.get("epsg", 32633)))
     mem.SetProjection(srs.ExportToWkt())
     mem.SetGeoTransform(geotransform(opts))
     band = mem.GetRasterBand(1)

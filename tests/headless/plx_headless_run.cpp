@@ -197,6 +197,9 @@ class StopAtSave : public plx::IIO_Services {
     return disk_->LoadLayer(std::move(info));
   }
   MessageList LayerRefusals(const plx::ILayer_INFO<int>& info) override { return disk_->LayerRefusals(info); }
+  std::wstring GridMapMismatch(const plx::ILayer_INFO<int>& grid, const plx::ILayer_INFO<int>& map) override {
+    return disk_->GridMapMismatch(grid, map);
+  }
   int SaveLayerINT32(std::shared_ptr<plx::ILayer_INT32> layer, const std::wstring& path) override {
     Count();
     return disk_->SaveLayerINT32(std::move(layer), path);

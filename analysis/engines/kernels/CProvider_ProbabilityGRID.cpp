@@ -9,7 +9,7 @@
 
 namespace plx {
 
-CProvider_ProbabilityGRID::CProvider_ProbabilityGRID(IModel_CAT& model, const ILayer_INT32& dataset)
+CProvider_ProbabilityGRID::CProvider_ProbabilityGRID(IModel_CAT& model, ILayer_INT32& dataset)
     : values_(LoadProviderGrid(model, text::XCELL_CONNECTEDNESS_PROBABILITY_GRID, dataset, L"source probability")),
       totalCols_(dataset.GetTotalCols()) {
   std::int64_t above = 0, negative = 0;

@@ -19,7 +19,7 @@ class CProvider_ProbabilityGRID : public IProvider_Probability {
  public:
   // Loads the grid that XCELL_CONNECTEDNESS_PROBABILITY_GRID names (see
   // LoadProviderGrid for the failures) and logs the warnings at level 3.
-  CProvider_ProbabilityGRID(IModel_CAT& model, const ILayer_INT32& dataset);
+  CProvider_ProbabilityGRID(IModel_CAT& model, ILayer_INT32& dataset);
 
   double GetValue(std::int32_t row, std::int32_t col) const override;
 

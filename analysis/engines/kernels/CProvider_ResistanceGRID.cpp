@@ -11,7 +11,7 @@
 
 namespace plx {
 
-CProvider_ResistanceGRID::CProvider_ResistanceGRID(IModel_CAT& model, const ILayer_INT32& dataset)
+CProvider_ResistanceGRID::CProvider_ResistanceGRID(IModel_CAT& model, ILayer_INT32& dataset)
     : totalCols_(dataset.GetTotalCols()) {
   const std::vector<std::int32_t> values =
       LoadProviderGrid(model, text::XCELL_CONNECTEDNESS_RESISTANCE_GRID, dataset, L"resistance");

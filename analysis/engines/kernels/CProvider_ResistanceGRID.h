@@ -19,7 +19,7 @@ class CProvider_ResistanceGRID : public IProvider_Resistance {
  public:
   // Loads the grid that XCELL_CONNECTEDNESS_RESISTANCE_GRID names (see
   // LoadProviderGrid for the failures) and logs the warning at level 3.
-  CProvider_ResistanceGRID(IModel_CAT& model, const ILayer_INT32& dataset);
+  CProvider_ResistanceGRID(IModel_CAT& model, ILayer_INT32& dataset);
 
   double GetValue(std::int32_t fromCode, std::int32_t row, std::int32_t col) const override;
   void FillUnset(double) override {}

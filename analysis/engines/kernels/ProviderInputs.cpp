@@ -4,7 +4,6 @@
 #include <string>
 #include <system_error>
 
-#include "core/CBatchEntry.h"
 #include "core/FilePath.h"
 #include "core/Format.h"
 #include "core/IBatchLiner.h"
@@ -21,35 +20,32 @@ namespace plx {
 
 namespace {
 
-std::shared_ptr<ILayer_INT32> LoadGridLayer(const std::wstring& line) {
-  const plx_exception failure(L"Error loading layer: ", line);
-  std::shared_ptr<ISession> session = GetSession();
-  if (!session) throw failure;
-  const CBatchEntry entry(line.c_str());
-  if (!entry.valid) throw failure;
-  std::shared_ptr<ILayer_INFO<int>> info = session->GetBatchLiner().LayerInfoFromLine(entry);
+std::shared_ptr<ILayer_INT32> LoadGridLayer(ISession& session, const std::wstring& text) {
+  const plx_exception failure(L"Error loading layer: ", text);
+  std::shared_ptr<ILayer_INFO<int>> info = session.GetBatchLiner().LayerInfoFromSetting(text);
   if (!info) throw failure;
-  std::shared_ptr<ILayer_INT32> layer = session->GetIOServices().LoadLayer(info);
+  std::shared_ptr<ILayer_INT32> layer = session.GetIOServices().LoadLayer(info);
   if (!layer || !layer->GetCensus()) throw failure;
   return layer;
 }
 
 }  // namespace
 
-std::vector<std::int32_t> LoadProviderGrid(IModel_CAT& model, std::int32_t textId, const ILayer_INT32& dataset,
+std::vector<std::int32_t> LoadProviderGrid(IModel_CAT& model, std::int32_t textId, ILayer_INT32& dataset,
                                            const std::wstring& gridName) {
   const std::wstring line = model.GetStringValue(textId, 0);
   // An empty line would fail to load under no name at all.
   if (line.empty()) throw plx_exception(L"Model error: ", FormatText(L"no %s grid is given.", gridName));
-  std::shared_ptr<ILayer_INT32> grid = LoadGridLayer(line);
+  std::shared_ptr<ISession> session = GetSession();
+  if (!session) throw plx_exception(L"Error loading layer: ", line);
+  std::shared_ptr<ILayer_INT32> grid = LoadGridLayer(*session, line);
   const std::int32_t rows = dataset.GetEndRow() - dataset.GetFirstRow();
   const std::int32_t cols = dataset.GetEndCol() - dataset.GetFirstCol();
-  const std::int32_t gridRows = grid->GetEndRow() - grid->GetFirstRow();
-  const std::int32_t gridCols = grid->GetEndCol() - grid->GetFirstCol();
   // Every cell of the dataset is looked up at its own position in the grid.
-  if (gridRows != rows || gridCols != cols)
-    throw plx_exception(L"Input error: ", FormatText(L"the grid %s has %d rows and %d columns, the dataset %d and %d.",
-                                                     line, gridRows, gridCols, rows, cols));
+  const std::wstring mismatch = session->GetIOServices().GridMapMismatch(*grid->GetInfo(), *dataset.GetInfo());
+  if (!mismatch.empty())
+    throw plx_exception(L"Input error: ", FormatText(L"the %s grid does not lie over the dataset cell for cell: %s: %s",
+                                                     gridName, mismatch, line));
 
   // Codes are census indexes: one table turns them back into values.
   std::shared_ptr<ICensus> census = grid->GetCensus();

@@ -21,16 +21,17 @@ class ITable_SquarePLX;
 // outside its landscape.
 constexpr std::int32_t kNoGridValue = std::numeric_limits<std::int32_t>::min();
 
-// The values of the grid that the text parameter `textId` names, one per cell
-// of the dataset's total grid (row after row, border included), each the
-// value the raster holds there, or kNoGridValue. Throws plx_exception
-// "Model error: " naming the grid (`gridName`, such as "resistance") when the
-// parameter is empty, "Error loading layer: " with the parameter's text when
-// the text is no batch
-// line, names no registered format or the raster cannot be loaded (the I/O
-// services log why), and "Input error: " when its rows or columns differ from
-// the dataset's. Needs the process's session.
-std::vector<std::int32_t> LoadProviderGrid(IModel_CAT& model, std::int32_t textId, const ILayer_INT32& dataset,
+// The values of the grid that the text parameter `textId` names (a batch
+// line, or the path of a grid that describes itself:
+// IBatchLiner::LayerInfoFromSetting), one per cell of the dataset's total grid
+// (row after row, border included), each the value the raster holds there, or
+// kNoGridValue. Throws plx_exception "Model error: " naming the grid
+// (`gridName`, such as "resistance") when the parameter is empty, "Error
+// loading layer: " with the parameter's text when the text names no grid of a
+// registered format or the raster cannot be loaded (the I/O services log
+// why), and "Input error: " when it does not lie over the dataset cell for
+// cell (GridMapMismatch.h). Needs the process's session.
+std::vector<std::int32_t> LoadProviderGrid(IModel_CAT& model, std::int32_t textId, ILayer_INT32& dataset,
                                            const std::wstring& gridName);
 
 // The table a table provider reads: `table` as the model loaded it from the

@@ -43,6 +43,9 @@ class CapturingIO : public plx::IIO_Services {
                                   const plx::ILayer_INFO<int>* info) override;
   std::shared_ptr<plx::ILayer_INT32> LoadLayer(std::shared_ptr<plx::ILayer_INFO<int>> info) override;
   MessageList LayerRefusals(const plx::ILayer_INFO<int>& info) override { return disk_->LayerRefusals(info); }
+  std::wstring GridMapMismatch(const plx::ILayer_INFO<int>& grid, const plx::ILayer_INFO<int>& map) override {
+    return disk_->GridMapMismatch(grid, map);
+  }
   int SaveLayerINT32(std::shared_ptr<plx::ILayer_INT32> layer, const std::wstring& path) override;
   // Keeps the grid under its file name; 10 for a name in `failing`.
   int SaveLayerFLT32(std::shared_ptr<plx::ILayer_FLT32> layer, const std::wstring& path) override;

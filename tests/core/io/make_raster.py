@@ -68,6 +68,16 @@ elif kind == "metre":
     make(unit="metre")
 elif kind == "nodata5":
     make(nodata=5)
+elif kind.startswith("moved:"):
+    # moved:DX,DY[,nocrs]: the reference grid moved DX m east and DY m north.
+    parts = kind[len("moved:"):].split(",")
+    make(gt=(GT[0] + float(parts[0]), GT[1], 0.0, GT[3] + float(parts[1]), 0.0, GT[5]),
+         epsg=None if "nocrs" in parts else 32633)
+elif kind.startswith("epsg:"):
+    make(epsg=int(kind[len("epsg:"):]))
+elif kind == "nodata_minus5":
+    # Declares -5 and holds class 5 (one cell), no cell of -5.
+    make(nodata=-5)
 elif kind == "nodata_frac":
     make(dtype=gdal.GDT_Float32, nodata=-99.7)
 elif kind == "nodata_nan":

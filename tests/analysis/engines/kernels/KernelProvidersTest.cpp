@@ -145,8 +145,8 @@ TEST_F(KernelProviders, AGridLineIsReadAsItsNodataAndBackgroundSay) {
   }
 }
 
-// A grid that is not given, cannot be loaded, or whose size differs from the
-// dataset's, fails before any value is read.
+// A grid that is not given, cannot be loaded, or does not lie over the
+// dataset cell for cell, fails before any value is read.
 TEST_F(KernelProviders, GridsThatCannotServeTheDatasetAreRefused) {
   fake_->texts[text::XCELL_CONNECTEDNESS_RESISTANCE_GRID] = L"";
   fake_->texts[text::XCELL_CONNECTEDNESS_PROBABILITY_GRID] = L"";
@@ -163,7 +163,8 @@ TEST_F(KernelProviders, GridsThatCannotServeTheDatasetAreRefused) {
   SetGrid(text::XCELL_CONNECTEDNESS_PROBABILITY_GRID, {1, 2, 3, 4}, 4);
   const std::wstring line = fake_->texts[text::XCELL_CONNECTEDNESS_PROBABILITY_GRID];
   EXPECT_EQ(ErrorOf([&] { plx::CProvider_ProbabilityGRID g(*fake_, *dataset_); }),
-            L"Input error: the grid " + line + L" has 1 rows and 4 columns, the dataset 1 and 5.");
+            L"Input error: the source probability grid does not lie over the dataset cell for cell: 1 rows, 4 "
+            L"columns of 10 m against 1 rows, 5 columns of 10 m: " + line);
 }
 
 // The resistance table is read for (class left behind, class entered), both
