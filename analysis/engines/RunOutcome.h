@@ -47,7 +47,7 @@ struct RunOutcome {
     std::int32_t written = 0;
     std::int32_t planned = 0;
     std::wstring folder;
-  } stoppedGrids;
+  } stoppedGrids = {};
   // The metrics selected at a level the run computes that no analysis type
   // computes (the catalogue keeps their slots): asked for, never written.
   std::int32_t metricsNotComputed = 0;
