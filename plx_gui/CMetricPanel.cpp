@@ -32,6 +32,11 @@ void ApplyTooltips(const MetricBindings& bindings) {
 
 void ChangeMetricChecks(const MetricBindings& bindings, CheckChange change) {
   for (const MetricBinding& b : bindings) {
+    // A box the page never shows (a metric no analysis type computes) is not
+    // the user's to select: selecting it would only make every run say that a
+    // selected metric went unwritten. Clearing still reaches it, so a
+    // selection a stored model holds can be undone.
+    if (change != CheckChange::Clear && !b.box->IsShown()) continue;
     switch (change) {
       case CheckChange::Check:
         b.box->SetValue(true);

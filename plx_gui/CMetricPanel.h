@@ -53,7 +53,8 @@ void WriteMetricChecks(IModel_CAT& model, const MetricBindings& bindings);
 void ApplyTooltips(const MetricBindings& bindings);
 
 enum class CheckChange { Check, Clear, Invert };
-// Checks, clears or flips every check box; the boxes send no events.
+// Checks or flips every check box the page shows, or clears every one,
+// hidden ones included; the boxes send no events.
 void ChangeMetricChecks(const MetricBindings& bindings, CheckChange change);
 
 template <class Form>

@@ -128,12 +128,13 @@ TEST_F(CellPage, AMetricClickLeavesTheSourcesAnotherPageChanged) {
   EXPECT_FALSE(Option(option::xUSE_SOURCE_PROBABILITY_NONE));
   EXPECT_FALSE(Option(option::xUSE_SOURCE_PROBABILITY_TABLE));
 
-  // Select all is a click on every box: it writes the six metrics only.
+  // Select all checks every box shown and writes the six metrics only (the
+  // hidden traversability box as it stands).
   RecordingModel& model = Recording();
   Panel()->UpdateFromModel(nullptr, plx::UPDATE_HINT_ALL);
   model.writes.clear();
   Click(On<wxButton>(kCell, "ID_BTN_SELECT_ALL"));
-  EXPECT_EQ((std::vector<std::string>{MetricWrite(10377, true), MetricWrite(10378, true), MetricWrite(10379, true),
+  EXPECT_EQ((std::vector<std::string>{MetricWrite(10377, false), MetricWrite(10378, true), MetricWrite(10379, true),
                                       MetricWrite(10380, true), MetricWrite(10381, true), MetricWrite(10382, true)}),
             model.writes);
 }

@@ -105,14 +105,17 @@ TEST_F(MetricPanels, ConnectanceAndInterspersionShareAnIdAndEachWritesThePageOnc
   }
 }
 
-TEST_F(MetricPanels, SelectionButtonsChangeEveryBoxOfThePageHiddenOnesIncluded) {
+TEST_F(MetricPanels, SelectionButtonsChangeTheBoxesThePageShowsAndDeselectClearsHiddenOnesToo) {
   for (const PageList& p : Pages()) {
     SCOPED_TRACE(p.name);
     wxWindow* page = Page(p.name);
+    // `selected` for every box the page shows; a hidden box (a metric no
+    // type computes) is never selected by the buttons.
     const auto all = [&](bool selected) {
       for (const Bound& b : p.bindings) {
-        EXPECT_EQ(selected, Box(p, b.box)->GetValue()) << b.box;
-        EXPECT_EQ(selected, Selected(b.metric)) << b.metric;
+        const bool shown = Box(p, b.box)->IsShown();
+        EXPECT_EQ(selected && shown, Box(p, b.box)->GetValue()) << b.box;
+        EXPECT_EQ(selected && shown, Selected(b.metric)) << b.metric;
       }
     };
     Unmodify();
@@ -140,6 +143,16 @@ TEST_F(MetricPanels, SelectionButtonsChangeEveryBoxOfThePageHiddenOnesIncluded) 
     all(false);
     EXPECT_FALSE(Modified());
   }
+  // A hidden box that a stored model selected: inverting leaves it as it is,
+  // clearing the page clears it.
+  const PageList& core = PageNamed("ID_CPNL_LANDSCAPE_CORE_AREA");
+  Model().SetMetricSelected(10291, true);
+  Panel(core)->UpdateFromModel(nullptr, plx::UPDATE_HINT_ALL);
+  Click(settingstest::Find<wxButton>("ID_BTN_INVERT_SELECTION", Page(core.name)));
+  EXPECT_TRUE(Selected(10291));
+  EXPECT_TRUE(Selected(10290));
+  Click(settingstest::Find<wxButton>("ID_BTN_DESELECT_ALL", Page(core.name)));
+  EXPECT_FALSE(Selected(10291));
 }
 
 TEST_F(MetricPanels, ClicksOnVisibleBoxesKeepWhatTheHiddenBoxesHold) {
