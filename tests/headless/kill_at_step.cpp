@@ -14,10 +14,12 @@
 //   PLX_KILL_AT_UNLINK=k  just before the k-th removal of a name (unlink,
 //                         unlinkat, rmdir, remove: dropped files, records,
 //                         claims)
-//   PLX_STEP_TRACE=file   appends a line for each such step ("rename", "sync",
-//                         "unlink" with its path, "create" with its path), so
-//                         that a test can count a save's steps in one run
-//                         and kill it at each of them in the next ones.
+//   PLX_STEP_TRACE=file   appends a line for each such step, its kind
+//                         ("rename", "sync", "unlink", "create") and the path
+//                         it acts on (a flushed file's or folder's as the
+//                         system names it), so that a test can list a save's
+//                         steps in one run and kill it at each of them in the
+//                         next ones.
 //
 // Every other call goes to the system as it is.
 
@@ -29,6 +31,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -59,6 +62,17 @@ void Trace(const char* kind, const char* path) {
   errno = saved;
 }
 
+// The path of an open descriptor, as the system names it, when a trace is
+// kept (null otherwise).
+const char* PathOf(int fd, char (&buffer)[4096]) {
+  if (!std::getenv("PLX_STEP_TRACE")) return nullptr;
+  char link[64];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  const long n = ::syscall(SYS_readlinkat, AT_FDCWD, link, buffer, sizeof buffer - 1);
+  buffer[n > 0 ? n : 0] = '\0';
+  return buffer;
+}
+
 void KillAtStep(std::atomic<int>& count, const char* variable, const char* kind, const char* path) {
   Trace(kind, path);
   const int step = Step(variable);
@@ -78,7 +92,15 @@ int Open(int folder, const char* path, int flags, va_list args) {
 }
 
 int Unlink(int folder, const char* path, int flags) {
-  KillAtStep(g_unlinks, "PLX_KILL_AT_UNLINK", "unlink", path);
+  // A name within a folder's descriptor is traced with the folder's path.
+  char full[4096];
+  const char* traced = path;
+  if (folder != AT_FDCWD && path && path[0] != '/' && PathOf(folder, full)) {
+    const std::size_t n = std::strlen(full);
+    std::snprintf(full + n, sizeof full - n, "/%s", path);
+    traced = full;
+  }
+  KillAtStep(g_unlinks, "PLX_KILL_AT_UNLINK", "unlink", traced);
   return static_cast<int>(::syscall(SYS_unlinkat, folder, path, flags));
 }
 
@@ -116,17 +138,20 @@ extern "C" int open64(const char* path, int flags, ...) {
 }
 
 extern "C" int fsync(int fd) {
-  KillAtStep(g_syncs, "PLX_KILL_AT_SYNC", "sync", nullptr);
+  char path[4096];
+  KillAtStep(g_syncs, "PLX_KILL_AT_SYNC", "sync", PathOf(fd, path));
   return static_cast<int>(::syscall(SYS_fsync, fd));
 }
 
 extern "C" int fdatasync(int fd) {
-  KillAtStep(g_syncs, "PLX_KILL_AT_SYNC", "sync", nullptr);
+  char path[4096];
+  KillAtStep(g_syncs, "PLX_KILL_AT_SYNC", "sync", PathOf(fd, path));
   return static_cast<int>(::syscall(SYS_fdatasync, fd));
 }
 
 extern "C" int syncfs(int fd) noexcept {
-  KillAtStep(g_syncs, "PLX_KILL_AT_SYNC", "sync", nullptr);
+  char path[4096];
+  KillAtStep(g_syncs, "PLX_KILL_AT_SYNC", "sync", PathOf(fd, path));
   return static_cast<int>(::syscall(SYS_syncfs, fd));
 }
 
