@@ -44,11 +44,12 @@ class FileReplacement {
   // exists already) and returns it open for writing; -1 when none can be
   // made. It is the fresh file of a FileSetTransaction of the target's folder
   // (its record made first): its name is the target's plus ".~plx" and the
-  // transaction's token; with `beforeExtension` the mark goes before the
-  // target's extension ("a.~plx<T>.tif" for "a.tif"), so that companion files
-  // a library names after the fresh file carry the token and are this save's
-  // own too. What saves killed on their way left in the folder is finished,
-  // undone or removed first (SaveTurn).
+  // transaction's number; with `beforeExtension` the mark goes before the
+  // target's extension ("a.~plx1.tif" for "a.tif"), and no file whose name
+  // starts like the fresh file's up to that extension exists beforehand, so
+  // that companion files a library names after the fresh file are this
+  // save's own too. What saves killed on their way left in the folder is
+  // finished, undone or removed first (SaveTurn).
   //
   // Direct: the target itself is made (never over a file that exists) and
   // nothing else is looked at; should a file have taken the name meanwhile,

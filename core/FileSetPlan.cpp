@@ -1,5 +1,6 @@
 #include "core/FileSetPlan.h"
 
+#include <cctype>
 #include <cstdint>
 #include <map>
 
@@ -16,7 +17,8 @@ const char kPlanEnd[] = "end";
 namespace {
 
 const char kMark[] = ".~plx";
-constexpr std::size_t kTokenSize = 12;
+// The numbers of the saves of one folder.
+constexpr int kMaxNumber = 1000;
 constexpr int kMaxKept = 1000;
 
 enum class Form { kTarget, kKept, kFresh, kAside };
@@ -28,12 +30,12 @@ struct Reading {
 
 bool IsRest(const std::string& rest) { return rest.empty() || rest[0] == '.'; }
 
-// Every way `name` is a name of the set of `base` and `token`.
-std::vector<Reading> Readings(const std::string& name, const std::string& base, const std::string& token) {
+// Every way `name` is a name of the set of `base` and `number`.
+std::vector<Reading> Readings(const std::string& name, const std::string& base, const std::string& number) {
   std::vector<Reading> readings;
   if (!IsPlainName(name) || name.compare(0, base.size(), base) != 0) return readings;
   const std::string after = name.substr(base.size());
-  const std::string mark = kMark + token;
+  const std::string mark = kMark + number;
   if (after.compare(0, mark.size(), mark) == 0) {
     const std::string rest = after.substr(mark.size());
     if (!rest.empty() && rest[0] == '~') {
@@ -41,7 +43,7 @@ std::vector<Reading> Readings(const std::string& name, const std::string& base, 
     } else if (IsRest(rest)) {
       readings.push_back({Form::kFresh, rest});
     }
-    return readings;
+    if (!readings.empty()) return readings;
   }
   if (IsRest(after)) readings.push_back({Form::kTarget, after});
   const std::size_t bk = after.rfind("_bk");
@@ -70,9 +72,9 @@ bool Allowed(Form from, Form to, bool drop) {
   return false;
 }
 
-bool StepOfSet(const PlanStep& step, const std::string& base, const std::string& token) {
-  for (const Reading& from : Readings(step.from, base, token))
-    for (const Reading& to : Readings(step.to, base, token))
+bool StepOfSet(const PlanStep& step, const std::string& base, const std::string& number) {
+  for (const Reading& from : Readings(step.from, base, number))
+    for (const Reading& to : Readings(step.to, base, number))
       if (from.rest == to.rest && Allowed(from.form, to.form, step.drop)) return true;
   return false;
 }
@@ -105,28 +107,32 @@ struct Chains {
   std::vector<std::size_t> index;  // each step's place in its chain
 };
 
-// Whether `name` is a fresh entry's of the save whose names start `freshBase`.
+// Whether `name` is a fresh entry's of the save whose names start `freshBase`
+// ("<base>.~plx<n>"; not one of another number that starts alike).
 bool IsFresh(const std::string& name, const std::string& freshBase) {
-  return name.compare(0, freshBase.size(), freshBase) == 0 &&
-         (name.size() == freshBase.size() || name[freshBase.size()] != '~');
+  if (name.compare(0, freshBase.size(), freshBase) != 0) return false;
+  if (name.size() == freshBase.size()) return true;
+  const char next = name[freshBase.size()];
+  return next != '~' && !std::isdigit(static_cast<unsigned char>(next));
 }
 
 }  // namespace
 
-std::string FreshName(const std::string& base, const std::string& token, const std::string& rest) {
-  return base + kMark + token + rest;
+std::string FreshName(const std::string& base, const std::string& number, const std::string& rest) {
+  return base + kMark + number + rest;
 }
 
-std::string AsideName(const std::string& base, const std::string& token, const std::string& rest) {
-  return base + kMark + token + "~" + rest;
+std::string AsideName(const std::string& base, const std::string& number, const std::string& rest) {
+  return base + kMark + number + "~" + rest;
 }
 
 std::string KeptName(const std::string& base, const std::string& rest, int n) {
   return base + rest + "_bk" + std::to_string(n);
 }
 
-bool IsToken(const std::string& token) {
-  return token.size() == kTokenSize && token.find_first_not_of("0123456789abcdef") == std::string::npos;
+bool IsSaveNumber(const std::string& number) {
+  return !number.empty() && number.size() <= 4 && number[0] != '0' &&
+         number.find_first_not_of("0123456789") == std::string::npos && std::stoi(number) <= kMaxNumber;
 }
 
 bool IsPlainName(const std::string& name) {
@@ -134,20 +140,20 @@ bool IsPlainName(const std::string& name) {
          name.find('\0') == std::string::npos && name.size() <= 255;
 }
 
-std::wstring CheckBase(const std::string& base, const std::string& token) {
+std::wstring CheckBase(const std::string& base, const std::string& number) {
   if (base.find('/') != std::string::npos || base == "." || base == "..")
     return FormatText(L"its base %s is no name of its folder", WidenString(base));
-  if (!IsToken(token)) return L"it names no save of this version of the program";
+  if (!IsSaveNumber(number)) return L"it names no save of this version of the program";
   return std::wstring();
 }
 
-std::wstring CheckPlan(const std::vector<PlanStep>& steps, const std::string& base, const std::string& token) {
-  const std::wstring why = CheckBase(base, token);
+std::wstring CheckPlan(const std::vector<PlanStep>& steps, const std::string& base, const std::string& number) {
+  const std::wstring why = CheckBase(base, number);
   if (!why.empty()) return why;
   if (steps.empty()) return L"its plan holds no step";
   std::map<std::pair<dev_t, ino_t>, const PlanStep*> last;
   for (const PlanStep& step : steps) {
-    if (!StepOfSet(step, base, token))
+    if (!StepOfSet(step, base, number))
       return FormatText(L"it moves %s to %s, which are not names of the set %s in its folder",
                         WidenString(step.from), WidenString(step.to), WidenString(base));
     const auto key = std::make_pair(step.id.device, step.id.inode);

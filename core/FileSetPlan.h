@@ -8,8 +8,8 @@
 // (".patch", ".hdr", ".bil.aux.xml", or nothing):
 //   <base><rest>             the name of the set's entry
 //   <base><rest>_bk<n>       where an earlier entry is kept
-//   <base>.~plx<T><rest>     a fresh entry the save made (T: the save's token)
-//   <base>.~plx<T>~<rest>    where an entry waits while the names change
+//   <base>.~plx<n><rest>     a fresh entry the save made (n: the save's number)
+//   <base>.~plx<n>~<rest>    where an entry waits while the names change
 // A step moves one entry between two such names of one rest and carries the
 // entry's identity (EntryIdentity). An entry is moved only while the one
 // under the name has it, and never onto a name that is taken. A record whose
@@ -32,24 +32,24 @@ struct PlanStep {
 };
 
 // The names of the set of `base` for `rest`.
-std::string FreshName(const std::string& base, const std::string& token, const std::string& rest);
-std::string AsideName(const std::string& base, const std::string& token, const std::string& rest);
+std::string FreshName(const std::string& base, const std::string& number, const std::string& rest);
+std::string AsideName(const std::string& base, const std::string& number, const std::string& rest);
 std::string KeptName(const std::string& base, const std::string& rest, int n);
 
-// Whether `token` has the form of a save's token.
-bool IsToken(const std::string& token);
+// Whether `number` has the form of a save's number (1 to 1000, as text).
+bool IsSaveNumber(const std::string& number);
 // Whether `name` is a plain name of an entry of a folder: no folder part, not
 // "." or "..", not empty.
 bool IsPlainName(const std::string& name);
 
-// Empty when `base` and `token` can name a save's entries of a folder;
+// Empty when `base` and `number` can name a save's entries of a folder;
 // otherwise what is wrong, for the log.
-std::wstring CheckBase(const std::string& base, const std::string& token);
+std::wstring CheckBase(const std::string& base, const std::string& number);
 
 // Empty when every step moves an entry between two names of the set of
-// `base` and `token` as a save moves them, one identity through the steps of
+// `base` and `number` as a save moves them, one identity through the steps of
 // one entry; otherwise what is wrong, for the log.
-std::wstring CheckPlan(const std::vector<PlanStep>& steps, const std::string& base, const std::string& token);
+std::wstring CheckPlan(const std::vector<PlanStep>& steps, const std::string& base, const std::string& number);
 
 // The steps as fields of a record ("M" or "D", from, to, device, inode), and
 // back: the steps from `fields[at]` up to "end", with `at` left after it.
@@ -60,7 +60,7 @@ extern const char kPlanEnd[];
 
 // Carries out, in order, every step whose entry is not yet past it; a step
 // whose entry is under neither of its names moves nothing, unless it is a
-// fresh entry's (named from `freshBase`, "<base>.~plx<T>"): the new set could
+// fresh entry's (named from `freshBase`, "<base>.~plx<n>"): the new set could
 // not be whole, and that step fails. False at
 // the first step that cannot be done, `failed` its index and `error` why
 // (file_exists when the name it was to take is taken).

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <vector>
 
 #include "core/EntryIdentity.h"
@@ -26,7 +27,7 @@ namespace {
 
 const char kRecordPrefix[] = ".~plx";
 const char kRecordSuffix[] = "~journal";
-// The maker's fields: the base and the token.
+// The maker's fields: the base and the number.
 constexpr std::size_t kMakerFields = 2;
 
 std::wstring Text(const fs::path& path) { return WidenString(path.u8string()); }
@@ -104,16 +105,21 @@ bool Recover(const fs::path& folder, FoundRecord& found, const std::vector<PlanS
   return true;
 }
 
-// Removes the entries that carry the save's token and that this user made:
-// the fresh entries of the save (whatever a library named after them too).
-// An entry waiting aside that no step of the plan took is not the save's.
+// Removes the fresh entries of the save: those named under its number for its
+// base (whatever a library named after them too) that this user made. The
+// save made its record, at its turn, only while no entry had such a name, and
+// the number is the record's alone while the record is there: such an entry
+// came after the record, made by its save. An entry waiting aside that no
+// step of the plan took is not the save's.
 void RemoveFresh(const fs::path& folder, const std::string& freshBase) {
   std::error_code ec;
   for (const fs::path& entry : plx_io::FilesStartingWith(folder, freshBase, ec)) {
     const std::string name = entry.filename().string();
+    const char next = name.size() > freshBase.size() ? name[freshBase.size()] : '\0';
+    if (std::isdigit(static_cast<unsigned char>(next))) continue;  // another number's
     struct stat st {};
     if (::lstat(entry.c_str(), &st) != 0) continue;
-    if ((name.size() > freshBase.size() && name[freshBase.size()] == '~') || st.st_uid != ::geteuid()) {
+    if (next == '~' || st.st_uid != ::geteuid()) {
       Log(LOG_WARNING, FormatText(L"Left alone: %s carries the name of a save that was cut short, but is no entry "
                                   L"that save made.",
                                   Text(entry)));
@@ -127,26 +133,19 @@ void RemoveFresh(const fs::path& folder, const std::string& freshBase) {
 
 }  // namespace
 
-std::string RecordName(const std::string& token) { return kRecordPrefix + token + kRecordSuffix; }
+std::string RecordName(const std::string& number) { return kRecordPrefix + number + kRecordSuffix; }
 
-std::string TokenOfRecordName(const std::string& name) {
+std::string NumberOfRecordName(const std::string& name) {
   const std::size_t prefix = sizeof kRecordPrefix - 1;
   const std::size_t suffix = sizeof kRecordSuffix - 1;
   if (name.size() <= prefix + suffix || name.compare(0, prefix, kRecordPrefix) != 0 ||
       name.compare(name.size() - suffix, suffix, kRecordSuffix) != 0)
     return std::string();
-  const std::string token = name.substr(prefix, name.size() - prefix - suffix);
-  return IsToken(token) ? token : std::string();
+  const std::string number = name.substr(prefix, name.size() - prefix - suffix);
+  return IsSaveNumber(number) ? number : std::string();
 }
 
 bool IsEarlierRecordName(const std::string& name) {
-  const std::size_t prefix = sizeof kRecordPrefix - 1;
-  const std::size_t suffix = sizeof kRecordSuffix - 1;
-  if (name.size() > prefix + suffix && name.compare(0, prefix, kRecordPrefix) == 0 &&
-      name.compare(name.size() - suffix, suffix, kRecordSuffix) == 0) {
-    const std::string number = name.substr(prefix, name.size() - prefix - suffix);
-    if (number.find_first_not_of("0123456789") == std::string::npos) return true;
-  }
   const std::string move = ".~plx_move";
   return name.size() > move.size() && name.compare(name.size() - move.size(), move.size(), move) == 0;
 }
@@ -176,7 +175,7 @@ void ClearAbandonedRecord(const fs::path& folder, const std::string& name,
     done = done || fields[at] == kDoneMark;
   }
   std::wstring why = CheckBase(base, fields[1]);
-  if (why.empty() && fields[1] != TokenOfRecordName(name)) why = L"its name and its content name two saves";
+  if (why.empty() && fields[1] != NumberOfRecordName(name)) why = L"its name and its content name two saves";
   if (why.empty() && whole) why = CheckPlan(steps, base, fields[1]);
   if (!why.empty()) {
     LogLeftAlone(path, why);

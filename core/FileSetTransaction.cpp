@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <functional>
 #include <map>
@@ -27,6 +28,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr int kMaxNumber = 1000;
+
 bool SyncFolder(const fs::path& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -42,20 +45,32 @@ FileSetTransaction::FileSetTransaction(fs::path folder, std::string base)
 
 FileSetTransaction::~FileSetTransaction() { Abandon(); }
 
-std::string FileSetTransaction::FreshBase() const { return FreshName(base_, token_, ""); }
+std::string FileSetTransaction::FreshBase() const { return FreshName(base_, number_, ""); }
 
-fs::path FileSetTransaction::FreshPath(const std::string& rest) const { return folder_ / FreshName(base_, token_, rest); }
+fs::path FileSetTransaction::FreshPath(const std::string& rest) const { return folder_ / FreshName(base_, number_, rest); }
 
 fs::path FileSetTransaction::TargetPath(const std::string& rest) const { return folder_ / (base_ + rest); }
 
 bool FileSetTransaction::Begin() {
   if (Begun()) Abandon();
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string token = RandomToken();
+  for (int n = 1; n <= kMaxNumber; ++n) {
+    const std::string number = std::to_string(n);
+    // A number is free only when no name of the base carries it: a
+    // companion file a library named after a fresh file, or a user's file
+    // that happens to look like one.
+    const std::string fresh = FreshName(base_, number, "");
+    std::error_code ec;
+    bool taken = false;
+    for (const fs::path& entry : plx_io::FilesStartingWith(folder_, fresh, ec)) {
+      const std::string name = entry.filename().string();
+      taken = taken || name.size() == fresh.size() || !std::isdigit(static_cast<unsigned char>(name[fresh.size()]));
+    }
+    if (ec) return false;
+    if (taken) continue;
     std::error_code error;
-    record_ = RecordFile::Make(folder_ / RecordName(token), kRecordKind, {base_, token}, true, error);
+    record_ = RecordFile::Make(folder_ / RecordName(number), kRecordKind, {base_, number}, true, error);
     if (record_) {
-      token_ = token;
+      number_ = number;
       return true;
     }
     if (error != std::errc::file_exists) return false;
@@ -103,7 +118,7 @@ bool FileSetTransaction::Plan(const SaveTurn& turn, std::vector<PlanStep>& steps
   const Intent* outMain = mainOf([&](const Intent& i) { return isOut(i.kind); });
   const Intent* inMain = mainOf([&](const Intent& i) { return !isOut(i.kind); });
   const auto target = [this](const Intent& i) { return base_ + i.rest; };
-  const auto aside = [this](const Intent& i) { return AsideName(base_, token_, i.rest); };
+  const auto aside = [this](const Intent& i) { return AsideName(base_, number_, i.rest); };
   const auto kept = [this](const Intent& i) { return KeptName(base_, i.rest, i.n); };
   const auto add = [&steps](bool drop, std::string from, std::string to) {
     steps.push_back({drop, std::move(from), std::move(to), {}});
@@ -124,12 +139,12 @@ bool FileSetTransaction::Plan(const SaveTurn& turn, std::vector<PlanStep>& steps
   for (const Intent& i : intents_) {
     if (&i == inMain || isOut(i.kind)) continue;
     if (i.kind == Kind::kRestore) add(false, kept(i), target(i));
-    else add(false, FreshName(base_, token_, i.rest), target(i));
+    else add(false, FreshName(base_, number_, i.rest), target(i));
   }
   if (inMain) {
     if (holdInMain) add(false, aside(*inMain), target(*inMain));
     else if (inMain->kind == Kind::kRestore) add(false, kept(*inMain), target(*inMain));
-    else add(false, FreshName(base_, token_, inMain->rest), target(*inMain));
+    else add(false, FreshName(base_, number_, inMain->rest), target(*inMain));
   }
 
   // Each entry as it is now, followed through the steps that move it; an
@@ -154,7 +169,7 @@ bool FileSetTransaction::Plan(const SaveTurn& turn, std::vector<PlanStep>& steps
       id = IdentityOf(folder_ / step.from);
     }
     const bool fresh = step.from.compare(0, FreshBase().size(), FreshBase()) == 0 &&
-                       (step.from.size() == FreshBase().size() || step.from[FreshBase().size()] != '~');
+                       (step.from.size() == FreshBase().size() || step.from[FreshBase().size()] == '.');
     if (!id && fresh) return Fail(step.from, std::make_error_code(std::errc::no_such_file_or_directory));
     if (!id) continue;
     step.id = *id;
@@ -227,8 +242,10 @@ void FileSetTransaction::Abandon() {
   std::error_code ec;
   for (const fs::path& entry : plx_io::FilesStartingWith(folder_, fresh, ec)) {
     const std::string name = entry.filename().string();
-    // What waits aside is an earlier entry, never removed here.
-    if (name.size() > fresh.size() && name[fresh.size()] == '~') continue;
+    // What waits aside is an earlier entry, never removed here; a name of
+    // another number is another save's.
+    const char next = name.size() > fresh.size() ? name[fresh.size()] : '\0';
+    if (next == '~' || std::isdigit(static_cast<unsigned char>(next))) continue;
     std::error_code removing;
     fs::remove_all(entry, removing);
   }
@@ -238,7 +255,7 @@ void FileSetTransaction::Abandon() {
 
 void FileSetTransaction::Release() {
   record_.reset();
-  token_.clear();
+  number_.clear();
 }
 
 }  // namespace plx

@@ -10,16 +10,18 @@
 //
 // The names of one transaction are `base` followed by a rest (".patch",
 // ".hdr", ".bil.aux.xml", or nothing). Everything it makes for itself carries
-// ".~plx" and the transaction's token, twelve random hexadecimal digits that
-// no user gives a file and no other save takes (see FileSetPlan):
-//   <base>.~plx<T><rest>     a fresh entry that takes <base><rest>
-//   <base>.~plx<T>~<rest>    an entry set aside while the names change
-//   .~plx<T>~journal         its record (RecordFile)
-// The record is made when the transaction begins, before any fresh entry, and
-// holds the base and the token: whatever carries the token in the folder was
-// made by this save, and nothing else was. At the commit the plan is added to
-// it, each step with the identity of the entry it moves, and put on disk
-// before the first rename; the record is removed last.
+// ".~plx" and the transaction's number (see FileSetPlan):
+//   <base>.~plx<n><rest>     a fresh entry that takes <base><rest>
+//   <base>.~plx<n>~<rest>    an entry set aside while the names change
+//   .~plx<n>~journal         its record (RecordFile)
+// The number is the folder's own for the transaction, shared by every user
+// of the folder: the record is made exclusively under it, at the folder's
+// turn, only while no entry is named under it for the base, before any fresh
+// entry, and it holds the base and the number. So whatever is named under
+// the number for the base, while the record is there, was made by this save,
+// and nothing else was. At the commit the plan is added to the record, each
+// step with the identity of the entry it moves, and put on disk before the
+// first rename; the record is removed last.
 //
 // The entry readers look for first (SetMain: a grid's data file, the
 // landscape file of a result set) leaves the names first, and the new one
@@ -57,16 +59,18 @@ class FileSetTransaction {
   FileSetTransaction(const FileSetTransaction&) = delete;
   FileSetTransaction& operator=(const FileSetTransaction&) = delete;
 
-  // Makes the record under a token of its own, on disk with its name. The
+  // Makes the record under the first number of the folder that no record has
+  // and under which no name of the base exists, on disk with its name. The
   // caller holds the folder's SaveTurn (a sweep never sees a record being
-  // made). False when none can be made (a folder that cannot be written, a
-  // path too long); nothing is left then.
+  // made, and no other save takes a number meanwhile). False when none can be
+  // made (a folder that cannot be written, a path too long); nothing is left
+  // then.
   bool Begin();
   bool Begun() const { return record_ != nullptr; }
 
   const std::filesystem::path& Folder() const { return folder_; }
   const std::string& Base() const { return base_; }
-  // "<base>.~plx<T>": every fresh name of the transaction starts with it.
+  // "<base>.~plx<n>": every fresh name of the transaction starts with it.
   std::string FreshBase() const;
   std::filesystem::path FreshPath(const std::string& rest) const;
   std::filesystem::path TargetPath(const std::string& rest) const;
@@ -128,7 +132,7 @@ class FileSetTransaction {
 
   std::filesystem::path folder_;
   std::string base_;
-  std::string token_;
+  std::string number_;
   std::unique_ptr<RecordFile> record_;  // null until begun
   std::vector<Intent> intents_;
   std::vector<std::string> main_;

@@ -7,10 +7,7 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <mutex>
-#include <random>
 
 #include "core/FilePath.h"
 #include "core/Format.h"
@@ -246,16 +243,6 @@ bool FoundRecord::Append(const std::vector<std::string>& fields) {
 
 void FoundRecord::Remove() {
   if (fd_ >= 0 && plx_io::IsEntryUnder(fd_, path_)) ::unlink(path_.c_str());
-}
-
-std::string RandomToken() {
-  static std::mutex mutex;
-  static std::random_device device;
-  const std::lock_guard<std::mutex> lock(mutex);
-  const std::uint64_t value = (static_cast<std::uint64_t>(device()) << 32) ^ device();
-  char text[13];
-  std::snprintf(text, sizeof text, "%012llx", static_cast<unsigned long long>(value & 0xffffffffffffULL));
-  return text;
 }
 
 }  // namespace plx

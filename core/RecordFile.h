@@ -92,10 +92,6 @@ class FoundRecord {
   std::vector<std::string> fields_;
 };
 
-// Twelve random hexadecimal digits: a part of a name no user gives a file and
-// no other process takes at the same time.
-std::string RandomToken();
-
 // The most a record may hold; a larger file under a record's name is none.
 constexpr std::size_t kMaxRecordBytes = 1 << 20;
 

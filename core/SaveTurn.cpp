@@ -19,7 +19,7 @@ SaveTurn::SaveTurn(const fs::path& folder) {
   std::error_code ec;
   for (const fs::path& entry : plx_io::FilesStartingWith(in, "", ec)) {
     const std::string name = entry.filename().string();
-    if (!TokenOfRecordName(name).empty()) {
+    if (!NumberOfRecordName(name).empty()) {
       ClearAbandonedRecord(in, name, unfinished_);
     } else if (IsClaimName(name)) {
       ClearAbandonedClaim(in, name);

@@ -37,12 +37,16 @@ std::string Read(const fs::path& path) {
 // A save of this version killed while it wrote leaves its record and its
 // fresh file, and a live save of the same target holds its own while the
 // next one starts. The next save removes what the killed one made and
-// nothing else: the live save's files stay, and so does every file of an
-// earlier version's form or one that only looks like a fresh one, which
-// nothing proves a save's.
+// nothing else: the live save's files stay, and so does every file that was
+// there before the killed save began, of an earlier version's form or one
+// that only looks like a fresh one (the saves take numbers no such file
+// carries).
 TEST(FileReplacement, TheNextSaveRemovesWhatAKilledSaveMadeAndNothingElse) {
   plxtest::TempDir dir;
   const fs::path target = dir.path() / "res.patch";
+  const std::vector<std::string> others = {"res.class.~plx8", "res.patch.~plx", "res.patch.~plx1", "res.patch.~plx9",
+                                           "res.patch.~plxx1"};
+  for (const std::string& name : others) Write(dir.path() / name, name);
   const plxtest::ChildEnd killed = plxtest::RunInChildKilledAt(plxtest::Step::kRename, 0, [&target] {
     plx::FileReplacement save;
     const int fd = save.Prepare(target.wstring()) ? save.OpenFresh() : -1;
@@ -51,9 +55,6 @@ TEST(FileReplacement, TheNextSaveRemovesWhatAKilledSaveMadeAndNothingElse) {
     return 3;
   });
   ASSERT_TRUE(killed.killed);
-  const std::vector<std::string> others = {"res.class.~plx8", "res.patch.~plx", "res.patch.~plx1", "res.patch.~plx9",
-                                           "res.patch.~plxx1"};
-  for (const std::string& name : others) Write(dir.path() / name, name);
   ASSERT_EQ(plxtest::FolderNames(dir.path()).size(), others.size() + 2) << "the killed save's record and file";
 
   plx::FileReplacement live;

@@ -231,9 +231,9 @@ TEST(FileSetTransaction, ATurnRemovesOnlyWhatAKilledSaveMadeAndUserFilesOfEveryN
       {"map.~plx4~.hdr", "named like a file set aside"},
       {"model.kca.~plx6-journal", "named like a database copy's"},
       {"~pid_tmp7v.txt", "named like a temporary grid"},
-      {"res.~plx0123456789ab.patch", "carrying a token of no record"},
+      {"res.~plx9.patch", "named under the number of a file of a record's name"},
       {".~plx7~journal", Bytes("plx-file-set 1\0K\0evil.sh\0/tmp/x\0end\0")},
-      {".~plx0123456789ab~journal", "no record at all"},
+      {".~plx9~journal", "no record at all"},
       {".~pid_tmp7v~plxclaim", "no claim at all"},
       {"~plx_holds_0", ""},
   };
@@ -265,7 +265,7 @@ TEST(FileSetTransaction, ATurnRemovesOnlyWhatAKilledSaveMadeAndUserFilesOfEveryN
   EXPECT_EQ(FolderNames(d).size(), user.size() + 1);
   for (const std::string& name : left)
     EXPECT_TRUE(LogHas(4, "Removed " + Text(d / name) + ", left by a save that was cut short.")) << name;
-  for (const char* name : {".~plx7~journal", ".~plx0123456789ab~journal", ".~pid_tmp7v~plxclaim"})
+  for (const char* name : {".~plx7~journal", ".~plx9~journal", ".~pid_tmp7v~plxclaim"})
     EXPECT_TRUE(LogHas(3, "Left alone: " + Text(d / name))) << name;
 }
 
@@ -275,8 +275,8 @@ TEST(FileSetTransaction, ATurnRemovesOnlyWhatAKilledSaveMadeAndUserFilesOfEveryN
 // made elsewhere. The next turn moves nothing, leaves the record where it is
 // and names it in the log.
 TEST(FileSetTransaction, ARecordIsCarriedOutOnlyWhenThisUserMadeItHereForItsOwnSet) {
-  const std::string token = "0123456789ab";
-  const std::string name = ".~plx" + token + "~journal";
+  const std::string number = "5";
+  const std::string name = ".~plx" + number + "~journal";
   // Fields of a record; `genuine` writes the record's own identity in it
   // (as only this program, making it here, could).
   const auto fields = [](const std::vector<std::string>& all) {
@@ -322,7 +322,7 @@ TEST(FileSetTransaction, ARecordIsCarriedOutOnlyWhenThisUserMadeItHereForItsOwnS
     WriteBytes(d / name, "");
     struct stat st {};
     ASSERT_EQ(::lstat((d / name).c_str(), &st), 0);
-    std::vector<std::string> all = {"plx-file-set 2", c.base, token, std::to_string(st.st_dev),
+    std::vector<std::string> all = {"plx-file-set 2", c.base, number, std::to_string(st.st_dev),
                                     std::to_string(c.genuine ? st.st_ino : st.st_ino + 1)};
     const std::vector<std::string> moves = c.steps(d);
     all.insert(all.end(), moves.begin(), moves.end());

@@ -328,8 +328,8 @@ TEST_F(DurabilityRun, UserFilesOfEveryNameSurviveRunsInTheOutputMapAndTemporaryF
                                    " that was cut short."))
           << name;
   EXPECT_TRUE(Logged(next, "[3] Left alone: " + P(out() / ".~plx7~journal") +
-                               " is a record of an earlier version of the program, which told the files it made from "
-                               "others by their names alone."));
+                               " is no record of a save of this user's in this folder: it is no record of this version "
+                               "of the program."));
   const plxtest::SaveSets sets = Sets();
   EXPECT_TRUE(plxtest::WholeUnderOneName(sets, "mapB.asc", kSaved));
 }

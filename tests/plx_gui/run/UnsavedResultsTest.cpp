@@ -271,13 +271,12 @@ TEST_F(UnsavedResultsOnScreen, AutomaticallySavedRunsAskNothingUnlessTheSaveFail
 }
 
 // A save that fails (a name too long for the patch and class files' fresh
-// copies, 233 + ".~plx", a twelve-digit token and ".patch" bytes) leaves the
-// run unsaved: the question
+// copies, 244 + ".~plx1.patch" bytes) leaves the run unsaved: the question
 // comes again, and Discard then closes.
 TEST_F(UnsavedResultsOnScreen, AFailedSaveBringsTheQuestionBack) {
   OneRun();
   CPLX_DocCategorical* doc = Doc();
-  const std::string blocked(233, 'b');
+  const std::string blocked(244, 'b');
   saveRun = [this, blocked](plx::CDLG_SaveRun* d) {
     d->m_DirpickOutputFolder->SetPath(target_.string());
     d->m_TxtBasename->SetValue(blocked);

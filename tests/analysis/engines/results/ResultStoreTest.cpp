@@ -275,11 +275,12 @@ TEST_F(ResultStoreSave, FreshGridFoldersOfKilledSavesGoWithTheNextAndHeldOnesSta
 
   plx::CResultFileCommit inProgress;
   const std::wstring held = inProgress.OpenFolder(dir_.File(L"run.pid"));
-  EXPECT_EQ(NarrowString(held).rfind(NarrowString(dir_.File(L"run.~plx")), 0), 0u);
+  EXPECT_EQ(held, dir_.File(L"run.~plx1.pid"));  // the leftover gone, its number free
   EXPECT_TRUE(fs::is_empty(NarrowString(held)));
-  for (const std::string& name : left) EXPECT_FALSE(fs::exists(dir_.path() / name)) << name;
-  EXPECT_TRUE(plxtest::TestLog().Contains(L"Removed " + dir_.File(WidenString(left[0])) +
-                                          L", left by a save that was cut short."));
+  for (const std::string& name : left)
+    EXPECT_TRUE(plxtest::TestLog().Contains(L"Removed " + dir_.File(WidenString(name)) +
+                                            L", left by a save that was cut short."))
+        << name;
 
   auto set = SetWithGrid(L"forest.tif", 1, 8, "1\n");
   plx::CPathMaker maker(dir_.path().wstring(), L"run");
@@ -354,10 +355,9 @@ TEST_F(ResultStoreSave, SameNameTwiceIsLoggedAndTheSecondNotCopied) {
 }
 
 // A base name so long that the fresh files of a save (named after the base,
-// ".~plx", the save's twelve-digit token and their extensions) exceed 255
-// bytes for the patch and class files, while the land and adjacency files
-// fit: the first two cannot be created.
-const std::wstring kTooLongForPatchAndClass(233, L'r');
+// ".~plx1" and their extensions) exceed 255 bytes for the patch and class files,
+// while the land and adjacency files fit: the first two cannot be created.
+const std::wstring kTooLongForPatchAndClass(244, L'r');
 
 TEST_F(ResultStoreSave, TextFileThatCannotBeCreatedEndsTheSave) {
   auto a = SetWithGrid(L"a.tif", 1, 8, "A\n");
@@ -376,7 +376,7 @@ TEST_F(ResultStoreSave, TextFileThatCannotBeCreatedEndsTheSave) {
   // The files that could be created (land, adjacency) are gone again, and
   // no grid was copied: no half save remains.
   for (const auto& entry : fs::directory_iterator(dir_.path()))
-    EXPECT_NE(0u, entry.path().filename().string().rfind(std::string(233, 'r'), 0)) << entry.path();
+    EXPECT_NE(0u, entry.path().filename().string().rfind(std::string(244, 'r'), 0)) << entry.path();
 }
 
 // A disk that fills while the text files are written: none of the four is
