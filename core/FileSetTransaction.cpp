@@ -47,7 +47,9 @@ FileSetTransaction::~FileSetTransaction() { Abandon(); }
 
 std::string FileSetTransaction::FreshBase() const { return FreshName(base_, number_, ""); }
 
-fs::path FileSetTransaction::FreshPath(const std::string& rest) const { return folder_ / FreshName(base_, number_, rest); }
+fs::path FileSetTransaction::FreshPath(const std::string& rest) const {
+  return folder_ / FreshName(base_, number_, rest);
+}
 
 fs::path FileSetTransaction::TargetPath(const std::string& rest) const { return folder_ / (base_ + rest); }
 

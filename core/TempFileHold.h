@@ -49,7 +49,8 @@ class TempFileHold {
 
  private:
   TempFileHold(std::filesystem::path folder, std::string name, std::unique_ptr<RecordFile> record);
-  friend void NoteComingEntries(const std::filesystem::path&, const std::vector<std::pair<std::string, EntryIdentity>>&);
+  friend void NoteComingEntries(const std::filesystem::path&,
+                                const std::vector<std::pair<std::string, EntryIdentity>>&);
   bool Records(const std::string& entryName) const;
   bool NoteIdentity(const std::string& entryName, const EntryIdentity& id);
 

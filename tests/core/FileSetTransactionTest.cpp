@@ -184,7 +184,8 @@ TEST(FileSetTransaction, ASaveKilledAtAnyStepShowsOneWholeSetOrNoneAndTheNextTur
       WriteSet(d, "", "old", older);
     };
     int renames = 0;
-    plxtest::KillAtEveryStep(prepare, [&] { return Save(d, keep); }, [&](Step kind, int k, const plxtest::ChildEnd& end) {
+    const auto save = [&] { return Save(d, keep); };
+    plxtest::KillAtEveryStep(prepare, save, [&](Step kind, int k, const plxtest::ChildEnd& end) {
       SCOPED_TRACE(std::string(plxtest::StepName(kind)) + " " + std::to_string(k));
       if (k == 0) {
         ASSERT_EQ(end.status, 0);

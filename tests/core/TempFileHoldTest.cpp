@@ -121,9 +121,10 @@ TEST(TempFileHold, ATurnRemovesExactlyWhatAKilledRunMadeUnderItsClaim) {
   const std::vector<std::string> user = {"~pid_tmp1v.txt", "~pid_tmp1v.asc.mine", "survey.~plx7.txt",
                                          "landcover.~plx2.tif"};
   for (const std::string& name : user) WriteBytes(d / name, "a user's " + name);
-  ASSERT_EQ(FolderNames(d), (std::vector<std::string>{".~pid_tmp1v~plxclaim", ".~pid_tmp2v~plxclaim", "landcover.~plx2.tif",
-                                                      "survey.~plx7.txt", "~pid_tmp1v.asc", "~pid_tmp1v.asc.mine",
-                                                      "~pid_tmp1v.prj", "~pid_tmp1v.txt", "~pid_tmp2v.asc"}));
+  ASSERT_EQ(FolderNames(d),
+            (std::vector<std::string>{".~pid_tmp1v~plxclaim", ".~pid_tmp2v~plxclaim", "landcover.~plx2.tif",
+                                      "survey.~plx7.txt", "~pid_tmp1v.asc", "~pid_tmp1v.asc.mine", "~pid_tmp1v.prj",
+                                      "~pid_tmp1v.txt", "~pid_tmp2v.asc"}));
 
   { const plx::SaveTurn turn(d); }
   EXPECT_EQ(FolderNames(d), (std::vector<std::string>{".~pid_tmp2v~plxclaim", "landcover.~plx2.tif", "survey.~plx7.txt",

@@ -191,7 +191,8 @@ TEST_F(DurabilityRun, ASaveKilledAtAnyStepLeavesNoMixedSetAndTheNextSaveClearsIt
     Clear();
     WriteEarlierResults();
     std::vector<plxtest::StartedDriver> started;
-    started.push_back(Start("mapA", {"LD_PRELOAD=" PLX_KILL_AT_STEP, "PLX_KILL_AT_RENAME=" + std::to_string(point.number)}));
+    started.push_back(
+        Start("mapA", {"LD_PRELOAD=" PLX_KILL_AT_STEP, "PLX_KILL_AT_RENAME=" + std::to_string(point.number)}));
     for (const char* label : {"mapB", "mapC", "mapD"}) started.push_back(Start(label));
     const DriverRun killed = plxtest::FinishDriver(started[0]);
     for (std::size_t k = 1; k < started.size(); ++k) EXPECT_EQ(plxtest::FinishDriver(started[k]).status, 0);
@@ -234,7 +235,8 @@ std::vector<std::string> LeftBy(const fs::path& folder, const std::set<std::stri
 // begun to place them.
 KillPoint FirstFreshFlush(const std::vector<KillPoint>& steps) {
   for (const KillPoint& point : steps)
-    if (IsSync(point) && point.path.find(".~plx") != std::string::npos && point.path.find("~journal") == std::string::npos)
+    if (IsSync(point) && point.path.find(".~plx") != std::string::npos &&
+        point.path.find("~journal") == std::string::npos)
       return point;
   return {};
 }
@@ -255,8 +257,8 @@ TEST_F(DurabilityRun, TheTemporaryGridOfAKilledRunGoesWithTheNextRun) {
   const KillPoint writing = FirstFreshFlush(StepsIn(trace, out()));
   ASSERT_GT(writing.number, 0);
   Clear();
-  const DriverRun killed =
-      plxtest::FinishDriver(Start("mapA", {"LD_PRELOAD=" PLX_KILL_AT_STEP, writing.variable + "=" + std::to_string(writing.number)}));
+  const DriverRun killed = plxtest::FinishDriver(
+      Start("mapA", {"LD_PRELOAD=" PLX_KILL_AT_STEP, writing.variable + "=" + std::to_string(writing.number)}));
   ASSERT_EQ(killed.signal, SIGKILL);
   const std::vector<std::string> inTmp = plxtest::FolderNames(tmp());
   EXPECT_EQ(inTmp, (std::vector<std::string>{".~pid_tmp1v~plxclaim", "~pid_tmp1v.asc"}));
@@ -308,8 +310,8 @@ TEST_F(DurabilityRun, UserFilesOfEveryNameSurviveRunsInTheOutputMapAndTemporaryF
   const KillPoint writing = FirstFreshFlush(StepsIn(trace, out()));
   ASSERT_GT(writing.number, 0);
   for (const std::string& name : LeftBy(out(), user)) fs::remove_all(out() / name);
-  ASSERT_EQ(run("mapA", {"LD_PRELOAD=" PLX_KILL_AT_STEP, writing.variable + "=" + std::to_string(writing.number)}).signal,
-            SIGKILL);
+  const std::string kill = writing.variable + "=" + std::to_string(writing.number);
+  ASSERT_EQ(run("mapA", {"LD_PRELOAD=" PLX_KILL_AT_STEP, kill}).signal, SIGKILL);
   std::map<fs::path, std::vector<std::string>> left = {{out(), LeftBy(out(), user)}, {tmp(), LeftBy(tmp(), user)}};
   ASSERT_FALSE(left[out()].empty());
   ASSERT_FALSE(left[tmp()].empty());
@@ -324,8 +326,8 @@ TEST_F(DurabilityRun, UserFilesOfEveryNameSurviveRunsInTheOutputMapAndTemporaryF
   EXPECT_TRUE(LeftBy(tmp(), user).empty());
   for (const auto& [folder, leftover] : left)
     for (const std::string& name : leftover)
-      EXPECT_TRUE(Logged(next, "[4] Removed " + P(folder / name) + (folder == tmp() ? ", left by a run" : ", left by a save") +
-                                   " that was cut short."))
+      EXPECT_TRUE(Logged(next, "[4] Removed " + P(folder / name) +
+                                   (folder == tmp() ? ", left by a run" : ", left by a save") + " that was cut short."))
           << name;
   EXPECT_TRUE(Logged(next, "[3] Left alone: " + P(out() / ".~plx7~journal") +
                                " is no record of a save of this user's in this folder: it is no record of this version "

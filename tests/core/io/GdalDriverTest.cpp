@@ -831,7 +831,8 @@ std::optional<ReadGrid> ReadWithGdal(const std::wstring& path) {
   std::optional<ReadGrid> grid;
   if (ds) {
     const int cols = GDALGetRasterXSize(ds);
-    Rows read(static_cast<std::size_t>(GDALGetRasterYSize(ds)), std::vector<std::int32_t>(static_cast<std::size_t>(cols)));
+    Rows read(static_cast<std::size_t>(GDALGetRasterYSize(ds)),
+              std::vector<std::int32_t>(static_cast<std::size_t>(cols)));
     bool ok = true;
     for (std::size_t r = 0; ok && r < read.size(); ++r)
       ok = GDALRasterIO(GDALGetRasterBand(ds, 1), GF_Read, 0, static_cast<int>(r), cols, 1, read[r].data(), cols, 1,
@@ -880,7 +881,8 @@ TEST_F(GdalTest, AGridSaveKilledAtAnyStepShowsOneWholeGridOrNone) {
       return Driver(d)->SaveINT32(plxtest::MakeLayer(info, cells), target, 0);
     };
     const auto clear = [&] {
-      for (const auto& entry : std::filesystem::directory_iterator(out.path())) std::filesystem::remove_all(entry.path());
+      for (const auto& entry : std::filesystem::directory_iterator(out.path()))
+        std::filesystem::remove_all(entry.path());
     };
     // Each grid as GDAL reads it when saved alone.
     ASSERT_TRUE(save(newerCells));
