@@ -366,4 +366,46 @@ TEST(FileSetTransaction, ARecordIsCarriedOutOnlyWhenThisUserMadeItHereForItsOwnS
                                                                     "folder: it is a link."));
 }
 
+// Another user's record of a save cut short, made in this folder and
+// naming that save's own set: not this user's to carry out. The turn moves
+// nothing, names it in the log, and a save of this user that would move its
+// names fails instead. Needs root, to give the record to another user.
+TEST(FileSetTransaction, AnotherUsersRecordIsLeftToThatUserAndHoldsItsNames) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to give a record to another user";
+  plxtest::TempDir dir;
+  const fs::path d = dir.path();
+  WriteSet(d, "", "old");
+  const fs::path record = d / ".~plx4~journal";
+  WriteBytes(record, "");
+  struct stat st {}, patch {};
+  ASSERT_EQ(::lstat(record.c_str(), &st), 0);
+  ASSERT_EQ(::lstat((d / "res.patch").c_str(), &patch), 0);
+  const std::vector<std::string> fields = {"plx-file-set 2", "res", "4", std::to_string(st.st_dev),
+                                           std::to_string(st.st_ino), "M", "res.patch", "res.patch_bk1",
+                                           std::to_string(patch.st_dev), std::to_string(patch.st_ino), "end"};
+  std::string text;
+  for (const std::string& field : fields) text += field + '\0';
+  WriteBytes(record, text);
+  ASSERT_EQ(::chown(record.c_str(), 4242, 4242), 0);
+
+  FileSetTransaction set(d, "res");
+  {
+    const plx::SaveTurn clearing(d);
+    ASSERT_TRUE(set.Begin());
+  }
+  const int fd = set.CreateFresh(".patch");
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  const plx::SaveTurn turn(d);
+  EXPECT_TRUE(SetIs(d, "", "old"));
+  EXPECT_TRUE(LogHas(3, "Left alone: " + Text(record) + " is the record of another user's save that was cut short"));
+  set.KeepAside(".patch", 1);
+  set.Place(".patch");
+  EXPECT_FALSE(set.Commit(turn));
+  EXPECT_EQ(set.FailedError(), std::errc::device_or_resource_busy);
+  EXPECT_TRUE(LogHas(2, Text(d / "res.patch") + " is part of a save that was cut short and is not finished"));
+  EXPECT_TRUE(SetIs(d, "", "old"));
+  EXPECT_EQ(ReadBytes(record), text);
+}
+
 }  // namespace
