@@ -69,16 +69,20 @@ int FileReplacement::OpenFresh(bool beforeExtension) {
     direct_ = false;
   }
   const fs::path folder = target_.parent_path();
-  { const SaveTurn clearing(folder); }
   const std::string name = target_.filename().string();
-  const std::string rest = beforeExtension ? target_.extension().string() : std::string();
-  set_ = std::make_unique<FileSetTransaction>(folder, name.substr(0, name.size() - rest.size()));
-  const int fd = set_->Begin() ? set_->CreateFresh(rest) : -1;
+  rest_ = beforeExtension ? target_.extension().string() : std::string();
+  set_ = std::make_unique<FileSetTransaction>(folder, name.substr(0, name.size() - rest_.size()));
+  bool begun = false;
+  {
+    const SaveTurn clearing(folder);
+    begun = set_->Begin();
+  }
+  const int fd = begun ? set_->CreateFresh(rest_) : -1;
   if (fd < 0) {
     set_.reset();
     return -1;
   }
-  fresh_ = set_->FreshPath(rest);
+  fresh_ = set_->FreshPath(rest_);
   return fd;
 }
 
@@ -111,27 +115,26 @@ bool FileReplacement::Commit() {
     Release();
     return true;
   }
-  if (!Settle() || ::rename(fresh_.c_str(), target_.c_str()) != 0) {
+  if (!Settle()) {
+    Discard();
+    return false;
+  }
+  // One rename over the earlier file, at the folder's turn: the claims of
+  // this process learn what comes under their names, and no name of a save
+  // cut short is taken from under it.
+  const SaveTurn turn(target_.parent_path());
+  set_->Replace(rest_);
+  if (!set_->Commit(turn)) {
     Discard();
     return false;
   }
   Release();
-  SyncFolder();
   return true;
 }
 
 void FileReplacement::Discard() {
   if (!fresh_.empty()) ::unlink(fresh_.c_str());
   Release();
-}
-
-void FileReplacement::SyncFolder() const {
-  if (direct_) return;
-  const fs::path folder = target_.has_parent_path() ? target_.parent_path() : fs::path(".");
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
 }
 
 }  // namespace plx

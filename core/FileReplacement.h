@@ -43,13 +43,13 @@ class FileReplacement {
   // Creates a new file of this save's own beside the target (never one that
   // exists already) and returns it open for writing; -1 when none can be
   // made. It is the fresh file of a FileSetTransaction of the target's folder
-  // (its number held while this replacement holds the file): its name is the
-  // target's plus ".~plx" and the number; with `beforeExtension` the mark goes
-  // before the target's extension ("a.~plx1.tif" for "a.tif"), and no file
-  // whose name starts like the fresh file's up to that extension exists
-  // beforehand, so that companion files a library names after the fresh file
-  // are this save's own too. What saves killed on their way left in the
-  // folder is finished, undone or removed first (SaveTurn).
+  // (its record made first): its name is the target's plus ".~plx" and the
+  // transaction's number; with `beforeExtension` the mark goes before the
+  // target's extension ("a.~plx1.tif" for "a.tif"), and no file whose name
+  // starts like the fresh file's up to that extension exists beforehand, so
+  // that companion files a library names after the fresh file are this
+  // save's own too. What saves killed on their way left in the folder is
+  // finished, undone or removed first (SaveTurn).
   //
   // Direct: the target itself is made (never over a file that exists) and
   // nothing else is looked at; should a file have taken the name meanwhile,
@@ -75,18 +75,15 @@ class FileReplacement {
   // replaced file's permissions and owner, and on disk. False when that fails.
   bool SettleCompanion(const std::filesystem::path& file) const;
 
-  // Settles the fresh file and renames it over the target. False on failure;
-  // the fresh file is then removed and the target is as it was. Direct: the
-  // file is in place already.
+  // Settles the fresh file and renames it over the target, at the folder's
+  // SaveTurn, and puts the rename on disk. False on failure; the fresh file
+  // is then removed and the target is as it was. Direct: the file is in
+  // place already.
   bool Commit();
 
   // Removes the fresh file, if any, and every file named after it (errors
   // are ignored); direct, the file this save made under the target's name.
   void Discard();
-
-  // Makes a rename into the target's folder durable (errors are ignored;
-  // nothing when direct).
-  void SyncFolder() const;
 
   // After a fresh file was renamed by other means: nothing is left to remove.
   void Release() {
@@ -100,6 +97,7 @@ class FileReplacement {
 
   std::filesystem::path target_;
   std::filesystem::path fresh_;
+  std::string rest_;  // the target's name after the transaction's base
   struct stat old_ {};
   bool replacing_ = false;
   bool direct_ = false;

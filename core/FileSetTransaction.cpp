@@ -4,12 +4,23 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <string_view>
+#include <functional>
+#include <map>
+#include <optional>
 
+#include "core/EntryIdentity.h"
 #include "core/FilePath.h"
+#include "core/FileSetPlan.h"
+#include "core/FileSetRecord.h"
+#include "core/Format.h"
+#include "core/ILog.h"
+#include "core/RecordFile.h"
+#include "core/SaveTurn.h"
 #include "core/TempFileHold.h"
+#include "core/TextUtil.h"
 
 namespace plx {
 
@@ -18,55 +29,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kMaxNumber = 1000;
-// Transactions hold their numbers in a range of the holds of their own, apart
-// from the temporary grids' numbers, which may share the folder.
-constexpr long long kHoldOffset = 1LL << 40;
-const char kMark[] = ".~plx";
-// The record's name leaves out the base: the number is the folder's own
-// while the transaction lives, and the name stays short beside a base as long
-// as a file name may be.
-const char kRecordRest[] = "~journal";
-// The record: a header, the steps (kind, from, to), "end"; then "undo" once
-// an undo has begun, or "done" once every step is done and only the
-// dropping is left. Fields end with NUL, which no file name holds.
-const char kHeader[] = "plx-file-set 1";
-const char kEnd[] = "end";
-const char kUndo[] = "undo";
-const char kDone[] = "done";
-
-using Kind = FileSetTransaction::Kind;
-using Step = FileSetTransaction::Step;
-
-bool Exists(const fs::path& path) {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0 || errno != ENOENT;
-}
-
-bool OwnEntry(const fs::path& path) {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0 && st.st_uid == ::geteuid();
-}
-
-bool WriteAll(int fd, const std::string& bytes) {
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    written += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-// Writes `bytes` to the file (replacing or appending to its content) and puts
-// it on disk.
-bool WriteSynced(const fs::path& file, const std::string& bytes, int mode) {
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC | mode);
-  if (fd < 0) return false;
-  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  return ok;
-}
 
 bool SyncFolder(const fs::path& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -76,129 +38,6 @@ bool SyncFolder(const fs::path& folder) {
   return ok;
 }
 
-bool AppendMarker(const fs::path& record, const char* marker) {
-  return WriteSynced(record, std::string(marker) + '\0', O_APPEND);
-}
-
-std::string RecordText(const std::vector<Step>& steps) {
-  std::string text = std::string(kHeader) + '\0';
-  for (const Step& step : steps) {
-    text += step.kind == Kind::kKeep ? 'K' : step.kind == Kind::kDrop ? 'D' : 'P';
-    text += '\0' + step.from + '\0' + step.to + '\0';
-  }
-  return text + kEnd + '\0';
-}
-
-// A record read back: complete when its plan ends with "end" (its renames
-// may have begun only then).
-struct Record {
-  bool complete = false;
-  bool undo = false;
-  bool done = false;
-  std::vector<Step> steps;
-};
-
-Record ReadRecord(const fs::path& file) {
-  Record record;
-  std::string text;
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) return record;
-  char buffer[4096];
-  for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
-  ::close(fd);
-  std::vector<std::string> fields;
-  for (std::size_t start = 0, end; (end = text.find('\0', start)) != std::string::npos; start = end + 1)
-    fields.push_back(text.substr(start, end - start));
-  if (fields.empty() || fields[0] != kHeader) return record;
-  std::size_t i = 1;
-  for (; i + 2 < fields.size() && fields[i] != kEnd; i += 3) {
-    const std::string& kind = fields[i];
-    if (kind != "K" && kind != "D" && kind != "P") return record;
-    record.steps.push_back({kind == "K" ? Kind::kKeep : kind == "D" ? Kind::kDrop : Kind::kPlace, fields[i + 1],
-                            fields[i + 2]});
-  }
-  if (i >= fields.size() || fields[i] != kEnd) return record;
-  record.complete = true;
-  for (++i; i < fields.size(); ++i) {
-    record.undo = record.undo || fields[i] == kUndo;
-    record.done = record.done || fields[i] == kDone;
-  }
-  return record;
-}
-
-// Whether the step's effect shows: a fresh entry is gone from its name once
-// placed, and a name set aside is taken only by the move. The steps run in
-// order, so the steps done are those up to the last one that shows.
-bool Shows(const fs::path& folder, const Step& step) {
-  return step.kind == Kind::kPlace ? !Exists(folder / step.from) : Exists(folder / step.to);
-}
-
-std::size_t StepsDone(const fs::path& folder, const std::vector<Step>& steps) {
-  for (std::size_t k = steps.size(); k > 0; --k)
-    if (Shows(folder, steps[k - 1])) return k;
-  return 0;
-}
-
-// One step forward: never over an entry. An entry to be moved aside that is
-// not there (gone meanwhile) leaves nothing to move.
-std::error_code Forward(const fs::path& folder, const Step& step) {
-  std::error_code ec;
-  for (int attempt = 0; attempt < kMaxNumber; ++attempt) {
-    if (plx_io::RenameNoReplace(folder / step.from, folder / step.to, ec)) return {};
-    if (step.kind == Kind::kPlace || ec != std::errc::no_such_file_or_directory) return ec;
-    // Nothing under the name: nothing to keep, unless an entry was put there
-    // again between the rename and this look, which is then moved.
-    if (!Exists(folder / step.from)) return {};
-  }
-  return ec;
-}
-
-// Undoes the first `done` steps, last first. An entry that is not under the
-// name it went to was never moved (a name gone before its move aside).
-bool Undo(const fs::path& folder, const std::vector<Step>& steps, std::size_t done) {
-  for (std::size_t k = done; k > 0; --k) {
-    const Step& step = steps[k - 1];
-    std::error_code ec;
-    if (!plx_io::RenameNoReplace(folder / step.to, folder / step.from, ec) &&
-        ec != std::errc::no_such_file_or_directory)
-      return false;
-  }
-  return true;
-}
-
-// Finishes the transaction of a record left by a process that died; when a
-// step cannot be done, undoes it instead. False when neither can be done
-// (the record then stays for another try).
-bool Recover(const fs::path& folder, const fs::path& recordFile) {
-  const Record record = ReadRecord(recordFile);
-  // No rename before a complete record; nothing left but dropping after "done".
-  if (!record.complete || record.done) return true;
-  std::size_t done = StepsDone(folder, record.steps);
-  if (!record.undo) {
-    for (; done < record.steps.size(); ++done)
-      if (Forward(folder, record.steps[done])) break;
-    if (done == record.steps.size()) {
-      SyncFolder(folder);
-      return true;
-    }
-    AppendMarker(recordFile, kUndo);
-  }
-  return Undo(folder, record.steps, done);
-}
-
-// The entries of `folder` whose names carry number n (of any base).
-std::vector<fs::path> EntriesOfNumber(const fs::path& folder, long long n) {
-  std::error_code ec;
-  std::vector<fs::path> entries;
-  for (fs::path& entry : plx_io::FilesStartingWith(folder, "", ec))
-    if (FileSetTransaction::NumberOf(entry.filename().string()) == n) entries.push_back(std::move(entry));
-  return entries;
-}
-
-bool EndsWith(const std::string& text, std::string_view suffix) {
-  return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 }  // namespace
 
 FileSetTransaction::FileSetTransaction(fs::path folder, std::string base)
@@ -206,40 +45,37 @@ FileSetTransaction::FileSetTransaction(fs::path folder, std::string base)
 
 FileSetTransaction::~FileSetTransaction() { Abandon(); }
 
-std::string FileSetTransaction::FreshBase() const { return base_ + kMark + std::to_string(number_); }
+std::string FileSetTransaction::FreshBase() const { return FreshName(base_, number_, ""); }
 
-fs::path FileSetTransaction::FreshPath(const std::string& rest) const { return folder_ / (FreshBase() + rest); }
+fs::path FileSetTransaction::FreshPath(const std::string& rest) const {
+  return folder_ / FreshName(base_, number_, rest);
+}
 
 fs::path FileSetTransaction::TargetPath(const std::string& rest) const { return folder_ / (base_ + rest); }
 
 bool FileSetTransaction::Begin() {
   if (Begun()) Abandon();
   for (int n = 1; n <= kMaxNumber; ++n) {
-    // Where the folder keeps no locks nothing is held, and no sweep runs
-    // there either.
-    std::unique_ptr<TempFileHold> hold = HoldNumber(folder_, n);
-    const std::string fresh = base_ + kMark + std::to_string(n);
+    const std::string number = std::to_string(n);
     // A number is free only when no name of the base carries it: a
-    // companion file a library named after a fresh file, or a leftover
-    // that another user's save left.
+    // companion file a library named after a fresh file, or a user's file
+    // that happens to look like one.
+    const std::string fresh = FreshName(base_, number, "");
     std::error_code ec;
     bool taken = false;
     for (const fs::path& entry : plx_io::FilesStartingWith(folder_, fresh, ec)) {
       const std::string name = entry.filename().string();
       taken = taken || name.size() == fresh.size() || !std::isdigit(static_cast<unsigned char>(name[fresh.size()]));
     }
-    if (ec || taken) continue;
-    const fs::path record = folder_ / (kMark + std::to_string(n) + kRecordRest);
-    const int fd = ::open(record.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-      if (errno == EEXIST || errno == EINTR) continue;
-      return false;
+    if (ec) return false;
+    if (taken) continue;
+    std::error_code error;
+    record_ = RecordFile::Make(folder_ / RecordName(number), kRecordKind, {base_, number}, true, error);
+    if (record_) {
+      number_ = number;
+      return true;
     }
-    ::close(fd);
-    number_ = n;
-    hold_ = std::move(hold);
-    record_ = record;
-    return true;
+    if (error != std::errc::file_exists) return false;
   }
   return false;
 }
@@ -253,130 +89,175 @@ bool FileSetTransaction::CreateFreshFolder(const std::string& rest) {
   return Begun() && ::mkdir(FreshPath(rest).c_str(), 0777) == 0;
 }
 
-void FileSetTransaction::KeepAside(const std::string& rest, const std::string& keptAs) {
-  AddStep(Kind::kKeep, base_ + rest, keptAs);
+void FileSetTransaction::KeepAside(const std::string& rest, int n) { intents_.push_back({Kind::kKeep, rest, n}); }
+
+void FileSetTransaction::SetAside(const std::string& rest) { intents_.push_back({Kind::kAside, rest, 0}); }
+
+void FileSetTransaction::Place(const std::string& rest) { intents_.push_back({Kind::kPlace, rest, 0}); }
+
+void FileSetTransaction::Restore(const std::string& rest, int n) { intents_.push_back({Kind::kRestore, rest, n}); }
+
+void FileSetTransaction::Replace(const std::string& rest) { intents_.push_back({Kind::kReplace, rest, 0}); }
+
+bool FileSetTransaction::Fail(const std::string& name, std::error_code error) {
+  failed_name_ = name;
+  failed_error_ = error;
+  intents_.clear();
+  return false;
 }
 
-void FileSetTransaction::Move(const std::string& from, const std::string& to) { AddStep(Kind::kKeep, from, to); }
+// The steps in the order they run, each with the identity of its entry as it
+// is now; false (failed) when a fresh entry is missing or a name belongs to an
+// unfinished save.
+bool FileSetTransaction::Plan(const SaveTurn& turn, std::vector<PlanStep>& steps) {
+  const auto isOut = [](Kind kind) { return kind == Kind::kKeep || kind == Kind::kAside; };
+  const auto mainOf = [this](const std::function<bool(const Intent&)>& of) -> const Intent* {
+    for (const std::string& rest : main_)
+      for (const Intent& intent : intents_)
+        if (intent.rest == rest && of(intent)) return &intent;
+    return nullptr;
+  };
+  const Intent* outMain = mainOf([&](const Intent& i) { return isOut(i.kind); });
+  const Intent* inMain = mainOf([&](const Intent& i) { return !isOut(i.kind); });
+  const auto target = [this](const Intent& i) { return base_ + i.rest; };
+  const auto aside = [this](const Intent& i) { return AsideName(base_, number_, i.rest); };
+  const auto kept = [this](const Intent& i) { return KeptName(base_, i.rest, i.n); };
+  const auto add = [&steps](bool drop, std::string from, std::string to) {
+    steps.push_back({drop, std::move(from), std::move(to), {}});
+  };
+  // Out of the names: the main entry first (to wait aside when it is kept),
+  // then the others; the kept main entry last into its kept name.
+  const bool holdOutMain = outMain && outMain->kind == Kind::kKeep;
+  if (outMain) add(!holdOutMain, target(*outMain), aside(*outMain));
+  for (const Intent& i : intents_) {
+    if (&i == outMain || !isOut(i.kind)) continue;
+    if (i.kind == Kind::kKeep) add(false, target(i), kept(i));
+    else add(true, target(i), aside(i));
+  }
+  if (holdOutMain) add(false, aside(*outMain), kept(*outMain));
+  // Into the names: the main entry last (out of its kept name first).
+  const bool holdInMain = inMain && inMain->kind == Kind::kRestore && !(outMain && outMain->rest == inMain->rest);
+  if (holdInMain) add(false, kept(*inMain), aside(*inMain));
+  for (const Intent& i : intents_) {
+    if (&i == inMain || isOut(i.kind)) continue;
+    if (i.kind == Kind::kRestore) add(false, kept(i), target(i));
+    else add(false, FreshName(base_, number_, i.rest), target(i));
+  }
+  if (inMain) {
+    if (holdInMain) add(false, aside(*inMain), target(*inMain));
+    else if (inMain->kind == Kind::kRestore) add(false, kept(*inMain), target(*inMain));
+    else add(false, FreshName(base_, number_, inMain->rest), target(*inMain));
+  }
 
-void FileSetTransaction::SetAside(const std::string& rest) {
-  AddStep(Kind::kDrop, base_ + rest, FreshBase() + "~" + rest);
+  // Each entry as it is now, followed through the steps that move it; an
+  // earlier entry that is not there leaves nothing to move.
+  std::map<std::string, EntryIdentity> moved;
+  std::vector<PlanStep> planned;
+  for (PlanStep& step : steps) {
+    for (const std::string* name : {&step.from, &step.to}) {
+      const fs::path holder = turn.UnfinishedHolding(*name);
+      if (holder.empty()) continue;
+      Log(LOG_ERROR, FormatText(L"%s is part of a save that was cut short and is not finished (its record %s): it "
+                                L"is left alone, and this save is not put in place.",
+                                WidenString((folder_ / *name).u8string()), WidenString(holder.u8string())));
+      return Fail(*name, std::make_error_code(std::errc::device_or_resource_busy));
+    }
+    const auto known = moved.find(step.from);
+    std::optional<EntryIdentity> id;
+    if (known != moved.end()) {
+      id = known->second;
+      moved.erase(known);
+    } else {
+      id = IdentityOf(folder_ / step.from);
+    }
+    const bool fresh = step.from.compare(0, FreshBase().size(), FreshBase()) == 0 &&
+                       (step.from.size() == FreshBase().size() || step.from[FreshBase().size()] == '.');
+    if (!id && fresh) return Fail(step.from, std::make_error_code(std::errc::no_such_file_or_directory));
+    if (!id) continue;
+    step.id = *id;
+    moved[step.to] = *id;
+    planned.push_back(step);
+  }
+  steps = std::move(planned);
+  return true;
 }
 
-void FileSetTransaction::Place(const std::string& rest) { AddStep(Kind::kPlace, FreshBase() + rest, base_ + rest); }
-
-bool FileSetTransaction::WriteRecord() {
-  // On disk, and found under its name, before the first rename: a machine
-  // that stops then still holds the plan.
-  return WriteSynced(record_, RecordText(steps_), O_TRUNC) && SyncFolder(folder_);
-}
-
-bool FileSetTransaction::Commit() {
+bool FileSetTransaction::Commit(const SaveTurn& turn) {
   failed_name_.clear();
   failed_error_.clear();
-  if (!Begun()) return false;
-  // One rename is whole or not done at all: it needs no record.
-  if (steps_.size() > 1 && !WriteRecord()) {
-    failed_name_ = record_.filename().string();
-    failed_error_ = std::error_code(errno, std::generic_category());
-    steps_.clear();
-    return false;
-  }
-  std::size_t done = 0;
-  for (; done < steps_.size(); ++done) {
-    failed_error_ = Forward(folder_, steps_[done]);
-    if (failed_error_) break;
-  }
-  if (done < steps_.size()) {
-    failed_name_ = steps_[done].from;
-    const bool recorded = steps_.size() > 1;
-    if (recorded) AppendMarker(record_, kUndo);
-    const bool undone = Undo(folder_, steps_, done);
-    steps_.clear();
-    // The record stays for the next turn, which finishes the undo; so do the
-    // fresh entries it may need.
-    if (!undone && recorded) Release();
-    return false;
+  if (!Begun()) return Fail(std::string(), std::make_error_code(std::errc::invalid_argument));
+  const bool replace = intents_.size() == 1 && intents_[0].kind == Kind::kReplace;
+  std::vector<PlanStep> steps;
+  if (!Plan(turn, steps)) return false;
+  intents_.clear();
+  // Claims of this process learn the identities of the entries coming under
+  // their names before the names show them (TempFileHold).
+  std::vector<std::pair<std::string, EntryIdentity>> coming;
+  for (const PlanStep& step : steps) coming.emplace_back(step.to, step.id);
+  NoteComingEntries(folder_, coming);
+
+  if (replace) {
+    // One rename over the earlier file: the name shows the one or the other.
+    const PlanStep& step = steps.front();
+    if (!IsEntry(folder_ / step.from, step.id) ||
+        ::rename((folder_ / step.from).c_str(), (folder_ / step.to).c_str()) != 0)
+      return Fail(step.from, std::error_code(errno, std::generic_category()));
+  } else if (steps.size() == 1) {
+    // One rename is whole or not done at all: it needs no plan.
+    std::error_code error;
+    if (!IsEntry(folder_ / steps[0].from, steps[0].id) ||
+        !plx_io::RenameNoReplace(folder_ / steps[0].from, folder_ / steps[0].to, error))
+      return Fail(steps[0].from, error ? error : std::make_error_code(std::errc::no_such_file_or_directory));
+  } else if (!steps.empty()) {
+    // The plan on disk before the first rename: a machine that stops then
+    // still holds it.
+    if (!record_->Append(PlanFields(steps), true))
+      return Fail(record_->Path().filename().string(), std::error_code(errno, std::generic_category()));
+    std::size_t failed = 0;
+    std::error_code error;
+    if (!CarryForward(folder_, steps, FreshBase(), failed, error)) {
+      record_->Append({kUndoMark}, true);
+      std::string blocked;
+      // An undo cut short leaves the record for the next turn, which
+      // finishes it; so do the fresh entries it may need.
+      if (!CarryBack(folder_, steps, blocked)) Release();
+      return Fail(steps[failed].from, error);
+    }
   }
   SyncFolder(folder_);
-  bool drops = false;
-  for (const Step& step : steps_) drops = drops || step.kind == Kind::kDrop;
-  if (drops && steps_.size() > 1) AppendMarker(record_, kDone);
-  for (const Step& step : steps_) {
+  // Done, for whoever finds the record before it goes: the entries may move
+  // on now (another user's save moves the set aside).
+  if (steps.size() > 1) record_->Append({kDoneMark}, false);
+  for (const PlanStep& step : steps) {
     std::error_code ec;
-    if (step.kind == Kind::kDrop) fs::remove_all(folder_ / step.to, ec);
+    if (step.drop && IsEntry(folder_ / step.to, step.id)) fs::remove_all(folder_ / step.to, ec);
   }
-  steps_.clear();
-  ::unlink(record_.c_str());
+  record_->Remove();
   Release();
   return true;
 }
 
 void FileSetTransaction::Abandon() {
-  steps_.clear();
+  intents_.clear();
   if (!Begun()) return;
   const std::string fresh = FreshBase();
   std::error_code ec;
   for (const fs::path& entry : plx_io::FilesStartingWith(folder_, fresh, ec)) {
     const std::string name = entry.filename().string();
-    if (name.size() > fresh.size() && std::isdigit(static_cast<unsigned char>(name[fresh.size()]))) continue;
-    if (entry != record_) fs::remove_all(entry, ec);
+    // What waits aside is an earlier entry, never removed here; a name of
+    // another number is another save's.
+    const char next = name.size() > fresh.size() ? name[fresh.size()] : '\0';
+    if (next == '~' || std::isdigit(static_cast<unsigned char>(next))) continue;
+    std::error_code removing;
+    fs::remove_all(entry, removing);
   }
-  ::unlink(record_.c_str());
+  record_->Remove();
   Release();
 }
 
 void FileSetTransaction::Release() {
-  record_.clear();
-  hold_.reset();
-  number_ = -1;
-}
-
-long long FileSetTransaction::NumberOf(const std::string& name) {
-  const std::size_t markSize = sizeof kMark - 1;
-  for (std::size_t at = name.find(kMark); at != std::string::npos; at = name.find(kMark, at + 1)) {
-    std::size_t end = at + markSize;
-    while (end < name.size() && std::isdigit(static_cast<unsigned char>(name[end]))) ++end;
-    const std::size_t digits = end - at - markSize;
-    if (digits == 0 || digits > 9) continue;
-    if (end < name.size() && name[end] != '.' && name[end] != '~' && name[end] != '-') continue;
-    return std::stoll(name.substr(at + markSize, digits));
-  }
-  return -1;
-}
-
-std::unique_ptr<TempFileHold> FileSetTransaction::HoldNumber(const fs::path& folder, long long n) {
-  return TempFileHold::Hold(folder.empty() ? fs::path(".") : folder, kHoldOffset + n);
-}
-
-void FileSetTransaction::ClearAbandoned(const fs::path& folder) {
-  const fs::path in = folder.empty() ? fs::path(".") : folder;
-  const auto heldAs = [](const std::string& name) {
-    const long long n = NumberOf(name);
-    return n < 0 ? n : kHoldOffset + n;
-  };
-  ForEachUnheldNumber(in, heldAs, [&in](long long held, const std::vector<fs::path>& entries) {
-    const long long n = held - kHoldOffset;
-    // The records first: they may still need the fresh entries.
-    bool resolved = true;
-    for (const fs::path& entry : entries)
-      if (EndsWith(entry.filename().string(), kRecordRest) && OwnEntry(entry)) resolved = Recover(in, entry) && resolved;
-    if (!resolved) return;
-    for (const fs::path& entry : EntriesOfNumber(in, n)) {
-      std::error_code ec;
-      if (OwnEntry(entry)) fs::remove_all(entry, ec);
-    }
-  }, [](const std::vector<fs::path>& entries) {
-    // A whole plan is written, carried out and removed within its save's
-    // turn. Found complete by the save that holds the turn now, it belongs
-    // to a save killed at its turn: the kernel lets go of that save's turn
-    // and of its number one after the other, and a plan judged in between
-    // would be passed over as held while its set lies half placed.
-    for (const fs::path& entry : entries)
-      if (EndsWith(entry.filename().string(), kRecordRest) && OwnEntry(entry) && ReadRecord(entry).complete)
-        return true;
-    return false;
-  });
+  record_.reset();
+  number_.clear();
 }
 
 }  // namespace plx

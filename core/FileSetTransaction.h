@@ -1,33 +1,43 @@
 #pragma once
 // Replacing a group of files of one folder as one: a result set and its
-// patch-ID folder, a grid and its header and projection files. Either every
-// new file ends under its name, or none does; the files it displaces are
-// kept under other names or dropped once the new ones are in place. A save
-// killed at any point (kill -9, the OOM killer) is finished or undone, from
-// its record, by the next save in the folder: a set is never left split
-// between two saves, and a set whose placing had begun is never deleted.
+// patch-ID folder, a grid and its header and projection files, a single file.
+// Either every new entry ends under its name, or none does; the entries it
+// displaces are kept under other names or dropped once the new ones are in
+// place. A save killed at any point (kill -9, the OOM killer) is finished or
+// undone, from its record, by the next SaveTurn in the folder: a set is never
+// left split between two saves, and a set whose placing had begun is never
+// deleted.
 //
 // The names of one transaction are `base` followed by a rest (".patch",
-// ".hdr", ".bil.aux.xml", or nothing). Everything it makes for itself is
-// named with ".~plx" and its number, one form for all:
-//   <base>.~plx<n><rest>       a fresh file (or folder) that takes <base><rest>
-//   <base>.~plx<n>~<rest>      the file it displaced, until it is dropped
-//   .~plx<n>~journal           its record: the whole plan, then how far it got
-// The number is the folder's own for the transaction (its record is made
-// exclusively) and held by the process while the transaction lives
-// (TempFileHold): what carries a number nobody holds was left by a process
-// that died, and SaveTurn clears it.
+// ".hdr", ".bil.aux.xml", or nothing). Everything it makes for itself carries
+// ".~plx" and the transaction's number (see FileSetPlan):
+//   <base>.~plx<n><rest>     a fresh entry that takes <base><rest>
+//   <base>.~plx<n>~<rest>    an entry set aside while the names change
+//   .~plx<n>~journal         its record (RecordFile)
+// The number is the folder's own for the transaction, shared by every user
+// of the folder: the record is made exclusively under it, at the folder's
+// turn, only while no entry is named under it for the base, before any fresh
+// entry, and it holds the base and the number. So whatever is named under
+// the number for the base, while the record is there, was made by this save,
+// and nothing else was. At the commit the plan is added to the record, each
+// step with the identity of the entry it moves, and put on disk before the
+// first rename; the record is removed last.
+//
+// The entry readers look for first (SetMain: a grid's data file, the
+// landscape file of a result set) leaves the names first, and the new one
+// comes last. So until the commit is over, the names show the earlier set
+// whole, the new set whole, or no main entry, never one set's main entry with
+// another's companions; a set kept aside under "_bk<n>" names gets its main
+// entry last too.
 //
 // The steps:
+//   SaveTurn clearing(folder);
 //   FileSetTransaction set(folder, "res");
-//   set.Begin();                             // claims a number
+//   set.Begin();                             // the record, on disk
 //   fd = set.CreateFresh(".patch");          // ... written and synced by the caller
 //   SaveTurn turn(folder);                   // saves of the folder take turns
-//   set.KeepAside(".patch", "res.patch_bk2"); set.Place(".patch");
-//   set.Commit();                            // all in place, or none
-// Commit writes the plan and syncs it (the file and the folder) before its
-// first rename, renames, syncs the folder, drops what the plan drops, and
-// removes the record last.
+//   set.KeepAside(".patch", 2); set.Place(".patch");
+//   set.Commit(turn);                        // all in place, or none
 
 #include <filesystem>
 #include <memory>
@@ -37,7 +47,9 @@
 
 namespace plx {
 
-class TempFileHold;
+struct PlanStep;
+class RecordFile;
+class SaveTurn;
 
 class FileSetTransaction {
  public:
@@ -47,13 +59,14 @@ class FileSetTransaction {
   FileSetTransaction(const FileSetTransaction&) = delete;
   FileSetTransaction& operator=(const FileSetTransaction&) = delete;
 
-  // Claims the first number of the folder that no transaction has and under
-  // which no name of the base exists, holds it, and makes the record's file
-  // (empty) under it. False when none can be made (a folder that cannot be
-  // written, a path too long); nothing is left then. Moves planned before
-  // (Move, KeepAside) stay planned.
+  // Makes the record under the first number of the folder that no record has
+  // and under which no name of the base exists, on disk with its name. The
+  // caller holds the folder's SaveTurn (a sweep never sees a record being
+  // made, and no other save takes a number meanwhile). False when none can be
+  // made (a folder that cannot be written, a path too long); nothing is left
+  // then.
   bool Begin();
-  bool Begun() const { return !record_.empty(); }
+  bool Begun() const { return record_ != nullptr; }
 
   const std::filesystem::path& Folder() const { return folder_; }
   const std::string& Base() const { return base_; }
@@ -68,69 +81,61 @@ class FileSetTransaction {
   // Makes the fresh folder of `rest`. False when it cannot be made.
   bool CreateFreshFolder(const std::string& rest);
 
-  // The plan, in the order the steps run:
-  // <base><rest> moves to `keptAs` (a file name of the folder) and stays there.
-  void KeepAside(const std::string& rest, const std::string& keptAs);
-  // An entry of the folder moves to another name of the folder and stays.
-  void Move(const std::string& from, const std::string& to);
+  // The plan. Whatever order the steps are given in, the commit moves the
+  // earlier entries out of the names before any new one comes in, the main
+  // one first and last.
+  // The rests of the entry readers look for first, by preference.
+  void SetMain(std::vector<std::string> rests) { main_ = std::move(rests); }
+  // <base><rest> moves to <base><rest>_bk<n> and stays there.
+  void KeepAside(const std::string& rest, int n);
   // <base><rest> moves aside and is removed once the set is in place.
   void SetAside(const std::string& rest);
   // The fresh entry of `rest` takes the name <base><rest>, never over an
   // entry that has it.
   void Place(const std::string& rest);
-  bool HasSteps() const { return !steps_.empty(); }
+  // <base><rest>_bk<n> comes back to <base><rest>.
+  void Restore(const std::string& rest, int n);
+  // The fresh file of `rest` takes the name <base><rest>, over the file that
+  // has it, in one rename: the plan's only step, whole or not done at all.
+  void Replace(const std::string& rest);
+  bool HasSteps() const { return !intents_.empty(); }
 
-  // Carries the plan out; the caller holds the folder's SaveTurn when other
-  // saves may run. True when every step is done: the record is gone and the
-  // number is free again. False when a step failed: every step done is undone
-  // (what moved aside is back, the fresh entries are under their fresh names
-  // again, for the caller to abandon), and FailedName/FailedError say which
-  // entry could not move and why. An undo cut short by a further failure
-  // leaves the record for the next SaveTurn, which finishes the undo.
-  bool Commit();
+  // Carries the plan out while the caller holds `turn`. True when every step
+  // is done: the record is gone. False when a step failed, or a name of the
+  // plan belongs to a save cut short that is not finished (logged): every
+  // step done is undone (what moved aside is back, the fresh entries are
+  // under their fresh names again, for the caller to abandon), and
+  // FailedName/FailedError say which entry could not move and why. An undo
+  // cut short by a further failure leaves the record for the next SaveTurn,
+  // which finishes the undo.
+  bool Commit(const SaveTurn& turn);
   // The entry of the failed step (a name of the folder) and the error of its
-  // rename (file_exists when the name it was to take is taken).
+  // rename (file_exists when the name it was to take is taken,
+  // device_or_resource_busy when an unfinished save holds it).
   const std::string& FailedName() const { return failed_name_; }
   std::error_code FailedError() const { return failed_error_; }
 
-  // Removes every fresh entry of the transaction and its record and frees its
-  // number; the plan is forgotten. Nothing when not begun or committed.
+  // Removes every fresh entry of the transaction and its record; the plan is
+  // forgotten. Nothing when not begun or committed.
   void Abandon();
 
-  // The number of a name of the transactions' form (any base, the earlier
-  // forms "<name>.~plx<n>" and "<stem>.~plx<n>~<rest>" included): the
-  // digits after ".~plx", followed by nothing, ".", "~" or "-". -1 for any
-  // other name.
-  static long long NumberOf(const std::string& name);
-
-  // Holds number n of `folder` as a transaction does, for a file of that
-  // form a save makes by other means (a database copy "<name>.~plx<n>"), so
-  // that no sweep takes it; null as TempFileHold::Hold.
-  static std::unique_ptr<TempFileHold> HoldNumber(const std::filesystem::path& folder, long long n);
-
-  // Finishes or undoes, from its record, each transaction of `folder` whose
-  // number no process holds, then removes every entry that carries such a
-  // number. The caller holds the folder's lock (SaveTurn does both).
-  static void ClearAbandoned(const std::filesystem::path& folder);
-
-  enum class Kind { kKeep, kDrop, kPlace };
-  struct Step {
-    Kind kind;
-    std::string from;  // names of the folder
-    std::string to;
-  };
-
  private:
-  void AddStep(Kind kind, const std::string& from, const std::string& to) { steps_.push_back({kind, from, to}); }
-  bool WriteRecord();
+  enum class Kind { kKeep, kAside, kPlace, kRestore, kReplace };
+  struct Intent {
+    Kind kind;
+    std::string rest;
+    int n;
+  };
+  bool Plan(const SaveTurn& turn, std::vector<PlanStep>& steps);
+  bool Fail(const std::string& name, std::error_code error);
   void Release();
 
   std::filesystem::path folder_;
   std::string base_;
-  long long number_ = -1;
-  std::unique_ptr<TempFileHold> hold_;
-  std::filesystem::path record_;  // empty until begun
-  std::vector<Step> steps_;
+  std::string number_;
+  std::unique_ptr<RecordFile> record_;  // null until begun
+  std::vector<Intent> intents_;
+  std::vector<std::string> main_;
   std::string failed_name_;
   std::error_code failed_error_;
 };

@@ -10,6 +10,7 @@
 
 #include "core/FilePath.h"
 #include "core/IIO_Services.h"
+#include "core/SaveTurn.h"
 #include "core/TextUtil.h"
 
 namespace plx {
@@ -49,11 +50,17 @@ std::wstring ClaimNumberedGridName(IIO_Services& io, const std::wstring& folder,
   const std::filesystem::path dir = firstFile.parent_path();
 
   // The name the services judged free, as a run alone in the folder takes
-  // it; then, should another run hold its number, the next numbers that no
-  // file of any form carries.
+  // it; then, should another run have claimed it, the next names that no
+  // run has claimed and no file of any form carries. Claims are made at the
+  // folder's turn, which clears the claims of runs killed outright first.
+  const SaveTurn turn(dir);
   for (long long n = firstNumber; n < firstNumber + kMaxNumber; ++n) {
+    const std::filesystem::path file =
+        n == firstNumber ? firstFile : dir / (NarrowString((boost::wformat(pattern) % n).str()) + extension);
     bool unusable = false;
-    hold = TempFileHold::Claim(dir, n, unusable);
+    hold = TempFileHold::Claim(dir, file.filename().string().substr(0, file.filename().string().size() -
+                                                                           extension.size()),
+                               unusable);
     if (unusable) break;
     if (!hold) continue;
     std::error_code ec;
@@ -62,11 +69,12 @@ std::wstring ClaimNumberedGridName(IIO_Services& io, const std::wstring& folder,
       for (const std::filesystem::path& entry : plx_io::FilesStartingWith(dir, prefix, ec))
         taken = taken || TempFileNumber(entry.filename().string(), prefix, suffix) == n;
     }
-    const std::filesystem::path file =
-        n == firstNumber ? firstFile : dir / (NarrowString((boost::wformat(pattern) % n).str()) + extension);
     made = !ec && !taken && MakeEmpty(file);
     const int error = errno;
-    if (made) return n == firstNumber ? first : WidenString(file.u8string());
+    if (made) {
+      hold->Note(file);
+      return n == firstNumber ? first : WidenString(file.u8string());
+    }
     hold.reset();
     if (ec || (!taken && error != EEXIST)) return first;
   }

@@ -3,8 +3,9 @@
 // the same moment ("tiles00001" beside the inputs, "~pid_tmp1v" in the
 // system's temporary folder). A name free when looked at says nothing for
 // the moment after: the grid's save replaces the file made for the name,
-// which leaves it free while the save moves the file aside. So a run holds
-// its number alone (TempFileHold::Claim) until its grid is under the name.
+// which leaves it free while the save moves the file aside. So a run claims
+// the name (TempFileHold::Claim) until its grid is under it, and the claim
+// records what the run made there.
 
 #include <memory>
 #include <string>
@@ -17,9 +18,9 @@ namespace plx {
 class IIO_Services;
 
 // The first name of `pattern` (one "%d" directive, the format's extension
-// added) in `folder` whose number no other run holds and no file of any form
-// carries, made (empty, `made` set), with its number held by `hold`. Where
-// numbers cannot be held, the first free name made is the claim. A name that
+// added) in `folder` that no other run has claimed and whose number no file
+// of any form carries, made (empty, `made` set), claimed by `hold`. Where
+// no claim can be made, the first free name made is the claim. A name that
 // cannot be made is returned as it is (with no hold, `made` false): a save
 // under it fails and says why.
 std::wstring ClaimNumberedGridName(IIO_Services& io, const std::wstring& folder, const std::wstring& pattern,

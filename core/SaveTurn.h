@@ -1,35 +1,52 @@
 #pragma once
 // The turn of one save at the names of a folder: the folder's lock
-// (FolderLock), and, once it is held, the transactions that processes killed
-// on their way left there finished or undone and their leftovers removed
-// (FileSetTransaction::ClearAbandoned). A save decides what to move where only
-// while it holds its turn, so it sees the names as the last save left them,
-// whole.
+// (FolderLock), and, once it is held, what saves and runs killed on their way
+// left there cleared. A save decides what to move where only while it holds
+// its turn, so it sees the names as the last save left them, whole.
+//
+// Clearing acts only on what this user's saves and runs made in the folder
+// and can prove they made: each record of a save (FileSetTransaction) that no
+// living process holds is finished or undone, moving only the entries whose
+// identity it holds, and the fresh entries carrying its token go; each claim
+// of a numbered name (TempFileHold) that nobody holds takes with it the
+// entries whose identity it holds. Files of any other name, form or owner are
+// never touched; a record or claim this user's program did not make here
+// (another user's, a link, a copy, garbage) is left alone and named in the
+// log, and so is each thing removed. Another user's save cut short stays as
+// it is: the names it holds are that save's until its user's next save in
+// the folder finishes it, and a save of this user that would move them fails
+// instead (UnfinishedHolding).
 //
 // A folder this process made for its grids and holds open (FreshOutputFolder)
 // holds that same lock already, and no killed save's leftovers: the turn
 // there is the process's own without waiting.
 
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <string>
 
-#include "core/FileSetTransaction.h"
 #include "core/FolderLock.h"
-#include "core/FreshOutputFolder.h"
 
 namespace plx {
 
 class SaveTurn {
  public:
-  // Waits for the turn; the caller must not hold the folder's lock already.
-  explicit SaveTurn(const std::filesystem::path& folder) {
-    if (FreshOutputFolder::IsOpen(folder)) return;
-    lock_ = std::make_unique<plx_io::FolderLock>(folder);
-    FileSetTransaction::ClearAbandoned(folder);
-  }
+  // Waits for the turn, then clears; the caller must not hold the folder's
+  // lock already.
+  explicit SaveTurn(const std::filesystem::path& folder);
+  ~SaveTurn();
+  SaveTurn(const SaveTurn&) = delete;
+  SaveTurn& operator=(const SaveTurn&) = delete;
+
+  // The record of a save cut short and not finished that holds `name` (a name
+  // of the folder): another user's, or one of this user's whose undo could
+  // not be done. Empty when no such save holds it.
+  std::filesystem::path UnfinishedHolding(const std::string& name) const;
 
  private:
   std::unique_ptr<plx_io::FolderLock> lock_;
+  std::map<std::string, std::filesystem::path> unfinished_;
 };
 
 }  // namespace plx

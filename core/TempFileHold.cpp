@@ -1,16 +1,15 @@
 #include "core/TempFileHold.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <map>
 #include <mutex>
 #include <vector>
 
-#include "core/FilePath.h"
+#include "core/FileSetPlan.h"
+#include "core/Format.h"
+#include "core/ILog.h"
+#include "core/RecordFile.h"
+#include "core/TextUtil.h"
 
 namespace plx {
 
@@ -18,157 +17,133 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path LockFileOf(const fs::path& folder) {
-  return (folder.empty() ? fs::path(".") : folder) / ("~plx_holds_" + std::to_string(::geteuid()));
+const char kClaimKind[] = "plx-claim 1";
+const char kClaimSuffix[] = "~plxclaim";
+
+std::string ClaimName(const std::string& name) { return "." + name + kClaimSuffix; }
+
+std::wstring Text(const fs::path& path) { return WidenString(path.u8string()); }
+
+// Whether `entry` is a name made under the claimed `name`.
+bool IsUnder(const std::string& entry, const std::string& name) {
+  return entry.compare(0, name.size(), name) == 0 && (entry.size() == name.size() || entry[name.size()] == '.');
 }
 
-// The lock file open for reading and writing; -1 when it cannot be made or is
-// not a plain file of this user (another user could otherwise hold every
-// number, or take this user's holds away by removing the file).
-int OpenLockFile(const fs::path& path) {
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-  if (fd < 0) return -1;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
+bool ParseNumber(const std::string& text, unsigned long long& value) {
+  if (text.empty() || text.size() > 20 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  value = std::stoull(text);
+  return true;
 }
 
-// Sets a lock of `type` on byte n (n 0 and `whole`: on the whole file);
-// `wait` waits for a conflicting one to go.
-bool LockByte(int fd, long long n, short type, bool wait, bool whole = false) {
-  struct flock lock {};
-  lock.l_type = type;
-  lock.l_whence = SEEK_SET;
-  lock.l_start = static_cast<off_t>(n);
-  lock.l_len = whole ? 0 : 1;
-  int result = -1;
-  do {
-    result = ::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &lock);
-  } while (result != 0 && wait && errno == EINTR);
-  return result == 0;
-}
-
-// The lock file goes once nobody holds any number in it: taken whole (which
-// no hold and no sweep lets happen) and still the file of its name. Every
-// user of the file checks its name after locking, so none keeps a lock on a
-// file removed here. Closes `fd`.
-void CloseAndRemoveIfUnused(int fd, const fs::path& path) {
-  if (LockByte(fd, 0, F_WRLCK, false, true) && plx_io::IsEntryUnder(fd, path)) ::unlink(path.c_str());
-  ::close(fd);
-}
-
-// Opens the lock file and locks byte n with `type` (waiting when `wait`);
-// -1 when that fails. The lock is on the file under the name when this
-// returns.
-int OpenAndLock(const fs::path& path, long long n, short type, bool wait) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const int fd = OpenLockFile(path);
-    if (fd < 0) return -1;
-    if (!LockByte(fd, n, type, wait)) {
-      ::close(fd);
-      return -1;
-    }
-    if (plx_io::IsEntryUnder(fd, path)) return fd;
-    ::close(fd);  // removed as this process opened it: open the new one
-  }
-  return -1;
-}
-
-// This process's holds: one descriptor per lock file, and how many files of
-// the process hold each number (the locks of one descriptor do not count).
-class Holds {
- public:
-  bool Add(const fs::path& lockFile, long long n) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    Open& open = files_[lockFile.string()];
-    if (open.fd < 0) {
-      // The first hold opens the file; while any is held, the file stays.
-      open.fd = OpenAndLock(lockFile, n, F_RDLCK, true);
-      if (open.fd < 0) {
-        files_.erase(lockFile.string());
-        return false;
-      }
-    } else if (open.counts[n] == 0 && !LockByte(open.fd, n, F_RDLCK, true)) {
-      open.counts.erase(n);
-      return false;
-    }
-    ++open.counts[n];
-    return true;
-  }
-
-  enum class Claimed { kYes, kHeld, kUnusable };
-  Claimed Claim(const fs::path& lockFile, long long n) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    const auto file = files_.find(lockFile.string());
-    if (file == files_.end()) {
-      // Whether the lock file can be used at all, apart from whether n is free.
-      const int probe = OpenLockFile(lockFile);
-      if (probe < 0) return Claimed::kUnusable;
-      ::close(probe);
-      const int fd = OpenAndLock(lockFile, n, F_WRLCK, false);
-      if (fd < 0) return Claimed::kHeld;
-      Open& open = files_[lockFile.string()];
-      open.fd = fd;
-      open.counts[n] = 1;
-      return Claimed::kYes;
-    }
-    // The locks of one descriptor never conflict: a hold of this process is
-    // told by its count.
-    Open& open = file->second;
-    if (open.counts.count(n) > 0 || !LockByte(open.fd, n, F_WRLCK, false)) return Claimed::kHeld;
-    open.counts[n] = 1;
-    return Claimed::kYes;
-  }
-
-  void Remove(const fs::path& lockFile, long long n) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    const auto file = files_.find(lockFile.string());
-    if (file == files_.end()) return;
-    Open& open = file->second;
-    if (--open.counts[n] > 0) return;
-    open.counts.erase(n);
-    LockByte(open.fd, n, F_UNLCK, false);
-    if (!open.counts.empty()) return;
-    CloseAndRemoveIfUnused(open.fd, lockFile);
-    files_.erase(file);
-  }
-
- private:
-  struct Open {
-    int fd = -1;
-    std::map<long long, int> counts;
-  };
-  std::mutex mutex_;
-  std::map<std::string, Open> files_;
+// The claims of this process, told of what comes under their names.
+struct Claims {
+  std::mutex mutex;
+  std::vector<TempFileHold*> live;
 };
 
-Holds& ProcessHolds() {
-  static Holds holds;
-  return holds;
+Claims& ProcessClaims() {
+  static Claims claims;
+  return claims;
 }
 
 }  // namespace
 
-std::unique_ptr<TempFileHold> TempFileHold::Hold(const fs::path& folder, long long n) {
-  const fs::path lockFile = LockFileOf(folder);
-  if (n < 0 || !ProcessHolds().Add(lockFile, n)) return nullptr;
-  return std::unique_ptr<TempFileHold>(new TempFileHold(lockFile, n));
+TempFileHold::TempFileHold(fs::path folder, std::string name, std::unique_ptr<RecordFile> record)
+    : folder_(std::move(folder)), folder_id_(IdentityOf(folder_)), name_(std::move(name)), record_(std::move(record)) {
+  const std::lock_guard<std::mutex> lock(ProcessClaims().mutex);
+  ProcessClaims().live.push_back(this);
 }
 
-std::unique_ptr<TempFileHold> TempFileHold::Claim(const fs::path& folder, long long n, bool& unusable) {
-  const fs::path lockFile = LockFileOf(folder);
+std::unique_ptr<TempFileHold> TempFileHold::Claim(const fs::path& folder, const std::string& name, bool& unusable) {
   unusable = false;
-  if (n < 0) return nullptr;
-  const Holds::Claimed claimed = ProcessHolds().Claim(lockFile, n);
-  unusable = claimed == Holds::Claimed::kUnusable;
-  if (claimed != Holds::Claimed::kYes) return nullptr;
-  return std::unique_ptr<TempFileHold>(new TempFileHold(lockFile, n));
+  const fs::path in = folder.empty() ? fs::path(".") : folder;
+  if (!IsPlainName(name)) {
+    unusable = true;
+    return nullptr;
+  }
+  std::error_code error;
+  std::unique_ptr<RecordFile> record = RecordFile::Make(in / ClaimName(name), kClaimKind, {name}, true, error);
+  if (!record) {
+    unusable = error != std::errc::file_exists;
+    return nullptr;
+  }
+  return std::unique_ptr<TempFileHold>(new TempFileHold(in, name, std::move(record)));
 }
 
-TempFileHold::~TempFileHold() { ProcessHolds().Remove(lock_file_, n_); }
+TempFileHold::~TempFileHold() {
+  {
+    const std::lock_guard<std::mutex> lock(ProcessClaims().mutex);
+    std::vector<TempFileHold*>& live = ProcessClaims().live;
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+  }
+  record_->Remove();
+}
+
+bool TempFileHold::Records(const std::string& entryName) const { return IsUnder(entryName, name_); }
+
+bool TempFileHold::NoteIdentity(const std::string& entryName, const EntryIdentity& id) {
+  return record_->Append({entryName, std::to_string(id.device), std::to_string(id.inode)}, false);
+}
+
+bool TempFileHold::Note(const fs::path& entry) {
+  const std::string entryName = entry.filename().string();
+  const std::optional<EntryIdentity> id = IdentityOf(entry);
+  return id && Records(entryName) && NoteIdentity(entryName, *id);
+}
+
+void NoteComingEntries(const fs::path& folder, const std::vector<std::pair<std::string, EntryIdentity>>& entries) {
+  Claims& claims = ProcessClaims();
+  const std::lock_guard<std::mutex> lock(claims.mutex);
+  if (claims.live.empty()) return;
+  const std::optional<EntryIdentity> in = IdentityOf(folder.empty() ? fs::path(".") : folder);
+  for (TempFileHold* claim : claims.live) {
+    if (!in || claim->folder_id_ != in) continue;
+    for (const auto& [name, id] : entries)
+      if (claim->Records(name)) claim->NoteIdentity(name, id);
+  }
+}
+
+bool IsClaimName(const std::string& name) {
+  const std::size_t suffix = sizeof kClaimSuffix - 1;
+  return name.size() > suffix + 1 && name[0] == '.' &&
+         name.compare(name.size() - suffix, suffix, kClaimSuffix) == 0;
+}
+
+void ClearAbandonedClaim(const fs::path& folder, const std::string& claimName) {
+  const fs::path path = folder / claimName;
+  FoundRecord found(path, kClaimKind, 1);
+  const auto leftAlone = [&path](const std::wstring& why) {
+    Log(LOG_WARNING, FormatText(L"Left alone: %s is no claim of a run of this user's in this folder: %s.", Text(path),
+                                why));
+  };
+  if (found.GetState() == FoundRecord::State::kRefused) leftAlone(found.Why());
+  if (found.GetState() != FoundRecord::State::kAbandoned) return;
+  const std::vector<std::string>& fields = found.Fields();
+  const std::string& name = fields[0];
+  if (ClaimName(name) != claimName) return leftAlone(L"its name and its content name two names");
+  // The entries it made, each with its identity; the last cut short by a
+  // write that never ended is not there.
+  struct Made {
+    std::string name;
+    EntryIdentity id;
+  };
+  std::vector<Made> made;
+  for (std::size_t k = 1; k + 2 < fields.size(); k += 3) {
+    unsigned long long device = 0, inode = 0;
+    if (!IsPlainName(fields[k]) || !IsUnder(fields[k], name) || !ParseNumber(fields[k + 1], device) ||
+        !ParseNumber(fields[k + 2], inode))
+      return leftAlone(FormatText(L"it names %s, which is no entry of its name", WidenString(fields[k])));
+    made.push_back({fields[k], {static_cast<dev_t>(device), static_cast<ino_t>(inode)}});
+  }
+  for (const Made& entry : made) {
+    if (!IsEntry(folder / entry.name, entry.id)) continue;
+    std::error_code ec;
+    fs::remove_all(folder / entry.name, ec);
+    if (!ec) Log(LOG_INFO, FormatText(L"Removed %s, left by a run that was cut short.", Text(folder / entry.name)));
+  }
+  found.Remove();
+  Log(LOG_INFO, FormatText(L"Removed %s, left by a run that was cut short.", Text(path)));
+}
 
 long long TempFileNumber(const std::string& name, const std::string& prefix, const std::string& suffix) {
   if (name.compare(0, prefix.size(), prefix) != 0) return -1;
@@ -179,38 +154,6 @@ long long TempFileNumber(const std::string& name, const std::string& prefix, con
   const std::size_t rest = end + suffix.size();
   if (rest < name.size() && name[rest] != '.') return -1;
   return std::stoll(name.substr(prefix.size(), digits));
-}
-
-void ForEachUnheldNumber(const fs::path& folder, const std::function<long long(const std::string&)>& numberOf,
-                         const std::function<void(long long, const std::vector<fs::path>&)>& clear,
-                         const std::function<bool(const std::vector<fs::path>&)>& waitFor) {
-  std::error_code ec;
-  std::map<long long, std::vector<fs::path>> byNumber;
-  for (const fs::path& file : plx_io::FilesStartingWith(folder, "", ec)) {
-    const long long n = numberOf(file.filename().string());
-    if (n >= 0) byNumber[n].push_back(file);
-  }
-  const fs::path lockFile = LockFileOf(folder);
-  for (const auto& number : byNumber) {
-    // A descriptor of the sweep's own, for each number: its lock conflicts
-    // with the holds of this process as with those of any other.
-    const bool wait = waitFor && waitFor(number.second);
-    const int fd = OpenAndLock(lockFile, number.first, F_WRLCK, wait);
-    if (fd < 0) continue;
-    clear(number.first, number.second);
-    LockByte(fd, number.first, F_UNLCK, false);
-    CloseAndRemoveIfUnused(fd, lockFile);
-  }
-}
-
-void RemoveUnheldTempFiles(const fs::path& folder, const std::string& prefix, const std::string& suffix) {
-  const auto numberOf = [&](const std::string& name) { return TempFileNumber(name, prefix, suffix); };
-  ForEachUnheldNumber(folder, numberOf, [](long long, const std::vector<fs::path>& files) {
-    for (const fs::path& file : files) {
-      struct stat st {};
-      if (::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) ::unlink(file.c_str());
-    }
-  });
 }
 
 }  // namespace plx

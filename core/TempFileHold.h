@@ -1,70 +1,85 @@
 #pragma once
-// Numbered temporary files in a folder that many processes share (the
-// temporary patch-ID grids "~pid_tmp<n>v" in the system's temporary folder),
-// which a process killed outright (the OOM killer, kill -9) could never
-// remove, and which would stay for good.
+// Numbered names of files a run makes in folders that many processes and
+// users share (the temporary patch-ID grids "~pid_tmp<n>v" in the system's
+// temporary folder, the tile and sample ID grids beside the inputs), which a
+// process killed outright (the OOM killer, kill -9) never removes.
 //
-// A process holds the number of each such file it uses while it uses it: a
-// shared lock on byte n of a lock file of its user in that folder ("~plx_holds"
-// and the user's number), one descriptor per folder whatever the number of
-// files, and the system drops the locks of a process that dies. A sweep
-// removes the files whose number nobody holds; it takes the number's byte
-// exclusively while it does, so a process that holds the number first never
-// loses its file, and one that comes to hold it waits for the sweep.
+// A run claims a name before it makes anything under it. The claim is a
+// record (RecordFile) named after the name, ".<name>~plxclaim": made
+// exclusively, so that a name is one run's whatever the users; locked while
+// the run lives; and holding the identity of every entry the run makes under
+// the name ("<name>" and "<name>." followed by anything): the empty file made
+// to take the name (Note), and the files of the grid saved over it, which
+// the save's FileSetTransaction tells the claims of its process before the
+// names show them (NoteComingEntries). The next SaveTurn in the folder
+// removes, of a claim nobody holds, exactly the entries whose identity it
+// holds, then the claim: a user's file of any name is never touched, and
+// neither is another user's.
 
 #include <filesystem>
-#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "core/EntryIdentity.h"
 
 namespace plx {
 
+class RecordFile;
+
 class TempFileHold {
  public:
-  // Holds number n of `folder` for this process (also when it holds it
-  // already for another file); waits while a sweep of n runs. Null when the
-  // folder's lock file cannot be used (a folder without write permission, a
-  // lock file of another user, a file system without locks): no sweep of
-  // any process removes files there then either.
-  static std::unique_ptr<TempFileHold> Hold(const std::filesystem::path& folder, long long n);
-  // Holds number n of `folder` for this process alone, when no process (this
-  // one included) holds it; waits for nothing. What a name's presence cannot
-  // tell: a file that is replaced leaves its name free for a moment, and
-  // another run must not take its number then. Null when n is held, and
-  // `unusable` set when it is null because the folder's lock file cannot be
-  // used (as for Hold).
-  static std::unique_ptr<TempFileHold> Claim(const std::filesystem::path& folder, long long n, bool& unusable);
+  // Claims `name` (a plain name) in `folder` for this process. Null when a
+  // claim of it exists (another run's or this one's); `unusable` is set when
+  // it is null because no claim can be made there at all (a folder that
+  // cannot be written): the caller then goes on without one.
+  static std::unique_ptr<TempFileHold> Claim(const std::filesystem::path& folder, const std::string& name,
+                                             bool& unusable);
+  // Lets the name go: the claim is removed; what was made under it stays.
   ~TempFileHold();
   TempFileHold(const TempFileHold&) = delete;
   TempFileHold& operator=(const TempFileHold&) = delete;
 
-  long long Number() const { return n_; }
+  // Records that this run made `entry` (a file of the claim's folder under
+  // its name). False when it could not be recorded.
+  bool Note(const std::filesystem::path& entry);
+  const std::string& Name() const { return name_; }
 
  private:
-  TempFileHold(std::filesystem::path lockFile, long long n) : lock_file_(std::move(lockFile)), n_(n) {}
-  std::filesystem::path lock_file_;
-  long long n_;
+  TempFileHold(std::filesystem::path folder, std::string name, std::unique_ptr<RecordFile> record);
+  friend void NoteComingEntries(const std::filesystem::path&,
+                                const std::vector<std::pair<std::string, EntryIdentity>>&);
+  bool Records(const std::string& entryName) const;
+  bool NoteIdentity(const std::string& entryName, const EntryIdentity& id);
+
+  std::filesystem::path folder_;
+  std::optional<EntryIdentity> folder_id_;
+  std::string name_;
+  std::unique_ptr<RecordFile> record_;
 };
 
-// Removes the regular files of this user in `folder` named `prefix`, a number,
-// `suffix`, and then nothing or a full stop and more ("~pid_tmp3v.asc",
-// "~pid_tmp3v.prj" for "~pid_tmp" and "v"), whose number no process holds.
-// Errors are passed over: what cannot be removed stays.
-void RemoveUnheldTempFiles(const std::filesystem::path& folder, const std::string& prefix, const std::string& suffix);
+// Tells the claims of this process in `folder` which entries are about to
+// come under their names (each name of the folder with the identity of the
+// entry that takes it): each claim records those under its name.
+void NoteComingEntries(const std::filesystem::path& folder,
+                       const std::vector<std::pair<std::string, EntryIdentity>>& entries);
 
-// The number of such a file name, or -1 when the name has another form.
+// Whether `name` is the name of a claim.
+bool IsClaimName(const std::string& name);
+
+// Clears the claim `name` of `folder` (the caller holds the folder's lock):
+// one of this user's, made here, that no process holds, takes the entries
+// whose identity it holds with it, each named in the log, then goes itself.
+// One that nobody holds and that is not this user's own, made here and
+// naming only entries of its name (a link, a copy, garbage) is left alone
+// and named in the log; another user's is left alone.
+void ClearAbandonedClaim(const std::filesystem::path& folder, const std::string& name);
+
+// The number of a file name `prefix`, a number, `suffix`, and then nothing or
+// a full stop and more ("~pid_tmp3v.asc" for "~pid_tmp" and "v"); -1 when the
+// name has another form.
 long long TempFileNumber(const std::string& name, const std::string& prefix, const std::string& suffix);
-
-// The general sweep: for each number that `numberOf` reads from the names of
-// entries of `folder` (-1: a name of no number) and that no process holds,
-// calls `clear` with the number and those entries, while holding the number
-// exclusively (a process that comes to hold it meanwhile waits). A number the
-// sweep cannot take (held, or a lock file it cannot use) is passed over,
-// unless `waitFor` says of its entries that their holder is on its way out:
-// the sweep then waits until the number is let go.
-void ForEachUnheldNumber(const std::filesystem::path& folder, const std::function<long long(const std::string&)>& numberOf,
-                         const std::function<void(long long, const std::vector<std::filesystem::path>&)>& clear,
-                         const std::function<bool(const std::vector<std::filesystem::path>&)>& waitFor = nullptr);
 
 }  // namespace plx

@@ -1,13 +1,12 @@
 #include "core/TempGridName.h"
 
 #include "core/NumberedGridName.h"
+#include "core/SaveTurn.h"
 
 namespace plx {
 
 namespace {
 
-const char kTempPrefix[] = "~pid_tmp";
-const char kTempSuffix[] = "v";
 const wchar_t kTempPattern[] = L"~pid_tmp%dv";
 
 }  // namespace
@@ -18,8 +17,6 @@ std::wstring ClaimTempGridName(IIO_Services& io, const std::wstring& folder, con
   return ClaimNumberedGridName(io, folder, kTempPattern, info, hold, made);
 }
 
-void RemoveUnheldTempGrids(const std::filesystem::path& folder) {
-  RemoveUnheldTempFiles(folder, kTempPrefix, kTempSuffix);
-}
+void RemoveUnheldTempGrids(const std::filesystem::path& folder) { const SaveTurn clearing(folder); }
 
 }  // namespace plx

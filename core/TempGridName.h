@@ -1,9 +1,9 @@
 #pragma once
 // The names of the temporary patch-ID grids a run writes in the system's
 // temporary folder ("~pid_tmp<n>v" and the format's extension), which many
-// runs share: each run claims a free name and holds its number while the
-// grid is in use (TempFileHold), and the grids of runs killed outright are
-// swept by the next run.
+// runs of many users share: each run claims a free name while the grid is in
+// use (TempFileHold), and what a run killed outright made under its claim is
+// removed by the next run.
 
 #include <filesystem>
 #include <memory>
@@ -17,12 +17,13 @@ namespace plx {
 class IIO_Services;
 
 // The name of a temporary grid of `info`'s format in `folder`, claimed as
-// ClaimNumberedGridName claims one: made (empty), its number held by `hold`
-// for this run alone while the grid is in use.
+// ClaimNumberedGridName claims one: made (empty), claimed by `hold` for this
+// run alone while the grid is in use.
 std::wstring ClaimTempGridName(IIO_Services& io, const std::wstring& folder, const ILayer_INFO<int>& info,
                                std::unique_ptr<TempFileHold>& hold);
 
-// Removes the temporary grids of `folder` whose number no run holds.
+// Removes from `folder` what runs killed outright made under their claims
+// (and what their saves left there), as the folder's SaveTurn does.
 void RemoveUnheldTempGrids(const std::filesystem::path& folder);
 
 }  // namespace plx

@@ -20,8 +20,7 @@
 #include "core/Format.h"
 #include "core/ILog.h"
 #include "core/MessageText.h"
-#include "core/FileSetTransaction.h"
-#include "core/TempFileHold.h"
+#include "core/FileReplacement.h"
 #include "core/TextUtil.h"
 #include "files/COptionImporter_From4_01.h"
 #include "files/COptionImporter_SAME.h"
@@ -148,41 +147,6 @@ class RowCheck {
   const wchar_t* table_;
   std::wstring problem_;
 };
-
-// The files SQLite may keep beside a database while it is open.
-const char* const kCompanions[] = {"-journal", "-wal", "-shm"};
-
-// A name beside the target for the new file: neither the name nor any of its
-// companion files (left by an earlier attempt) is in use. Its number is held
-// by `hold` while the save runs, as a transaction's, so the sweeps of other
-// saves in the folder (FileSetTransaction::ClearAbandoned) leave the file alone.
-fs::path FreeSiblingName(const fs::path& target, std::unique_ptr<plx::TempFileHold>& hold) {
-  for (int n = 1; n <= 1000; ++n) {
-    hold = plx::FileSetTransaction::HoldNumber(target.parent_path(), n);
-    fs::path candidate = target;
-    candidate += ".~plx" + std::to_string(n);
-    std::error_code ec;
-    bool taken = fs::exists(fs::symlink_status(candidate, ec));
-    for (const char* suffix : kCompanions) {
-      fs::path companion = candidate;
-      companion += suffix;
-      taken = taken || fs::exists(fs::symlink_status(companion, ec));
-    }
-    if (!taken) return candidate;
-  }
-  throw std::runtime_error("no free name for a temporary file beside the target");
-}
-
-void RemoveQuietly(const fs::path& file) {
-  if (file.empty()) return;
-  std::error_code ec;
-  fs::remove(file, ec);
-  for (const char* suffix : kCompanions) {
-    fs::path companion = file;
-    companion += suffix;
-    fs::remove(companion, ec);
-  }
-}
 
 // The file a save really replaces: a link to a model file is written through,
 // so the link stays and the file it names gets the new content.
@@ -480,8 +444,11 @@ std::int32_t CDB_SQLite3::SaveAs(std::shared_ptr<IModel_CAT> model, const std::w
     return STATUS_FAILED;
   }
   connection_.reset();
-  fs::path fresh;
-  std::unique_ptr<TempFileHold> hold;
+  // The new file is written beside the target, as the fresh file of a
+  // FileSetTransaction, and takes the target's name in one rename at the
+  // folder's turn, on disk with the folder: the name shows the old model or
+  // the new one, whatever stops the save.
+  FileReplacement save;
   try {
     if (!model) throw std::runtime_error("no model to save");
     const fs::path target = SaveTarget(FsPath(path));
@@ -494,8 +461,12 @@ std::int32_t CDB_SQLite3::SaveAs(std::shared_ptr<IModel_CAT> model, const std::w
       if (!fs::is_regular_file(old)) throw std::runtime_error("the target is not a file");
       if (::access(target.c_str(), W_OK) != 0) throw std::runtime_error("the file is read-only");
     }
-    fresh = FreeSiblingName(target, hold);
-    const std::wstring freshPath = WidenString(fresh.string());
+    // The database file the new model goes to cannot be made: SQLite's own
+    // words for it.
+    const int fd = save.Prepare(path) ? save.OpenFresh() : -1;
+    if (fd < 0) throw database_error("unable to open database");
+    ::close(fd);
+    const std::wstring freshPath = WidenString(save.Fresh().string());
     if (replacing) {
       // Start from a copy of the existing file, so tables of its own that are
       // not among the eleven survive; the file itself is not touched.
@@ -516,17 +487,15 @@ std::int32_t CDB_SQLite3::SaveAs(std::shared_ptr<IModel_CAT> model, const std::w
     connection_.reset();
     // The replaced file's permissions stay with the name (a private model
     // stays private).
-    if (replacing) fs::permissions(fresh, old.permissions(), fs::perm_options::replace);
-    fs::rename(fresh, target);  // replaces the old file in one step
-    fresh.clear();
+    if (!save.Commit()) throw std::runtime_error("the new file could not take the target's name");
   } catch (const std::exception& e) {
     connection_.reset();
-    RemoveQuietly(fresh);
+    save.Discard();
     LogSaveFailure(path, Reason(e));
     return STATUS_FAILED;
   } catch (...) {
     connection_.reset();
-    RemoveQuietly(fresh);
+    save.Discard();
     LogSaveFailure(path, L"unexpected error");
     return STATUS_FAILED;
   }

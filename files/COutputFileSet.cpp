@@ -1,7 +1,6 @@
 #include "files/COutputFileSet.h"
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <system_error>
 
@@ -101,23 +100,30 @@ COutputFileSet::COutputFileSet(const std::wstring& basePath)
 
 std::wstring COutputFileSet::GetFolder() const { return ParentPathText(base_path_); }
 
-bool COutputFileSet::BackupExisting() {
-  if (!errors_.empty()) return false;
-  const plx::SaveTurn turn(FolderPath());
-  return MoveExistingAside();
+std::string COutputFileSet::Stem() const {
+  const std::wstring named = FileNameText(ReplaceExtensionText(base_path_, L"x"));
+  return NarrowString(named.substr(0, named.size() - 2));
+}
+
+const std::vector<std::string>& COutputFileSet::MainRests() {
+  static const std::vector<std::string> rests = {".land", ".class", ".patch", ".cell", ".adj", ".pid"};
+  return rests;
 }
 
 std::filesystem::path COutputFileSet::FolderPath() const { return plx_io::FsPath(GetFolder()); }
 
-bool COutputFileSet::MoveExistingAside() {
+std::string COutputFileSet::RestOf(const Item& item) const {
+  return NarrowString(FileNameText(item.name)).substr(Stem().size());
+}
+
+bool COutputFileSet::BackupExisting() {
   if (!errors_.empty()) return false;
-  FinishEarlierVersionMove();
-  for (int n = 1; n <= kMaxBackups; ++n) {
-    plx::FileSetTransaction set(FolderPath(), "");
-    n = PlanFrom(set, n);
+  const plx::SaveTurn turn(FolderPath());
+  for (int from = 1; from <= kMaxBackups; ++from) {
+    plx::FileSetTransaction set(FolderPath(), Stem());
+    const int n = PlanFrom(&set, from);
     if (n <= 0) return n == 0;
-    const bool moved = set.Begin() && set.Commit();
-    if (moved) return true;
+    if (set.Begin() && set.Commit(turn)) return true;
     // The file that could not move (the first of the set when none was
     // reached), unless a name of number n was taken between the search and
     // the move (by a program that does not take turns): the set then goes on
@@ -129,14 +135,22 @@ bool COutputFileSet::MoveExistingAside() {
     if (!taken) errors_.push_back(BackupError(failed->name, failed->backup));
     for (Item& item : entries_) item.backup.clear();
     if (!taken) return false;
+    from = n;
   }
   errors_.push_back(plx::FormatText(L"Too many backups for file '%s'", entries_[0].name));
   return false;
 }
 
-bool COutputFileSet::PlanMoveAside(plx::FileSetTransaction& set) { return errors_.empty() && PlanFrom(set, 1) >= 0; }
+bool COutputFileSet::CanMoveAside() {
+  if (!errors_.empty()) return false;
+  const int n = PlanFrom(nullptr, 1);
+  for (Item& item : entries_) item.backup.clear();
+  return n >= 0;
+}
 
-int COutputFileSet::PlanFrom(plx::FileSetTransaction& set, int from) {
+bool COutputFileSet::PlanMoveAside(plx::FileSetTransaction& set) { return errors_.empty() && PlanFrom(&set, 1) >= 0; }
+
+int COutputFileSet::PlanFrom(plx::FileSetTransaction* set, int from) {
   std::vector<Item*> present;
   for (Item& item : entries_) {
     try {
@@ -154,8 +168,10 @@ int COutputFileSet::PlanFrom(plx::FileSetTransaction& set, int from) {
   if (n <= 0) return -1;
   for (Item* item : present) {
     item->backup = BackupName(item->name, n);
-    set.Move(plx_io::FsPath(item->name).filename().string(), plx_io::FsPath(item->backup).filename().string());
+    item->number = n;
+    if (set) set->KeepAside(RestOf(*item), n);
   }
+  if (set) set->SetMain(MainRests());
   return n;
 }
 
@@ -181,23 +197,6 @@ int COutputFileSet::FirstFreeNumber(int from, int& blocking) {
   return 0;
 }
 
-void COutputFileSet::FinishEarlierVersionMove() {
-  const fs::path record = plx_io::FsPath(base_path_ + L".~plx_move");
-  std::ifstream in(record, std::ios::binary);
-  std::string from, to;
-  if (!std::getline(in, from) || !std::getline(in, to)) return;
-  in.close();
-  // Each file still under the old name follows the others, unless its new
-  // name is taken; none is ever replaced.
-  for (const Item& item : entries_) {
-    std::error_code ec;
-    plx_io::RenameNoReplace(plx_io::FsPath(item.name + WidenString(from)), plx_io::FsPath(item.name + WidenString(to)),
-                            ec);
-  }
-  std::error_code ec;
-  fs::remove(record, ec);
-}
-
 void COutputFileSet::RevertBackups() {
   std::vector<Item*> back;
   for (Item& item : entries_)
@@ -211,19 +210,22 @@ void COutputFileSet::RevertBackups() {
     }
   }
   if (back.empty()) return;
-  plx::FileSetTransaction set(FolderPath(), "");
+  const plx::SaveTurn turn(FolderPath());
+  plx::FileSetTransaction set(FolderPath(), Stem());
   if (!set.Begin()) {
     errors_.push_back(RevertError(*back.front()));
     return;
   }
-  for (const Item* item : back)
-    set.Move(plx_io::FsPath(item->backup).filename().string(), plx_io::FsPath(item->name).filename().string());
-  if (set.Commit()) {
+  for (const Item* item : back) set.Restore(RestOf(*item), item->number);
+  set.SetMain(MainRests());
+  if (set.Commit(turn)) {
     for (Item* item : back) item->backup.clear();
     return;
   }
+  const Item* failed = back.front();
   for (const Item* item : back)
-    if (plx_io::FsPath(item->backup).filename() == set.FailedName()) errors_.push_back(RevertError(*item));
+    if (plx_io::FsPath(item->backup).filename() == set.FailedName()) failed = item;
+  errors_.push_back(RevertError(*failed));
 }
 
 std::wstring COutputFileSet::RevertError(const Item& item) const {

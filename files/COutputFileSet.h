@@ -1,10 +1,10 @@
 #pragma once
 // The result file names of one base path (cell, patch, class, land, pid, adj),
 // the check that their folder exists (the current folder for a bare name),
-// and the moving aside of earlier result files under "_bk<n>" names before
-// new ones are written. The files under the base name are one save's, and
-// they move aside together, under one number: a set of files under one name
-// is always one run's.
+// and the moving aside of earlier result files under "_bk<n>" names, in the
+// plan that puts the new ones in place (CResultFileCommit). The files under
+// the base name are one save's, and they move aside together, under one
+// number: a set of files under one name is always one run's.
 //
 // Path texts accept both "/" and "\" as separators (stored paths may come from
 // other systems); a backslash is taken as "/".
@@ -34,60 +34,67 @@ class COutputFileSet {
   // Moves every existing result file (or folder) of the base aside, all
   // under one number: the first n from 1 to 1000 under which none of the six
   // names has a backup ("_bk<n>"), so that the files under one backup name
-  // are always one save's. The moves are one FileSetTransaction: a save
-  // killed while it moves leaves the set whole, under the base or under the
-  // backup number, once the next save of the folder has had its turn. Saves
-  // of the base in other threads and processes take turns with this one
-  // (SaveTurn on the base's folder). False when the set already holds errors
-  // or a move failed; the moves made are then undone. The reasons are in
-  // GetErrors.
+  // are always one save's. The moves are one FileSetTransaction, at the
+  // folder's SaveTurn (which this takes), the main file first out of the
+  // names and last into the backup names (MainRests). False when the set
+  // already holds errors or a move failed; the moves made are then undone.
+  // The reasons are in GetErrors.
   bool BackupExisting();
-  // The same while the caller holds the SaveTurn of GetFolder.
-  bool MoveExistingAside();
-  // Adds the moves of BackupExisting to `set` (begun), for a transaction
-  // that places new files under the names in the same step; the caller holds
-  // the SaveTurn of GetFolder. The backup names are those the files will
-  // have once the set is committed. False after an error was recorded.
+  // Whether BackupExisting could move the files aside now: the folder
+  // exists, every name can be looked at, and a backup number is free (the
+  // reasons in GetErrors otherwise). Nothing is moved.
+  bool CanMoveAside();
+  // Adds the moves of BackupExisting to `set` (of the folder and Stem()),
+  // for a transaction that places new files under the names in the same
+  // plan; the caller holds the SaveTurn of GetFolder. The backup names are
+  // those the files will have once the set is committed. False after an
+  // error was recorded.
   bool PlanMoveAside(plx::FileSetTransaction& set);
   const std::vector<std::wstring>& GetErrors() const { return errors_; }
 
   // The folder of the result files (empty for a base without one).
   std::wstring GetFolder() const;
-
-  // The backup name of an entry (0 cell .. 5 adj); empty when none was made.
-  std::wstring GetBackupName(int entry) const { return entries_[entry].backup; }
+  // The names' common part within the folder ("res" for "out/res.patch"):
+  // the base of the transactions that replace them.
+  std::string Stem() const;
 
   enum Entry { CELL = 0, PATCH, CLASS, LAND, PID, ADJ, ENTRY_COUNT };
+
+  // The name of an entry (0 cell .. 5 adj); empty when the folder is missing.
+  std::wstring GetName(int entry) const { return entries_[entry].name; }
+  // The backup name of an entry; empty when none was made.
+  std::wstring GetBackupName(int entry) const { return entries_[entry].backup; }
+
+  // The rests of the names (".land", ...) in the order readers are told to
+  // look for a set by: the first a set has is its main file, which leaves
+  // the names first and comes in last.
+  static const std::vector<std::string>& MainRests();
 
   // Puts the files moved aside back under their own names, all of them or,
   // when a name is taken meanwhile (by another save) or a move fails, none:
   // the earlier set then stays whole under its backup names and the name is
-  // reported ("Unexpected error while reverting file backup ..."). The
-  // caller holds the SaveTurn of GetFolder when other saves may run.
+  // reported ("Unexpected error while reverting file backup ..."). Takes the
+  // folder's SaveTurn.
   void RevertBackups();
 
  private:
   struct Item {
     std::wstring name;
     std::wstring backup;
+    int number = 0;  // of the backup
   };
   // The first number from `from` on that no entry's backup name has: 0 when
   // none is left (`blocking` the entry whose last backup name is taken), -1
   // after an error was recorded.
   int FirstFreeNumber(int from, int& blocking);
-  // Plans the moves of the existing entries to the first number from `from`
-  // on; the number, 0 when nothing exists, -1 after an error was recorded.
-  int PlanFrom(plx::FileSetTransaction& set, int from);
-  // The folder and its moves' transaction. Its moves name their files, so it
-  // needs no base name: its record's name stays short also beside a base as
-  // long as a file name may be.
+  // Plans (into `set`, when given) the moves of the existing entries to the
+  // first number from `from` on; the number, 0 when nothing exists, -1 after
+  // an error was recorded.
+  int PlanFrom(plx::FileSetTransaction* set, int from);
   std::filesystem::path FolderPath() const;
+  // The entry's name after the stem (".patch").
+  std::string RestOf(const Item& item) const;
   std::wstring RevertError(const Item& item) const;
-  // Earlier versions wrote a move of the set down beside the base
-  // ("<base>.~plx_move", from-suffix and to-suffix) before it started: a
-  // save of such a version killed halfway left it, and it is finished here,
-  // so a set is never left split between two names.
-  void FinishEarlierVersionMove();
 
   std::wstring base_path_;
   Item entries_[ENTRY_COUNT];

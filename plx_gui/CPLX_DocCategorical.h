@@ -64,7 +64,7 @@ class CPLX_DocCategorical : public wxDocument {
   void RunAnalysis();
   // Adds the sets to the result store and, when AUTO_SAVE_RESULTS is set and
   // there is a set, writes the run's result files under OUTPUT_FOLDER_PATH
-  // (earlier files moved aside first). False when that save failed: the sets
+  // (earlier files moved aside). False when that save failed: the sets
   // stay stored, unsaved, and the reasons are in the log.
   bool SaveRunResults(const std::vector<std::shared_ptr<plx::IResultsetSTD>>& results);
   // Logs the run's last line: "Run completed in <duration>, please review the

@@ -84,15 +84,16 @@ CPLErr ReadWindow(void* data, int xOff, int yOff, int xSize, int ySize, void* bu
 // target's folder (FileSetTransaction): every file of the fresh dataset
 // (GDAL's list of it and the projection files some formats write without
 // listing them: every file named after its stem, all made by this save)
-// takes the target's name for it, the main file last, and an older file
-// under such a name is set aside and dropped once all are in place. Files of
-// the older dataset (as GDAL lists it, read by the format's own driver
-// `gdalDriver`) named after the target's stem that the new one does not have
-// go with it, as a copy over that dataset would have removed them: an older
-// auxiliary file would otherwise be read as the new dataset's. A file of
-// another format beside it (a header of an export under the same stem) is no
-// part of it. A failure, or a kill, never leaves one dataset's header over
-// another's data.
+// takes the target's name for it, and an older file under such a name is set
+// aside and dropped once all are in place. Files of the older dataset (as
+// GDAL lists it, read by the format's own driver `gdalDriver`) named after
+// the target's stem that the new one does not have go with it, as a copy over
+// that dataset would have removed them: an older auxiliary file would
+// otherwise be read as the new dataset's. A file of another format beside it
+// (a header of an export under the same stem) is no part of it. The main
+// file, which readers open, leaves first and comes last: a failure, or a kill,
+// never leaves one dataset's header over another's data, and until the next
+// save in the folder the name shows the older dataset, the new one, or none.
 bool PutInPlace(plx::FileReplacement& save, const char* gdalDriver) {
   namespace fs = std::filesystem;
   // Written straight under the target's name, companions and all, in a
@@ -121,6 +122,7 @@ bool PutInPlace(plx::FileReplacement& save, const char* gdalDriver) {
     std::error_code look;
     return fs::symlink_status(set.TargetPath(rest), look).type() != fs::file_type::not_found;
   };
+  set.SetMain({mainRest});
   for (const std::string& rest : rests) {
     if (present(rest)) set.SetAside(rest);
     set.Place(rest);
@@ -134,7 +136,7 @@ bool PutInPlace(plx::FileReplacement& save, const char* gdalDriver) {
     const std::string rest = name.substr(set.Base().size());
     if (std::find(rests.begin(), rests.end(), rest) == rests.end() && present(rest)) set.SetAside(rest);
   }
-  if (!set.Commit()) return false;
+  if (!set.Commit(turn)) return false;
   save.Release();
   return true;
 }

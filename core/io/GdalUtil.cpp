@@ -2,8 +2,10 @@
 
 #include <filesystem>
 
+#include <cpl_conv.h>
 #include <cpl_error.h>
 #include <cpl_string.h>
+#include <cpl_vsi.h>
 
 #include "core/FilePath.h"
 #include "core/TextUtil.h"
@@ -33,6 +35,15 @@ std::vector<std::wstring> DatasetFiles(const std::wstring& path, const char* onl
   {
     GdalDataset ds(OpenReadOnly(path, onlyDriver));
     if (ds) list.Assign(GDALGetFileList(ds.get()), TRUE);
+    // The BT driver writes the coordinate system to "<stem>.prj" and reads
+    // it from there, but lists the ".bt" file alone: it is the dataset's all
+    // the same (a save that leaves it would give a new grid the older one's
+    // coordinate system).
+    if (ds && EQUAL(GDALGetDriverShortName(GDALGetDatasetDriver(ds.get())), "BT")) {
+      const std::string prj = CPLResetExtension(NarrowString(path).c_str(), "prj");
+      VSIStatBufL st;
+      if (VSIStatExL(prj.c_str(), &st, VSI_STAT_EXISTS_FLAG) == 0) list.AddString(prj.c_str());
+    }
   }
   CPLPopErrorHandler();
   CPLErrorReset();

@@ -38,9 +38,9 @@ class GdalDataset {
 GDALDatasetH OpenReadOnly(const std::wstring& path, const char* onlyDriver = nullptr);
 
 // The files GDAL lists for the dataset at `path`, as GDAL names them (read
-// by `onlyDriver` alone when given); none when GDAL cannot open it. Quiet,
-// and GDAL's error state is left clear: a file of the name need not be a
-// dataset.
+// by `onlyDriver` alone when given), and the projection file a BT grid reads
+// without listing it; none when GDAL cannot open it. Quiet, and GDAL's error
+// state is left clear: a file of the name need not be a dataset.
 std::vector<std::wstring> DatasetFiles(const std::wstring& path, const char* onlyDriver = nullptr);
 
 // GDAL's last error message of this thread, widened; `fallback` when GDAL left

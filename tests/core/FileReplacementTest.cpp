@@ -17,7 +17,9 @@
 
 #include "core/FilePath.h"
 #include "core/FileReplacement.h"
+#include "core/SaveTurn.h"
 #include "support/FolderNames.h"
+#include "support/StepKill.h"
 #include "support/SystemCallHooks.h"
 #include "support/TempDir.h"
 
@@ -32,43 +34,34 @@ std::string Read(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// A process that holds a fresh file of a save, locked as a save holds it,
-// and dies without cleaning up, as a run killed during its save does. Only
-// system calls run in the child.
-void KilledSave(const fs::path& fresh) {
-  const std::string name = fresh.string();
-  const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-    if (fd >= 0 && ::flock(fd, LOCK_EX) == 0 && ::write(fd, "half", 4) == 4) ::_exit(0);
-    ::_exit(1);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-}
-
-TEST(FileReplacement, TheNextSaveRemovesTheLeftoversNobodyHolds) {
+// A save of this version killed while it wrote leaves its record and its
+// fresh file, and a live save of the same target holds its own while the
+// next one starts. The next save removes what the killed one made and
+// nothing else: the live save's files stay, and so does every file that was
+// there before the killed save began, of an earlier version's form or one
+// that only looks like a fresh one (the saves take numbers no such file
+// carries).
+TEST(FileReplacement, TheNextSaveRemovesWhatAKilledSaveMadeAndNothingElse) {
   plxtest::TempDir dir;
   const fs::path target = dir.path() / "res.patch";
-  KilledSave(dir.path() / "res.patch.~plx1");
-  KilledSave(dir.path() / "res.patch.~plx2");
-  Write(dir.path() / "res.patch.~plx9", "left by an older save");
-  Write(dir.path() / "res.class.~plx8", "left by a save of another target");
-  // Names that only look alike.
-  Write(dir.path() / "res.patch.~plxx1", "not a fresh name");
-  Write(dir.path() / "res.patch.~plx", "not a fresh name");
-  const std::string holds = "~plx_holds_" + std::to_string(::geteuid());
+  const std::vector<std::string> others = {"res.class.~plx8", "res.patch.~plx", "res.patch.~plx1", "res.patch.~plx9",
+                                           "res.patch.~plxx1"};
+  for (const std::string& name : others) Write(dir.path() / name, name);
+  const plxtest::ChildEnd killed = plxtest::RunInChildKilledAt(plxtest::Step::kRename, 0, [&target] {
+    plx::FileReplacement save;
+    const int fd = save.Prepare(target.wstring()) ? save.OpenFresh() : -1;
+    if (fd < 0 || ::write(fd, "half", 4) != 4) return 2;
+    ::raise(SIGKILL);
+    return 3;
+  });
+  ASSERT_TRUE(killed.killed);
+  ASSERT_EQ(plxtest::FolderNames(dir.path()).size(), others.size() + 2) << "the killed save's record and file";
 
-  // A live save of the same target holds its fresh file while the next one
-  // starts: that file stays, the dead ones go.
   plx::FileReplacement live;
   ASSERT_TRUE(live.Prepare(target.wstring()));
   const int liveFd = live.OpenFresh();
   ASSERT_GE(liveFd, 0);
   ::close(liveFd);
-  EXPECT_EQ(live.Fresh().filename().string(), "res.patch.~plx1");  // the dead save's number is free again
 
   plx::FileReplacement next;
   ASSERT_TRUE(next.Prepare(target.wstring()));
@@ -76,15 +69,15 @@ TEST(FileReplacement, TheNextSaveRemovesTheLeftoversNobodyHolds) {
   ASSERT_GE(fd, 0);
   ASSERT_EQ(::write(fd, "new", 3), 3);
   ::close(fd);
-  EXPECT_EQ(next.Fresh().filename().string(), "res.patch.~plx2");
-  EXPECT_EQ(plxtest::FolderNames(dir.path()),
-            (std::vector<std::string>{".~plx1~journal", ".~plx2~journal", "res.patch.~plx", "res.patch.~plx1",
-                                      "res.patch.~plx2", "res.patch.~plxx1", holds}));
+  EXPECT_EQ(plxtest::FolderNames(dir.path()).size(), others.size() + 4) << "two live saves' records and files";
+  EXPECT_TRUE(fs::exists(live.Fresh()));
   ASSERT_TRUE(next.Commit());
   EXPECT_EQ(Read(target), "new");
   live.Discard();
-  EXPECT_EQ(plxtest::FolderNames(dir.path()),
-            (std::vector<std::string>{"res.patch", "res.patch.~plx", "res.patch.~plxx1"}));
+  std::vector<std::string> after = others;
+  after.insert(after.begin() + 1, "res.patch");
+  EXPECT_EQ(plxtest::FolderNames(dir.path()), after);
+  for (const std::string& name : others) EXPECT_EQ(Read(dir.path() / name), name);
 }
 
 // Placed as one of a set, the name is taken only while it is free: a file
@@ -99,14 +92,15 @@ TEST(FileReplacement, APlacingNeverReplacesAFileThatAppeared) {
   ASSERT_EQ(::write(fd, "mine", 4), 4);
   ::close(fd);
   Write(target, "another save's");
+  const plx::SaveTurn turn(dir.path());
   save.Set().Place("");
-  EXPECT_FALSE(save.Set().Commit());
+  EXPECT_FALSE(save.Set().Commit(turn));
   EXPECT_EQ(save.Set().FailedError(), std::errc::file_exists);
   EXPECT_EQ(Read(target), "another save's");
   EXPECT_TRUE(fs::exists(save.Fresh()));
   fs::rename(target, dir.path() / "res.land_bk1");
   save.Set().Place("");
-  EXPECT_TRUE(save.Set().Commit());
+  EXPECT_TRUE(save.Set().Commit(turn));
   save.Release();
   EXPECT_EQ(Read(target), "mine");
   EXPECT_EQ(plxtest::FolderNames(dir.path()), (std::vector<std::string>{"res.land", "res.land_bk1"}));

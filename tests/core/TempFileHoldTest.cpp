@@ -1,27 +1,66 @@
-// Numbered temporary files in a shared folder: held by the process that uses
-// them, removed by a sweep once nobody holds them.
+// Numbered names of temporary files in folders many runs and users share:
+// claimed by one run alone, and, once the run is gone, exactly what it made
+// under its claim removed by the next turn in the folder, a user's file of
+// any name and another user's never.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "core/FileSetTransaction.h"
+#include "core/SaveTurn.h"
 #include "core/TempFileHold.h"
 #include "support/FileBytes.h"
 #include "support/FolderNames.h"
-#include "support/OtherProcessHold.h"
+#include "support/RecordingLog.h"
+#include "support/StepKill.h"
 #include "support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using plxtest::FolderNames;
+using plxtest::ReadBytes;
 using plxtest::WriteBytes;
 
-// The lock file of this user's holds.
-const std::string kHolds = "~plx_holds_" + std::to_string(::geteuid());
+bool LogHas(std::uint32_t level, const std::string& text) {
+  for (const std::wstring& line : plxtest::TestLog().Texts(level))
+    if (line == std::wstring(text.begin(), text.end())) return true;
+  return false;
+}
+
+// Makes `file` under `claim`'s name and records it, as a run makes the empty
+// file that takes the name.
+void MakeUnder(plx::TempFileHold& claim, const fs::path& file) {
+  WriteBytes(file, "");
+  ASSERT_TRUE(claim.Note(file));
+}
+
+// Saves a grid with a companion over the claimed `<name>.asc`, as a raster
+// driver's save does: fresh files of a transaction, the older file set
+// aside, the new ones placed. Status 0 when in place.
+int SaveGridOver(const fs::path& d, const std::string& name) {
+  plx::FileSetTransaction set(d, name);
+  {
+    const plx::SaveTurn clearing(d);
+    if (!set.Begin()) return 2;
+  }
+  for (const char* rest : {".asc", ".prj"}) {
+    const int fd = set.CreateFresh(rest);
+    if (fd < 0) return 3;
+    ::close(fd);
+  }
+  const plx::SaveTurn turn(d);
+  set.SetMain({".asc"});
+  set.SetAside(".asc");
+  set.Place(".prj");
+  set.Place(".asc");
+  return set.Commit(turn) ? 0 : 4;
+}
 
 TEST(TempFileHold, NumbersOfTheNamesOfOneKind) {
   const struct {
@@ -30,101 +69,142 @@ TEST(TempFileHold, NumbersOfTheNamesOfOneKind) {
   } cases[] = {{"~pid_tmp1v", 1},          {"~pid_tmp12v.asc", 12},      {"~pid_tmp3v.asc.aux.xml", 3},
                {"~pid_tmp3v.hdr", 3},      {"~pid_tmpv.asc", -1},        {"~pid_tmp3vx.hdr", -1},
                {"~pid_tmp3", -1},          {"~pid_tmp3w.asc", -1},       {"pid_tmp3v.asc", -1},
-               {"~pid_tmp-3v.asc", -1},    {"~pid_tmp0003v", 3},         {"~pid_tmp99999999999999999999v", -1}};
+               {"~pid_tmp-3v.asc", -1},    {"~pid_tmp0003v", 3},         {"~pid_tmp99999999999999999999v", -1},
+               {".~pid_tmp3v~plxclaim", -1}};
   for (const auto& c : cases) EXPECT_EQ(plx::TempFileNumber(c.name, "~pid_tmp", "v"), c.number) << c.name;
 }
 
-// The files of a number nobody holds go, with every file of their name; a
-// number this process holds (twice: letting one hold go keeps it) stays,
-// and so do files of other names and folders. Nothing of the holds is left
-// once none is held.
-TEST(TempFileHold, ASweepRemovesTheFilesOfNumbersNobodyHolds) {
-  plxtest::TempDir dir;
-  const fs::path d = dir.path();
-  for (const char* name : {"~pid_tmp1v.bil", "~pid_tmp1v.hdr", "~pid_tmp2v.asc", "~pid_tmp2v.prj", "~pid_tmp3v",
-                           "~pid_tmp3vx.hdr", "~plx_tmp1B", "map.asc"})
-    WriteBytes(d / name, "x");
-  fs::create_directory(d / "~pid_tmp4v.asc");
-  {
-    auto first = plx::TempFileHold::Hold(d, 2);
-    auto second = plx::TempFileHold::Hold(d, 2);
-    ASSERT_TRUE(first && second);
-    EXPECT_EQ(first->Number(), 2);
-    first.reset();
-    plx::RemoveUnheldTempFiles(d, "~pid_tmp", "v");
-    EXPECT_EQ(FolderNames(d), (std::vector<std::string>{"map.asc", "~pid_tmp2v.asc", "~pid_tmp2v.prj",
-                                                        "~pid_tmp3vx.hdr", "~pid_tmp4v.asc", kHolds, "~plx_tmp1B"}));
-  }
-  plx::RemoveUnheldTempFiles(d, "~pid_tmp", "v");
-  EXPECT_EQ(FolderNames(d), (std::vector<std::string>{"map.asc", "~pid_tmp3vx.hdr", "~pid_tmp4v.asc", "~plx_tmp1B"}));
-}
-
-// A sweep in another folder, or of numbers not held here, leaves the holds
-// of this one alone; holds of two folders are apart.
-TEST(TempFileHold, HoldsBelongToTheirFolder) {
-  plxtest::TempDir dir;
-  fs::create_directory(dir.path() / "a");
-  fs::create_directory(dir.path() / "b");
-  WriteBytes(dir.path() / "a" / "~pid_tmp1v.asc", "a");
-  WriteBytes(dir.path() / "b" / "~pid_tmp1v.asc", "b");
-  auto held = plx::TempFileHold::Hold(dir.path() / "a", 1);
-  ASSERT_TRUE(held);
-  plx::RemoveUnheldTempFiles(dir.path() / "b", "~pid_tmp", "v");
-  plx::RemoveUnheldTempFiles(dir.path() / "a", "~pid_tmp", "v");
-  EXPECT_TRUE(fs::exists(dir.path() / "a" / "~pid_tmp1v.asc"));
-  EXPECT_FALSE(fs::exists(dir.path() / "b" / "~pid_tmp1v.asc"));
-  EXPECT_EQ(FolderNames(dir.path() / "b"), std::vector<std::string>{});
-}
-
-// A claim holds a number for this process alone, whether or not a file of
-// it exists: a number another process holds (a lock on its byte through a
-// descriptor of its own) or this process holds already is refused, the next
-// is taken, and a sweep leaves the claimed number's files until the claim
-// goes.
-TEST(TempFileHold, AClaimTakesOnlyANumberNobodyElseHolds) {
+// A name is claimed by one holder alone, this process's own included, until
+// the holder lets it go; the claim leaves nothing behind, and what was made
+// under it stays.
+TEST(TempFileHold, ANameIsClaimedByOneHolderAlone) {
   plxtest::TempDir dir;
   const fs::path d = dir.path();
   bool unusable = true;
-  auto mine = plx::TempFileHold::Claim(d, 1, unusable);
+  auto mine = plx::TempFileHold::Claim(d, "~pid_tmp1v", unusable);
   ASSERT_TRUE(mine);
   EXPECT_FALSE(unusable);
-  EXPECT_FALSE(plx::TempFileHold::Claim(d, 1, unusable));
+  MakeUnder(*mine, d / "~pid_tmp1v.asc");
+  EXPECT_FALSE(plx::TempFileHold::Claim(d, "~pid_tmp1v", unusable));
   EXPECT_FALSE(unusable);
-
-  plxtest::OtherProcessHold other(d);
-  ASSERT_TRUE(other.Hold(2));
-  EXPECT_FALSE(plx::TempFileHold::Claim(d, 2, unusable));
-  EXPECT_FALSE(unusable);
-  auto third = plx::TempFileHold::Claim(d, 3, unusable);
-  ASSERT_TRUE(third);
-  // Nor does another process take a claimed number.
-  EXPECT_FALSE(other.Hold(3));
-  other.Close();
-
-  WriteBytes(d / "~pid_tmp3v.asc", "x");
-  plx::RemoveUnheldTempFiles(d, "~pid_tmp", "v");
-  EXPECT_TRUE(fs::exists(d / "~pid_tmp3v.asc"));
-  third.reset();
+  { const plx::SaveTurn turn(d); }  // a held claim keeps its entries
+  EXPECT_TRUE(fs::exists(d / "~pid_tmp1v.asc"));
   mine.reset();
-  plx::RemoveUnheldTempFiles(d, "~pid_tmp", "v");
-  EXPECT_EQ(FolderNames(d), std::vector<std::string>{});
+  EXPECT_EQ(FolderNames(d), std::vector<std::string>{"~pid_tmp1v.asc"});
+  EXPECT_TRUE(plx::TempFileHold::Claim(d, "~pid_tmp1v", unusable));
+  EXPECT_FALSE(plx::TempFileHold::Claim(d / "missing", "~pid_tmp1v", unusable));
+  EXPECT_TRUE(unusable);
 }
 
-// A lock file that is not this user's plain file (a link planted in a
-// shared folder) is never used: no hold, and no sweep removes anything.
-TEST(TempFileHold, ALockFileThatIsNoPlainFileOfTheUserIsNotUsed) {
+// A run killed outright after it made the name's empty file and saved a grid
+// with a companion over it: the next turn removes those files and the claim,
+// each named in the log, and nothing else: neither user files named like the
+// claimed name or carrying the program's marks, nor what a live run's claim
+// holds.
+TEST(TempFileHold, ATurnRemovesExactlyWhatAKilledRunMadeUnderItsClaim) {
+  plxtest::TempDir dir;
+  const fs::path d = dir.path();
+  bool unusable = false;
+  auto live = plx::TempFileHold::Claim(d, "~pid_tmp2v", unusable);
+  ASSERT_TRUE(live);
+  MakeUnder(*live, d / "~pid_tmp2v.asc");
+  const auto killed = plxtest::RunInChildKilledAt(plxtest::Step::kRename, 0, [&] {
+    bool none = false;
+    auto claim = plx::TempFileHold::Claim(d, "~pid_tmp1v", none);
+    if (!claim) return 2;
+    WriteBytes(d / "~pid_tmp1v.asc", "");
+    if (!claim->Note(d / "~pid_tmp1v.asc") || SaveGridOver(d, "~pid_tmp1v") != 0) return 3;
+    ::raise(SIGKILL);
+    return 4;
+  });
+  ASSERT_TRUE(killed.killed);
+  const std::vector<std::string> user = {"~pid_tmp1v.txt", "~pid_tmp1v.asc.mine", "survey.~plx7.txt",
+                                         "landcover.~plx2.tif"};
+  for (const std::string& name : user) WriteBytes(d / name, "a user's " + name);
+  ASSERT_EQ(FolderNames(d),
+            (std::vector<std::string>{".~pid_tmp1v~plxclaim", ".~pid_tmp2v~plxclaim", "landcover.~plx2.tif",
+                                      "survey.~plx7.txt", "~pid_tmp1v.asc", "~pid_tmp1v.asc.mine", "~pid_tmp1v.prj",
+                                      "~pid_tmp1v.txt", "~pid_tmp2v.asc"}));
+
+  { const plx::SaveTurn turn(d); }
+  EXPECT_EQ(FolderNames(d), (std::vector<std::string>{".~pid_tmp2v~plxclaim", "landcover.~plx2.tif", "survey.~plx7.txt",
+                                                      "~pid_tmp1v.asc.mine", "~pid_tmp1v.txt", "~pid_tmp2v.asc"}));
+  for (const std::string& name : user) EXPECT_EQ(ReadBytes(d / name), "a user's " + name);
+  for (const char* name : {"~pid_tmp1v.asc", "~pid_tmp1v.prj", ".~pid_tmp1v~plxclaim"})
+    EXPECT_TRUE(LogHas(4, "Removed " + (d / name).string() + ", left by a run that was cut short.")) << name;
+}
+
+// A file under a claim's name that no run of this user made here (garbage,
+// a link, a copy of a claim made elsewhere) is no claim: the turn leaves it
+// and the entries it names alone, and names it in the log.
+TEST(TempFileHold, AClaimNoRunMadeHereIsLeftAlone) {
   plxtest::TempDir dir;
   const fs::path d = dir.path();
   fs::create_directory(d / "elsewhere");
-  fs::create_symlink(d / "elsewhere" / "locks", d / kHolds);
-  WriteBytes(d / "~pid_tmp1v.asc", "x");
-  EXPECT_FALSE(plx::TempFileHold::Hold(d, 1));
   bool unusable = false;
-  EXPECT_FALSE(plx::TempFileHold::Claim(d, 1, unusable));
-  EXPECT_TRUE(unusable);
-  plx::RemoveUnheldTempFiles(d, "~pid_tmp", "v");
-  EXPECT_TRUE(fs::exists(d / "~pid_tmp1v.asc"));
-  EXPECT_TRUE(fs::is_empty(d / "elsewhere"));
+  {
+    auto made = plx::TempFileHold::Claim(d / "elsewhere", "~pid_tmp3v", unusable);
+    ASSERT_TRUE(made);
+    MakeUnder(*made, d / "elsewhere" / "~pid_tmp3v.asc");
+    fs::copy_file(d / "elsewhere" / ".~pid_tmp3v~plxclaim", d / ".~pid_tmp3v~plxclaim");
+  }
+  fs::remove_all(d / "elsewhere");
+  WriteBytes(d / "~pid_tmp3v.asc", "a user's grid");
+  WriteBytes(d / ".~pid_tmp4v~plxclaim", std::string("~pid_tmp4v\0~pid_tmp4v.asc\0", 26));
+  WriteBytes(d / "~pid_tmp4v.asc", "a user's grid");
+  WriteBytes(d / "target", "");
+  fs::create_symlink(d / "target", d / ".~pid_tmp5v~plxclaim");
+  const std::vector<std::string> before = FolderNames(d);
+  { const plx::SaveTurn turn(d); }
+  EXPECT_EQ(FolderNames(d), before);
+  for (const char* name : {".~pid_tmp3v~plxclaim", ".~pid_tmp4v~plxclaim", ".~pid_tmp5v~plxclaim"}) {
+    bool named = false;
+    for (const std::wstring& line : plxtest::TestLog().Texts(3))
+      named = named || line.find(L"Left alone: " + (d / name).wstring()) == 0;
+    EXPECT_TRUE(named) << name;
+  }
+}
+
+// Two users of a folder anyone may write (as the system's temporary folder):
+// a name one user's run claimed is no run's of the other user, alive or
+// killed; neither that claim nor a lock file named for the other user that
+// this user's run planted stops the other user's claims or the clearing of
+// its own killed run's leftovers; and each user's leftovers stay for that
+// user's next turn. Needs root, to run a child as another user.
+TEST(TempFileHold, ClaimsAreSharedByTheUsersOfAFolderAndStopNothingOfTheOther) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to run a child as another user";
+  plxtest::TempDir dir;
+  const fs::path d = dir.path() / "shared";
+  fs::create_directory(d);
+  fs::permissions(d, fs::perms::all | fs::perms::sticky_bit);
+  constexpr uid_t kOther = 4242;
+  const auto killedRun = [&d](const std::string& name, bool plant) {
+    return [&d, name, plant] {
+      bool unusable = false;
+      auto claim = plx::TempFileHold::Claim(d, name, unusable);
+      if (!claim) return 2;
+      WriteBytes(d / (name + ".asc"), "");
+      if (!claim->Note(d / (name + ".asc"))) return 3;
+      if (plant) WriteBytes(d / ("~plx_holds_" + std::to_string(::getuid() == 0 ? kOther : 0)), "");
+      ::raise(SIGKILL);
+      return 4;
+    };
+  };
+  ASSERT_TRUE(plxtest::RunInChildKilledAt(plxtest::Step::kRename, 0,
+                                          plxtest::AsUser(kOther, killedRun("~pid_tmp1v", true))).killed);
+  bool unusable = true;
+  EXPECT_FALSE(plx::TempFileHold::Claim(d, "~pid_tmp1v", unusable));
+  EXPECT_FALSE(unusable);
+  ASSERT_TRUE(plxtest::RunInChildKilledAt(plxtest::Step::kRename, 0, killedRun("~pid_tmp2v", false)).killed);
+  { const plx::SaveTurn turn(d); }
+  EXPECT_EQ(FolderNames(d), (std::vector<std::string>{".~pid_tmp1v~plxclaim", "~pid_tmp1v.asc", "~plx_holds_0"}));
+  EXPECT_TRUE(plxtest::TestLog().Texts(3).empty());
+  ASSERT_EQ(plxtest::RunInChildKilledAt(plxtest::Step::kRename, 0, plxtest::AsUser(kOther, [&d] {
+              const plx::SaveTurn turn(d);
+              return 0;
+            })).status,
+            0);
+  EXPECT_EQ(FolderNames(d), std::vector<std::string>{"~plx_holds_0"});
 }
 
 }  // namespace

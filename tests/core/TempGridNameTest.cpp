@@ -13,7 +13,6 @@
 #include "core/TempGridName.h"
 #include "support/FileBytes.h"
 #include "support/FolderNames.h"
-#include "support/OtherProcessHold.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -23,11 +22,11 @@ namespace fs = std::filesystem;
 const wchar_t* kAsciiGuid = L"460A5C48-CE0B-4ead-B3B9-BA4FFD118AC2";
 
 // A run whose grid's save is replacing "~pid_tmp1v.asc" has no file under the
-// name for a moment, but holds its number: another run takes the next free
-// number, never one that a file of any form still carries (the leftover
-// "~pid_tmp3v.prj"), and makes its file. Once every grid is let go, nothing
-// of the claims is left.
-TEST(TempGridName, ARunTakesNoNumberAnotherRunHoldsNorOneAFileCarries) {
+// name for a moment, but holds its claim: another run takes the next free
+// name, never one whose number a file of any form still carries (the
+// leftover "~pid_tmp3v.prj"), and makes its file. Once every grid is let go,
+// nothing of the claims is left.
+TEST(TempGridName, ARunTakesNoNameAnotherRunClaimedNorANumberAFileCarries) {
   plxtest::TempDir dir;
   const fs::path d = dir.path();
   auto io = plx::CreateIOServicesDISK();
@@ -45,11 +44,10 @@ TEST(TempGridName, ARunTakesNoNumberAnotherRunHoldsNorOneAFileCarries) {
   EXPECT_TRUE(holds[0] && holds[1]);
   EXPECT_TRUE(fs::exists(d / "~pid_tmp2v.asc") && fs::exists(d / "~pid_tmp4v.asc"));
 
-  // The numbers are held apart from any other process, too: a lock another
-  // process would take on number 2 is refused.
-  plxtest::OtherProcessHold other(d);
-  EXPECT_FALSE(other.Hold(2));
-  other.Close();
+  // Claimed apart from any other process, too.
+  bool unusable = true;
+  EXPECT_FALSE(plx::TempFileHold::Claim(d, "~pid_tmp2v", unusable));
+  EXPECT_FALSE(unusable);
 
   for (const char* name : {"~pid_tmp2v.asc", "~pid_tmp3v.prj", "~pid_tmp4v.asc"}) fs::remove(d / name);
   replacing.reset();
@@ -57,9 +55,10 @@ TEST(TempGridName, ARunTakesNoNumberAnotherRunHoldsNorOneAFileCarries) {
   EXPECT_EQ(plxtest::FolderNames(d), std::vector<std::string>{});
 }
 
-// Where numbers cannot be held (the lock file is another's link), the file
-// made under the name is the claim: the first free name is made and taken.
-TEST(TempGridName, WithoutHoldsTheFileMadeIsTheClaim) {
+// A lock file of the name an earlier version held numbers in, planted as a
+// link to another place, stops no claim: the run takes the first free name
+// with its claim, and the link's target stays untouched.
+TEST(TempGridName, APlantedLockFileStopsNoClaim) {
   plxtest::TempDir dir;
   const fs::path d = dir.path();
   fs::create_directory(d / "elsewhere");
@@ -69,7 +68,7 @@ TEST(TempGridName, WithoutHoldsTheFileMadeIsTheClaim) {
   auto info = plx::CreateLayerInfoINT32(kAsciiGuid, L"");
   std::unique_ptr<plx::TempFileHold> hold;
   EXPECT_EQ(plx::ClaimTempGridName(*io, d.wstring(), *info, hold), (d / "~pid_tmp2v.asc").wstring());
-  EXPECT_FALSE(hold);
+  EXPECT_TRUE(hold);
   EXPECT_TRUE(fs::exists(d / "~pid_tmp2v.asc"));
   EXPECT_TRUE(fs::is_empty(d / "elsewhere"));
 }

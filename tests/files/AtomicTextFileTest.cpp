@@ -81,17 +81,18 @@ TEST(AtomicTextFile, RefusedTargetsStayAsTheyWere) {
   }
 }
 
-// A file left beside the target by an earlier, interrupted save (no process
-// holds it any more) is not in the way: the next save of the target removes
-// it, and leaves nothing of its own kind behind.
-TEST(AtomicTextFile, LeftoverOfAnInterruptedSaveIsRemovedByTheNextSave) {
+// Files beside the target named as an earlier version named its fresh
+// copies, which nothing proves a save's, are not in the way, and stay as
+// they are: the save leaves nothing of its own behind.
+TEST(AtomicTextFile, FilesNamedLikeAnEarlierVersionsCopiesStay) {
   plxtest::TempDir dir;
   const std::wstring path = dir.File(L"t.kcd");
   WriteBytes(path + L".~plx1", "leftover");
   WriteBytes(path + L".~plx2", "leftover");
   ASSERT_TRUE(plx::WriteAtomicTextFile(path, "new"));
   EXPECT_EQ(ReadBytes(path), "new");
-  EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string>{"t.kcd"}));
+  EXPECT_EQ(ReadBytes(path + L".~plx1"), "leftover");
+  EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string>{"t.kcd", "t.kcd.~plx1", "t.kcd.~plx2"}));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/TextUtil.h"
 #include "files/COutputFileSet.h"
 #include "support/FolderNames.h"
+#include "support/RecordingLog.h"
 #include "support/SystemCallHooks.h"
 #include "support/TempDir.h"
 
@@ -167,10 +168,10 @@ TEST(OutputFileSet, RevertPutsBackAllOfTheSetOrNoneOfIt) {
 }
 
 // A program that does not take turns moves the file aside between this
-// save's look and its move, and puts a new one under the name: the move that
-// found nothing looks again and moves the new file too, and the set goes to
-// the next number when the first is taken meanwhile. The save goes on.
-TEST(OutputFileSet, AFileThatComesBackUnderTheNameMeanwhileIsMovedToo) {
+// save's look and its move, and puts a new file under the name: the save
+// moves only the files it looked at, wherever they went, and never the new
+// one, which stays under its name, whole and not replaced. The save goes on.
+TEST(OutputFileSet, AFileThatComesUnderTheNameMeanwhileIsNotTheSavesToMove) {
   plxtest::TempDir dir;
   const fs::path d = dir.path();
   Write(d / "res.patch", "first");
@@ -192,15 +193,16 @@ TEST(OutputFileSet, AFileThatComesBackUnderTheNameMeanwhileIsMovedToo) {
   EXPECT_TRUE(interfered);
   EXPECT_TRUE(set.GetErrors().empty());
   EXPECT_EQ(Read(d / "res.patch_bk1"), "first");
-  EXPECT_EQ(Read(d / "res.patch_bk2"), "second");
-  EXPECT_EQ(Read(d / "res.land_bk2"), "land");
-  EXPECT_EQ(plxtest::FolderNames(d), (std::vector<std::string>{"res.land_bk2", "res.patch_bk1", "res.patch_bk2"}));
+  EXPECT_EQ(Read(d / "res.land_bk1"), "land");
+  EXPECT_EQ(Read(d / "res.patch"), "second");
+  EXPECT_EQ(plxtest::FolderNames(d), (std::vector<std::string>{"res.land_bk1", "res.patch", "res.patch_bk1"}));
 }
 
-// A save killed while it moved a set aside left the set split between the
-// base and a backup number, with its note of the move: the next save of the
-// base finishes that move first, then moves what is under the base now.
-TEST(OutputFileSet, AMoveCutShortIsFinishedByTheNextSave) {
+// An earlier version wrote a note of the set's move beside the base, naming
+// files by their names alone: nothing proves what they are now, so the note
+// and the files stay as they are, the note named in the log, and the save
+// moves what is under the base to the first number free for all its names.
+TEST(OutputFileSet, AnEarlierVersionsNoteOfAMoveIsLeftAlone) {
   plxtest::TempDir dir;
   const fs::path d = dir.path();
   Write(d / "res.patch_bk1", "killed save's patch");
@@ -208,18 +210,12 @@ TEST(OutputFileSet, AMoveCutShortIsFinishedByTheNextSave) {
   Write(d / "res.~plx_move", "\n_bk1\n");
   COutputFileSet set(dir.File(L"res"));
   ASSERT_TRUE(set.BackupExisting());
-  EXPECT_EQ(plxtest::FolderNames(d), (std::vector<std::string>{"res.class_bk1", "res.patch_bk1"}));
-  EXPECT_EQ(Read(d / "res.class_bk1"), "killed save's class");
-
-  // A revert cut short the same way: the set comes back whole first, and
-  // then moves aside as one, to the first number free for all its names.
-  Write(d / "res.class", "c");
-  Write(d / "res.adj_bk2", "a");
-  Write(d / "res.~plx_move", "_bk2\n\n");
-  COutputFileSet again(dir.File(L"res"));
-  ASSERT_TRUE(again.BackupExisting());
-  EXPECT_EQ(plxtest::FolderNames(d),
-            (std::vector<std::string>{"res.adj_bk2", "res.class_bk1", "res.class_bk2", "res.patch_bk1"}));
+  EXPECT_EQ(plxtest::FolderNames(d), (std::vector<std::string>{"res.class_bk2", "res.patch_bk1", "res.~plx_move"}));
+  EXPECT_EQ(Read(d / "res.class_bk2"), "killed save's class");
+  EXPECT_EQ(Read(d / "res.~plx_move"), "\n_bk1\n");
+  EXPECT_TRUE(plxtest::TestLog().Contains(L"Left alone: " + dir.File(L"res.~plx_move") +
+                                          L" is a record of an earlier version of the program, which told the files "
+                                          L"it made from others by their names alone."));
 }
 
 TEST(OutputFileSet, BackupThatCannotBeMadeIsReportedAndUndone) {

@@ -1,17 +1,21 @@
 // Whole runs through plx_headless_run that race or are killed outright: saves
-// of several processes under one base name, killed at each step of a save
-// (the driver preloads kill_at_step, which ends it with SIGKILL there): at
-// every rename and every flush of a result save, of a save-run dialog's save
-// with its patch-ID folder, and of a grid with its header over an older grid;
-// and moving-window and kernel runs killed while they write their grids. What
-// a killed run leaves never passes for a whole set or a finished folder, and
-// the next run finishes or clears it.
+// of several processes under one base name; a run's save of results (the
+// automatic one, and the save-run dialog's with its patch-ID folder) killed
+// at each rename, flush and removal it makes in the output folder (the driver
+// preloads kill_at_step, which ends it with SIGKILL there; the steps are
+// listed from one traced run); user files of every name beside a run's
+// files; and moving-window and kernel runs killed while they write their
+// grids. What a killed run leaves never passes for a whole set or a finished
+// folder, the next run finishes or clears it, and nothing else is touched.
+// (A grid's save killed at each step is tested in-process, with the GDAL
+// drivers.)
 
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
@@ -48,32 +52,68 @@ std::vector<std::string> MarkedNames(const fs::path& folder) {
   return marked;
 }
 
-const char* const kKillPoints[] = {"PLX_KILL_AT_RENAME", "PLX_KILL_AT_SYNC"};
+// A step of a run as a traced run listed it: the variable of its kind and its
+// number among the steps of that kind, and the path it acted on.
+struct KillPoint {
+  std::string variable;
+  int number = 0;
+  std::string path;
+};
+
+// The renames, flushes and removals a traced run made on paths in `folder`
+// (the folder itself included), in the order it made them. Flushes of a
+// save's fresh entries one after the other, with nothing made between them,
+// leave one state behind whichever of them a kill comes before (a kill loses
+// nothing a flush would keep): the first stands for them all.
+std::vector<KillPoint> StepsIn(const fs::path& trace, const fs::path& folder) {
+  const std::map<std::string, std::string> variables = {
+      {"rename", "PLX_KILL_AT_RENAME"}, {"sync", "PLX_KILL_AT_SYNC"}, {"unlink", "PLX_KILL_AT_UNLINK"}};
+  std::map<std::string, int> counts;
+  std::vector<KillPoint> points;
+  bool afterFreshFlush = false;
+  std::ifstream in(trace);
+  for (std::string line; std::getline(in, line);) {
+    const std::string kind = line.substr(0, line.find(' '));
+    const std::string path = line.substr(kind.size() + 1);
+    const auto variable = variables.find(kind);
+    const bool inside = path == folder.string() || path.rfind(folder.string() + "/", 0) == 0;
+    const bool freshFlush = kind == "sync" && inside && path.find(".~plx") != std::string::npos &&
+                            path.find("~journal") == std::string::npos;
+    const bool again = freshFlush && afterFreshFlush;
+    afterFreshFlush = freshFlush;
+    if (variable == variables.end()) continue;
+    const int number = ++counts[kind];
+    if (inside && !again) points.push_back({variable->second, number, path});
+  }
+  return points;
+}
+
+bool IsSync(const KillPoint& point) { return point.variable == "PLX_KILL_AT_SYNC"; }
 
 class DurabilityRun : public plxtest::HeadlessRun {
  protected:
-  // Kills a save at each rename, then at each flush, in turn, until one runs
-  // to its end (after more than `steps` of them): `killedSave` makes it with
-  // the kill point's variables, `check` runs the next save and looks at what
-  // it left, told whether the killed save had begun to place its set (killed
-  // at a rename after the `asideSteps` that moved the earlier set aside).
-  // Nothing temporary is left after the next save.
-  void KillAtEveryStep(const std::function<DriverRun(const std::vector<std::string>&)>& killedSave, int asideSteps,
-                       int steps, const std::function<void(bool)>& check) {
-    for (const char* point : kKillPoints) {
-      for (int step = 1;; ++step) {
-        SCOPED_TRACE(std::string(point) + "=" + std::to_string(step));
-        const DriverRun killed = killedSave({"LD_PRELOAD=" PLX_KILL_AT_STEP, point + ("=" + std::to_string(step))});
-        check(std::string(point) == "PLX_KILL_AT_RENAME" && step > asideSteps);
-        EXPECT_EQ(MarkedNames(out()), std::vector<std::string>{});
-        EXPECT_TRUE(TmpIsEmpty());
-        if (killed.signal == 0) {
-          EXPECT_EQ(killed.status, 0);
-          EXPECT_GT(step, steps);
-          break;
-        }
-        ASSERT_EQ(killed.signal, SIGKILL);
-      }
+  // Kills the save a run makes (`run`, given the variables of the kill) at
+  // each rename, flush and removal it makes in the output folder, listed from
+  // one traced run first: `prepare` runs before each run, `check` after each
+  // killed one. Nothing temporary is left after `check` (which runs the next
+  // save).
+  void KillAtEveryStepInOut(const std::function<void()>& prepare,
+                            const std::function<DriverRun(const std::vector<std::string>&)>& run,
+                            const std::function<void(const KillPoint&)>& check) {
+    const fs::path trace = dir_.path() / "steps.txt";
+    prepare();
+    ASSERT_EQ(run({"LD_PRELOAD=" PLX_KILL_AT_STEP, "PLX_STEP_TRACE=" + P(trace)}).status, 0);
+    const std::vector<KillPoint> points = StepsIn(trace, out());
+    ASSERT_GT(points.size(), 10u);
+    for (const KillPoint& point : points) {
+      SCOPED_TRACE(point.variable + "=" + std::to_string(point.number) + " " + point.path);
+      prepare();
+      const DriverRun killed =
+          run({"LD_PRELOAD=" PLX_KILL_AT_STEP, point.variable + "=" + std::to_string(point.number)});
+      ASSERT_EQ(killed.signal, SIGKILL);
+      check(point);
+      EXPECT_EQ(MarkedNames(out()), std::vector<std::string>{});
+      EXPECT_TRUE(TmpIsEmpty());
     }
   }
   // The batch file of one map of its own, "mapX.asc" (X = label).
@@ -133,22 +173,33 @@ TEST_F(DurabilityRun, SavesOfFourProcessesRacingLeaveEachSetWholeUnderOneName) {
   }
 }
 
-// One of four racing saves is killed outright at one step after another of
-// its save: before each move of the earlier files and before each placing of
-// its own. Whatever it left, every name holds one save's files, the saves
-// that finished are whole under one name, nothing of the earlier results is
-// lost, and the next save clears what the killed one left (its fresh files,
-// its temporary grid).
+// One of four racing saves is killed outright at one rename after another
+// of its save in the output folder: before each move of the earlier files
+// and before each placing of its own. Whatever it left, every name holds one
+// save's files, the saves that finished are whole under one name, nothing of
+// the earlier results is lost, and the next save clears what the killed one
+// left (its fresh files, its temporary grid).
 TEST_F(DurabilityRun, ASaveKilledAtAnyStepLeavesNoMixedSetAndTheNextSaveClearsItsLeftovers) {
-  for (int step = 1; step <= 8; ++step) {
-    SCOPED_TRACE("killed before rename " + std::to_string(step));
+  const fs::path trace = dir_.path() / "steps.txt";
+  Clear();
+  WriteEarlierResults();
+  ASSERT_EQ(plxtest::FinishDriver(Start("mapA", {"LD_PRELOAD=" PLX_KILL_AT_STEP, "PLX_STEP_TRACE=" + P(trace)})).status,
+            0);
+  std::vector<KillPoint> renames;
+  for (const KillPoint& point : StepsIn(trace, out()))
+    if (point.variable == "PLX_KILL_AT_RENAME") renames.push_back(point);
+  ASSERT_GE(renames.size(), 9u) << "four moves aside, the landscape file's wait, four placings";
+  for (const KillPoint& point : renames) {
+    SCOPED_TRACE("killed before rename " + std::to_string(point.number) + " " + point.path);
     Clear();
     WriteEarlierResults();
     std::vector<plxtest::StartedDriver> started;
-    started.push_back(Start("mapA", {"LD_PRELOAD=" PLX_KILL_AT_STEP, "PLX_KILL_AT_RENAME=" + std::to_string(step)}));
+    started.push_back(
+        Start("mapA", {"LD_PRELOAD=" PLX_KILL_AT_STEP, "PLX_KILL_AT_RENAME=" + std::to_string(point.number)}));
     for (const char* label : {"mapB", "mapC", "mapD"}) started.push_back(Start(label));
     const DriverRun killed = plxtest::FinishDriver(started[0]);
     for (std::size_t k = 1; k < started.size(); ++k) EXPECT_EQ(plxtest::FinishDriver(started[k]).status, 0);
+    EXPECT_EQ(killed.signal, SIGKILL);
     // The killed save left no name with files of two saves behind.
     EXPECT_TRUE(plxtest::OneSaveUnderEachName([this] {
       plxtest::SaveSets sets = Sets();
@@ -159,18 +210,11 @@ TEST_F(DurabilityRun, ASaveKilledAtAnyStepLeavesNoMixedSetAndTheNextSaveClearsIt
     ASSERT_EQ(plxtest::FinishDriver(Start("mapE")).status, 0);
     const plxtest::SaveSets sets = Sets();
     EXPECT_TRUE(plxtest::OneSaveUnderEachName(sets));
-    for (const char* label : {"mapB.asc", "mapC.asc", "mapD.asc"})
+    for (const char* label : {"mapB.asc", "mapC.asc", "mapD.asc", "mapE.asc"})
       EXPECT_TRUE(plxtest::WholeUnderOneName(sets, label, kSaved));
-    EXPECT_TRUE(plxtest::WholeUnderOneName(sets, "mapE.asc", kSaved));
     EXPECT_EQ(sets.NamesOf("mapE.asc"), std::set<std::string>{""});
-    // Its save renames at least its four files into place.
-    if (step <= 4) {
-      EXPECT_EQ(killed.signal, SIGKILL);
-    } else if (killed.signal == 0) {
-      EXPECT_TRUE(plxtest::WholeUnderOneName(sets, "mapA.asc", kSaved));
-    } else {
-      EXPECT_EQ(killed.signal, SIGKILL);
-    }
+    // The killed save had its plan on disk: its set is whole.
+    EXPECT_TRUE(plxtest::WholeUnderOneName(sets, "mapA.asc", kSaved));
     // The earlier files are all kept, each under some name, once.
     std::multiset<std::string> earlier;
     for (const auto& [name, files] : sets.byName)
@@ -181,174 +225,183 @@ TEST_F(DurabilityRun, ASaveKilledAtAnyStepLeavesNoMixedSetAndTheNextSaveClearsIt
   }
 }
 
-// A run killed outright while it saves leaves its temporary patch-ID grid in
-// the temporary folder and its fresh result files beside their names; the
-// next run removes both, and leaves nothing of its own either.
-TEST_F(DurabilityRun, TheTemporaryGridOfAKilledRunGoesWithTheNextRun) {
-  const DriverRun killed =
-      plxtest::FinishDriver(Start("mapA", {"LD_PRELOAD=" PLX_KILL_AT_STEP, "PLX_KILL_AT_RENAME=1"}));
-  ASSERT_EQ(killed.signal, SIGKILL);
-  const std::vector<std::string> left = plxtest::FolderNames(tmp());
-  EXPECT_NE(std::find(left.begin(), left.end(), "~pid_tmp1v.asc"), left.end());
-  EXPECT_FALSE(fs::exists(out() / "res.patch"));
-  EXPECT_TRUE(fs::exists(out() / "res.~plx1.patch"));
+// The names a run left in `folder` that no test file has.
+std::vector<std::string> LeftBy(const fs::path& folder, const std::set<std::string>& others) {
+  std::vector<std::string> left;
+  for (const std::string& name : plxtest::FolderNames(folder))
+    if (others.count(name) == 0) left.push_back(name);
+  return left;
+}
 
-  ASSERT_EQ(plxtest::FinishDriver(Start("mapB")).status, 0);
+// The flush of the first fresh file a traced run's save made in `folder`: a
+// run killed there has written its files and made its record, and has not
+// begun to place them.
+KillPoint FirstFreshFlush(const std::vector<KillPoint>& steps) {
+  for (const KillPoint& point : steps)
+    if (IsSync(point) && point.path.find(".~plx") != std::string::npos &&
+        point.path.find("~journal") == std::string::npos)
+      return point;
+  return {};
+}
+
+// Whether the run's log has the line.
+bool Logged(const DriverRun& run, const std::string& line) {
+  return std::find(run.log.begin(), run.log.end(), line) != run.log.end();
+}
+
+// A run killed outright as its save puts its fresh files on disk leaves its
+// temporary patch-ID grid (with its claim) in the temporary folder and its
+// fresh result files (with their record) beside their names; the next run
+// removes both, naming each in its log, and leaves nothing of its own either.
+TEST_F(DurabilityRun, TheTemporaryGridOfAKilledRunGoesWithTheNextRun) {
+  const fs::path trace = dir_.path() / "steps.txt";
+  ASSERT_EQ(plxtest::FinishDriver(Start("mapA", {"LD_PRELOAD=" PLX_KILL_AT_STEP, "PLX_STEP_TRACE=" + P(trace)})).status,
+            0);
+  const KillPoint writing = FirstFreshFlush(StepsIn(trace, out()));
+  ASSERT_GT(writing.number, 0);
+  Clear();
+  const DriverRun killed = plxtest::FinishDriver(
+      Start("mapA", {"LD_PRELOAD=" PLX_KILL_AT_STEP, writing.variable + "=" + std::to_string(writing.number)}));
+  ASSERT_EQ(killed.signal, SIGKILL);
+  const std::vector<std::string> inTmp = plxtest::FolderNames(tmp());
+  EXPECT_EQ(inTmp, (std::vector<std::string>{".~pid_tmp1v~plxclaim", "~pid_tmp1v.asc"}));
+  const std::vector<std::string> inOut = MarkedNames(out());
+  EXPECT_EQ(inOut.size(), 6u) << "its record, four fresh files and its fresh patch-ID folder";
+  EXPECT_FALSE(fs::exists(out() / "res.patch"));
+
+  const DriverRun next = plxtest::FinishDriver(Start("mapB"));
+  ASSERT_EQ(next.status, 0);
   EXPECT_TRUE(TmpIsEmpty());
+  EXPECT_EQ(MarkedNames(out()), std::vector<std::string>{});
+  for (const std::string& name : inTmp)
+    EXPECT_TRUE(Logged(next, "[4] Removed " + P(tmp() / name) + ", left by a run that was cut short.")) << name;
+  for (const std::string& name : inOut)
+    EXPECT_TRUE(Logged(next, "[4] Removed " + P(out() / name) + ", left by a save that was cut short.")) << name;
   const plxtest::SaveSets sets = Sets();
   EXPECT_TRUE(plxtest::OneSaveUnderEachName(sets));
   EXPECT_TRUE(plxtest::WholeUnderOneName(sets, "mapB.asc", kSaved));
   EXPECT_EQ(sets.NamesOf("mapB.asc"), std::set<std::string>{""});
 }
 
-// A save over earlier results killed at each of its renames and flushes, with
-// no other save running, and the next save after it: the earlier set and the
-// next save's are whole under one name each, the killed save's set is whole
-// or absent, never in part, and once the earlier set was aside (its four
-// renames) and the placing begun, it is whole. Nothing temporary is left.
-TEST_F(DurabilityRun, AResultSaveKilledAtAnyRenameOrFlushIsWholeOrAbsentAfterTheNextSave) {
-  const auto killedSave = [this](const std::vector<std::string>& kill) {
-    Clear();
-    WriteEarlierResults();
-    return plxtest::FinishDriver(Start("mapA", kill));
+// User files and folders whose names carry every form the program gives its
+// own, in the output folder, the map's folder and the temporary folder,
+// beside what a killed run left there: a run that writes a patch-ID grid
+// beside its map and saves its results removes the killed run's leftovers,
+// naming each in its log, and leaves every user file and folder as it was.
+TEST_F(DurabilityRun, UserFilesOfEveryNameSurviveRunsInTheOutputMapAndTemporaryFolders) {
+  const std::vector<std::string> names = {"report.~plx1.csv", "notes.~plx3", "x.~plx2~journal", "r.~plx4-draft.txt",
+                                          "res.~plx1.patch", "landcover.~plx2.tif", "survey.~plx7.txt",
+                                          "~pid_tmp1v.txt", "mapA_id8.~plx1.asc", ".~plx7~journal"};
+  std::set<std::string> user;
+  for (const fs::path& folder : {out(), in(), tmp()}) {
+    for (const std::string& name : names) WriteBytes(folder / name, "a user's " + name);
+    fs::create_directory(folder / "photos.~plx5");
+    WriteBytes(folder / "photos.~plx5" / "picture.png", "a picture");
+  }
+  for (const std::string& name : names) user.insert(name);
+  user.insert("photos.~plx5");
+  const std::vector<std::string> withGrid = {"--set", "GENERATE_PATCH_ID_FILE=1"};
+  const auto run = [&](const std::string& label, std::vector<std::string> env) {
+    std::vector<std::string> args = SaveArgs(batches_.at(label));
+    args.insert(args.end(), withGrid.begin(), withGrid.end());
+    return plxtest::FinishDriver(plxtest::StartDriver(args, tmp(), dir_.path() / (label + ".err"), env));
   };
-  // Four moves aside, then four files and the patch-ID folder placed.
-  KillAtEveryStep(killedSave, 4, 9, [this](bool placing) {
-    ASSERT_EQ(plxtest::FinishDriver(Start("mapE")).status, 0);
-    const plxtest::SaveSets sets = Sets();
-    EXPECT_TRUE(plxtest::OneSaveUnderEachName(sets));
-    EXPECT_TRUE(plxtest::WholeUnderOneName(sets, "earlier", kLevels));
-    EXPECT_EQ(sets.NamesOf("mapE.asc"), std::set<std::string>{""});
-    EXPECT_TRUE(plxtest::WholeUnderOneName(sets, "mapE.asc", kSaved));
-    if (placing || !sets.NamesOf("mapA.asc").empty()) {
-      EXPECT_TRUE(plxtest::WholeUnderOneName(sets, "mapA.asc", kSaved));
-    }
-  });
+  // A run killed as it put its results' fresh files on disk, after its
+  // temporary grid.
+  const fs::path trace = dir_.path() / "steps.txt";
+  ASSERT_EQ(run("mapA", {"LD_PRELOAD=" PLX_KILL_AT_STEP, "PLX_STEP_TRACE=" + P(trace)}).status, 0);
+  const KillPoint writing = FirstFreshFlush(StepsIn(trace, out()));
+  ASSERT_GT(writing.number, 0);
+  for (const std::string& name : LeftBy(out(), user)) fs::remove_all(out() / name);
+  const std::string kill = writing.variable + "=" + std::to_string(writing.number);
+  ASSERT_EQ(run("mapA", {"LD_PRELOAD=" PLX_KILL_AT_STEP, kill}).signal, SIGKILL);
+  std::map<fs::path, std::vector<std::string>> left = {{out(), LeftBy(out(), user)}, {tmp(), LeftBy(tmp(), user)}};
+  ASSERT_FALSE(left[out()].empty());
+  ASSERT_FALSE(left[tmp()].empty());
+
+  const DriverRun next = run("mapB", {});
+  ASSERT_EQ(next.status, 0);
+  for (const fs::path& folder : {out(), in(), tmp()}) {
+    SCOPED_TRACE(folder);
+    for (const std::string& name : names) EXPECT_EQ(plxtest::ReadBytes(folder / name), "a user's " + name) << name;
+    EXPECT_EQ(plxtest::ReadBytes(folder / "photos.~plx5" / "picture.png"), "a picture");
+  }
+  EXPECT_TRUE(LeftBy(tmp(), user).empty());
+  for (const auto& [folder, leftover] : left)
+    for (const std::string& name : leftover)
+      EXPECT_TRUE(Logged(next, "[4] Removed " + P(folder / name) +
+                                   (folder == tmp() ? ", left by a run" : ", left by a save") + " that was cut short."))
+          << name;
+  EXPECT_TRUE(Logged(next, "[3] Left alone: " + P(out() / ".~plx7~journal") +
+                               " is no record of a save of this user's in this folder: it is no record of this version "
+                               "of the program."));
+  const plxtest::SaveSets sets = Sets();
+  EXPECT_TRUE(plxtest::WholeUnderOneName(sets, "mapB.asc", kSaved));
+}
+
+// A run's save over earlier results killed at each rename, flush and removal
+// it makes in the output folder, with no other save running: until the next
+// run a reader finds under each name one save's whole set or no landscape
+// file, and after it every set is whole under one name (the killed save's
+// too, always once it had begun to place it), the next save's under the base;
+// nothing temporary is left.
+TEST_F(DurabilityRun, AResultSaveKilledAtAnyStepShowsOneWholeSetOrNoneAndTheNextRunLeavesEverySetWhole) {
+  KillAtEveryStepInOut(
+      [this] {
+        Clear();
+        WriteEarlierResults();
+      },
+      [this](const std::vector<std::string>& env) { return plxtest::FinishDriver(Start("mapA", env)); },
+      [this](const KillPoint& point) {
+        EXPECT_TRUE(plxtest::WholeSetOrNoneUnderEachName(Sets(), "land", {{"earlier", kLevels}, {"mapA.asc", kSaved}}));
+        ASSERT_EQ(plxtest::FinishDriver(Start("mapE")).status, 0);
+        const plxtest::SaveSets sets = Sets();
+        EXPECT_TRUE(plxtest::OneSaveUnderEachName(sets));
+        EXPECT_TRUE(plxtest::WholeUnderOneName(sets, "earlier", kLevels));
+        EXPECT_EQ(sets.NamesOf("mapE.asc"), std::set<std::string>{""});
+        EXPECT_TRUE(plxtest::WholeUnderOneName(sets, "mapE.asc", kSaved));
+        if (!IsSync(point) || !sets.NamesOf("mapA.asc").empty()) {
+          EXPECT_TRUE(plxtest::WholeUnderOneName(sets, "mapA.asc", kSaved));
+        }
+      });
 }
 
 // The same for the save of the save-run dialog (the result store's save
-// through a path maker), whose set includes the patch-ID folder "<base>.pid":
-// killed at each rename and flush over an earlier save of the dialog, the
-// next save leaves every name with one save's whole set, the folder with the
-// others; nothing whole is deleted.
-TEST_F(DurabilityRun, ADialogSaveKilledAtAnyRenameOrFlushKeepsItsPidFolderWithItsSet) {
-  const std::set<std::string>& levels = kSaved;
+// through a path maker) over an earlier save of the dialog, whose sets
+// include the patch-ID folder "<base>.pid".
+TEST_F(DurabilityRun, ADialogSaveKilledAtAnyStepKeepsItsPidFolderWithItsSet) {
   const auto saveAs = [this](const std::string& label, const std::vector<std::string>& env) {
-    return plxtest::StartDriver({"--batch", batches_.at(label), "--metrics", "pAREA,cCA,lTA", "--save-as",
-                                 P(out() / "run")},
-                                tmp(), dir_.path() / (label + ".err"), env);
+    return plxtest::FinishDriver(plxtest::StartDriver({"--batch", batches_.at(label), "--metrics", "pAREA,cCA,lTA",
+                                                       "--save-as", P(out() / "run")},
+                                                      tmp(), dir_.path() / (label + ".err"), env));
   };
-  // The sets under "run", the patch-ID folder's owner told by its grid's name.
   const auto sets = [this] {
     std::vector<std::string> labels;
     for (const std::string& label : labels_) labels.push_back(label + ".asc");
-    plxtest::SaveSets read = plxtest::ReadSaveSets(out(), "run", labels);
-    std::vector<std::string> strays;
-    for (const std::string& stray : read.strays) {
-      const std::string rest = stray.substr(3);
-      const bool pid = rest.rfind(".pid", 0) == 0 && fs::is_directory(out() / stray);
-      const std::vector<std::string> grids = pid ? plxtest::FolderNames(out() / stray) : std::vector<std::string>{};
-      if (grids.size() != 1 || grids[0].find("_pid8.asc") == std::string::npos) {
-        strays.push_back(stray);
-        continue;
-      }
-      read.byName[rest.substr(4)]["pid"] = grids[0].substr(0, grids[0].find("_pid8")) + ".asc";
-    }
-    read.strays = strays;
-    return read;
+    return plxtest::ReadSaveSets(out(), "run", labels);
   };
-  const auto killedSave = [this, &saveAs](const std::vector<std::string>& kill) {
-    Clear();
-    EXPECT_EQ(plxtest::FinishDriver(saveAs("mapB", {})).status, 0);
-    return plxtest::FinishDriver(saveAs("mapA", kill));
-  };
-  // Four files and the folder moved aside, then placed.
-  KillAtEveryStep(killedSave, 5, 10, [&](bool placing) {
-    ASSERT_EQ(plxtest::FinishDriver(saveAs("mapE", {})).status, 0);
-    const plxtest::SaveSets found = sets();
-    EXPECT_TRUE(plxtest::OneSaveUnderEachName(found));
-    EXPECT_TRUE(plxtest::WholeUnderOneName(found, "mapB.asc", levels));
-    EXPECT_EQ(found.NamesOf("mapE.asc"), std::set<std::string>{""});
-    EXPECT_TRUE(plxtest::WholeUnderOneName(found, "mapE.asc", levels));
-    if (placing || !found.NamesOf("mapA.asc").empty()) {
-      EXPECT_TRUE(plxtest::WholeUnderOneName(found, "mapA.asc", levels));
-    }
-  });
-}
-
-// A patch-ID grid written over an older one of another size (6 x 8 under the
-// name the 4 x 5 grid takes), in a format with a header beside the data and
-// in GeoTIFF, by a run killed at each rename and flush of the grid's save: the
-// next run leaves the new grid whole, reading (with GDAL) at the new size as
-// the new map's patches, never one grid's header over the other's data, its
-// files only, and nothing temporary beside it.
-TEST_F(DurabilityRun, AGridSaveKilledAtAnyRenameOrFlushLeavesOneWholeGridUnderTheName) {
-  const struct {
-    const char* gdal;
-    const char* ext;
-    const char* format;
-  } formats[] = {{"EHdr", ".bil", "IDF_EHDR"}, {"GTiff", ".tif", "IDF_GeoTIFF"}};
-  const std::vector<int> older = {1, 1, 2, 2, 3, 3, 1, 1, 2, 999, 2, 3, 1, 1, 3, 3, 2, 2, 2, 1, 1, 3, 3, 3,
-                                  1, 2, 2, 3, 3, 1, 1, 2, 3, 3, 1, 1, 2, 2, 1, 3, 2, 2, 1, 3, 3, 2, 1, 1};
-  for (const auto& f : formats) {
-    SCOPED_TRACE(f.gdal);
-    const auto make = [&](const fs::path& path, const std::vector<int>& values, int rows, int cols) {
-      std::string args = std::string("make-gdal ") + f.gdal + " " + P(path) + " " + std::to_string(rows) + " " +
-                         std::to_string(cols);
-      for (int v : values) args += " " + std::to_string(v);
-      plxtest::Python(args);
-    };
-    plxtest::TempDir scratch;
-    const fs::path map = in() / (std::string("grid") + f.ext);
-    const fs::path pid = in() / (std::string("grid_id8") + f.ext);
-    const std::vector<std::string> args = {"--batch", WriteBatch({P(map) + ", x, 999, x, x, 1, x, " + f.format}),
-                                           "--metrics", "pAREA", "--set", "GENERATE_PATCH_ID_FILE=1"};
-    // The older grid, kept aside to be put back before each kill.
-    make(map, older, 6, 8);
-    ASSERT_EQ(Run(args).status, 0);
-    const fs::path kept = scratch.path() / "kept";
-    fs::create_directory(kept);
-    for (const std::string& name : plxtest::FolderNames(in()))
-      if (name.rfind("grid_id8", 0) == 0) fs::copy_file(in() / name, kept / name);
-    make(map, Map(0), 4, 5);
-    const auto reads = [&](const fs::path& input, int rows, int cols) {
-      std::string output;
-      const int status = plxtest::RunPython("headless/e2e_grids.py", "check-pid " + P(input) + " gdal " + P(pid) +
-                                                " gdal " + std::to_string(rows) + " " + std::to_string(cols) +
-                                                " 8 999 9999", &output);
-      return status == 0 && output.rfind("OK ", 0) == 0;
-    };
-    const auto putBackTheOlderGrid = [&] {
-      for (const std::string& name : plxtest::FolderNames(in()))
-        if (name.rfind("grid_id8", 0) == 0) fs::remove_all(in() / name);
-      for (const std::string& name : plxtest::FolderNames(kept)) fs::copy_file(kept / name, in() / name);
-    };
-    // The names of the new grid's files, written whole over the older grid.
-    putBackTheOlderGrid();
-    ASSERT_EQ(Run(args).status, 0);
-    const std::vector<std::string> whole = plxtest::FolderNames(in());
-    for (const char* point : kKillPoints) {
-      for (int step = 1;; ++step) {
-        SCOPED_TRACE(std::string(point) + "=" + std::to_string(step));
-        putBackTheOlderGrid();
-        const DriverRun killed = Run(args, {"LD_PRELOAD=" PLX_KILL_AT_STEP, point + ("=" + std::to_string(step))});
-        // Killed after the grid was in place (its later steps are those of
-        // the temporary grid, which the result saves' tests cover).
-        const bool gridDone = MarkedNames(in()).empty() && reads(map, 4, 5);
-        ASSERT_EQ(Run(args).status, 0);
-        EXPECT_TRUE(reads(map, 4, 5));
-        EXPECT_EQ(MarkedNames(in()), std::vector<std::string>{});
-        EXPECT_TRUE(TmpIsEmpty());
-        EXPECT_EQ(plxtest::FolderNames(in()), whole);
-        if (killed.signal == 0 || gridDone) {
-          EXPECT_GT(step, 2);  // the older main file aside and the new one placed, at least
-          break;
+  // The earlier save, made once and copied back before each run.
+  ASSERT_EQ(saveAs("mapB", {}).status, 0);
+  plxtest::TempDir kept;
+  fs::copy(out(), kept.path(), fs::copy_options::recursive);
+  KillAtEveryStepInOut(
+      [&] {
+        Clear();
+        fs::copy(kept.path(), out(), fs::copy_options::recursive);
+      },
+      [&](const std::vector<std::string>& env) { return saveAs("mapA", env); },
+      [&](const KillPoint& point) {
+        EXPECT_TRUE(plxtest::WholeSetOrNoneUnderEachName(sets(), "land", {{"mapB.asc", kSaved}, {"mapA.asc", kSaved}}));
+        ASSERT_EQ(saveAs("mapE", {}).status, 0);
+        const plxtest::SaveSets found = sets();
+        EXPECT_TRUE(plxtest::OneSaveUnderEachName(found));
+        EXPECT_TRUE(plxtest::WholeUnderOneName(found, "mapB.asc", kSaved));
+        EXPECT_EQ(found.NamesOf("mapE.asc"), std::set<std::string>{""});
+        EXPECT_TRUE(plxtest::WholeUnderOneName(found, "mapE.asc", kSaved));
+        if (!IsSync(point) || !found.NamesOf("mapA.asc").empty()) {
+          EXPECT_TRUE(plxtest::WholeUnderOneName(found, "mapA.asc", kSaved));
         }
-        ASSERT_EQ(killed.signal, SIGKILL);
-      }
-    }
-    for (const std::string& name : plxtest::FolderNames(in())) fs::remove_all(in() / name);
-  }
+      });
 }
 
 // Moving-window and kernel runs killed as they create their third (second)

@@ -108,4 +108,33 @@ inline ::testing::AssertionResult WholeUnderOneName(const SaveSets& sets, const 
   return ::testing::AssertionFailure() << label << " under '" << *names.begin() << "' has" << found.str();
 }
 
+// What a reader between a kill and the next save finds: under each name the
+// files of one save only, and, where the save's main file (`main`, the one a
+// reader looks for first) is there, every file of that save's set
+// (`filesOf`, by label; a label it does not list is not checked). A name
+// without its main file shows no set. Strays (fresh files, records) are no
+// names a reader reads.
+inline ::testing::AssertionResult WholeSetOrNoneUnderEachName(
+    const SaveSets& sets, const std::string& main, const std::map<std::string, std::set<std::string>>& filesOf) {
+  SaveSets named = sets;
+  named.strays.clear();
+  const ::testing::AssertionResult one = OneSaveUnderEachName(named);
+  if (!one) return one;
+  std::ostringstream faults;
+  for (const auto& [name, files] : sets.byName) {
+    const auto found = files.find(main);
+    if (found == files.end()) continue;
+    const auto expected = filesOf.find(found->second);
+    if (expected == filesOf.end()) continue;
+    std::set<std::string> present;
+    for (const auto& file : files) present.insert(file.first);
+    if (present == expected->second) continue;
+    faults << "under '" << name << "' the ." << main << " of " << found->second << " with";
+    for (const std::string& extension : present) faults << " ." << extension;
+    faults << "; ";
+  }
+  if (faults.str().empty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << faults.str();
+}
+
 }  // namespace plxtest

@@ -4,6 +4,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <mutex>
 #include <utility>
 
@@ -38,6 +40,7 @@ template class ScopedHook<int(int, const char*, int, const char*, unsigned int)>
 template class ScopedHook<int(int)>;
 template class ScopedHook<int(int, FsyncTag)>;
 template class ScopedHook<int(const char*, int)>;
+template class ScopedHook<int(int, const char*, int)>;
 
 int SystemRenameNoReplace(int fromFolder, const char* from, int toFolder, const char* to, unsigned int flags) {
   return static_cast<int>(::syscall(SYS_renameat2, fromFolder, from, toFolder, to, flags));
@@ -51,6 +54,19 @@ int SystemAccess(const char* path, int mode) {
   return static_cast<int>(::syscall(SYS_faccessat, AT_FDCWD, path, mode));
 }
 
+int SystemUnlinkAt(int folder, const char* path, int flags) {
+  return static_cast<int>(::syscall(SYS_unlinkat, folder, path, flags));
+}
+
+namespace {
+
+int UnlinkAt(int folder, const char* path, int flags) {
+  const auto hook = ScopedUnlinkHook::Current();
+  return hook ? hook(folder, path, flags) : SystemUnlinkAt(folder, path, flags);
+}
+
+}  // namespace
+
 }  // namespace plxtest
 
 // The program's own definitions take the place of the C library's.
@@ -58,6 +74,15 @@ extern "C" int renameat2(int fromFolder, const char* from, int toFolder, const c
   const auto hook = plxtest::ScopedRenameHook::Current();
   return hook ? hook(fromFolder, from, toFolder, to, flags)
               : plxtest::SystemRenameNoReplace(fromFolder, from, toFolder, to, flags);
+}
+
+// A rename that replaces reaches the same hook, with no flags.
+extern "C" int rename(const char* from, const char* to) noexcept {
+  return renameat2(AT_FDCWD, from, AT_FDCWD, to, 0);
+}
+
+extern "C" int renameat(int fromFolder, const char* from, int toFolder, const char* to) noexcept {
+  return renameat2(fromFolder, from, toFolder, to, 0);
 }
 
 extern "C" int syncfs(int fd) noexcept {
@@ -73,4 +98,19 @@ extern "C" int fsync(int fd) {
 extern "C" int access(const char* path, int mode) noexcept {
   const auto hook = plxtest::ScopedAccessHook::Current();
   return hook ? hook(path, mode) : plxtest::SystemAccess(path, mode);
+}
+
+extern "C" int unlink(const char* path) noexcept { return plxtest::UnlinkAt(AT_FDCWD, path, 0); }
+
+extern "C" int unlinkat(int folder, const char* path, int flags) noexcept {
+  return plxtest::UnlinkAt(folder, path, flags);
+}
+
+extern "C" int rmdir(const char* path) noexcept { return plxtest::UnlinkAt(AT_FDCWD, path, AT_REMOVEDIR); }
+
+// remove() removes a file or an empty folder, whichever the name holds.
+extern "C" int remove(const char* path) noexcept {
+  const int result = plxtest::UnlinkAt(AT_FDCWD, path, 0);
+  if (result == 0 || (errno != EISDIR && errno != EPERM)) return result;
+  return plxtest::UnlinkAt(AT_FDCWD, path, AT_REMOVEDIR);
 }

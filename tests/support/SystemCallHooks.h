@@ -1,10 +1,13 @@
 #pragma once
-// Stand-ins for four system calls of this test program, so that a test can
-// see (and change) what the code under test does at the moment it does it:
-// renameat2 (every rename that never replaces, RenameNoReplace), syncfs (the
+// Stand-ins for system calls of this test program, so that a test can see
+// (and change) what the code under test does at the moment it does it:
+// renameat2 (every rename that never replaces, RenameNoReplace, and, with no
+// flags, rename and renameat, which replace), syncfs (the
 // flush of a file system, FreshOutputFolder), fsync (the flush of a file or a
-// folder: fresh files, a transaction's record) and access (the permission
-// checks of FileReplacement). While no hook is set they
+// folder: fresh files, a transaction's record), access (the permission
+// checks of FileReplacement) and the removals of a name (unlink, unlinkat,
+// rmdir and remove, one hook: dropped files, records, claims). While no hook
+// is set they
 // do what the system does. The hooks are process-wide: a test sets them in a
 // scope of its own (the Scoped... classes) and runs nothing else meanwhile.
 
@@ -17,6 +20,9 @@ int SystemRenameNoReplace(int fromFolder, const char* from, int toFolder, const 
 int SystemSyncfs(int fd);
 int SystemFsync(int fd);
 int SystemAccess(const char* path, int mode);
+// unlinkat, as every removal of a name reaches it (AT_REMOVEDIR in `flags`
+// for a folder).
+int SystemUnlinkAt(int folder, const char* path, int flags);
 
 // Runs `hook` in place of the system call of that signature while it lives.
 template <typename Call>
@@ -42,5 +48,6 @@ using ScopedSyncfsHook = ScopedHook<int(int fd)>;
 struct FsyncTag {};
 using ScopedFsyncHook = ScopedHook<int(int fd, FsyncTag)>;
 using ScopedAccessHook = ScopedHook<int(const char* path, int mode)>;
+using ScopedUnlinkHook = ScopedHook<int(int folder, const char* path, int flags)>;
 
 }  // namespace plxtest

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "analysis/engines/results/CPathMaker.h"
+#include "core/EntryIdentity.h"
 #include "core/FilePath.h"
 #include "core/FileSetTransaction.h"
 #include "core/Format.h"
@@ -28,19 +29,16 @@ bool SyncEntry(const fs::path& path, bool folder) {
   return ::close(fd) == 0 && ok;
 }
 
-// Puts back what `set` moved aside and logs what could not be put back.
-void RevertLogged(COutputFileSet& set) {
-  const std::size_t known = set.GetErrors().size();
-  set.RevertBackups();
-  const std::vector<std::wstring>& errors = set.GetErrors();
-  for (std::size_t k = known; k < errors.size(); ++k) LogError(errors[k]);
-}
-
 }  // namespace
 
-CResultFileCommit::CResultFileCommit(COutputFileSet* movedAside) : moved_aside_(movedAside) {
+CResultFileCommit::CResultFileCommit(const COutputFileSet* earlier) {
   for (auto* s : {&streams_.adjacency, &streams_.cell, &streams_.patch, &streams_.classes, &streams_.landscape})
     *s = std::make_shared<std::wofstream>();
+  if (!earlier) return;
+  for (int entry = 0; entry < COutputFileSet::ENTRY_COUNT; ++entry) {
+    const fs::path name = plx_io::FsPath(earlier->GetName(entry));
+    if (const std::optional<EntryIdentity> id = IdentityOf(name)) earlier_[name.filename().string()] = *id;
+  }
 }
 
 CResultFileCommit::~CResultFileCommit() {
@@ -50,9 +48,9 @@ CResultFileCommit::~CResultFileCommit() {
 bool CResultFileCommit::Begin() {
   if (set_) return set_->Begun();
   const fs::path folder = plx_io::FsPath(Folder());
-  { const SaveTurn clearing(folder); }
   const std::wstring named = FileNameText(ReplaceExtensionText(NormalizeSeparators(base_), L"x"));
   set_ = std::make_unique<FileSetTransaction>(folder, NarrowString(named.substr(0, named.size() - 2)));
+  const SaveTurn clearing(folder);
   return set_->Begin();
 }
 
@@ -159,15 +157,18 @@ bool CResultFileCommit::Commit() {
   }
   const SaveTurn turn(plx_io::FsPath(Folder()));
   COutputFileSet present(base_);
-  if (!whole || !PlaceAll(present)) {
+  if (!whole || !PlaceAll(present, turn)) {
     RollBack();
     return false;
   }
   for (int entry = 0; entry < COutputFileSet::ENTRY_COUNT; ++entry) {
     const std::wstring backup = present.GetBackupName(entry);
     if (backup.empty()) continue;
-    const std::wstring name = backup.substr(0, backup.rfind(L"_bk"));
-    Log(LOG_WARNING, FormatText(L"Another save wrote '%s' meanwhile; its file was kept as '%s'.", name, backup));
+    // The earlier result the save began over moves aside without a word.
+    const auto seen = earlier_.find(plx_io::FsPath(present.GetName(entry)).filename().string());
+    if (seen != earlier_.end() && IsEntry(plx_io::FsPath(backup), seen->second)) continue;
+    Log(LOG_WARNING, FormatText(L"Another save wrote '%s' meanwhile; its file was kept as '%s'.",
+                                present.GetName(entry), backup));
   }
   files_.clear();
   folders_.clear();
@@ -176,10 +177,9 @@ bool CResultFileCommit::Commit() {
   return true;
 }
 
-bool CResultFileCommit::PlaceAll(COutputFileSet& present) {
-  // The earlier results were moved aside before the files were written;
-  // files under the names now were put there by another save of the same
-  // base meanwhile. They move aside as one set, never replaced, in the
+bool CResultFileCommit::PlaceAll(COutputFileSet& present, const SaveTurn& turn) {
+  // The files under the names now (the earlier results, and any another save
+  // put there meanwhile) move aside as one set, never replaced, in the
   // transaction that places this save's files.
   if (!present.PlanMoveAside(*set_)) {
     for (const std::wstring& error : present.GetErrors()) LogError(error);
@@ -187,7 +187,8 @@ bool CResultFileCommit::PlaceAll(COutputFileSet& present) {
   }
   for (const std::vector<File>* entries : {&files_, &folders_})
     for (const File& file : *entries) set_->Place(file.rest);
-  if (set_->Commit()) return true;
+  set_->SetMain(COutputFileSet::MainRests());
+  if (set_->Commit(turn)) return true;
   std::wstring failed = JoinPathText(Folder(), WidenString(set_->FailedName()));
   for (const std::vector<File>* entries : {&files_, &folders_})
     for (const File& file : *entries)
@@ -198,7 +199,6 @@ bool CResultFileCommit::PlaceAll(COutputFileSet& present) {
 
 void CResultFileCommit::Abandon() {
   for (const File& file : files_) (streams_.*file.stream)->close();
-  const SaveTurn turn(plx_io::FsPath(Folder()));
   RollBack();
 }
 
@@ -207,7 +207,6 @@ void CResultFileCommit::RollBack() {
   files_.clear();
   folders_.clear();
   open_ = false;
-  if (moved_aside_) RevertLogged(*moved_aside_);
 }
 
 std::wstring CResultFileCommit::Folder() const { return ParentPathText(NormalizeSeparators(base_)); }

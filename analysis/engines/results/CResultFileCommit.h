@@ -1,44 +1,53 @@
 #pragma once
 // How the result text files of one save reach the disk. Every file is written
-// under a fresh name beside its target ("run.~plx1.patch" for "run.patch")
-// and takes the target's name only once every file of the save is whole, all
-// of them in one FileSetTransaction: a save killed while it places its files
-// is finished (or, when it cannot be, undone) by the next save of the folder,
-// so the base never holds part of one save's set. When
-// a file cannot be made or written completely (a full disk, a size limit, a
-// lost share), every file of the save goes again, the earlier results that
-// the save moved aside under "_bk" names come back to their own names, and
-// the log names the file that failed. So a save never leaves a result file
-// cut short under a result name, nor the earlier results out of place.
+// under a fresh name beside its target ("run.~plx<T>.patch" for "run.patch")
+// and takes the target's name only once every file of the save is whole, in
+// one FileSetTransaction with the moves that take the earlier results aside
+// under "_bk" names: the landscape file (the main file, see
+// COutputFileSet::MainRests) leaves first and comes last. So the earlier
+// results stay under their names while the save writes, a save killed while
+// it places its files is finished (or, when it cannot be, undone) by the next
+// save of the folder, and until then the base shows the earlier set, the new
+// set, or no main file, never one set's main file with another's. When a
+// file cannot be made or written completely (a full disk, a size limit, a
+// lost share), every file of the save goes again, the earlier results stay
+// where they are, and the log names the file that failed. So a save never
+// leaves a result file cut short under a result name, nor the earlier results
+// out of place.
 //
 // The steps of a save:
 //   COutputFileSet names(base);
-//   names.BackupExisting();                 // earlier results aside
+//   names.CanMoveAside();                   // a backup number is free
 //   CResultFileCommit commit(&names);
 //   commit.OpenLevels(names, cell, ...);    // fresh files
 //   ... write into commit.Streams() ...
-//   commit.Commit();                        // all in place, or none
+//   commit.Commit();                        // earlier aside and all in place, or none
 // The writers only see streams: whatever formats the results (and however)
 // writes into Streams() between opening and committing.
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "analysis/engines/results/CResultStreamSet.h"
+#include "core/EntryIdentity.h"
 
 class COutputFileSet;
 
 namespace plx {
 
 class FileSetTransaction;
+class SaveTurn;
 
 class CResultFileCommit {
  public:
-  // `movedAside`, when given, is the file set whose BackupExisting moved the
-  // earlier results aside; a failed save puts them back. It must outlive the
-  // commit.
-  explicit CResultFileCommit(COutputFileSet* movedAside = nullptr);
+  // `earlier`, when given, names the files this save replaces: those under
+  // its names now are the earlier results, which move aside at the commit
+  // without a word. Any other file found under a name at the commit was put
+  // there by another save meanwhile; it is moved aside too, and the log says
+  // so.
+  explicit CResultFileCommit(const COutputFileSet* earlier = nullptr);
   // A save neither committed nor abandoned is abandoned.
   ~CResultFileCommit();
   CResultFileCommit(const CResultFileCommit&) = delete;
@@ -68,18 +77,18 @@ class CResultFileCommit {
 
   // Closes the files and, when every one is whole, gives each (and each
   // folder) its target's name, never over an existing file. Saves of the
-  // same base take turns here (SaveTurn on the base's folder): files that another save put
-  // under the base's names meanwhile are moved aside first, all of them
-  // under one "_bk" number (level 3 line for each), and back again should
-  // this save fail, so that the files under one name are always one save's.
-  // The moves aside and the placing are one transaction. True when all are
-  // in place. Otherwise every file of this save is removed, the earlier
-  // results come back, each file that failed is named in the log (level 2),
-  // and false is returned.
+  // same base take turns here (SaveTurn on the base's folder): the files
+  // under the base's names then are moved aside, all of them under one "_bk"
+  // number (a level 3 line for each that was not there when the save began,
+  // see the constructor), and back again should this save fail, so that the
+  // files under one name are always one save's. The moves aside and the
+  // placing are one transaction. True when all are in place. Otherwise every
+  // file of this save is removed, the earlier results stay under their names,
+  // each file that failed is named in the log (level 2), and false is
+  // returned.
   bool Commit();
 
-  // Gives the save up: every file of it is removed and the earlier results
-  // come back. Nothing is logged unless putting them back fails.
+  // Gives the save up: every file of it is removed. Nothing is logged.
   void Abandon();
 
  private:
@@ -95,15 +104,16 @@ class CResultFileCommit {
   // The name of `target` after the base's ("." and its extension); false
   // when the target is no name of the base.
   bool RestOf(const std::wstring& target, std::string& rest) const;
-  // Under the folder's turn: plans the moves of another save's files aside
-  // and the placing, and carries them out; false after logging what failed.
-  bool PlaceAll(COutputFileSet& present);
-  // Under the folder's turn: removes this save's files and puts back what
-  // the save moved aside before it wrote.
+  // Under the folder's turn: plans the moves of the files under the names
+  // aside and the placing, and carries them out; false after logging what
+  // failed.
+  bool PlaceAll(COutputFileSet& present, const SaveTurn& turn);
+  // Removes this save's files.
   void RollBack();
   std::wstring Folder() const;
 
-  COutputFileSet* moved_aside_;
+  // The entries under the names when the save began (name -> identity).
+  std::map<std::string, EntryIdentity> earlier_;
   std::wstring base_;  // the base of the names, for the set cleared at the commit
   CResultStreamSet streams_;
   std::unique_ptr<FileSetTransaction> set_;

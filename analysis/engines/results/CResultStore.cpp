@@ -165,10 +165,11 @@ bool CResultStore::ExportPatchIdFiles(const CPathMaker& maker) {
     for (const auto& item : items) sets.push_back(item.set);
     const ResultFiles written = ResultFilesOf(sets, maker.GetSaveAdjacency());
 
-    // Earlier results under these names go aside first, as before an
-    // automatic save, and come back should this save fail.
+    // Earlier results under these names go aside in the plan that puts the
+    // new files in place, and stay where they are should this save fail;
+    // a save that could not move them aside writes nothing.
     COutputFileSet names(base);
-    if (!names.BackupExisting()) {
+    if (!names.CanMoveAside()) {
       if (auto log = GetLog()) log->AddList(LOG_ERROR, names.GetErrors());
       return false;
     }

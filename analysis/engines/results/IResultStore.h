@@ -37,9 +37,10 @@ class IResultStore {
   // for and a listed set has a table: ResultFilesOf) and, when asked, copies their
   // patch-ID grids into the folder GetPidPath (made only when a listed set
   // has a grid). Earlier result files (and the .pid folder) under the base
-  // path are first moved aside under "_bk<n>" names, as COutputFileSet does
-  // for the automatic save; they come back when the text files cannot all be
-  // written, and nothing is written when they cannot be moved. True when
+  // path are moved aside under "_bk<n>" names (COutputFileSet) in the plan
+  // that puts the new files in place; they stay where they are when the text
+  // files cannot all be written, and nothing is written when no backup
+  // number is free for them. True when
   // everything asked for was written; a run whose every set was listed then
   // counts as saved. Failures are logged at level 2.
   virtual bool ExportPatchIdFiles(const CPathMaker& maker) = 0;

@@ -1,6 +1,6 @@
 #pragma once
 // The automatic save of a run: the result text files of one run written
-// under one base name, earlier files of that name moved aside first. The
+// under one base name, earlier files of that name moved aside. The
 // document's Run command and the headless runner save the same way, through
 // the same save as the save-run dialog, so both write the same files.
 
@@ -21,12 +21,13 @@ class IResultsetSTD;
 // has a table; with `patchIdGrids`, the patch-ID grids of the sets that have
 // one in the folder <base>.pid. Returns true and logs "Results saved using
 // base file name: <base>." (level 4) when everything is in place; the store
-// then counts the run as saved. On failure returns false with the reasons in the log (level
-// 2): the file set's errors when the folder is missing or a backup failed
-// (nothing is written, every earlier file stays where it was); the file that
-// could not be created or written completely otherwise, after which no text
-// file of this save is left and the earlier results are back under their own
-// names. A result file that another save of the same base put in place
+// then counts the run as saved. On failure returns false with the reasons in
+// the log (level 2): the file set's errors when the folder is missing or no
+// backup number is free (nothing is written, every earlier file stays where
+// it was); the file that could not be created, written completely or put in
+// place otherwise, after which no text file of this save is left and the
+// earlier results are under their own names. A result file that another save
+// of the same base put in place
 // meanwhile is moved aside under a "_bk" name, never replaced (level 3 line).
 bool SaveRunResultFiles(IResultStore& store, int runId, const std::wstring& base, bool patchIdGrids = true);
 

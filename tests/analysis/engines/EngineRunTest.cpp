@@ -51,6 +51,7 @@
 #include "support/MemoryLimits.h"
 #include "core/RunMemoryBudget.h"
 #include "support/RecordingLog.h"
+#include "support/StepKill.h"
 #include "support/TempDir.h"
 #include "analysis/engines/EngineTestFixture.h"
 #include "files/CreateModel.h"
@@ -803,7 +804,7 @@ TEST_F(EngineNSTD, ARasterThatDoesNotFitTheGroupsLimitIsRefusedBeforeItIsLoaded)
 }
 
 // A grid of another format under the first temporary number (an earlier
-// raster's, held by its set) keeps its number: the next grid takes another,
+// raster's, claimed by its set) keeps its name: the next grid takes another,
 // and when its save fails (no room: a file-size limit below the grid's 512
 // bytes), the earlier grid stays whole.
 TEST_F(EngineNSTD, AFailedTemporaryGridLeavesAGridOfAnotherFormatUnderItsName) {
@@ -812,8 +813,10 @@ TEST_F(EngineNSTD, AFailedTemporaryGridLeavesAGridOfAnotherFormatUnderItsName) {
   AddRaw8Checkerboard();
   const fs::path other = dir_.path() / "tmp" / "~pid_tmp1v.asc";
   WriteBytes(other, "1 2\n3 4\n");
-  const auto held = plx::TempFileHold::Hold(dir_.path() / "tmp", 1);  // as its set holds it
+  bool unusable = false;
+  const auto held = plx::TempFileHold::Claim(dir_.path() / "tmp", "~pid_tmp1v", unusable);  // as its set holds it
   ASSERT_TRUE(held);
+  ASSERT_TRUE(held->Note(other));
 
   plx::CEngine_NSTD engine(model_, &counter_);
   std::vector<std::shared_ptr<plx::IResultsetSTD>> sets;
@@ -928,20 +931,23 @@ TEST_P(EngineNSTDHeaderFormat, SavedGridOpensAndTheTemporaryGridLeavesNoFileBehi
   EXPECT_EQ(ReadGdalGrid(saved), ids);
 }
 
-// A file under the first temporary name that a living process holds (the
+// A file under the first temporary name that a living run has claimed (the
 // header of a grid of another run still open) is not this run's: the
 // temporary grid takes the next name, and neither its save nor its removal
-// touches the file. Once nobody holds it (its run was killed outright), the
-// next run removes it and takes the name.
-TEST_P(EngineNSTDHeaderFormat, AFileLeftUnderTheTemporaryNameIsTakenOnlyOnceNobodyHoldsIt) {
+// touches the file. Once the run that made it under its claim is gone
+// (killed outright), the next run removes it and takes the name.
+TEST_P(EngineNSTDHeaderFormat, AFileLeftUnderTheTemporaryNameIsTakenOnlyOnceItsClaimIsAbandoned) {
   const HeaderFormat& f = GetParam();
   model_->SetNumeric(plx::numeric::NEIGHBORHOOD_RULE, 4);
   EnablePatchLevel();
   AddHandMap();
-  const fs::path leftover = dir_.path() / "tmp" / (std::string("~pid_tmp1v") + f.companion);
+  const fs::path tmp = dir_.path() / "tmp";
+  const fs::path leftover = tmp / (std::string("~pid_tmp1v") + f.companion);
   WriteBytes(leftover, "left over\n");
-  auto held = plx::TempFileHold::Hold(dir_.path() / "tmp", 1);
+  bool unusable = false;
+  auto held = plx::TempFileHold::Claim(tmp, "~pid_tmp1v", unusable);
   ASSERT_TRUE(held);
+  ASSERT_TRUE(held->Note(leftover));
 
   const auto runOnce = [this] {
     auto store = plx::CreateResultStore();
@@ -962,12 +968,21 @@ TEST_P(EngineNSTDHeaderFormat, AFileLeftUnderTheTemporaryNameIsTakenOnlyOnceNobo
   EXPECT_EQ(Names(TempFiles()), std::vector<std::string>{leftover.filename().string()});
   EXPECT_EQ(ReadBytes(leftover), "left over\n");
 
+  // The run that made it, killed outright while it held its claim.
   held.reset();
+  ASSERT_TRUE(plxtest::RunInChildKilledAt(plxtest::Step::kRename, 0, [&] {
+                bool none = false;
+                auto claim = plx::TempFileHold::Claim(tmp, "~pid_tmp1v", none);
+                if (!claim || !claim->Note(leftover)) return 2;
+                ::raise(SIGKILL);
+                return 3;
+              }).killed);
   store = runOnce();
   ASSERT_EQ(store->GetByRun(2).size(), 1u);
   EXPECT_EQ(fs::path(store->GetByRun(2)[0]->GetPatchIdInfo()->GetNameExternal()).filename().string(),
             std::string("~pid_tmp1v") + f.ext);
   EXPECT_NE(ReadBytes(leftover), "left over\n");  // the grid's own header now
+  EXPECT_TRUE(plxtest::TestLog().Contains(L"Removed " + leftover.wstring() + L", left by a run that was cut short."));
   store->Clear();
   EXPECT_EQ(Names(TempFiles()), std::vector<std::string>{});
 }

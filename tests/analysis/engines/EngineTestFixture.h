@@ -16,6 +16,7 @@
 #include "core/CIO_ServicesDISK.h"
 #include "core/CSession.h"
 #include "core/PlxConstants.h"
+#include "core/TempFileHold.h"
 #include "model/IGrd_Batch.h"
 #include "model/CModel_CAT.h"
 #include "core/IModel_CAT.h"
@@ -72,12 +73,12 @@ class EngineFixture : public ::testing::Test {
     model_->SetOption(plx::option::DO_NSTD_PATCH_LEVEL_STATS, true);
     ASSERT_EQ(model_->SetMetricSelected(plx::metric::pAREA, true), plx::STATUS_OK);
   }
-  // The files in the temporary folder, but for the lock file of the numbers
-  // held there (TempFileHold), which is there while a grid is held.
+  // The files in the temporary folder, but for the claims of the names held
+  // there (TempFileHold), which are there while a grid is held.
   std::vector<std::filesystem::path> TempFiles() const {
     std::vector<std::filesystem::path> out;
     for (const auto& e : std::filesystem::directory_iterator(dir_.path() / "tmp"))
-      if (e.path().filename().string().rfind("~plx_holds_", 0) != 0) out.push_back(e.path());
+      if (!plx::IsClaimName(e.path().filename().string())) out.push_back(e.path());
     return out;
   }
 

@@ -31,12 +31,12 @@
 #include "core/MemoryStatus.h"
 #include "core/IEngineFactory.h"
 #include "core/PlxConstants.h"
+#include "core/TempFileHold.h"
 #include "model/IGrd_Batch.h"
 #include "model/IMetrics.h"
 #include "model/IScenario.h"
 #include "model/PlxIds.h"
 #include "support/FileSizeLimit.h"
-#include "support/OtherProcessHold.h"
 #include "support/RecordingLog.h"
 #include "support/ThreadsVariable.h"
 
@@ -184,25 +184,26 @@ TEST_F(SampledEngine, TheTileGridTakesTheFirstNameFreeWithItsExtension) {
   EXPECT_TRUE(TestLog().Contains(L"Tile ID file saved as: " + W("tiles00003.asc")));
 }
 
-// A run beside this one holds number 1 while its save replaces the file it
-// made under tiles00001.asc, whose name is free for that moment: this run
-// takes tiles00002.asc, and never the other's name. With nobody holding
-// it, the next run takes the first free name again, and the number's hold
-// is gone with the grid in place.
-TEST_F(SampledEngine, TheTileGridTakesNoNumberARunBesideItHolds) {
+// A run beside this one has claimed tiles00001 while its save replaces the
+// file it made under tiles00001.asc, whose name is free for that moment: this
+// run takes tiles00002.asc, and never the other's name. Once the other run
+// lets its claim go, the next run takes the first free name again, and its
+// own claim is gone with the grid in place.
+TEST_F(SampledEngine, TheTileGridTakesNoNameARunBesideItClaimed) {
   SetUpType(plx::ANALYSIS_XUNI);
   Set(L"TILE_SIZE_XUNI", 20);
   AddGrid("m.asc", "1 2\n3 4\n", 2, 2);
-  plxtest::OtherProcessHold other(dir_.path());
-  ASSERT_TRUE(other.Hold(1));
+  bool unusable = false;
+  auto other = plx::TempFileHold::Claim(dir_.path(), "tiles00001", unusable);
+  ASSERT_TRUE(other);
   Run();
   EXPECT_FALSE(fs::exists(dir_.path() / "tiles00001.asc"));
   EXPECT_EQ(ReadBytes(P("tiles00002.asc")), "1 1 \n1 1 \n");
-  other.Close();
-  fs::remove(other.LockFile());
+  other.reset();
   Run();
   EXPECT_EQ(ReadBytes(P("tiles00001.asc")), "1 1 \n1 1 \n");
-  EXPECT_FALSE(fs::exists(other.LockFile()));
+  for (const auto& entry : fs::directory_iterator(dir_.path()))
+    EXPECT_EQ(entry.path().filename().string().find("~plxclaim"), std::string::npos) << entry.path();
 }
 
 // Six tiles of 2 x 2: tile 2 is all background (no landscape), tile 3 has one

@@ -7,13 +7,18 @@
 #include <gdal_frmts.h>
 #include <gdal_priv.h>
 
+#include <filesystem>
+#include <optional>
+
 #include "core/CCheckPointHistory.h"
 #include "core/FilePath.h"
 #include "core/Format.h"
 #include "core/io/CIODrv_GDAL.h"
 #include "core/IIODrv_Registry.h"
 #include "core/io/RasterTestUtil.h"
+#include "support/FolderNames.h"
 #include "support/RecordingLog.h"
+#include "support/StepKill.h"
 
 namespace {
 
@@ -791,10 +796,11 @@ TEST_F(GdalTest, ATargetWithoutExtensionIsRefusedAndKeepsTheStoredDataset) {
   }
 }
 
-// A save killed on its way may leave an older companion set aside under its
-// number ("b.~plx1~.hdr"): later saves do not fail on it, and as nobody holds
-// the number, the next save's turn in the folder removes it.
-TEST_F(GdalTest, AFileSetAsideByAnEarlierSaveDoesNotBlockLaterSaves) {
+// Files named as an earlier version set an older companion aside
+// ("b.~plx1~.hdr"): later saves do not fail on them, nor take them for a
+// companion of theirs, and leave them where they are, as nothing proves them
+// a save's.
+TEST_F(GdalTest, FilesNamedLikeAFileSetAsideDoNotBlockLaterSaves) {
   const std::wstring ref = Reference();
   for (int d : {5, 6, 9}) {
     SCOPED_TRACE(d);
@@ -809,8 +815,107 @@ TEST_F(GdalTest, AFileSetAsideByAnEarlierSaveDoesNotBlockLaterSaves) {
       EXPECT_EQ("5 6 7 8 9 10", plxtest::CheckRaster(target).at("values"));
     }
     EXPECT_TRUE(TestLog().Texts(2).empty());
-    EXPECT_FALSE(std::filesystem::exists(out.path() / "b.~plx1~.prj"));
-    EXPECT_FALSE(std::filesystem::exists(out.path() / "b.~plx1~.hdr"));
+    EXPECT_EQ(plxtest::ReadText(out.File(L"b.~plx1~.prj")), "set aside\n");
+    EXPECT_EQ(plxtest::ReadText(out.File(L"b.~plx1~.hdr")), "set aside\n");
+  }
+}
+
+// What GDAL reads under `path`, as a reader of the folder would open the
+// grid: its cells and its coordinate system. None when it finds no grid
+// there.
+using ReadGrid = std::pair<Rows, std::string>;
+std::optional<ReadGrid> ReadWithGdal(const std::wstring& path) {
+  CPLPushErrorHandler(CPLQuietErrorHandler);
+  GDALDatasetH ds = GDALOpenEx(NarrowString(path).c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, nullptr, nullptr,
+                               nullptr);
+  std::optional<ReadGrid> grid;
+  if (ds) {
+    const int cols = GDALGetRasterXSize(ds);
+    Rows read(static_cast<std::size_t>(GDALGetRasterYSize(ds)),
+              std::vector<std::int32_t>(static_cast<std::size_t>(cols)));
+    bool ok = true;
+    for (std::size_t r = 0; ok && r < read.size(); ++r)
+      ok = GDALRasterIO(GDALGetRasterBand(ds, 1), GF_Read, 0, static_cast<int>(r), cols, 1, read[r].data(), cols, 1,
+                        GDT_Int32, 0, 0) == CE_None;
+    const char* srs = GDALGetProjectionRef(ds);
+    if (ok) grid = ReadGrid(read, srs ? srs : "");
+    GDALClose(ds);
+  }
+  CPLPopErrorHandler();
+  CPLErrorReset();
+  return grid;
+}
+
+// A grid saved over an older one of another size and with a coordinate
+// system (a projection file beside it), killed at each rename, flush and
+// removal of its save, in the formats that keep companion files beside the
+// data (BT, header-labelled, SAGA) and in GeoTIFF: until the next save GDAL
+// reads under the name the older grid whole, the new one whole, or no grid,
+// never one's header over the other's data or the older projection with the
+// new cells. After the next save the new grid is there whole with its own
+// files alone, and nothing of the saves.
+TEST_F(GdalTest, AGridSaveKilledAtAnyStepShowsOneWholeGridOrNone) {
+  const std::wstring located = Reference();
+  // The new grid placed by a transform alone, in no coordinate system: a
+  // child opens none on its way (the projection library opens its database
+  // anew in every new process, which would cost most of each save here).
+  const std::wstring plain = dir.File(L"plain.tif");
+  GDALDatasetH ds = GDALCreate(GDALGetDriverByName("GTiff"), NarrowString(plain).c_str(), 8, 6, 1, GDT_Int32, nullptr);
+  ASSERT_TRUE(ds);
+  double transform[6] = {1000.0, 30.0, 0.0, 5000.0, 0.0, -30.0};
+  GDALSetGeoTransform(ds, transform);
+  GDALClose(ds);
+  Rows olderCells(6, std::vector<std::int32_t>(8)), newerCells(4, std::vector<std::int32_t>(5));
+  for (std::size_t r = 0; r < olderCells.size(); ++r)
+    for (std::size_t c = 0; c < olderCells[r].size(); ++c)
+      olderCells[r][c] = static_cast<std::int32_t>(1 + (r * 8 + c) % 3);
+  for (std::size_t r = 0; r < newerCells.size(); ++r)
+    for (std::size_t c = 0; c < newerCells[r].size(); ++c)
+      newerCells[r][c] = static_cast<std::int32_t>(7 + (r + c) % 2);
+  for (int d : {4, 5, 6, 9}) {
+    SCOPED_TRACE(d);
+    plxtest::TempDir out;
+    const std::wstring target = out.File(L"grid") + Driver(d)->GetExtension();
+    const auto save = [&](const Rows& cells) {
+      const auto info = Georeferenced(d, &cells == &olderCells ? located : plain);
+      return Driver(d)->SaveINT32(plxtest::MakeLayer(info, cells), target, 0);
+    };
+    const auto clear = [&] {
+      for (const auto& entry : std::filesystem::directory_iterator(out.path()))
+        std::filesystem::remove_all(entry.path());
+    };
+    // Each grid as GDAL reads it when saved alone.
+    ASSERT_TRUE(save(newerCells));
+    const std::vector<std::string> whole = plxtest::FolderNames(out.path());
+    const std::optional<ReadGrid> newer = ReadWithGdal(target);
+    ASSERT_TRUE(newer && newer->first == newerCells);
+    // The older grid, saved once and copied back before each save.
+    clear();
+    ASSERT_TRUE(save(olderCells));
+    const std::optional<ReadGrid> older = ReadWithGdal(target);
+    ASSERT_TRUE(older && older->first == olderCells && older->second != newer->second);
+    plxtest::TempDir kept;
+    for (const std::string& name : plxtest::FolderNames(out.path()))
+      std::filesystem::copy_file(out.path() / name, kept.path() / name);
+    const auto prepare = [&] {
+      clear();
+      for (const std::string& name : plxtest::FolderNames(kept.path()))
+        std::filesystem::copy_file(kept.path() / name, out.path() / name);
+    };
+    plxtest::KillAtEveryStep(prepare, [&] { return save(newerCells) ? 0 : 4; },
+                             [&](plxtest::Step kind, int k, const plxtest::ChildEnd& end) {
+      SCOPED_TRACE(std::string(plxtest::StepName(kind)) + " " + std::to_string(k));
+      if (k == 0) {
+        ASSERT_EQ(end.status, 0);
+      } else {
+        ASSERT_TRUE(end.killed);
+      }
+      const std::optional<ReadGrid> between = ReadWithGdal(target);
+      EXPECT_TRUE(!between || between == older || between == newer);
+      ASSERT_TRUE(save(newerCells));
+      EXPECT_EQ(ReadWithGdal(target), newer);
+      EXPECT_EQ(plxtest::FolderNames(out.path()), whole);
+    });
   }
 }
 

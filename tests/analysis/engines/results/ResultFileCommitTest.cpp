@@ -2,12 +2,14 @@
 // save and the earlier results back under their own names.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +25,7 @@
 #include "support/FolderNames.h"
 #include "support/RecordingLog.h"
 #include "support/SaveSets.h"
+#include "support/StepKill.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -109,17 +112,18 @@ TEST_F(ResultFileSave, AWriteFailingMidFileWithoutEarlierResultsLeavesNoFile) {
 }
 
 // A commit given up before its end (its owner gone while writing) removes
-// its fresh files and puts the earlier results back, like a failed one.
+// its fresh files; the earlier results never left their names.
 TEST_F(ResultFileSave, ACommitNeitherCommittedNorAbandonedLeavesNothing) {
   WriteEarlierResults();
   {
     COutputFileSet names(dir_.File(L"res"));
-    ASSERT_TRUE(names.BackupExisting());
     plx::CResultFileCommit commit(&names);
     ASSERT_TRUE(commit.OpenLevels(names, true, true, true, true, true));
     *commit.Streams().patch << L"half a line";
-    // Four backups, five fresh files, the save's record and the holds of its number.
-    EXPECT_EQ(plxtest::FolderNames(dir_.path()).size(), 11u);
+    // The earlier results, five fresh files and the save's record.
+    EXPECT_EQ(plxtest::FolderNames(dir_.path()).size(), 10u);
+    for (const char* ext : {"patch", "class", "land", "adj"})
+      EXPECT_EQ(ReadBytes(dir_.File(L"res." + WidenString(ext))), std::string("earlier ") + ext + "\r\n") << ext;
   }
   ExpectEarlierResultsInPlace();
   EXPECT_TRUE(TestLog().Texts(2).empty());
@@ -208,6 +212,118 @@ TEST_F(ResultFileSave, FourSavesRacingInThreadsLeaveEachSetWholeUnderOneName) {
                                              {"patch", "class", "land", "adj"}));
     EXPECT_EQ(sets.byName.count(""), 1u);  // the last save's set under the base
   }
+}
+
+// The save of a set labelled `label` under the base "res" of `d`, as the
+// result store's save makes it (the text files and the patch-ID folder under
+// fresh names, then in place, what is under the names moved aside in the same
+// plan), the files written here: what a child runs. Its status: 0 saved, 2
+// refused before writing, 3 not written, 4 not put in place.
+int SaveLabelled(const fs::path& d, const std::string& label) {
+  const std::wstring base = WidenString((d / "res").string());
+  COutputFileSet names(base);
+  if (!names.CanMoveAside()) return 2;
+  plx::CResultFileCommit commit(&names);
+  if (!commit.OpenLevels(names, false, true, true, true, true)) return 3;
+  CResultStreamSet& streams = commit.Streams();
+  for (auto* stream : {&streams.patch, &streams.classes, &streams.landscape, &streams.adjacency})
+    **stream << WidenString(label) << L"\r\n";
+  const std::wstring folder = commit.OpenFolder(base + L".pid");
+  if (folder.empty()) return 3;
+  std::ofstream(NarrowString(folder + L"/" + WidenString(label) + L"_pid8.asc")) << label;
+  return commit.Commit() ? 0 : 4;
+}
+
+const std::set<std::string> kSaved = {"patch", "class", "land", "adj", "pid"};
+
+// A save over an earlier one (its text files and patch-ID folder) killed at
+// each of its renames, flushes and removals: until the next save a reader
+// finds under each name one save's whole set or no landscape file, and after
+// it every set is whole under one name: the earlier one, the killed one's
+// (always once it had begun to place it) and the next save's own under the
+// base; nothing else is left.
+TEST(ResultFileKill, ASaveKilledAtAnyStepShowsOneWholeSetOrNoneAndTheNextSaveLeavesEverySetWhole) {
+  plxtest::TempDir dir;
+  const fs::path d = dir.path();
+  const std::vector<std::string> labels = {"earlier", "killed", "next"};
+  const auto prepare = [&] {
+    for (const auto& entry : fs::directory_iterator(d)) fs::remove_all(entry.path());
+    ASSERT_EQ(SaveLabelled(d, "earlier"), 0);
+  };
+  plxtest::KillAtEveryStep(prepare, [&] { return SaveLabelled(d, "killed"); },
+                           [&](plxtest::Step kind, int k, const plxtest::ChildEnd& end) {
+    SCOPED_TRACE(std::string(plxtest::StepName(kind)) + " " + std::to_string(k));
+    if (k == 0) {
+      ASSERT_EQ(end.status, 0);
+    } else {
+      ASSERT_TRUE(end.killed);
+    }
+    EXPECT_TRUE(plxtest::WholeSetOrNoneUnderEachName(plxtest::ReadSaveSets(d, "res", labels), "land",
+                                                     {{"earlier", kSaved}, {"killed", kSaved}}));
+    ASSERT_EQ(SaveLabelled(d, "next"), 0);
+    const plxtest::SaveSets sets = plxtest::ReadSaveSets(d, "res", labels);
+    EXPECT_TRUE(plxtest::OneSaveUnderEachName(sets));
+    EXPECT_TRUE(plxtest::WholeUnderOneName(sets, "earlier", kSaved));
+    EXPECT_TRUE(plxtest::WholeUnderOneName(sets, "next", kSaved));
+    EXPECT_EQ(sets.NamesOf("next"), std::set<std::string>{""});
+    if (kind != plxtest::Step::kSync || !sets.NamesOf("killed").empty()) {
+      EXPECT_TRUE(plxtest::WholeUnderOneName(sets, "killed", kSaved));
+    }
+  });
+}
+
+// Two users saving one base in a folder anyone may write (a lab's project
+// folder), one of them killed at each step of a save over an earlier set:
+// until that user saves there again, the other user's saves never move a
+// file of the killed set (a save that would is refused and says why, and
+// writes nothing); the killed user's next save finishes or clears its set,
+// after which both users save. No set is split or lost, and every save
+// reported done is whole. Needs root, to run children as two users.
+TEST(ResultFileKill, TwoUsersSavingOneBaseWithAKillAtEveryStepOfOneLoseAndSplitNothing) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to run children as two users";
+  plxtest::TempDir dir;
+  const fs::path d = dir.path() / "lab";
+  fs::create_directory(d);
+  fs::permissions(d, fs::perms::all);
+  constexpr uid_t kFirst = 4242, kSecond = 4343;
+  const std::vector<std::string> labels = {"earlier", "firstKilled", "secondWhile", "firstAgain", "secondAgain"};
+  const auto as = [&d](uid_t uid, const std::string& label) {
+    return plxtest::RunInChildKilledAt(plxtest::Step::kRename, 0,
+                                       plxtest::AsUser(uid, [&d, label] { return SaveLabelled(d, label); }));
+  };
+  const auto prepare = [&] {
+    for (const auto& entry : fs::directory_iterator(d)) fs::remove_all(entry.path());
+    ASSERT_EQ(as(kSecond, "earlier").status, 0);
+  };
+  plxtest::KillAtEveryStep(prepare, plxtest::AsUser(kFirst, [&] { return SaveLabelled(d, "firstKilled"); }),
+                           [&](plxtest::Step kind, int k, const plxtest::ChildEnd& end) {
+    SCOPED_TRACE(std::string(plxtest::StepName(kind)) + " " + std::to_string(k));
+    if (k == 0) {
+      ASSERT_EQ(end.status, 0);
+    } else {
+      ASSERT_TRUE(end.killed);
+    }
+    const int whileKilled = as(kSecond, "secondWhile").status;
+    EXPECT_TRUE(whileKilled == 0 || whileKilled == 4) << whileKilled;
+    EXPECT_TRUE(plxtest::WholeSetOrNoneUnderEachName(plxtest::ReadSaveSets(d, "res", labels), "land",
+                                                     {{"earlier", kSaved}, {"firstKilled", kSaved},
+                                                      {"secondWhile", kSaved}}));
+    ASSERT_EQ(as(kFirst, "firstAgain").status, 0);
+    ASSERT_EQ(as(kSecond, "secondAgain").status, 0);
+    const plxtest::SaveSets sets = plxtest::ReadSaveSets(d, "res", labels);
+    EXPECT_TRUE(plxtest::OneSaveUnderEachName(sets));
+    for (const char* label : {"earlier", "firstAgain", "secondAgain"})
+      EXPECT_TRUE(plxtest::WholeUnderOneName(sets, label, kSaved)) << label;
+    EXPECT_EQ(sets.NamesOf("secondAgain"), std::set<std::string>{""});
+    if (whileKilled == 0) {
+      EXPECT_TRUE(plxtest::WholeUnderOneName(sets, "secondWhile", kSaved));
+    } else {
+      EXPECT_TRUE(sets.NamesOf("secondWhile").empty());
+    }
+    if (kind != plxtest::Step::kSync || !sets.NamesOf("firstKilled").empty()) {
+      EXPECT_TRUE(plxtest::WholeUnderOneName(sets, "firstKilled", kSaved));
+    }
+  });
 }
 
 }  // namespace

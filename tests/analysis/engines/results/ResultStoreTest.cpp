@@ -23,7 +23,9 @@
 #include "support/FakeModel.h"
 #include "support/FileBytes.h"
 #include "support/FileSizeLimit.h"
+#include "support/FolderNames.h"
 #include "support/RecordingLog.h"
+#include "support/StepKill.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -250,16 +252,35 @@ TEST_F(ResultStoreSave, EarlierResultsThatCannotBeMovedAsideStopTheSave) {
 
 // The grids' folder is filled under a fresh name of the save's own and takes
 // its name with the text files. One left by a save killed on its way, which
-// nobody holds, goes with the next save of the name; one a save in progress
-// holds stays.
+// nobody holds, goes with the next save of the name, named in the log; one a
+// save in progress holds stays, and so does a folder named as an earlier
+// version named its fresh folders, which nothing proves a save's.
 TEST_F(ResultStoreSave, FreshGridFoldersOfKilledSavesGoWithTheNextAndHeldOnesStay) {
   fs::create_directory(dir_.path() / "run.pid.~plx1");
-  plxtest::WriteBytes(dir_.path() / "run.pid.~plx1" / "half_pid8.tif", "half");
+  plxtest::WriteBytes(dir_.path() / "run.pid.~plx1" / "half_pid8.tif", "an earlier version's");
+  std::wstring killedFolder;
+  const plxtest::ChildEnd killed = plxtest::RunInChildKilledAt(plxtest::Step::kRename, 0, [&] {
+    plx::CResultFileCommit save;
+    const std::wstring folder = save.OpenFolder(dir_.File(L"run.pid"));
+    if (folder.empty()) return 2;
+    plxtest::WriteBytes(NarrowString(folder + L"/half_pid8.tif"), "half");
+    ::raise(SIGKILL);
+    return 3;
+  });
+  ASSERT_TRUE(killed.killed);
+  std::vector<std::string> left;
+  for (const std::string& name : plxtest::FolderNames(dir_.path()))
+    if (name.find(".~plx") != std::string::npos && name != "run.pid.~plx1") left.push_back(name);
+  ASSERT_EQ(left.size(), 2u) << "the killed save's record and folder";
+
   plx::CResultFileCommit inProgress;
   const std::wstring held = inProgress.OpenFolder(dir_.File(L"run.pid"));
   EXPECT_EQ(held, dir_.File(L"run.~plx1.pid"));  // the leftover gone, its number free
-  EXPECT_FALSE(fs::exists(dir_.path() / "run.pid.~plx1"));
   EXPECT_TRUE(fs::is_empty(NarrowString(held)));
+  for (const std::string& name : left)
+    EXPECT_TRUE(plxtest::TestLog().Contains(L"Removed " + dir_.File(WidenString(name)) +
+                                            L", left by a save that was cut short."))
+        << name;
 
   auto set = SetWithGrid(L"forest.tif", 1, 8, "1\n");
   plx::CPathMaker maker(dir_.path().wstring(), L"run");
@@ -270,6 +291,7 @@ TEST_F(ResultStoreSave, FreshGridFoldersOfKilledSavesGoWithTheNextAndHeldOnesSta
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path() / "run.pid"), fs::directory_iterator()), 1);
   inProgress.Abandon();
   EXPECT_FALSE(fs::exists(NarrowString(held)));
+  EXPECT_EQ(ReadBytes(dir_.File(L"run.pid.~plx1/half_pid8.tif")), "an earlier version's");
 }
 
 TEST_F(ResultStoreSave, MissingGridStopsTheCopiesThere) {
