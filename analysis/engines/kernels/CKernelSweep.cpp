@@ -72,6 +72,8 @@ void CKernelSweep::Return(std::unique_ptr<Worker> worker) {
 }
 
 void CKernelSweep::Kernel(std::size_t k, Worker& w) {
+  // A tile or block of small kernels takes long: each looks for a stop.
+  ThrowIfStopRequested(progress_);
   w.spreader.Spread(samples_[k].row, samples_[k].col, w.records);
   if (!stepWeights_.empty()) ApplyKernelWeightsInSteps(w.records, stepWeights_, kernel_.cells, kernel_.cellSize);
   else ApplyKernelFunction(w.records, kernel_.function, kernel_.cells, kernel_.bandwidth, kernel_.cellSize);
