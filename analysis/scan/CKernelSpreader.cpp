@@ -121,13 +121,19 @@ CKernelSpreader::CKernelSpreader(const ILayer_INT32& dataset, const ResistanceSu
   // reaches beyond the columns a landscape cell can lie in.
   span_.assign(static_cast<std::size_t>(height_), -1);
   const std::int64_t r2 = static_cast<std::int64_t>(radius_) * radius_;
+  std::size_t circleCells = 0;
   for (std::int32_t i = 1; i < height_ - 1; ++i) {
     const std::int64_t di = i - rowReach_ - 1;
     std::int64_t w = static_cast<std::int64_t>(std::sqrt(static_cast<double>(r2 - di * di)));
     while (w > 0 && di * di + w * w > r2) --w;
     while (w < colReach_ && di * di + (w + 1) * (w + 1) <= r2) ++w;
     span_[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(std::min<std::int64_t>(w, colReach_));
+    circleCells += 2 * static_cast<std::size_t>(span_[static_cast<std::size_t>(i)]) + 1;
   }
+  // No kernel lists more cells than its circle or the landscape holds.
+  const std::size_t landscape = static_cast<std::size_t>(std::max(endRow_ - firstRow_, 0)) *
+                                static_cast<std::size_t>(std::max(endCol_ - firstCol_, 0));
+  mostRecords_ = std::min(circleCells, landscape);
 
   const double most = DearestSteps(startValue_);
   if (Whole(resistance_) && most < kMostSteps) {
@@ -309,6 +315,10 @@ void CKernelSpreader::RunInSteps() {
 template <typename Value>
 void CKernelSpreader::Collect(std::vector<KernelCell>& out, Value&& value) {
   out.clear();
+  // Room for the largest kernel at once: a list grown record by record
+  // copies itself again and again, each time into fresh memory, and a large
+  // kernel's list is tens of megabytes.
+  out.reserve(mostRecords_);
   const std::int32_t centre = colReach_ + 1;
   for (std::int32_t i = 1; i < height_ - 1; ++i) {
     const std::int32_t w = span_[static_cast<std::size_t>(i)];

@@ -140,6 +140,7 @@ class CKernelSpreader {
   std::vector<std::int32_t> codes_;    // dataset codes of the work grid, 0 beyond the landscape
   std::vector<float> cellCosts_;       // entering costs, for a cell-grid surface only
   std::vector<std::int32_t> span_;     // per row of the work grid, the circle's half width (-1: none)
+  std::size_t mostRecords_ = 0;        // the most records a kernel can list
   std::vector<QueueItem> queue_;       // a heap, largest value on top
 
   // Costs in whole fifths of a cell (see the top).

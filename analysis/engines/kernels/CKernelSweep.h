@@ -166,7 +166,8 @@ class CKernelSweep {
     tbb::task_arena arena(workerLimit_);
     arena.execute(work);
   }
-  // Spreads and weights the kernel of sample k into the worker's records.
+  // Spreads and weights the kernel of sample k into the worker's records;
+  // throws user_interruption at a stop (see the top).
   void Kernel(std::size_t k, Worker& w);
   void Advance(std::int64_t count);
   // The tiles (row-major tile numbers) of one of the four passes.

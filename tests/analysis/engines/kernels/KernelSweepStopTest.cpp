@@ -42,7 +42,7 @@ class KernelSweepStop : public plxtest::KernelFixture {
   std::shared_ptr<plx::ILayer_INT32> dataset_;
   std::vector<plx::SampleCell> samples_;
   plx::KernelSettings kernel_;
-  const plx::ResistanceSurface one_;
+  plx::ResistanceSurface one_;  // resistance 1 everywhere
 };
 
 // Records the positions set.
@@ -63,12 +63,14 @@ TEST_F(KernelSweepStop, EachWorkerEndsWithTheKernelItHasBegun) {
       plx::CKernelSweep sweep(*dataset_, one_, kernel_, samples_, &reporter);
       std::atomic<int> visits{0}, afterStop{0};
       std::atomic<bool> stopped{false};
-      // The tenth kernel's visit asks for the stop.
+      // The tenth kernel's visit asks for the stop; a visit that sees it
+      // asked for is counted (the request comes first, so that a worker that
+      // counts one looks at the requested stop before its next kernel).
       auto visit = [&](std::size_t, plx::CKernelSweep::Worker&) {
         if (stopped) ++afterStop;
         if (++visits == 10) {
-          stopped = true;
           reporter.SetState(plx::PROGRESS_CANCEL_REQUESTED);
+          stopped = true;
         }
       };
       tbb::task_arena arena(threads);
