@@ -231,13 +231,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "_out/mwk_1", 2}),
     [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
 
-// Kernels of a 20 km bandwidth on a map of 300 x 300 cells of 10 m: each
-// covers the whole map (the bandwidth is cut to it) and takes milliseconds,
-// a block of them seconds. The stop comes as the first block of samples is
+// Kernels of a 20 km bandwidth on a map of 100 x 100 cells of 10 m: each
+// covers the whole map (the bandwidth is cut to it), a block of them takes
+// a good part of a second. The stop comes as the first block of samples is
 // done, while the other workers are inside theirs, and ends the run before
-// the next kernel of each (conductance: one tile holds every sample, spread
-// on one worker). The driver prints how long after the request the run
-// ended; the test judges only that it ended stopped.
+// the next kernel of each: uniform points' conductance (every cell a sample,
+// one tile holding them all, spread on one worker) and the kernel window's
+// diversity (blocks of samples on every worker). The driver prints how long
+// after the request the run ended; the test judges only that it ended
+// stopped.
 struct LargeKernelCase {
   const char* name;
   int type;
@@ -252,14 +254,15 @@ class StopLargeKernel : public plxtest::HeadlessRun, public ::testing::WithParam
 
 TEST_P(StopLargeKernel, EndsStoppedAmidTheKernels) {
   const LargeKernelCase& c = GetParam();
-  constexpr int side = 300;
+  constexpr int side = 100;
   std::vector<int> map;
   for (int r = 0; r < side; ++r)
     for (int col = 0; col < side; ++col) map.push_back(1 + (r / 7 + col / 11 + (r * col) % 5) % 4);
   const std::string batch = WriteBatch({Line(WriteAscii("large.asc", map, side), side, side, "IDF_ASCII")});
   const DriverRun run = Run({"--batch", batch, "--type", std::to_string(c.type), "--metrics", c.metric, "--set",
-                             "UNIPOINTS_BANDWIDTH=20000", "--set", "xUSE_SOURCE_PROBABILITY_NONE=1",
-                             "--stop-at-text", c.step, "--stop-at-position", "1"},
+                             "UNIPOINTS_BANDWIDTH=20000", "--set", "xUSE_SOURCE_PROBABILITY_NONE=1", "--set",
+                             "UNIPOINTS_INTENSITY_TYPE=1", "--set", "UNIPOINTS_PERCENTAGE=100", "--stop-at-text",
+                             c.step, "--stop-at-position", "1"},
                             {"PLX_THREADS=3"});
   plxtest::ExpectRunEnding(run, 3,
                            Cancelled("; stopped: 0 of " + std::to_string(c.grids) + " grids written"),
@@ -269,9 +272,8 @@ TEST_P(StopLargeKernel, EndsStoppedAmidTheKernels) {
 
 INSTANTIATE_TEST_SUITE_P(
     TwentyKilometres, StopLargeKernel,
-    ::testing::Values(LargeKernelCase{"UniformPointsDiversity", 8, "xKDIVI", "[kdi]", 1},
-                      LargeKernelCase{"KernelWindowDiversity", 9, "xKDIVI", "[kdi]", 1},
-                      LargeKernelCase{"KernelWindowConductance", 9, "xCONDUCTANCE", "[conductance]", 3}),
+    ::testing::Values(LargeKernelCase{"UniformPointsConductance", 8, "xCONDUCTANCE", "[conductance]", 3},
+                      LargeKernelCase{"KernelWindowDiversity", 9, "xKDIVI", "[kdi]", 1}),
     [](const ::testing::TestParamInfo<LargeKernelCase>& info) { return std::string(info.param.name); });
 
 // A moving window stopped with grids in its folder leaves it marked
