@@ -24,11 +24,11 @@
 //
 // Progress: Start sets the text and the range (nothing for an empty list, a
 // range the reporter cannot divide by), and every finished block of samples
-// (in the ordered sweep, of a tile's samples) moves the position on. A stop is looked for
-// before every sample's kernel (a read of the reporter's state, no lock) and
-// by the spreads every few thousand cells: once one is requested, each
-// worker stops before its next kernel, or inside a large kernel's spread,
-// and the exception ends the loops.
+// (in the ordered sweep, of a tile's samples) moves the position on. A stop
+// is looked for before every sample's kernel (a read of the reporter's
+// state, no lock) and by the spreads every few thousand cells: once one is
+// requested, each worker stops before its next kernel, or inside a large
+// kernel's spread, and the exception ends the loops.
 
 #include <algorithm>
 #include <atomic>
