@@ -8,6 +8,7 @@
 #include "core/CCheckMap.h"
 #include "core/FilePath.h"
 #include "core/ILog.h"
+#include "core/ParallelFill.h"
 #include "core/plx_exception.h"
 
 namespace plx {
@@ -34,7 +35,9 @@ void CLayer_FLT32MEM::GetRow(int row, float* out) {
   std::memcpy(out, rowTable_[row] + geo_.border, static_cast<std::size_t>(geo_.cols) * sizeof(float));
 }
 
-void CLayer_FLT32MEM::Fill(float value) { std::fill_n(cells_.get(), geo_.cellCount, value); }
+// On the worker threads: the moving window fills dozens of map-sized grids
+// as it plans, each a step a stop waits for.
+void CLayer_FLT32MEM::Fill(float value) { ParallelFill(cells_.get(), geo_.cellCount, value); }
 
 void CLayer_FLT32MEM::FillBackground() { Fill(-info_->GetBackgroundValue()); }
 

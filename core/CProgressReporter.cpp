@@ -107,10 +107,7 @@ std::wstring CProgressReporter::GetSubText() {
   return sub_text_;
 }
 
-std::int32_t CProgressReporter::GetState() {
-  std::lock_guard<std::mutex> lock(ReporterMutex());
-  return state_;
-}
+std::int32_t CProgressReporter::GetState() { return state_.load(std::memory_order_acquire); }
 
 bool CProgressReporter::IsChanged() {
   std::lock_guard<std::mutex> lock(ReporterMutex());

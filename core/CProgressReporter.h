@@ -1,11 +1,16 @@
 #pragma once
 
+#include <atomic>
+
 #include "core/IProgressReporter.h"
 
 namespace plx {
 
 // The reporter shared by a worker thread and the run dialog. Every operation of
-// every reporter runs under one process-wide mutex.
+// every reporter runs under one process-wide mutex, except GetState: the
+// state is one atomic value, read without the lock, so that the loops of a
+// run may look for a stop request per window, sample or row of cells without
+// queueing at the lock (ThrowIfStopRequested).
 class CProgressReporter : public IProgressReporter {
  public:
   bool SetState(std::int32_t state) override;
@@ -22,7 +27,8 @@ class CProgressReporter : public IProgressReporter {
   bool IsChanged() override;
 
  private:
-  std::int32_t state_ = PROGRESS_IDLE;
+  // Written under the mutex, read without it.
+  std::atomic<std::int32_t> state_{PROGRESS_IDLE};
   std::int32_t min_ = 0;
   std::int32_t max_ = 0;
   std::int32_t percent_ = 0;

@@ -45,7 +45,10 @@ std::shared_ptr<IProgressReporter> CreateProgressReporter(bool passThrough);
 
 // Throws user_interruption when a stop is pending on `progress` (state 3):
 // for a step that sets no progress of its own, such as writing a grid, to
-// look for a stop before it begins. Nothing without a reporter.
+// look for a stop before it begins, and for the loops of a run, which look
+// for one per bounded piece of work (a window, a sample, a grid) so that a
+// stop acts within a second. It reads the state alone and takes no lock (see
+// CProgressReporter). Nothing without a reporter.
 void ThrowIfStopRequested(IProgressReporter* progress);
 
 }  // namespace plx

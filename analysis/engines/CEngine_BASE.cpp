@@ -18,6 +18,7 @@
 #include "core/PlxConstants.h"
 #include "core/RunMemoryBudget.h"
 #include "core/TextUtil.h"
+#include "core/ThreadStopReporter.h"
 #include "core/WorkerThreads.h"
 #include "core/plx_exception.h"
 #include "model/IGrd_Batch.h"
@@ -83,6 +84,8 @@ std::vector<std::shared_ptr<IResultsetSTD>> CEngine_BASE::Run() {
     // memory the run may take. The types that write grids plan their memory
     // by their grids (the moving window's passes, the kernels' workers).
     RunOnWorkerThreads([this] {
+      // The raster drivers, which are handed no reporter, look at the run's.
+      const ThreadStopReporter stops(progress.get());
       const AnalysisTypeEntry* entry = FindAnalysisType(analysisType_);
       std::optional<RunMemoryBudget> budget;
       std::optional<RunMemoryBudget::Installed> installed;

@@ -35,8 +35,11 @@ namespace plx {
 
 namespace {
 
-// How often, in windows, a sweep asks the reporter whether to stop.
-constexpr std::int32_t kStopCheckWindows = 64;
+// How many windows side by side a worker of the parallel sweep takes at once:
+// their values reach the grids together, and the reporter's position moves
+// on after them. A stop is looked for before every window, in both sweeps:
+// a large window takes long enough.
+constexpr std::int32_t kWindowsPerRun = 64;
 
 // The parallel sweep's workers. Each running task takes a free one for its
 // rows and gives it back after: as many exist as tasks can run at once.
@@ -99,8 +102,6 @@ std::int32_t CEngine_XMWA::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
   const bool landscapeLevel = IsLandscapeLevel();
   auto sink = std::make_shared<CResultsetMWA>(model);
   const MovingWindowSizes sizes{layer->GetTotalRows(), layer->GetTotalCols(), side, side};
-  sink->Plan(layer, sizes, classLevel, landscapeLevel);
-  Log(LOG_INFO, FormatText(L"Target folder for MWA output file: %s", sink->GetFolder()));
 
   // Every cell whose window lies inside the landscape is a centre, on all four
   // sides alike: a window's inside rows run from its top + 1 to its top + 2r
@@ -109,7 +110,7 @@ std::int32_t CEngine_XMWA::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
   const Sweeps sweeps{layer->GetFirstRow() - 1, layer->GetEndRow() - inner, layer->GetFirstCol() - 1,
                       layer->GetEndCol() - inner};
   const double border = settings.borderPercent;
-  const auto planned = static_cast<std::int32_t>(sink->GetOutputs().size());
+  const auto planned = [&sink] { return static_cast<std::int32_t>(sink->GetOutputs().size()); };
   const auto saved = [&sink] {
     std::int32_t count = 0;
     for (const std::shared_ptr<IOutputMWA>& output : sink->GetOutputs()) count += output->IsSaved() ? 1 : 0;
@@ -117,6 +118,9 @@ std::int32_t CEngine_XMWA::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
   };
   sink->SetProgress(progress);
   try {
+    // The planning makes the first pass's grids, which a stop may cut short.
+    sink->Plan(layer, sizes, classLevel, landscapeLevel);
+    Log(LOG_INFO, FormatText(L"Target folder for MWA output file: %s", sink->GetFolder()));
     if (sweep_ == Sweep::kWindowByWindow)
       SweepWindowByWindow(layer, *stencil, sweeps, sink, border, classLevel, landscapeLevel);
     else
@@ -124,7 +128,7 @@ std::int32_t CEngine_XMWA::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
   } catch (const user_interruption&) {
     // The grids saved before the stop stay, in a folder marked unfinished
     // (one left empty goes), and the run's end line names them.
-    CountStoppedGrids(saved(), planned, sink->AbandonFolder());
+    CountStoppedGrids(saved(), planned(), sink->AbandonFolder());
     throw;
   }
   // The grids are the run's only output: those that could not be written
@@ -132,8 +136,8 @@ std::int32_t CEngine_XMWA::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
   // them when they could not be put on disk at the end. A failure before
   // here closes the folder with the sink: the grids of the passes done stay,
   // on disk.
-  std::int32_t unsaved = planned - saved();
-  if (!sink->FinishFolder()) unsaved = planned;
+  std::int32_t unsaved = planned() - saved();
+  if (!sink->FinishFolder()) unsaved = planned();
   CountNotWritten(RunOutcome::kMovingWindowGrid, unsaved);
   return STATUS_OK;
 }
@@ -153,16 +157,12 @@ void CEngine_XMWA::SweepWindowByWindow(const std::shared_ptr<ILayer_INT32>& laye
   std::shared_ptr<CScanner> scanner = MakeScanner(model, settings, CreateProgressReporter(false));
   std::shared_ptr<IPLX_Analyst> analyst = MakeAnalyst(L"", nullptr, sink, model, nullptr);
   const std::int32_t half = stencil.rows / 2;
-  std::int32_t sinceCheck = 0;
   while (sink->NextPass()) {
     ReportPass(sweeps, *sink);
     for (std::int32_t t = sweeps.firstTop; t < sweeps.endTop; ++t) {
       progress->SetPos(t - sweeps.firstTop);
       for (std::int32_t l = sweeps.firstLeft; l < sweeps.endLeft; ++l) {
-        if (++sinceCheck == kStopCheckWindows) {
-          sinceCheck = 0;
-          progress->SetPos(t - sweeps.firstTop);
-        }
+        ThrowIfStopRequested(progress.get());
         stencil.topRow = t;
         stencil.leftCol = l;
         stencil.centreRow = t + half;
@@ -213,13 +213,17 @@ void CEngine_XMWA::SweepParallel(const std::shared_ptr<ILayer_INT32>& layer, con
         } giveBack{pool, worker};
         for (std::int32_t i = r.begin(); i < r.end(); ++i) {
           const std::int32_t top = sweeps.firstTop + i;
-          for (std::int32_t first = 0; first < cols; first += kStopCheckWindows) {
-            const std::int32_t count = std::min(kStopCheckWindows, cols - first);
+          for (std::int32_t first = 0; first < cols; first += kWindowsPerRun) {
+            const std::int32_t count = std::min(kWindowsPerRun, cols - first);
             worker.BeginRun(top, sweeps.firstLeft + first, count);
-            for (std::int32_t j = first; j < first + count; ++j) worker.Analyse(top, sweeps.firstLeft + j);
+            for (std::int32_t j = first; j < first + count; ++j) {
+              // A stop request surfaces here as user_interruption, which
+              // ends the parallel loop; the run's values never reach the
+              // grids, which a stopped pass does not save.
+              ThrowIfStopRequested(progress.get());
+              worker.Analyse(top, sweeps.firstLeft + j);
+            }
             worker.EndRun();
-            // A stop request surfaces here as user_interruption, which ends
-            // the parallel loop.
             progress->SetPos(rowsDone.load());
           }
           progress->SetPos(++rowsDone);

@@ -28,8 +28,10 @@ struct ByValue {
   }
 };
 
-// Cells taken from the queue or a bucket between two looks at the reporter:
-// a few milliseconds of work.
+// Cells taken from the queue or a bucket, copied or listed between two looks
+// at the reporter: well under a millisecond of work. The count runs on from
+// one spread to the next, so that many small kernels look as often as one
+// large one.
 constexpr std::uint32_t kCellsPerPoll = 1 << 14;
 
 std::int32_t WholeRadius(double radius, const ILayer_INT32& dataset) {
@@ -119,13 +121,19 @@ CKernelSpreader::CKernelSpreader(const ILayer_INT32& dataset, const ResistanceSu
   // reaches beyond the columns a landscape cell can lie in.
   span_.assign(static_cast<std::size_t>(height_), -1);
   const std::int64_t r2 = static_cast<std::int64_t>(radius_) * radius_;
+  std::size_t circleCells = 0;
   for (std::int32_t i = 1; i < height_ - 1; ++i) {
     const std::int64_t di = i - rowReach_ - 1;
     std::int64_t w = static_cast<std::int64_t>(std::sqrt(static_cast<double>(r2 - di * di)));
     while (w > 0 && di * di + w * w > r2) --w;
     while (w < colReach_ && di * di + (w + 1) * (w + 1) <= r2) ++w;
     span_[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(std::min<std::int64_t>(w, colReach_));
+    circleCells += 2 * static_cast<std::size_t>(span_[static_cast<std::size_t>(i)]) + 1;
   }
+  // No kernel lists more cells than its circle or the landscape holds.
+  const std::size_t landscape = static_cast<std::size_t>(std::max(endRow_ - firstRow_, 0)) *
+                                static_cast<std::size_t>(std::max(endCol_ - firstCol_, 0));
+  mostRecords_ = std::min(circleCells, landscape);
 
   const double most = DearestSteps(startValue_);
   if (Whole(resistance_) && most < kMostSteps) {
@@ -142,6 +150,13 @@ CKernelSpreader::CKernelSpreader(const ILayer_INT32& dataset, const ResistanceSu
 
 void CKernelSpreader::Poll() const {
   if (progress_ && progress_->GetState() == PROGRESS_CANCEL_REQUESTED) throw user_interruption();
+}
+
+void CKernelSpreader::Tick(std::uint32_t cells) {
+  sincePoll_ += cells;
+  if (sincePoll_ < kCellsPerPoll) return;
+  sincePoll_ = 0;
+  Poll();
 }
 
 std::vector<KernelCell> CKernelSpreader::Spread(std::int32_t seedRow, std::int32_t seedCol) {
@@ -207,6 +222,7 @@ void CKernelSpreader::Prepare(std::int32_t seedRow, std::int32_t seedCol, Open&&
       const float* costs = resistance_.cellValues + row * static_cast<std::int64_t>(resistance_.totalCols);
       std::copy(costs + left, costs + right, cellCosts_.begin() + from);
     }
+    Tick(static_cast<std::uint32_t>(right - left));
   }
 }
 
@@ -214,9 +230,8 @@ template <ResistanceSurface::Kind K>
 void CKernelSpreader::RunHeap() {
   double* g = grid_.cells.data();
   const std::int32_t* codes = codes_.data();
-  std::uint32_t taken = 0;
   while (!queue_.empty()) {
-    if (++taken % kCellsPerPoll == 0) Poll();
+    Tick(1);
     std::pop_heap(queue_.begin(), queue_.end(), ByValue());
     const QueueItem item = queue_.back();
     queue_.pop_back();
@@ -262,16 +277,22 @@ void CKernelSpreader::RunInSteps() {
   }
   const std::int64_t most = maxSteps_;
   const float dearest = static_cast<float>(maxSteps_);
+  // Cells that a spread a stop ended left in the buckets are passed over (a
+  // cell is taken only at the cost it has now, and then it has been queued
+  // anew at that cost, so taking it twice changes nothing).
   buckets_[0].push_back(seed);
   std::int32_t last = 0;
-  std::uint32_t taken = 0;
+  std::uint32_t taken = sincePoll_;
   for (std::int32_t cost = 0; cost <= last; ++cost) {
     std::vector<std::int32_t>& bucket = buckets_[static_cast<std::size_t>(cost)];
     // A step of cost 0 adds to the bucket being emptied.
     for (std::size_t k = 0; k < bucket.size(); ++k) {
       const std::int32_t cell = bucket[k];
       if (steps[cell] != cost) continue;  // reached more cheaply since
-      if (++taken % kCellsPerPoll == 0) Poll();
+      if (++taken >= kCellsPerPoll) {
+        taken = 0;
+        Poll();
+      }
       for (std::int32_t d = 0; d < 8; ++d) {
         const std::int32_t n = cell + offsets[d];
         std::int64_t reached = cost + stepCost[d];
@@ -288,11 +309,16 @@ void CKernelSpreader::RunInSteps() {
     }
     bucket.clear();
   }
+  sincePoll_ = taken;
 }
 
 template <typename Value>
-void CKernelSpreader::Collect(std::vector<KernelCell>& out, Value&& value) const {
+void CKernelSpreader::Collect(std::vector<KernelCell>& out, Value&& value) {
   out.clear();
+  // Room for the largest kernel at once: a list grown record by record
+  // copies itself again and again, each time into fresh memory, and a large
+  // kernel's list is tens of megabytes.
+  out.reserve(mostRecords_);
   const std::int32_t centre = colReach_ + 1;
   for (std::int32_t i = 1; i < height_ - 1; ++i) {
     const std::int32_t w = span_[static_cast<std::size_t>(i)];
@@ -313,6 +339,7 @@ void CKernelSpreader::Collect(std::vector<KernelCell>& out, Value&& value) const
       cell.remaining = v;
       out.push_back(cell);
     }
+    Tick(static_cast<std::uint32_t>(2 * w + 1));
   }
 }
 

@@ -25,8 +25,11 @@
 // the kernel metrics can plan how many spread at once.
 //
 // A spread looks at the reporter it was given (SetProgress) every few
-// thousand cells and throws user_interruption once a stop was requested, so
-// that a stop does not wait for a large kernel to finish.
+// thousand cells it copies, spreads through or lists, counted on from one
+// spread to the next, and throws user_interruption once a stop was
+// requested, so that a stop waits neither for a large kernel to finish nor
+// for many small ones. A spread a stop ended leaves nothing that the
+// spreader's next spread would read.
 // Spreaders share nothing but the dataset and the resistance arrays, which
 // they only read, so any number of them may spread at once.
 
@@ -103,6 +106,8 @@ class CKernelSpreader {
   static Extent ExtentOf(const ILayer_INT32& dataset, double radius);
   // Throws user_interruption when a stop was requested.
   void Poll() const;
+  // Counts `cells` of work; looks at the reporter once enough has been done.
+  void Tick(std::uint32_t cells);
 
   std::int32_t SeedIndex() const { return (rowReach_ + 1) * side_ + colReach_ + 1; }
   // Copies the codes (and grid costs) of the square around the seed; calls
@@ -116,7 +121,7 @@ class CKernelSpreader {
   // The records, from the remaining value of each cell (value(k): negative
   // where the spread may not enter).
   template <typename Value>
-  void Collect(std::vector<KernelCell>& out, Value&& value) const;
+  void Collect(std::vector<KernelCell>& out, Value&& value);
 
   const std::int32_t* cells_;  // the dataset's total grid
   std::int64_t totalCols_;
@@ -135,6 +140,7 @@ class CKernelSpreader {
   std::vector<std::int32_t> codes_;    // dataset codes of the work grid, 0 beyond the landscape
   std::vector<float> cellCosts_;       // entering costs, for a cell-grid surface only
   std::vector<std::int32_t> span_;     // per row of the work grid, the circle's half width (-1: none)
+  std::size_t mostRecords_ = 0;        // the most records a kernel can list
   std::vector<QueueItem> queue_;       // a heap, largest value on top
 
   // Costs in whole fifths of a cell (see the top).
@@ -144,6 +150,7 @@ class CKernelSpreader {
   std::vector<std::int32_t> steps_;         // best cost per cell; -1 closed, the maximum not reached
   std::vector<std::vector<std::int32_t>> buckets_;  // cells by cost
   IProgressReporter* progress_ = nullptr;
+  std::uint32_t sincePoll_ = 0;  // cells of work since the last look at the reporter
 };
 
 }  // namespace plx

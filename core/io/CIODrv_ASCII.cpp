@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "core/CCheckPointHistory.h"
@@ -15,6 +16,7 @@
 #include "core/ILog.h"
 #include "core/IUI.h"
 #include "core/TextUtil.h"
+#include "core/ThreadStopReporter.h"
 #include "core/io/BuiltinLayers.h"
 #include "core/io/GridFileWriter.h"
 #include "core/io/ValidateLayerInfo.h"
@@ -44,7 +46,13 @@ std::size_t ParseIntegers(const std::string& text, std::vector<std::int32_t>& ou
   const char* const begin = text.data();
   const char* p = begin;
   const char* const end = p + text.size();
-  for (;;) {
+  // A run's stop is looked for between blocks of values (a few milliseconds).
+  constexpr std::size_t kValuesPerLook = 1 << 20;
+  for (std::size_t look = kValuesPerLook;; --look) {
+    if (look == 0) {
+      plx::ThreadStopReporter::ThrowIfStopRequested();
+      look = kValuesPerLook;
+    }
     while (p < end && IsBlank(*p)) ++p;
     if (p == end) return text.size();
     bool negative = false;
@@ -61,6 +69,20 @@ std::size_t ParseIntegers(const std::string& text, std::vector<std::int32_t>& ou
       ++p;
     }
     out.push_back(static_cast<std::int32_t>(negative ? -v : v));
+  }
+}
+
+// The rest of the file, in pieces of a few megabytes: a run's stop is looked
+// for between them.
+void ReadText(std::ifstream& in, std::string& text) {
+  constexpr std::size_t kPiece = std::size_t{8} << 20;
+  for (;;) {
+    plx::ThreadStopReporter::ThrowIfStopRequested();
+    const std::size_t had = text.size();
+    text.resize(had + kPiece);
+    in.read(&text[had], static_cast<std::streamsize>(kPiece));
+    text.resize(had + static_cast<std::size_t>(in.gcount()));
+    if (!in) return;
   }
 }
 
@@ -173,9 +195,7 @@ std::shared_ptr<plx::ILayer_INT32> CIODrv_ASCII::LoadLayer(std::shared_ptr<plx::
   std::ifstream in;
   if (IsRegularFile(path)) in.open(FsPath(path), std::ios::in | std::ios::binary);
   std::string text;
-  if (in.is_open()) {
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  if (in.is_open()) ReadText(in, text);
   if (!in.is_open() || in.bad()) {
     plx::Log(plx::LOG_ERROR, plx::FormatText(L"Cannot open file: %s", path));
     return nullptr;
@@ -206,6 +226,7 @@ std::shared_ptr<plx::ILayer_INT32> CIODrv_ASCII::LoadLayer(std::shared_ptr<plx::
   if (!layer) return nullptr;
   const int first = layer->GetFirstRow();
   for (int m = 0; first + m < layer->GetEndRow(); ++m) {
+    plx::ThreadStopReporter::ThrowIfStopRequested();
     if (!layer->SetRow(first + m, values.data() + m * cols)) return nullptr;
   }
   return layer;

@@ -30,6 +30,7 @@
 #include "core/ILog.h"
 #include "core/IUI.h"
 #include "core/TextUtil.h"
+#include "core/ThreadStopReporter.h"
 #include "core/WorkerThreads.h"
 #include "core/io/CoordinateSystemCheck.h"
 #include "core/io/GdalMessageRoute.h"
@@ -532,6 +533,7 @@ std::shared_ptr<plx::ILayer_INT32> CIODrv_GDAL::LoadLayer(std::shared_ptr<plx::I
   const std::int32_t noData = info->GetNoDataValue();
   const int first = layer->GetFirstRow();
   for (int d0 = 0; d0 < rows; d0 += chunk) {
+    plx::ThreadStopReporter::ThrowIfStopRequested();
     const int n = std::min(chunk, rows - d0);
     CPLErrorReset();
     const CPLErr err =

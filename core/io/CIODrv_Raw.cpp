@@ -15,6 +15,7 @@
 #include "core/ILayer_INT32.h"
 #include "core/ILog.h"
 #include "core/IUI.h"
+#include "core/ThreadStopReporter.h"
 #include "core/io/BuiltinLayers.h"
 #include "core/io/GridFileWriter.h"
 #include "core/io/ValidateLayerInfo.h"
@@ -214,6 +215,7 @@ std::shared_ptr<plx::ILayer_INT32> CIODrv_RawGrid<Element>::LoadLayer(std::share
   std::vector<std::int32_t> row(static_cast<std::size_t>(cols));
   const int first = layer->GetFirstRow();
   for (int o = 0; first + o < layer->GetEndRow(); ++o) {
+    plx::ThreadStopReporter::ThrowIfStopRequested();
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (in.gcount() != static_cast<std::streamsize>(bytes.size())) {
       const std::int64_t read = o * cols + in.gcount() / w;

@@ -44,6 +44,7 @@ struct StopCase {
   std::string endLine;            // the run's last line, time hidden; %in% the input folder
   const char* folder;             // the run's grid folder under %in%, or empty
   int gridsKept;                  // the grids left in it (-1: the folder is gone)
+  std::string notLogged = "";     // a line the stop came before; %in% the input folder
 };
 
 void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
@@ -111,6 +112,11 @@ TEST_P(StopRun, EndsStoppedAndSaysWhatWasWritten) {
     EXPECT_EQ(line.find("Run completed"), std::string::npos) << line;
     EXPECT_EQ(line.find("Run 1 ended."), std::string::npos) << line;
   }
+  if (!c.notLogged.empty()) {
+    std::string notLogged = c.notLogged;
+    Replace(notLogged, "%in%", P(in()));
+    EXPECT_EQ(std::find(log.begin(), log.end(), notLogged), log.end()) << notLogged;
+  }
   if (*c.folder) {
     const fs::path folder = in() / c.folder;
     if (c.gridsKept < 0) {
@@ -170,6 +176,12 @@ INSTANTIATE_TEST_SUITE_P(
         StopCase{"WholeLandscapeSavingItsPatchIdGrid", 1, With(kNstd, {"--stop-at-save", "1"}), false, Cancelled(), "",
                  0},
         StopCase{"MovingWindowBeforeLoading", 2, With(kXmwa, kBeforeLoading), false, Cancelled(), "map.asc_mw1", -1},
+        // Stopped after its first grid is made: the planning ends there, its
+        // folder goes.
+        StopCase{"MovingWindowPreparingItsGrids", 2,
+                 With(kXmwa, {"--stop-at-text", "output grids of the moving window", "--stop-at-position", "1"}),
+                 false, Cancelled("; stopped: 0 of 3 grids written"), "map.asc_mw1", -1,
+                 "[4] Target folder for MWA output file: %in%/map.asc_mw1"},
         // No grid written yet: the folder goes.
         StopCase{"MovingWindowInTheSweep", 2, With(kXmwa, {"--stop-at-text", "(pass 1 of"}), false,
                  Cancelled("; stopped: 0 of 3 grids written"), "map.asc_mw1", -1},
@@ -205,6 +217,9 @@ INSTANTIATE_TEST_SUITE_P(
                  -1},
         StopCase{"UniformPointsInTheFirstMetric", 8, With(kUnik, {"--stop-at-text", "[ksim]"}), false,
                  Cancelled("; stopped: 0 of 2 grids written"), "_out/uniform_1", -1},
+        StopCase{"UniformPointsAmidTheKernels", 8,
+                 With(kUnik, {"--stop-at-text", "[ksim]", "--stop-at-position", "1"}), false,
+                 Cancelled("; stopped: 0 of 2 grids written"), "_out/uniform_1", -1},
         StopCase{"UniformPointsWritingTheirGrids", 8, With(kUnik, {"--stop-at-save", "1"}), false,
                  Cancelled("; stopped: 1 of 2 grids written, kept in the unfinished folder %in%/_out/uniform_1"),
                  "_out/uniform_1", 1},
@@ -212,10 +227,57 @@ INSTANTIATE_TEST_SUITE_P(
         StopCase{"KernelWindowInTheSecondMetric", 9, With(kXmwk, {"--stop-at-text", "[kdi]"}), false,
                  Cancelled("; stopped: 1 of 3 grids written, kept in the unfinished folder %in%/_out/mwk_1"),
                  "_out/mwk_1", 1},
+        StopCase{"KernelWindowAmidTheKernels", 9, With(kXmwk, {"--stop-at-text", "[ksim]", "--stop-at-position", "1"}),
+                 false, Cancelled("; stopped: 0 of 3 grids written"), "_out/mwk_1", -1},
         StopCase{"KernelWindowWritingItsGrids", 9, With(kXmwk, {"--stop-at-save", "2"}), false,
                  Cancelled("; stopped: 2 of 3 grids written, kept in the unfinished folder %in%/_out/mwk_1"),
                  "_out/mwk_1", 2}),
     [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
+
+// Kernels of a 20 km bandwidth on a map of 100 x 100 cells of 10 m: each
+// covers the whole map (the bandwidth is cut to it), a block of them takes
+// a good part of a second. The stop comes as the first block of samples is
+// done, while the other workers are inside theirs, and ends the run before
+// the next kernel of each: uniform points' conductance (every cell a sample,
+// one tile holding them all, spread on one worker) and the kernel window's
+// diversity (blocks of samples on every worker). The driver prints how long
+// after the request the run ended; the test judges only that it ended
+// stopped.
+struct LargeKernelCase {
+  const char* name;
+  int type;
+  const char* metric;
+  const char* step;  // the metric's progress text
+  int grids;         // the grids the metric writes
+};
+
+void PrintTo(const LargeKernelCase& c, std::ostream* os) { *os << c.name; }
+
+class StopLargeKernel : public plxtest::HeadlessRun, public ::testing::WithParamInterface<LargeKernelCase> {};
+
+TEST_P(StopLargeKernel, EndsStoppedAmidTheKernels) {
+  const LargeKernelCase& c = GetParam();
+  constexpr int side = 100;
+  std::vector<int> map;
+  for (int r = 0; r < side; ++r)
+    for (int col = 0; col < side; ++col) map.push_back(1 + (r / 7 + col / 11 + (r * col) % 5) % 4);
+  const std::string batch = WriteBatch({Line(WriteAscii("large.asc", map, side), side, side, "IDF_ASCII")});
+  const DriverRun run = Run({"--batch", batch, "--type", std::to_string(c.type), "--metrics", c.metric, "--set",
+                             "UNIPOINTS_BANDWIDTH=20000", "--set", "xUSE_SOURCE_PROBABILITY_NONE=1", "--set",
+                             "UNIPOINTS_INTENSITY_TYPE=1", "--set", "UNIPOINTS_PERCENTAGE=100", "--stop-at-text",
+                             c.step, "--stop-at-position", "1"},
+                            {"PLX_THREADS=3"});
+  plxtest::ExpectRunEnding(run, 3,
+                           Cancelled("; stopped: 0 of " + std::to_string(c.grids) + " grids written"),
+                           {"[4] Model execution cancelled by user."});
+  EXPECT_FALSE(fs::exists(in() / "_out" / (c.type == 8 ? "uniform_1" : "mwk_1")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TwentyKilometres, StopLargeKernel,
+    ::testing::Values(LargeKernelCase{"UniformPointsConductance", 8, "xCONDUCTANCE", "[conductance]", 3},
+                      LargeKernelCase{"KernelWindowDiversity", 9, "xKDIVI", "[kdi]", 1}),
+    [](const ::testing::TestParamInfo<LargeKernelCase>& info) { return std::string(info.param.name); });
 
 // A run stopped with grids in its folder leaves it marked unfinished, and
 // the user was told it is kept there: the next run of the kind beside the

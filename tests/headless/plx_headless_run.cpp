@@ -6,7 +6,8 @@
 //                    [--save-as BASE] [--stop-in-entry N] [--random-seed N]
 //                    [--window-sweep parallel|window-by-window]
 //                    [--available-memory BYTES] [--stop-in-pass N]
-//                    [--stop-at-text TEXT] [--stop-at-save N]
+//                    [--stop-at-text TEXT [--stop-at-position N]]
+//                    [--stop-at-save N]
 //   plx_headless_run --settings [TYPE]
 //   plx_headless_run --help | -h
 //
@@ -33,9 +34,14 @@
 // it at its next look at the reporter: --stop-in-entry N as the scanner
 // starts on the N-th raster of the batch list, --stop-at-text TEXT as the run
 // first reports a step whose text holds TEXT ("Loading dataset.",
-// "Processing sample 3 of", ...), --stop-at-save N as the N-th grid the run
-// writes (moving-window, cell-metric, patch-ID, tile or sample ID grid) is
-// being written.
+// "Processing sample 3 of", ...), or with --stop-at-position N as the
+// position of that step first reaches N (in the step's own units: rows of
+// windows, sample cells, grids), so that the stop comes in the middle of the
+// step's work, --stop-at-save N as the N-th grid the run writes
+// (moving-window, cell-metric, patch-ID, tile or sample ID grid) is being
+// written.
+// Once a stop was requested, the driver prints on standard output how many
+// seconds after the request the run's thread ended.
 // --random-seed N starts the random window centres from seed N (0 to
 // 4294967295), so that a run of analysis type 6 or 7 can be repeated.
 // For the moving-window analysis, --window-sweep picks the sweep (the
@@ -161,22 +167,39 @@ class StoppingReporter : public plx::CProgressReporter {
  public:
   std::wstring entryPath;  // the raster whose scan is stopped
   std::wstring textPart;   // a part of the text that stops the run where it is set
+  std::int32_t position = -1;  // when 0 or more: the stop waits for this position of that step
 
   bool SetText(const wchar_t* text) override {
     const bool result = CProgressReporter::SetText(text);
     const std::wstring t = text ? text : L"";
     const bool inEntry = !entryPath.empty() && t == L"Scanning landscape for patches." && GetSubText() == entryPath;
     const bool atText = !textPart.empty() && t.find(textPart) != std::wstring::npos;
-    if (inEntry || atText) Request();
+    // A step's positions are its own: another step's text ends the wait.
+    inStep_ = atText && position >= 0;
+    if (inEntry || (atText && position < 0)) Request();
+    return result;
+  }
+  // Positions come from the worker threads as well.
+  bool SetPos(std::int32_t pos) override {
+    const bool result = CProgressReporter::SetPos(pos);
+    if (inStep_ && pos >= position) Request();
     return result;
   }
   void Request() {
-    if (!requested_.exchange(true)) SetState(plx::PROGRESS_CANCEL_REQUESTED);
+    if (requested_.exchange(true)) return;
+    requestedAt_ = std::chrono::steady_clock::now().time_since_epoch().count();
+    SetState(plx::PROGRESS_CANCEL_REQUESTED);
   }
   bool Requested() const { return requested_.load(); }
+  // When the stop was requested.
+  std::chrono::steady_clock::time_point RequestedAt() const {
+    return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(requestedAt_.load()));
+  }
 
  private:
   std::atomic<bool> requested_{false};
+  std::atomic<bool> inStep_{false};
+  std::atomic<std::chrono::steady_clock::rep> requestedAt_{0};
 };
 
 // The disk I/O services, which request a stop on the reporter as the N-th
@@ -250,6 +273,7 @@ struct Options {
   long long availableMemory = -1;
   int stopInPass = 0;
   std::wstring stopAtText;
+  int stopAtPosition = -1;
   int stopAtSave = 0;
 };
 
@@ -260,7 +284,8 @@ const char kUsage[] =
     "                        [--save-as BASE] [--stop-in-entry N] [--random-seed N]\n"
     "                        [--window-sweep parallel|window-by-window]\n"
     "                        [--available-memory BYTES] [--stop-in-pass N]\n"
-    "                        [--stop-at-text TEXT] [--stop-at-save N]\n"
+    "                        [--stop-at-text TEXT [--stop-at-position N]]\n"
+    "                        [--stop-at-save N]\n"
     "       plx_headless_run --settings [TYPE]\n"
     "       plx_headless_run --help | -h\n"
     "Runs the analysis of the model (a new one unless --model names a file) over the\n"
@@ -390,12 +415,15 @@ int ParseArguments(int argc, char** argv, Options& o) {
     } else if (arg == "--stop-at-text") {
       if (value.empty()) return Fail(L"Missing text after --stop-at-text");
       o.stopAtText = value;
+    } else if (arg == "--stop-at-position") {
+      if (!ParseInt(value, o.stopAtPosition) || o.stopAtPosition < 0) return Fail(L"Bad position: " + value);
     } else if (arg == "--stop-at-save") {
       if (!ParseInt(value, o.stopAtSave) || o.stopAtSave < 1) return Fail(L"Bad save number: " + value);
     } else {
       return Fail(L"Unknown argument: " + WidenString(arg));
     }
   }
+  if (o.stopAtPosition >= 0 && o.stopAtText.empty()) return Fail(L"--stop-at-position needs --stop-at-text");
   return 0;
 }
 
@@ -538,6 +566,7 @@ int Main(int argc, char** argv, StderrLog& log) {
     progress->entryPath = model->GetBatch()->At(o.stopInEntry - 1)->GetNameExternal();
   if (o.stopInPass > 0) progress->textPart = plx::FormatText(L"(pass %d of ", o.stopInPass);
   if (!o.stopAtText.empty()) progress->textPart = o.stopAtText;
+  progress->position = o.stopAtPosition;
   base->SetProgressReporter(progress);
   io->Watch(progress, o.stopAtSave);
 
@@ -549,6 +578,13 @@ int Main(int argc, char** argv, StderrLog& log) {
   runner->Join();
   runner.reset();
   const bool stopRequested = progress->Requested();
+  if (stopRequested) {
+    // How long the run took to act on the stop, for the tests' output (never
+    // judged by them: the time depends on the machine's load).
+    const std::chrono::duration<double> delay = std::chrono::steady_clock::now() - progress->RequestedAt();
+    std::printf("The run ended %.3f s after the stop was requested.\n", delay.count());
+    std::fflush(stdout);
+  }
 
   const int runId = base->GetRunId();
   const bool completed = log.Contains(plx::FormatText(plx::GetMessageText(30), runId));
@@ -579,7 +615,8 @@ int Main(int argc, char** argv, StderrLog& log) {
     return 5;
   }
   if (!o.stopAtText.empty() && !stopRequested) {
-    plx::GetLog()->Add(plx::LOG_ERROR, L"No stop was requested: no step reported " + o.stopAtText + L".");
+    const std::wstring at = o.stopAtPosition < 0 ? L"" : plx::FormatText(L" up to position %d", o.stopAtPosition);
+    plx::GetLog()->Add(plx::LOG_ERROR, L"No stop was requested: no step reported " + o.stopAtText + at + L".");
     return 5;
   }
   if (o.stopAtSave > 0 && !stopRequested) {

@@ -72,9 +72,15 @@ void CKernelSweep::Return(std::unique_ptr<Worker> worker) {
 }
 
 void CKernelSweep::Kernel(std::size_t k, Worker& w) {
+  // A tile or block of small kernels takes long: each looks for a stop, and
+  // a large one (whose spread looks itself) again before its weights and
+  // before the metric reads it, each a pass over all its cells.
+  ThrowIfStopRequested(progress_);
   w.spreader.Spread(samples_[k].row, samples_[k].col, w.records);
+  ThrowIfStopRequested(progress_);
   if (!stepWeights_.empty()) ApplyKernelWeightsInSteps(w.records, stepWeights_, kernel_.cells, kernel_.cellSize);
   else ApplyKernelFunction(w.records, kernel_.function, kernel_.cells, kernel_.bandwidth, kernel_.cellSize);
+  ThrowIfStopRequested(progress_);
 }
 
 void CKernelSweep::Advance(std::int64_t count) {

@@ -24,8 +24,11 @@
 //
 // Progress: Start sets the text and the range (nothing for an empty list, a
 // range the reporter cannot divide by), and every finished block of samples
-// moves the position on; a stop request thrown there ends the loops at once,
-// and the spreads themselves look for one every few thousand cells.
+// (in the ordered sweep, of a tile's samples) moves the position on. A stop
+// is looked for before every sample's kernel (a read of the reporter's
+// state, no lock) and by the spreads every few thousand cells: once one is
+// requested, each worker stops before its next kernel, or inside a large
+// kernel's spread, and the exception ends the loops.
 
 #include <algorithm>
 #include <atomic>
@@ -115,11 +118,16 @@ class CKernelSweep {
             [&](const tbb::blocked_range<std::size_t>& range) {
               Lease lease(*this);
               for (std::size_t t = range.begin(); t != range.end(); ++t) {
+                // A tile of a large kernel holds many samples: the position
+                // moves on after every block of them.
                 std::int64_t count = 0;
                 ForTileSamples(tiles[t], [&](std::size_t k) {
                   Kernel(k, lease.worker());
                   visit(k, lease.worker());
-                  ++count;
+                  if (++count == static_cast<std::int64_t>(kBlock)) {
+                    Advance(count);
+                    count = 0;
+                  }
                 });
                 Advance(count);
               }
@@ -158,7 +166,8 @@ class CKernelSweep {
     tbb::task_arena arena(workerLimit_);
     arena.execute(work);
   }
-  // Spreads and weights the kernel of sample k into the worker's records.
+  // Spreads and weights the kernel of sample k into the worker's records;
+  // throws user_interruption at a stop (see the top).
   void Kernel(std::size_t k, Worker& w);
   void Advance(std::int64_t count);
   // The tiles (row-major tile numbers) of one of the four passes.

@@ -142,8 +142,18 @@ void CResultsetMWA::Plan(std::shared_ptr<ILayer_INT32> dataset, const MovingWind
   passNumber_ = 0;
   passCount_ = count / perPass_ + (count % perPass_ != 0 ? 1 : 0);
   IIO_Services& io = IOServices();
-  for (std::int32_t i = passFirst_; i < passEnd_; ++i)
+  // Making and filling the grids of a large map takes seconds: the run shows
+  // them made one by one, and a stop ends the planning between two.
+  const std::int32_t grids = passEnd_ - passFirst_;
+  if (progress_) {
+    progress_->SetText(FormatText(L"Preparing %d output grids of the moving window.", grids).c_str());
+    progress_->SetRange(0, grids);
+    progress_->SetPos(0);
+  }
+  for (std::int32_t i = passFirst_; i < passEnd_; ++i) {
     outputs_[static_cast<std::size_t>(i)]->Prepare(io.CreateLayerFLT32Like(*info), folder_);
+    if (progress_) progress_->SetPos(i + 1 - passFirst_);
+  }
 }
 
 bool CResultsetMWA::NextPass() {
@@ -158,6 +168,8 @@ bool CResultsetMWA::NextPass() {
       // The grids travel to the next pass's outputs, refilled there; the
       // grids without a successor are released.
       for (std::int32_t i = f; i < e; ++i) {
+        // Each grid is refilled: a stop is looked for between two.
+        ThrowIfStopRequested(progress_.get());
         std::shared_ptr<ILayer_FLT32> grid = outputs_[static_cast<std::size_t>(i)]->TakeLayer();
         const std::int32_t j = passFirst_ + (i - f);
         if (j < passEnd_) outputs_[static_cast<std::size_t>(j)]->Prepare(std::move(grid), folder_);

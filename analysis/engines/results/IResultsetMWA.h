@@ -34,13 +34,15 @@ class IResultsetMWA : public IResultSink {
   virtual bool FinishFolder() = 0;
   // Moves to the next pass (the first call starts pass 1): the grids of the
   // finished pass go, refilled, to the outputs of the new one. False when no
-  // outputs remain.
+  // outputs remain. With a reporter set, a stop pending before a grid is
+  // refilled throws user_interruption.
   virtual bool NextPass() = 0;
   // Saves every output of the current pass in order (a failed save is
   // logged). With a reporter set (SetProgress), a stop pending before a save
   // throws user_interruption there: the grids saved so far stay.
   virtual void EndPass() = 0;
-  // The run's reporter, whose stop requests EndPass obeys.
+  // The run's reporter, whose stop requests Plan, NextPass and EndPass obey;
+  // set it before Plan.
   virtual void SetProgress(std::shared_ptr<IProgressReporter> progress) = 0;
   // The run was stopped: the folder is removed when no grid is in it, and
   // otherwise left marked unfinished with the grids saved so far (see
@@ -48,7 +50,11 @@ class IResultsetMWA : public IResultSink {
   virtual std::wstring AbandonFolder() = 0;
   // Lists the outputs (one per selected class metric and enabled class that
   // is not background, one per selected landscape metric), creates the
-  // folder, sizes the passes and prepares the grids of the first pass.
+  // folder, sizes the passes and prepares the grids of the first pass. With
+  // a reporter set, the grids' preparation is a step of its own ("Preparing
+  // N output grids of the moving window.", its position the grids made),
+  // and a stop requested meanwhile throws user_interruption between two
+  // grids (the folder stays, empty, for AbandonFolder).
   // Throws plx_exception when nothing is to be mapped (no folder is made
   // then) or memory is short (the folder stays, empty), and the bare text
   // "cannot_create_output_folder()" when no folder could be made.

@@ -125,6 +125,38 @@ TEST_F(MovingWindowPlan, FivePassesOfTwoReuseTheFirstPassesGrids) {
   }
 }
 
+// The grids of a large map take seconds to make: the planning shows them as
+// a step of its own and a stop requested while they are made ends it before
+// the rest are made. The folder, still empty, goes when the run abandons it.
+TEST_F(MovingWindowPlan, AStopWhileTheGridsAreMadeEndsThePlanning) {
+  // Requests the stop once the step shows its first grid made.
+  class StopAfterFirstGrid : public plx::CProgressReporter {
+   public:
+    bool SetText(const wchar_t* text) override {
+      texts.emplace_back(text);
+      return CProgressReporter::SetText(text);
+    }
+    bool SetPos(std::int32_t position) override {
+      const bool result = CProgressReporter::SetPos(position);
+      if (position >= 1) SetState(plx::PROGRESS_CANCEL_REQUESTED);
+      return result;
+    }
+    std::vector<std::wstring> texts;
+  };
+  AddMap("map.asc", 2, 6, kThreeClasses);
+  Select({L"lTA", L"lNP", L"lPD", L"lLPI", L"lTE"});
+  auto dataset = PreparedDataset();
+  auto reporter = std::make_shared<StopAfterFirstGrid>();
+  plx::CResultsetMWA set(model_);
+  set.SetProgress(reporter);
+  EXPECT_THROW(set.Plan(dataset, plx::MovingWindowSizes{4, 8, 3, 3}, false, true), user_interruption);
+  EXPECT_EQ(reporter->texts, (std::vector<std::wstring>{L"Preparing 5 output grids of the moving window."}));
+  // The grid in hand when the stop came is the last one made.
+  EXPECT_LE(io_->floatGridsMade, 2);
+  EXPECT_EQ(set.AbandonFolder(), L"");
+  EXPECT_FALSE(fs::exists(dir_.File(L"map.asc_mw1")));
+}
+
 TEST_F(MovingWindowPlan, PutValuesLandByMetricAndClassAndABadIdIsRefused) {
   AddMap("map.asc", 2, 6, kThreeClasses);
   Select({L"cCA", L"lSHDI"});

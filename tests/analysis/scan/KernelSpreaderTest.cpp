@@ -2,7 +2,8 @@
 // straight, diagonal and knight's moves, the radius, cells the kernel cannot
 // enter, costs that depend on the class left behind, impassable cells, and
 // seeds on background that must leave nothing for the next seed, the work
-// space of bandwidths beyond the map, and a stop seen inside one spread.
+// space of bandwidths beyond the map, and a stop seen inside one spread and
+// across many small ones.
 
 #include <cmath>
 #include <limits>
@@ -296,6 +297,35 @@ TEST(KernelSpreadStop, AStopIsSeenInsideOneSpread) {
     EXPECT_THROW(spreader.Spread(layer->GetFirstRow() + 100, layer->GetFirstCol() + 100), user_interruption)
         << resistance;
     EXPECT_EQ(reporter.looks, 2) << resistance;
+  }
+}
+
+// Counts its looks; always running.
+class CountingLooks : public plx::CProgressReporter {
+ public:
+  std::int32_t GetState() override {
+    ++looks;
+    return plx::PROGRESS_RUNNING;
+  }
+  int looks = 0;
+};
+
+// Kernels of radius 2 spread from each of 3600 cells, a few dozen cells each:
+// no single spread is long enough for a look at the reporter, but together
+// they take some 50 000 cells from the queue or buckets, and they look as a
+// kernel of that many cells would, in steps and by the heap alike.
+TEST(KernelSpreadStop, ManySmallSpreadsLookAtTheReporterToo) {
+  std::shared_ptr<plx::ILayer_INT32> layer = plxtest::MakeLayer(60, 60, std::vector<int>(3600, 3));
+  for (double resistance : {1.0, 0.7}) {
+    plx::ResistanceSurface surface;
+    surface.constant = resistance;
+    plx::CKernelSpreader spreader(*layer, surface, 2.5, 2.0, true);
+    CountingLooks reporter;
+    spreader.SetProgress(&reporter);
+    std::vector<KernelCell> records;
+    for (int r = layer->GetFirstRow(); r < layer->GetEndRow(); ++r)
+      for (int c = layer->GetFirstCol(); c < layer->GetEndCol(); ++c) spreader.Spread(r, c, records);
+    EXPECT_GE(reporter.looks, 3) << resistance;
   }
 }
 

@@ -2,7 +2,10 @@
 // computation (kernel_reference.py: a plain Dijkstra search per sample cell),
 // for both neighbour rules, the three resistance providers, the three
 // probability providers, the three kernel functions and both sampling rules;
-// and the grids of one thread equal to the byte those of four.
+// and the grids of one thread equal to the byte those of four. Bandwidths far
+// beyond the map (10 km and 1000 000 km over a map of 270 m) show that
+// cutting a kernel's work grid to the map changes no value: the reference
+// searches the whole circle of the radius.
 
 #include <filesystem>
 #include <fstream>
@@ -41,6 +44,9 @@ struct ReferenceCase {
   const char* probability;  // none, table, grid
   int mode;         // lattice by percentage (1) or by distance (2)
   double percent, distance;
+  // B = 4.35 cells lies between the step costs' multiples of 0.1, so no
+  // kernel ends exactly on a cell.
+  double bandwidth = 43.5;
 };
 
 void PrintTo(const ReferenceCase& c, std::ostream* os) { *os << c.name; }
@@ -79,9 +85,7 @@ TEST_P(KernelReference, GridsMatchTheIndependentComputation) {
   const fs::path map = WriteGrid("in/map.asc", values, cols);
   auto model = KernelRunModel(c.type, TextGridLine(map.wstring(), rows, cols),
                               {metric::xCONDUCTANCE, metric::xKSIMI, metric::xKDIVI, metric::xKEDI, metric::xKCWEDI});
-  // B = 4.35 cells lies between the step costs' multiples of 0.1, so no
-  // kernel ends exactly on a cell.
-  model->SetNumeric(numeric::UNIPOINTS_BANDWIDTH, 43.5);
+  model->SetNumeric(numeric::UNIPOINTS_BANDWIDTH, c.bandwidth);
   model->SetNumeric(numeric::UNIPOINTS_KERNEL_FUNCTION, c.function);
   model->SetNumeric(numeric::NEIGHBORHOOD_RULE, c.rule);
   model->SetNumeric(numeric::UNIPOINTS_INTENSITY_TYPE, c.mode);
@@ -93,7 +97,7 @@ TEST_P(KernelReference, GridsMatchTheIndependentComputation) {
   json << "{\"map\": \"" << map.string() << "\", \"rows\": " << rows << ", \"cols\": " << cols
        << ", \"cell\": 10.0, \"bg\": " << KBG << ", \"nd\": " << KND << ", \"type\": " << c.type
        << ", \"conductance_selected\": true, \"mode\": " << c.mode << ", \"percent\": " << c.percent
-       << ", \"distance\": " << c.distance << ", \"bandwidth\": 43.5, \"function\": " << c.function
+       << ", \"distance\": " << c.distance << ", \"bandwidth\": " << c.bandwidth << ", \"function\": " << c.function
        << ", \"rule\": " << c.rule << ", \"ext\": \".asc\"";
 
   // Class tables: similarity and contrast of classes 1-5 (contrast also
@@ -199,5 +203,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ReferenceCase{"EveryCellGridGridRule8NegExp", 9, 8, 2, "grid", "grid", 1, 0, 0},
                       ReferenceCase{"LatticePercentOneGridRule4NegExp", 8, 4, 2, "one", "grid", 1, 25, 0},
                       ReferenceCase{"LatticeDistanceTableNoneRule8Gaussian", 8, 8, 0, "table", "none", 2, 10, 30},
-                      ReferenceCase{"LatticePercentGridTableRule4Linear", 8, 4, 1, "grid", "table", 1, 40, 0}),
+                      ReferenceCase{"LatticePercentGridTableRule4Linear", 8, 4, 1, "grid", "table", 1, 40, 0},
+                      // Costs counted in steps (a grid of whole resistances)
+                      // and by the heap (a bandwidth of 10^8 cells).
+                      ReferenceCase{"EveryCellGridTableRule4LinearBeyondTheMap", 9, 4, 1, "grid", "table", 1, 0, 0,
+                                    1e5},
+                      ReferenceCase{"EveryCellOneNoneRule8GaussianFarBeyondTheMap", 9, 8, 0, "one", "none", 1, 0, 0,
+                                    1e9}),
     [](const ::testing::TestParamInfo<ReferenceCase>& info) { return std::string(info.param.name); });
