@@ -183,11 +183,27 @@ void JoinAcrossStripes(const StripeGrid& g, std::int32_t* labels, ParallelProgre
   for (std::int32_t r : joined) labels[r] = rootOf(r);
 }
 
+// The first cells of the patches in one stripe, once the stripes are
+// joined: the cells that are their own label.
+std::size_t CountSeeds(const StripeGrid& g, std::size_t t, const std::int32_t* labels) {
+  std::size_t count = 0;
+  for (std::int32_t row = g.Start(t); row < g.End(t); ++row) {
+    const std::int64_t rowStart = static_cast<std::int64_t>(row) * g.stride;
+    for (std::int32_t col = g.firstCol; col < g.endCol; ++col) {
+      const std::int64_t i = rowStart + col;
+      count += g.IsPatchCell(g.codes[i]) && labels[i] == i;
+    }
+  }
+  return count;
+}
+
 // Every cell of one stripe to its patch's first cell; the first cells are
-// the seeds, and those on the landscape's boundary are counted.
-void CollectSeeds(const StripeGrid& g, std::size_t t, std::int32_t* labels, StripeFindings& f) {
+// the seeds (`seeds` of them, room made for them), and those on the
+// landscape's boundary are counted.
+void CollectSeeds(const StripeGrid& g, std::size_t t, std::int32_t* labels, std::size_t seeds, StripeFindings& f) {
   const std::int64_t s = g.stride;
   const std::int32_t* codes = g.codes;
+  f.seeds.reserve(seeds);
   for (std::int32_t row = g.Start(t); row < g.End(t); ++row) {
     const std::int64_t rowStart = static_cast<std::int64_t>(row) * s;
     for (std::int32_t col = g.firstCol; col < g.endCol; ++col) {
@@ -222,7 +238,10 @@ std::vector<std::int64_t> RegisterFindings(std::vector<StripeFindings>& found, s
   }
   std::sort(firstCells.begin(), firstCells.end());
   for (const auto& [first, m] : firstCells) L.RegisterClass(static_cast<std::int32_t>(m), registered[m] == 2);
+  std::size_t count = 0;
+  for (const StripeFindings& f : found) count += f.seeds.size();
   std::vector<std::int64_t> seeds;
+  seeds.reserve(count);
   for (StripeFindings& f : found) {
     L.data.backgroundBoundaryEdges += static_cast<double>(f.backgroundBoundaryEdges);
     L.data.boundaryClassCells += static_cast<double>(f.boundaryClassCells);
@@ -455,12 +474,23 @@ void CScanner::ScanInStripes(bool writeIds, std::int32_t stripeRows) {
     for (std::size_t t = first; t < last; ++t) LabelStripe(grid, t, labels, found[t], rowsDone);
   });
   JoinAcrossStripes(grid, labels, rowsDone);
+  // The seeds of a map of millions of patches are memory of their own: the
+  // stripes' lists and the list of them all, counted before either is made.
+  std::vector<std::size_t> seedCounts(grid.Count());
   ForEachBlock(grid.Count(), 1, nullptr, [&](std::size_t first, std::size_t last) {
-    for (std::size_t t = first; t < last; ++t) CollectSeeds(grid, t, labels, found[t]);
+    for (std::size_t t = first; t < last; ++t) seedCounts[t] = CountSeeds(grid, t, labels);
+    rowsDone.Check();
+  });
+  std::size_t seedCount = 0;
+  for (const std::size_t n : seedCounts) seedCount += n;
+  RunMemoryCharge stripeSeedsCharge(seedCount * sizeof(std::int64_t));
+  const RunMemoryCharge seedsCharge(seedCount * sizeof(std::int64_t));
+  ForEachBlock(grid.Count(), 1, nullptr, [&](std::size_t first, std::size_t last) {
+    for (std::size_t t = first; t < last; ++t) CollectSeeds(grid, t, labels, seedCounts[t], found[t]);
     rowsDone.Check();
   });
   const std::vector<std::int64_t> seeds = RegisterFindings(found, registered_, *landscape_);
-  const RunMemoryCharge seedsCharge(seeds.size() * sizeof(std::int64_t));
+  stripeSeedsCharge.Release();  // the stripes' lists went into the one list
   FillFromSeeds(seeds, labels, writeIds, rowsDone);
 }
 
@@ -557,7 +587,7 @@ std::shared_ptr<CPatch> CScanner::Fill(std::int32_t row, std::int32_t col, std::
   // it: every patch holds exactly its own edge cells, without a heap block.
   if (!edges.empty()) {
     EdgeCell* kept =
-        static_cast<EdgeCell*>(buffers.records->allocate(edges.size() * sizeof(EdgeCell), alignof(EdgeCell)));
+        static_cast<EdgeCell*>(buffers.records->Cut(edges.size() * sizeof(EdgeCell), alignof(EdgeCell)));
     std::copy(edges.begin(), edges.end(), kept);
     p.edgeCells.Lend(kept, edges.size());
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -174,6 +175,11 @@ std::shared_ptr<plx::ILayer_INT32> CIODrv_ASCII::LoadLayer(std::shared_ptr<plx::
   if (IsRegularFile(path)) in.open(FsPath(path), std::ios::in | std::ios::binary);
   std::string text;
   if (in.is_open()) {
+    // Read at its size where it has one: grown as it comes, the text and
+    // the values below would take up to twice their room while loading.
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(FsPath(path), error);
+    if (!error && size < text.max_size()) text.reserve(static_cast<std::size_t>(size));
     text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   if (!in.is_open() || in.bad()) {
@@ -181,6 +187,9 @@ std::shared_ptr<plx::ILayer_INT32> CIODrv_ASCII::LoadLayer(std::shared_ptr<plx::
     return nullptr;
   }
   std::vector<std::int32_t> values;
+  // Every value takes a character and a blank after it at least.
+  const std::int64_t expectedCells = static_cast<std::int64_t>(info->GetRowCount()) * info->GetColCount();
+  if (expectedCells > 0) values.reserve(std::min<std::size_t>(static_cast<std::size_t>(expectedCells), text.size() / 2 + 1));
   const std::size_t stop = ParseIntegers(text, values);
   const bool stopped = stop < text.size();
   const StopPlace place = stopped ? FindStopPlace(text, stop) : StopPlace();
