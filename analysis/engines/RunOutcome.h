@@ -54,7 +54,7 @@ struct RunOutcome {
     std::int32_t written = 0;
     std::int32_t planned = 0;
     std::wstring folder;
-  } stoppedGrids;
+  } stoppedGrids{};
 
   // Every raster of the batch list was analysed (and there was one at least).
   bool AllAnalysed() const { return total > 0 && analysed == total; }

@@ -209,7 +209,7 @@ class MachineLimitsRun : public plxtest::HeadlessRun {
                             "goes on."));
     EXPECT_TRUE(Logged(run, "[4] Analysis failed for file: " + fragmented_));
     EXPECT_EQ(plxtest::TimesHidden(run.log).back(),
-              "[3] Run ended in <time>: 2 of 3 rasters analysed; 1 ran out of memory.");
+              "[3] Run ended in <time>: 2 of 3 rasters analysed; 1 left out for lack of memory.");
     EXPECT_TRUE(Logged(run, "[4] Results saved using base file name: " + out + "."));
     // The two small rasters' rows, as a run of them alone writes them.
     const std::string alone = P(dir_.path() / "alone");
@@ -249,10 +249,17 @@ class MachineLimitsRun : public plxtest::HeadlessRun {
     if (line != run.log.end()) {
       EXPECT_GT(std::stoul(stop[1]), 100u);
       EXPECT_EQ(LineCount(out + ".land"), std::stoul(stop[1]) + 1);  // the header and a row a sample
+      // Analysed with fewer samples than asked: counted, and not a run that
+      // did it all.
+      EXPECT_EQ(run.status, 7);
+      EXPECT_EQ(plxtest::TimesHidden(run.log).back(),
+                "[3] Run ended in <time>: 1 of 1 rasters analysed; the drawing of samples stopped for lack of memory "
+                "in 1 raster.");
     } else {
       EXPECT_TRUE(Logged(run, "[2] Patchlens cannot allocate memory for analysis. The dataset is left out; the "
                               "run goes on."));
       EXPECT_GT(LineCount(out + ".land"), 101u);
+      EXPECT_EQ(run.status, 6);
     }
   }
 
@@ -284,7 +291,8 @@ class MachineLimitsRun : public plxtest::HeadlessRun {
 // 62 x 82 cells (the border included) of 4 bytes, 81344 bytes (79.4 k). One
 // byte less is refused before the raster is loaded; with those bytes it is
 // loaded, and its analysis stops for lack of memory once its patch records
-// do not fit. The small raster beside it is analysed either way.
+// do not fit. Either way it is left out for memory, said and counted alike,
+// and the small raster beside it is analysed.
 TEST_F(MachineLimitsRun, AWholeLandscapeThatDoesNotFitIsRefusedBeforeItIsLoaded) {
   const std::string big = WriteAscii("big.asc", RandomClasses(60 * 80, 3), 80);
   const std::string small = WriteAscii("small.asc", {1, 1, 2, 2, 1, 3, 3, 2, 999, 3, 1, 1}, 4);
@@ -302,9 +310,11 @@ TEST_F(MachineLimitsRun, AWholeLandscapeThatDoesNotFitIsRefusedBeforeItIsLoaded)
       EXPECT_EQ(std::vector<std::string>(at, at + 6),
                 (std::vector<std::string>{"[4] Analyzing file: " + big, "[4] Physical memory: 79k, available: 79k",
                                           "[4] Memory the analysis of the dataset needs: at least 80k",
-                                          "[2] Cannot allocate memory for the input dataset.",
+                                          "[2] Patchlens cannot allocate memory for analysis. The dataset is left "
+                                          "out; the run goes on.",
                                           "[4] Analysis failed for file: " + big, "[4] Analyzing file: " + small}));
-      EXPECT_EQ(plxtest::TimesHidden(run.log).back(), "[3] Run ended in <time>: 1 of 2 rasters analysed; 1 failed.");
+      EXPECT_EQ(plxtest::TimesHidden(run.log).back(),
+                "[3] Run ended in <time>: 1 of 2 rasters analysed; 1 left out for lack of memory.");
       EXPECT_FALSE(fs::exists(in() / "big_id8.asc"));
       EXPECT_EQ(LineCount(out + ".land"), 2u);  // the header and the small raster
     } else {
@@ -314,7 +324,7 @@ TEST_F(MachineLimitsRun, AWholeLandscapeThatDoesNotFitIsRefusedBeforeItIsLoaded)
       EXPECT_TRUE(Logged(run, "[2] Patchlens cannot allocate memory for analysis. The dataset is left out; the run "
                               "goes on."));
       EXPECT_EQ(plxtest::TimesHidden(run.log).back(),
-                "[3] Run ended in <time>: 1 of 2 rasters analysed; 1 ran out of memory.");
+                "[3] Run ended in <time>: 1 of 2 rasters analysed; 1 left out for lack of memory.");
       EXPECT_FALSE(fs::exists(in() / "big_id8.asc"));
       EXPECT_EQ(LineCount(out + ".land"), 2u);
     }
@@ -349,7 +359,8 @@ TEST_F(MachineLimitsRun, RandomWindowsUnderAnAddressSpaceLimitStopTheirDrawingAn
          "KERNEL_SHAPE_RWOV=0", "--set", "KERNEL_SQUARE_SIDE_RWOV=1000", "--set", "SAMPLE_COUNT_RWOV=100000", "--set",
          "BORDER_PERCENT_RWOV=0", "--out", out, "--random-seed", "3"},
         {"PLX_THREADS=" + threads}, {"--as=" + std::to_string(limit)});
-    EXPECT_EQ(run.status, 0);
+    // Analysed, with fewer samples than asked: not a run that did it all.
+    EXPECT_EQ(run.status, 7);
     std::smatch stop;
     const std::regex stopped(
         R"(\[2\] Not enough memory to keep more result sets: the drawing of samples stopped after ([0-9]+) samples\. )"
@@ -362,7 +373,9 @@ TEST_F(MachineLimitsRun, RandomWindowsUnderAnAddressSpaceLimitStopTheirDrawingAn
     EXPECT_LT(kept, 200u);
     EXPECT_TRUE(Logged(run, "[4] " + std::to_string(kept) + " points analysed."));
     EXPECT_TRUE(Logged(run, "[4] Results saved using base file name: " + out + "."));
-    EXPECT_EQ(plxtest::TimesHidden(run.log).back(), "[4] Run completed in <time>, please review the results.");
+    EXPECT_EQ(plxtest::TimesHidden(run.log).back(),
+              "[3] Run ended in <time>: 1 of 1 rasters analysed; the drawing of samples stopped for lack of memory "
+              "in 1 raster.");
     EXPECT_EQ(LineCount(out + ".land"), kept + 1);  // the header and a row a sample
   }
 }

@@ -246,8 +246,10 @@ TEST_F(MovingWindowRun, FailuresAreLoggedWithTheirCause) {
        L"[Window stencil error: Hexagonal sample windows are not supported. Please choose a square or a circular "
        L"window.]. Model execution halted.",
        false},
-      {"no memory", {L"lNP"}, 0, 30, 0, L"[Not enough memory for the Moving Windows analysis.]. Model execution halted.",
-       true},
+      // Left out for memory as any raster that finds no room; the folder
+      // made before the plan stays empty.
+      {"no memory", {L"lNP"}, 0, 30, 0,
+       L"Patchlens cannot allocate memory for analysis. The dataset is left out; the run goes on.", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);

@@ -744,7 +744,8 @@ class MemoryFigures {
 
 // A thousand windows asked for when the memory holds only a few of their
 // sets: the log says how many fit, the drawing stops with the reason once they
-// are kept, and the same sets are kept on one thread and on several.
+// are kept, the raster is counted as one whose drawing stopped, and the same
+// sets are kept on one thread and on several.
 TEST_F(SampledEngine, RandomWindowsStopBeforeTheirSetsFillTheMemory) {
   std::string map;
   for (int r = 0; r < 20; ++r) map += "1 2 1 2 1 2 1 2 1 2 1 2 1 2 1 2 1 2 1 2\n";
@@ -776,6 +777,11 @@ TEST_F(SampledEngine, RandomWindowsStopBeforeTheirSetsFillTheMemory) {
                                          L"stopped after " + n +
                                          L" samples. Ask for fewer samples, or select fewer metrics or levels."}));
     EXPECT_TRUE(TestLog().Contains(n + L" points analysed."));
+    // Analysed, with fewer samples than asked: counted so, the run not
+    // completed.
+    EXPECT_EQ(outcome_.analysed, 1);
+    EXPECT_EQ(outcome_.samplesCut, 1);
+    EXPECT_FALSE(outcome_.WholeBatchAnalysed());
     if (first.empty()) first = Landscapes(sets);
     else EXPECT_EQ(Landscapes(sets), first);
   }
