@@ -23,8 +23,9 @@ std::uint64_t RefreshStep(std::uint64_t allowance) { return std::max<std::uint64
 
 RunMemoryBudget::RunMemoryBudget() {
   const std::uint64_t available = GetMemoryStatus().available;
-  allowance_ = std::min(available / kAllowanceShare, kMostAllowance);
-  ceiling_ = available - allowance_;
+  const std::uint64_t least = std::min(kLeastAllowance, available / 4);
+  allowance_ = std::min(std::max(available / kAllowanceShare, least), kMostAllowance);
+  ceiling_ = available > allowance_ ? available - allowance_ : 0;
   limit_ = ceiling_;
 }
 
@@ -39,22 +40,29 @@ void RunMemoryBudget::Refresh() {
   sinceRefresh_ = 0;
 }
 
+void RunMemoryBudget::MakeRoom(std::uint64_t bytes) {
+  if (bytes <= (limit_ > taken_ ? limit_ - taken_ : 0)) return;
+  // Memory the allocator holds free (the work arrays of a phase gone) counts
+  // as used in the figures, yet is the run's to take again: given back to the
+  // system first, it is room.
+  malloc_trim(0);
+  Refresh();
+  const std::uint64_t room = limit_ > taken_ ? limit_ - taken_ : 0;
+  if (bytes > room) throw run_memory_exhausted(bytes, room);
+}
+
 void RunMemoryBudget::Charge(std::uint64_t bytes) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (sinceRefresh_ + bytes >= RefreshStep(allowance_)) Refresh();
-  std::uint64_t room = limit_ > taken_ ? limit_ - taken_ : 0;
-  if (bytes > room) {
-    // Memory the allocator holds free (the work arrays of a phase gone)
-    // counts as used in the figures, yet is the run's to take again: given
-    // back to the system first, it is room.
-    malloc_trim(0);
-    Refresh();
-    room = limit_ > taken_ ? limit_ - taken_ : 0;
-    if (bytes > room) throw run_memory_exhausted(bytes, room);
-  }
+  MakeRoom(bytes);
   taken_ += bytes;
   sinceRefresh_ += bytes;
   peak_ = std::max(peak_, taken_);
+}
+
+void RunMemoryBudget::Require(std::uint64_t bytes) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  MakeRoom(bytes);
 }
 
 void RunMemoryBudget::Release(std::uint64_t bytes) {
@@ -91,6 +99,10 @@ RunMemoryBudget* InstalledRunMemoryBudget() { return g_installed.load(); }
 
 void ChargeRunMemory(std::uint64_t bytes) {
   if (RunMemoryBudget* budget = g_installed.load()) budget->Charge(bytes);
+}
+
+void RequireRunMemory(std::uint64_t bytes) {
+  if (RunMemoryBudget* budget = g_installed.load()) budget->Require(bytes);
 }
 
 void ReleaseRunMemory(std::uint64_t bytes) {

@@ -55,8 +55,16 @@ class run_memory_exhausted : public std::bad_alloc {
 class RunMemoryBudget {
  public:
   // The share of the available memory kept out of the room as the
-  // allowance, and the most it keeps.
+  // allowance, the least it keeps (a quarter of the available memory when
+  // that is less) and the most. Measured on runs in memory groups: what a run
+  // takes without a charge between two readings of the figures is a few MB
+  // on any map (worker threads starting, the raster driver's buffers), which
+  // the least covers where a sixteenth would not (a group of 40 MB was
+  // killed with 2 MB kept back), and up to about 40 MB on a map of millions
+  // of patches (lists and buffers freed but held by the allocator, the
+  // loader's text), which a sixteenth of the room such a map needs covers.
   static constexpr std::uint64_t kAllowanceShare = 16;
+  static constexpr std::uint64_t kLeastAllowance = std::uint64_t{8} << 20;
   static constexpr std::uint64_t kMostAllowance = std::uint64_t{64} << 20;
 
   // Reads the figures (throws plx_exception as GetMemoryStatus does).
@@ -68,6 +76,10 @@ class RunMemoryBudget {
   // due or when the room seems too small; throws run_memory_exhausted, with
   // nothing taken, when they do not fit.
   void Charge(std::uint64_t bytes);
+  // Throws run_memory_exhausted, as Charge would, when `bytes` more would not
+  // fit now; takes nothing. For a need known before its memory is made: the
+  // analysis that cannot fit is stopped then, not once it has got there.
+  void Require(std::uint64_t bytes);
   // Gives back what a charge took (never below nothing taken).
   void Release(std::uint64_t bytes);
   // Reads the figures again, as at the start of a dataset: the room is what
@@ -99,6 +111,10 @@ class RunMemoryBudget {
   // give less the allowance. Call with the mutex held.
   std::uint64_t LimitFromFigures() const;
   void Refresh();
+  // The room for `bytes` more: when it seems too small, the allocator's free
+  // memory given back and the figures read again first; throws
+  // run_memory_exhausted when there is none. Call with the mutex held.
+  void MakeRoom(std::uint64_t bytes);
 
   mutable std::mutex mutex_;
   std::uint64_t allowance_ = 0;
@@ -111,8 +127,9 @@ class RunMemoryBudget {
 
 // The installed budget, or none.
 RunMemoryBudget* InstalledRunMemoryBudget();
-// Charge and Release on the installed budget; nothing without one.
+// Charge, Require and Release on the installed budget; nothing without one.
 void ChargeRunMemory(std::uint64_t bytes);
+void RequireRunMemory(std::uint64_t bytes);
 void ReleaseRunMemory(std::uint64_t bytes);
 
 // A charge on the installed budget given back when the object goes: for

@@ -36,6 +36,12 @@ constexpr std::int32_t kMinStripeRows = 32;
 constexpr std::int64_t kMinSharedCells = std::int64_t{1} << 20;
 // Patches filled in one block of the scan in stripes.
 constexpr std::size_t kFillBlock = 256;
+// The least a patch takes while the scan in stripes fills it: its record with
+// the shared count beside it, an edge cell (every patch has one), its entries
+// in the landscape's lists and in the list by id.
+constexpr std::size_t kLeastPatchBytes = sizeof(CPatch) + 2 * sizeof(long) + sizeof(EdgeCell) +
+                                         sizeof(std::shared_ptr<CPatch>) + 2 * sizeof(CPatch*) +
+                                         sizeof(std::shared_ptr<CPatch>);
 
 // The root of a cell's label: labels point to the label of an earlier cell
 // of the same patch, a root to itself. Halves the path on the way.
@@ -485,6 +491,9 @@ void CScanner::ScanInStripes(bool writeIds, std::int32_t stripeRows) {
   for (const std::size_t n : seedCounts) seedCount += n;
   RunMemoryCharge stripeSeedsCharge(seedCount * sizeof(std::int64_t));
   const RunMemoryCharge seedsCharge(seedCount * sizeof(std::int64_t));
+  // The patches are counted now, before a record is made: a map whose
+  // records cannot fit is stopped here rather than once they fill the room.
+  RequireRunMemory(seedCount * kLeastPatchBytes);
   ForEachBlock(grid.Count(), 1, nullptr, [&](std::size_t first, std::size_t last) {
     for (std::size_t t = first; t < last; ++t) CollectSeeds(grid, t, labels, seedCounts[t], found[t]);
     rowsDone.Check();

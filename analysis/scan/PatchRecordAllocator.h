@@ -23,12 +23,13 @@ std::pmr::memory_resource* PatchRecordBlocks();
 // One thread's records: cut in order from blocks of PatchRecordBlocks, never
 // given back one by one; the blocks go with the pool, and are charged to the
 // run's memory budget while they live. The blocks double from
-// 64 KiB up to one huge page and stay at that size: a block is charged whole
+// 4 KiB up to one huge page and stay at that size: a block is charged whole
 // when it is made, yet only the part cut from it is ever touched, so the
 // part of a pool's last block that was never cut, charged and not taken, is
-// at most one huge page. (Blocks that kept growing left a third of a large
-// map's records charged and never touched.) A request larger than a block
-// gets a block of its own, and the cutting goes on in the block before it.
+// at most one huge page, and a sample's few records take a few pages. (Blocks
+// that kept growing left a third of a large map's records charged and never
+// touched.) A request larger than a block gets a block of its own, and the
+// cutting goes on in the block before it.
 class PatchRecordPool final : public std::pmr::memory_resource {
  public:
   explicit PatchRecordPool(std::pmr::memory_resource* blocks) : blocks_(blocks) {}
@@ -66,7 +67,7 @@ class PatchRecordPool final : public std::pmr::memory_resource {
   std::vector<Block> held_;
   std::uintptr_t next_ = 0;
   std::uintptr_t end_ = 0;
-  std::size_t nextBlock_ = std::size_t{64} << 10;
+  std::size_t nextBlock_ = std::size_t{4} << 10;
   std::size_t blockBytes_ = 0;
   std::size_t charged_ = 0;
 };

@@ -57,6 +57,8 @@ TEST(RunMemoryBudget, TheRoomIsTheAvailableMemoryLessTheAllowanceAndWhatDoesNotF
   } cases[] = {
       {160 * MB, 150 * MB},         // a sixteenth kept back
       {4096 * MB, 4032 * MB},       // at most 64 MB kept back
+      {40 * MB, 32 * MB},           // at least 8 MB kept back
+      {8 * MB, 6 * MB},             // but no more than a quarter
       {0, 0},
   };
   for (const auto& c : cases) {

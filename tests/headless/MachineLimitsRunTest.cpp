@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "HeadlessRunFixture.h"
+#include "support/MemoryGroup.h"
 #include "support/Sanitizers.h"
 
 namespace fs = std::filesystem;
@@ -53,73 +54,7 @@ std::size_t LineCount(const fs::path& path) {
   return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
-// A memory control group of the test's own below the group the test runs in,
-// with a limit, removed again at the end: version 1 (the memory controller's
-// hierarchy) or version 2 (a unified hierarchy that offers the memory
-// controller). Made only by root where the controller is there; Why() says
-// what is missing otherwise.
-class MemoryGroup {
- public:
-  MemoryGroup(int version, std::uint64_t limit) {
-    if (geteuid() != 0) {
-      why_ = "memory control groups are made by root only";
-      return;
-    }
-    std::ifstream self("/proc/self/cgroup");
-    std::string own;
-    for (std::string line; std::getline(self, line);) {
-      const std::size_t a = line.find(':'), b = line.find(':', a + 1);
-      if (b == std::string::npos) continue;
-      const std::string controllers = "," + line.substr(a + 1, b - a - 1) + ",";
-      if (version == 1 && controllers.find(",memory,") != std::string::npos) own = line.substr(b + 1);
-      if (version == 2 && line.compare(0, 3, "0::") == 0) own = line.substr(b + 1);
-    }
-    fs::path mount;
-    if (version == 1) {
-      mount = "/sys/fs/cgroup/memory";
-    } else {
-      for (const fs::path candidate : {"/sys/fs/cgroup", "/sys/fs/cgroup/unified"})
-        if (plxtest::ReadBytes(candidate / "cgroup.controllers").find("memory") != std::string::npos)
-          mount = candidate;
-    }
-    if (own.empty() || mount.empty() || !fs::exists(mount / fs::path(own).relative_path())) {
-      why_ = "no memory controller of cgroup version " + std::to_string(version) + " here";
-      return;
-    }
-    const fs::path parent = mount / fs::path(own).relative_path();
-    dir_ = parent / ("plx_test_" + std::to_string(getpid()) + "_" + std::to_string(++made_));
-    std::error_code error;
-    if (!fs::create_directory(dir_, error)) {
-      why_ = "cannot make " + dir_.string() + ": " + error.message();
-      dir_.clear();
-      return;
-    }
-    const bool limited = version == 1 ? Write(dir_ / "memory.limit_in_bytes", limit)
-                                      : Write(dir_ / "memory.max", limit);
-    // No swap beyond the limit either: past it the kernel must kill.
-    if (version == 1 && fs::exists(dir_ / "memory.memsw.limit_in_bytes")) Write(dir_ / "memory.memsw.limit_in_bytes", limit);
-    if (!limited) why_ = "cannot limit " + dir_.string();
-  }
-  ~MemoryGroup() {
-    if (!dir_.empty()) rmdir(dir_.c_str());
-  }
-  MemoryGroup(const MemoryGroup&) = delete;
-  MemoryGroup& operator=(const MemoryGroup&) = delete;
-  bool Made() const { return why_.empty(); }
-  const std::string& Why() const { return why_; }
-  std::string Procs() const { return (dir_ / "cgroup.procs").string(); }
-
- private:
-  static bool Write(const fs::path& file, std::uint64_t bytes) {
-    std::ofstream out(file);
-    out << bytes;
-    out.close();
-    return static_cast<bool>(out);
-  }
-  static inline int made_ = 0;
-  fs::path dir_;
-  std::string why_;
-};
+using plxtest::MemoryGroup;
 
 // A map of classes 1 to 5 drawn at random in every cell, patches of a cell or
 // two under the 4-neighbour rule: its patch records take many times its grids.

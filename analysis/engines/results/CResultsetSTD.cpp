@@ -126,6 +126,10 @@ bool IsStreamReady(std::wostream& stream) {
   return stream.rdbuf() != nullptr;
 }
 
+std::uint64_t LeastPatchRecordsBytes(std::uint64_t patches, std::uint32_t values) {
+  return patches * (CResultsetSTD::RecordBytes() + std::uint64_t{values} * sizeof(double));
+}
+
 std::shared_ptr<IResultsetSTD> MakeResultsetSTD(int runId, const std::wstring& name,
                                                 int neighbourRule) {
   return std::make_shared<CResultsetSTD>(runId, name, neighbourRule);
@@ -155,13 +159,15 @@ CResultsetSTD::Record& CResultsetSTD::OpenRecord(int scope, int record) {
   return *last_record_;
 }
 
+std::size_t CResultsetSTD::RecordBytes() { return HeapBytes(kMapNode + sizeof(RecordMap::value_type)); }
+
 void CResultsetSTD::ChargeNewRecord() {
   if (records_ == recordsCharged_) {
     // An eighth more than made so far, up to a block: a sample's set of a
     // few records is charged for a few, and a landscape's for few more than
     // it makes.
     const std::size_t more = std::clamp<std::size_t>(records_ / 8, 4, kMostRecordsCharged);
-    recordsCharge_.Add(more * HeapBytes(kMapNode + sizeof(RecordMap::value_type)));
+    recordsCharge_.Add(more * RecordBytes());
     recordsCharged_ += more;
   }
   ++records_;

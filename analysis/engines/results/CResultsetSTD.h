@@ -24,6 +24,9 @@ namespace plx {
 
 class CResultsetSTD : public IResultsetSTD {
  public:
+  // The memory of one record beside its values: its node in the map of its
+  // scope, as the allocator takes it.
+  static std::size_t RecordBytes();
   CResultsetSTD(int runId, const std::wstring& name, int neighbourRule);
   // Removes the set's patch-ID file, if it still exists; errors are ignored.
   ~CResultsetSTD() override;

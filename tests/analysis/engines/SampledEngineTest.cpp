@@ -768,9 +768,9 @@ TEST_F(SampledEngine, RandomWindowsStopBeforeTheirSetsFillTheMemory) {
     const std::wstring n = std::to_wstring(sets.size());
     const auto warnings = TestLog().Texts(3);
     ASSERT_EQ(warnings.size(), 1u);
-    // 3 MB less the allowance (a sixteenth) and the class map's grid of
-    // 22 x 22 cells, charged before the samples start.
-    EXPECT_EQ(warnings[0].rfind(L"Memory for result sets: 2878k available, about "), 0u);
+    // 3 MB less the allowance (a quarter, as for any room below 32 MB) and
+    // the class map's grid of 22 x 22 cells, charged before the samples start.
+    EXPECT_EQ(warnings[0].rfind(L"Memory for result sets: 2302k available, about "), 0u);
     EXPECT_NE(warnings[0].find(L": about " + n + L" of the 1000 samples fit."), std::wstring::npos);
     EXPECT_EQ(TestLog().Texts(2),
               (std::vector<std::wstring>{L"Not enough memory to keep more result sets: the drawing of samples "
