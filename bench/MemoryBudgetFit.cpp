@@ -23,8 +23,12 @@
 //   build/bench/plx_bench_MemoryBudgetFit [--side N] [--threads N] [--types 1,3,4,5,6,7]
 //                                         [--maps fragmented,clustered]
 // (defaults: a side of 1000 cells, 2 threads, every type and map). A map of
-// the whole landscape's size in question, such as 2107 (4.4 million cells),
-// takes a few minutes a type.
+// 4.4 million cells (--side 2107) takes a few minutes a type.
+//
+//   build/bench/plx_bench_MemoryBudgetFit --limit-cases [--side N]
+// runs instead the limits users have, each passed or failed (LimitCases),
+// on the fragmented map of 4.4 million cells by default; its status is 1
+// when a case failed. Run it beside other work (stress-ng --cpu 6 --io 2).
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -149,6 +153,12 @@ const std::vector<TypeSetup>& Types() {
          m.SetNumeric(numeric::SAMPLE_COUNT_RWOV, kPoints);
          m.SetNumeric(numeric::BORDER_PERCENT_RWOV, 0);
        }},
+      {ANALYSIS_XMWA, "moving window", option::UNAVAILABLE_LEVEL_STATS, option::UNAVAILABLE_LEVEL_STATS,
+       option::DO_XMWA_LANDS_LEVEL_STATS,
+       [](IModel_CAT& m, const fs::path&, int) {
+         m.SetNumeric(numeric::KERNEL_SHAPE_XMWA, 0);  // a square
+         m.SetNumeric(numeric::KERNEL_SQUARE_SIDE_XMWA, 10 * kCell);
+       }},
       {ANALYSIS_RNOV, "random windows without overlap", option::DO_RNOV_PATCH_LEVEL_STATS,
        option::DO_RNOV_CLASS_LEVEL_STATS, option::DO_RNOV_LANDS_LEVEL_STATS,
        [](IModel_CAT& m, const fs::path&, int) {
@@ -178,11 +188,14 @@ int Child(int type, const fs::path& map, bool guarded, const fs::path& dir, int 
   const auto setup = std::find_if(Types().begin(), Types().end(), [type](const TypeSetup& t) { return t.type == type; });
   if (setup == Types().end() || model->SetAnalysisType(type) != STATUS_OK) return 2;
   std::shared_ptr<IMetrics> metrics = model->GetCurrentScenario()->GetMetrics();
-  for (const wchar_t* name : {L"pAREA", L"pPERIM", L"pSHAPE", L"pCONTIG", L"cCA", L"cNP", L"lTA", L"lNP", L"lSHDI"})
-    model->SetMetricSelected(metrics->IdByName(name), true);
-  model->SetOption(setup->patch, true);
-  model->SetOption(setup->klass, true);
-  model->SetOption(setup->land, true);
+  // The moving window maps two landscape metrics, a grid each.
+  const std::vector<const wchar_t*> selected =
+      type == ANALYSIS_XMWA ? std::vector<const wchar_t*>{L"lNP", L"lSHDI"}
+                            : std::vector<const wchar_t*>{L"pAREA", L"pPERIM", L"pSHAPE", L"pCONTIG", L"cCA",
+                                                          L"cNP", L"lTA", L"lNP", L"lSHDI"};
+  for (const wchar_t* name : selected) model->SetMetricSelected(metrics->IdByName(name), true);
+  for (const int level : {setup->patch, setup->klass, setup->land})
+    if (level != option::UNAVAILABLE_LEVEL_STATS) model->SetOption(level, true);
   model->SetNumeric(numeric::NEIGHBORHOOD_RULE, 4);
   setup->configure(*model, dir, side);
   SeedRandomInt(7);
@@ -199,7 +212,7 @@ int Child(int type, const fs::path& map, bool guarded, const fs::path& dir, int 
   }
   // Analysed in full: a sampled raster whose drawing stopped for memory did
   // less than asked.
-  std::printf("analysed %d charged %llu\n", outcome.WholeBatchAnalysed() ? 1 : 0,
+  std::printf("analysed %d left_out %d charged %llu\n", outcome.WholeBatchAnalysed() ? 1 : 0, outcome.outOfMemory,
               static_cast<unsigned long long>(charged));
   std::fflush(stdout);
   SetSession(nullptr);
@@ -209,6 +222,7 @@ int Child(int type, const fs::path& map, bool guarded, const fs::path& dir, int 
 struct ChildRun {
   bool killed = false;  // ended by a signal (the kernel's kill past a group's limit)
   bool analysed = false;
+  bool leftOut = false;  // left out for lack of memory, as a refusal says
   std::uint64_t charged = 0;
   std::uint64_t peakRss = 0;  // bytes
 };
@@ -217,9 +231,15 @@ std::string g_self;
 fs::path g_dir;
 int g_side = 1000;
 
+// A limit of the child's own (setrlimit), as ulimit -v or prlimit --data set it.
+struct ChildLimit {
+  int resource = -1;  // none
+  rlim_t bytes = 0;
+};
+
 // Runs the child for `type` over `map`, in the group whose cgroup.procs is
-// `procs` (none when empty).
-ChildRun RunChild(int type, const fs::path& map, bool guarded, const std::string& procs) {
+// `procs` (none when empty), under `limit`.
+ChildRun RunChild(int type, const fs::path& map, bool guarded, const std::string& procs, ChildLimit limit = {}) {
   const fs::path out = g_dir / "child.out";
   std::vector<std::string> args = {g_self, "--child", std::to_string(type), map.string(), guarded ? "1" : "0",
                                    g_dir.string(), std::to_string(g_side)};
@@ -235,6 +255,10 @@ ChildRun RunChild(int type, const fs::path& map, bool guarded, const std::string
     }
     const int file = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (file < 0 || dup2(file, 1) < 0) _exit(121);
+    if (limit.resource >= 0) {
+      const rlimit value{limit.bytes, limit.bytes};
+      if (setrlimit(limit.resource, &value) != 0) _exit(123);
+    }
     execv(argv[0], argv.data());
     _exit(122);
   }
@@ -246,10 +270,11 @@ ChildRun RunChild(int type, const fs::path& map, bool guarded, const std::string
   run.peakRss = static_cast<std::uint64_t>(usage.ru_maxrss) * 1024;
   std::ifstream in(out);
   std::string word;
-  int analysed = 0;
+  int analysed = 0, leftOut = 0;
   unsigned long long charged = 0;
-  if (in >> word >> analysed >> word >> charged) {
+  if (in >> word >> analysed >> word >> leftOut >> word >> charged) {
     run.analysed = analysed > 0;
+    run.leftOut = leftOut > 0;
     run.charged = charged;
   }
   return run;
@@ -285,6 +310,49 @@ std::uint64_t SmallestGroup(int version, std::uint64_t start, std::uint64_t step
   return hi;
 }
 
+// The machine limits a user has, each as a case that passes or fails: the
+// whole landscape of the fragmented map runs in a group little above its need
+// on 2 threads and under a data-segment limit on 8; a moving window of two
+// grids runs under an address-space limit on 8 threads; a group far too small
+// leaves the raster out for memory, never killed.
+int LimitCases(const fs::path& fragmented, const fs::path& small, int version, const std::string& why) {
+  struct Case {
+    const char* label;
+    int type;
+    const fs::path& map;
+    const char* threads;
+    std::uint64_t group;  // bytes; 0: none
+    ChildLimit limit;
+    bool runs;  // analysed, else left out for memory
+  };
+  const std::vector<Case> cases = {
+      {"whole landscape, 2 threads, a group of 620 MB", ANALYSIS_NSTD, fragmented, "2", 620000000, {}, true},
+      {"whole landscape, 8 threads, a data segment of 1000 MB", ANALYSIS_NSTD, fragmented, "8", 0,
+       {RLIMIT_DATA, 1000000000}, true},
+      {"moving window of two grids, 8 threads, an address space of 700000 kB", ANALYSIS_XMWA, small, "8", 0,
+       {RLIMIT_AS, 700000 * 1024}, true},
+      {"whole landscape, 2 threads, a group of 160 MB", ANALYSIS_NSTD, fragmented, "2", 160000000, {}, false},
+  };
+  int failed = 0;
+  for (const Case& c : cases) {
+    if (c.group && !version) {
+      std::printf("skipped  %s: %s\n", c.label, why.c_str());
+      continue;
+    }
+    setenv("PLX_THREADS", c.threads, 1);
+    std::unique_ptr<plxtest::MemoryGroup> group;
+    if (c.group) group = std::make_unique<plxtest::MemoryGroup>(version, c.group);
+    const ChildRun run = RunChild(c.type, c.map, true, group ? group->Procs() : std::string(), c.limit);
+    const bool passed = !run.killed && (c.runs ? run.analysed : run.leftOut);
+    failed += passed ? 0 : 1;
+    std::printf("%s  %s: %s, peak RSS %.1f MB, charged %.1f MB\n", passed ? "passed " : "FAILED ", c.label,
+                run.killed ? "killed" : run.analysed ? "analysed" : run.leftOut ? "left out for memory" : "failed",
+                MB(run.peakRss), MB(run.charged));
+    std::fflush(stdout);
+  }
+  return failed == 0 ? 0 : 1;
+}
+
 std::vector<std::string> Split(const std::string& text) {
   std::vector<std::string> parts;
   std::stringstream in(text);
@@ -299,8 +367,19 @@ int main(int argc, char** argv) {
     return Child(std::atoi(argv[2]), argv[3], std::strcmp(argv[4], "1") == 0, argv[5], std::atoi(argv[6]));
 
   std::string threads = "2", types = "1,3,4,5,6,7", maps = "fragmented,clustered";
+  bool limitCases = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--limit-cases") == 0) {
+      limitCases = true;
+      g_side = 2107;  // 4.4 million cells, as a map of 1500 x 2960
+    }
+  }
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string flag = argv[i];
+    if (flag == "--limit-cases") {
+      --i;
+      continue;
+    }
     if (flag == "--side") g_side = std::atoi(argv[i + 1]);
     else if (flag == "--threads") threads = argv[i + 1];
     else if (flag == "--types") types = argv[i + 1];
@@ -321,8 +400,13 @@ int main(int argc, char** argv) {
     }
     why += (why.empty() ? "" : "; ") + probe.Why();
   }
-  std::printf("side %d cells, %s threads; memory groups: %s\n", g_side, threads.c_str(),
+  std::printf("side %d cells, %s threads; memory groups: %s\n", g_side, limitCases ? "2 or 8" : threads.c_str(),
               version ? ("cgroup version " + std::to_string(version)).c_str() : ("none (" + why + ")").c_str());
+  if (limitCases) {
+    plxbench::MakeFragmentedRaster(g_dir / "fragmented.tif", g_side);
+    plxbench::MakeFragmentedRaster(g_dir / "small.tif", 1000);
+    return LimitCases(g_dir / "fragmented.tif", g_dir / "small.tif", version, why);
+  }
   std::printf("%-7s %-11s %-31s %9s %9s %7s %8s %8s %6s %5s\n", "type", "map", "", "peak_rss", "charged", "ch/rss",
               "need", "fits", "ratio", "kills");
   for (const std::string& mapName : Split(maps)) {

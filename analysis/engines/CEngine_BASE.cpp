@@ -182,7 +182,7 @@ std::uint64_t CEngine_BASE::GridBytes(const ILayer_INFO<int>& info) {
   return (static_cast<std::uint64_t>(rows) + 2) * (static_cast<std::uint64_t>(cols) + 2) * 4;
 }
 
-std::uint64_t CEngine_BASE::LeastDatasetBytes(const ILayer_INFO<int>& info) const { return GridBytes(info); }
+std::uint64_t CEngine_BASE::LeastDatasetBytes(const ILayer_INFO<int>& info) const { return 2 * GridBytes(info); }
 
 bool CEngine_BASE::FitsInMemory(const ILayer_INFO<int>& info) const {
   const std::uint64_t needed = LeastDatasetBytes(info);

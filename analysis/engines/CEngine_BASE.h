@@ -94,7 +94,9 @@ class CEngine_BASE : public IPLX_Engine {
   // The least memory, in bytes, that the analysis of a dataset of this
   // description holds at once: a dataset that needs more than the available
   // memory (GetMemoryStatus) is not loaded. Here the class map grid, which
-  // every analysis holds; 0 when the description gives no size.
+  // every analysis holds, and as much again that the loader holds while it
+  // reads (the text and its values, or the raster driver's blocks); 0 when
+  // the description gives no size.
   virtual std::uint64_t LeastDatasetBytes(const ILayer_INFO<int>& info) const;
   // The bytes of one 4-byte grid of the description's rows and columns with a
   // border of one cell; 0 when either count is below 1.
