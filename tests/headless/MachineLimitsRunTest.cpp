@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -203,12 +204,13 @@ class MachineLimitsRun : public plxtest::HeadlessRun {
   // The address space the driver maps before it plans (its code, libraries and
   // threads, the worker threads' room counted as the plans count it), read from
   // the available memory a moving-window run logs under a generous limit.
-  std::uint64_t DriverAddressSpace(const std::string& threads) {
+  // `limit` names the prlimit option of the limit ("--as", "--data").
+  std::uint64_t DriverAddressSpace(const std::string& threads, const std::string& limit = "--as") {
     const std::string map = WriteAscii("tiny.asc", {1, 2, 1, 2, 1, 1, 3, 3, 3}, 3);
     const std::uint64_t generous = 1000000000;
     const DriverRun run = Run({"--batch", WriteBatch({Line(map, 3, 3, "IDF_ASCII")}), "--type", "2", "--metrics",
                                "lTA", "--set", "KERNEL_SQUARE_SIDE_XMWA=30"},
-                              {"PLX_THREADS=" + threads}, {"--as=" + std::to_string(generous)});
+                              {"PLX_THREADS=" + threads}, {limit + "=" + std::to_string(generous)});
     const std::regex figures(R"(\[4\] Physical memory: ([0-9]+)k, available: ([0-9]+)k)");
     for (const std::string& line : run.log) {
       std::smatch m;
@@ -218,6 +220,18 @@ class MachineLimitsRun : public plxtest::HeadlessRun {
     }
     ADD_FAILURE() << "no figures held to the address-space limit in the log";
     return generous;
+  }
+
+  // The peak resident memory of a run of the driver with `args`, without a
+  // limit (its libraries' pages counted, which a memory group the driver
+  // joins later does not charge to it); 0 when it did not end well.
+  std::uint64_t PeakResidentMemory(const std::vector<std::string>& args) {
+    const plxtest::StartedDriver started = plxtest::StartDriver(args, tmp(), dir_.path() / "peak.txt");
+    int status = 0;
+    rusage usage{};
+    if (started.pid <= 0 || wait4(started.pid, &status, 0, &usage) != started.pid) return 0;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return 0;
+    return static_cast<std::uint64_t>(usage.ru_maxrss) * 1024;
   }
 };
 
@@ -366,6 +380,77 @@ TEST_F(MachineLimitsRun, ABillionSamplesInAControlGroupSaveTheSetsDrawn) {
   InEachMemoryGroup([this](const MemoryGroup& group, const std::string& out) {
     ExpectSetsDrawnSaved(RunInGroup(group.Procs(), BillionSamplesRun(out)), out);
   });
+}
+
+// The budget refuses only what would not fit: the fragmented map of the
+// groups above, which a group of 160 MB cannot hold, runs whole in a group
+// 8 % above the peak the driver takes without a limit (the libraries' pages
+// in that peak are not charged to the group), on each cgroup version this
+// machine offers. (Its budget once asked 1.1 to 1.4 times what such a map
+// needs and left it out after most of its work; here it needed 9 to 11 %
+// more than its own, larger, peak.)
+TEST_F(MachineLimitsRun, AFragmentedMapRunsInAGroupLittleAboveItsPeak) {
+  if (plxtest::kAddressSanitizer) GTEST_SKIP() << "the address sanitizer takes memory the run does not count";
+  const std::string map = WriteAscii("fragmented.asc", FragmentedMap(1200, 1200), 1200);
+  auto args = [&](const std::string& out) {
+    return std::vector<std::string>{"--batch", WriteBatch({Line(map, 1200, 1200, "IDF_ASCII")}), "--type", "1",
+                                    "--metrics", "pAREA,pPERIM,pSHAPE,pCONTIG,cCA,cNP,lTA,lNP,lSHDI", "--set",
+                                    "NEIGHBORHOOD_RULE=4", "--out", out};
+  };
+  const std::uint64_t peak = PeakResidentMemory(args(P(dir_.path() / "free")));
+  ASSERT_GT(peak, 100000000u);  // far more than a group of 160 MB holds beside the libraries
+  for (const int version : {1, 2}) {
+    SCOPED_TRACE("cgroup version " + std::to_string(version));
+    const MemoryGroup group(version, peak + peak * 8 / 100);
+    if (!group.Made()) {
+      std::cout << "[ SKIPPED  ] cgroup version " << version << ": " << group.Why() << "\n";
+      continue;
+    }
+    const std::string out = P(dir_.path() / ("res" + std::to_string(version)));
+    const DriverRun run = RunInGroup(group.Procs(), args(out));
+    EXPECT_EQ(run.signal, 0) << "the driver was killed";
+    EXPECT_EQ(run.status, 0);
+    ASSERT_FALSE(run.log.empty());
+    EXPECT_EQ(plxtest::TimesHidden(run.log).back(), plxtest::kCompleted);
+    EXPECT_EQ(ReadBytes(out + ".land"), ReadBytes(P(dir_.path() / "free.land")));
+  }
+}
+
+// Worker threads are counted as they really map: under a data-segment limit
+// (ulimit -d, prlimit --data) by their stacks, an allocator heap's
+// reservation being no data; under an address-space limit (ulimit -v) by
+// their stacks too, the allocator keeping to its main arena there. A run on 8
+// threads with 150 MB beyond what the driver itself maps runs whole: the
+// whole landscape under the data limit, a moving window of two grids under
+// the address-space limit. Counted as if each worker filled a heap of 64 MiB
+// (540 MB on 8 threads), both were refused.
+TEST_F(MachineLimitsRun, EightThreadsUnderADataOrAddressSpaceLimitCountTheirStacks) {
+  if (plxtest::kAddressSanitizer)
+    GTEST_SKIP() << "the address sanitizer's shadow memory does not run under an address-space limit";
+  // What the driver maps on its own, each measure on a batch of its own.
+  const std::uint64_t data = DriverAddressSpace("1", "--data"), space = DriverAddressSpace("1", "--as");
+  const std::string map = WriteAscii("fragmented.asc", FragmentedMap(400, 400), 400);
+  const std::string batch = WriteBatch({Line(map, 400, 400, "IDF_ASCII")});
+  const struct {
+    const char* limit;
+    std::uint64_t mapped;
+    std::vector<std::string> args;
+  } cases[] = {
+      {"--data", data,
+       {"--batch", batch, "--type", "1", "--metrics", "pAREA,pPERIM,pSHAPE,pCONTIG,cCA,cNP,lTA,lNP,lSHDI", "--set",
+        "NEIGHBORHOOD_RULE=4", "--out", P(dir_.path() / "res")}},
+      {"--as", space,
+       {"--batch", batch, "--type", "2", "--metrics", "lNP,lSHDI", "--set", "KERNEL_SQUARE_SIDE_XMWA=50"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.limit);
+    const std::uint64_t room = c.mapped + 150000000;
+    const DriverRun run = Run(c.args, {"PLX_THREADS=8"}, {std::string(c.limit) + "=" + std::to_string(room)});
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.status, 0);
+    ASSERT_FALSE(run.log.empty());
+    EXPECT_EQ(plxtest::TimesHidden(run.log).back(), plxtest::kCompleted);
+  }
 }
 
 // Under an address-space limit (ulimit -v) an allocation fails instead: the
