@@ -122,8 +122,9 @@ TEST_F(KernelMemory, LargeKernelsRunOnTheWorkersThatFitWithTheSameGrids) {
 
   std::uint64_t kilobytes = 0;
   {
-    // Room for the map (42 x 32 cells of 4 bytes), none for a worker.
-    const MemoryFigures none(8 * 1024);
+    // Room for the map (42 x 32 cells of 4 bytes) and the loader's copy as
+    // it reads, none for a worker.
+    const MemoryFigures none(12 * 1024);
     TestLog().Clear();
     EXPECT_EQ(RunEngine(), (std::vector<std::wstring>{L"Patchlens cannot allocate memory for analysis. The dataset "
                                                        L"is left out; the run goes on."}));
