@@ -27,12 +27,17 @@ struct ControllerFiles {
   const char* limit;
   const char* highLimit;  // the limit past which the group is throttled; none under version 1
   const char* usage;
-  const char* inactiveFile;  // the key in memory.stat
+  // The keys in memory.stat of the inactive page cache, and of the cache
+  // that is dirty or being written back.
+  const char* inactiveFile;
+  const char* dirty;
+  const char* writeback;
 };
 
 const ControllerFiles kVersion1{"sys/fs/cgroup/memory", "memory.limit_in_bytes", nullptr, "memory.usage_in_bytes",
-                                "total_inactive_file"};
-const ControllerFiles kVersion2{"sys/fs/cgroup", "memory.max", "memory.high", "memory.current", "inactive_file"};
+                                "total_inactive_file", "total_dirty", "total_writeback"};
+const ControllerFiles kVersion2{"sys/fs/cgroup", "memory.max", "memory.high", "memory.current", "inactive_file",
+                                "file_dirty", "file_writeback"};
 
 std::optional<std::string> ReadText(const fs::path& path) {
   std::ifstream in(path);
@@ -93,7 +98,12 @@ void TakeLevel(const fs::path& dir, const ControllerFiles& files, std::optional<
   }
   if (!limit) return;
   const std::optional<std::uint64_t> usage = ReadBytes(dir / files.usage);
-  const std::uint64_t cache = ReadStat(dir / "memory.stat", files.inactiveFile);
+  // Dirty pages are given back only once written, which may take longer than
+  // the run has: they do not count as free.
+  const std::uint64_t inactive = ReadStat(dir / "memory.stat", files.inactiveFile);
+  const std::uint64_t unwritten =
+      ReadStat(dir / "memory.stat", files.dirty) + ReadStat(dir / "memory.stat", files.writeback);
+  const std::uint64_t cache = inactive - std::min(inactive, unwritten);
   const std::uint64_t available = usage ? CgroupHeadroom(*limit, *usage, cache) : *limit;
   if (!memory) memory = CgroupMemory{*limit, available};
   memory->limit = std::min(memory->limit, *limit);

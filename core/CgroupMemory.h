@@ -15,13 +15,16 @@
 //
 //   version 2: memory.max ("max": none), memory.high (the same; past it the
 //              kernel throttles the group and reclaims hard: the tighter of
-//              the two counts), memory.current, memory.stat (inactive_file)
+//              the two counts), memory.current, memory.stat (inactive_file,
+//              file_dirty, file_writeback)
 //   version 1: memory.limit_in_bytes, memory.usage_in_bytes, memory.stat
-//              (total_inactive_file)
+//              (total_inactive_file, total_dirty, total_writeback)
 //
-// A group's usage counts the page cache of the files its processes read;
-// the inactive part of it is given back before the kernel kills anything, so
-// it does not count as used.
+// A group's usage counts the page cache of the files its processes read and
+// write; the inactive part of it is given back before the kernel kills
+// anything, so it does not count as used, except what is dirty or being
+// written back: that is given back only once it is on disk, which on a busy
+// disk may be too late.
 //
 // Tests build a tree of such files of their own and make it the root under
 // which /proc and /sys are read.

@@ -55,9 +55,9 @@ void HoldTo(MemoryStatus& status, std::uint64_t limit, std::uint64_t left) {
 }
 
 // The room left below a limit of the process's mappings (`used` of them
-// mapped now) once the worker threads have mapped theirs.
-std::uint64_t MappingRoomLeft(std::uint64_t limit, std::uint64_t used) {
-  const std::uint64_t taken = used + std::min(WorkerThreadsAddressSpace(), UINT64_MAX - used);
+// mapped now) once the worker threads have mapped their `workers` more.
+std::uint64_t MappingRoomLeft(std::uint64_t limit, std::uint64_t used, std::uint64_t workers) {
+  const std::uint64_t taken = used + std::min(workers, UINT64_MAX - used);
   return taken < limit ? limit - taken : 0;
 }
 
@@ -80,8 +80,10 @@ MemoryStatus GetPhysicalMemoryStatus() {
 MemoryStatus GetMemoryStatus() {
   MemoryStatus status = GetPhysicalMemoryStatus();
   const AddressSpace space = ReadAddressSpace();
-  if (space.limit != UINT64_MAX) HoldTo(status, space.limit, MappingRoomLeft(space.limit, space.used));
-  if (space.dataLimit != UINT64_MAX) HoldTo(status, space.dataLimit, MappingRoomLeft(space.dataLimit, space.dataUsed));
+  if (space.limit != UINT64_MAX)
+    HoldTo(status, space.limit, MappingRoomLeft(space.limit, space.used, WorkerThreadsAddressSpace()));
+  if (space.dataLimit != UINT64_MAX)
+    HoldTo(status, space.dataLimit, MappingRoomLeft(space.dataLimit, space.dataUsed, WorkerThreadsDataSpace()));
   return status;
 }
 

@@ -8,8 +8,9 @@
 // control group (CgroupMemory.h), past which the kernel kills it, and by an
 // address-space or data-segment limit (AddressSpace.h), past which
 // allocations and new threads fail. Each limit caps the total, and the room left below it caps
-// the available memory; under an address-space limit the room the worker
-// threads may still map is counted out of it (WorkerThreadsAddressSpace).
+// the available memory; under an address-space or data-segment limit the
+// room the worker threads may still map is counted out of it
+// (WorkerThreadsAddressSpace, WorkerThreadsDataSpace).
 //
 // Tests install a source of /proc/meminfo's figures of their own, so that a
 // small map can be made to need several passes, and sources of the two

@@ -1,5 +1,9 @@
 #include "core/WorkerThreads.h"
 
+#include <malloc.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
@@ -23,18 +27,43 @@ int WorkerThreadCount() {
   return hardware == 0 ? 1 : static_cast<int>(hardware);
 }
 
-std::uint64_t WorkerThreadsAddressSpace() {
-  const std::uint64_t workers = static_cast<std::uint64_t>(WorkerThreadCount() - 1);
-  if (workers == 0) return 0;
+namespace {
+
+std::atomic<bool> g_oneArena{false};
+
+// The space of each worker thread that is not an allocator heap: its stack
+// with the guard page, and a margin for what else its start maps.
+std::uint64_t WorkerStackSpace() {
   const std::uint64_t stack = tbb::global_control::active_value(tbb::global_control::thread_stack_size);
+  const std::uint64_t page = static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
+  constexpr std::uint64_t kMargin = 256 * 1024;
+  return stack + page + kMargin;
+}
+
+std::uint64_t Workers() { return static_cast<std::uint64_t>(WorkerThreadCount() - 1); }
+
+}  // namespace
+
+std::uint64_t WorkerThreadsAddressSpace() {
+  const std::uint64_t workers = Workers();
+  if (workers == 0) return 0;
+  if (g_oneArena.load()) return workers * WorkerStackSpace();
   // glibc gives each thread that allocates an arena of its own, reserving
   // HEAP_MAX_SIZE of address space for it: twice the largest mmap threshold
   // (4 MiB times the size of a long), 64 MiB on 64-bit systems. It reserves
   // twice that to find an aligned heap and gives the rest back: the last
   // arena made needs one heap more for a moment. An arena that cannot be
-  // made leaves its thread mapping every allocation on its own.
+  // made leaves its thread allocating from an arena that exists.
   const std::uint64_t heap = 2 * 4 * 1024 * 1024 * sizeof(long);
-  return workers * (stack + heap) + heap;
+  return workers * (WorkerStackSpace() + heap) + heap;
+}
+
+std::uint64_t WorkerThreadsDataSpace() { return Workers() * WorkerStackSpace(); }
+
+bool HoldAllocatorToOneArena() {
+  if (mallopt(M_ARENA_MAX, 1) != 1) return false;
+  g_oneArena.store(true);
+  return true;
 }
 
 bool IsThreadStartFailure(const std::exception& e) {

@@ -23,13 +23,28 @@ int WorkerThreadCount();
 
 // The address space that the run's worker threads may still map besides the
 // memory they use, in bytes: each thread but the calling one (which runs
-// already) a stack and a heap of its own from the C library's allocator,
-// reserved whole when the thread starts, and one heap more that the
-// allocator holds for a moment while it makes one (0 for a run of one
-// thread). It counts against an address-space limit (ulimit -v) only;
-// workers that run already are counted again, which errs on the safe side.
-// It bounds what they map in a program that holds a WorkerThreadsBound.
+// already) a stack of oneTBB's size with its guard page, and a margin of
+// 256 kB for what else a thread's start maps (about 130 kB measured in the
+// driver); and, unless
+// the C library's allocator is held to its main arena (HoldAllocatorToOneArena),
+// a heap of its own that the allocator reserves whole when the thread first
+// allocates, and one heap more that it holds for a moment while it makes one.
+// 0 for a run of one thread. It counts against an address-space limit
+// (ulimit -v); workers that run already are counted again, which errs on the
+// safe side by their stacks. It bounds what they map in a program that holds a
+// WorkerThreadsBound.
 std::uint64_t WorkerThreadsAddressSpace();
+// The part of it that counts against a data-segment limit (ulimit -d): the
+// stacks and the scheduler's structures. An allocator heap's reservation is
+// not data until the thread uses it, and then it is memory the run uses.
+std::uint64_t WorkerThreadsDataSpace();
+
+// Holds the C library's allocator to its main arena, for every thread of the
+// process from now on: under an address-space limit each further arena would
+// reserve 64 MiB of it, most of which is never used, while the main arena
+// takes no more than it holds. True when the allocator took the setting; a
+// program calls it before any other thread starts (WorkerThreadsBound does).
+bool HoldAllocatorToOneArena();
 
 // True when `e` reports a thread that could not start: oneTBB's for a worker,
 // a std::runtime_error whose text begins "pthread_create has failed" (its

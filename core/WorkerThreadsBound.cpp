@@ -1,7 +1,5 @@
 #include "core/WorkerThreadsBound.h"
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -26,11 +24,11 @@ WorkerThreadsBound::WorkerThreadsBound() : WorkerThreadsBound(RunThreads()) {}
 
 WorkerThreadsBound::WorkerThreadsBound(std::size_t threads)
     : workers_(tbb::global_control::max_allowed_parallelism, threads) {
-  // The main thread allocates from the main arena; the run thread and each
-  // worker may have one more. Under a limit the memory plans count those
-  // arenas' room, and no more.
-  const AddressSpace space = ReadAddressSpace();
-  if (space.limit != UINT64_MAX || space.dataLimit != UINT64_MAX) mallopt(M_ARENA_MAX, static_cast<int>(threads) + 1);
+  // Under an address-space limit every thread allocates from the main arena:
+  // an arena of its own would reserve 64 MiB of the space for a few pages of
+  // use. A data-segment limit counts an arena by what it holds, as the main
+  // one: there the threads keep theirs.
+  if (ReadAddressSpace().limit != UINT64_MAX) HoldAllocatorToOneArena();
 }
 
 }  // namespace plx

@@ -8,9 +8,9 @@
 // library's allocator gives every thread that allocates an arena of its own
 // and reserves 64 MiB of address space for it. Under an address-space limit
 // (ulimit -v) the memory plans set aside room for the threads of one run
-// (WorkerThreadsAddressSpace); workers and arenas beyond those fill the space
-// that the result sets left, until a thread cannot start: the save after the
-// run fails, or the program ends, and the samples drawn are lost.
+// (WorkerThreadsAddressSpace); workers beyond those, and arenas, fill the
+// space that the result sets left, until a thread cannot start: the save
+// after the run fails, or the program ends, and the samples drawn are lost.
 //
 // A program makes one object first thing in main, before any thread starts,
 // and holds it for its life. Tests that change PLX_THREADS between runs in
@@ -26,10 +26,10 @@ class WorkerThreadsBound {
  public:
   // Caps oneTBB's worker threads at those of a run of WorkerThreadCount()
   // threads (never above oneTBB's own default) and, when the process has an
-  // address-space or data-segment limit, the allocator's arenas at the main thread's and one
-  // for each thread of such a run; without a limit the allocator keeps its
-  // defaults. Cannot fail: an arena cap the allocator refuses leaves its
-  // default.
+  // address-space limit, holds the allocator to its main arena
+  // (HoldAllocatorToOneArena); otherwise the allocator keeps its defaults.
+  // Cannot fail: an arena cap the allocator refuses leaves its default, and
+  // the memory plans count the arenas then.
   WorkerThreadsBound();
 
  private:

@@ -29,6 +29,16 @@
 
 namespace plx {
 
+namespace {
+
+// What a raster left out for lack of memory logs at level 2, whether it was
+// refused before loading, its analysis found the run's memory used up or its
+// plan found no room; the figures go before it at level 4.
+const wchar_t* const kLeftOutForMemory =
+    L"Patchlens cannot allocate memory for analysis. The dataset is left out; the run goes on.";
+
+}  // namespace
+
 CEngine_BASE::CEngine_BASE(std::shared_ptr<IModel_CAT> m, std::int32_t* counter, std::int32_t analysisType)
     : runCounter(counter ? counter : &ownCounter_), model(std::move(m)), analysisType_(analysisType) {}
 
@@ -90,6 +100,11 @@ std::vector<std::shared_ptr<IResultsetSTD>> CEngine_BASE::Run() {
       std::optional<RunMemoryBudget> budget;
       std::optional<RunMemoryBudget::Installed> installed;
       if (entry && entry->output == AnalysisOutput::kResultSets) installed.emplace(budget.emplace());
+      struct KeepPeak {
+        const std::optional<RunMemoryBudget>& budget;
+        std::uint64_t& peak;
+        ~KeepPeak() { peak = budget ? budget->Peak() : 0; }
+      } keepPeak{budget, memoryPeak_};
       RunBatch();
     });
   } catch (const user_interruption&) {
@@ -132,6 +147,8 @@ void CEngine_BASE::CountNeverComputed() {
 void CEngine_BASE::CountNotWritten(RunOutcome::Grid kind, std::int32_t count) {
   if (count > 0) outcome_.gridsNotWritten[kind] += count;
 }
+
+void CEngine_BASE::CountSamplesCut() { ++outcome_.samplesCut; }
 
 void CEngine_BASE::CountStoppedGrids(std::int32_t written, std::int32_t planned, const std::wstring& keptFolder) {
   outcome_.stoppedGrids = RunOutcome::StoppedGrids{written, planned, keptFolder};
@@ -180,7 +197,7 @@ std::uint64_t CEngine_BASE::GridBytes(const ILayer_INFO<int>& info) {
   return (static_cast<std::uint64_t>(rows) + 2) * (static_cast<std::uint64_t>(cols) + 2) * 4;
 }
 
-std::uint64_t CEngine_BASE::LeastDatasetBytes(const ILayer_INFO<int>& info) const { return GridBytes(info); }
+std::uint64_t CEngine_BASE::LeastDatasetBytes(const ILayer_INFO<int>& info) const { return 2 * GridBytes(info); }
 
 bool CEngine_BASE::FitsInMemory(const ILayer_INFO<int>& info) const {
   const std::uint64_t needed = LeastDatasetBytes(info);
@@ -189,7 +206,7 @@ bool CEngine_BASE::FitsInMemory(const ILayer_INFO<int>& info) const {
   if (needed <= memory.available) return true;
   Log(LOG_INFO, FormatText(L"Physical memory: %dk, available: %dk", memory.total / 1024, memory.available / 1024));
   Log(LOG_INFO, FormatText(L"Memory the analysis of the dataset needs: at least %dk", (needed + 1023) / 1024));
-  LogError(L"Cannot allocate memory for the input dataset.");
+  LogError(kLeftOutForMemory);
   return false;
 }
 
@@ -207,7 +224,7 @@ std::int32_t CEngine_BASE::AnalyseWithinMemory(const std::shared_ptr<ILayer_INT3
   } catch (const std::exception& e) {
     if (!IsThreadStartFailure(e)) throw;
   }
-  LogError(L"Patchlens cannot allocate memory for analysis. The dataset is left out; the run goes on.");
+  LogError(kLeftOutForMemory);
   return kOutOfMemory;
 }
 
@@ -232,10 +249,13 @@ void CEngine_BASE::AnalyseBatchEntry(std::shared_ptr<ILayer_INFO<int>> info) {
   // The memory figures as they stand now, the sets of earlier rasters
   // counted: what the earlier rasters' analyses took and gave back is free.
   if (RunMemoryBudget* budget = InstalledRunMemoryBudget()) budget->Renew();
-  std::shared_ptr<ILayer_INT32> layer = FitsInMemory(*info) ? session->GetIOServices().LoadLayer(info) : nullptr;
+  // A raster that cannot fit is left out for memory as one whose analysis
+  // finds no room is: one message, one count.
+  const bool fits = FitsInMemory(*info);
+  std::shared_ptr<ILayer_INT32> layer = fits ? session->GetIOServices().LoadLayer(info) : nullptr;
   if (progress) progress->SetText(L"Preparing dataset.");
 
-  std::int32_t status = STATUS_FAILED;
+  std::int32_t status = fits ? STATUS_FAILED : kOutOfMemory;
   if (layer && model && model->PrepareDataset(layer)) {
     settings = ReadRunSettings(*model, analysisType_, layer->GetCellSize());
     if (progress) progress->SetText(L"Analysing dataset.");

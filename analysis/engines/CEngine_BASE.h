@@ -55,15 +55,19 @@ class CEngine_BASE : public IPLX_Engine {
   // sampled type). May throw.
   virtual std::int32_t AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) = 0;
   static constexpr std::int32_t kNoSamplePlaced = 11;
-  // The status of a dataset whose analysis ran out of memory (the run's
-  // budget used up, an allocation or a thread start failed): it is left out
-  // and the run goes on with the next one.
+  // The status of a dataset left out for lack of memory (refused before
+  // loading, the run's budget used up, an allocation or a thread start
+  // failed, a memory plan without room): the run goes on with the next one.
   static constexpr std::int32_t kOutOfMemory = 12;
   virtual void RunBatch();
   virtual void AnalyseBatchEntry(std::shared_ptr<ILayer_INFO<int>> info);
 
   // The run counter's current value: this run's id once Run has started.
   std::int32_t GetRunId() const;
+  // The most memory the last run's budget held charged at once (0 for the
+  // types that plan their memory by their grids): the estimate beside which
+  // the memory measures put the process's peak.
+  std::uint64_t GetMemoryChargedAtMost() const { return memoryPeak_; }
 
  protected:
   std::int32_t* runCounter;
@@ -76,6 +80,9 @@ class CEngine_BASE : public IPLX_Engine {
   // Grids of a dataset that could not be written, counted into the run's
   // outcome, so that its end line names them.
   void CountNotWritten(RunOutcome::Grid kind, std::int32_t count = 1);
+  // A dataset analysed whose drawing of samples stopped for lack of memory,
+  // counted into the run's outcome, so that its end line says so.
+  void CountSamplesCut();
   // A stop ends the grids of a dataset that writes them into a folder of its
   // own: `written` of the `planned` grids are on disk, in `keptFolder` (empty
   // when no folder is left), for the run's end line.
@@ -87,7 +94,9 @@ class CEngine_BASE : public IPLX_Engine {
   // The least memory, in bytes, that the analysis of a dataset of this
   // description holds at once: a dataset that needs more than the available
   // memory (GetMemoryStatus) is not loaded. Here the class map grid, which
-  // every analysis holds; 0 when the description gives no size.
+  // every analysis holds, and as much again that the loader holds while it
+  // reads (the text and its values, or the raster driver's blocks); 0 when
+  // the description gives no size.
   virtual std::uint64_t LeastDatasetBytes(const ILayer_INFO<int>& info) const;
   // The bytes of one 4-byte grid of the description's rows and columns with a
   // border of one cell; 0 when either count is below 1.
@@ -95,12 +104,14 @@ class CEngine_BASE : public IPLX_Engine {
 
  private:
   // Whether LeastDatasetBytes fits in the available memory; when not, logs the
-  // memory figures and the need at level 4 and "Cannot allocate memory for the
-  // input dataset." at level 2. Throws as GetMemoryStatus does.
+  // memory figures and the need at level 4 and the message of a dataset left
+  // out for memory at level 2. Throws as GetMemoryStatus does.
   bool FitsInMemory(const ILayer_INFO<int>& info) const;
   // AnalyseDataset within the run's memory budget, its class map charged:
   // kOutOfMemory, with the memory message logged, when the dataset's
-  // analysis ran out of memory; anything else it throws passes on.
+  // analysis or one of its memory plans ran out of memory (any
+  // std::bad_alloc, run_memory_exhausted among them); anything else it throws
+  // passes on.
   std::int32_t AnalyseWithinMemory(const std::shared_ptr<ILayer_INT32>& layer);
   bool IsLevel(std::int32_t level);
   std::int32_t LevelOption(std::int32_t level) const;
@@ -113,6 +124,7 @@ class CEngine_BASE : public IPLX_Engine {
   void CountNeverComputed();
   RunOutcome outcome_;
   bool inDataset_ = false;  // `settings` are those of the dataset in hand
+  std::uint64_t memoryPeak_ = 0;
   // Used when no counter was given, so that a run still has an id.
   std::int32_t ownCounter_ = 0;
 };

@@ -172,6 +172,13 @@ std::int32_t CEngine_NSTD::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
     Log(LOG_ERROR, L"This dataset does not contain a landscape, please review the file content.");
     return STATUS_FAILED;  // dropping the set removes its temporary file again
   }
+  // The patches are counted: a set whose records cannot fit beside them is
+  // stopped before the phases, not once the writers have got there.
+  const bool patchLevel = IsPatchLevel();
+  const auto patchValues =
+      patchLevel ? static_cast<std::uint32_t>(std::max(0, model->CountSelectedMetrics(LEVEL_PATCH, true))) : 0u;
+  RequireRunMemory(LeastPatchRecordsBytes(patchLevel ? landscape->patches.size() : 0, patchValues) +
+                   (landscape->patches.size() + 1) * sizeof(std::int32_t));
 
   // The map's classes whatever levels are computed: the visualiser paints
   // and names the patches by them.
@@ -183,7 +190,6 @@ std::int32_t CEngine_NSTD::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
   landscape->MakeAdjacencyTable(adjacency, name, GetRunId());
   resultSet->SetAdjacency(adjacency);
 
-  const bool patchLevel = IsPatchLevel();
   const bool classLevel = IsClassLevel();
   const bool landscapeLevel = IsLandscapeLevel();
   std::shared_ptr<IPLX_Analyst> analyst = MakeAnalyst(name, layer, resultSet, model, landscape);

@@ -134,6 +134,9 @@ CEngine_SAMPLED::SampleCounts CEngine_SAMPLED::AnalyseSamples(std::int64_t plann
   // A stop requested while the last samples were analysed ends the raster as
   // one requested earlier does: its ID grid is not written.
   ThrowIfStopRequested(progress.get());
+  // Fewer samples than asked: the run's end line says so, and it does not
+  // say the run completed.
+  if (budget.IsFull() && PlacedStatus(counts) == STATUS_OK) CountSamplesCut();
   return counts;
 }
 

@@ -47,7 +47,8 @@ class CEngine_SAMPLED : public CEngine_BASE {
   // expected (the count the progress texts name). Throws what a draw or an
   // analysis throws (user_interruption after a stop request) once the samples
   // in progress have ended. When the sets kept would fill their share of the
-  // memory, the drawing stops and the sets that fit stand (ResultSetBudget).
+  // memory, the drawing stops and the sets that fit stand (ResultSetBudget);
+  // a dataset with a set kept is then counted as one whose samples were cut.
   SampleCounts AnalyseSamples(std::int64_t planned, const std::function<bool(Draw&)>& draw);
   // A draw of the partitioner's next partition, false after the last: its
   // layer (null when refused) and the text formatted with its id and `count`.

@@ -27,7 +27,7 @@ std::wstring OtherOutcomes(const RunOutcome& o) {
   const std::vector<std::pair<std::int32_t, const wchar_t*>> parts = {
       {o.failed, L"%d failed"},
       {o.cancelled, L"%d cancelled"},
-      {o.outOfMemory, L"%d ran out of memory"},
+      {o.outOfMemory, L"%d left out for lack of memory"},
       {o.noSample, L"%d placed no sample"},
       {o.notReached, L"%d not reached after the run halted"},
       {o.Unaccounted(), L"%d not analysed"},
@@ -50,13 +50,17 @@ const wchar_t* const kGridNames[RunOutcome::kGridKinds][2] = {
     {L"patch ID grid for the results view", L"patch ID grids for the results view"},
 };
 
-// "; 2 batch lines were not read; 2 moving-window grids were not written; the
-// results were not saved": what the run was to read and write and did not,
-// or nothing.
+// "; 2 batch lines were not read; the drawing of samples stopped for lack of
+// memory in 1 raster; 2 moving-window grids were not written; the results
+// were not saved": what the run was to read, draw and write and did not, or
+// nothing.
 std::wstring NotReadOrWritten(const RunOutcome& o) {
   std::wstring text;
   if (o.linesNotRead == 1) text += L"; 1 batch line was not read";
   if (o.linesNotRead > 1) text += FormatText(L"; %d batch lines were not read", o.linesNotRead);
+  if (o.samplesCut == 1) text += L"; the drawing of samples stopped for lack of memory in 1 raster";
+  if (o.samplesCut > 1)
+    text += FormatText(L"; the drawing of samples stopped for lack of memory in %d rasters", o.samplesCut);
   const RunOutcome::StoppedGrids& stopped = o.stoppedGrids;
   if (o.stopped && stopped.planned > 0) {
     text += FormatText(L"; stopped: %d of %d grids written", stopped.written, stopped.planned);

@@ -1,8 +1,9 @@
 #pragma once
 // What became of the rasters of one run: how many were analysed and, for the
-// rest, whether they failed, were cancelled, ran out of memory, placed no
-// sample or were never reached because the run halted; and which of the
-// outputs the run was to leave could not be written. The engine keeps the
+// rest, whether they failed, were cancelled, were left out for lack of
+// memory, placed no sample or were never reached because the run halted;
+// which analysed rasters drew fewer samples than asked for lack of memory;
+// and which of the outputs the run was to leave could not be written. The engine keeps the
 // count as its batch loop goes, the front end adds whether the result files
 // were saved; the document and the headless runner turn it into the run's
 // last log line, so a run that analysed or wrote nothing never says it
@@ -18,13 +19,19 @@ struct RunOutcome {
   std::int32_t analysed = 0;     // analysed to the end
   std::int32_t failed = 0;       // refused, not loaded, or halted by an error
   std::int32_t cancelled = 0;    // stopped by the user, or not reached after a stop
-  std::int32_t outOfMemory = 0;  // halted because memory ran out
+  // Left out for lack of memory: refused before loading, its analysis out
+  // of the run's memory, or its plan (the moving window's grids, the
+  // kernels' work space) finding no room.
+  std::int32_t outOfMemory = 0;
   std::int32_t notReached = 0;   // not reached after an error or lack of memory halted the run
   std::int32_t noSample = 0;     // gone through without a single sample placed (sampled types)
   // Set by the front end: lines of the batch file the list was read from that
   // never became rasters of the list (invalid, of no format, a file name
   // already listed).
   std::int32_t linesNotRead = 0;
+  // Rasters counted analysed whose drawing of samples stopped because the
+  // sets kept filled their share of memory: fewer samples than asked.
+  std::int32_t samplesCut = 0;
 
   // The grids the run was to write that could not be written, by kind; the
   // last kind is the whole-landscape set's own patch-ID grid in the
@@ -54,8 +61,9 @@ struct RunOutcome {
 
   // Every raster of the batch list was analysed (and there was one at least).
   bool AllAnalysed() const { return total > 0 && analysed == total; }
-  // Every raster analysed and every line of the batch file read.
-  bool WholeBatchAnalysed() const { return AllAnalysed() && linesNotRead == 0; }
+  // Every raster analysed with every sample asked for, and every line of the
+  // batch file read.
+  bool WholeBatchAnalysed() const { return AllAnalysed() && linesNotRead == 0 && samplesCut == 0; }
   // Every output of the run that was to be written was written.
   bool AllWritten() const;
   // The rasters not yet counted under any outcome.
@@ -69,7 +77,7 @@ std::wstring FormatRunDuration(double seconds);
 
 // The run's last log line: "Run completed in <duration>, please review the
 // results." when every line of the batch file was read, every raster
-// analysed and every output written;
+// analysed (every sample asked for drawn) and every output written;
 // otherwise a line that names how many were analysed, what became of the
 // others and what was not written.
 std::wstring RunEndMessage(const RunOutcome& outcome, const std::wstring& duration);

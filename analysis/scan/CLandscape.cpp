@@ -65,13 +65,23 @@ std::int32_t CLandscape::AddPatch(std::shared_ptr<CPatch> patch) {
   if (patches.size() >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
     throw std::overflow_error("numeric positive overflow: too many patches");
   CPatch* raw = patch.get();
+  // The lists of a map of millions of patches are memory of their own (both
+  // lists, and the class's): charged as they are filled, a block of entries
+  // at a time. What a list reserves beyond its entries is never touched and
+  // takes no memory; while it grows, its entries are copied, and the old
+  // entries and the new stand side by side for that moment.
+  constexpr std::size_t kEntryBytes = sizeof(std::shared_ptr<CPatch>) + 2 * sizeof(CPatch*);
+  constexpr std::size_t kMostEntriesCharged = 16384;
   if (patches.size() == patches.capacity()) {
-    // The lists of a map of millions of patches are memory of their own:
-    // charged as they grow (both lists, and the class's).
     const std::size_t grown = std::max<std::size_t>(2 * patches.size(), 16);
-    charged_.Add((grown - patches.size()) * (sizeof(std::shared_ptr<CPatch>) + 2 * sizeof(CPatch*)));
+    const RunMemoryCharge copy(patches.size() * kEntryBytes);
     patches.reserve(grown);
     patchList.reserve(grown);
+  }
+  if (patches.size() == chargedEntries_) {
+    const std::size_t more = std::clamp<std::size_t>(chargedEntries_ / 8, 16, kMostEntriesCharged);
+    charged_.Add(more * kEntryBytes);
+    chargedEntries_ += more;
   }
   patches.push_back(std::move(patch));
   patchList.push_back(raw);

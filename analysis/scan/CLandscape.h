@@ -120,6 +120,8 @@ class CLandscape {
   // budget (its patch lists, the edge-cell grid, the deviate columns), given
   // back when it goes.
   RunMemoryCharge charged_;
+  // The entries of the patch lists charged so far (AddPatch).
+  std::size_t chargedEntries_ = 0;
   std::unique_ptr<EdgeCellGrid> edgeGrid_;
   // The patches' deviate slots (MakeDeviateSlots): at each call, a column per
   // wanted slot for the patches of patchList from deviatePatches_ on, zeroed

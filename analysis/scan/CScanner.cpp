@@ -36,6 +36,12 @@ constexpr std::int32_t kMinStripeRows = 32;
 constexpr std::int64_t kMinSharedCells = std::int64_t{1} << 20;
 // Patches filled in one block of the scan in stripes.
 constexpr std::size_t kFillBlock = 256;
+// The least a patch takes while the scan in stripes fills it: its record with
+// the shared count beside it, an edge cell (every patch has one), its entries
+// in the landscape's lists and in the list by id.
+constexpr std::size_t kLeastPatchBytes = sizeof(CPatch) + 2 * sizeof(long) + sizeof(EdgeCell) +
+                                         sizeof(std::shared_ptr<CPatch>) + 2 * sizeof(CPatch*) +
+                                         sizeof(std::shared_ptr<CPatch>);
 
 // The root of a cell's label: labels point to the label of an earlier cell
 // of the same patch, a root to itself. Halves the path on the way.
@@ -183,11 +189,27 @@ void JoinAcrossStripes(const StripeGrid& g, std::int32_t* labels, ParallelProgre
   for (std::int32_t r : joined) labels[r] = rootOf(r);
 }
 
+// The first cells of the patches in one stripe, once the stripes are
+// joined: the cells that are their own label.
+std::size_t CountSeeds(const StripeGrid& g, std::size_t t, const std::int32_t* labels) {
+  std::size_t count = 0;
+  for (std::int32_t row = g.Start(t); row < g.End(t); ++row) {
+    const std::int64_t rowStart = static_cast<std::int64_t>(row) * g.stride;
+    for (std::int32_t col = g.firstCol; col < g.endCol; ++col) {
+      const std::int64_t i = rowStart + col;
+      count += g.IsPatchCell(g.codes[i]) && labels[i] == i;
+    }
+  }
+  return count;
+}
+
 // Every cell of one stripe to its patch's first cell; the first cells are
-// the seeds, and those on the landscape's boundary are counted.
-void CollectSeeds(const StripeGrid& g, std::size_t t, std::int32_t* labels, StripeFindings& f) {
+// the seeds (`seeds` of them, room made for them), and those on the
+// landscape's boundary are counted.
+void CollectSeeds(const StripeGrid& g, std::size_t t, std::int32_t* labels, std::size_t seeds, StripeFindings& f) {
   const std::int64_t s = g.stride;
   const std::int32_t* codes = g.codes;
+  f.seeds.reserve(seeds);
   for (std::int32_t row = g.Start(t); row < g.End(t); ++row) {
     const std::int64_t rowStart = static_cast<std::int64_t>(row) * s;
     for (std::int32_t col = g.firstCol; col < g.endCol; ++col) {
@@ -222,7 +244,10 @@ std::vector<std::int64_t> RegisterFindings(std::vector<StripeFindings>& found, s
   }
   std::sort(firstCells.begin(), firstCells.end());
   for (const auto& [first, m] : firstCells) L.RegisterClass(static_cast<std::int32_t>(m), registered[m] == 2);
+  std::size_t count = 0;
+  for (const StripeFindings& f : found) count += f.seeds.size();
   std::vector<std::int64_t> seeds;
+  seeds.reserve(count);
   for (StripeFindings& f : found) {
     L.data.backgroundBoundaryEdges += static_cast<double>(f.backgroundBoundaryEdges);
     L.data.boundaryClassCells += static_cast<double>(f.boundaryClassCells);
@@ -455,12 +480,26 @@ void CScanner::ScanInStripes(bool writeIds, std::int32_t stripeRows) {
     for (std::size_t t = first; t < last; ++t) LabelStripe(grid, t, labels, found[t], rowsDone);
   });
   JoinAcrossStripes(grid, labels, rowsDone);
+  // The seeds of a map of millions of patches are memory of their own: the
+  // stripes' lists and the list of them all, counted before either is made.
+  std::vector<std::size_t> seedCounts(grid.Count());
   ForEachBlock(grid.Count(), 1, nullptr, [&](std::size_t first, std::size_t last) {
-    for (std::size_t t = first; t < last; ++t) CollectSeeds(grid, t, labels, found[t]);
+    for (std::size_t t = first; t < last; ++t) seedCounts[t] = CountSeeds(grid, t, labels);
+    rowsDone.Check();
+  });
+  std::size_t seedCount = 0;
+  for (const std::size_t n : seedCounts) seedCount += n;
+  RunMemoryCharge stripeSeedsCharge(seedCount * sizeof(std::int64_t));
+  const RunMemoryCharge seedsCharge(seedCount * sizeof(std::int64_t));
+  // The patches are counted now, before a record is made: a map whose
+  // records cannot fit is stopped here rather than once they fill the room.
+  RequireRunMemory(seedCount * kLeastPatchBytes);
+  ForEachBlock(grid.Count(), 1, nullptr, [&](std::size_t first, std::size_t last) {
+    for (std::size_t t = first; t < last; ++t) CollectSeeds(grid, t, labels, seedCounts[t], found[t]);
     rowsDone.Check();
   });
   const std::vector<std::int64_t> seeds = RegisterFindings(found, registered_, *landscape_);
-  const RunMemoryCharge seedsCharge(seeds.size() * sizeof(std::int64_t));
+  stripeSeedsCharge.Release();  // the stripes' lists went into the one list
   FillFromSeeds(seeds, labels, writeIds, rowsDone);
 }
 
@@ -557,7 +596,7 @@ std::shared_ptr<CPatch> CScanner::Fill(std::int32_t row, std::int32_t col, std::
   // it: every patch holds exactly its own edge cells, without a heap block.
   if (!edges.empty()) {
     EdgeCell* kept =
-        static_cast<EdgeCell*>(buffers.records->allocate(edges.size() * sizeof(EdgeCell), alignof(EdgeCell)));
+        static_cast<EdgeCell*>(buffers.records->Cut(edges.size() * sizeof(EdgeCell), alignof(EdgeCell)));
     std::copy(edges.begin(), edges.end(), kept);
     p.edgeCells.Lend(kept, edges.size());
   }

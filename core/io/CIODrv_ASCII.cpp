@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -79,8 +80,11 @@ void ReadText(std::ifstream& in, std::string& text) {
   for (;;) {
     plx::ThreadStopReporter::ThrowIfStopRequested();
     const std::size_t had = text.size();
-    text.resize(had + kPiece);
-    in.read(&text[had], static_cast<std::streamsize>(kPiece));
+    // Within the room reserved for the file's size, so that its last piece
+    // does not grow the text past it.
+    const std::size_t piece = text.capacity() > had ? std::min(kPiece, text.capacity() - had) : kPiece;
+    text.resize(had + piece);
+    in.read(&text[had], static_cast<std::streamsize>(piece));
     text.resize(had + static_cast<std::size_t>(in.gcount()));
     if (!in) return;
   }
@@ -195,12 +199,22 @@ std::shared_ptr<plx::ILayer_INT32> CIODrv_ASCII::LoadLayer(std::shared_ptr<plx::
   std::ifstream in;
   if (IsRegularFile(path)) in.open(FsPath(path), std::ios::in | std::ios::binary);
   std::string text;
-  if (in.is_open()) ReadText(in, text);
+  if (in.is_open()) {
+    // Read at its size where it has one: grown as it comes, the text and
+    // the values below would take up to twice their room while loading.
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(FsPath(path), error);
+    if (!error && size < text.max_size()) text.reserve(static_cast<std::size_t>(size) + 1);
+    ReadText(in, text);
+  }
   if (!in.is_open() || in.bad()) {
     plx::Log(plx::LOG_ERROR, plx::FormatText(L"Cannot open file: %s", path));
     return nullptr;
   }
   std::vector<std::int32_t> values;
+  // Every value takes a character and a blank after it at least.
+  const std::int64_t expectedCells = static_cast<std::int64_t>(info->GetRowCount()) * info->GetColCount();
+  if (expectedCells > 0) values.reserve(std::min<std::size_t>(static_cast<std::size_t>(expectedCells), text.size() / 2 + 1));
   const std::size_t stop = ParseIntegers(text, values);
   const bool stopped = stop < text.size();
   const StopPlace place = stopped ? FindStopPlace(text, stop) : StopPlace();

@@ -21,6 +21,7 @@
 
 #include "core/CCheckPointHistory.h"
 #include "core/CLayer_INT32MEM.h"
+#include "core/RunMemoryBudget.h"
 #include "core/FilePath.h"
 #include "core/FileReplacement.h"
 #include "core/SaveTurn.h"
@@ -661,6 +662,12 @@ bool CIODrv_GDAL::Save(const std::shared_ptr<Layer>& layer, const std::wstring& 
   // The options are the program's own: GDAL need not parse the format's list
   // of creation options anew for every grid to check them.
   const CPLConfigOptionSetter trusted("GDAL_VALIDATE_CREATION_OPTIONS", "NO", false);
+  // GDAL keeps the blocks it writes in its cache until the copy is flushed:
+  // during a run that counts its memory, a copy of the grid is memory the
+  // run holds (a charge that does not fit fails the save as a failed
+  // allocation does).
+  const plx::RunMemoryCharge blocks(static_cast<std::uint64_t>(rows) * static_cast<std::uint64_t>(cols) *
+                                    static_cast<std::uint64_t>(GDALGetDataTypeSizeBytes(type)));
   CPLErrorReset();
   GdalDataset out(GDALCreateCopy(driver, fresh.string().c_str(), vrt.get(), TRUE, options, GDALDummyProgress, nullptr));
   CSLDestroy(options);

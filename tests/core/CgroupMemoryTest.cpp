@@ -1,6 +1,7 @@
 // The control group's memory limit read from trees of its files: versions 1
 // and 2, "max", no group, a group whose path is not below the mount point, a
-// parent tighter than the group, usage and reclaimable page cache counted.
+// parent tighter than the group, usage and reclaimable page cache counted
+// (not what is dirty or being written back).
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,22 @@ TEST(CgroupMemory, TheTightestLevelOfTheGroupAndItsParentsGivesLimitAndRoomLeft)
        plx::CgroupMemory{512 * MB, 112 * MB}},
       {"the root group has no limit file", "0::/\n", {{"sys/fs/cgroup", {{"memory.current", Bytes(MB)}}}},
        std::nullopt},
+      // Cache that is dirty or being written back is given back only once it
+      // is on disk: it counts as used, inactive or not.
+      {"version 2, dirty and written-back cache", kV2Job,
+       {{"sys/fs/cgroup/batch/job7",
+         {{"memory.max", Bytes(1024 * MB)},
+          {"memory.current", Bytes(300 * MB)},
+          {"memory.stat", "inactive_file " + std::to_string(100 * MB) + "\nfile_dirty " + std::to_string(30 * MB) +
+                              "\nfile_writeback " + std::to_string(10 * MB) + "\n"}}}},
+       plx::CgroupMemory{1024 * MB, 784 * MB}},
+      {"version 1, more dirty cache than inactive", kV1Job,
+       {{"sys/fs/cgroup/memory/batch/job7",
+         {{"memory.limit_in_bytes", Bytes(512 * MB)},
+          {"memory.usage_in_bytes", Bytes(200 * MB)},
+          {"memory.stat", "dirty 1\ntotal_inactive_file " + std::to_string(50 * MB) + "\ntotal_dirty " +
+                              std::to_string(40 * MB) + "\ntotal_writeback " + std::to_string(20 * MB) + "\n"}}}},
+       plx::CgroupMemory{512 * MB, 312 * MB}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

@@ -65,10 +65,12 @@ constexpr std::uint64_t MB = 1024 * 1024;
 
 // The machine's figures held to the control group's limit and to the
 // address-space limit: each limit caps the total, the room below it caps the
-// available memory, and the worker threads' room counts as taken.
+// available memory, and the worker threads' room counts as taken: in the
+// address space all they may map, in the data segment their stacks.
 TEST(MemoryStatus, TheLimitsOfTheGroupAndOfTheAddressSpaceHoldTheMachinesFiguresDown) {
   const plxtest::ThreadsVariable threads("3");
   const std::uint64_t workers = plx::WorkerThreadsAddressSpace();
+  const std::uint64_t stacks = plx::WorkerThreadsDataSpace();
   const struct {
     const char* label;
     std::string limit;     // the group's memory.max, no group when empty
@@ -90,10 +92,12 @@ TEST(MemoryStatus, TheLimitsOfTheGroupAndOfTheAddressSpaceHoldTheMachinesFigures
       {"both: the smaller room", "2147483648", 0, {3072 * MB, 1500 * MB}, 2048 * MB, 1572 * MB - workers},
       // A data-segment limit (ulimit -d) holds the heap as the address-space
       // limit holds every mapping.
-      {"a data-segment limit", "", 0, {UINT64_MAX, 0, 2048 * MB, 500 * MB}, 2048 * MB, 1548 * MB - workers},
+      {"a data-segment limit", "", 0, {UINT64_MAX, 0, 2048 * MB, 500 * MB}, 2048 * MB, 1548 * MB - stacks},
       {"a data segment mapped beyond its limit", "", 0, {UINT64_MAX, 0, 1000 * MB, 1200 * MB}, 1000 * MB, 0},
       {"address space and data segment: the smaller room", "", 0, {4096 * MB, 3500 * MB, 3072 * MB, 200 * MB},
        3072 * MB, 596 * MB - workers},
+      {"data segment and address space: the smaller room", "", 0, {4096 * MB, 500 * MB, 1024 * MB, 200 * MB},
+       1024 * MB, 824 * MB - stacks},
       {"data segment and group: the smaller room", "1073741824", 0, {UINT64_MAX, 0, 3072 * MB, 200 * MB}, 1024 * MB,
        1024 * MB},
   };
@@ -108,22 +112,22 @@ TEST(MemoryStatus, TheLimitsOfTheGroupAndOfTheAddressSpaceHoldTheMachinesFigures
   }
 }
 
-// Each worker thread but the calling one may map a stack and an allocator
-// heap, and the allocator holds one heap more while it makes one.
+// Each worker thread but the calling one may map a stack and, in a process
+// whose allocator keeps an arena per thread (this one), an allocator heap,
+// and the allocator holds one heap more while it makes one; only the stacks
+// count in the data segment. What they really map is measured in
+// WorkerThreadsBoundTest.
 TEST(MemoryStatus, TheWorkerThreadsRoomGrowsWithTheirNumber) {
-  std::uint64_t one = 0, four = 0;
-  {
-    const plxtest::ThreadsVariable threads("1");
-    one = plx::WorkerThreadsAddressSpace();
+  const std::uint64_t stack = tbb::global_control::active_value(tbb::global_control::thread_stack_size);
+  for (const int count : {1, 2, 4}) {
+    SCOPED_TRACE(count);
+    const plxtest::ThreadsVariable threads(std::to_string(count).c_str());
+    const std::uint64_t workers = static_cast<std::uint64_t>(count - 1);
+    const std::uint64_t data = plx::WorkerThreadsDataSpace();
+    EXPECT_GE(data, workers * stack);
+    EXPECT_LE(data, workers * (stack + MB));
+    EXPECT_EQ(plx::WorkerThreadsAddressSpace(), count == 1 ? 0 : data + (workers + 1) * 64 * MB);
   }
-  {
-    const plxtest::ThreadsVariable threads("4");
-    four = plx::WorkerThreadsAddressSpace();
-  }
-  EXPECT_EQ(one, 0u);
-  // A stack of TBB's size and a heap of 64 MiB for each of three threads,
-  // and the heap held while the last is made.
-  EXPECT_EQ(four, 3 * (tbb::global_control::active_value(tbb::global_control::thread_stack_size) + 64 * MB) + 64 * MB);
 }
 
 // The process's own address-space limit and size, as the shell's ulimit -v

@@ -1,7 +1,8 @@
 // The run's memory budget: its room is the memory figures' available memory
 // less the allowance; a charge that does not fit is refused and takes
 // nothing; what the process takes without charging it lowers the room when
-// the figures are read again; figures that stand still give nothing back;
+// the figures are read again, and gives it back once freed; figures that
+// stand still give nothing back;
 // charges from many threads add up; and without an installed budget a
 // charge costs nothing.
 
@@ -56,6 +57,8 @@ TEST(RunMemoryBudget, TheRoomIsTheAvailableMemoryLessTheAllowanceAndWhatDoesNotF
   } cases[] = {
       {160 * MB, 150 * MB},         // a sixteenth kept back
       {4096 * MB, 4032 * MB},       // at most 64 MB kept back
+      {40 * MB, 32 * MB},           // at least 8 MB kept back
+      {8 * MB, 6 * MB},             // but no more than a quarter
       {0, 0},
   };
   for (const auto& c : cases) {
@@ -82,19 +85,27 @@ TEST(RunMemoryBudget, TheRoomIsTheAvailableMemoryLessTheAllowanceAndWhatDoesNotF
 }
 
 // What the process takes without a charge (or another process takes) shows
-// in the figures read at the next refresh and lowers the room; when it is
-// given back, the next dataset's renewal has it again, never more than the
-// room the budget started with.
+// in the figures read at the next reading and lowers the room; once it is
+// given back, the next reading has it again (a charge's or a dataset's
+// renewal), never more than the room the budget started with. The figures
+// count a charge once its memory is touched.
 TEST(RunMemoryBudget, TheFiguresReadAgainHoldTheRoomToWhatIsReallyLeft) {
   MovingFigures figures(160 * MB);
-  plx::RunMemoryBudget budget;  // room 150 MB
+  plx::RunMemoryBudget budget;  // room 150 MB, figures read every 2.5 MB charged
   budget.Charge(10 * MB);
   // The charge is taken for real, and 60 MB more without a charge.
   figures.Set(160 * MB - 10 * MB - 60 * MB);
   budget.Charge(10 * MB);
+  figures.Set(160 * MB - 20 * MB - 60 * MB);
   EXPECT_EQ(budget.Room(), 150 * MB - 20 * MB - 60 * MB);
   EXPECT_THROW(budget.Charge(71 * MB), plx::run_memory_exhausted);
-  // The 60 MB given back before the next dataset.
+  EXPECT_EQ(budget.Taken(), 20 * MB);
+  // The 60 MB given back: the next charge's reading has them.
+  figures.Set(160 * MB - 20 * MB);
+  budget.Charge(71 * MB);
+  figures.Set(160 * MB - 91 * MB);
+  EXPECT_EQ(budget.Room(), 150 * MB - 91 * MB);
+  budget.Release(71 * MB);
   figures.Set(160 * MB - 20 * MB);
   budget.Renew();
   EXPECT_EQ(budget.Room(), 130 * MB);
@@ -118,12 +129,12 @@ TEST(RunMemoryBudget, FiguresThatStandStillKeepEveryChargeCounted) {
 // The figures are read per share of the allowance charged, not per charge:
 // a block of records costs a lock and an addition.
 TEST(RunMemoryBudget, SmallChargesDoNotReadTheFiguresEachTime) {
-  MovingFigures figures(1600 * MB);  // an allowance of 64 MB, read every 32 MB
+  MovingFigures figures(1600 * MB);  // an allowance of 64 MB, read every 16 MB
   plx::RunMemoryBudget budget;
   const int atStart = figures.Reads();
   for (int i = 0; i < 1000; ++i) budget.Charge(64 * 1024);  // 62.5 MB in all
-  EXPECT_LE(figures.Reads() - atStart, 2);
-  EXPECT_GE(figures.Reads() - atStart, 1);
+  EXPECT_LE(figures.Reads() - atStart, 4);
+  EXPECT_GE(figures.Reads() - atStart, 3);
 }
 
 // The figures the budget starts from are those of every plan: the group's

@@ -42,10 +42,10 @@ Probe RunProbe(int threads, const std::string& args) {
 }
 
 // The figure after `name` in the probe's output; -1 when missing.
-int Figure(const Probe& probe, const std::string& name) {
+long long Figure(const Probe& probe, const std::string& name) {
   std::smatch m;
   if (!std::regex_search(probe.output, m, std::regex(name + " ([0-9]+)"))) return -1;
-  return std::stoi(m[1]);
+  return std::stoll(m[1]);
 }
 
 // Far above what the probe maps: an address-space limit that holds nothing
@@ -69,12 +69,35 @@ TEST(WorkerThreadsBound, HoldsTheWorkerThreadsAndArenasToThoseOfARun) {
     ASSERT_EQ(probe.status, 0) << probe.output;
     EXPECT_EQ(Figure(probe, "workers"), run - 1);
     // Four threads allocate at once besides the workers: without a limit each
-    // has an arena of its own, under one they share the main thread's and
-    // those of a run's threads.
+    // has an arena of its own, under one every thread allocates from the
+    // main arena.
     if (c.room.empty())
       EXPECT_GT(Figure(probe, "arenas"), run + 1);
     else
-      EXPECT_LE(Figure(probe, "arenas"), run + 1);
+      EXPECT_EQ(Figure(probe, "arenas"), 1);
+  }
+}
+
+// The room the memory plans set aside for a run's worker threads covers what
+// they really map when every one of them starts and allocates: under an
+// address-space limit their stacks (the allocator keeps to its main arena),
+// counted near what they take; without one, a heap of the allocator's for
+// each thread as well.
+TEST(WorkerThreadsBound, TheRoomSetAsideForTheWorkersCoversWhatTheyMap) {
+  if (plxtest::kAddressSanitizer) GTEST_SKIP() << "the address sanitizer's allocator stands in for the C library's";
+  const int machine = tbb::this_task_arena::max_concurrency();
+  if (machine < 2) GTEST_SKIP() << "one core: a run has no worker threads here";
+  const int threads = std::min(4, machine);
+  for (const std::string& room : {std::string(), kGenerousRoom}) {
+    SCOPED_TRACE(room.empty() ? "no limit" : "an address-space limit");
+    const Probe probe = RunProbe(threads, "space " + room);
+    ASSERT_EQ(probe.status, 0) << probe.output;
+    const double counted = Figure(probe, "counted"), mapped = Figure(probe, "mapped");
+    ASSERT_GT(mapped, 0) << probe.output;
+    EXPECT_GE(counted, mapped) << probe.output;
+    if (!room.empty()) {
+      EXPECT_LE(counted, mapped + (threads - 1) * (1 << 20)) << probe.output;
+    }
   }
 }
 

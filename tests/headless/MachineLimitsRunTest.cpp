@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "HeadlessRunFixture.h"
+#include "support/MemoryGroup.h"
 #include "support/Sanitizers.h"
 
 namespace fs = std::filesystem;
@@ -53,73 +55,7 @@ std::size_t LineCount(const fs::path& path) {
   return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
-// A memory control group of the test's own below the group the test runs in,
-// with a limit, removed again at the end: version 1 (the memory controller's
-// hierarchy) or version 2 (a unified hierarchy that offers the memory
-// controller). Made only by root where the controller is there; Why() says
-// what is missing otherwise.
-class MemoryGroup {
- public:
-  MemoryGroup(int version, std::uint64_t limit) {
-    if (geteuid() != 0) {
-      why_ = "memory control groups are made by root only";
-      return;
-    }
-    std::ifstream self("/proc/self/cgroup");
-    std::string own;
-    for (std::string line; std::getline(self, line);) {
-      const std::size_t a = line.find(':'), b = line.find(':', a + 1);
-      if (b == std::string::npos) continue;
-      const std::string controllers = "," + line.substr(a + 1, b - a - 1) + ",";
-      if (version == 1 && controllers.find(",memory,") != std::string::npos) own = line.substr(b + 1);
-      if (version == 2 && line.compare(0, 3, "0::") == 0) own = line.substr(b + 1);
-    }
-    fs::path mount;
-    if (version == 1) {
-      mount = "/sys/fs/cgroup/memory";
-    } else {
-      for (const fs::path candidate : {"/sys/fs/cgroup", "/sys/fs/cgroup/unified"})
-        if (plxtest::ReadBytes(candidate / "cgroup.controllers").find("memory") != std::string::npos)
-          mount = candidate;
-    }
-    if (own.empty() || mount.empty() || !fs::exists(mount / fs::path(own).relative_path())) {
-      why_ = "no memory controller of cgroup version " + std::to_string(version) + " here";
-      return;
-    }
-    const fs::path parent = mount / fs::path(own).relative_path();
-    dir_ = parent / ("plx_test_" + std::to_string(getpid()) + "_" + std::to_string(++made_));
-    std::error_code error;
-    if (!fs::create_directory(dir_, error)) {
-      why_ = "cannot make " + dir_.string() + ": " + error.message();
-      dir_.clear();
-      return;
-    }
-    const bool limited = version == 1 ? Write(dir_ / "memory.limit_in_bytes", limit)
-                                      : Write(dir_ / "memory.max", limit);
-    // No swap beyond the limit either: past it the kernel must kill.
-    if (version == 1 && fs::exists(dir_ / "memory.memsw.limit_in_bytes")) Write(dir_ / "memory.memsw.limit_in_bytes", limit);
-    if (!limited) why_ = "cannot limit " + dir_.string();
-  }
-  ~MemoryGroup() {
-    if (!dir_.empty()) rmdir(dir_.c_str());
-  }
-  MemoryGroup(const MemoryGroup&) = delete;
-  MemoryGroup& operator=(const MemoryGroup&) = delete;
-  bool Made() const { return why_.empty(); }
-  const std::string& Why() const { return why_; }
-  std::string Procs() const { return (dir_ / "cgroup.procs").string(); }
-
- private:
-  static bool Write(const fs::path& file, std::uint64_t bytes) {
-    std::ofstream out(file);
-    out << bytes;
-    out.close();
-    return static_cast<bool>(out);
-  }
-  static inline int made_ = 0;
-  fs::path dir_;
-  std::string why_;
-};
+using plxtest::MemoryGroup;
 
 // A map of classes 1 to 5 drawn at random in every cell, patches of a cell or
 // two under the 4-neighbour rule: its patch records take many times its grids.
@@ -209,7 +145,7 @@ class MachineLimitsRun : public plxtest::HeadlessRun {
                             "goes on."));
     EXPECT_TRUE(Logged(run, "[4] Analysis failed for file: " + fragmented_));
     EXPECT_EQ(plxtest::TimesHidden(run.log).back(),
-              "[3] Run ended in <time>: 2 of 3 rasters analysed; 1 ran out of memory.");
+              "[3] Run ended in <time>: 2 of 3 rasters analysed; 1 left out for lack of memory.");
     EXPECT_TRUE(Logged(run, "[4] Results saved using base file name: " + out + "."));
     // The two small rasters' rows, as a run of them alone writes them.
     const std::string alone = P(dir_.path() / "alone");
@@ -249,10 +185,17 @@ class MachineLimitsRun : public plxtest::HeadlessRun {
     if (line != run.log.end()) {
       EXPECT_GT(std::stoul(stop[1]), 100u);
       EXPECT_EQ(LineCount(out + ".land"), std::stoul(stop[1]) + 1);  // the header and a row a sample
+      // Analysed with fewer samples than asked: counted, and not a run that
+      // did it all.
+      EXPECT_EQ(run.status, 7);
+      EXPECT_EQ(plxtest::TimesHidden(run.log).back(),
+                "[3] Run ended in <time>: 1 of 1 rasters analysed; the drawing of samples stopped for lack of memory "
+                "in 1 raster.");
     } else {
       EXPECT_TRUE(Logged(run, "[2] Patchlens cannot allocate memory for analysis. The dataset is left out; the "
                               "run goes on."));
       EXPECT_GT(LineCount(out + ".land"), 101u);
+      EXPECT_EQ(run.status, 6);
     }
   }
 
@@ -261,12 +204,13 @@ class MachineLimitsRun : public plxtest::HeadlessRun {
   // The address space the driver maps before it plans (its code, libraries and
   // threads, the worker threads' room counted as the plans count it), read from
   // the available memory a moving-window run logs under a generous limit.
-  std::uint64_t DriverAddressSpace(const std::string& threads) {
+  // `limit` names the prlimit option of the limit ("--as", "--data").
+  std::uint64_t DriverAddressSpace(const std::string& threads, const std::string& limit = "--as") {
     const std::string map = WriteAscii("tiny.asc", {1, 2, 1, 2, 1, 1, 3, 3, 3}, 3);
     const std::uint64_t generous = 1000000000;
     const DriverRun run = Run({"--batch", WriteBatch({Line(map, 3, 3, "IDF_ASCII")}), "--type", "2", "--metrics",
                                "lTA", "--set", "KERNEL_SQUARE_SIDE_XMWA=30"},
-                              {"PLX_THREADS=" + threads}, {"--as=" + std::to_string(generous)});
+                              {"PLX_THREADS=" + threads}, {limit + "=" + std::to_string(generous)});
     const std::regex figures(R"(\[4\] Physical memory: ([0-9]+)k, available: ([0-9]+)k)");
     for (const std::string& line : run.log) {
       std::smatch m;
@@ -277,6 +221,18 @@ class MachineLimitsRun : public plxtest::HeadlessRun {
     ADD_FAILURE() << "no figures held to the address-space limit in the log";
     return generous;
   }
+
+  // The peak resident memory of a run of the driver with `args`, without a
+  // limit (its libraries' pages counted, which a memory group the driver
+  // joins later does not charge to it); 0 when it did not end well.
+  std::uint64_t PeakResidentMemory(const std::vector<std::string>& args) {
+    const plxtest::StartedDriver started = plxtest::StartDriver(args, tmp(), dir_.path() / "peak.txt");
+    int status = 0;
+    rusage usage{};
+    if (started.pid <= 0 || wait4(started.pid, &status, 0, &usage) != started.pid) return 0;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return 0;
+    return static_cast<std::uint64_t>(usage.ru_maxrss) * 1024;
+  }
 };
 
 // The whole-landscape analysis of a raster of 60 x 80 cells holds its class
@@ -284,7 +240,8 @@ class MachineLimitsRun : public plxtest::HeadlessRun {
 // 62 x 82 cells (the border included) of 4 bytes, 81344 bytes (79.4 k). One
 // byte less is refused before the raster is loaded; with those bytes it is
 // loaded, and its analysis stops for lack of memory once its patch records
-// do not fit. The small raster beside it is analysed either way.
+// do not fit. Either way it is left out for memory, said and counted alike,
+// and the small raster beside it is analysed.
 TEST_F(MachineLimitsRun, AWholeLandscapeThatDoesNotFitIsRefusedBeforeItIsLoaded) {
   const std::string big = WriteAscii("big.asc", RandomClasses(60 * 80, 3), 80);
   const std::string small = WriteAscii("small.asc", {1, 1, 2, 2, 1, 3, 3, 2, 999, 3, 1, 1}, 4);
@@ -302,9 +259,11 @@ TEST_F(MachineLimitsRun, AWholeLandscapeThatDoesNotFitIsRefusedBeforeItIsLoaded)
       EXPECT_EQ(std::vector<std::string>(at, at + 6),
                 (std::vector<std::string>{"[4] Analyzing file: " + big, "[4] Physical memory: 79k, available: 79k",
                                           "[4] Memory the analysis of the dataset needs: at least 80k",
-                                          "[2] Cannot allocate memory for the input dataset.",
+                                          "[2] Patchlens cannot allocate memory for analysis. The dataset is left "
+                                          "out; the run goes on.",
                                           "[4] Analysis failed for file: " + big, "[4] Analyzing file: " + small}));
-      EXPECT_EQ(plxtest::TimesHidden(run.log).back(), "[3] Run ended in <time>: 1 of 2 rasters analysed; 1 failed.");
+      EXPECT_EQ(plxtest::TimesHidden(run.log).back(),
+                "[3] Run ended in <time>: 1 of 2 rasters analysed; 1 left out for lack of memory.");
       EXPECT_FALSE(fs::exists(in() / "big_id8.asc"));
       EXPECT_EQ(LineCount(out + ".land"), 2u);  // the header and the small raster
     } else {
@@ -314,7 +273,7 @@ TEST_F(MachineLimitsRun, AWholeLandscapeThatDoesNotFitIsRefusedBeforeItIsLoaded)
       EXPECT_TRUE(Logged(run, "[2] Patchlens cannot allocate memory for analysis. The dataset is left out; the run "
                               "goes on."));
       EXPECT_EQ(plxtest::TimesHidden(run.log).back(),
-                "[3] Run ended in <time>: 1 of 2 rasters analysed; 1 ran out of memory.");
+                "[3] Run ended in <time>: 1 of 2 rasters analysed; 1 left out for lack of memory.");
       EXPECT_FALSE(fs::exists(in() / "big_id8.asc"));
       EXPECT_EQ(LineCount(out + ".land"), 2u);
     }
@@ -349,7 +308,8 @@ TEST_F(MachineLimitsRun, RandomWindowsUnderAnAddressSpaceLimitStopTheirDrawingAn
          "KERNEL_SHAPE_RWOV=0", "--set", "KERNEL_SQUARE_SIDE_RWOV=1000", "--set", "SAMPLE_COUNT_RWOV=100000", "--set",
          "BORDER_PERCENT_RWOV=0", "--out", out, "--random-seed", "3"},
         {"PLX_THREADS=" + threads}, {"--as=" + std::to_string(limit)});
-    EXPECT_EQ(run.status, 0);
+    // Analysed, with fewer samples than asked: not a run that did it all.
+    EXPECT_EQ(run.status, 7);
     std::smatch stop;
     const std::regex stopped(
         R"(\[2\] Not enough memory to keep more result sets: the drawing of samples stopped after ([0-9]+) samples\. )"
@@ -362,7 +322,9 @@ TEST_F(MachineLimitsRun, RandomWindowsUnderAnAddressSpaceLimitStopTheirDrawingAn
     EXPECT_LT(kept, 200u);
     EXPECT_TRUE(Logged(run, "[4] " + std::to_string(kept) + " points analysed."));
     EXPECT_TRUE(Logged(run, "[4] Results saved using base file name: " + out + "."));
-    EXPECT_EQ(plxtest::TimesHidden(run.log).back(), "[4] Run completed in <time>, please review the results.");
+    EXPECT_EQ(plxtest::TimesHidden(run.log).back(),
+              "[3] Run ended in <time>: 1 of 1 rasters analysed; the drawing of samples stopped for lack of memory "
+              "in 1 raster.");
     EXPECT_EQ(LineCount(out + ".land"), kept + 1);  // the header and a row a sample
   }
 }
@@ -418,6 +380,77 @@ TEST_F(MachineLimitsRun, ABillionSamplesInAControlGroupSaveTheSetsDrawn) {
   InEachMemoryGroup([this](const MemoryGroup& group, const std::string& out) {
     ExpectSetsDrawnSaved(RunInGroup(group.Procs(), BillionSamplesRun(out)), out);
   });
+}
+
+// The budget refuses only what would not fit: the fragmented map of the
+// groups above, which a group of 160 MB cannot hold, runs whole in a group
+// 8 % above the peak the driver takes without a limit (the libraries' pages
+// in that peak are not charged to the group), on each cgroup version this
+// machine offers. (Its budget once asked 1.1 to 1.4 times what such a map
+// needs and left it out after most of its work; here it needed 9 to 11 %
+// more than its own, larger, peak.)
+TEST_F(MachineLimitsRun, AFragmentedMapRunsInAGroupLittleAboveItsPeak) {
+  if (plxtest::kAddressSanitizer) GTEST_SKIP() << "the address sanitizer takes memory the run does not count";
+  const std::string map = WriteAscii("fragmented.asc", FragmentedMap(1200, 1200), 1200);
+  auto args = [&](const std::string& out) {
+    return std::vector<std::string>{"--batch", WriteBatch({Line(map, 1200, 1200, "IDF_ASCII")}), "--type", "1",
+                                    "--metrics", "pAREA,pPERIM,pSHAPE,pCONTIG,cCA,cNP,lTA,lNP,lSHDI", "--set",
+                                    "NEIGHBORHOOD_RULE=4", "--out", out};
+  };
+  const std::uint64_t peak = PeakResidentMemory(args(P(dir_.path() / "free")));
+  ASSERT_GT(peak, 100000000u);  // far more than a group of 160 MB holds beside the libraries
+  for (const int version : {1, 2}) {
+    SCOPED_TRACE("cgroup version " + std::to_string(version));
+    const MemoryGroup group(version, peak + peak * 8 / 100);
+    if (!group.Made()) {
+      std::cout << "[ SKIPPED  ] cgroup version " << version << ": " << group.Why() << "\n";
+      continue;
+    }
+    const std::string out = P(dir_.path() / ("res" + std::to_string(version)));
+    const DriverRun run = RunInGroup(group.Procs(), args(out));
+    EXPECT_EQ(run.signal, 0) << "the driver was killed";
+    EXPECT_EQ(run.status, 0);
+    ASSERT_FALSE(run.log.empty());
+    EXPECT_EQ(plxtest::TimesHidden(run.log).back(), plxtest::kCompleted);
+    EXPECT_EQ(ReadBytes(out + ".land"), ReadBytes(P(dir_.path() / "free.land")));
+  }
+}
+
+// Worker threads are counted as they really map: under a data-segment limit
+// (ulimit -d, prlimit --data) by their stacks, an allocator heap's
+// reservation being no data; under an address-space limit (ulimit -v) by
+// their stacks too, the allocator keeping to its main arena there. A run on 8
+// threads with 150 MB beyond what the driver itself maps runs whole: the
+// whole landscape under the data limit, a moving window of two grids under
+// the address-space limit. Counted as if each worker filled a heap of 64 MiB
+// (540 MB on 8 threads), both were refused.
+TEST_F(MachineLimitsRun, EightThreadsUnderADataOrAddressSpaceLimitCountTheirStacks) {
+  if (plxtest::kAddressSanitizer)
+    GTEST_SKIP() << "the address sanitizer's shadow memory does not run under an address-space limit";
+  // What the driver maps on its own, each measure on a batch of its own.
+  const std::uint64_t data = DriverAddressSpace("1", "--data"), space = DriverAddressSpace("1", "--as");
+  const std::string map = WriteAscii("fragmented.asc", FragmentedMap(400, 400), 400);
+  const std::string batch = WriteBatch({Line(map, 400, 400, "IDF_ASCII")});
+  const struct {
+    const char* limit;
+    std::uint64_t mapped;
+    std::vector<std::string> args;
+  } cases[] = {
+      {"--data", data,
+       {"--batch", batch, "--type", "1", "--metrics", "pAREA,pPERIM,pSHAPE,pCONTIG,cCA,cNP,lTA,lNP,lSHDI", "--set",
+        "NEIGHBORHOOD_RULE=4", "--out", P(dir_.path() / "res")}},
+      {"--as", space,
+       {"--batch", batch, "--type", "2", "--metrics", "lNP,lSHDI", "--set", "KERNEL_SQUARE_SIDE_XMWA=50"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.limit);
+    const std::uint64_t room = c.mapped + 150000000;
+    const DriverRun run = Run(c.args, {"PLX_THREADS=8"}, {std::string(c.limit) + "=" + std::to_string(room)});
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.status, 0);
+    ASSERT_FALSE(run.log.empty());
+    EXPECT_EQ(plxtest::TimesHidden(run.log).back(), plxtest::kCompleted);
+  }
 }
 
 // Under an address-space limit (ulimit -v) an allocation fails instead: the

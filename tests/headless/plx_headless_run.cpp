@@ -63,8 +63,9 @@
 // or halted; 4 a grid (moving-window, tile, sample or patch ID) or the result
 // files could not be written; 5 a requested stop was never made; 6 the run
 // went through the batch list but analysed no raster (none placed a sample,
-// say); 7 some rasters were analysed, not all: a raster failed or placed no
-// sample, or a line of the batch file was not read.
+// say); 7 some rasters were analysed, not all: a raster failed, was left out
+// for lack of memory or placed no sample, a sampled raster drew fewer samples
+// than asked for lack of memory, or a line of the batch file was not read.
 
 #include <atomic>
 #include <chrono>
@@ -306,8 +307,9 @@ const char kUsage[] =
     "  4  an output (a grid, the result files or a selected metric) was not written\n"
     "  5  a requested stop was never made\n"
     "  6  no raster was analysed\n"
-    "  7  some rasters were analysed, not all (a raster failed or placed no sample,\n"
-    "     or a batch line was not read)\n";
+    "  7  some rasters were analysed, not all (a raster failed, was left out for\n"
+    "     lack of memory or placed no sample, a raster drew fewer samples than asked\n"
+    "     for lack of memory, or a batch line was not read)\n";
 
 int Fail(const std::wstring& text) {
   plx::GetLog()->Add(plx::LOG_ERROR, text);

@@ -5,7 +5,7 @@
 #include "core/Format.h"
 #include "core/ILog.h"
 #include "core/MemoryStatus.h"
-#include "core/plx_exception.h"
+#include "core/RunMemoryBudget.h"
 
 namespace plx {
 
@@ -22,10 +22,11 @@ std::int32_t PlanKernelWorkers(std::uint64_t bytesPerWorker, std::int32_t thread
   Log(LOG_INFO, FormatText(L"Physical memory: %dk, available: %dk", memory.total / 1024, memory.available / 1024));
   Log(LOG_INFO, FormatText(L"Kernel work space: %dk for each thread", Kilobytes(bytesPerWorker)));
   if (fitting < 1) {
-    throw plx_exception(L"Not enough memory for the kernel analysis: ",
-                        FormatText(L"one thread needs %dk and keeps as much in reserve, %dk are available. Choose a "
-                                   L"smaller bandwidth.",
-                                   Kilobytes(size), memory.available / 1024));
+    // The dataset is left out for memory as any other that finds no room.
+    Log(LOG_INFO, FormatText(L"Not enough memory for the kernel analysis: one thread needs %dk and keeps as much in "
+                             L"reserve, %dk are available. Choose a smaller bandwidth.",
+                             Kilobytes(size), memory.available / 1024));
+    throw run_memory_exhausted(size > UINT64_MAX / 2 ? UINT64_MAX : 2 * size, memory.available);
   }
   const std::int32_t workers = static_cast<std::int32_t>(fitting);
   Log(LOG_INFO, FormatText(L"Number of threads spreading kernels: %d", workers));

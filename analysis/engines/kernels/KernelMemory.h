@@ -15,9 +15,11 @@ namespace plx {
 // holds fewer workers than threads, logs at level 4 the physical and available
 // memory, the space of one worker and the result; a plan that limits nothing
 // is not logged, so that small kernels add no lines to every metric.
-// Throws plx_exception ("Not enough memory for the kernel analysis: ...")
-// when the available memory does not hold one worker beyond the reserve (or
-// from GetMemoryStatus when the figures cannot be read).
+// When the available memory does not hold one worker beyond the reserve,
+// logs "Not enough memory for the kernel analysis: ..." at level 4 with the
+// figures and throws run_memory_exhausted (a std::bad_alloc: the dataset is
+// left out for memory); throws plx_exception from GetMemoryStatus when the
+// figures cannot be read.
 std::int32_t PlanKernelWorkers(std::uint64_t bytesPerWorker, std::int32_t threads);
 
 }  // namespace plx

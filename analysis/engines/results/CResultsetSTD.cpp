@@ -17,6 +17,7 @@
 #include "core/ILayer_INT32.h"
 #include "core/ILog.h"
 #include "core/OrderedBlocks.h"
+#include "core/RunMemoryBudget.h"
 #include "core/TextUtil.h"
 #include "core/WorkerThreads.h"
 #include "model/MetricAcronyms.h"
@@ -31,6 +32,44 @@ const wchar_t* const kLineEnd = L"\r\n";
 
 // Records formatted by one worker at a time while writing result text.
 constexpr std::size_t kRecordsPerPiece = 128;
+
+// What a node of a standard ordered map costs beyond its value: three
+// pointers and the colour, as the common implementations lay it out.
+constexpr std::size_t kMapNode = 4 * sizeof(void*);
+
+// What an allocation of `bytes` takes from the C library's heap: its size
+// with the chunk's header, rounded up to the heap's alignment, and never
+// less than the smallest chunk; large ones are mapped in whole pages. A set
+// of a few records is mostly small nodes, which cost a good deal more than
+// their contents.
+std::size_t HeapBytes(std::size_t bytes) {
+  if (bytes == 0) return 0;
+  constexpr std::size_t kMapped = 128 * 1024;
+  if (bytes >= kMapped) return (bytes + sizeof(std::size_t) + 4095) / 4096 * 4096;
+  return std::max<std::size_t>(4 * sizeof(void*), (bytes + sizeof(std::size_t) + 15) / 16 * 16);
+}
+
+// The heap block of a text beyond the string object (none while the text
+// fits in the object itself).
+std::size_t TextBytes(const std::wstring& text) {
+  return text.capacity() * sizeof(wchar_t) < sizeof(std::wstring) - sizeof(wchar_t)
+             ? 0
+             : HeapBytes((text.capacity() + 1) * sizeof(wchar_t));
+}
+
+template <class Map>
+std::size_t NodeBytes(const Map& map) {
+  return map.size() * HeapBytes(kMapNode + sizeof(typename Map::value_type));
+}
+
+template <class Vector>
+std::size_t VectorBytes(const Vector& v) {
+  return HeapBytes(v.capacity() * sizeof(typename Vector::value_type));
+}
+
+// The most records charged to the run's memory budget at once, as records
+// are made.
+constexpr std::size_t kMostRecordsCharged = 4096;
 
 // Decodes codes through the string table of one set while one value is
 // formatted; an unknown code reads as an empty text.
@@ -87,6 +126,10 @@ bool IsStreamReady(std::wostream& stream) {
   return stream.rdbuf() != nullptr;
 }
 
+std::uint64_t LeastPatchRecordsBytes(std::uint64_t patches, std::uint32_t values) {
+  return patches * (CResultsetSTD::RecordBytes() + std::uint64_t{values} * sizeof(double));
+}
+
 std::shared_ptr<IResultsetSTD> MakeResultsetSTD(int runId, const std::wstring& name,
                                                 int neighbourRule) {
   return std::make_shared<CResultsetSTD>(runId, name, neighbourRule);
@@ -107,13 +150,27 @@ CResultsetSTD::Record& CResultsetSTD::OpenRecord(int scope, int record) {
   RecordMap& records = values_[scope];
   // Writers go through a scope's records in ascending order, so a new record
   // mostly goes last, where the map takes it without a search.
-  const auto at = !records.empty() && records.rbegin()->first < record
-                      ? records.emplace_hint(records.end(), record, Record())
-                      : records.try_emplace(record).first;
+  const bool last = !records.empty() && records.rbegin()->first < record;
+  if (last || !records.count(record)) ChargeNewRecord();
+  const auto at = last ? records.emplace_hint(records.end(), record, Record()) : records.try_emplace(record).first;
   last_record_ = &at->second;
   last_scope_ = scope;
   last_record_key_ = record;
   return *last_record_;
+}
+
+std::size_t CResultsetSTD::RecordBytes() { return HeapBytes(kMapNode + sizeof(RecordMap::value_type)); }
+
+void CResultsetSTD::ChargeNewRecord() {
+  if (records_ == recordsCharged_) {
+    // An eighth more than made so far, up to a block: a sample's set of a
+    // few records is charged for a few, and a landscape's for few more than
+    // it makes.
+    const std::size_t more = std::clamp<std::size_t>(records_ / 8, 4, kMostRecordsCharged);
+    recordsCharge_.Add(more * RecordBytes());
+    recordsCharged_ += more;
+  }
+  ++records_;
 }
 
 CResultsetSTD::StoredValue CResultsetSTD::ValueAt(const Record& record, std::size_t k) const {
@@ -217,6 +274,7 @@ void CResultsetSTD::PutBatch(ResultBatch& batch) {
                         ? last_batch_layout_
                         : Intern(keys);
     last_batch_layout_ = stored.layout;
+    ChargeNewRecord();
     stored.place = store_.Add(stored.count);
     double* const numbers = store_.At(stored.place);
     for (std::size_t i = 0; i < r.count; ++i) numbers[i] = values[i].value;
@@ -402,41 +460,6 @@ void CResultsetSTD::SetPatchIdFile(const std::wstring& path, std::shared_ptr<ILa
   patch_id_info_ = info;
 }
 
-namespace {
-// What a node of a standard ordered map costs beyond its value: three
-// pointers and the colour, as the common implementations lay it out.
-constexpr std::size_t kMapNode = 4 * sizeof(void*);
-
-// What an allocation of `bytes` takes from the C library's heap: its size
-// with the chunk's header, rounded up to the heap's alignment, and never
-// less than the smallest chunk; large ones are mapped in whole pages. A set
-// of a few records is mostly small nodes, which cost a good deal more than
-// their contents.
-std::size_t HeapBytes(std::size_t bytes) {
-  if (bytes == 0) return 0;
-  constexpr std::size_t kMapped = 128 * 1024;
-  if (bytes >= kMapped) return (bytes + sizeof(std::size_t) + 4095) / 4096 * 4096;
-  return std::max<std::size_t>(4 * sizeof(void*), (bytes + sizeof(std::size_t) + 15) / 16 * 16);
-}
-
-// The heap block of a text beyond the string object (none while the text
-// fits in the object itself).
-std::size_t TextBytes(const std::wstring& text) {
-  return text.capacity() * sizeof(wchar_t) < sizeof(std::wstring) - sizeof(wchar_t)
-             ? 0
-             : HeapBytes((text.capacity() + 1) * sizeof(wchar_t));
-}
-
-template <class Map>
-std::size_t NodeBytes(const Map& map) {
-  return map.size() * HeapBytes(kMapNode + sizeof(typename Map::value_type));
-}
-
-template <class Vector>
-std::size_t VectorBytes(const Vector& v) {
-  return HeapBytes(v.capacity() * sizeof(typename Vector::value_type));
-}
-}  // namespace
 
 std::size_t CResultsetSTD::MemoryBytes() const {
   // The set and its shared pointer's count are one block (MakeResultsetSTD).

@@ -18,11 +18,15 @@
 #include "analysis/engines/results/IResultsetSTD.h"
 #include "analysis/engines/results/ResultBatch.h"
 #include "analysis/engines/results/ResultValueStore.h"
+#include "core/RunMemoryBudget.h"
 
 namespace plx {
 
 class CResultsetSTD : public IResultsetSTD {
  public:
+  // The memory of one record beside its values: its node in the map of its
+  // scope, as the allocator takes it.
+  static std::size_t RecordBytes();
   CResultsetSTD(int runId, const std::wstring& name, int neighbourRule);
   // Removes the set's patch-ID file, if it still exists; errors are ignored.
   ~CResultsetSTD() override;
@@ -104,6 +108,10 @@ class CResultsetSTD : public IResultsetSTD {
   void Store(int scope, int record, int metricId, int type, double value);
   // The record under a key, made when there is none yet.
   Record& OpenRecord(int scope, int record);
+  // Counts a record about to be made, charging the run's memory budget for
+  // the next records' map nodes when those charged are used up (throws as
+  // the budget does, nothing made).
+  void ChargeNewRecord();
   // The stored value under a key into `out`; false when there is none.
   bool Find(int scope, int record, int metricId, StoredValue& out) const;
   bool FindIn(const Record& record, int metricId, StoredValue& out) const;
@@ -164,6 +172,12 @@ class CResultsetSTD : public IResultsetSTD {
   Record* last_record_ = nullptr;
   int last_scope_ = 0;
   int last_record_key_ = 0;
+  // The records made, and those whose map nodes the run's memory budget was
+  // charged for: the records of a landscape of a million patches are memory
+  // of their own.
+  std::size_t records_ = 0;
+  std::size_t recordsCharged_ = 0;
+  RunMemoryCharge recordsCharge_;
 };
 
 }  // namespace plx

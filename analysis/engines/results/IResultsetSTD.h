@@ -121,6 +121,11 @@ class IResultsetSTD : public IResultSink {
 std::shared_ptr<IResultsetSTD> MakeResultsetSTD(int runId, const std::wstring& name,
                                                 int neighbourRule = 0);
 
+// The least memory the records of `patches` patches take in a set, each
+// with `values` values: what a landscape's set will hold, known once its
+// patches are counted.
+std::uint64_t LeastPatchRecordsBytes(std::uint64_t patches, std::uint32_t values);
+
 // True when the stream can take output: no error state and, for a file
 // stream, an open file. Writers skip streams that are not ready.
 bool IsStreamReady(std::wostream& stream);

@@ -5,6 +5,7 @@
 #include "core/Format.h"
 #include "core/ILog.h"
 #include "core/MemoryStatus.h"
+#include "core/RunMemoryBudget.h"
 #include "core/plx_exception.h"
 
 namespace plx {
@@ -40,7 +41,12 @@ std::int32_t PlanMovingWindowMemory(const MovingWindowSizes& s, std::int32_t req
     fitting = available < reserve ? -1 : (available - reserve) / grid;
   }
   const std::int64_t perPass = std::min<std::int64_t>(requested, fitting);
-  if (perPass < 1) throw plx_exception(L"Not enough memory for the Moving Windows analysis.", L"");
+  if (perPass < 1) {
+    // The dataset is left out for memory as any other that finds no room.
+    Log(LOG_INFO, L"Not enough memory for the Moving Windows analysis.");
+    const std::uint64_t need = static_cast<std::uint64_t>(grid) * 3;
+    throw run_memory_exhausted(grid > INT64_MAX / 3 ? UINT64_MAX : need, memory.available);
+  }
   Log(LOG_INFO, FormatText(L"Number of outputs per batch: %d", perPass));
   return static_cast<std::int32_t>(perPass);
 }

@@ -25,10 +25,12 @@ extern const wchar_t* const kNoMovingWindowOutputs;
 // The number of outputs per pass, from 1 to `requested`. Logs at level 4 the
 // physical and available memory, the landscape's and the window's sizes and
 // the result. All sizes are computed in bytes and 64 bits. Throws
-// plx_exception with kNoMovingWindowOutputs when `requested` is below 1, and
-// with "Not enough memory for the Moving Windows analysis." when the
-// available memory does not hold one grid beyond the reserve (or from
-// GetMemoryStatus when the figures cannot be read).
+// plx_exception with kNoMovingWindowOutputs when `requested` is below 1 (and
+// from GetMemoryStatus when the figures cannot be read). When the available
+// memory does not hold one grid beyond the reserve, logs "Not enough memory
+// for the Moving Windows analysis." at level 4 and throws
+// run_memory_exhausted (a std::bad_alloc: the dataset is left out for
+// memory).
 std::int32_t PlanMovingWindowMemory(const MovingWindowSizes& sizes, std::int32_t requested);
 
 }  // namespace plx

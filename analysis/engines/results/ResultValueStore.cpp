@@ -20,11 +20,24 @@ void ResultValueStore::ChunkFree::operator()(double* data) const {
   PatchRecordBlocks()->deallocate(data, bytes, alignof(double));
 }
 
+void ResultValueStore::ChargeUpTo(std::size_t used) {
+  if (used <= charged_) return;
+  // An eighth more than taken so far, at least the values asked for and at
+  // most a chunk's worth at once.
+  const std::size_t more = std::max(used - charged_, std::clamp<std::size_t>(charged_ / 8, 32, kLargestChunk));
+  charge_.Add(more * sizeof(double));
+  charged_ += more;
+}
+
 ResultValueStore::Place ResultValueStore::Add(std::uint32_t count) {
-  if (chunks_.empty() || chunks_.back().size - chunks_.back().used < count) {
-    const std::uint32_t grown =
-        chunks_.empty() ? kFirstChunk : std::min<std::uint32_t>(kLargestChunk, 2 * chunks_.back().size);
-    const std::uint32_t size = std::max(grown, count);
+  const bool fresh = chunks_.empty() || chunks_.back().size - chunks_.back().used < count;
+  const std::uint32_t grown =
+      chunks_.empty() ? kFirstChunk : std::min<std::uint32_t>(kLargestChunk, 2 * chunks_.back().size);
+  const std::uint32_t size = std::max(grown, count);
+  // A chunk of huge pages is taken whole as its first value goes in; a
+  // smaller one page by page as it fills.
+  ChargeUpTo(used_ + (fresh && size >= kLargestChunk ? size : count));
+  if (fresh) {
     // Unset: the pages are first touched when values go in.
     const std::size_t bytes = std::size_t{size} * sizeof(double);
     std::unique_ptr<double[], ChunkFree> data(static_cast<double*>(PatchRecordBlocks()->allocate(bytes, alignof(double))),
@@ -42,6 +55,7 @@ bool ResultValueStore::Extend(const Place& at, std::uint32_t count) {
   if (chunks_.empty() || at.chunk != chunks_.size() - 1) return false;
   Chunk& chunk = chunks_.back();
   if (at.first + count != chunk.used || chunk.used == chunk.size) return false;
+  ChargeUpTo(used_ + 1);
   ++chunk.used;
   ++used_;
   return true;

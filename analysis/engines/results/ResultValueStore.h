@@ -5,11 +5,17 @@
 // landscape's patches cost one allocation per chunk, not one per patch, and a
 // set of a few records stays small. What each number is (its metric id and
 // result type) the set keeps apart, once for all records alike.
+//
+// The run's memory budget is charged for the values taken, a block of them at
+// a time, not for the chunks: the room of a chunk not yet filled is never
+// touched, and the last chunk of a set is mostly such room.
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "core/RunMemoryBudget.h"
 
 namespace plx {
 
@@ -23,10 +29,13 @@ class ResultValueStore {
   };
 
   // Room for `count` (at least 1) values side by side after every value kept
-  // so far; their contents are unset until written.
+  // so far; their contents are unset until written. Throws std::bad_alloc
+  // (run_memory_exhausted among them) with nothing taken when the room
+  // cannot be had.
   Place Add(std::uint32_t count);
   // Whether `count` values at `at` end where the last Add (or Extend) ended
   // and one more fits after them: then that one's room is taken as well.
+  // Throws as Add does, nothing taken.
   bool Extend(const Place& at, std::uint32_t count);
 
   double* At(const Place& at) { return chunks_[at.chunk].data.get() + at.first; }
@@ -48,8 +57,13 @@ class ResultValueStore {
     std::uint32_t size;
     std::uint32_t used;
   };
+  // Charges the values up to `used` that are not charged yet.
+  void ChargeUpTo(std::size_t used);
+
   std::vector<Chunk> chunks_;
   std::size_t used_ = 0;
+  std::size_t charged_ = 0;  // values charged to the run's memory budget
+  RunMemoryCharge charge_;
 };
 
 }  // namespace plx

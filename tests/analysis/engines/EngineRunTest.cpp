@@ -777,16 +777,19 @@ TEST_F(EngineNSTD, ARasterThatDoesNotFitTheGroupsLimitIsRefusedBeforeItIsLoaded)
     if (room < need) {
       ASSERT_EQ(sets.size(), 1u);
       EXPECT_EQ(sets[0]->GetName(), small);
-      EXPECT_EQ(Counts(engine.GetOutcome()), (std::vector<int>{2, 1, 1, 0, 0, 0}));
+      // Left out for memory as one whose analysis runs out of it: one
+      // message, one count.
+      EXPECT_EQ(Counts(engine.GetOutcome()), (std::vector<int>{2, 1, 0, 0, 1, 0}));
       const std::vector<std::wstring> texts = plxtest::TestLog().Texts();
       const auto refused = std::find(texts.begin(), texts.end(), L"Analyzing file: " + big);
       ASSERT_GE(std::distance(refused, texts.end()), 5);
       EXPECT_EQ(std::vector<std::wstring>(refused, refused + 5),
-                (std::vector<std::wstring>{L"Analyzing file: " + big,
-                                           L"Physical memory: 1024k, available: " + std::to_wstring(room / 1024) + L"k",
-                                           L"Memory the analysis of the dataset needs: at least 80k",
-                                           L"Cannot allocate memory for the input dataset.",
-                                           L"Analysis failed for file: " + big}));
+                (std::vector<std::wstring>{
+                    L"Analyzing file: " + big,
+                    L"Physical memory: 1024k, available: " + std::to_wstring(room / 1024) + L"k",
+                    L"Memory the analysis of the dataset needs: at least 80k",
+                    L"Patchlens cannot allocate memory for analysis. The dataset is left out; the run goes on.",
+                    L"Analysis failed for file: " + big}));
       EXPECT_FALSE(fs::exists(dir_.path() / "big_id8.asc"));
     } else {
       // Loaded, but its patch records do not fit beside its grids in what is

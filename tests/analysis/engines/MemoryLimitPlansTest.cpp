@@ -18,6 +18,7 @@
 #include "analysis/engines/kernels/KernelMemory.h"
 #include "analysis/engines/results/ResultSetBudget.h"
 #include "core/WorkerThreads.h"
+#include "core/RunMemoryBudget.h"
 #include "core/plx_exception.h"
 #include "support/MemoryLimits.h"
 #include "support/RecordingLog.h"
@@ -51,6 +52,9 @@ struct LimitCase {
 std::vector<LimitCase> Cases() {
   const std::uint64_t used = 700 * MB;
   const std::uint64_t space = used + plx::WorkerThreadsAddressSpace() + kRoom;
+  // A data segment counts the worker threads' stacks, not their allocator
+  // heaps.
+  const std::uint64_t data = used + plx::WorkerThreadsDataSpace() + kRoom;
   return {
       {"the machine's available memory alone", [](CgroupTree&) { return Machine(kRoom); }, 16 * GB},
       {"a version 2 group, its cache given back",
@@ -96,10 +100,10 @@ std::vector<LimitCase> Cases() {
        },
        GB},
       {"a data-segment limit beside the worker threads' room",
-       [space](CgroupTree&) {
-         return Machine(8 * GB, nullptr, plx::AddressSpace{UINT64_MAX, 0, space, used});
+       [data](CgroupTree&) {
+         return Machine(8 * GB, nullptr, plx::AddressSpace{UINT64_MAX, 0, data, used});
        },
-       space},
+       data},
   };
 }
 
@@ -129,25 +133,31 @@ TEST(MemoryLimitPlans, EachPlanTakesTheRoomBelowTheTightestLimit) {
 
 // A limit that leaves less than one kernel worker and its reserve, or less
 // than one output grid beyond the moving window's reserve, refuses the plan
-// with its message, however much the machine has free.
+// with its message, however much the machine has free: the memory the plan
+// asks for and the room there is, which leave the raster out for memory.
 TEST(MemoryLimitPlans, AGroupLimitWithoutRoomForOneWorkerOrGridRefusesThePlan) {
   CgroupTree tree("0::/job\n");
   tree.Group("sys/fs/cgroup/job", {{"memory.max", Text(GB)}, {"memory.current", Text(GB - 3 * MB)}});
   const MemoryLimits limits(8 * GB, 16 * GB, tree.Root());
+  plxtest::TestLog().Clear();
   try {
     plx::PlanKernelWorkers(2 * MB, 4);
     ADD_FAILURE() << "planned a worker";
-  } catch (const plx_exception& e) {
-    EXPECT_EQ(e.wtext(),
-              L"Not enough memory for the kernel analysis: one thread needs 2048k and keeps as much in reserve, "
-              L"3072k are available. Choose a smaller bandwidth.");
+  } catch (const plx::run_memory_exhausted& e) {
+    EXPECT_EQ(e.Asked(), 4 * MB);
+    EXPECT_EQ(e.Room(), 3 * MB);
   }
+  EXPECT_TRUE(plxtest::TestLog().Contains(
+      L"Not enough memory for the kernel analysis: one thread needs 2048k and keeps as much in reserve, 3072k are "
+      L"available. Choose a smaller bandwidth."));
   try {
     plx::PlanMovingWindowMemory(plx::MovingWindowSizes{1024, 512, 3, 3}, 4);  // 2 MB grids, 4 MB in reserve
     ADD_FAILURE() << "planned a pass";
-  } catch (const plx_exception& e) {
-    EXPECT_EQ(e.wtext(), L"Not enough memory for the Moving Windows analysis.");
+  } catch (const plx::run_memory_exhausted& e) {
+    EXPECT_EQ(e.Asked(), 6 * MB);
+    EXPECT_EQ(e.Room(), 3 * MB);
   }
+  EXPECT_TRUE(plxtest::TestLog().Contains(L"Not enough memory for the Moving Windows analysis."));
 }
 
 }  // namespace

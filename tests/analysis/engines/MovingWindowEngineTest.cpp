@@ -245,8 +245,10 @@ TEST_F(MovingWindowRun, FailuresAreLoggedWithTheirCause) {
       // The shape is judged by its declared rule before the window is laid.
       {"hexagon", {L"lNP"}, 2, 30, -1,
        L"The window shape of Moving window (KERNEL_SHAPE_XMWA) must be 0 or 1; it is 2.", false},
-      {"no memory", {L"lNP"}, 0, 30, 0, L"[Not enough memory for the Moving Windows analysis.]. Model execution halted.",
-       true},
+      // Left out for memory as any raster that finds no room; the folder
+      // made before the plan stays empty.
+      {"no memory", {L"lNP"}, 0, 30, 0,
+       L"Patchlens cannot allocate memory for analysis. The dataset is left out; the run goes on.", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);

@@ -16,6 +16,7 @@
 #include "analysis/engines/results/MovingWindowMemory.h"
 #include "core/ILayer_FLT32.h"
 #include "core/FilePath.h"
+#include "core/RunMemoryBudget.h"
 #include "core/plx_exception.h"
 #include "model/IClassDescriptor.h"
 #include "model/ITable_ClassDescriptors.h"
@@ -204,12 +205,14 @@ TEST(MovingWindowMemory, PassSizesFollowTheAvailableMemoryInBytes) {
     const std::uint64_t available = c.available;
     plx::SetMemoryStatusSource([available] { return plx::MemoryStatus{available * 2, available}; });
     if (c.perPass == 0) {
+      plxtest::TestLog().Clear();
       try {
         plx::PlanMovingWindowMemory(c.sizes, c.requested);
         ADD_FAILURE() << "planned with " << available << " bytes";
-      } catch (const plx_exception& e) {
-        EXPECT_EQ(e.wtext(), L"Not enough memory for the Moving Windows analysis.");
+      } catch (const plx::run_memory_exhausted& e) {
+        EXPECT_EQ(e.Room(), available);
       }
+      EXPECT_TRUE(plxtest::TestLog().Contains(L"Not enough memory for the Moving Windows analysis."));
     } else {
       EXPECT_EQ(plx::PlanMovingWindowMemory(c.sizes, c.requested), c.perPass) << available;
     }

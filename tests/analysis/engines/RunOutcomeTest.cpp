@@ -32,11 +32,11 @@ TEST(RunOutcome, EndLineNamesWhatBecameOfEveryRaster) {
        L"Run ended in  1.50s: 1 of 3 rasters analysed; 2 cancelled."},
       {{4, 1, 1, 0, 1, 1},
        plx::LOG_WARNING,
-       L"Run ended in  1.50s: 1 of 4 rasters analysed; 1 failed, 1 ran out of memory, 1 not reached after the run "
-       L"halted."},
+       L"Run ended in  1.50s: 1 of 4 rasters analysed; 1 failed, 1 left out for lack of memory, 1 not reached after "
+       L"the run halted."},
       {{1, 0, 0, 0, 1, 0},
        plx::LOG_ERROR,
-       L"Run ended in  1.50s: no raster was analysed to the end (1 of 1: 1 ran out of memory)."},
+       L"Run ended in  1.50s: no raster was analysed to the end (1 of 1: 1 left out for lack of memory)."},
       // A run that ended before its loop counted anything (an error on the
       // way in) still says how many rasters went unanalysed.
       {{2, 0, 0, 0, 0, 0},
@@ -109,6 +109,16 @@ TEST(RunOutcome, EndLineNamesRastersWithoutASampleAndWhatWasNotWritten) {
       {Outcome(2, 1, [](O& o) { o.cancelled = 1; o.resultsNotSaved = true; }),
        plx::LOG_WARNING,
        L"Run ended in  1.50s: 1 of 2 rasters analysed; 1 cancelled; the results were not saved."},
+      // Rasters analysed with fewer samples than asked, the drawing stopped
+      // for memory: analysed, yet the run did less than asked.
+      {Outcome(1, 1, [](O& o) { o.samplesCut = 1; }),
+       plx::LOG_WARNING,
+       L"Run ended in  1.50s: 1 of 1 rasters analysed; the drawing of samples stopped for lack of memory in 1 "
+       L"raster."},
+      {Outcome(3, 2, [](O& o) { o.outOfMemory = 1; o.samplesCut = 2; }),
+       plx::LOG_WARNING,
+       L"Run ended in  1.50s: 2 of 3 rasters analysed; 1 left out for lack of memory; the drawing of samples stopped "
+       L"for lack of memory in 2 rasters."},
       // Sets of a raster halted after some samples may still fail to be saved.
       {Outcome(1, 0, [](O& o) { o.failed = 1; o.resultsNotSaved = true; }),
        plx::LOG_ERROR,

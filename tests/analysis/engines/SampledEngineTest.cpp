@@ -745,7 +745,8 @@ class MemoryFigures {
 
 // A thousand windows asked for when the memory holds only a few of their
 // sets: the log says how many fit, the drawing stops with the reason once they
-// are kept, and the same sets are kept on one thread and on several.
+// are kept, the raster is counted as one whose drawing stopped, and the same
+// sets are kept on one thread and on several.
 TEST_F(SampledEngine, RandomWindowsStopBeforeTheirSetsFillTheMemory) {
   std::string map;
   for (int r = 0; r < 20; ++r) map += "1 2 1 2 1 2 1 2 1 2 1 2 1 2 1 2 1 2 1 2\n";
@@ -768,15 +769,20 @@ TEST_F(SampledEngine, RandomWindowsStopBeforeTheirSetsFillTheMemory) {
     const std::wstring n = std::to_wstring(sets.size());
     const auto warnings = TestLog().Texts(3);
     ASSERT_EQ(warnings.size(), 1u);
-    // 3 MB less the allowance (a sixteenth) and the class map's grid of
-    // 22 x 22 cells, charged before the samples start.
-    EXPECT_EQ(warnings[0].rfind(L"Memory for result sets: 2878k available, about "), 0u);
+    // 3 MB less the allowance (a quarter, as for any room below 32 MB) and
+    // the class map's grid of 22 x 22 cells, charged before the samples start.
+    EXPECT_EQ(warnings[0].rfind(L"Memory for result sets: 2302k available, about "), 0u);
     EXPECT_NE(warnings[0].find(L": about " + n + L" of the 1000 samples fit."), std::wstring::npos);
     EXPECT_EQ(TestLog().Texts(2),
               (std::vector<std::wstring>{L"Not enough memory to keep more result sets: the drawing of samples "
                                          L"stopped after " + n +
                                          L" samples. Ask for fewer samples, or select fewer metrics or levels."}));
     EXPECT_TRUE(TestLog().Contains(n + L" points analysed."));
+    // Analysed, with fewer samples than asked: counted so, the run not
+    // completed.
+    EXPECT_EQ(outcome_.analysed, 1);
+    EXPECT_EQ(outcome_.samplesCut, 1);
+    EXPECT_FALSE(outcome_.WholeBatchAnalysed());
     if (first.empty()) first = Landscapes(sets);
     else EXPECT_EQ(Landscapes(sets), first);
   }

@@ -3,6 +3,7 @@
 // tests of WorkerThreadsBound.
 //
 //   worker_threads_probe bound|free ROUNDS [ROOM]
+//   worker_threads_probe space [ROOM]
 //
 // With "bound" it holds a WorkerThreadsBound from the start. Each round runs
 // work on the worker threads twice on a thread of its own (as a run does) and
@@ -14,6 +15,12 @@
 // what it maps; work whose worker thread, or one of the four threads, cannot
 // start prints "thread start failure" when IsThreadStartFailure knows the
 // exception ("other failure: TEXT" when not) and the probe exits with status 3.
+//
+// With "space" it holds a WorkerThreadsBound, prints "counted N", the address
+// space WorkerThreadsAddressSpace sets aside for the workers, then has every
+// worker of a run start and allocate at once and prints "mapped N", what the
+// process's size grew by from the moment the run's task arena began, where a
+// run makes its plans.
 
 #include <malloc.h>
 #include <sys/resource.h>
@@ -166,9 +173,44 @@ int Probe(int rounds) {
   return 0;
 }
 
+// Every thread of a run allocates, all of them at once: each task waits for
+// the others, so no thread takes two. Returns the process's size (kB) in the
+// run's task arena before its workers start, as a run's plans see it.
+long AllWorkersAllocate() {
+  const int threads = plx::WorkerThreadCount();
+  std::atomic<int> arrived{0};
+  long before = 0;
+  plx::RunOnWorkerThreads([&] {
+    before = StatusFigure("VmSize");
+    tbb::parallel_for(
+        0, threads, 1,
+        [&](int) {
+          std::vector<double> values(1000, 1.0);
+          ++arrived;
+          while (arrived.load() < threads) std::this_thread::yield();
+          volatile double sink = values.back();
+          (void)sink;
+        },
+        tbb::simple_partitioner());
+  });
+  return before;
+}
+
+int Space() {
+  std::printf("counted %llu\n", static_cast<unsigned long long>(plx::WorkerThreadsAddressSpace()));
+  const long before = AllWorkersAllocate();
+  std::printf("mapped %llu\n", static_cast<unsigned long long>(StatusFigure("VmSize") - before) * 1024ull);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 2 && std::strcmp(argv[1], "space") == 0) {
+    if (argc > 2) LimitAddressSpace(std::atol(argv[2]));
+    const plx::WorkerThreadsBound bound;
+    return Space();
+  }
   if (argc < 3) return 2;
   std::unique_ptr<plx::WorkerThreadsBound> bound;
   if (argc > 3) LimitAddressSpace(std::atol(argv[3]));

@@ -1,7 +1,7 @@
 // How many kernel workers the memory holds: the plan from installed memory
 // figures, a large-bandwidth run whose grids are the same to the byte on one
-// thread, on the workers the memory allows and on every thread, and a run
-// refused when not even one worker fits.
+// thread, on the workers the memory allows and on every thread, and a raster
+// left out for memory when not even one worker fits.
 
 #include <algorithm>
 #include <filesystem>
@@ -16,6 +16,7 @@
 #include "analysis/engines/kernels/KernelMemory.h"
 #include "core/MemoryStatus.h"
 #include "core/PlxConstants.h"
+#include "core/RunMemoryBudget.h"
 #include "core/plx_exception.h"
 #include "model/PlxIds.h"
 #include "support/FileBytes.h"
@@ -26,7 +27,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using plxtest::ErrorOf;
 using plxtest::TestLog;
 
 // Installs memory figures (16 GiB in all, `available` free) while it lives.
@@ -72,10 +72,22 @@ TEST(KernelWorkerPlan, WorkersFitBesideOneInReserve) {
       EXPECT_TRUE(TestLog().Records().empty());
     }
   }
+  // Not one worker beside the reserve: the figures and the advice in the
+  // log, and the shortage thrown as memory the analysis lacks.
+  TestLog().Clear();
   const MemoryFigures tight(2 * 1024 - 1);
-  EXPECT_EQ(ErrorOf([] { plx::PlanKernelWorkers(1024, 4); }),
-            L"Not enough memory for the kernel analysis: one thread needs 1k and keeps as much in reserve, 1k are "
-            L"available. Choose a smaller bandwidth.");
+  try {
+    plx::PlanKernelWorkers(1024, 4);
+    ADD_FAILURE() << "a plan without room for one worker was made";
+  } catch (const plx::run_memory_exhausted& e) {
+    EXPECT_EQ(e.Asked(), 2 * 1024u);
+    EXPECT_EQ(e.Room(), 2 * 1024u - 1);
+  }
+  EXPECT_EQ(TestLog().Texts(4),
+            (std::vector<std::wstring>{L"Physical memory: 16777216k, available: 1k",
+                                       L"Kernel work space: 1k for each thread",
+                                       L"Not enough memory for the kernel analysis: one thread needs 1k and keeps as "
+                                       L"much in reserve, 1k are available. Choose a smaller bandwidth."}));
 }
 
 class KernelMemory : public plxtest::KernelFixture {
@@ -95,10 +107,10 @@ class KernelMemory : public plxtest::KernelFixture {
 };
 
 // A bandwidth far beyond a 30 x 40 map: every kernel covers the map. With
-// memory for no worker beside the reserve the run is refused before any
-// kernel and writes no grid. With memory for two workers, four threads spread
-// on two; the grids are the same to the byte on one thread, on those two
-// workers and on four.
+// memory for no worker beside the reserve the raster is left out for memory,
+// as any raster that finds no room is, before any kernel, and no grid is
+// written. With memory for two workers, four threads spread on two; the grids
+// are the same to the byte on one thread, on those two workers and on four.
 TEST_F(KernelMemory, LargeKernelsRunOnTheWorkersThatFitWithTheSameGrids) {
   std::mt19937 rng(4);
   std::uniform_int_distribution<int> pick(1, 3);
@@ -110,14 +122,19 @@ TEST_F(KernelMemory, LargeKernelsRunOnTheWorkersThatFitWithTheSameGrids) {
 
   std::uint64_t kilobytes = 0;
   {
-    // Room for the map (42 x 32 cells of 4 bytes), none for a worker.
-    const MemoryFigures none(8 * 1024);
-    const auto errors = RunEngine();
-    ASSERT_EQ(errors.size(), 1u);
-    const std::wstring head = L"[Not enough memory for the kernel analysis: one thread needs ";
-    ASSERT_EQ(errors[0].rfind(head, 0), 0u) << errors[0].c_str();
-    EXPECT_NE(errors[0].find(L"Choose a smaller bandwidth.]. Model execution halted."), std::wstring::npos);
-    kilobytes = std::stoull(errors[0].substr(head.size()));
+    // Room for the map (42 x 32 cells of 4 bytes) and the loader's copy as
+    // it reads, none for a worker.
+    const MemoryFigures none(12 * 1024);
+    TestLog().Clear();
+    EXPECT_EQ(RunEngine(), (std::vector<std::wstring>{L"Patchlens cannot allocate memory for analysis. The dataset "
+                                                       L"is left out; the run goes on."}));
+    const std::vector<std::wstring> notes = TestLog().Texts(4);
+    const std::wstring head = L"Not enough memory for the kernel analysis: one thread needs ";
+    const auto note = std::find_if(notes.begin(), notes.end(),
+                                   [&](const std::wstring& t) { return t.rfind(head, 0) == 0; });
+    ASSERT_NE(note, notes.end());
+    EXPECT_NE(note->find(L"Choose a smaller bandwidth."), std::wstring::npos);
+    kilobytes = std::stoull(note->substr(head.size()));
     ASSERT_GT(kilobytes, 0u);
     for (const std::string& folder : Folders()) EXPECT_TRUE(plxtest::FileNames(Out() / folder).empty());
   }
