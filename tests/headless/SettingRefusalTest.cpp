@@ -321,9 +321,22 @@ TEST_F(SettingRefusal, AGridThatLiesElsewhereIsRefusedBeforeTheRun) {
       {"XCELL_CONNECTEDNESS_RESISTANCE_GRID", "The resistance grid of Cell metrics",
        With(KernelRun("9"), {"--set", "UNIPOINTS_KERNEL_TYPE=1", "--set", "xUSE_RESISTANCE_GRID=1"}), ones, false},
   };
-  for (const auto& g : grids) {
-    for (const auto& place : places) {
-      const std::string grid = make("grid.tif", place.options, g.cells);
+  // Every grid made at once: one start of Python.
+  std::string specs;
+  const auto gridOf = [&](std::size_t g, std::size_t p) {
+    return P(in() / ("grid" + std::to_string(g) + "_" + std::to_string(p) + ".tif"));
+  };
+  for (std::size_t g = 0; g < std::size(grids); ++g)
+    for (std::size_t p = 0; p < std::size(places); ++p)
+      specs += gridOf(g, p) + " " + std::to_string(kRows) + " " + std::to_string(kCols) + " " + places[p].options +
+               grids[g].cells + "\n";
+  WriteBytes(dir_.path() / "grids.txt", specs);
+  plxtest::Python("makeall " + P(dir_.path() / "grids.txt"), "headless/intent_rasters.py");
+  for (std::size_t gi = 0; gi < std::size(grids); ++gi) {
+    const auto& g = grids[gi];
+    for (std::size_t pi = 0; pi < std::size(places); ++pi) {
+      const auto& place = places[pi];
+      const std::string grid = gridOf(gi, pi);
       const std::string text = g.asPath ? grid : grid + ", x, 999, x, x, 1, x, IDF_GeoTIFF";
       RefusalCase c{place.name, With(g.args, {"--set", std::string(g.id) + "=" + text, "--out", "%dir%/res"}),
                     place.corner ? 2 : 0, {}};

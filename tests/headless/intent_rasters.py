@@ -86,6 +86,15 @@ def land(rows, cols, nodata, background, values):
 if sys.argv[1] == "make":
     make(sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), options_of(sys.argv[5]), [int(v) for v in sys.argv[6:]])
     print("ok")
+elif sys.argv[1] == "makeall":
+    # One line a raster, as the arguments of make: a test that needs many
+    # rasters pays for one start of Python and GDAL.
+    with open(sys.argv[2]) as specs:
+        for spec in specs:
+            f = spec.split()
+            if f:
+                make(f[0], int(f[1]), int(f[2]), options_of(f[3]), [int(v) for v in f[4:]])
+    print("ok")
 elif sys.argv[1] == "land":
     land(int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5]), [int(v) for v in sys.argv[6:]])
 else:
