@@ -18,8 +18,14 @@ ResultSetBudget::ResultSetBudget(std::int64_t planned, unsigned machineThreads)
 
 unsigned ResultSetBudget::MachineThreads() { return std::max(1u, std::thread::hardware_concurrency()); }
 
-std::uint64_t ResultSetBudget::Reserve() const {
-  return workers_ * (kSetsPerWorker * largestSet_ + kBytesPerWindowCell * largestCells_);
+std::uint64_t ResultSetBudget::Reserve(std::int32_t kept) const {
+  // No more samples can be in flight than are still to come after this one
+  // (the planned count bounds the draws).
+  const std::uint64_t later =
+      planned_ > static_cast<std::int64_t>(kept) + 1 ? static_cast<std::uint64_t>(planned_ - kept - 1) : 0;
+  const std::uint64_t sets = std::min(kSetsPerWorker * workers_, later);
+  const std::uint64_t scans = std::min(workers_, later);
+  return sets * largestSet_ + scans * kBytesPerWindowCell * largestCells_;
 }
 
 bool ResultSetBudget::Take(std::size_t bytes, std::uint64_t cells, std::int32_t kept) {
@@ -27,7 +33,7 @@ bool ResultSetBudget::Take(std::size_t bytes, std::uint64_t cells, std::int32_t 
   const std::uint64_t size = std::max<std::uint64_t>(bytes, 1);
   largestSet_ = std::max(largestSet_, size);
   largestCells_ = std::max(largestCells_, cells);
-  const std::uint64_t reserve = Reserve();
+  const std::uint64_t reserve = Reserve(std::max(kept, 0));
   const std::uint64_t budget = available_ > reserve ? available_ - reserve : 0;
   if (first_) {
     first_ = false;

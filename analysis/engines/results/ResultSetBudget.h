@@ -15,9 +15,10 @@
 // The reserve is sized for the machine's worker threads, not the run's: a run
 // keeps up to four samples per thread in flight, which measured at most two
 // finished sets and the cells of a few windows per thread beside the kept
-// sets (bench/MemoryBudgetFit.cpp); the save of the results streams them and
-// takes no room of its own worth counting. The largest set and window seen so
-// far size it, so it grows with the samples as they are kept.
+// sets (bench/MemoryBudgetFit.cpp), and never more samples than are still to
+// come; the save of the results streams them and takes no room of its own
+// worth counting. The largest set and window seen so far size it, so it
+// follows the samples as they are kept.
 //
 // The sets are measured as they are kept, in draw order, and the reserve
 // does not depend on the run's thread count, so where a run stops does not
@@ -34,7 +35,9 @@ class ResultSetBudget {
   // Per worker thread of the machine the reserve holds this many of the
   // largest set kept so far, and this many bytes per cell of the largest
   // window: the window drawn and waiting, its copy and patch-ID grid in the
-  // scan, the scan's seed lists and records.
+  // scan, the scan's seed lists and records. Of the samples still to come
+  // after a set (the planned count less the sets before it and itself), it
+  // holds no more sets than there are samples, nor scans.
   static constexpr std::uint64_t kSetsPerWorker = 2;
   static constexpr std::uint64_t kBytesPerWindowCell = 32;
 
@@ -44,12 +47,12 @@ class ResultSetBudget {
   // be read).
   explicit ResultSetBudget(std::int64_t planned, unsigned machineThreads = MachineThreads());
 
-  // True when a set of `bytes`, from a window of `cells` cells, fits beside
-  // the sets taken so far and the reserve, and then joins them. When fewer
-  // sets of the first set's size fit than are planned, the first set logs so
-  // at level 3 with the number that fit; the first set that does not fit logs
-  // at level 2 that the drawing stops after `kept` samples, and every later
-  // call is refused.
+  // True when a set of `bytes`, from a window of `cells` cells, after `kept`
+  // samples, fits beside the sets taken so far and the reserve, and then
+  // joins them. When fewer sets of the first set's size fit than are planned,
+  // the first set logs so at level 3 with the number that fit; the first set
+  // that does not fit logs at level 2 that the drawing stops after `kept`
+  // samples, and every later call is refused.
   bool Take(std::size_t bytes, std::uint64_t cells, std::int32_t kept);
   bool IsFull() const { return full_; }
 
@@ -57,7 +60,8 @@ class ResultSetBudget {
   static unsigned MachineThreads();
 
  private:
-  std::uint64_t Reserve() const;
+  // What the samples after the set of `kept` earlier ones may hold in flight.
+  std::uint64_t Reserve(std::int32_t kept) const;
 
   std::int64_t planned_ = 0;
   std::uint64_t workers_ = 1;
