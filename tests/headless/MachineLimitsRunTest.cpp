@@ -282,7 +282,8 @@ TEST_F(MachineLimitsRun, AWholeLandscapeThatDoesNotFitIsRefusedBeforeItIsLoaded)
 
 // Under an address-space limit the run plans by the space left, not by the
 // machine's free memory: the drawing of random windows stops once their sets
-// fill half of it, with its message, and the sets kept are saved. Planned by
+// fill it but for the reserve of the samples in flight, with its message, and
+// the sets kept are saved. Planned by
 // the free memory alone, the sets filled the address space until the run
 // halted and the save could not start its threads: nothing was saved. The
 // save made a task arena for each set; unbound, the scheduler started new
@@ -296,7 +297,8 @@ TEST_F(MachineLimitsRun, RandomWindowsUnderAnAddressSpaceLimitStopTheirDrawingAn
   const std::string map = WriteAscii("map.asc", RandomClasses(300 * 300, 5), 300);
   for (const std::string threads : {"2", "4"}) {
     SCOPED_TRACE(threads + " threads");
-    // 150 MB beyond what the driver maps: half of it for about fifty sets.
+    // 150 MB beyond what the driver maps: the allowance and the reserve of
+    // the samples in flight out of it, room for some tens of sets.
     const std::uint64_t limit = DriverAddressSpace(threads) + 150000000;
     const std::string out = P(dir_.path() / ("res" + threads));
     // Windows of 100 x 100 cells and many patch metrics: each set takes about
