@@ -15,14 +15,20 @@
 //   fits        the smallest group in which the budget lets the run analyse
 //               its raster in full (every sample asked for), by bisection;
 //   ratio       fits / need (the goal: at most 1.1);
-//   kills       guarded runs the kernel killed in any group tried (the goal: 0).
+//   kills       guarded runs the kernel killed in any group tried (the goal: 0);
+//   outs        guarded runs left out for memory in any group tried: for a
+//               sampled type, a run whose samples in flight found no room
+//               before its drawing stopped (the first samples of every
+//               thread are under way before the first set's size is known);
+//               for the whole landscape, the budget's refusal.
 // The groups are version 1 or 2 groups made below this program's own, which
 // needs root and a memory controller; where none can be made, need, fits and
 // ratio are left out with the reason.
 //
 //   build/bench/plx_bench_MemoryBudgetFit [--side N] [--threads N] [--types 1,3,4,5,6,7]
-//                                         [--maps fragmented,clustered]
-// (defaults: a side of 1000 cells, 2 threads, every type and map). A map of
+//                                         [--maps fragmented,clustered] [--tile N]
+// (defaults: a side of 1000 cells, 2 threads, every type and map, tiles and
+// random windows of 100 cells). A map of
 // 4.4 million cells (--side 2107) takes a few minutes a type.
 //
 //   build/bench/plx_bench_MemoryBudgetFit --limit-cases [--side N]

@@ -384,6 +384,40 @@ TEST_F(MachineLimitsRun, ABillionSamplesInAControlGroupSaveTheSetsDrawn) {
   });
 }
 
+// Where a sampled run's drawing stops for memory depends on the memory
+// figures and the machine, never on the run's thread count: under the same
+// figure a run cut for memory keeps the same sets, to the byte, on one thread
+// and on several, and says so alike.
+TEST_F(MachineLimitsRun, ARunCutForMemoryKeepsTheSameSetsOnOneThreadAndOnSeveral) {
+  std::string first;
+  std::vector<std::string> firstFiles;
+  for (const std::string threads : {"1", "4"}) {
+    SCOPED_TRACE(threads + " threads");
+    const std::string out = P(dir_.path() / ("res" + threads));
+    std::vector<std::string> args = BillionSamplesRun(out);
+    args.insert(args.end(), {"--available-memory", "12000000"});
+    const DriverRun run = Run(args, {"PLX_THREADS=" + threads});
+    EXPECT_EQ(run.status, 7);
+    const auto stop = std::find_if(run.log.begin(), run.log.end(), [](const std::string& l) {
+      return l.rfind("[2] Not enough memory to keep more result sets", 0) == 0;
+    });
+    ASSERT_NE(stop, run.log.end());
+    EXPECT_EQ(plxtest::TimesHidden(run.log).back(),
+              "[3] Run ended in <time>: 1 of 1 rasters analysed; the drawing of samples stopped for lack of memory "
+              "in 1 raster.");
+    std::vector<std::string> files;
+    for (const std::string level : {".patch", ".class", ".land"}) files.push_back(ReadBytes(out + level));
+    EXPECT_GT(LineCount(out + ".land"), 100u);
+    if (first.empty()) {
+      first = *stop;
+      firstFiles = files;
+    } else {
+      EXPECT_EQ(*stop, first);
+      EXPECT_TRUE(files == firstFiles) << "the sets kept differ";
+    }
+  }
+}
+
 // The budget refuses only what would not fit: the fragmented map of the
 // groups above, which a group of 160 MB cannot hold, runs whole in a group
 // 8 % above the peak the driver takes without a limit (the libraries' pages
