@@ -15,14 +15,20 @@
 //   fits        the smallest group in which the budget lets the run analyse
 //               its raster in full (every sample asked for), by bisection;
 //   ratio       fits / need (the goal: at most 1.1);
-//   kills       guarded runs the kernel killed in any group tried (the goal: 0).
+//   kills       guarded runs the kernel killed in any group tried (the goal: 0);
+//   outs        guarded runs left out for memory in any group tried: for a
+//               sampled type, a run whose samples in flight found no room
+//               before its drawing stopped (the first samples of every
+//               thread are under way before the first set's size is known);
+//               for the whole landscape, the budget's refusal.
 // The groups are version 1 or 2 groups made below this program's own, which
 // needs root and a memory controller; where none can be made, need, fits and
 // ratio are left out with the reason.
 //
 //   build/bench/plx_bench_MemoryBudgetFit [--side N] [--threads N] [--types 1,3,4,5,6,7]
-//                                         [--maps fragmented,clustered]
-// (defaults: a side of 1000 cells, 2 threads, every type and map). A map of
+//                                         [--maps fragmented,clustered] [--tile N]
+// (defaults: a side of 1000 cells, 2 threads, every type and map, tiles and
+// random windows of 100 cells). A map of
 // 4.4 million cells (--side 2107) takes a few minutes a type.
 //
 //   build/bench/plx_bench_MemoryBudgetFit --limit-cases [--side N]
@@ -80,9 +86,11 @@ namespace fs = std::filesystem;
 using namespace plx;  // the parameter ids: option::, numeric::, text::
 
 constexpr double kCell = 30;  // metres, as the maps are written
-constexpr int kTileCells = 100;
-constexpr int kPointRadius = 25;
 constexpr int kPoints = 400;
+// The side of a tile and a random window in cells (--tile; the windows
+// without overlap half of it), and the radius of a point window.
+int g_tile = 100;
+int PointRadius() { return std::max(1, g_tile / 4); }
 
 // Errors only, to standard error.
 class ErrorLog : public ILog {
@@ -99,12 +107,12 @@ struct TypeSetup {
   std::function<void(IModel_CAT&, const fs::path& dir, int side)> configure;
 };
 
-// A tile grid of kTileCells-cell tiles over the map.
+// A tile grid of g_tile-cell tiles over the map.
 void WriteTileGrid(const fs::path& path, int side) {
-  const int across = (side + kTileCells - 1) / kTileCells;
+  const int across = (side + g_tile - 1) / g_tile;
   plxbench::WriteTiledInt16GeoTiff(path, side, [across](int r, std::vector<std::int16_t>& row) {
     for (std::size_t c = 0; c < row.size(); ++c)
-      row[c] = static_cast<std::int16_t>((r / kTileCells) * across + static_cast<int>(c) / kTileCells + 1);
+      row[c] = static_cast<std::int16_t>((r / g_tile) * across + static_cast<int>(c) / g_tile + 1);
   });
 }
 
@@ -112,12 +120,12 @@ void WriteTileGrid(const fs::path& path, int side) {
 void WritePointTable(const fs::path& path, int side) {
   plxbench::XorShift64 next;
   std::set<std::pair<int, int>> places;
-  const int span = side - 2 * kPointRadius;
+  const int span = side - 2 * PointRadius();
   std::ofstream out(path, std::ios::binary);
   out << "KPT_TABLE\r\n\r\n";
   for (int id = 0; id < kPoints && span > 0;) {
-    const int r = kPointRadius + static_cast<int>(next() % static_cast<std::uint64_t>(span));
-    const int c = kPointRadius + static_cast<int>(next() % static_cast<std::uint64_t>(span));
+    const int r = PointRadius() + static_cast<int>(next() % static_cast<std::uint64_t>(span));
+    const int c = PointRadius() + static_cast<int>(next() % static_cast<std::uint64_t>(span));
     if (!places.insert({r, c}).second) continue;
     out << '[' << ++id << " : " << r << " : " << c << ']';
     if (id % 7 == 0) out << "\r\n";
@@ -136,20 +144,20 @@ const std::vector<TypeSetup>& Types() {
        }},
       {ANALYSIS_XUNI, "uniform tiles", option::DO_XUNI_PATCH_LEVEL_STATS, option::DO_XUNI_CLASS_LEVEL_STATS,
        option::DO_XUNI_LANDS_LEVEL_STATS,
-       [](IModel_CAT& m, const fs::path&, int) { m.SetNumeric(numeric::TILE_SIZE_XUNI, kTileCells * kCell); }},
+       [](IModel_CAT& m, const fs::path&, int) { m.SetNumeric(numeric::TILE_SIZE_XUNI, g_tile * kCell); }},
       {ANALYSIS_PUPP, "point windows", option::DO_PUPP_PATCH_LEVEL_STATS, option::DO_PUPP_CLASS_LEVEL_STATS,
        option::DO_PUPP_LANDS_LEVEL_STATS,
        [](IModel_CAT& m, const fs::path& dir, int side) {
          WritePointTable(dir / "points.kpt", side);
          m.SetNumeric(numeric::KERNEL_SHAPE_PUPP, 1);  // a circle
-         m.SetNumeric(numeric::KERNEL_CIRCLE_RADIUS_PUPP, kPointRadius * kCell);
+         m.SetNumeric(numeric::KERNEL_CIRCLE_RADIUS_PUPP, PointRadius() * kCell);
          m.SetString(text::PUPP_TABLE_PATH, (dir / "points.kpt").wstring());
        }},
       {ANALYSIS_RWOV, "random windows with overlap", option::DO_RWOV_PATCH_LEVEL_STATS,
        option::DO_RWOV_CLASS_LEVEL_STATS, option::DO_RWOV_LANDS_LEVEL_STATS,
        [](IModel_CAT& m, const fs::path&, int) {
          m.SetNumeric(numeric::KERNEL_SHAPE_RWOV, 0);  // a square
-         m.SetNumeric(numeric::KERNEL_SQUARE_SIDE_RWOV, kTileCells * kCell);
+         m.SetNumeric(numeric::KERNEL_SQUARE_SIDE_RWOV, g_tile * kCell);
          m.SetNumeric(numeric::SAMPLE_COUNT_RWOV, kPoints);
          m.SetNumeric(numeric::BORDER_PERCENT_RWOV, 0);
        }},
@@ -163,7 +171,7 @@ const std::vector<TypeSetup>& Types() {
        option::DO_RNOV_CLASS_LEVEL_STATS, option::DO_RNOV_LANDS_LEVEL_STATS,
        [](IModel_CAT& m, const fs::path&, int) {
          m.SetNumeric(numeric::KERNEL_SHAPE_RNOV, 0);
-         m.SetNumeric(numeric::KERNEL_SQUARE_SIDE_RNOV, kTileCells / 2 * kCell);
+         m.SetNumeric(numeric::KERNEL_SQUARE_SIDE_RNOV, g_tile / 2 * kCell);
          m.SetNumeric(numeric::SAMPLE_COUNT_RNOV, kPoints / 4);
        }},
   };
@@ -172,7 +180,8 @@ const std::vector<TypeSetup>& Types() {
 
 // The child: one run of `type` over the map, guarded by the budget or not;
 // prints "analysed A charged C". The folder holds the type's inputs.
-int Child(int type, const fs::path& map, bool guarded, const fs::path& dir, int side) {
+int Child(int type, const fs::path& map, bool guarded, const fs::path& dir, int side, int tile) {
+  g_tile = tile;
   const WorkerThreadsBound bound;
   SetLog(std::make_shared<ErrorLog>());
   if (!guarded) {
@@ -212,8 +221,8 @@ int Child(int type, const fs::path& map, bool guarded, const fs::path& dir, int 
   }
   // Analysed in full: a sampled raster whose drawing stopped for memory did
   // less than asked.
-  std::printf("analysed %d left_out %d charged %llu\n", outcome.WholeBatchAnalysed() ? 1 : 0, outcome.outOfMemory,
-              static_cast<unsigned long long>(charged));
+  std::printf("analysed %d left_out %d cut %d charged %llu\n", outcome.WholeBatchAnalysed() ? 1 : 0,
+              outcome.outOfMemory, outcome.samplesCut, static_cast<unsigned long long>(charged));
   std::fflush(stdout);
   SetSession(nullptr);
   return 0;
@@ -223,6 +232,7 @@ struct ChildRun {
   bool killed = false;  // ended by a signal (the kernel's kill past a group's limit)
   bool analysed = false;
   bool leftOut = false;  // left out for lack of memory, as a refusal says
+  bool cut = false;      // a sampled raster whose drawing stopped for memory
   std::uint64_t charged = 0;
   std::uint64_t peakRss = 0;  // bytes
 };
@@ -242,7 +252,7 @@ struct ChildLimit {
 ChildRun RunChild(int type, const fs::path& map, bool guarded, const std::string& procs, ChildLimit limit = {}) {
   const fs::path out = g_dir / "child.out";
   std::vector<std::string> args = {g_self, "--child", std::to_string(type), map.string(), guarded ? "1" : "0",
-                                   g_dir.string(), std::to_string(g_side)};
+                                   g_dir.string(), std::to_string(g_side), std::to_string(g_tile)};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -270,11 +280,12 @@ ChildRun RunChild(int type, const fs::path& map, bool guarded, const std::string
   run.peakRss = static_cast<std::uint64_t>(usage.ru_maxrss) * 1024;
   std::ifstream in(out);
   std::string word;
-  int analysed = 0, leftOut = 0;
+  int analysed = 0, leftOut = 0, cut = 0;
   unsigned long long charged = 0;
-  if (in >> word >> analysed >> word >> leftOut >> word >> charged) {
+  if (in >> word >> analysed >> word >> leftOut >> word >> cut >> word >> charged) {
     run.analysed = analysed > 0;
     run.leftOut = leftOut > 0;
+    run.cut = cut > 0;
     run.charged = charged;
   }
   return run;
@@ -286,7 +297,8 @@ double MB(std::uint64_t bytes) { return static_cast<double>(bytes) / 1e6; }
 // the child's run, searched from `start` up; kills of guarded runs counted.
 std::uint64_t SmallestGroup(int version, std::uint64_t start, std::uint64_t step,
                             const std::function<bool(const ChildRun&)>& passes,
-                            const std::function<ChildRun(const std::string&)>& run, int& kills, bool guarded) {
+                            const std::function<ChildRun(const std::string&)>& run, int& kills, int& outs,
+                            bool guarded) {
   auto tryGroup = [&](std::uint64_t limit) {
     plxtest::MemoryGroup group(version, limit);
     const ChildRun r = run(group.Procs());
@@ -294,6 +306,7 @@ std::uint64_t SmallestGroup(int version, std::uint64_t start, std::uint64_t step
       ++kills;
       std::fprintf(stderr, "killed in a group of %.1f MB\n", MB(limit));
     }
+    if (guarded && r.leftOut) ++outs;
     return passes(r);
   };
   std::uint64_t hi = start;
@@ -314,7 +327,8 @@ std::uint64_t SmallestGroup(int version, std::uint64_t start, std::uint64_t step
 // whole landscape of the fragmented map runs in a group little above its need
 // on 2 threads and under a data-segment limit on 8; a moving window of two
 // grids runs under an address-space limit on 8 threads; a group far too small
-// leaves the raster out for memory, never killed.
+// leaves the raster out for memory, never killed, and a sampled run in one
+// stops its drawing with the message, on 1 thread and on 8.
 int LimitCases(const fs::path& fragmented, const fs::path& small, int version, const std::string& why) {
   struct Case {
     const char* label;
@@ -323,15 +337,18 @@ int LimitCases(const fs::path& fragmented, const fs::path& small, int version, c
     const char* threads;
     std::uint64_t group;  // bytes; 0: none
     ChildLimit limit;
-    bool runs;  // analysed, else left out for memory
+    enum Outcome { kAnalysed, kLeftOut, kCut } expected;
   };
   const std::vector<Case> cases = {
-      {"whole landscape, 2 threads, a group of 620 MB", ANALYSIS_NSTD, fragmented, "2", 620000000, {}, true},
+      {"whole landscape, 2 threads, a group of 620 MB", ANALYSIS_NSTD, fragmented, "2", 620000000, {}, Case::kAnalysed},
       {"whole landscape, 8 threads, a data segment of 1000 MB", ANALYSIS_NSTD, fragmented, "8", 0,
-       {RLIMIT_DATA, 1000000000}, true},
+       {RLIMIT_DATA, 1000000000}, Case::kAnalysed},
       {"moving window of two grids, 8 threads, an address space of 700000 kB", ANALYSIS_XMWA, small, "8", 0,
-       {RLIMIT_AS, 700000 * 1024}, true},
-      {"whole landscape, 2 threads, a group of 160 MB", ANALYSIS_NSTD, fragmented, "2", 160000000, {}, false},
+       {RLIMIT_AS, 700000 * 1024}, Case::kAnalysed},
+      {"whole landscape, 2 threads, a group of 160 MB", ANALYSIS_NSTD, fragmented, "2", 160000000, {}, Case::kLeftOut},
+      // Random windows of the 1000 x 1000 map need about 145 MB.
+      {"random windows, 1 thread, a group of 60 MB", ANALYSIS_RWOV, small, "1", 60000000, {}, Case::kCut},
+      {"random windows, 8 threads, a group of 60 MB", ANALYSIS_RWOV, small, "8", 60000000, {}, Case::kCut},
   };
   int failed = 0;
   for (const Case& c : cases) {
@@ -343,10 +360,16 @@ int LimitCases(const fs::path& fragmented, const fs::path& small, int version, c
     std::unique_ptr<plxtest::MemoryGroup> group;
     if (c.group) group = std::make_unique<plxtest::MemoryGroup>(version, c.group);
     const ChildRun run = RunChild(c.type, c.map, true, group ? group->Procs() : std::string(), c.limit);
-    const bool passed = !run.killed && (c.runs ? run.analysed : run.leftOut);
+    const bool passed = !run.killed && (c.expected == Case::kAnalysed ? run.analysed
+                                        : c.expected == Case::kLeftOut ? run.leftOut
+                                                                       : run.cut && !run.leftOut);
     failed += passed ? 0 : 1;
     std::printf("%s  %s: %s, peak RSS %.1f MB, charged %.1f MB\n", passed ? "passed " : "FAILED ", c.label,
-                run.killed ? "killed" : run.analysed ? "analysed" : run.leftOut ? "left out for memory" : "failed",
+                run.killed     ? "killed"
+                : run.analysed ? "analysed"
+                : run.leftOut  ? "left out for memory"
+                : run.cut      ? "drawing stopped for memory"
+                               : "failed",
                 MB(run.peakRss), MB(run.charged));
     std::fflush(stdout);
   }
@@ -363,8 +386,9 @@ std::vector<std::string> Split(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc >= 7 && std::strcmp(argv[1], "--child") == 0)
-    return Child(std::atoi(argv[2]), argv[3], std::strcmp(argv[4], "1") == 0, argv[5], std::atoi(argv[6]));
+  if (argc >= 8 && std::strcmp(argv[1], "--child") == 0)
+    return Child(std::atoi(argv[2]), argv[3], std::strcmp(argv[4], "1") == 0, argv[5], std::atoi(argv[6]),
+                 std::atoi(argv[7]));
 
   std::string threads = "2", types = "1,3,4,5,6,7", maps = "fragmented,clustered";
   bool limitCases = false;
@@ -384,6 +408,7 @@ int main(int argc, char** argv) {
     else if (flag == "--threads") threads = argv[i + 1];
     else if (flag == "--types") types = argv[i + 1];
     else if (flag == "--maps") maps = argv[i + 1];
+    else if (flag == "--tile") g_tile = std::max(4, std::atoi(argv[i + 1]));
   }
   setenv("PLX_THREADS", threads.c_str(), 1);
   g_self = fs::canonical("/proc/self/exe").string();
@@ -400,15 +425,15 @@ int main(int argc, char** argv) {
     }
     why += (why.empty() ? "" : "; ") + probe.Why();
   }
-  std::printf("side %d cells, %s threads; memory groups: %s\n", g_side, limitCases ? "2 or 8" : threads.c_str(),
+  std::printf("side %d cells, windows of %d cells, %s threads; memory groups: %s\n", g_side, g_tile, limitCases ? "2 or 8" : threads.c_str(),
               version ? ("cgroup version " + std::to_string(version)).c_str() : ("none (" + why + ")").c_str());
   if (limitCases) {
     plxbench::MakeFragmentedRaster(g_dir / "fragmented.tif", g_side);
     plxbench::MakeFragmentedRaster(g_dir / "small.tif", 1000);
     return LimitCases(g_dir / "fragmented.tif", g_dir / "small.tif", version, why);
   }
-  std::printf("%-7s %-11s %-31s %9s %9s %7s %8s %8s %6s %5s\n", "type", "map", "", "peak_rss", "charged", "ch/rss",
-              "need", "fits", "ratio", "kills");
+  std::printf("%-7s %-11s %-31s %9s %9s %7s %8s %8s %6s %5s %5s\n", "type", "map", "", "peak_rss", "charged", "ch/rss",
+              "need", "fits", "ratio", "kills", "outs");
   for (const std::string& mapName : Split(maps)) {
     const fs::path map = g_dir / (mapName + ".tif");
     if (mapName == "fragmented") plxbench::MakeFragmentedRaster(map, g_side);
@@ -427,14 +452,14 @@ int main(int argc, char** argv) {
         continue;
       }
       const std::uint64_t step = std::max<std::uint64_t>(2000000, free.peakRss / 200);
-      int kills = 0;
+      int kills = 0, outs = 0;
       const std::uint64_t need = SmallestGroup(
           version, free.peakRss, step, [](const ChildRun& r) { return !r.killed && r.analysed; },
-          [&](const std::string& procs) { return RunChild(type, map, false, procs); }, kills, false);
+          [&](const std::string& procs) { return RunChild(type, map, false, procs); }, kills, outs, false);
       const std::uint64_t fits = SmallestGroup(
           version, need, step, [](const ChildRun& r) { return !r.killed && r.analysed; },
-          [&](const std::string& procs) { return RunChild(type, map, true, procs); }, kills, true);
-      std::printf(" %8.1f %8.1f %6.3f %5d\n", MB(need), MB(fits), static_cast<double>(fits) / need, kills);
+          [&](const std::string& procs) { return RunChild(type, map, true, procs); }, kills, outs, true);
+      std::printf(" %8.1f %8.1f %6.3f %5d %5d\n", MB(need), MB(fits), static_cast<double>(fits) / need, kills, outs);
       std::fflush(stdout);
     }
   }

@@ -32,6 +32,7 @@ struct Item {
   std::shared_ptr<ILayer_INT32> layer;
   std::wstring text;
   std::shared_ptr<IResultsetSTD> result;
+  std::uint64_t cells = 0;  // the window's, for the reserve beside the sets kept
   bool analysed = false;
 };
 
@@ -74,8 +75,8 @@ CEngine_SAMPLED::SampleCounts CEngine_SAMPLED::AnalyseSamples(std::int64_t plann
   // and finished sets that wait for their turn.
   const std::size_t inFlight = 4 * static_cast<std::size_t>(std::max(1, tbb::this_task_arena::max_concurrency()));
 
-  // The sets kept stay in memory until the run ends: once they fill their
-  // share of it, the drawing stops.
+  // The sets kept stay in memory until the run ends: once they fill the
+  // room the samples in flight leave them, the drawing stops.
   ResultSetBudget budget(planned);
   std::atomic<bool> full{false};
 
@@ -95,6 +96,12 @@ CEngine_SAMPLED::SampleCounts CEngine_SAMPLED::AnalyseSamples(std::int64_t plann
     Item* item = inFlightItems.Add();
     item->layer = std::move(d.layer);
     item->text = std::move(d.text);
+    if (item->layer) {
+      const std::shared_ptr<ILayer_INFO<int>> info = item->layer->GetInfo();
+      if (info)
+        item->cells = static_cast<std::uint64_t>(std::max(0, info->GetRowCount())) *
+                      static_cast<std::uint64_t>(std::max(0, info->GetColCount()));
+    }
     return item;
   };
   // Analysed side by side; the progress text is where a stop takes effect.
@@ -116,7 +123,7 @@ CEngine_SAMPLED::SampleCounts CEngine_SAMPLED::AnalyseSamples(std::int64_t plann
       if (!item->result) {
         ++counts.analysed;
         ++counts.empty;
-      } else if (budget.Take(item->result->MemoryBytes(), counts.analysed)) {
+      } else if (budget.Take(item->result->MemoryBytes(), item->cells, counts.analysed)) {
         ++counts.analysed;
         results.push_back(item->result);
       } else {

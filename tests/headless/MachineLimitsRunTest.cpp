@@ -282,7 +282,8 @@ TEST_F(MachineLimitsRun, AWholeLandscapeThatDoesNotFitIsRefusedBeforeItIsLoaded)
 
 // Under an address-space limit the run plans by the space left, not by the
 // machine's free memory: the drawing of random windows stops once their sets
-// fill half of it, with its message, and the sets kept are saved. Planned by
+// fill it but for the reserve of the samples in flight, with its message, and
+// the sets kept are saved. Planned by
 // the free memory alone, the sets filled the address space until the run
 // halted and the save could not start its threads: nothing was saved. The
 // save made a task arena for each set; unbound, the scheduler started new
@@ -296,7 +297,8 @@ TEST_F(MachineLimitsRun, RandomWindowsUnderAnAddressSpaceLimitStopTheirDrawingAn
   const std::string map = WriteAscii("map.asc", RandomClasses(300 * 300, 5), 300);
   for (const std::string threads : {"2", "4"}) {
     SCOPED_TRACE(threads + " threads");
-    // 150 MB beyond what the driver maps: half of it for about fifty sets.
+    // 150 MB beyond what the driver maps: the allowance and the reserve of
+    // the samples in flight out of it, room for some tens of sets.
     const std::uint64_t limit = DriverAddressSpace(threads) + 150000000;
     const std::string out = P(dir_.path() / ("res" + threads));
     // Windows of 100 x 100 cells and many patch metrics: each set takes about
@@ -380,6 +382,40 @@ TEST_F(MachineLimitsRun, ABillionSamplesInAControlGroupSaveTheSetsDrawn) {
   InEachMemoryGroup([this](const MemoryGroup& group, const std::string& out) {
     ExpectSetsDrawnSaved(RunInGroup(group.Procs(), BillionSamplesRun(out)), out);
   });
+}
+
+// Where a sampled run's drawing stops for memory depends on the memory
+// figures and the machine, never on the run's thread count: under the same
+// figure a run cut for memory keeps the same sets, to the byte, on one thread
+// and on several, and says so alike.
+TEST_F(MachineLimitsRun, ARunCutForMemoryKeepsTheSameSetsOnOneThreadAndOnSeveral) {
+  std::string first;
+  std::vector<std::string> firstFiles;
+  for (const std::string threads : {"1", "4"}) {
+    SCOPED_TRACE(threads + " threads");
+    const std::string out = P(dir_.path() / ("res" + threads));
+    std::vector<std::string> args = BillionSamplesRun(out);
+    args.insert(args.end(), {"--available-memory", "12000000"});
+    const DriverRun run = Run(args, {"PLX_THREADS=" + threads});
+    EXPECT_EQ(run.status, 7);
+    const auto stop = std::find_if(run.log.begin(), run.log.end(), [](const std::string& l) {
+      return l.rfind("[2] Not enough memory to keep more result sets", 0) == 0;
+    });
+    ASSERT_NE(stop, run.log.end());
+    EXPECT_EQ(plxtest::TimesHidden(run.log).back(),
+              "[3] Run ended in <time>: 1 of 1 rasters analysed; the drawing of samples stopped for lack of memory "
+              "in 1 raster.");
+    std::vector<std::string> files;
+    for (const std::string level : {".patch", ".class", ".land"}) files.push_back(ReadBytes(out + level));
+    EXPECT_GT(LineCount(out + ".land"), 100u);
+    if (first.empty()) {
+      first = *stop;
+      firstFiles = files;
+    } else {
+      EXPECT_EQ(*stop, first);
+      EXPECT_TRUE(files == firstFiles) << "the sets kept differ";
+    }
+  }
 }
 
 // The budget refuses only what would not fit: the fragmented map of the

@@ -1,6 +1,7 @@
 #include "analysis/engines/results/ResultSetBudget.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "core/Format.h"
 #include "core/ILog.h"
@@ -9,25 +10,41 @@
 
 namespace plx {
 
-ResultSetBudget::ResultSetBudget(std::int64_t planned) : planned_(planned) {
+ResultSetBudget::ResultSetBudget(std::int64_t planned, unsigned machineThreads)
+    : planned_(planned), workers_(std::max(1u, machineThreads)) {
   const RunMemoryBudget* run = InstalledRunMemoryBudget();
   available_ = run ? run->Room() : GetMemoryStatus().available;
-  budget_ = available_ / 2;
 }
 
-bool ResultSetBudget::Take(std::size_t bytes, std::int32_t kept) {
+unsigned ResultSetBudget::MachineThreads() { return std::max(1u, std::thread::hardware_concurrency()); }
+
+std::uint64_t ResultSetBudget::Reserve(std::int32_t kept) const {
+  // No more samples can be in flight than are still to come after this one
+  // (the planned count bounds the draws).
+  const std::uint64_t later =
+      planned_ > static_cast<std::int64_t>(kept) + 1 ? static_cast<std::uint64_t>(planned_ - kept - 1) : 0;
+  const std::uint64_t sets = std::min(kSetsPerWorker * workers_, later);
+  const std::uint64_t scans = std::min(workers_, later);
+  return sets * largestSet_ + scans * kBytesPerWindowCell * largestCells_;
+}
+
+bool ResultSetBudget::Take(std::size_t bytes, std::uint64_t cells, std::int32_t kept) {
   if (full_) return false;
   const std::uint64_t size = std::max<std::uint64_t>(bytes, 1);
+  largestSet_ = std::max(largestSet_, size);
+  largestCells_ = std::max(largestCells_, cells);
+  const std::uint64_t reserve = Reserve(std::max(kept, 0));
+  const std::uint64_t budget = available_ > reserve ? available_ - reserve : 0;
   if (first_) {
     first_ = false;
-    const std::uint64_t fitting = budget_ / size;
+    const std::uint64_t fitting = budget / size;
     if (planned_ > 0 && fitting < static_cast<std::uint64_t>(planned_)) {
       Log(LOG_WARNING, FormatText(L"Memory for result sets: %dk available, about %dk for each set: about %d "
                                   L"of the %d samples fit.",
                                   available_ / 1024, (size + 1023) / 1024, fitting, planned_));
     }
   }
-  if (size > budget_ - used_) {
+  if (used_ > budget || size > budget - used_) {
     full_ = true;
     LogError(FormatText(L"Not enough memory to keep more result sets: the drawing of samples stopped after %d "
                         L"samples. Ask for fewer samples, or select fewer metrics or levels.",

@@ -121,13 +121,14 @@ TEST(MemoryLimitPlans, EachPlanTakesTheRoomBelowTheTightestLimit) {
     EXPECT_EQ(plx::PlanMovingWindowMemory(plx::MovingWindowSizes{1000, 1000, 3, 3}, 20), 8);
     EXPECT_TRUE(plxtest::TestLog().Contains(L"Physical memory: " + std::to_wstring(c.total / 1024) +
                                             L"k, available: 39062k"));
-    // Half the room for the result sets: two of a quarter each.
-    plx::ResultSetBudget budget(100);
-    EXPECT_TRUE(budget.Take(kRoom / 4, 0));
-    EXPECT_TRUE(budget.Take(kRoom / 4, 1));
-    EXPECT_FALSE(budget.Take(kRoom / 4, 2));
+    // The room less the reserve of a machine of two threads (two sets of
+    // 4 MB and 32 bytes a cell of a window of 1000 cells each) for the
+    // result sets: five of 4 MB.
+    plx::ResultSetBudget budget(100, 2);
+    for (std::int32_t kept = 0; kept < 5; ++kept) EXPECT_TRUE(budget.Take(kRoom / 10, 1000, kept));
+    EXPECT_FALSE(budget.Take(kRoom / 10, 1000, 5));
     EXPECT_TRUE(plxtest::TestLog().Contains(
-        L"Memory for result sets: 39062k available, about 9766k for each set: about 2 of the 100 samples fit."));
+        L"Memory for result sets: 39062k available, about 3907k for each set: about 5 of the 100 samples fit."));
   }
 }
 
