@@ -10,6 +10,7 @@
 #include "core/EntryIdentity.h"
 #include "core/FilePath.h"
 #include "core/FileSetPlan.h"
+#include "core/FolderSync.h"
 #include "core/Format.h"
 #include "core/ILog.h"
 #include "core/RecordFile.h"
@@ -41,13 +42,6 @@ void LogRemoved(const fs::path& entry) {
   Log(LOG_INFO, FormatText(L"Removed %s, left by a save that was cut short.", Text(entry)));
 }
 
-bool SyncFolder(const fs::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool ok = ::fsync(fd) == 0;
-  ::close(fd);
-  return ok;
-}
 
 // A plan is written whole, carried out and removed within its save's turn.
 // Found whole by the sweep that holds the turn now, it belongs to a save

@@ -15,6 +15,7 @@
 #include "core/FilePath.h"
 #include "core/FileSetPlan.h"
 #include "core/FileSetRecord.h"
+#include "core/FolderSync.h"
 #include "core/Format.h"
 #include "core/ILog.h"
 #include "core/RecordFile.h"
@@ -30,13 +31,6 @@ namespace {
 
 constexpr int kMaxNumber = 1000;
 
-bool SyncFolder(const fs::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool ok = ::fsync(fd) == 0;
-  ::close(fd);
-  return ok;
-}
 
 }  // namespace
 

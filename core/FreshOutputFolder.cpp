@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/FilePath.h"
+#include "core/FolderSync.h"
 #include "core/Format.h"
 #include "core/ILog.h"
 #include "core/TextUtil.h"
@@ -84,12 +85,6 @@ bool MarkUnfinished(int folder) {
   return ok && ::fsync(folder) == 0;
 }
 
-void SyncFolder(const fs::path& folder) {
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
 
 // Whether the locked folder holds a mark of this user that records this
 // folder and this mark: the proof that a run made the folder and was killed

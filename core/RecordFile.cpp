@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "core/FilePath.h"
+#include "core/FolderSync.h"
 #include "core/Format.h"
 #include "core/TextUtil.h"
 
@@ -41,13 +42,6 @@ bool AppendAt(int fd, const std::vector<std::string>& fields, bool durable) {
   return !durable || ::fsync(fd) == 0;
 }
 
-bool SyncFolder(const fs::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool ok = ::fsync(fd) == 0;
-  ::close(fd);
-  return ok;
-}
 
 fs::path FolderOf(const fs::path& path) { return path.has_parent_path() ? path.parent_path() : fs::path("."); }
 
