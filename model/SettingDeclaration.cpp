@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <iterator>
 #include <limits>
 
@@ -37,6 +38,14 @@ constexpr SettingRule WithTexts(SettingRule rule, const wchar_t* category, const
 
 constexpr SettingRule Checked(SettingRule rule) {
   rule.checked = true;
+  return rule;
+}
+
+// A rule that takes only the codes listed, whatever its range: the pages
+// write no other.
+SettingRule Codes(SettingRule rule, std::initializer_list<double> codes) {
+  rule.choiceCount = 0;
+  for (double code : codes) rule.choices[rule.choiceCount++] = code;
   return rule;
 }
 
@@ -83,13 +92,7 @@ const SettingRule kClassCountRule = [] {
 }();
 
 // An option is set or not.
-const SettingRule kOptionRule = [] {
-  SettingRule rule = Range(-kInf, true, kInf, true);
-  rule.choices[0] = 0;
-  rule.choices[1] = 1;
-  rule.choiceCount = 2;
-  return rule;
-}();
+const SettingRule kOptionRule = Codes(Range(-kInf, true, kInf, true), {0, 1});
 
 // The source probabilities the kernel metrics take from a table are
 // fractions of 1, as the table's reader takes them: 50 meant as 50 % would
@@ -422,11 +425,9 @@ bool IsNumber(SettingKind kind) { return kind == SettingKind::kWhole || kind == 
 // neighbourhood (5 to 7 join a cell to corner neighbours that do not join it
 // back), so the rule is refused as soon as a run reads it.
 const SettingRule kNeighbourRule = [] {
-  SettingRule rule = WithTexts(Range(-kInf, true, kInf, true), kBadParameter,
-                               L"the neighbour rule (NEIGHBORHOOD_RULE) is %d; it must be 4 or 8.");
-  rule.choices[0] = 4;
-  rule.choices[1] = 8;
-  rule.choiceCount = 2;
+  SettingRule rule = Codes(WithTexts(Range(-kInf, true, kInf, true), kBadParameter,
+                                     L"the neighbour rule (NEIGHBORHOOD_RULE) is %d; it must be 4 or 8."),
+                           {4, 8});
   rule.refusedWhenRead = true;
   rule.checked = true;
   return rule;
@@ -444,13 +445,7 @@ const SettingRule kEdgeShareRule = [] {
 }();
 
 // The windows are squares or circles: the stencil lays no other shape.
-const SettingRule kWindowShapeRule = [] {
-  SettingRule rule = Checked(Range(-kInf, true, kInf, true));
-  rule.choices[0] = 0;
-  rule.choices[1] = 1;
-  rule.choiceCount = 2;
-  return rule;
-}();
+const SettingRule kWindowShapeRule = Codes(Checked(Range(-kInf, true, kInf, true)), {0, 1});
 
 // A share of a sample's cells that may lie outside the landscape: a negative
 // one, or one that is no number, would accept no sample and leave every
@@ -495,15 +490,11 @@ const SettingRule kIntensityPercentRule = Checked(WithTexts(
 
 // How conductance's lattice of sample cells is laid: by a share of the
 // landscape or by a distance. Any other code was taken for a distance.
-const SettingRule kIntensityTypeRule = [] {
-  SettingRule rule = Checked(WithTexts(Range(-kInf, true, kInf, true), kBadParameter,
-                                       L"the sampling intensity type (UNIPOINTS_INTENSITY_TYPE) is %d; it must be 1 "
-                                       L"(a percentage of the landscape) or 2 (a distance between sample cells)."));
-  rule.choices[0] = 1;
-  rule.choices[1] = 2;
-  rule.choiceCount = 2;
-  return rule;
-}();
+const SettingRule kIntensityTypeRule =
+    Codes(Checked(WithTexts(Range(-kInf, true, kInf, true), kBadParameter,
+                            L"the sampling intensity type (UNIPOINTS_INTENSITY_TYPE) is %d; it must be 1 (a percentage "
+                            L"of the landscape) or 2 (a distance between sample cells).")),
+          {1, 2});
 
 // The lattice step of a uniform-point run in metres, one cell at least. Only
 // conductance reads it, in the lattice of a distance.
@@ -516,15 +507,11 @@ const SettingRule kCellDistanceRule = [] {
 
 // A standard kernel, or one spread through the resistances. Any other code
 // was taken for a resistant one.
-const SettingRule kKernelTypeRule = [] {
-  SettingRule rule = Checked(WithTexts(Range(-kInf, true, kInf, true), kBadParameter,
-                                       L"the kernel type (UNIPOINTS_KERNEL_TYPE) is %d; it must be 0 (standard) or 1 "
-                                       L"(resistant)."));
-  rule.choices[0] = 0;
-  rule.choices[1] = 1;
-  rule.choiceCount = 2;
-  return rule;
-}();
+const SettingRule kKernelTypeRule =
+    Codes(Checked(WithTexts(Range(-kInf, true, kInf, true), kBadParameter,
+                            L"the kernel type (UNIPOINTS_KERNEL_TYPE) is %d; it must be 0 (standard) or 1 "
+                            L"(resistant).")),
+          {0, 1});
 
 // A bandwidth of 0 weighs every cell 0/0; an infinite one spreads forever.
 // Every kernel metric spreads over it.
@@ -532,14 +519,8 @@ const SettingRule kBandwidthRule =
     Checked(WithTexts(Range(0, false, kInf, false), kBadParameter, L"kernel bandwidth %s is not above 0."));
 
 // Gaussian, linear and negative exponential.
-const SettingRule kKernelFunctionRule = [] {
-  SettingRule rule = Checked(WithTexts(Range(-kInf, true, kInf, true), L"Input error: ", L"unknown kernel type [%d]"));
-  rule.choices[0] = 0;
-  rule.choices[1] = 1;
-  rule.choices[2] = 2;
-  rule.choiceCount = 3;
-  return rule;
-}();
+const SettingRule kKernelFunctionRule =
+    Codes(Checked(WithTexts(Range(-kInf, true, kInf, true), L"Input error: ", L"unknown kernel type [%d]")), {0, 1, 2});
 
 const SettingDeclaration* FindSetting(std::int32_t id) {
   for (const SettingDeclaration& s : kSettings)
