@@ -322,15 +322,15 @@ TEST_F(SettingRefusal, AGridThatLiesElsewhereIsRefusedBeforeTheRun) {
        With(KernelRun("9"), {"--set", "UNIPOINTS_KERNEL_TYPE=1", "--set", "xUSE_RESISTANCE_GRID=1"}), ones, false},
   };
   // Every grid made at once: one start of Python.
-  std::string specs;
+  std::string lines;
   const auto gridOf = [&](std::size_t g, std::size_t p) {
     return P(in() / ("grid" + std::to_string(g) + "_" + std::to_string(p) + ".tif"));
   };
   for (std::size_t g = 0; g < std::size(grids); ++g)
     for (std::size_t p = 0; p < std::size(places); ++p)
-      specs += gridOf(g, p) + " " + std::to_string(kRows) + " " + std::to_string(kCols) + " " + places[p].options +
+      lines += gridOf(g, p) + " " + std::to_string(kRows) + " " + std::to_string(kCols) + " " + places[p].options +
                grids[g].cells + "\n";
-  WriteBytes(dir_.path() / "grids.txt", specs);
+  WriteBytes(dir_.path() / "grids.txt", lines);
   plxtest::Python("makeall " + P(dir_.path() / "grids.txt"), "headless/intent_rasters.py");
   for (std::size_t gi = 0; gi < std::size(grids); ++gi) {
     const auto& g = grids[gi];

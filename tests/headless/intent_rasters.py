@@ -89,9 +89,9 @@ if sys.argv[1] == "make":
 elif sys.argv[1] == "makeall":
     # One line a raster, as the arguments of make: a test that needs many
     # rasters pays for one start of Python and GDAL.
-    with open(sys.argv[2]) as specs:
-        for spec in specs:
-            f = spec.split()
+    with open(sys.argv[2]) as lines:
+        for line in lines:
+            f = line.split()
             if f:
                 make(f[0], int(f[1]), int(f[2]), options_of(f[3]), [int(v) for v in f[4:]])
     print("ok")
