@@ -11,9 +11,30 @@ namespace plx {
 
 namespace {
 
-bool IsTable(SettingFile kind) {
-  return kind == SettingFile::kSquareTable || kind == SettingFile::kLinearTable || kind == SettingFile::kPointTable;
+// What the check, the pickers and the listing say of each kind of table.
+struct TableKind {
+  SettingFile kind;
+  const wchar_t* text;
+  const wchar_t* signature;
+  const wchar_t* wildcard;
+};
+
+constexpr TableKind kTableKinds[] = {
+    {SettingFile::kSquareTable, L"a square class table (KSQ_TABLE, *.ksq)", L"KSQ_TABLE",
+     L"Patchlens data tables (*.ksq)|*.ksq|All files (*.*)|*.*"},
+    {SettingFile::kLinearTable, L"a linear class table (KLN_TABLE, *.kln)", L"KLN_TABLE",
+     L"Patchlens data tables (*.kln)|*.kln|All files (*.*)|*.*"},
+    {SettingFile::kPointTable, L"a point table (KPT_TABLE, *.kpt)", L"KPT_TABLE",
+     L"Patchlens point table files (*.kpt)|*.kpt|All Files (*.*)|*.*"},
+};
+
+const TableKind* FindTableKind(SettingFile kind) {
+  for (const TableKind& table : kTableKinds)
+    if (table.kind == kind) return &table;
+  return nullptr;
 }
+
+bool IsTable(SettingFile kind) { return FindTableKind(kind) != nullptr; }
 
 bool IsClassList(const std::wstring& line) {
   return StartsWithNoCase(line, L"CLASS_LIST_LITERAL") || StartsWithNoCase(line, L"CLASS_LIST_NUMERIC");
@@ -54,45 +75,21 @@ RefusedValue FirstRefusedValue(const std::vector<std::wstring>& lines, SettingFi
 }  // namespace
 
 std::wstring FileKindText(SettingFile kind) {
-  switch (kind) {
-    case SettingFile::kSquareTable:
-      return L"a square class table (KSQ_TABLE, *.ksq)";
-    case SettingFile::kLinearTable:
-      return L"a linear class table (KLN_TABLE, *.kln)";
-    case SettingFile::kPointTable:
-      return L"a point table (KPT_TABLE, *.kpt)";
-    case SettingFile::kGridLine:
-      return L"a raster: the path of a grid that describes itself (GeoTIFF, Imagine, ...), or a line of a "
-             L"batch file (path, cell size, background, rows, columns, band, nodata, format)";
-    default:
-      return std::wstring();
-  }
+  if (kind == SettingFile::kGridLine)
+    return L"a raster: the path of a grid that describes itself (GeoTIFF, Imagine, ...), or a line of a "
+           L"batch file (path, cell size, background, rows, columns, band, nodata, format)";
+  const TableKind* table = FindTableKind(kind);
+  return table ? table->text : L"";
 }
 
 std::wstring FileSignature(SettingFile kind) {
-  switch (kind) {
-    case SettingFile::kSquareTable:
-      return L"KSQ_TABLE";
-    case SettingFile::kLinearTable:
-      return L"KLN_TABLE";
-    case SettingFile::kPointTable:
-      return L"KPT_TABLE";
-    default:
-      return std::wstring();
-  }
+  const TableKind* table = FindTableKind(kind);
+  return table ? table->signature : L"";
 }
 
 std::wstring FileWildcard(SettingFile kind) {
-  switch (kind) {
-    case SettingFile::kSquareTable:
-      return L"Patchlens data tables (*.ksq)|*.ksq|All files (*.*)|*.*";
-    case SettingFile::kLinearTable:
-      return L"Patchlens data tables (*.kln)|*.kln|All files (*.*)|*.*";
-    case SettingFile::kPointTable:
-      return L"Patchlens point table files (*.kpt)|*.kpt|All Files (*.*)|*.*";
-    default:
-      return std::wstring();
-  }
+  const TableKind* table = FindTableKind(kind);
+  return table ? table->wildcard : L"";
 }
 
 std::wstring SettingFileRefusal(const SettingDeclaration& setting, const std::wstring& path) {

@@ -128,7 +128,11 @@ class PythonRunner {
     int status = 0;
     unsigned long long length = 0;
     std::string out;
-    if (std::sscanf(head.c_str(), "%d %llu", &status, &length) != 2 || !ReadExactly(socket_, out, length))
+    // A reply longer than any script prints is a runner gone wrong, not an
+    // output to make room for.
+    constexpr unsigned long long kLongestReply = 1ull << 30;
+    if (std::sscanf(head.c_str(), "%d %llu", &status, &length) != 2 || length > kLongestReply ||
+        !ReadExactly(socket_, out, length))
       return Broken();
     if (output) *output = out;
     return status;

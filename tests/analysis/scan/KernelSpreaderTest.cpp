@@ -273,15 +273,20 @@ TEST(KernelWorkerPlan, TheWorkSpaceStopsGrowingAtTheMapsSize) {
   }
 }
 
-// A reporter that answers "running" to its first look and "stop" to every
-// later one: a spread that throws has looked at it again while spreading.
-class StopOnSecondLook : public plx::CProgressReporter {
+// A reporter that counts its looks and answers "stop" from look `stopAt` on
+// (never when 0): with 2, a spread that throws has looked at it again while
+// spreading.
+class CountingLooks : public plx::CProgressReporter {
  public:
+  explicit CountingLooks(int stopAt = 0) : stopAt_(stopAt) {}
   std::int32_t GetState() override {
     ++looks;
-    return looks == 1 ? plx::PROGRESS_RUNNING : plx::PROGRESS_CANCEL_REQUESTED;
+    return stopAt_ > 0 && looks >= stopAt_ ? plx::PROGRESS_CANCEL_REQUESTED : plx::PROGRESS_RUNNING;
   }
   int looks = 0;
+
+ private:
+  int stopAt_;
 };
 
 // One spread of a kernel over 40 000 class cells, with costs counted in steps
@@ -292,23 +297,13 @@ TEST(KernelSpreadStop, AStopIsSeenInsideOneSpread) {
     plx::ResistanceSurface surface;
     surface.constant = resistance;
     plx::CKernelSpreader spreader(*layer, surface, 400.0, 300.0, true);
-    StopOnSecondLook reporter;
+    CountingLooks reporter(2);
     spreader.SetProgress(&reporter);
     EXPECT_THROW(spreader.Spread(layer->GetFirstRow() + 100, layer->GetFirstCol() + 100), user_interruption)
         << resistance;
     EXPECT_EQ(reporter.looks, 2) << resistance;
   }
 }
-
-// Counts its looks; always running.
-class CountingLooks : public plx::CProgressReporter {
- public:
-  std::int32_t GetState() override {
-    ++looks;
-    return plx::PROGRESS_RUNNING;
-  }
-  int looks = 0;
-};
 
 // Kernels of radius 2 spread from each of 3600 cells, a few dozen cells each:
 // no single spread is long enough for a look at the reporter, but together
