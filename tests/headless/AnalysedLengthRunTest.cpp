@@ -2,9 +2,11 @@
 // 3000 m: where that is not the length asked, the log says once for the map
 // what is analysed; a length of whole cells logs nothing more. The moving
 // window of 12000 m is the window of 15000 m (its grids are the same bytes),
-// and the log's window size is that window's own, not its layer's.
+// and the log's window size is that window's own, not its layer's. The
+// settings listing gives the rule with each length.
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -116,6 +118,41 @@ TEST_F(AnalysedLengthRun, TheMovingWindowAnalysedIsTheOneNamed) {
   }
   EXPECT_EQ(4u, grids[0].size());  // shdi and pland of classes 1 to 3
   EXPECT_EQ(grids[0], grids[1]);
+}
+
+// The listing of what a type reads says how each length is laid, with the
+// example of the log above.
+TEST_F(AnalysedLengthRun, TheListingGivesTheRuleOfEachLength) {
+  const struct {
+    const char* type;
+    std::string setting, rule;
+  } cases[] = {
+      {"2", "KERNEL_SQUARE_SIDE_XMWA",
+       "laid as its centre cell and half the side in whole cells on each side, the rest dropped: an odd number of "
+       "cells across (12000 m on cells of 3000 m: 5 x 5 cells, 15000 m), which the log says"},
+      {"6", "KERNEL_CIRCLE_RADIUS_RWOV",
+       "the radius laid in whole cells about the centre cell, the rest dropped (5000 m on cells of 3000 m: 1 cell, "
+       "3000 m, 3 cells across), which the log says"},
+      {"4", "TILE_SIZE_XUNI",
+       "laid in whole cells, the rest dropped (5999 m on cells of 3000 m: 1 cell, 3000 m), which the log says"},
+      {"8", "UNIPOINTS_CELL_DISTANCE",
+       "laid in whole cells, the rest dropped (4500 m on cells of 3000 m: 1 cell, 3000 m), which the log says"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.setting);
+    std::string output;
+    FILE* out = ::popen((std::string(PLX_HEADLESS_RUN) + " --settings " + c.type + " 2>/dev/null").c_str(), "r");
+    ASSERT_NE(nullptr, out);
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, out)) output += buffer;
+    ASSERT_EQ(0, ::pclose(out));
+    const std::size_t at = output.find("  " + c.setting + " (");
+    ASSERT_NE(std::string::npos, at);
+    const std::size_t rule = output.find("      rule: ", at);
+    ASSERT_NE(std::string::npos, rule);
+    const std::string line = output.substr(rule, output.find('\n', rule) - rule);
+    EXPECT_NE(std::string::npos, line.find(c.rule)) << line;
+  }
 }
 
 }  // namespace
