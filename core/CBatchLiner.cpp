@@ -54,15 +54,6 @@ void KeepLineNoData(ILayer_INFO<int>& info, const CBatchEntry& entry) {
   info.SetNoDataValue(entry.noData);
 }
 
-// The nodata value a line's number gives the description before the driver
-// reads the file: a driver that reads none from the file has no other
-// declaration of it than the line, which so keeps its sign; for the others
-// the number without its sign, until the file's own value is known
-// (KeepLineNoData).
-std::int32_t LineNoData(const CBatchEntry& entry, const plx_io::IIODrv& driver) {
-  return driver.ReadsNoData() ? entry.noData : WrittenNoData(entry);
-}
-
 // The cells that hold the non-negative class `value` in the raster the
 // description names: read through a copy whose background is that value and
 // whose nodata value no class can have, they are its background cells inside
@@ -156,7 +147,11 @@ std::shared_ptr<ILayer_INFO<int>> CBatchLiner::LayerInfoFromLine(const CBatchEnt
   // driver's default and the dataset's own attributes; a 0 written out is a
   // value like any other.
   const bool nodataFromDataset = driver->ReadsNoData() && entry.noDataIsX;
-  if (entry.fieldCount == 8 && !nodataFromDataset) info->SetNoDataValue(LineNoData(entry, *driver));
+  // The number goes in without its sign until the file's own value is known
+  // (KeepLineNoData): only a file's declaration keeps a negative number's
+  // sign, and a text or raw grid declares none, so its line reads as the
+  // same line of any other format does.
+  if (entry.fieldCount == 8 && !nodataFromDataset) info->SetNoDataValue(entry.noData);
   info->SetAllowClassZero(true);
   driver->ReadAttributes(info);
   ReportFileValues(entry, *driver, *info);

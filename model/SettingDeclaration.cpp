@@ -718,16 +718,22 @@ std::wstring RuleText(const SettingDeclaration& setting) {
   if (setting.kind == SettingKind::kWhole) add(L"read as a whole number");
   switch (rule.span) {
     case SettingSpan::kLength:
-      add(L"metres, one cell of the map at least");
+      add(L"metres, one cell of the map at least; laid in whole cells, the rest dropped (4500 m on cells of 3000 m: "
+          L"1 cell, 3000 m), which the log says");
       break;
     case SettingSpan::kTileSide:
-      add(L"metres, one cell of the map at least and no longer than the map");
+      add(L"metres, one cell of the map at least and no longer than the map; laid in whole cells, the rest dropped "
+          L"(5999 m on cells of 3000 m: 1 cell, 3000 m), which the log says");
       break;
     case SettingSpan::kWindowSide:
-      add(L"metres, the window one cell across at least and no larger than the map");
+      add(L"metres, the window one cell across at least and no larger than the map; laid as its centre cell and half "
+          L"the side in whole cells on each side, the rest dropped: an odd number of cells across (12000 m on cells "
+          L"of 3000 m: 5 x 5 cells, 15000 m), which the log says");
       break;
     case SettingSpan::kWindowRadius:
-      add(L"metres, the window (twice the radius across) one cell across at least and no larger than the map");
+      add(L"metres, the window (twice the radius across) one cell across at least and no larger than the map; the "
+          L"radius laid in whole cells about the centre cell, the rest dropped (5000 m on cells of 3000 m: 1 cell, "
+          L"3000 m, 3 cells across), which the log says");
       break;
     default:
       break;

@@ -186,7 +186,10 @@ void CPNL_InputsCategorical::OnBtnRemoveInputClick(wxCommandEvent&) {
 void CPNL_InputsCategorical::OnBtnRemoveAllInputClick(wxCommandEvent&) {
   if (!model_) return;
   auto batch = model_->GetBatch();
-  const bool had = batch->Count() > 0;
+  const bool had = batch->Count() > batch->FirstIndex();
+  // A list the user built (sizes typed for text grids) is not thrown away
+  // unasked, as an import in its place is not.
+  if (had && !AskRemoveAll()) return;
   batch->Clear();
   // Clearing tells nobody: without this the document would close without
   // asking and the emptied list would be lost.
@@ -247,6 +250,16 @@ int CPNL_InputsCategorical::AskReplaceOrAppend(const wxString& file, std::int32_
   ask.SetYesNoCancelLabels("Replace", "Append", "Cancel");
   const int answer = ask.ShowModal();
   return answer == wxID_YES || answer == wxID_NO ? answer : wxID_CANCEL;
+}
+
+bool CPNL_InputsCategorical::AskRemoveAll() const {
+  const std::int32_t listed = model_->GetBatch()->Count() - model_->GetBatch()->FirstIndex();
+  wxMessageDialog ask(nullptr,
+                      wxString(FormatText(L"The batch list holds %d layer%s. Remove %s from the list?", listed,
+                                          listed == 1 ? L"" : L"s", listed == 1 ? L"it" : L"them all")),
+                      "Message", wxOK | wxCANCEL | wxICON_QUESTION | wxCENTRE);
+  ask.SetOKCancelLabels("Remove all", "Cancel");
+  return ask.ShowModal() == wxID_OK;
 }
 
 void CPNL_InputsCategorical::SetTablePath(std::int32_t textId, const wxString& path) {

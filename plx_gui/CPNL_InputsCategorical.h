@@ -67,6 +67,9 @@ class CPNL_InputsCategorical : public CPNL_InputsCategoricalBASE, public IUpdate
   // Asks whether an imported batch file of `count` layers replaces or
   // extends the list: wxID_YES replace, wxID_NO append, wxID_CANCEL neither.
   int AskReplaceOrAppend(const wxString& file, std::int32_t count) const;
+  // Asks whether every layer of the list is to be removed: true for "Remove
+  // all", false for "Cancel".
+  bool AskRemoveAll() const;
 
   std::shared_ptr<IModel_CAT> model_;
   // Why a run would refuse the layer of each row (empty: it would not).

@@ -22,6 +22,7 @@
 #include "core/WorkerThreads.h"
 #include "core/plx_exception.h"
 #include "model/IGrd_Batch.h"
+#include "model/AnalysedLengths.h"
 #include "model/AnalysisNeeds.h"
 #include "model/AnalysisTypeTable.h"
 #include "core/IModel_CAT.h"
@@ -258,6 +259,12 @@ void CEngine_BASE::AnalyseBatchEntry(std::shared_ptr<ILayer_INFO<int>> info) {
   std::int32_t status = fits ? STATUS_FAILED : kOutOfMemory;
   if (layer && model && model->PrepareDataset(layer)) {
     settings = ReadRunSettings(*model, analysisType_, layer->GetCellSize());
+    // A window, tile or lattice step is laid in whole cells of this map: where
+    // that is not the length asked, the log says what is analysed.
+    for (const std::wstring& note :
+         AnalysedLengthNotes(*model, analysisType_, layer->GetCellSize(), layer->GetEndRow() - layer->GetFirstRow(),
+                             layer->GetEndCol() - layer->GetFirstCol()))
+      Log(LOG_INFO, note);
     if (progress) progress->SetText(L"Analysing dataset.");
     struct InDataset {
       bool& flag;

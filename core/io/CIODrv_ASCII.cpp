@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -125,9 +126,35 @@ void LogStopPlace(const StopPlace& place) {
 }
 
 // How much of a text grid is read to judge it before a run: a binary format
-// shows itself in its first bytes. What else a text grid may hold wrongly (a
-// header, a word, too few values) is found by loading, which names the line.
+// shows itself in its first bytes, and a header ("ncols 400") or a word in
+// place of the first row in its first line. What else a text grid may hold
+// wrongly (a word further down, too few values) is found by loading, which
+// names the line.
 constexpr std::size_t kHeadBytes = 4096;
+
+// Where the first line of a text grid that holds anything stops being whole
+// numbers, when the loader would refuse the grid for it: the values before
+// the stop do not fill the grid's `cells` (text after the last value is not
+// read), or the stop cuts a value such as 7.5. `head` is the file's first
+// bytes, `whole` whether they are all of it; a line that runs past them is
+// judged up to its last whole piece.
+std::optional<StopPlace> FirstLineStop(const std::string& head, bool whole, std::int64_t cells) {
+  std::size_t first = 0;
+  while (first < head.size() && IsBlank(head[first])) ++first;
+  std::size_t end = head.find('\n', first);
+  if (end == std::string::npos) {
+    end = head.size();
+    if (!whole)
+      while (end > first && !IsBlank(head[end - 1])) --end;
+  }
+  const std::string text = head.substr(0, end);
+  std::vector<std::int32_t> values;
+  const std::size_t stop = ParseIntegers(text, values);
+  if (stop == text.size()) return std::nullopt;
+  const StopPlace place = FindStopPlace(text, stop);
+  if (static_cast<std::int64_t>(values.size()) >= cells && !place.insidePiece) return std::nullopt;
+  return place;
+}
 
 // The box shown when a picked grid's attributes do not hold: the log window
 // may be hidden, so the box itself says what is wrong and, when the grid's
@@ -178,7 +205,18 @@ MessageList CIODrv_ASCII::RasterRefusals(const plx::ILayer_INFO<int>& info) {
     const auto u = static_cast<unsigned char>(c);
     return (u < 0x20 && !IsBlank(c)) || u == 0x7f;
   });
-  if (binary == head.end()) return list;
+  if (binary == head.end()) {
+    const bool whole = head.size() < kHeadBytes || in.peek() == EOF;
+    const std::int64_t cells = static_cast<std::int64_t>(info.GetRowCount()) * info.GetColCount();
+    if (const std::optional<StopPlace> stop = FirstLineStop(head, whole, cells))
+      list.AddIf(plx::LOG_ERROR,
+                 plx::FormatText(L"The file %s cannot be read as a text grid: line %d holds \"%s\", which is not a "
+                                 L"whole number. A text grid holds whole numbers only, separated by blanks, without "
+                                 L"a header: remove its header lines, or choose the data type of the file's own "
+                                 L"format.",
+                                 path, stop->line, WidenString(stop->piece)));
+    return list;
+  }
   list.AddIf(plx::LOG_ERROR,
              plx::FormatText(L"The file %s cannot be read as a text grid: its byte %d holds 0x%02X, which no text "
                              L"holds (the file is of another format). Choose the data type of the file's own format.",

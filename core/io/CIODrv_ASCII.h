@@ -25,7 +25,9 @@ class CIODrv_ASCII : public CIODrv_Common {
     return info;
   }
   // A file whose first bytes hold one that no text holds: a binary format
-  // (a GeoTIFF named as a text grid).
+  // (a GeoTIFF named as a text grid); or a first line that is not whole
+  // numbers (a header such as "ncols 400"), named by line as loading would
+  // name it, unless the values before it fill the grid.
   MessageList RasterRefusals(const plx::ILayer_INFO<int>& info) override;
   // Mode 2 writes the values in floating-point form.
   bool SaveINT32(std::shared_ptr<plx::ILayer_INT32> layer, const std::wstring& path, std::int32_t mode) override;

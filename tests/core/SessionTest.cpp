@@ -167,9 +167,8 @@ TEST_F(BatchLineTest, ANodataNumberInTheLineIsUsed) {
 
 // A background value written with a minus sign is taken without it (the
 // convention of batch lines), and so is a nodata number that is not the
-// file's own (a text grid has no nodata value but its line's, which keeps its
-// sign); when the map holds the class that so becomes background or nodata,
-// one line names it with its cells. Class -11 (cells outside the landscape)
+// file's own (a text grid declares none); when the map holds the class that
+// so becomes background or nodata, one line names it with its cells. Class -11 (cells outside the landscape)
 // is what the minus sign could have meant. The GeoTIFF holds 0 to 11 and
 // declares no nodata value.
 TEST_F(BatchLineTest, ASignTheLineLosesIsNamedWhereItsClassOccurs) {
@@ -188,11 +187,14 @@ TEST_F(BatchLineTest, ASignTheLineLosesIsNamedWhereItsClassOccurs) {
         L"map (cells: 1)."}},
       {lead + L"-12, 3, 4, 1, 9999, IDF_ASCII", {}},
       {lead + L"999, 3, 4, 1, -9999, IDF_ASCII", {}},
-      {lead + L"999, 3, 4, 1, -2, IDF_ASCII", {}},
+      {lead + L"999, 3, 4, 1, -2, IDF_ASCII",
+       {L"The nodata value -2 of the batch line for " + map +
+        L" is taken as 2 (a batch line's values lose their sign): class 2 is nodata in the map (cells: 3)."}},
       {lead + L"-1, 3, 4, 1, -2, IDF_ASCII",
        {L"The background value -1 of the batch line for " + map +
-        L" is taken as 1 (a batch line's values lose their sign): class 1 is background in the "
-        L"map (cells: 4)."}},
+            L" is taken as 1 (a batch line's values lose their sign): class 1 is background in the map (cells: 4).",
+        L"The nodata value -2 of the batch line for " + map +
+            L" is taken as 2 (a batch line's values lose their sign): class 2 is nodata in the map (cells: 3)."}},
       {tif + L", x, 999, x, x, 1, -2, IDF_GeoTIFF",
        {L"The nodata value -2 of the batch line for " + tif +
         L" is taken as 2 (a batch line's values lose their sign): class 2 is nodata in the map (cells: 1)."}},
@@ -212,9 +214,10 @@ TEST_F(BatchLineTest, ASignTheLineLosesIsNamedWhereItsClassOccurs) {
 // A nodata value keeps its sign where the file declares it: "x", or the
 // band's own number with its sign, gives the band's -5, which leaves class 5
 // a class (the layer keeps its one cell). A number that is not the band's
-// is the user's, as always, named beside the band's; a negative one that a
-// band declares nowhere loses its sign (the present rule, with its warning);
-// a text grid's line is its only declaration and keeps its sign.
+// is the user's, as always, named beside the band's; a negative one that the
+// file does not declare loses its sign (the rule batch lines always had,
+// with its warning), in a GeoTIFF without a nodata tag and in a text grid,
+// which declares none, alike.
 TEST_F(BatchLineTest, ANegativeNodataKeepsItsSignWhereTheFileDeclaresIt) {
   const std::wstring minus5 = dir.File(L"minus5.tif"), plus5 = dir.File(L"plus5.tif"), none = dir.File(L"none.tif");
   plxtest::MakeRaster("nodata_minus5", minus5);
@@ -239,7 +242,9 @@ TEST_F(BatchLineTest, ANegativeNodataKeepsItsSignWhereTheFileDeclaresIt) {
       {none + gdal + L"-5, IDF_GeoTIFF", 5, none + gdal + L"5, IDF_GeoTIFF", 0,
        {L"The nodata value -5 of the batch line for " + none +
         L" is taken as 5 (a batch line's values lose their sign): class 5 is nodata in the map (cells: 1)."}},
-      {text + L", 30, 999, 3, 4, 1, -5, IDF_ASCII", -5, text + L", 30.0000, 999, 3, 4, 1, -5, IDF_ASCII", 1, {}},
+      {text + L", 30, 999, 3, 4, 1, -5, IDF_ASCII", 5, text + L", 30.0000, 999, 3, 4, 1, 5, IDF_ASCII", 0,
+       {L"The nodata value -5 of the batch line for " + text +
+        L" is taken as 5 (a batch line's values lose their sign): class 5 is nodata in the map (cells: 1)."}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(NarrowString(c.line));
@@ -305,7 +310,7 @@ TEST_F(BatchLineTest, NumbersAreWrittenPlainly) {
   EXPECT_EQ(L"/d/a.asc, 25.5000, -999, 10, 20000, 1, -9999, IDF_ASCII", scope.session->LineFromLayerInfo(info));
   auto back = FromLine(scope.session->LineFromLayerInfo(info));
   EXPECT_EQ(999, back->GetBackgroundValue());
-  EXPECT_EQ(-9999, back->GetNoDataValue());  // a text grid's only nodata value: the line's, as written
+  EXPECT_EQ(9999, back->GetNoDataValue());  // a text grid declares none: the line's magnitude
   info->SetDriverId(L"");
   EXPECT_EQ(L"", scope.session->LineFromLayerInfo(info));
 }

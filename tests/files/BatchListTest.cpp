@@ -98,8 +98,9 @@ TEST_F(BatchListTest, SaveAndLoadReproduceTheList) {
   ASSERT_EQ(3, back->Count());
   EXPECT_EQ(25.5556, back->At(0)->GetCellSize());
   EXPECT_EQ(5, back->At(0)->GetBackgroundValue());  // read back as a magnitude
-  // A text grid has no nodata value but its line's, which keeps its sign.
-  EXPECT_EQ(-77, back->At(0)->GetNoDataValue());
+  // A negative nodata number that the file does not declare (a text grid
+  // declares none) is read back as a magnitude too.
+  EXPECT_EQ(77, back->At(0)->GetNoDataValue());
   EXPECT_STREQ(kRaw16, back->At(1)->GetDriverId());
   EXPECT_EQ(2, back->At(1)->GetBand());
   EXPECT_EQ(3, back->At(2)->GetRowCount());  // from the dataset

@@ -2,11 +2,12 @@
 // file is read are counted in the run's last line and its exit status;
 // layers a run would refuse for reasons known before any raster is read (a
 // missing file, a path that cannot be looked at, a size of no cells, a
-// background the nodata value swallows, a file of another format or size)
-// are refused by the consistency check, naming the layer; rasters that fail
-// among good ones leave a status of their own; a layer is read as its file
-// says (band 2's own nodata, the file's cell size and grid size); and GDAL's
-// own messages come through the log, never raw on standard error.
+// background the nodata value swallows, a file of another format or size, a
+// text grid with a header) are refused by the consistency check, naming the
+// layer; rasters that fail among good ones leave a status of their own; a
+// layer is read as its file says (band 2's own nodata, the file's cell size
+// and grid size); and GDAL's own messages come through the log, never raw on
+// standard error.
 
 #include <unistd.h>
 
@@ -58,6 +59,9 @@ class BatchLineRefusal : public plxtest::HeadlessRun {
     fs::copy_file(good_, in() / "other.asc");
     // The last value cut from "2.5": known only once the whole grid is read.
     WriteBytes(in() / "fraction.asc", "1 1 2 2\n1 3 3 2\n4 4 3 2.5\n");
+    // The map as a GIS exports a text grid, with its header.
+    WriteBytes(in() / "header.asc", "ncols 4\nnrows 3\nxllcorner 0\nyllcorner 0\ncellsize 10\n1 1 2 2\n1 3 3 2\n"
+                                    "4 4 3 2\n");
     plxtest::Python("fraction " + P(in() / "fraction.tif") + " 3 4", "headless/refusal_rasters.py");
     WriteTif("map.tif", kMap, 3, 4);
     WriteRaw16("map16.raw", kMap);
@@ -171,6 +175,14 @@ TEST_F(BatchLineRefusal, EveryLineAndLayerEndsWithItsCountsLinesAndStatus) {
        {RefusedLayer(1, "%in%/map.tif"),
         "[2] The file %in%/map.tif cannot be read as a text grid: its byte 4 holds 0x00, which no text holds (the "
         "file is of another format). Choose the data type of the file's own format."}},
+      {"a text grid with a header among good ones",
+       {BatchLine("%in%/good.asc"), BatchLine("%in%/header.asc")},
+       2,
+       kCannotRun,
+       {RefusedLayer(2, "%in%/header.asc"),
+        "[2] The file %in%/header.asc cannot be read as a text grid: line 1 holds \"ncols\", which is not a whole "
+        "number. A text grid holds whole numbers only, separated by blanks, without a header: remove its header "
+        "lines, or choose the data type of the file's own format."}},
       {"a 16-bit grid named as 8-bit",
        {BatchLine("%in%/map16.raw", "10, 99, 3, 4, 1, 127, IDF_8BIT")},
        2,

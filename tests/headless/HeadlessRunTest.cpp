@@ -532,7 +532,8 @@ TEST_F(HeadlessRun, MissingOutputFolderIsRefusedBeforeTheRunAndNothingIsWritten)
 // check, the start, one block per raster, the end and the save.
 TEST_F(HeadlessRun, RunLogHasStartPerRasterAndEndLinesAndAFailedRasterDoesNotStopTheRun) {
   const std::string a = WriteAscii("a.asc", kHandMap, 4);
-  WriteBytes(in() / "bad.asc", "1 2 q\n1 1 1\n");  // a word where a class should be
+  // A word where a class should be, below the first line: found by loading.
+  WriteBytes(in() / "bad.asc", "1 2 3\n1 q 1\n");
   const std::string bad = P(in() / "bad.asc");
   const std::string c = WriteRaw16("c16.raw", kHandMap);
   const std::string batch =
@@ -547,8 +548,8 @@ TEST_F(HeadlessRun, RunLogHasStartPerRasterAndEndLinesAndAFailedRasterDoesNotSto
       "[4] Analyzing file: " + a,
       "[4] temp pid file saved as: " + P(tmp() / "~pid_tmp1v.asc"),
       "[4] Analyzing file: " + bad,
-      "[2] Size mismatch, expecting 6 elements, found 2.",
-      "[2] Line 1 holds \"q\", which is not a whole number: a text grid holds whole numbers only, separated by "
+      "[2] Size mismatch, expecting 6 elements, found 4.",
+      "[2] Line 2 holds \"q\", which is not a whole number: a text grid holds whole numbers only, separated by "
       "blanks, without a header.",
       "[4] Analysis failed for file: " + bad,
       "[4] Analyzing file: " + c,
@@ -564,7 +565,7 @@ TEST_F(HeadlessRun, RunLogHasStartPerRasterAndEndLinesAndAFailedRasterDoesNotSto
   // The patch-ID grids asked for are saved with the results, of the rasters
   // analysed.
   EXPECT_EQ(plxtest::FolderNames(dir_.path() / "res.pid"), (std::vector<std::string>{"a_pid8.asc", "c16_pid8.raw"}));
-  EXPECT_EQ(ReadBytes(bad), "1 2 q\n1 1 1\n");  // the malformed input is left as it was
+  EXPECT_EQ(ReadBytes(bad), "1 2 3\n1 q 1\n");  // the malformed input is left as it was
   EXPECT_TRUE(TmpIsEmpty());
 }
 
@@ -723,7 +724,7 @@ TEST_F(HeadlessRun, StartsFromAModelFile) {
 // A run whose every raster fails analysed nothing: it never says it
 // completed, and the driver exits with 6; no result file is written.
 TEST_F(HeadlessRun, RunWhoseEveryRasterFailsSaysSoAndExitsWithSix) {
-  WriteBytes(in() / "bad1.asc", "1 2 q\n1 1 1\n");
+  WriteBytes(in() / "bad1.asc", "1 2 3\n1 q 1\n");
   WriteBytes(in() / "bad2.asc", "1 2\n");
   const std::string batch =
       WriteBatch({Line(P(in() / "bad1.asc"), 2, 3, "IDF_ASCII"), Line(P(in() / "bad2.asc"), 2, 3, "IDF_ASCII")});

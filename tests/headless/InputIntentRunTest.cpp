@@ -70,6 +70,19 @@ class InputIntentRun : public plxtest::HeadlessRun {
     });
     return lines;
   }
+  // "TA <ha>", then "<type> CA <ha> PLAND <percent> NP <patches>" for each
+  // class row, by class value.
+  std::vector<std::string> ClassRows(const std::string& base) {
+    std::vector<std::string> rows;
+    for (const auto& land : plxtest::ResultRows(base + ".land")) rows.push_back("TA " + land.at("TA"));
+    const std::size_t first = rows.size();
+    for (const auto& row : plxtest::ResultRows(base + ".class"))
+      rows.push_back(row.at("TYPE") + " CA " + row.at("CA") + " PLAND " + row.at("PLAND") + " NP " +
+                     std::to_string(std::stoi(row.at("NP"))));
+    std::sort(rows.begin() + static_cast<std::ptrdiff_t>(first), rows.end(),
+              [](const std::string& a, const std::string& b) { return std::stoi(a.substr(4)) < std::stoi(b.substr(4)); });
+    return rows;
+  }
   DriverRun RunLine(const std::string& line, const std::string& base) {
     return Run({"--batch", WriteBatch({line}), "--metrics", "lTA,lNP,cPLAND", "--out", P(dir_.path() / base)});
   }
@@ -234,10 +247,9 @@ TEST_F(InputIntentRun, AUserTileGridsNodataNumberIsUsed) {
 // lost its sign and took every class-1 cell with it, saying nothing), and so
 // does a band declaring -9999 with class 9999; the same with "x" or the
 // band's own number in the line's nodata field, in GeoTIFF, Imagine and
-// header-labelled files, and in text and raw grids, whose line is their only
-// declaration. The map is
-// kMap with its nodata cells holding -v and class 42 turned into class v; the
-// values are numpy's, which takes exactly the value -v for nodata.
+// header-labelled files. The map is kMap with its nodata cells holding -v
+// and class 42 turned into class v; the values are numpy's, which takes
+// exactly the value -v for nodata.
 TEST_F(InputIntentRun, ANegativeNodataKeepsTheClassOfItsMagnitude) {
   for (const int v : {1, 9999}) {
     std::vector<int> map = kMap;
@@ -253,14 +265,10 @@ TEST_F(InputIntentRun, ANegativeNodataKeepsTheClassOfItsMagnitude) {
     const std::string tif = Make("map" + nodata + ".tif", "header,nodata=" + nodata, map);
     const std::string bil = P(in() / ("map" + nodata + ".bil"));
     const std::string img = Make("map" + nodata + ".img", "nodata=" + nodata, map);
-    const std::string asc = WriteAscii("map" + nodata + ".asc", map, kCols);
-    const std::string raw = WriteRaw16("map" + nodata + ".raw", map);
     const std::string lines[] = {
         tif + ", x, 999, x, x, 1, x, IDF_GeoTIFF",  tif + ", x, 999, x, x, 1, " + nodata + ", IDF_GeoTIFF",
         img + ", x, 999, x, x, 1, x, IDF_EIMG",     img + ", x, 999, x, x, 1, " + nodata + ", IDF_EIMG",
         bil + ", x, 999, x, x, 1, x, IDF_EHDR",     bil + ", x, 999, x, x, 1, " + nodata + ", IDF_EHDR",
-        asc + ", 10, 999, 5, 6, 1, " + nodata + ", IDF_ASCII",
-        raw + ", 10, 999, 5, 6, 1, " + nodata + ", IDF_16BIT",
     };
     for (const std::string& line : lines) {
       SCOPED_TRACE(line);
@@ -272,13 +280,75 @@ TEST_F(InputIntentRun, ANegativeNodataKeepsTheClassOfItsMagnitude) {
   }
 }
 
+// One batch line reads alike in every format: a negative nodata number that
+// the file does not declare loses its sign (the rule runs that ran before
+// were read by), so the cells of its magnitude are nodata, and the log says
+// so; in a text or raw grid as in an untagged GeoTIFF and its header-labelled
+// export. Only a file that declares the negative value itself keeps its sign
+// and the class. The map, 4 x 5 cells of 10 m (0.01 ha), holds the class v in
+// 4 cells (top right), class 1 in 6 (2 patches), classes 2 and 3 in 5 each
+// (1 patch each):
+//   1 1 2 2 v / 1 1 2 v v / 3 3 2 2 v / 3 3 3 1 1
+// With v nodata: 16 cells, TA 0.16 ha, PLAND 6/16 = 37.5 %, 5/16 = 31.25 %.
+// With v a class: 20 cells, TA 0.20 ha, PLAND 30, 25, 25 and v 20 % (one
+// patch: its cells touch). v = 9999 and v = 88 (a text grid with -88 over
+// cells of 88 gives the values it gave before its line kept the sign).
+TEST_F(InputIntentRun, ANegativeNodataOfABatchLineReadsAlikeInEveryFormat) {
+  const auto raw = [this](const std::string& name, const std::vector<int>& values, int width) {
+    std::string bytes;
+    for (int v : values)
+      for (int b = 0; b < width; ++b) bytes.push_back(static_cast<char>((static_cast<unsigned>(v) >> (8 * b)) & 0xff));
+    plxtest::WriteBytes(in() / name, bytes);
+    return P(in() / name);
+  };
+  const std::vector<std::string> withoutV = {"TA 0.1600", "cls_1 CA 0.0600 PLAND 37.5000 NP 2",
+                                             "cls_2 CA 0.0500 PLAND 31.2500 NP 1",
+                                             "cls_3 CA 0.0500 PLAND 31.2500 NP 1"};
+  for (const int v : {9999, 88}) {
+    SCOPED_TRACE(v);
+    const std::vector<int> map = {1, 1, 2, 2, v, 1, 1, 2, v, v, 3, 3, 2, 2, v, 3, 3, 3, 1, 1};
+    const std::string name = "v" + std::to_string(v), nodata = std::to_string(-v);
+    const std::string untagged = Make(name + ".tif", "header", map, 4, 5);
+    const std::string bil = P(in() / (name + ".bil"));
+    const std::string tagged = Make(name + "tagged.tif", "nodata=" + nodata, map, 4, 5);
+    const std::string asc = WriteAscii(name + ".asc", map, 5);
+    const std::string sizes = ", 10, 999, 4, 5, 1, " + nodata;
+    std::vector<std::string> lines = {
+        asc + sizes + ", IDF_ASCII",
+        raw(name + "_16.raw", map, 2) + sizes + ", IDF_16BIT",
+        raw(name + "_32.raw", map, 4) + sizes + ", IDF_32BIT",
+        untagged + ", x, 999, x, x, 1, " + nodata + ", IDF_GeoTIFF",
+        bil + ", x, 999, x, x, 1, " + nodata + ", IDF_EHDR",
+    };
+    if (v < 128) lines.push_back(raw(name + "_8.raw", map, 1) + sizes + ", IDF_8BIT");
+    const std::string base = P(dir_.path() / "res");
+    for (const std::string& line : lines) {
+      SCOPED_TRACE(line);
+      const DriverRun run = Run({"--batch", WriteBatch({line}), "--metrics", "lTA,cCA,cPLAND,cNP", "--out", base});
+      ASSERT_EQ(0, run.status);
+      EXPECT_EQ(withoutV, ClassRows(base));
+      const std::string path = line.substr(0, line.find(','));
+      EXPECT_TRUE(Logged(run, "[3] The nodata value " + nodata + " of the batch line for " + path + " is taken as " +
+                                  std::to_string(v) + " (a batch line's values lose their sign): class " +
+                                  std::to_string(v) + " is nodata in the map (cells: 4)."));
+    }
+    const DriverRun declared = Run({"--batch", WriteBatch({tagged + ", x, 999, x, x, 1, " + nodata + ", IDF_GeoTIFF"}),
+                                    "--metrics", "lTA,cCA,cPLAND,cNP", "--out", base});
+    ASSERT_EQ(0, declared.status);
+    EXPECT_EQ((std::vector<std::string>{"TA 0.2000", "cls_1 CA 0.0600 PLAND 30.0000 NP 2",
+                                        "cls_2 CA 0.0500 PLAND 25.0000 NP 1", "cls_3 CA 0.0500 PLAND 25.0000 NP 1",
+                                        "cls_" + std::to_string(v) + " CA 0.0400 PLAND 20.0000 NP 1"}),
+              ClassRows(base));
+  }
+}
+
 // Where a class and the nodata value still meet, the log says so, naming the
 // class and its cells: a band declaring -1 read with 1 in the line's nodata
-// field (the user's number, named beside the band's), and a band declaring
+// field (the user's number, named beside the band's), and a file declaring
 // none read with -1 (a negative number that is not the file's loses its
-// sign, as batch lines' values do, with the warning it always had). A nodata
-// value of 1 takes 1 and -1 alike: the numbers are numpy's for both as
-// nodata.
+// sign, as batch lines' values do, with the warning it always had): an
+// untagged GeoTIFF, a text grid and a raw grid alike. A nodata value of 1
+// takes 1 and -1 alike: the numbers are numpy's for both as nodata.
 TEST_F(InputIntentRun, AClassAndANodataValueThatMeetAreNamed) {
   std::vector<int> map = kMap;
   std::replace(map.begin(), map.end(), 255, -1);
@@ -290,20 +360,27 @@ TEST_F(InputIntentRun, AClassAndANodataValueThatMeetAreNamed) {
   const std::string untagged = Make("untagged.tif", "-", map);
   const std::string meet = "[3] The map %s holds 1 (cells: 12) and -1 (cells: 5): its nodata value 1 takes a value "
                            "and its negation alike, so the cells of both are nodata (none of them is class 1).";
+  const std::string asc = WriteAscii("map.asc", map, kCols);
+  const std::string raw = WriteRaw16("map.raw", map);
+  const auto lost = [](const std::string& path) {
+    return "[3] The nodata value -1 of the batch line for " + path +
+           " is taken as 1 (a batch line's values lose their sign): class 1 is nodata in the map (cells: 12).";
+  };
   const struct {
     std::string path;
-    const char* field;
+    std::string line;
     std::string warning;
   } cases[] = {
-      {tagged, "1", "[3] The nodata value 1 of the batch line is used for " + tagged +
-                        ", in place of the value -1 its band declares."},
-      {untagged, "-1", "[3] The nodata value -1 of the batch line for " + untagged +
-                           " is taken as 1 (a batch line's values lose their sign): class 1 is nodata in the map "
-                           "(cells: 12)."},
+      {tagged, tagged + ", x, 999, x, x, 1, 1, IDF_GeoTIFF",
+       "[3] The nodata value 1 of the batch line is used for " + tagged + ", in place of the value -1 its band "
+                                                                          "declares."},
+      {untagged, untagged + ", x, 999, x, x, 1, -1, IDF_GeoTIFF", lost(untagged)},
+      {asc, asc + ", 10, 999, 5, 6, 1, -1, IDF_ASCII", lost(asc)},
+      {raw, raw + ", 10, 999, 5, 6, 1, -1, IDF_16BIT", lost(raw)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
-    const DriverRun run = RunLine(c.path + ", x, 999, x, x, 1, " + c.field + ", IDF_GeoTIFF", "res");
+    const DriverRun run = RunLine(c.line, "res");
     ASSERT_EQ(0, run.status);
     EXPECT_EQ(want, Results(P(dir_.path() / "res")));
     EXPECT_TRUE(Logged(run, c.warning));

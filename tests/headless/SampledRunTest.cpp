@@ -251,6 +251,12 @@ TEST_F(SampledRunInputs, AreReportedAndNothingIsWritten) {
   const std::string noWindows = "[4] SUMMARY: 0 total number of windows, 0 valid windows processed, and 0 skipped.";
   const std::string noSample = "[3] No sample was placed in file: " + asc;
   const std::string badTable = "Point table file " + P(in() / "bad.kpt");
+  // The windows around points: a side of 100 m (the default) on cells of
+  // 10 m is the centre cell and 5 cells on each side.
+  const std::string window =
+      "[4] 100 m asked: a window of 11 x 11 cells, 110 m, is analysed (The square side length of User provided "
+      "points (KERNEL_SQUARE_SIDE_PUPP), on cells of 10 m: a window is its centre cell and half its side in whole "
+      "cells on each side, an odd number of cells across, the rest dropped).";
   const std::string mismatch =
       " does not lie over the input cell for cell: 3 rows, 4 columns of 10 m against 36 rows, "
       "45 columns of 10 m: ";
@@ -277,12 +283,13 @@ TEST_F(SampledRunInputs, AreReportedAndNothingIsWritten) {
        true},
       {5,
        {"PUPP_TABLE_PATH=" + P(in() / "bad.kpt")},
-       {"[3] " + badTable +
+       {window,
+        "[3] " + badTable +
             ", line 2: \"[1 : 5 : 5]x\" is not a list of points [id : row : column]; the line is skipped.",
         "[3] " + badTable + ": 0 points kept; dropped 1 line that is not points.", noPoints, noWindows, noSample}},
       {5,
        {"PUPP_USE_GRID=1", "PUPP_GRID_INFO=" + small},
-       {"[2] The point grid" + mismatch + small, noPoints, noWindows, noSample}},
+       {window, "[2] The point grid" + mismatch + small, noPoints, noWindows, noSample}},
       {3,
        {"XUPT_GRID_INFO=" + missing},
        {"[2] File does not exist: " + P(in() / "none.asc"), "[2] Cannot load user tile layer: " + missing, failed}},

@@ -143,7 +143,8 @@ TEST_F(SampledEngine, TheFactoryGivesEachSampledTypeItsEngine) {
 
 // Tiles of 100 m on 30 m cells are 3 cells a side (3.33 truncated): on 7 rows
 // by 10 columns, two rows of three tiles; landscape row 6 and column 9 are in
-// no tile. Each tile is 9 cells of 0.09 ha: 0.81 ha.
+// no tile. Each tile is 9 cells of 0.09 ha: 0.81 ha. The log says that 90 m
+// tiles are analysed.
 TEST_F(SampledEngine, UniformTilesOfAHundredMetresOnThirtyMetreCellsAreThreeCellsASide) {
   SetUpType(plx::ANALYSIS_XUNI);
   Set(L"TILE_SIZE_XUNI", 100);
@@ -160,6 +161,9 @@ TEST_F(SampledEngine, UniformTilesOfAHundredMetresOnThirtyMetreCellsAreThreeCell
   const std::wstring grid = W("tiles00001.asc");
   EXPECT_EQ(TestLog().Texts(4),
             (std::vector<std::wstring>{L"Starting run 1.", L"Analyzing file: " + input,
+                                       L"100 m asked: a tile of 3 x 3 cells, 90 m, is analysed (The tile side length "
+                                       L"of Uniform tiles (TILE_SIZE_XUNI), on cells of 30 m: a tile is laid in whole "
+                                       L"cells, the rest of its side dropped).",
                                        L"SUMMARY: 6 total number of tiles, 6 valid tiles processed, and 0 skipped.",
                                        L"Tile ID file saved as: " + grid, L"Run 1 ended."}));
   EXPECT_EQ(ReadBytes(P("tiles00001.asc")),

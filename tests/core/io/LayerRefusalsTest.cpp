@@ -1,9 +1,9 @@
 // What would make a run refuse a layer, found before any of its cells is
 // read: the file (missing, not to be looked at, not a file), the values
 // entered for it, a background its nodata value swallows, and what each
-// format finds in the file (a binary file named as a text grid, a GDAL file
-// of another format, a band it lacks); and the nodata value of the band
-// named.
+// format finds in the file (a binary file named as a text grid, a header in
+// place of its first row, a GDAL file of another format, a band it lacks);
+// and the nodata value of the band named.
 
 #include <filesystem>
 #include <string>
@@ -55,6 +55,21 @@ TEST_F(LayerRefusalsTest, EachReasonIsNamedWithTheFileAndTheValue) {
   plxtest::WriteText(grid, "1 2 3 4\n5 6 7 8\n9 1 2 3\n");
   const std::wstring header = dir.File(L"header.asc");
   plxtest::WriteText(header, "ncols 4\nnrows 3\n1 2 3 4\n5 6 7 8\n9 1 2 3\n");
+  const std::wstring word = dir.File(L"word.asc");
+  plxtest::WriteText(word, "\r\n\r\n1 2 x 4\r\n5 6 7 8\r\n9 1 2 3\r\n");
+  const std::wstring fraction = dir.File(L"fraction.asc");
+  plxtest::WriteText(fraction, "1 2 3 7.5\n5 6 7 8\n9 1 2 3\n");
+  // Below the first line a word is named when the grid is loaded.
+  const std::wstring below = dir.File(L"below.asc");
+  plxtest::WriteText(below, "1 2 3 4\n5 6 x 8\n9 1 2 3\n");
+  // Text after the last value is not read: the grid is whole before it.
+  const std::wstring trailing = dir.File(L"trailing.asc");
+  plxtest::WriteText(trailing, "1 2 3 4 5 6 7 8 9 1 2 3 end of grid\n");
+  // A first row longer than the bytes judged, cut inside a value: 1000 columns.
+  std::string wideRow;
+  for (int c = 0; c < 1000; ++c) wideRow += std::to_string(100000 + c) + " ";
+  const std::wstring wide = dir.File(L"wide.asc");
+  plxtest::WriteText(wide, wideRow + "\n" + wideRow + "\n");
   const std::wstring tif = dir.File(L"ref.tif");
   plxtest::MakeRaster("ref", tif);
   const std::wstring tooLong = dir.File(std::wstring(300, L'a')) + L"/g.asc";
@@ -86,8 +101,22 @@ TEST_F(LayerRefusalsTest, EachReasonIsNamedWithTheFileAndTheValue) {
         L"The background value -9 of " + dir.File(L"gone.raw") + L" is its nodata value 9 (" + kind +
             L"): every background cell would be taken for nodata. Give the layer a background value other than its "
             L"nodata value."}},
-      // Text that is no grid is named line by line when the grid is loaded.
-      {"a text grid with a header", &ascii, header, 3, 4, 999, 9999, 1, {}},
+      // The first bytes of a text grid that the loader would stop at.
+      {"a text grid with a header", &ascii, header, 3, 4, 999, 9999, 1,
+       {L"The file " + header + L" cannot be read as a text grid: line 1 holds \"ncols\", which is not a whole number. "
+        L"A text grid holds whole numbers only, separated by blanks, without a header: remove its header lines, or "
+        L"choose the data type of the file's own format."}},
+      {"a word in the first row, after blank lines", &ascii, word, 3, 4, 999, 9999, 1,
+       {L"The file " + word + L" cannot be read as a text grid: line 3 holds \"x\", which is not a whole number. A "
+        L"text grid holds whole numbers only, separated by blanks, without a header: remove its header lines, or "
+        L"choose the data type of the file's own format."}},
+      {"a fraction in the first row", &ascii, fraction, 3, 4, 999, 9999, 1,
+       {L"The file " + fraction + L" cannot be read as a text grid: line 1 holds \"7.5\", which is not a whole "
+        L"number. A text grid holds whole numbers only, separated by blanks, without a header: remove its header "
+        L"lines, or choose the data type of the file's own format."}},
+      {"a word below the first row", &ascii, below, 3, 4, 999, 9999, 1, {}},
+      {"text after a whole grid in one line", &ascii, trailing, 3, 4, 999, 9999, 1, {}},
+      {"a first row longer than the bytes judged", &ascii, wide, 2, 1000, 999, 9999, 1, {}},
       // "II*" and a NUL: the start of a little-endian TIFF.
       {"a GeoTIFF named as a text grid", &ascii, tif, 3, 4, 999, 9999, 1,
        {L"The file " + tif + L" cannot be read as a text grid: its byte 4 holds 0x00, which no text holds (the file "

@@ -5,6 +5,8 @@
 // fixed edge depth, each checked in the model, in the files written and in
 // the document's modified mark.
 
+#include <dlfcn.h>
+
 #include <fstream>
 
 #include <cpl_conv.h>
@@ -217,14 +219,80 @@ TEST_F(InputsPanel, RemoveAndRemoveAllChangeTheListAndMarkTheDocument) {
   EXPECT_EQ(2u, BatchPaths().size());
   EXPECT_FALSE(Modified());
 
-  // Emptying the list is a change the save prompt must know of.
+  // Emptying the list (its question answered with "Remove all") is a change
+  // the save prompt must know of.
   Click(Find<wxButton>("ID_BTN_REMOVE_ALL_INPUT"));
   EXPECT_TRUE(BatchPaths().empty());
   EXPECT_TRUE(Rows().empty());
   EXPECT_TRUE(Modified());
   EXPECT_EQ((std::vector<bool>{true, false, false, false, false, true}), Buttons());
+  // An empty list has nothing to ask about.
   Unmodify();
+  answers.boxes.clear();
   Click(Find<wxButton>("ID_BTN_REMOVE_ALL_INPUT"));
+  EXPECT_FALSE(Modified());
+  EXPECT_TRUE(answers.boxes.empty());
+}
+
+// "Remove all layers" asks first, as an import into the list does: "Remove
+// all" empties the list, "Cancel" (or closing the question) leaves it as it
+// was and the document unmarked.
+TEST_F(InputsPanel, RemoveAllAsksBeforeEmptyingTheList) {
+  const std::vector<std::wstring> two = {L"/maps/a.asc", L"/maps/b.asc"};
+  struct Case {
+    int answer;
+    std::vector<std::wstring> after;
+    bool modified;
+  };
+  const Case cases[] = {
+      {wxID_CANCEL, two, false},
+      {wxID_OK, {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    Model().GetBatch()->Clear();
+    Layers({Layer(kAscii, two[0], 10, 12, 30), Layer(kAscii, two[1], 10, 12, 30)});
+    answers.boxes.clear();
+    std::vector<wxString> labels;
+    answers.box = [&](wxDialog* d) {
+      if (auto* ask = dynamic_cast<wxMessageDialog*>(d)) labels = {ask->GetOKLabel(), ask->GetCancelLabel()};
+      return c.answer;
+    };
+    Click(Find<wxButton>("ID_BTN_REMOVE_ALL_INPUT"));
+    ASSERT_EQ(1u, answers.boxes.size());
+    EXPECT_EQ("Message", answers.boxes[0].title);
+    EXPECT_EQ("The batch list holds 2 layers. Remove them all from the list?", answers.boxes[0].message);
+    EXPECT_EQ((std::vector<wxString>{"Remove all", "Cancel"}), labels);
+    EXPECT_EQ(c.after, BatchPaths());
+    EXPECT_EQ(std::vector<wxString>(c.after.begin(), c.after.end()), Rows());
+    EXPECT_EQ(c.modified, Modified());
+    answers.box = nullptr;  // it refers to this case's locals
+  }
+}
+
+// The question as the user sees it, answered through the toolkit's own
+// "Cancel": the list stays. The picture is written beside the test program.
+TEST_F(InputsPanel, RemoveAllQuestionAsTheUserSeesIt) {
+  Layers({Layer(kAscii, L"/maps/a.asc", 10, 12, 30)});
+  bool shot = false;
+  answers.box = [&shot](wxDialog* d) {
+    d->CallAfter([d, &shot] {
+      Settle();
+      shot = TakeScreenshot("plx_gui_remove_all_question.png");
+      using Respond = void (*)(void*, int);
+      static auto respond = reinterpret_cast<Respond>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
+      constexpr int kGtkResponseCancel = -6;
+      ASSERT_NE(nullptr, respond);
+      respond(d->GetHandle(), kGtkResponseCancel);
+    });
+    return static_cast<int>(wxID_NONE);
+  };
+  Click(Find<wxButton>("ID_BTN_REMOVE_ALL_INPUT"));
+  answers.box = nullptr;
+  ASSERT_EQ(1u, answers.boxes.size());
+  EXPECT_EQ("The batch list holds 1 layer. Remove it from the list?", answers.boxes[0].message);
+  EXPECT_TRUE(shot);
+  EXPECT_EQ(std::vector<std::wstring>{L"/maps/a.asc"}, BatchPaths());
   EXPECT_FALSE(Modified());
 }
 
@@ -354,6 +422,8 @@ TEST_F(InputsPanel, ImportIntoAListWithLayersAsksToReplaceOrAppend) {
     EXPECT_EQ(c.modified, Modified());
   }
 
+  // "Remove all layers" asks too: answered with "Remove all".
+  answers.box = nullptr;
   Click(Find<wxButton>("ID_BTN_REMOVE_ALL_INPUT"));
   answers.boxes.clear();
   AnswerFileDialog(file);
