@@ -101,12 +101,12 @@ std::int32_t CEngine_XMWA::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
   const bool classLevel = IsClassLevel();
   const bool landscapeLevel = IsLandscapeLevel();
   auto sink = std::make_shared<CResultsetMWA>(model);
-  const std::int32_t inner = side - 2;  // the window itself
-  const MovingWindowSizes sizes{layer->GetTotalRows(), layer->GetTotalCols(), inner, inner};
+  const MovingWindowSizes sizes{layer->GetTotalRows(), layer->GetTotalCols(), side, side};
 
   // Every cell whose window lies inside the landscape is a centre, on all four
   // sides alike: a window's inside rows run from its top + 1 to its top + 2r
   // + 1, so the tops run from the row above the first landscape row.
+  const std::int32_t inner = side - 2;
   const Sweeps sweeps{layer->GetFirstRow() - 1, layer->GetEndRow() - inner, layer->GetFirstCol() - 1,
                       layer->GetEndCol() - inner};
   const double border = settings.borderPercent;

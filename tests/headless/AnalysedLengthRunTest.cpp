@@ -104,8 +104,8 @@ TEST_F(AnalysedLengthRun, ALengthLaidOtherwiseThanAskedIsNamedOnce) {
 }
 
 // The moving window of 12000 m on cells of 3000 m is 5 x 5 cells: the run
-// writes the grids of the window of 15000 m, and the log's window size says
-// 5 rows and 5 columns for both.
+// writes the grids of the window of 15000 m, and the memory plan's window
+// layer is the same 7 x 7 cells (the window with its ring) for both.
 TEST_F(AnalysedLengthRun, TheMovingWindowAnalysedIsTheOneNamed) {
   std::vector<std::vector<std::string>> grids;
   for (const char* side : {"12000", "15000"}) {
@@ -113,7 +113,7 @@ TEST_F(AnalysedLengthRun, TheMovingWindowAnalysedIsTheOneNamed) {
     const DriverRun run = Run({"--batch", batch_, "--type", "2", "--metrics", "lSHDI,cPLAND", "--set",
                                std::string("KERNEL_SQUARE_SIDE_XMWA=") + side});
     ASSERT_EQ(0, run.status);
-    EXPECT_NE(std::find(run.log.begin(), run.log.end(), "[4] Window size: 5 rows, 5 columns (0k)"), run.log.end());
+    EXPECT_NE(std::find(run.log.begin(), run.log.end(), "[4] Window size: 7 rows, 7 columns (0k)"), run.log.end());
     grids.push_back(FolderBytes(map_ + "_mw" + std::to_string(grids.size() + 1)));
   }
   EXPECT_EQ(4u, grids[0].size());  // shdi and pland of classes 1 to 3

@@ -146,7 +146,7 @@ TEST_F(MovingWindowDriver, TextGridRunsLogTheirPlanAndFolderAndNumberTheirFolder
   EXPECT_EQ(plxtest::TimesHidden(first.log), (std::vector<std::string>{
                            "[4] Checking model consistency", "[4] Model consistency check: OK", "[4] Starting run 1.",
                            "[4] Analyzing file: " + map, "[4] Physical memory: 976562k, available: 976562k",
-                           "[4] Landscape size: 11 rows, 12 columns (0k)", "[4] Window size: 3 rows, 3 columns (0k)",
+                           "[4] Landscape size: 11 rows, 12 columns (0k)", "[4] Window size: 5 rows, 5 columns (0k)",
                            "[4] Number of outputs per batch: 5", "[4] Target folder for MWA output file: " + map + "_mw1",
                            "[4] Run 1 ended.", "[4] Run completed in <time>, please review the results."}));
   EXPECT_EQ(plxtest::FolderNames(map + "_mw1"),

@@ -9,10 +9,8 @@
 
 namespace plx {
 
-// The sizes the plan is made from, in cells: the dataset layer's total grid
-// (landscape plus border), and the window's own rows and columns (2r + 1 for
-// a window of radius r, without the ring of cells its layer has around it),
-// which the log names as the size of the window analysed.
+// The sizes the plan is made from, in cells of the total grids (landscape
+// plus border): the dataset layer's and the window layer's.
 struct MovingWindowSizes {
   std::int32_t landscapeRows = 0;
   std::int32_t landscapeCols = 0;

@@ -116,7 +116,7 @@ TEST_F(MovingWindowRun, RunLogsThePlanTheFolderAndTheRun) {
   EXPECT_EQ(plxtest::TestLog().Texts(),
             (std::vector<std::wstring>{L"Starting run 1.", L"Analyzing file: " + map,
                                        L"Physical memory: 8388608k, available: 4194304k",
-                                       L"Landscape size: 6 rows, 7 columns (0k)", L"Window size: 3 rows, 3 columns (0k)",
+                                       L"Landscape size: 6 rows, 7 columns (0k)", L"Window size: 5 rows, 5 columns (0k)",
                                        L"Number of outputs per batch: 4",
                                        L"Target folder for MWA output file: " + map + L"_mw1", L"Run 1 ended."}));
   EXPECT_EQ(reporter_->Texts().back(), L"Processing 6 windows (pass 1 of 1).");
