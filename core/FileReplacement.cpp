@@ -63,6 +63,8 @@ int FileReplacement::OpenFresh(bool beforeExtension) {
     const int fd = ::open(target_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
       fresh_ = target_;
+      // The run's own from its first moment: a kill leaves it recorded.
+      FreshOutputFolder::RecordWritten(target_);
       return fd;
     }
     if (errno != EEXIST) return -1;
@@ -112,6 +114,8 @@ bool FileReplacement::SettleFile(const fs::path& file) const {
 
 bool FileReplacement::Commit() {
   if (direct_ && !fresh_.empty()) {
+    // The files a library wrote beside it are the run's too.
+    FreshOutputFolder::RecordCompanions(target_);
     Release();
     return true;
   }

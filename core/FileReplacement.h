@@ -51,9 +51,10 @@ class FileReplacement {
   // save's own too. What saves killed on their way left in the folder is
   // finished, undone or removed first (SaveTurn).
   //
-  // Direct: the target itself is made (never over a file that exists) and
-  // nothing else is looked at; should a file have taken the name meanwhile,
-  // the save goes the replace-safe way after all.
+  // Direct: the target itself is made (never over a file that exists),
+  // recorded as the run's in its folder's mark, and nothing else is looked
+  // at; should a file have taken the name meanwhile, the save goes the
+  // replace-safe way after all.
   int OpenFresh(bool beforeExtension = false);
 
   // The transaction of the fresh file, for a save that puts several files in
@@ -78,7 +79,9 @@ class FileReplacement {
   // Settles the fresh file and renames it over the target, at the folder's
   // SaveTurn, and puts the rename on disk. False on failure; the fresh file
   // is then removed and the target is as it was. Direct: the file is in
-  // place already.
+  // place already, and the files made beside it named after its stem (a
+  // raster library's header and projection files) are recorded as the
+  // run's in its folder's mark too.
   bool Commit();
 
   // Removes the fresh file, if any, and every file named after it (errors

@@ -3,11 +3,14 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <utility>
@@ -27,17 +30,20 @@ namespace {
 
 constexpr wchar_t kRemovedText[] = L"Removed %s, left unfinished by a run that was killed.";
 
+// A mark larger than this is none of a run's (a run records a line per file).
+constexpr std::size_t kLargestRecord = std::size_t{64} << 20;
+
 // The folders open for new grids in this process, by device and inode.
 class OpenFolders {
  public:
-  void Add(dev_t device, ino_t inode) {
+  void Add(FreshOutputFolder* folder, dev_t device, ino_t inode) {
     std::lock_guard<std::mutex> lock(mutex_);
-    folders_.emplace_back(device, inode);
+    folders_.push_back({folder, device, inode});
   }
-  void Remove(dev_t device, ino_t inode) {
+  void Remove(const FreshOutputFolder* folder) {
     std::lock_guard<std::mutex> lock(mutex_);
-    const auto it = std::find(folders_.begin(), folders_.end(), std::make_pair(device, inode));
-    if (it != folders_.end()) folders_.erase(it);
+    const auto same = [folder](const Open& o) { return o.folder == folder; };
+    folders_.erase(std::remove_if(folders_.begin(), folders_.end(), same), folders_.end());
   }
   bool Empty() {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -45,12 +51,29 @@ class OpenFolders {
   }
   bool Holds(dev_t device, ino_t inode) {
     std::lock_guard<std::mutex> lock(mutex_);
-    return std::find(folders_.begin(), folders_.end(), std::make_pair(device, inode)) != folders_.end();
+    return Find(device, inode) != nullptr;
+  }
+  // Calls `act` with the open folder of that device and inode, if any, while
+  // no folder can close.
+  template <typename Act>
+  void With(dev_t device, ino_t inode, Act act) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (FreshOutputFolder* folder = Find(device, inode)) act(*folder);
   }
 
  private:
+  struct Open {
+    FreshOutputFolder* folder;
+    dev_t device;
+    ino_t inode;
+  };
+  FreshOutputFolder* Find(dev_t device, ino_t inode) const {
+    for (const Open& o : folders_)
+      if (o.device == device && o.inode == inode) return o.folder;
+    return nullptr;
+  }
   std::mutex mutex_;
-  std::vector<std::pair<dev_t, ino_t>> folders_;
+  std::vector<Open> folders_;
 };
 
 OpenFolders& Registry() {
@@ -58,38 +81,109 @@ OpenFolders& Registry() {
   return folders;
 }
 
-// What a mark records: the device and inode of its folder and of the mark
-// itself. A mark copied with its folder, or one made by hand, names other
-// inodes than its own; only the run that made both writes a record that
-// matches them.
-std::string Record(const struct stat& folder, const struct stat& mark) {
+// The first line of a mark: the device and inode of its folder and of the
+// mark itself. A mark copied with its folder, or one made by hand, names
+// other inodes than its own; only the run that made both writes a record
+// that matches them. The lines of the files the run wrote follow.
+std::string Header(const struct stat& folder, const struct stat& mark) {
+  return "made by a run of Patchlens, with the files it wrote: " + std::to_string(folder.st_dev) + " " +
+         std::to_string(folder.st_ino) + " " + std::to_string(mark.st_ino) + "\n";
+}
+
+// The whole record of an earlier version's mark, which named no file.
+std::string EarlierRecord(const struct stat& folder, const struct stat& mark) {
   return "made by a run of Patchlens: " + std::to_string(folder.st_dev) + " " + std::to_string(folder.st_ino) + " " +
          std::to_string(mark.st_ino) + "\n";
 }
 
-// Makes the mark and writes its record. A record that cannot be written
-// whole (a disk that is all but full) proves nothing: the folder then still
-// does not look complete, and is only not removed after a kill.
-bool MarkUnfinished(int folder) {
-  const int fd = ::openat(folder, FreshOutputFolder::kMark, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  struct stat folderStat {}, markStat {};
-  if (::fstat(folder, &folderStat) == 0 && ::fstat(fd, &markStat) == 0) {
-    const std::string record = Record(folderStat, markStat);
-    const ssize_t written = ::write(fd, record.data(), record.size());
-    static_cast<void>(written);
-  }
-  const bool ok = ::close(fd) == 0;
-  // The mark is recorded before any grid: after a crash, a folder with grids
-  // in it has its mark too.
-  return ok && ::fsync(folder) == 0;
+// The line of one file the run wrote: "file <device> <inode> <name>".
+std::string FileLine(const std::string& name, const struct stat& file) {
+  return "file " + std::to_string(file.st_dev) + " " + std::to_string(file.st_ino) + " " + name + "\n";
 }
 
+// A name the record can hold: an entry of the folder itself, on one line.
+bool RecordableName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name != FreshOutputFolder::kMark &&
+         name.find_first_of("/\n") == std::string::npos;
+}
 
-// Whether the locked folder holds a mark of this user that records this
-// folder and this mark: the proof that a run made the folder and was killed
-// before it could close it.
-bool HoldsRunRecord(int folder) {
+// Makes the mark with its header and returns it open for appending, or -1.
+// A header that cannot be written whole (a disk that is all but full) proves
+// nothing: the folder then still does not look complete, and is only not
+// cleared after a kill.
+int MarkUnfinished(int folder) {
+  const int fd =
+      ::openat(folder, FreshOutputFolder::kMark, O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0666);
+  if (fd < 0) return -1;
+  struct stat folderStat {}, markStat {};
+  if (::fstat(folder, &folderStat) == 0 && ::fstat(fd, &markStat) == 0) {
+    const std::string header = Header(folderStat, markStat);
+    const ssize_t written = ::write(fd, header.data(), header.size());
+    static_cast<void>(written);
+  }
+  // The mark is on disk before any grid: after a crash, a folder with grids
+  // in it has its mark too.
+  if (::fsync(folder) != 0) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return -1;
+  }
+  return fd;
+}
+
+// What the mark of a killed run's folder says: the files the run wrote, each
+// by name, device and inode, and which mark it is.
+struct RunRecord {
+  ino_t mark = 0;
+  bool earlierVersion = false;  // a mark that names the folder and no file
+  std::set<std::tuple<std::string, dev_t, ino_t>> files;
+
+  // Whether the entry is a file the run wrote, still as it wrote it.
+  bool Made(const std::string& name, const struct stat& entry) const {
+    return S_ISREG(entry.st_mode) && files.count({name, entry.st_dev, entry.st_ino}) != 0;
+  }
+};
+
+bool ReadNumber(const std::string& text, std::size_t& at, unsigned long long& value) {
+  const char* end = text.data() + text.size();
+  const auto [next, error] = std::from_chars(text.data() + at, end, value);
+  if (error != std::errc() || next == end || *next != ' ') return false;
+  at = static_cast<std::size_t>(next - text.data()) + 1;
+  return true;
+}
+
+// Adds the file of one line ("file <device> <inode> <name>") to the record;
+// a line of another form names no file.
+void ReadFileLine(const std::string& line, RunRecord& record) {
+  static const std::string kFile = "file ";
+  if (line.compare(0, kFile.size(), kFile) != 0) return;
+  std::size_t at = kFile.size();
+  unsigned long long device = 0, inode = 0;
+  if (!ReadNumber(line, at, device) || !ReadNumber(line, at, inode)) return;
+  const std::string name = line.substr(at);
+  if (RecordableName(name)) record.files.emplace(name, static_cast<dev_t>(device), static_cast<ino_t>(inode));
+}
+
+// Reads the whole file, up to `limit` bytes; false when it is larger or
+// cannot be read.
+bool ReadAll(int fd, std::size_t limit, std::string& text) {
+  char buffer[8192];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) return true;
+    if (text.size() + static_cast<std::size_t>(got) > limit) return false;
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
+// Reads the mark of the locked folder when it is the proof that a run made
+// the folder and was killed before it could close it: a plain file of this
+// user whose header names this folder and this mark. A line cut short (by a
+// machine that stopped) names no file.
+bool ReadRunRecord(int folder, RunRecord& record) {
   // Only a plain file is opened: a device or a pipe under the name is no mark.
   struct stat named {};
   if (::fstatat(folder, FreshOutputFolder::kMark, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode))
@@ -97,21 +191,32 @@ bool HoldsRunRecord(int folder) {
   const int fd = ::openat(folder, FreshOutputFolder::kMark, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat folderStat {}, markStat {};
-  bool proved = false;
-  if (::fstat(folder, &folderStat) == 0 && ::fstat(fd, &markStat) == 0 && S_ISREG(markStat.st_mode) &&
-      markStat.st_uid == ::geteuid() && markStat.st_dev == folderStat.st_dev) {
-    const std::string expected = Record(folderStat, markStat);
-    std::string text(expected.size() + 1, '\0');
-    const ssize_t got = ::read(fd, text.data(), text.size());
-    proved = got == static_cast<ssize_t>(expected.size()) && text.compare(0, expected.size(), expected) == 0;
-  }
+  std::string text;
+  const bool read = ::fstat(folder, &folderStat) == 0 && ::fstat(fd, &markStat) == 0 && S_ISREG(markStat.st_mode) &&
+                    markStat.st_uid == ::geteuid() && markStat.st_dev == folderStat.st_dev &&
+                    ReadAll(fd, kLargestRecord, text);
   ::close(fd);
-  return proved;
+  if (!read) return false;
+  record.mark = markStat.st_ino;
+  if (text == EarlierRecord(folderStat, markStat)) {
+    record.earlierVersion = true;
+    return true;
+  }
+  const std::string header = Header(folderStat, markStat);
+  if (text.compare(0, header.size(), header) != 0) return false;
+  for (std::size_t at = header.size(), end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+    ReadFileLine(text.substr(at, end - at), record);
+  return true;
 }
 
-// The names in the locked folder, without "." and "..", and whether each is
-// a plain file; false when they cannot be listed.
-bool ListFolder(int folder, std::vector<std::pair<std::string, bool>>& entries) {
+struct Entry {
+  std::string name;
+  struct stat st;
+};
+
+// The entries of the locked folder, without "." and "..", each with what
+// it is (a link not followed); false when they cannot be listed.
+bool ListFolder(int folder, std::vector<Entry>& entries) {
   const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
   DIR* dir = ::fdopendir(fd);
@@ -127,38 +232,84 @@ bool ListFolder(int folder, std::vector<std::pair<std::string, bool>>& entries) 
       listed = errno == 0;
       break;
     }
-    const std::string name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    struct stat st {};
-    if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    Entry e{entry->d_name, {}};
+    if (e.name == "." || e.name == "..") continue;
+    if (::fstatat(folder, e.name.c_str(), &e.st, AT_SYMLINK_NOFOLLOW) != 0) {
       listed = false;
       break;
     }
-    entries.emplace_back(name, S_ISREG(st.st_mode));
+    entries.push_back(std::move(e));
   }
   ::closedir(dir);
   return listed;
 }
 
-// Removes the killed run's folder: its files, the mark last, then the
-// folder, naming each in the log. A folder holding anything a run never
-// makes there (a folder, a link) is the user's to sort out: it stays whole.
-void RemoveKilledRunsFolder(int folder, const fs::path& path) {
-  std::vector<std::pair<std::string, bool>> entries;
+// Whether the mark under its name is the one whose record was read.
+bool IsTheMark(int folder, const RunRecord& record) {
+  struct stat st {};
+  return ::fstatat(folder, FreshOutputFolder::kMark, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+         st.st_ino == record.mark;
+}
+
+// Empties the mark, on disk: the folder kept is the user's now, and no later
+// run takes it for a killed run's again.
+void EmptyMark(int folder, const RunRecord& record) {
+  const int fd = ::openat(folder, FreshOutputFolder::kMark, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && st.st_ino == record.mark && ::ftruncate(fd, 0) == 0) ::fsync(fd);
+  ::close(fd);
+}
+
+// "a", "a and b", "a, b and c", "a, b, c, d, e and 3 more", sorted.
+std::wstring NameList(std::vector<std::string> names) {
+  constexpr std::size_t kShown = 5;
+  std::sort(names.begin(), names.end());
+  const std::size_t shown = std::min(names.size(), kShown);
+  std::wstring text;
+  for (std::size_t i = 0; i < shown; ++i) {
+    if (i > 0) text += i + 1 == names.size() ? L" and " : L", ";
+    text += WidenString(names[i]);
+  }
+  if (names.size() > shown) text += FormatText(L" and %d more", static_cast<int>(names.size() - shown));
+  return text;
+}
+
+// Clears the killed run's folder: the files its record names that are still
+// the run's, then the mark and the folder when nothing else is left; each
+// removal named in the log. Anything else keeps the folder, whose mark is
+// then emptied and the reason logged. A removal that fails leaves the record
+// whole for the next run.
+void ClearKilledRunsFolder(int folder, const fs::path& path, const RunRecord& record) {
+  std::vector<Entry> entries;
   if (!ListFolder(folder, entries)) return;
-  for (const auto& [name, plain] : entries) {
-    if (plain) continue;
-    Log(LOG_INFO, FormatText(L"Kept %s, left unfinished by a run that was killed: it holds %s, which no run writes "
-                             L"there.",
-                             WidenString(path.string()), WidenString((path / name).string())));
+  std::vector<std::string> kept;
+  for (const Entry& entry : entries) {
+    if (entry.name == FreshOutputFolder::kMark) continue;
+    if (!record.Made(entry.name, entry.st)) {
+      kept.push_back(entry.name);
+      continue;
+    }
+    if (::unlinkat(folder, entry.name.c_str(), 0) != 0) {
+      if (errno == ENOENT) continue;
+      return;
+    }
+    Log(LOG_INFO, FormatText(kRemovedText, WidenString((path / entry.name).string())));
+  }
+  if (!kept.empty()) {
+    EmptyMark(folder, record);
+    if (record.earlierVersion) {
+      Log(LOG_INFO, FormatText(L"Kept %s, left unfinished by a killed run of an earlier version of the program: its "
+                               L"mark names none of the files in it, so none was removed.",
+                               WidenString(path.string())));
+    } else {
+      Log(LOG_INFO, FormatText(L"Kept %s, left unfinished by a run that was killed: it holds %s, which that run did "
+                               L"not record as its own.",
+                               WidenString(path.string()), NameList(kept)));
+    }
     return;
   }
-  for (const auto& [name, plain] : entries) {
-    if (name == FreshOutputFolder::kMark) continue;
-    if (::unlinkat(folder, name.c_str(), 0) != 0) return;  // the mark stays on what is left
-    Log(LOG_INFO, FormatText(kRemovedText, WidenString((path / name).string())));
-  }
-  if (::unlinkat(folder, FreshOutputFolder::kMark, 0) != 0) return;
+  if (!IsTheMark(folder, record) || ::unlinkat(folder, FreshOutputFolder::kMark, 0) != 0) return;
   Log(LOG_INFO, FormatText(kRemovedText, WidenString((path / FreshOutputFolder::kMark).string())));
   // The folder went empty under the lock; a folder of the name that is no
   // longer this one is not removed.
@@ -166,24 +317,34 @@ void RemoveKilledRunsFolder(int folder, const fs::path& path) {
     Log(LOG_INFO, FormatText(kRemovedText, WidenString(path.string())));
 }
 
-// Removes the folder when it is a killed run's: this user's, held by nobody,
+// Clears the folder when it is a killed run's: this user's, held by nobody,
 // its mark recording it. A run marks its folder only once it holds it, and
 // empties or removes the mark before it lets go.
-void RemoveIfKilledRuns(const fs::path& folder) {
+void ClearIfKilledRuns(const fs::path& folder) {
   const int fd = plx_io::LockUnheldEntry(folder, true);
   if (fd < 0) return;
-  if (HoldsRunRecord(fd)) RemoveKilledRunsFolder(fd, folder);
+  RunRecord record;
+  if (ReadRunRecord(fd, record)) ClearKilledRunsFolder(fd, folder, record);
   ::close(fd);
 }
 
 }  // namespace
 
-FreshOutputFolder::FreshOutputFolder(fs::path path, int fd) : path_(std::move(path)), fd_(fd) {
+FreshOutputFolder::FreshOutputFolder(fs::path path, int fd, int mark) : path_(std::move(path)), fd_(fd), mark_(mark) {
+  // The folder through its open descriptor, where the system shows it.
+  watch_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+  constexpr std::uint32_t kMade = IN_CREATE | IN_MOVED_TO | IN_ONLYDIR;
+  if (watch_ >= 0 && ::inotify_add_watch(watch_, self.c_str(), kMade) < 0 &&
+      ::inotify_add_watch(watch_, path_.c_str(), kMade) < 0) {
+    ::close(watch_);
+    watch_ = -1;
+  }
   struct stat st {};
   if (::fstat(fd_, &st) == 0) {
     device_ = st.st_dev;
     inode_ = st.st_ino;
-    Registry().Add(device_, inode_);
+    Registry().Add(this, device_, inode_);
   }
 }
 
@@ -194,17 +355,18 @@ std::unique_ptr<FreshOutputFolder> FreshOutputFolder::Make(const fs::path& path,
     return nullptr;
   }
   const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  // The lock comes before the mark (see RemoveIfKilledRuns). Another run's
+  // The lock comes before the mark (see ClearIfKilledRuns). Another run's
   // sweep may hold the new folder a moment while it looks for a mark: the
   // lock is waited for, since a mark made beside that look would have the
-  // sweep remove the folder this run just claimed. A file system without
-  // such locks leaves the folder unheld: no other run removes a folder it
+  // sweep clear the folder this run just claimed. A file system without
+  // such locks leaves the folder unheld: no other run clears a folder it
   // cannot lock either.
   if (fd >= 0) {
     while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
     }
   }
-  if (fd < 0 || !MarkUnfinished(fd)) {
+  const int mark = fd >= 0 ? MarkUnfinished(fd) : -1;
+  if (mark < 0) {
     error = std::error_code(errno, std::generic_category());
     if (fd >= 0) ::close(fd);
     std::error_code ignored;
@@ -212,22 +374,81 @@ std::unique_ptr<FreshOutputFolder> FreshOutputFolder::Make(const fs::path& path,
     fs::remove(path, ignored);
     return nullptr;
   }
-  return std::unique_ptr<FreshOutputFolder>(new FreshOutputFolder(path, fd));
+  return std::unique_ptr<FreshOutputFolder>(new FreshOutputFolder(path, fd, mark));
 }
 
 FreshOutputFolder::~FreshOutputFolder() { Finish(); }
 
 void FreshOutputFolder::Close() {
   if (fd_ < 0) return;
-  Registry().Remove(device_, inode_);
+  Registry().Remove(this);
+  if (watch_ >= 0) ::close(watch_);
+  watch_ = -1;
+  ::close(mark_);
+  mark_ = -1;
   ::close(fd_);
   fd_ = -1;
+}
+
+void FreshOutputFolder::Record(const std::string& name) {
+  if (mark_ < 0 || !RecordableName(name)) return;
+  struct stat st {};
+  if (::fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) return;
+  if (!recorded_.emplace(name, st.st_dev, st.st_ino).second) return;
+  // One write of one line, appended. A line written in part (a full disk)
+  // ends the record: what follows would not be read as written.
+  const std::string line = FileLine(name, st);
+  if (::write(mark_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
+    ::close(mark_);
+    mark_ = -1;
+  }
+}
+
+std::vector<std::string> FreshOutputFolder::Made() {
+  std::vector<std::string> names;
+  if (watch_ < 0) return names;
+  alignas(struct inotify_event) char buffer[8192];
+  for (;;) {
+    const ssize_t got = ::read(watch_, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return names;  // none left (EAGAIN)
+    for (ssize_t at = 0; at < got;) {
+      const auto* event = reinterpret_cast<const struct inotify_event*>(buffer + at);
+      if (event->len > 0) names.emplace_back(event->name);
+      at += static_cast<ssize_t>(sizeof(struct inotify_event) + event->len);
+    }
+  }
+}
+
+void FreshOutputFolder::RecordWritten(const fs::path& file) {
+  if (Registry().Empty()) return;
+  const fs::path parent = file.parent_path();
+  struct stat st {};
+  if (::stat(parent.empty() ? "." : parent.c_str(), &st) != 0) return;
+  const std::string name = file.filename().string();
+  Registry().With(st.st_dev, st.st_ino, [&name](FreshOutputFolder& folder) {
+    // What was made before the save is not the save's.
+    folder.Made();
+    folder.Record(name);
+  });
+}
+
+void FreshOutputFolder::RecordCompanions(const fs::path& file) {
+  if (Registry().Empty()) return;
+  const fs::path parent = file.parent_path();
+  struct stat st {};
+  if (::stat(parent.empty() ? "." : parent.c_str(), &st) != 0) return;
+  const std::string stem = file.stem().string() + ".";
+  Registry().With(st.st_dev, st.st_ino, [&stem](FreshOutputFolder& folder) {
+    for (const std::string& name : folder.Made())
+      if (name.compare(0, stem.size(), stem) == 0) folder.Record(name);
+  });
 }
 
 bool FreshOutputFolder::Finish() {
   if (fd_ < 0) return false;
   // No grid goes in straight from here on.
-  Registry().Remove(device_, inode_);
+  Registry().Remove(this);
   if (::syncfs(fd_) != 0) {
     // The run ends in its process and says so; what it wrote stays.
     DropRecord();
@@ -243,7 +464,7 @@ bool FreshOutputFolder::Finish() {
 
 bool FreshOutputFolder::Abandon() {
   if (fd_ < 0) return false;
-  Registry().Remove(device_, inode_);
+  Registry().Remove(this);
   std::error_code ec;
   bool empty = true;
   for (fs::directory_iterator it(path_, ec), end; !ec && empty && it != end; it.increment(ec))
@@ -260,17 +481,18 @@ bool FreshOutputFolder::Abandon() {
 }
 
 void FreshOutputFolder::DropRecord() {
+  // On disk before the run's last line says the folder is kept. The mark is
+  // opened anew: its appending descriptor may have been let go with a record
+  // cut short. A mark that cannot be emptied goes: the grids the user was
+  // told of matter more than the look of the folder.
   const int fd = ::openat(fd_, kMark, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  // On disk before the run's last line says the folder is kept. A mark that
-  // cannot be emptied goes: the grids the user was told of matter more than
-  // the look of the folder.
   const bool emptied = fd >= 0 && ::ftruncate(fd, 0) == 0 && ::fsync(fd) == 0;
   if (fd >= 0) ::close(fd);
   if (!emptied && ::unlinkat(fd_, kMark, 0) == 0) ::fsync(fd_);
 }
 
 void FreshOutputFolder::RemoveUnfinished(const fs::path& parent, const std::string& prefix) {
-  for (const fs::path& entry : plx_io::NumberedEntries(parent, prefix)) RemoveIfKilledRuns(entry);
+  for (const fs::path& entry : plx_io::NumberedEntries(parent, prefix)) ClearIfKilledRuns(entry);
 }
 
 bool FreshOutputFolder::IsOpen(const fs::path& folder) {

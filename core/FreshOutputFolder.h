@@ -13,25 +13,40 @@
 // Until then the folder holds the file "~plx_unfinished" and this process a
 // lock on the folder (flock on the folder itself, dropped by the system when
 // the process dies). The mark records what the run made: the device and
-// inode of the folder and of the mark itself. A run that ends in its process
-// (done, stopped, failed) closes its folder: a finished or failed run puts
-// what was written on disk and removes the mark; a stopped run, or one whose
-// grids could not be put on disk, keeps the folder with what it wrote and
-// an empty mark (Abandon): the folder does not look complete, and it is the
-// user's now, told of in the run's last line. A run killed outright cannot close
-// its folder: its mark keeps the record. Only such a folder, which no
-// process holds and whose record names the very folder and mark it lies in,
-// is removed by the next run that makes a folder of the same kind beside it;
-// a name of the kind, or a mark without that record (an earlier version's,
-// one copied with the folder, one made by hand), is no proof, and such a
-// folder stays whatever it holds.
+// inode of the folder and of the mark itself, then, line by line as they
+// come, the name, device and inode of each file the run writes there: a
+// grid's data file as soon as the run has made it, and the header,
+// projection and auxiliary files a raster library writes beside it once the
+// library is done (the folder learns from the system which files are made
+// in it meanwhile: inotify).
+//
+// A run that ends in its process (done, stopped, failed) closes its folder:
+// a finished or failed run puts what was written on disk and removes the
+// mark; a stopped run, or one whose grids could not be put on disk, keeps the
+// folder with what it wrote and an empty mark (Abandon): the folder does not
+// look complete, and it is the user's now, told of in the run's last line. A
+// run killed outright cannot close its folder: its mark keeps the record.
+// The next run that makes a folder of the same kind beside it removes from
+// such a folder, which no process holds and whose record names the very
+// folder and mark it lies in, the files the record names that are still the
+// ones the run made (same name, device and inode), and the folder when
+// nothing else is left. Anything else (a file the user put there, a file put
+// under a grid's name, a file the run had made but not yet recorded when it
+// was killed) is kept, and so is the folder, named in the log. A name of the
+// kind, or a mark without that record (one copied with the folder, one made
+// by hand), is no proof, and such a folder stays whatever it holds; a mark
+// of an earlier version names the folder but none of its files, so nothing
+// in its folder but the mark is removed.
 
 #include <sys/types.h>
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <system_error>
+#include <tuple>
+#include <vector>
 
 namespace plx {
 
@@ -68,29 +83,61 @@ class FreshOutputFolder {
   // already.
   bool Abandon();
 
-  // Removes the folders in `parent` named `prefix` followed by a number that
+  // Records in the mark of the folder open for new grids that holds `file`
+  // the plain file now under that name as one the run made, so that after a
+  // kill the next run removes it while it is still that file. Call it as soon
+  // as the save has made the file; it begins the save's watch for the files
+  // made beside it (RecordCompanions). Nothing happens when `file`'s folder
+  // is no folder of this process open for new grids, when no plain file is
+  // under the name, or when the name cannot be recorded (one with a line
+  // break) or the record not written: such a file is kept after a kill,
+  // never removed.
+  static void RecordWritten(const std::filesystem::path& file);
+
+  // Records as RecordWritten does the files made in the folder since the
+  // save of `file` began whose names start with its stem and a dot ("a.hdr",
+  // "a.prj", "a.tif.aux.xml" for "a.tif"): the files a raster library writes
+  // beside the one it was given. Call it once the library is done. A file
+  // that was there before is never taken for one. Saves into one folder are
+  // taken to come one after another: a save that overlaps another, or a
+  // folder the system cannot watch, leaves such files unrecorded, and they
+  // are kept after a kill.
+  static void RecordCompanions(const std::filesystem::path& file);
+
+  // Clears the folders in `parent` named `prefix` followed by a number that
   // killed runs left: each this user's, held by no process, with a mark that
-  // records this folder and this mark, and holding files only (a run makes no
-  // folder or link in it: such an entry is the user's, and the folder is then
-  // kept whole, with a log line). Each file removed and the folder are named
-  // in the log; the mark goes last, so a removal cut short still looks
-  // unfinished. Errors are passed over.
+  // records this folder and this mark. The files the mark records that are
+  // still the run's go, each named in the log; then, when nothing else is
+  // left, the mark and the folder. A folder holding anything else keeps it
+  // and its mark, emptied (it is the user's now), with a log line naming what
+  // kept it. The mark goes or is emptied last, so a clearing cut short is
+  // taken up by the next. Errors are passed over.
   static void RemoveUnfinished(const std::filesystem::path& parent, const std::string& prefix);
 
   // Whether `folder` is a folder of this process open for new grids.
   static bool IsOpen(const std::filesystem::path& folder);
 
  private:
-  FreshOutputFolder(std::filesystem::path path, int fd);
+  FreshOutputFolder(std::filesystem::path path, int fd, int mark);
   void Close();
   // Empties the mark: the folder is kept as it is, unfinished, and is no
   // longer a killed run's to remove.
   void DropRecord();
+  // Appends the file `name` of the folder to the mark's record (see
+  // RecordWritten); called with the registry of open folders locked.
+  void Record(const std::string& name);
+  // The names of the entries made in the folder since the last look, as the
+  // system reported them.
+  std::vector<std::string> Made();
 
   std::filesystem::path path_;
   int fd_ = -1;
+  int mark_ = -1;   // the mark, open for appending to its record
+  int watch_ = -1;  // the system's reports of entries made in the folder
   dev_t device_ = 0;
   ino_t inode_ = 0;
+  // The files recorded so far, by name, device and inode.
+  std::set<std::tuple<std::string, dev_t, ino_t>> recorded_;
 };
 
 }  // namespace plx

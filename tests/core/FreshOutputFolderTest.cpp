@@ -1,10 +1,12 @@
 // The numbered folders runs make for their grids: new grids go straight under
 // their names and reach the disk together when the run is done; a folder
-// whose run was killed keeps its mark and goes with the next run, and only
-// such a folder.
+// whose run was killed keeps its mark, which records the files the run wrote,
+// and the next run removes those files, and the folder when nothing else is
+// in it.
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -176,17 +178,45 @@ TEST(FreshOutputFolder, AnEntryOfTheNameIsTaken) {
   EXPECT_EQ(ec, std::errc::no_such_file_or_directory);
 }
 
+// What a killed run wrote in its folder, in this order: files that were
+// there before its grids (put there by someone else); its grids, each
+// through the grid writers with the files a raster library writes beside it;
+// and files it had made but not yet recorded when it was killed (a library
+// still writing them).
+struct RunFiles {
+  std::vector<std::string> before;
+  std::vector<std::pair<std::string, std::vector<std::string>>> grids;  // each with the files beside it
+  std::vector<std::string> unrecorded;
+};
+
+// Writes a grid as the grid writers do, and the files beside it as a raster
+// library would before the save ends, in a child process (no checks of the
+// test's there); false when a step fails.
+bool WriteGrid(const fs::path& path, const std::vector<std::string>& beside) {
+  plx::FileReplacement save;
+  const int fd = save.Prepare(WidenString(path.string())) ? save.OpenFresh() : -1;
+  if (fd < 0) return false;
+  const std::string text = "half a gr";
+  const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  ::close(fd);
+  for (const std::string& name : beside) WriteBytes(path.parent_path() / name, "a header");
+  return written && save.Commit();
+}
+
 // A run killed outright while it writes its folder: a child process makes
-// the folder, writes the grids straight in and is killed, so that only the
-// system drops its lock.
-void KilledRun(const fs::path& path, const std::vector<std::string>& grids) {
+// the folder, writes its files and is killed, so that only the system drops
+// its lock.
+void KilledRun(const fs::path& path, const RunFiles& files) {
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
     std::error_code ec;
     auto folder = plx::FreshOutputFolder::Make(path, ec);
     if (!folder) ::_exit(1);
-    for (const std::string& grid : grids) WriteBytes(path / grid, "half a gr");
+    for (const std::string& file : files.before) WriteBytes(path / file, "someone else's");
+    for (const auto& [grid, beside] : files.grids)
+      if (!WriteGrid(path / grid, beside)) ::_exit(1);
+    for (const std::string& file : files.unrecorded) WriteBytes(path / file, "half a gr");
     ::kill(::getpid(), SIGKILL);
     ::_exit(2);
   }
@@ -195,17 +225,21 @@ void KilledRun(const fs::path& path, const std::vector<std::string>& grids) {
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << path;
 }
 
+std::wstring Removed(const fs::path& path) {
+  return WidenString("Removed " + path.string() + ", left unfinished by a run that was killed.");
+}
+
 // Only a folder of the kind that a killed run made, as its mark records,
-// goes, and each thing removed is named in the log. A folder a run holds, a
-// finished or stopped one, one of another name or another input's, and a
-// user's folder of the name stay whatever they hold: with an empty mark (an
-// earlier version's, or made by hand), with a copy of a killed run's folder
-// and its mark, with a link to a killed run's mark, or a killed run's folder
-// the user has put a folder of their own into.
-TEST(FreshOutputFolder, OnlyFoldersKilledRunsMadeAreRemovedAndEachRemovalIsLogged) {
+// is cleared, and each thing removed is named in the log. A folder a run
+// holds, a finished or stopped one, one of another name or another input's,
+// and a user's folder of the name stay whatever they hold: with an empty mark
+// (made by hand), with a copy of a killed run's folder and its mark, or with
+// a link to a killed run's mark. A killed run's folder the user has put a
+// folder of their own into loses the run's grids and keeps the rest.
+TEST(FreshOutputFolder, OnlyFoldersKilledRunsMadeAreClearedAndEachRemovalIsLogged) {
   plxtest::TempDir dir;
   const fs::path d = dir.path();
-  KilledRun(d / "map.asc_mw1", {"ca_1.asc", "np.asc", "np.asc.aux.xml"});
+  KilledRun(d / "map.asc_mw1", {{}, {{"ca_1.asc", {}}, {"np.asc", {"np.asc.aux.xml"}}}, {}});
   KilledRun(d / "map.asc_mw12", {});
   auto held = Make(d / "map.asc_mw2");
   {
@@ -215,18 +249,18 @@ TEST(FreshOutputFolder, OnlyFoldersKilledRunsMadeAreRemovedAndEachRemovalIsLogge
   auto stopped = Make(d / "map.asc_mw4");
   WriteLikeAGridWriter(d / "map.asc_mw4" / "ca_1.asc", "kept");
   stopped->Abandon();
-  KilledRun(d / "map.asc_mw5x", {"ca_1.asc"});   // not a number after the name
-  KilledRun(d / "other.asc_mw1", {"ca_1.asc"});  // another input's
+  KilledRun(d / "map.asc_mw5x", {{}, {{"ca_1.asc", {}}}, {}});   // not a number after the name
+  KilledRun(d / "other.asc_mw1", {{}, {{"ca_1.asc", {}}}, {}});  // another input's
   WriteBytes(d / "map.asc_mw6", "a file");
   fs::create_directory(d / "map.asc_mw7");  // a user's, with an empty mark
   WriteBytes(d / "map.asc_mw7" / "notes.txt", "mine");
   WriteBytes(d / "map.asc_mw7" / kMark, "");
-  KilledRun(d / "killed", {"ca_1.asc"});  // copied, and linked to
+  KilledRun(d / "killed", {{}, {{"ca_1.asc", {}}}, {}});  // copied, and linked to
   fs::copy(d / "killed", d / "map.asc_mw8");
   fs::create_directory(d / "map.asc_mw9");
   WriteBytes(d / "map.asc_mw9" / "ca_1.asc", "mine");
   fs::create_symlink(d / "killed" / kMark, d / "map.asc_mw9" / kMark);
-  KilledRun(d / "map.asc_mw10", {"ca_1.asc"});
+  KilledRun(d / "map.asc_mw10", {{}, {{"ca_1.asc", {}}}, {}});
   fs::create_directory(d / "map.asc_mw10" / "photos");
   WriteBytes(d / "map.asc_mw10" / "photos" / "p1.jpg", "jpeg");
   plxtest::TestLog().Clear();
@@ -238,28 +272,29 @@ TEST(FreshOutputFolder, OnlyFoldersKilledRunsMadeAreRemovedAndEachRemovalIsLogge
   EXPECT_EQ(FolderNames(d / "map.asc_mw2"), std::vector<std::string>{kMark});
   EXPECT_EQ(ReadBytes(d / "map.asc_mw3" / "ca_1.asc"), "whole");
   EXPECT_EQ(ReadBytes(d / "map.asc_mw4" / "ca_1.asc"), "kept");
+  EXPECT_EQ(FolderNames(d / "map.asc_mw5x"), (std::vector<std::string>{"ca_1.asc", kMark}));
+  EXPECT_EQ(FolderNames(d / "other.asc_mw1"), (std::vector<std::string>{"ca_1.asc", kMark}));
   EXPECT_EQ(FolderNames(d / "map.asc_mw7"), (std::vector<std::string>{"notes.txt", kMark}));
   EXPECT_EQ(FolderNames(d / "map.asc_mw8"), (std::vector<std::string>{"ca_1.asc", kMark}));
   EXPECT_EQ(FolderNames(d / "map.asc_mw9"), (std::vector<std::string>{"ca_1.asc", kMark}));
-  EXPECT_EQ(FolderNames(d / "map.asc_mw10"), (std::vector<std::string>{"ca_1.asc", "photos", kMark}));
+  EXPECT_EQ(FolderNames(d / "map.asc_mw10"), (std::vector<std::string>{"photos", kMark}));
   EXPECT_EQ(ReadBytes(d / "map.asc_mw10" / "photos" / "p1.jpg"), "jpeg");
+  EXPECT_EQ(ReadBytes(d / "map.asc_mw10" / kMark), "");
 
-  const auto removed = [&](const fs::path& path) {
-    return WidenString("Removed " + path.string() + ", left unfinished by a run that was killed.");
-  };
   std::vector<std::wstring> expected = {
-      removed(d / "map.asc_mw1" / "ca_1.asc"),       removed(d / "map.asc_mw1" / "np.asc"),
-      removed(d / "map.asc_mw1" / "np.asc.aux.xml"), removed(d / "map.asc_mw1" / kMark),
-      removed(d / "map.asc_mw1"),                    removed(d / "map.asc_mw12" / kMark),
-      removed(d / "map.asc_mw12"),
-      WidenString("Kept " + (d / "map.asc_mw10").string() + ", left unfinished by a run that was killed: it holds " +
-                  (d / "map.asc_mw10" / "photos").string() + ", which no run writes there."),
+      Removed(d / "map.asc_mw1" / "ca_1.asc"),       Removed(d / "map.asc_mw1" / "np.asc"),
+      Removed(d / "map.asc_mw1" / "np.asc.aux.xml"), Removed(d / "map.asc_mw1" / kMark),
+      Removed(d / "map.asc_mw1"),                    Removed(d / "map.asc_mw12" / kMark),
+      Removed(d / "map.asc_mw12"),                   Removed(d / "map.asc_mw10" / "ca_1.asc"),
+      WidenString("Kept " + (d / "map.asc_mw10").string() +
+                  ", left unfinished by a run that was killed: it holds photos, which that run did not record as "
+                  "its own."),
   };
   std::vector<std::wstring> logged = plxtest::TestLog().Texts(plx::LOG_INFO);
   // Each folder's mark goes after its files, and the folder last.
   for (const char* folder : {"map.asc_mw1", "map.asc_mw12"}) {
     const auto at = [&](const fs::path& path) {
-      return std::distance(logged.begin(), std::find(logged.begin(), logged.end(), removed(path)));
+      return std::distance(logged.begin(), std::find(logged.begin(), logged.end(), Removed(path)));
     };
     EXPECT_LT(at(d / folder / kMark), at(d / folder)) << folder;
     if (std::string(folder) == "map.asc_mw1") {
@@ -274,6 +309,90 @@ TEST(FreshOutputFolder, OnlyFoldersKilledRunsMadeAreRemovedAndEachRemovalIsLogge
   held.reset();
   plx::FreshOutputFolder::RemoveUnfinished(d, "map.asc_mw");
   EXPECT_TRUE(fs::is_directory(d / "map.asc_mw2"));
+}
+
+// A killed run's folder into which the user has put notes, and in which a
+// grid was replaced by another file of its name: the run's own files go,
+// each still the file the run wrote, the files written beside its grids
+// too; the user's notes, the file under the grid's name, a file named like
+// a grid's projection file that was there before that grid's save, and a
+// file the run had not yet recorded when it was killed stay, and so does
+// the folder, its mark emptied, with one line that names them. The next run
+// finds nothing of a killed run's there.
+TEST(FreshOutputFolder, AKilledRunsFolderLosesOnlyTheFilesItsRunRecorded) {
+  plxtest::TempDir dir;
+  const fs::path folder = dir.path() / "map.asc_mw1";
+  KilledRun(folder, {{"np.prj"},
+                     {{"ca_1.asc", {}}, {"ca_2.asc", {}}, {"np.asc", {"np.hdr", "np.asc.aux.xml", "npx.txt"}}},
+                     {"shdi.asc"}});
+  WriteBytes(folder / "notes.txt", "my notes");
+  WriteBytes(dir.path() / "mine.asc", "my ca_2");
+  fs::rename(dir.path() / "mine.asc", folder / "ca_2.asc");
+  plxtest::TestLog().Clear();
+
+  plx::FreshOutputFolder::RemoveUnfinished(dir.path(), "map.asc_mw");
+  const std::vector<std::string> kept = {"ca_2.asc", "notes.txt", "np.prj", "npx.txt", "shdi.asc", kMark};
+  EXPECT_EQ(FolderNames(folder), kept);
+  EXPECT_EQ(ReadBytes(folder / "notes.txt"), "my notes");
+  EXPECT_EQ(ReadBytes(folder / "ca_2.asc"), "my ca_2");
+  EXPECT_EQ(ReadBytes(folder / "np.prj"), "someone else's");
+  EXPECT_EQ(ReadBytes(folder / kMark), "");
+  std::vector<std::wstring> logged = plxtest::TestLog().Texts();
+  std::sort(logged.begin(), logged.end());
+  EXPECT_EQ(logged, (std::vector<std::wstring>{
+                        WidenString("Kept " + folder.string() +
+                                    ", left unfinished by a run that was killed: it holds ca_2.asc, notes.txt, np.prj, "
+                                    "npx.txt and shdi.asc, which that run did not record as its own."),
+                        Removed(folder / "ca_1.asc"), Removed(folder / "np.asc"), Removed(folder / "np.asc.aux.xml"),
+                        Removed(folder / "np.hdr")}));
+
+  plxtest::TestLog().Clear();
+  plx::FreshOutputFolder::RemoveUnfinished(dir.path(), "map.asc_mw");
+  EXPECT_EQ(FolderNames(folder), kept);
+  EXPECT_TRUE(plxtest::TestLog().Texts().empty());
+}
+
+// The mark an earlier version left in a killed run's folder names the folder
+// and no file: nothing in the folder but the mark is the run's as far as
+// anything shows. A folder with files keeps them, its mark emptied, said
+// once; one with the mark alone goes.
+TEST(FreshOutputFolder, AnEarlierVersionsMarkNamesNoFileAndRemovesNone) {
+  plxtest::TempDir dir;
+  const auto earlierMark = [](const fs::path& folder) {
+    WriteBytes(folder / kMark, "");
+    struct stat folderStat {}, markStat {};
+    ASSERT_EQ(::stat(folder.c_str(), &folderStat), 0);
+    ASSERT_EQ(::stat((folder / kMark).c_str(), &markStat), 0);
+    WriteBytes(folder / kMark, "made by a run of Patchlens: " + std::to_string(folderStat.st_dev) + " " +
+                                   std::to_string(folderStat.st_ino) + " " + std::to_string(markStat.st_ino) + "\n");
+  };
+  const fs::path withGrids = dir.path() / "map.asc_mw1";
+  const fs::path alone = dir.path() / "map.asc_mw2";
+  fs::create_directory(withGrids);
+  WriteBytes(withGrids / "ca_1.asc", "a grid");
+  WriteBytes(withGrids / "notes.txt", "my notes");
+  earlierMark(withGrids);
+  fs::create_directory(alone);
+  earlierMark(alone);
+  plxtest::TestLog().Clear();
+
+  plx::FreshOutputFolder::RemoveUnfinished(dir.path(), "map.asc_mw");
+  EXPECT_EQ(FolderNames(withGrids), (std::vector<std::string>{"ca_1.asc", "notes.txt", kMark}));
+  EXPECT_EQ(ReadBytes(withGrids / "ca_1.asc"), "a grid");
+  EXPECT_EQ(ReadBytes(withGrids / kMark), "");
+  EXPECT_FALSE(fs::exists(alone));
+  std::vector<std::wstring> logged = plxtest::TestLog().Texts();
+  std::sort(logged.begin(), logged.end());
+  EXPECT_EQ(logged,
+            (std::vector<std::wstring>{
+                WidenString("Kept " + withGrids.string() +
+                            ", left unfinished by a killed run of an earlier version of the program: its mark names "
+                            "none of the files in it, so none was removed."),
+                Removed(alone), Removed(alone / kMark)}));
+
+  plxtest::TestLog().Clear();
+  plx::FreshOutputFolder::RemoveUnfinished(dir.path(), "map.asc_mw");
+  EXPECT_TRUE(plxtest::TestLog().Texts().empty());
 }
 
 }  // namespace

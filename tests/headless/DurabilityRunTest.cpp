@@ -65,9 +65,11 @@ struct KillPoint {
 // save's fresh entries one after the other, with nothing made between them,
 // leave one state behind whichever of them a kill comes before (a kill loses
 // nothing a flush would keep): the first stands for them all.
-std::vector<KillPoint> StepsIn(const fs::path& trace, const fs::path& folder) {
-  const std::map<std::string, std::string> variables = {
+// With `creates`, the files created exclusively there are steps too.
+std::vector<KillPoint> StepsIn(const fs::path& trace, const fs::path& folder, bool creates = false) {
+  std::map<std::string, std::string> variables = {
       {"rename", "PLX_KILL_AT_RENAME"}, {"sync", "PLX_KILL_AT_SYNC"}, {"unlink", "PLX_KILL_AT_UNLINK"}};
+  if (creates) variables["create"] = "PLX_KILL_AT_CREATE";
   std::map<std::string, int> counts;
   std::vector<KillPoint> points;
   bool afterFreshFlush = false;
@@ -461,6 +463,133 @@ TEST_F(DurabilityRun, AMovingWindowOrKernelRunKilledWhileWritingIsClearedByTheNe
     std::string second = c.folder.string();
     second.back() = '2';
     EXPECT_FALSE(fs::exists(second));
+  }
+}
+
+// UTM zone 33 north on WGS 84, as an ESRI projection file gives it.
+const char kUtm33[] =
+    "PROJCS[\"WGS_1984_UTM_Zone_33N\",GEOGCS[\"GCS_WGS_1984\",DATUM[\"D_WGS_1984\",SPHEROID[\"WGS_1984\","
+    "6378137.0,298.257223563]],PRIMEM[\"Greenwich\",0.0],UNIT[\"Degree\",0.0174532925199433]],"
+    "PROJECTION[\"Transverse_Mercator\"],"
+    "PARAMETER[\"False_Easting\",500000.0],PARAMETER[\"False_Northing\",0.0],PARAMETER[\"Central_Meridian\",15.0],"
+    "PARAMETER[\"Scale_Factor\",0.9996],PARAMETER[\"Latitude_Of_Origin\",0.0],UNIT[\"Meter\",1.0]]";
+
+// The files of a folder, by name, with their bytes.
+std::map<std::string, std::string> FolderFiles(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const std::string& name : plxtest::FolderNames(folder)) files[name] = ReadBytes(folder / name);
+  return files;
+}
+
+// Moving-window and kernel runs killed at each step they make in their grid
+// folder (listed from one traced run: the folder's mark on disk, each grid
+// file made, the flush and the removal of the mark), with grids of one file
+// (text grids, written by the program's own driver) and of several, written
+// through GDAL (ESRI header-labelled grids with their header, projection and
+// auxiliary files; BT grids, whose projection file GDAL does not list).
+// The user then puts notes into the killed run's folder and their own file
+// under the name of one of its grids. The next run of the kind removes every
+// file the killed run wrote and nothing else: the notes and the user's file
+// stay, and with them the folder, its mark emptied and the reason logged; a
+// folder whose run had finished before the kill is left
+// as it is. The next run's grids are whole, as an unkilled run writes them.
+TEST_F(DurabilityRun, AKilledRunsGridFolderLosesItsOwnFilesAtEveryStepAndKeepsTheUsers) {
+  const std::vector<int> map = Map(0);
+  std::string values;
+  for (int v : map) values += " " + std::to_string(v);
+  const std::string mark = plx::FreshOutputFolder::kMark;
+  const std::vector<std::string> movingWindow = {"--type", "2", "--metrics", "lTA,lNP,cCA", "--set",
+                                                 "KERNEL_SQUARE_SIDE_XMWA=30"};
+  WriteBytes(dir_.path() / "simi.ksq", "KSQ_TABLE\r\nCLASS_LIST_NUMERIC(1, 2, 3)\r\n1, 0.5, 0\r\n0.5, 1, 0.2\r\n"
+                                       "0, 0.2, 1\r\n");
+  const std::vector<std::string> uniform = {"--type", "8", "--metrics", "xKSIMI,xKDIVI", "--set",
+                                            "UNIPOINTS_BANDWIDTH=20", "--set",
+                                            "pclTABLE_PATH_SIMILARITY=" + P(dir_.path() / "simi.ksq")};
+  const struct {
+    const char* label;
+    std::string map;     // the input's name
+    std::string driver;  // GDAL's, for a map written through it
+    std::string format;
+    std::vector<std::string> args;
+    std::string folder;  // the first folder of the kind, in the input's folder
+  } cases[] = {
+      {"moving window, header-labelled grids", "grid.bil", "EHdr", "IDF_EHDR", movingWindow, "grid.bil_mw1"},
+      {"moving window, BT grids", "grid.bt", "BT", "IDF_BT", movingWindow, "grid.bt_mw1"},
+      {"uniform points, text grids", "grid.asc", "", "IDF_ASCII", uniform, "_out/uniform_1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    for (const auto& entry : fs::directory_iterator(in())) fs::remove_all(entry.path());
+    const std::string input = P(in() / c.map);
+    if (c.driver.empty()) {
+      WriteAscii(c.map, map, 5);
+    } else {
+      plxtest::Python("make-gdal " + c.driver + " " + input + " 4 5" + values);
+      // A coordinate system, which both formats read from "<stem>.prj": the
+      // grids get a projection file each.
+      WriteBytes(in() / "grid.prj", kUtm33);
+    }
+    std::vector<std::string> args = {"--batch", WriteBatch({Line(input, 4, 5, c.format)})};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const fs::path first = in() / c.folder;
+    fs::path second = first;
+    second.replace_filename(first.filename().string().substr(0, first.filename().string().size() - 1) + "2");
+    const auto clear = [&] {
+      for (const fs::path& folder : {first, second}) fs::remove_all(folder);
+    };
+    const fs::path trace = dir_.path() / "steps.txt";
+    fs::remove(trace);
+    ASSERT_EQ(Run(args, {"LD_PRELOAD=" PLX_KILL_AT_STEP, "PLX_STEP_TRACE=" + P(trace)}).status, 0);
+    const std::map<std::string, std::string> whole = FolderFiles(first);
+    ASSERT_GE(whole.size(), 2u);
+    const std::vector<KillPoint> points = StepsIn(trace, first, true);
+    const std::size_t grids = static_cast<std::size_t>(std::count_if(whole.begin(), whole.end(), [&](const auto& file) {
+      return fs::path(file.first).extension() == fs::path(c.map).extension();
+    }));
+    ASSERT_GE(points.size(), grids + 3) << "the mark, each grid's main file, the flush and the mark's removal";
+    for (const KillPoint& point : points) {
+      SCOPED_TRACE(point.variable + "=" + std::to_string(point.number) + " " + point.path);
+      clear();
+      ASSERT_EQ(Run(args, {"LD_PRELOAD=" PLX_KILL_AT_STEP, point.variable + "=" + std::to_string(point.number)}).signal,
+                SIGKILL);
+      ASSERT_TRUE(fs::is_directory(first));
+      const bool unfinished = fs::exists(first / mark);
+      std::vector<std::string> left = plxtest::FolderNames(first);
+      left.erase(std::remove(left.begin(), left.end(), mark), left.end());
+      // The user's: notes, and a file of their own under the first grid's name.
+      WriteBytes(first / "notes.txt", "my notes");
+      std::set<std::string> users = {"notes.txt"};
+      if (!left.empty()) {
+        WriteBytes(dir_.path() / "mine", "my grid");
+        fs::rename(dir_.path() / "mine", first / left[0]);
+        users.insert(left[0]);
+      }
+
+      const DriverRun next = Run(args);
+      ASSERT_EQ(next.status, 0);
+      EXPECT_EQ(ReadBytes(first / "notes.txt"), "my notes");
+      if (!left.empty()) {
+        EXPECT_EQ(ReadBytes(first / left[0]), "my grid");
+      }
+      std::set<std::string> after(users);
+      if (unfinished) {
+        after.insert(mark);
+        EXPECT_EQ(ReadBytes(first / mark), "");
+        for (const std::string& name : left) {
+          if (users.count(name) != 0) continue;
+          EXPECT_TRUE(Logged(next, "[4] Removed " + P(first / name) + ", left unfinished by a run that was killed."))
+              << name;
+        }
+        EXPECT_TRUE(std::any_of(next.log.begin(), next.log.end(), [&](const std::string& line) {
+          return line.rfind("[4] Kept " + P(first) + ", left unfinished by a run that was killed: it holds ", 0) == 0;
+        }));
+      } else {
+        after.insert(left.begin(), left.end());  // a finished folder, the user's
+      }
+      const std::vector<std::string> names = plxtest::FolderNames(first);
+      EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), after);
+      EXPECT_EQ(FolderFiles(second), whole);
+    }
   }
 }
 

@@ -14,7 +14,8 @@ namespace plx {
 // the first folder named by `pattern` (one "%d") formatted with n = 1 to
 // 10000, and lowered, under which nothing exists yet; returns it open for
 // new grids (FreshOutputFolder: marked unfinished until finished or closed).
-// Folders of that pattern whose runs were killed are removed first. Both
+// Folders of that pattern whose runs were killed are cleared first (their
+// runs' files removed, and each folder when nothing else is in it). Both
 // "/" and "\" end the input's folder. Only the added names are lowered: the
 // input's folder is used as it is written. The creation claims the name: a
 // number another run took meanwhile is passed over. Throws plx_exception

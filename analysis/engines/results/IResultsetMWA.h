@@ -26,7 +26,8 @@ class IResultsetMWA : public IResultSink {
   // name: a number another run took meanwhile is passed over. False when no
   // number is free; a file system error throws. The folder stays marked
   // unfinished (FreshOutputFolder) until FinishFolder or the set's end;
-  // folders of the input whose runs were killed are removed first.
+  // folders of the input whose runs were killed are cleared first (their
+  // runs' files removed, and each folder when nothing else is in it).
   virtual bool PrepareFolder(const std::wstring& inputPath) = 0;
   // After the last pass: puts the grids on disk and removes the folder's
   // unfinished mark. False, logged at level 2, when they could not be put on
