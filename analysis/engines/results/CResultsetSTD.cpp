@@ -9,6 +9,7 @@
 #include "analysis/engines/results/CResultFileCommit.h"
 #include "analysis/engines/results/CResultStreamSet.h"
 #include "analysis/engines/results/GridFiles.h"
+#include "analysis/engines/results/PatchIdGrid.h"
 #include "analysis/engines/results/ResultBatch.h"
 #include "analysis/engines/results/StringDecoder.h"
 #include "analysis/scan/IAdjMatrix.h"
@@ -141,8 +142,21 @@ CResultsetSTD::CResultsetSTD(int runId, const std::wstring& name, int neighbourR
 }
 
 CResultsetSTD::~CResultsetSTD() {
-  // The grid goes with every file of its format (a header beside the data).
-  if (!patch_id_path_.empty()) RemoveGridFiles(patch_id_path_);
+  // The grid goes with every file of its format (a header beside the data),
+  // but only while each is the file written: what another program put under
+  // its names is that program's.
+  if (patch_id_files_.Path().empty()) return;
+  const WrittenGrid::State state = patch_id_files_.Remove();
+  if (state == WrittenGrid::State::kIntact) return;
+  try {
+    const std::wstring change = PatchIdGridChangeText(name_, state);
+    if (state == WrittenGrid::State::kReplaced)
+      Log(LOG_WARNING, FormatText(L"%s, so it is left where it is: %s", change, patch_id_files_.Path()));
+    else
+      Log(LOG_INFO, FormatText(L"%s: %s", change, patch_id_files_.Path()));
+  } catch (...) {
+    // No memory for the line: the grid stays all the same.
+  }
 }
 
 CResultsetSTD::Record& CResultsetSTD::OpenRecord(int scope, int record) {
@@ -454,7 +468,7 @@ std::vector<ResultItem> CResultsetSTD::GetClassItems(int classCode) const {
 }
 
 void CResultsetSTD::SetPatchIdFile(const std::wstring& path, std::shared_ptr<ILayer_INT32> layer) {
-  patch_id_path_ = path;
+  patch_id_files_ = WrittenGrid(path, ListGridFiles(path));
   auto info = CopyLayerInfoINT32(layer ? layer->GetInfo() : nullptr, true);
   info->SetNameExternal(path.c_str());
   patch_id_info_ = info;
@@ -463,7 +477,7 @@ void CResultsetSTD::SetPatchIdFile(const std::wstring& path, std::shared_ptr<ILa
 
 std::size_t CResultsetSTD::MemoryBytes() const {
   // The set and its shared pointer's count are one block (MakeResultsetSTD).
-  std::size_t bytes = HeapBytes(sizeof(*this) + 2 * sizeof(void*)) + TextBytes(name_) + TextBytes(patch_id_path_);
+  std::size_t bytes = HeapBytes(sizeof(*this) + 2 * sizeof(void*)) + TextBytes(name_) + TextBytes(patch_id_files_.Path());
   bytes += NodeBytes(values_);
   for (const auto& scope : values_) bytes += NodeBytes(scope.second);
   bytes += store_.Bytes();
