@@ -61,7 +61,7 @@ class CResultsetSTD : public IResultsetSTD {
   std::vector<ResultItem> GetClassItems(int classCode) const override;
   std::shared_ptr<ILayer_INFO<int>> GetPatchIdInfo() const override { return patch_id_info_; }
   void SetPatchIdFile(const std::wstring& path, std::shared_ptr<ILayer_INT32> layer) override;
-  const WrittenGrid& GetPatchIdFiles() const override { return patch_id_files_; }
+  const WrittenGrid& GetPatchIdFiles() const override;
   void HoldPatchIdFile(std::unique_ptr<TempFileHold> hold) override { patch_id_hold_ = std::move(hold); }
   bool HasLevel(int level) const override;
   bool WriteRows(std::wostream& adjacency, std::wostream& patch, std::wostream& cls,
@@ -143,7 +143,9 @@ class CResultsetSTD : public IResultsetSTD {
   std::wstring FormatFailure(int scope, int record, const StoredValue& v) const noexcept;
   std::vector<ResultItem> ItemsOf(int scope, int record, int skippedMetricId) const;
 
-  WrittenGrid patch_id_files_;
+  // Only a whole-landscape set has a grid: a sampled run keeps millions of
+  // sets without one.
+  std::unique_ptr<WrittenGrid> patch_id_files_;
   std::shared_ptr<ILayer_INFO<int>> patch_id_info_;
   std::unique_ptr<TempFileHold> patch_id_hold_;  // let go after the destructor removed the file
   ScopeMap values_;
