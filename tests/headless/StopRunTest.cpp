@@ -360,7 +360,8 @@ TEST_F(StopMaps, AUsersFolderNamedLikeARunFolderIsNeverRemoved) {
 // keeps once the raster is dropped, is given up at once, with no error, and
 // nothing of it stays in the temporary folder. A grid beside the input that
 // the user asked for is finished first, as every grid the user keeps; the
-// temporary grid after it is never written.
+// temporary grid after it is never written. A stop that came as the scan
+// ended writes neither.
 TEST_F(StopMaps, AStopAsAPatchIdGridIsWrittenLeavesNoTemporaryGrid) {
   std::vector<int> map;
   for (int r = 0; r < kSide; ++r)
@@ -369,22 +370,30 @@ TEST_F(StopMaps, AStopAsAPatchIdGridIsWrittenLeavesNoTemporaryGrid) {
   std::string args = "make-gdal EHdr " + P(in() / "map.bil") + " " + std::to_string(kSide) + " " + std::to_string(kSide);
   for (int v : map) args += " " + std::to_string(v);
   plxtest::Python(args);
+  const std::vector<std::string> atTheFirstSave = {"--stop-at-save", "1"};
+  // The scan reports each row as it begins it: the last one is the map's
+  // last row (after a border of one).
+  const std::vector<std::string> asTheScanEnds = {"--stop-at-text", "Scanning landscape for patches.",
+                                                  "--stop-at-position", std::to_string(kSide)};
+  const std::string beside = P(in() / "map_id8.asc");
   const struct {
     const char* what;
     std::string line;
     std::vector<std::string> args;
-    std::string beside;  // the grid beside the input that is finished, or empty
+    bool besideWritten;  // the grid beside the input is finished
   } cases[] = {
-      {"text grid", Line(map_, kSide, kSide, "IDF_ASCII"), {}, ""},
-      {"GeoTIFF", P(in() / "map.tif") + ", x, 999, x, x, 1, 9999, IDF_GeoTIFF", {}, ""},
-      {"header-labelled grid", P(in() / "map.bil") + ", x, 999, x, x, 1, 9999, IDF_EHDR", {}, ""},
+      {"text grid", Line(map_, kSide, kSide, "IDF_ASCII"), atTheFirstSave, false},
+      {"GeoTIFF", P(in() / "map.tif") + ", x, 999, x, x, 1, 9999, IDF_GeoTIFF", atTheFirstSave, false},
+      {"header-labelled grid", P(in() / "map.bil") + ", x, 999, x, x, 1, 9999, IDF_EHDR", atTheFirstSave, false},
       {"text grid kept beside the input", Line(map_, kSide, kSide, "IDF_ASCII"),
-       {"--set", "GENERATE_PATCH_ID_FILE=1"}, P(in() / "map_id8.asc")},
+       With(atTheFirstSave, {"--set", "GENERATE_PATCH_ID_FILE=1"}), true},
+      {"as the scan ends", Line(map_, kSide, kSide, "IDF_ASCII"),
+       With(asTheScanEnds, {"--set", "GENERATE_PATCH_ID_FILE=1"}), false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<std::string> run = {"--batch", WriteBatch({c.line}), "--type", "1", "--metrics", "lTA,pAREA", "--set",
-                                    "NEIGHBORHOOD_RULE=8", "--stop-at-save", "1"};
+                                    "NEIGHBORHOOD_RULE=8"};
     run.insert(run.end(), c.args.begin(), c.args.end());
     const std::vector<std::string> log = plxtest::ExpectRunEnding(Run(run), 3, Cancelled(), {});
     // No error but the end line's own.
@@ -393,12 +402,15 @@ TEST_F(StopMaps, AStopAsAPatchIdGridIsWrittenLeavesNoTemporaryGrid) {
       EXPECT_NE(log[k].rfind("[2]", 0), 0u) << log[k];
     }
     EXPECT_TRUE(TmpIsEmpty()) << plxtest::FolderNames(tmp()).front();
-    if (!c.beside.empty()) {
-      EXPECT_NE(std::find(log.begin(), log.end(), "[4] Patch ID file saved as: " + c.beside), log.end());
-      EXPECT_EQ(plxtest::Python("check-pid " + map_ + " asc " + c.beside + " asc " + std::to_string(kSide) + " " +
+    EXPECT_EQ(std::find(log.begin(), log.end(), "[4] Patch ID file saved as: " + beside) != log.end(),
+              c.besideWritten);
+    EXPECT_EQ(fs::exists(beside), c.besideWritten);
+    if (c.besideWritten) {
+      EXPECT_EQ(plxtest::Python("check-pid " + map_ + " asc " + beside + " asc " + std::to_string(kSide) + " " +
                                 std::to_string(kSide) + " 8 999 9999")
                     .substr(0, 3),
                 "OK ");
+      fs::remove(beside);
     }
   }
 }
