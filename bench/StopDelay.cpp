@@ -18,6 +18,12 @@
 //                          the map (990 cells of 30 m): each kernel covers
 //                          the map
 //   LoadTextGrid           type 1 on a 5000 x 5000 text grid: the load
+//   TemporaryPatchIdGrid/<format>/after:<ms>  type 1 on a 10000 x 10000
+//                          GeoTIFF (10^8 cells, made on first use) and on the
+//                          5000 x 5000 text grid: the stop is requested
+//                          <ms> after the run begins to write the temporary
+//                          patch-ID grid of the raster (0: as it begins),
+//                          which the stop drops
 //
 // Counters: stop_delay_s, the time from the request to the run's end (what a
 // user waits for), and before_stop_s, from the start of the run to the
@@ -27,7 +33,10 @@
 //
 //   build/bench/plx_bench_StopDelay [--benchmark_filter=...]
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <iterator>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -45,7 +54,12 @@
 #include "bench/BenchFolder.h"
 #include "bench/BenchSession.h"
 #include "bench/ClusteredMap.h"
+#include "bench/NoUI.h"
+#include "analysis/engines/EngineBuilders.h"
+#include "core/CIO_ServicesDISK.h"
 #include "core/CProgressReporter.h"
+#include "core/CSession.h"
+#include "core/IIO_Services.h"
 #include "core/ISession.h"
 #include "core/IModel_CAT.h"
 #include "core/PlxConstants.h"
@@ -186,6 +200,141 @@ void RunStopCase(benchmark::State& state, StopCase c) {
   plx::SetSession(nullptr);
 }
 
+// The disk's I/O services, which tell when the run begins to write a grid
+// whose path holds `part`.
+class SaveWatch : public plx::IIO_Services {
+ public:
+  SaveWatch(std::shared_ptr<plx::IIO_Services> disk, std::wstring part) : disk_(std::move(disk)), part_(std::move(part)) {}
+
+  // Waits for that save to begin, or for the run's end (`done`); true for
+  // the save.
+  bool WaitForSave(const bool& done, std::mutex& doneMutex) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      if (seen_) return true;
+      {
+        std::lock_guard<std::mutex> d(doneMutex);
+        if (done) return false;
+      }
+      changed_.wait_for(lock, std::chrono::milliseconds(20));
+    }
+  }
+  Clock::time_point seenAt;
+
+  std::wstring MakeUniqueFileName(const std::wstring& path, const std::wstring& pattern,
+                                  const plx::ILayer_INFO<int>* info) override {
+    return disk_->MakeUniqueFileName(path, pattern, info);
+  }
+  std::shared_ptr<plx::ILayer_INT32> LoadLayer(std::shared_ptr<plx::ILayer_INFO<int>> info) override {
+    return disk_->LoadLayer(std::move(info));
+  }
+  MessageList LayerRefusals(const plx::ILayer_INFO<int>& info) override { return disk_->LayerRefusals(info); }
+  std::wstring GridMapMismatch(const plx::ILayer_INFO<int>& grid, const plx::ILayer_INFO<int>& map) override {
+    return disk_->GridMapMismatch(grid, map);
+  }
+  int SaveLayerINT32(std::shared_ptr<plx::ILayer_INT32> layer, const std::wstring& path) override {
+    if (path.find(part_) != std::wstring::npos) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        seen_ = true;
+        seenAt = Clock::now();
+      }
+      changed_.notify_all();
+    }
+    return disk_->SaveLayerINT32(std::move(layer), path);
+  }
+  int SaveLayerFLT32(std::shared_ptr<plx::ILayer_FLT32> layer, const std::wstring& path) override {
+    return disk_->SaveLayerFLT32(std::move(layer), path);
+  }
+  std::shared_ptr<plx::ILayer_INT32> CreateLayerINT32(std::shared_ptr<plx::ILayer_INFO<int>> info) override {
+    return disk_->CreateLayerINT32(std::move(info));
+  }
+  std::shared_ptr<plx::ILayer_FLT32> CreateLayerFLT32(std::shared_ptr<plx::ILayer_INFO<float>> info) override {
+    return disk_->CreateLayerFLT32(std::move(info));
+  }
+  std::shared_ptr<plx::ILayer_FLT32> CreateLayerFLT32Like(const plx::ILayer_INFO<int>& info) override {
+    return disk_->CreateLayerFLT32Like(info);
+  }
+  std::shared_ptr<plx::ILayer_FLT32> CreateLayerFLT32Like(std::shared_ptr<plx::ILayer_INFO<int>> info) override {
+    return disk_->CreateLayerFLT32Like(std::move(info));
+  }
+  std::shared_ptr<plx_io::IInputPallette_INT32> GetInputPalletteINT32() override {
+    return disk_->GetInputPalletteINT32();
+  }
+  std::shared_ptr<plx_io::IInputPallette_FLT32> GetInputPalletteFLT32() override {
+    return disk_->GetInputPalletteFLT32();
+  }
+
+ private:
+  std::shared_ptr<plx::IIO_Services> disk_;
+  std::wstring part_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool seen_ = false;
+};
+
+// The whole-landscape run stopped while it writes the raster's temporary
+// patch-ID grid, `afterMs` after the write began. The map is made by
+// `make` on first use.
+void RunTempGridStop(benchmark::State& state, const fs::path* map, const wchar_t* line, int afterMs,
+                     void (*make)(const fs::path&)) {
+  static std::vector<fs::path> made;
+  if (std::find(made.begin(), made.end(), *map) == made.end()) {
+    make(*map);
+    made.push_back(*map);
+  }
+  // A temporary folder of the benchmark's own, which shows what a stop left.
+  const fs::path tmp = g_dir / "tmp";
+  fs::create_directories(tmp);
+  setenv("TMPDIR", tmp.c_str(), 1);
+  plx::SetLog(std::make_shared<plxbench::ErrorLog>());
+  auto watch = std::make_shared<SaveWatch>(plx::CreateIOServicesDISK(), L"~pid_tmp");
+  auto session = plx::CreateSession(std::make_shared<plxbench::NoUI>(), watch, plx::EngineBuilders());
+  plx::SetSession(session);
+  std::shared_ptr<plx::IModel_CAT> model = plx::CreateModel(1);
+  session->SetModel(model);
+  model->GetBatch()->AddLine(map->wstring() + line, true);
+  model->SetAnalysisType(plx::ANALYSIS_NSTD);
+  model->SetMetricSelected(plx::metric::lTA, true);
+  model->SetOption(plx::option::DO_NSTD_LANDS_LEVEL_STATS, true);
+  for (auto _ : state) {
+    std::shared_ptr<plx::IPLX_Engine> engine = session->GetEngineFactory().CreateEngine();
+    auto* base = dynamic_cast<plx::CEngine_BASE*>(engine.get());
+    auto reporter = std::make_shared<plx::CProgressReporter>();
+    base->SetProgressReporter(reporter);
+    bool done = false;
+    std::mutex doneMutex;
+    Clock::time_point end;
+    const Clock::time_point start = Clock::now();
+    std::thread run([&] {
+      engine->Run();
+      std::lock_guard<std::mutex> lock(doneMutex);
+      end = Clock::now();
+      done = true;
+    });
+    if (!watch->WaitForSave(done, doneMutex)) {
+      run.join();
+      state.SkipWithError("the run never wrote its temporary grid");
+      break;
+    }
+    std::this_thread::sleep_until(watch->seenAt + std::chrono::milliseconds(afterMs));
+    const Clock::time_point requested = Clock::now();
+    reporter->SetState(plx::PROGRESS_CANCEL_REQUESTED);
+    run.join();
+    if (end < requested) {
+      state.SkipWithError("the run ended before the stop was requested");
+      break;
+    }
+    const double delay = std::chrono::duration<double>(end - requested).count();
+    state.SetIterationTime(delay);
+    state.counters["stop_delay_s"] = delay;
+    state.counters["before_stop_s"] = std::chrono::duration<double>(requested - start).count();
+    state.counters["temporary_files_left"] =
+        static_cast<double>(std::distance(fs::directory_iterator(tmp), fs::directory_iterator()));
+  }
+  plx::SetSession(nullptr);
+}
+
 // A text grid of side x side cells of the clustered map.
 void WriteTextGrid(const fs::path& path, int side) {
   plxbench::ClusteredMapRows rows(side, 4);
@@ -202,7 +351,8 @@ void Register() {
   static const fs::path large = g_dir / "large" / "map.tif";
   static const fs::path small = g_dir / "small" / "map.tif";
   static const fs::path text = g_dir / "text" / "map.asc";
-  for (const fs::path* p : {&large, &small, &text}) fs::create_directories(p->parent_path());
+  static const fs::path huge = g_dir / "huge" / "map.tif";
+  for (const fs::path* p : {&large, &small, &text, &huge}) fs::create_directories(p->parent_path());
   plxbench::MakeClusteredRaster(large, 2000, 4);
   plxbench::MakeClusteredRaster(small, 700, 4);
   WriteTextGrid(text, 5000);
@@ -234,6 +384,20 @@ void Register() {
   };
   for (const auto& [name, c] : cases)
     benchmark::RegisterBenchmark(name, RunStopCase, c)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+  const auto makeHuge = [](const fs::path& p) { plxbench::MakeClusteredRaster(p, 10000, 4); };
+  const auto made = [](const fs::path&) {};
+  for (int after : {0, 500, 1500}) {
+    benchmark::RegisterBenchmark(("TemporaryPatchIdGrid/GeoTIFF/after:" + std::to_string(after)).c_str(),
+                                 RunTempGridStop, &huge, tif, after, +makeHuge)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->UseManualTime();
+    benchmark::RegisterBenchmark(("TemporaryPatchIdGrid/text/after:" + std::to_string(after)).c_str(),
+                                 RunTempGridStop, &text, L", 30, 999, 5000, 5000, 1, 9999, IDF_ASCII", after, +made)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->UseManualTime();
+  }
 }
 
 }  // namespace

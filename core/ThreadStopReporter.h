@@ -27,6 +27,30 @@ class ThreadStopReporter {
   // pending (plx::ThrowIfStopRequested); takes no lock.
   static void ThrowIfStopRequested();
 
+  // A grid being saved is finished first, whatever stop comes meanwhile: the
+  // user keeps every grid the run wrote. A grid nobody keeps once the run
+  // stops (the temporary patch-ID grid of a raster the stop drops) is saved
+  // under an object of this class instead: while it lives, the savers of the
+  // calling thread look for the stop too (between blocks of rows), give
+  // their grid up and throw user_interruption.
+  class StoppableSaves {
+   public:
+    StoppableSaves();
+    ~StoppableSaves();
+    StoppableSaves(const StoppableSaves&) = delete;
+    StoppableSaves& operator=(const StoppableSaves&) = delete;
+
+   private:
+    bool previous_;
+  };
+  // Whether the calling thread's saves are stoppable now.
+  static bool SavesMayStop();
+  // Whether a saver of the calling thread is to give its grid up: a stop is
+  // pending and the thread's saves are stoppable. Takes no lock.
+  static bool SaveStopRequested();
+  // Throws user_interruption when SaveStopRequested.
+  static void ThrowIfSaveStopRequested();
+
  private:
   IProgressReporter* previous_;
 };

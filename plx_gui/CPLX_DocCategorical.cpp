@@ -351,7 +351,8 @@ void CPLX_DocCategorical::RunAnalysis() {
       {
         wxBusyCursor busy;
         // The sets stay in the results tree whatever became of their files.
-        outcome.resultsNotSaved = !SaveRunResults(results);
+        outcome.resultsNotSaved =
+            !SaveRunResults(results, &outcome.gridsNotWritten[plx::RunOutcome::kSavedPatchIdGrid]);
         outcome.resultsKept = true;
       }
       const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
@@ -366,9 +367,10 @@ void CPLX_DocCategorical::RunAnalysis() {
   }
 }
 
-bool CPLX_DocCategorical::SaveRunResults(const std::vector<std::shared_ptr<plx::IResultsetSTD>>& results) {
+bool CPLX_DocCategorical::SaveRunResults(const std::vector<std::shared_ptr<plx::IResultsetSTD>>& results,
+                                         std::int32_t* gridsRefused) {
   results_->AddAll(results);
-  return plx::SaveRunAutomatically(*model_, *results_, results) != plx::AutoSave::kFailed;
+  return plx::SaveRunAutomatically(*model_, *results_, results, gridsRefused) != plx::AutoSave::kFailed;
 }
 
 void CPLX_DocCategorical::ReportRunEnd(double seconds, const plx::RunOutcome& outcome) {

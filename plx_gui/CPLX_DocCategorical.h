@@ -3,6 +3,7 @@
 // of the last run and the result store, opens and saves model files (*.kca),
 // learns of model changes through its change tracker and runs the analysis.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,8 +66,11 @@ class CPLX_DocCategorical : public wxDocument {
   // Adds the sets to the result store and, when AUTO_SAVE_RESULTS is set and
   // there is a set, writes the run's result files under OUTPUT_FOLDER_PATH
   // (earlier files moved aside). False when that save failed: the sets
-  // stay stored, unsaved, and the reasons are in the log.
-  bool SaveRunResults(const std::vector<std::shared_ptr<plx::IResultsetSTD>>& results);
+  // stay stored, unsaved, and the reasons are in the log. The patch-ID grids
+  // the save refused (another program replaced them) are counted in
+  // `gridsRefused`, when given.
+  bool SaveRunResults(const std::vector<std::shared_ptr<plx::IResultsetSTD>>& results,
+                      std::int32_t* gridsRefused = nullptr);
   // Logs the run's last line: "Run completed in <duration>, please review the
   // results." (level 4) when every raster was analysed and every output
   // written; otherwise how many were analysed, what became of the others and

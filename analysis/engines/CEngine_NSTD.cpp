@@ -25,6 +25,7 @@
 #include "core/TempGridName.h"
 #include "core/ScopedNoData.h"
 #include "core/TextUtil.h"
+#include "core/ThreadStopReporter.h"
 #include "core/io/CIODrv_Raw.h"
 #include "core/plx_exception.h"
 #include "core/IModel_CAT.h"
@@ -111,34 +112,49 @@ void CEngine_NSTD::SavePatchIdFile(std::shared_ptr<ILayer_INT32> pidLayer) {
   }
 }
 
-std::wstring CEngine_NSTD::SaveTempPatchIdFile(std::shared_ptr<ILayer_INT32> pidLayer,
-                                               std::unique_ptr<TempFileHold>& hold) {
+bool CEngine_NSTD::SaveTempPatchIdFile(std::shared_ptr<ILayer_INT32> pidLayer, IResultsetSTD& set) {
   // Throws when the system has no temporary folder; that ends the run.
   const std::wstring folder = WidenString(std::filesystem::temp_directory_path().u8string());
   IIO_Services& io = IOServices();
   RemoveUnheldTempGrids(plx_io::FsPath(folder));
-  std::wstring path = ClaimTempGridName(io, folder, *pidLayer->GetInfo(), hold);
+  std::unique_ptr<TempFileHold> hold;
+  const std::wstring path = ClaimTempGridName(io, folder, *pidLayer->GetInfo(), hold);
   // No header or projection file of the grid's name exists; where numbers
   // cannot be held, the main file of a grid of another format may
   // (~pid_tmp1v.tif beside ~pid_tmp1v.bil), and it is not ours to remove
   // should this save fail. The main file is ours.
   std::vector<std::wstring> before = ListFilesNamedAfterGrid(path);
   before.erase(std::remove(before.begin(), before.end(), path), before.end());
-  std::wstring reason;
-  if (SavePatchIdGrid(io, pidLayer, path, reason) == STATUS_OK) {
-    Log(LOG_INFO, FormatText(L"temp pid file saved as: %s", path));
-  } else {
-    Log(LOG_INFO, FormatText(L"Failed to write temp pid file as: %s", path));
-    LogReason(reason);
-    // Whatever files of the grid the failed save left are a broken grid of
-    // ours that no set will delete.
+  // Whatever files of the grid a save that failed or stopped left are a
+  // broken grid of ours that no set will delete.
+  const auto removeLeftovers = [&] {
     for (const std::wstring& file : ListFilesNamedAfterGrid(path)) {
       if (std::find(before.begin(), before.end(), file) == before.end()) plx_io::RemovePartialFile(file);
     }
-    path.clear();
     hold.reset();
+  };
+  std::wstring reason;
+  int status = STATUS_FAILED;
+  try {
+    // Nobody keeps the grid of a raster that a stop drops: its save stops too.
+    const ThreadStopReporter::StoppableSaves stoppable;
+    status = SavePatchIdGrid(io, pidLayer, path, reason);
+  } catch (const user_interruption&) {
+    removeLeftovers();
+    throw;
   }
-  return path;
+  if (status != STATUS_OK) {
+    Log(LOG_INFO, FormatText(L"Failed to write temp pid file as: %s", path));
+    LogReason(reason);
+    removeLeftovers();
+    return false;
+  }
+  // The files are recorded as the save left them, before anything else can
+  // happen to them: the set reads, copies and removes only those.
+  set.SetPatchIdFile(path, pidLayer);
+  set.HoldPatchIdFile(std::move(hold));
+  Log(LOG_INFO, FormatText(L"temp pid file saved as: %s", path));
+  return true;
 }
 
 std::int32_t CEngine_NSTD::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
@@ -156,15 +172,13 @@ std::int32_t CEngine_NSTD::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
   const std::wstring name = info->GetNameExternal();
   std::shared_ptr<IResultsetSTD> resultSet = MakeResultsetSTD(GetRunId(), name, settings.neighbourRule);
 
+  // A stop requested once the scan was done drops the raster: none of its
+  // grids is written.
+  ThrowIfStopRequested(progress.get());
   FitPatchIdGridWidth(*pidLayer, name);
   SavePatchIdFile(pidLayer);
-  std::unique_ptr<TempFileHold> hold;
-  const std::wstring tempPath = SaveTempPatchIdFile(pidLayer, hold);
-  // An empty path leaves the set without a patch-ID grid.
-  if (!tempPath.empty()) {
-    resultSet->SetPatchIdFile(tempPath, pidLayer);
-    resultSet->HoldPatchIdFile(std::move(hold));
-  }
+  // A grid not written leaves the set without a patch-ID grid.
+  const bool tempWritten = SaveTempPatchIdFile(pidLayer, *resultSet);
   pidLayer.reset();  // the grid is on disk now; the set keeps its description only
   pidGrid.Release();
 
@@ -197,8 +211,13 @@ std::int32_t CEngine_NSTD::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
   resultSet->SetClassLabels(MakeClassLabels(*resultSet, *layer, *model));
 
   // A set without its patch-ID grid shows no patch map and saves no `.pid`
-  // grid: the run's end line says so, as for the other grids.
-  if (tempPath.empty()) CountNotWritten(RunOutcome::kResultsPatchIdGrid);
+  // grid: the run's end line says so, as for the other grids, naming the
+  // automatic save's `.pid` grid too when the user asked for it.
+  if (!tempWritten) {
+    CountNotWritten(RunOutcome::kResultsPatchIdGrid);
+    if (model->IsOptionSet(option::GENERATE_PATCH_ID_FILE, 0) && model->IsOptionSet(option::AUTO_SAVE_RESULTS, 0))
+      CountNotWritten(RunOutcome::kSavedPatchIdGrid);
+  }
   results.push_back(resultSet);
   return STATUS_OK;
 }

@@ -14,7 +14,7 @@
 
 namespace plx {
 
-class TempFileHold;
+class IResultsetSTD;
 
 class CEngine_NSTD : public CEngine_BASE {
  public:
@@ -32,11 +32,14 @@ class CEngine_NSTD : public CEngine_BASE {
   // automatic save puts the grids in its "<base>.pid" folder then).
   void SavePatchIdFile(std::shared_ptr<ILayer_INT32> pidLayer);
   // Writes the grid to a new file in the temporary folder, after removing
-  // the grids there of runs killed outright (RemoveUnheldTempGrids); its
-  // path, with `hold` holding its number while the file is in use, or empty
-  // when writing failed (the set then has no patch-ID grid, which the run's
-  // end line counts).
-  std::wstring SaveTempPatchIdFile(std::shared_ptr<ILayer_INT32> pidLayer, std::unique_ptr<TempFileHold>& hold);
+  // the grids there of runs killed outright (RemoveUnheldTempGrids), and
+  // gives it to `set` (SetPatchIdFile, which records its files as written,
+  // with the hold on its number) before anything else can happen to it.
+  // False when writing failed: the set then has no patch-ID grid, which the
+  // run's end line counts. A stop requested meanwhile gives the grid up
+  // (nobody keeps the grid of a raster the stop drops): nothing of it stays,
+  // and user_interruption goes on.
+  bool SaveTempPatchIdFile(std::shared_ptr<ILayer_INT32> pidLayer, IResultsetSTD& set);
   // The source path with "_id<rule>" before its extension (appended when the
   // file name has none).
   static std::wstring MakePatchIdPath(const std::wstring& source, std::int32_t rule);

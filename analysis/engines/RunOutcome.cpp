@@ -48,6 +48,8 @@ const wchar_t* const kGridNames[RunOutcome::kGridKinds][2] = {
     {L"tile ID grid", L"tile ID grids"},
     {L"sample ID grid", L"sample ID grids"},
     {L"patch ID grid for the results view", L"patch ID grids for the results view"},
+    {L"patch ID grid for the .pid folder of the saved results",
+     L"patch ID grids for the .pid folder of the saved results"},
 };
 
 // "; 2 batch lines were not read; the drawing of samples stopped for lack of

@@ -33,11 +33,21 @@ struct RunOutcome {
   // sets kept filled their share of memory: fewer samples than asked.
   std::int32_t samplesCut = 0;
 
-  // The grids the run was to write that could not be written, by kind; the
-  // last kind is the whole-landscape set's own patch-ID grid in the
+  // The grids the run was to write that could not be written, by kind:
+  // kResultsPatchIdGrid is the whole-landscape set's own patch-ID grid in the
   // temporary folder, which the grid visualiser and a saved run's `.pid`
-  // folder read.
-  enum Grid { kMovingWindowGrid, kPatchIdGrid, kTileIdGrid, kSampleIdGrid, kResultsPatchIdGrid, kGridKinds };
+  // folder read; kSavedPatchIdGrid a grid the automatic save was to put into
+  // the results' `.pid` folder ("Generate patch ID file"), lost with the
+  // temporary grid or refused because another program replaced that grid.
+  enum Grid {
+    kMovingWindowGrid,
+    kPatchIdGrid,
+    kTileIdGrid,
+    kSampleIdGrid,
+    kResultsPatchIdGrid,
+    kSavedPatchIdGrid,
+    kGridKinds
+  };
   std::int32_t gridsNotWritten[kGridKinds] = {};
   // Set by the front end: the run's result files were to be saved and were
   // not; `resultsKept` when the sets stay in the results tree all the same.

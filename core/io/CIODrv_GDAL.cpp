@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,7 @@
 #include "core/io/GdalUtil.h"
 #include "core/io/GridGeometryCheck.h"
 #include "core/io/ValidateLayerInfo.h"
+#include "core/plx_exception.h"
 
 namespace plx_io {
 
@@ -586,6 +589,58 @@ void CIODrv_GDAL::CopyGeoreferencing(GDALDatasetH target, GDALDatasetH reference
   }
 }
 
+namespace {
+
+// GDAL's progress function for a copy: it ends the copy (answering FALSE)
+// when a save that may stop meets a stop (ThreadStopReporter::StoppableSaves).
+int CPL_STDCALL ContinueUnlessStopped(double, const char*, void*) {
+  return plx::ThreadStopReporter::SaveStopRequested() ? FALSE : TRUE;
+}
+
+// GDAL keeps the blocks a copy writes in its block cache (by default a
+// twentieth of the machine's memory, more than a large grid) and writes
+// them out, compressed, once the cache is full or the copy ends, also a copy
+// given up: a stop would wait seconds for blocks nobody keeps. While an
+// object of this class lives the cache holds a few swaths at most (GDAL
+// asks its progress function once a swath, a quarter of the cache), so the
+// blocks go out as the copy goes and a stop is seen and done within a
+// moment. The files hold the same bytes whatever the cache. The size is the
+// process's: the first of several at once makes it small, the last puts the
+// earlier size back.
+class SmallBlockCache {
+ public:
+  SmallBlockCache() {
+    const std::lock_guard<std::mutex> lock(Mutex());
+    if (Users()++ == 0) {
+      Previous() = GDALGetCacheMax64();
+      if (Previous() > kBytes) GDALSetCacheMax64(kBytes);
+    }
+  }
+  ~SmallBlockCache() {
+    const std::lock_guard<std::mutex> lock(Mutex());
+    if (--Users() == 0 && Previous() > kBytes) GDALSetCacheMax64(Previous());
+  }
+  SmallBlockCache(const SmallBlockCache&) = delete;
+  SmallBlockCache& operator=(const SmallBlockCache&) = delete;
+
+ private:
+  static constexpr GIntBig kBytes = GIntBig{16} << 20;
+  static std::mutex& Mutex() {
+    static std::mutex mutex;
+    return mutex;
+  }
+  static int& Users() {
+    static int users = 0;
+    return users;
+  }
+  static GIntBig& Previous() {
+    static GIntBig previous = 0;
+    return previous;
+  }
+};
+
+}  // namespace
+
 template <typename Layer>
 bool CIODrv_GDAL::Save(const std::shared_ptr<Layer>& layer, const std::wstring& path, GDALDataType type,
                        VRTImageReadFunc callback, std::int32_t checkpoint) {
@@ -662,6 +717,9 @@ bool CIODrv_GDAL::Save(const std::shared_ptr<Layer>& layer, const std::wstring& 
   // The options are the program's own: GDAL need not parse the format's list
   // of creation options anew for every grid to check them.
   const CPLConfigOptionSetter trusted("GDAL_VALIDATE_CREATION_OPTIONS", "NO", false);
+  // A save that may stop keeps GDAL's block cache small: see SmallBlockCache.
+  std::optional<SmallBlockCache> smallCache;
+  if (plx::ThreadStopReporter::SavesMayStop()) smallCache.emplace();
   // GDAL keeps the blocks it writes in its cache until the copy is flushed:
   // during a run that counts its memory, a copy of the grid is memory the
   // run holds (a charge that does not fit fails the save as a failed
@@ -669,7 +727,8 @@ bool CIODrv_GDAL::Save(const std::shared_ptr<Layer>& layer, const std::wstring& 
   const plx::RunMemoryCharge blocks(static_cast<std::uint64_t>(rows) * static_cast<std::uint64_t>(cols) *
                                     static_cast<std::uint64_t>(GDALGetDataTypeSizeBytes(type)));
   CPLErrorReset();
-  GdalDataset out(GDALCreateCopy(driver, fresh.string().c_str(), vrt.get(), TRUE, options, GDALDummyProgress, nullptr));
+  GdalDataset out(
+      GDALCreateCopy(driver, fresh.string().c_str(), vrt.get(), TRUE, options, ContinueUnlessStopped, nullptr));
   CSLDestroy(options);
   // A copy may come back although writing its rows failed (a raw format
   // reports a short write and goes on): GDAL's error state decides too.
@@ -703,6 +762,8 @@ bool CIODrv_GDAL::Save(const std::shared_ptr<Layer>& layer, const std::wstring& 
     out.Close();
     CPLPopErrorHandler();
     DiscardFresh(driver, save);
+    // A grid given up at a stop is no failure to report.
+    if (plx::ThreadStopReporter::SaveStopRequested()) throw user_interruption();
     LogError(L"Cannot create file: " + target);
     if (!gdalMessage.empty()) LogError(gdalMessage);
   }

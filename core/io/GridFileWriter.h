@@ -4,7 +4,8 @@
 // target's name only once every row is written and on disk: a full disk, an
 // I/O error or a row that throws fails the save (the exception then goes on)
 // and leaves a file already stored under the name as it was, with no fresh
-// file behind.
+// file behind. So does a stop, in a save that may stop
+// (ThreadStopReporter::StoppableSaves).
 
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 
 #include "core/FileReplacement.h"
 #include "core/ILog.h"
+#include "core/ThreadStopReporter.h"
 
 namespace plx_io {
 
@@ -43,6 +45,7 @@ bool WriteGridFile(const std::wstring& target, std::ios::openmode mode, int firs
   bool ok = true;
   try {
     for (int r = firstRow; ok && r < endRow; ++r) {
+      plx::ThreadStopReporter::ThrowIfSaveStopRequested();  // a grid nobody keeps after a stop
       fill(out, r);
       ok = out.good();
     }

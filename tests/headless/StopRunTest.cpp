@@ -354,23 +354,104 @@ TEST_F(StopMaps, AUsersFolderNamedLikeARunFolderIsNeverRemoved) {
   }
 }
 
+// A stop requested as the whole-landscape run writes a patch-ID grid, in the
+// formats whose savers differ (the program's own text grid, GDAL's GeoTIFF,
+// and a header-labelled grid of two files): the temporary grid, which nobody
+// keeps once the raster is dropped, is given up at once, with no error, and
+// nothing of it stays in the temporary folder. A grid beside the input that
+// the user asked for is finished first, as every grid the user keeps; the
+// temporary grid after it is never written. A stop that came as the scan
+// ended writes neither.
+TEST_F(StopMaps, AStopAsAPatchIdGridIsWrittenLeavesNoTemporaryGrid) {
+  std::vector<int> map;
+  for (int r = 0; r < kSide; ++r)
+    for (int c = 0; c < kSide; ++c) map.push_back(1 + ((r / 5) * 3 + c / 4) % 4);
+  WriteTif("map.tif", map, kSide, kSide);
+  std::string args = "make-gdal EHdr " + P(in() / "map.bil") + " " + std::to_string(kSide) + " " + std::to_string(kSide);
+  for (int v : map) args += " " + std::to_string(v);
+  plxtest::Python(args);
+  const std::vector<std::string> atTheFirstSave = {"--stop-at-save", "1"};
+  // The scan reports each row as it begins it: the last one is the map's
+  // last row (after a border of one).
+  const std::vector<std::string> asTheScanEnds = {"--stop-at-text", "Scanning landscape for patches.",
+                                                  "--stop-at-position", std::to_string(kSide)};
+  const std::string beside = P(in() / "map_id8.asc");
+  const struct {
+    const char* what;
+    std::string line;
+    std::vector<std::string> args;
+    bool besideWritten;  // the grid beside the input is finished
+  } cases[] = {
+      {"text grid", Line(map_, kSide, kSide, "IDF_ASCII"), atTheFirstSave, false},
+      {"GeoTIFF", P(in() / "map.tif") + ", x, 999, x, x, 1, 9999, IDF_GeoTIFF", atTheFirstSave, false},
+      {"header-labelled grid", P(in() / "map.bil") + ", x, 999, x, x, 1, 9999, IDF_EHDR", atTheFirstSave, false},
+      {"text grid kept beside the input", Line(map_, kSide, kSide, "IDF_ASCII"),
+       With(atTheFirstSave, {"--set", "GENERATE_PATCH_ID_FILE=1"}), true},
+      {"as the scan ends", Line(map_, kSide, kSide, "IDF_ASCII"),
+       With(asTheScanEnds, {"--set", "GENERATE_PATCH_ID_FILE=1"}), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> run = {"--batch", WriteBatch({c.line}), "--type", "1", "--metrics", "lTA,pAREA", "--set",
+                                    "NEIGHBORHOOD_RULE=8"};
+    run.insert(run.end(), c.args.begin(), c.args.end());
+    const std::vector<std::string> log = plxtest::ExpectRunEnding(Run(run), 3, Cancelled(), {});
+    // No error but the end line's own.
+    for (std::size_t k = 0; k + 1 < log.size(); ++k) {
+      EXPECT_EQ(log[k].find("temp pid file"), std::string::npos) << log[k];
+      EXPECT_NE(log[k].rfind("[2]", 0), 0u) << log[k];
+    }
+    EXPECT_TRUE(TmpIsEmpty()) << plxtest::FolderNames(tmp()).front();
+    EXPECT_EQ(std::find(log.begin(), log.end(), "[4] Patch ID file saved as: " + beside) != log.end(),
+              c.besideWritten);
+    EXPECT_EQ(fs::exists(beside), c.besideWritten);
+    if (c.besideWritten) {
+      EXPECT_EQ(plxtest::Python("check-pid " + map_ + " asc " + beside + " asc " + std::to_string(kSide) + " " +
+                                std::to_string(kSide) + " 8 999 9999")
+                    .substr(0, 3),
+                "OK ");
+      fs::remove(beside);
+    }
+  }
+}
+
 // The temporary patch-ID grid that cannot be written (no room left: a
 // file-size limit far below the sparse map's grid stands in for a full disk)
-// leaves the set without its patch map: the end line counts it and the
-// status says an output is missing.
-TEST_F(StopMaps, AnUnwrittenTemporaryPatchIdGridIsCounted) {
+// leaves the set without its patch map: the end line counts it, and every
+// other output it cost (the "<base>.pid" grid of the automatic save and the
+// grid beside the input, each when asked for, which the same limit stops
+// beside the input), and the status says an output is missing. The result
+// tables of the automatic save are written all the same, and the temporary
+// folder is left as it was.
+TEST_F(StopMaps, AnUnwrittenTemporaryPatchIdGridIsCountedWithWhatItCost) {
+  const std::string base = P(dir_.path() / "r");
+  const std::string viewGrid = "; 1 patch ID grid for the results view was not written";
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    std::string notWritten;  // in the end line, after "1 of 1 rasters analysed"
+  } cases[] = {
+      {"results view only", {}, viewGrid},
+      {"automatic save with the grids",
+       {"--set", "GENERATE_PATCH_ID_FILE=1", "--out", base},
+       viewGrid + "; 1 patch ID grid for the .pid folder of the saved results was not written"},
+      {"grid beside the input", {"--set", "GENERATE_PATCH_ID_FILE=1"}, "; 1 patch ID grid was not written" + viewGrid},
+  };
   const std::string batch = WriteBatch({Line(sparse_, kSparseSide, kSparseSide, "IDF_ASCII")});
-  const DriverRun run =
-      Run({"--batch", batch, "--type", "1", "--metrics", "lTA", "--set", "NEIGHBORHOOD_RULE=4"}, {}, {"--fsize=65536"});
-  EXPECT_EQ(run.status, 4);
-  const std::vector<std::string> log = plxtest::TimesHidden(run.log);
-  ASSERT_FALSE(log.empty());
-  EXPECT_EQ(log.back(),
-            "[3] Run ended in <time>: 1 of 1 rasters analysed; 1 patch ID grid for the results view was not "
-            "written.");
-  EXPECT_NE(std::find(log.begin(), log.end(), "[4] Failed to write temp pid file as: " + P(tmp() / "~pid_tmp1v.asc")),
-            log.end());
-  EXPECT_TRUE(TmpIsEmpty());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> args = {"--batch", batch, "--type", "1", "--metrics", "lTA", "--set", "NEIGHBORHOOD_RULE=4"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const DriverRun run = Run(args, {}, {"--fsize=65536"});
+    const std::vector<std::string> log = plxtest::ExpectRunEnding(
+        run, 4, "[3] Run ended in <time>: 1 of 1 rasters analysed" + c.notWritten + ".",
+        {"[4] Failed to write temp pid file as: " + P(tmp() / "~pid_tmp1v.asc")});
+    EXPECT_TRUE(TmpIsEmpty());
+    if (c.args.size() == 4) {
+      EXPECT_FALSE(fs::exists(base + ".pid"));
+      EXPECT_EQ(plxtest::ResultRows(base + ".land").size(), 1u);
+    }
+  }
 }
 
 }  // namespace

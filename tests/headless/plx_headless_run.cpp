@@ -7,7 +7,7 @@
 //                    [--window-sweep parallel|window-by-window]
 //                    [--available-memory BYTES] [--stop-in-pass N]
 //                    [--stop-at-text TEXT [--stop-at-position N]]
-//                    [--stop-at-save N]
+//                    [--stop-at-save N] [--pause-at-line TEXT]
 //   plx_headless_run --settings [TYPE]
 //   plx_headless_run --help | -h
 //
@@ -41,7 +41,10 @@
 // (moving-window, cell-metric, patch-ID, tile or sample ID grid) is being
 // written.
 // Once a stop was requested, the driver prints on standard output how many
-// seconds after the request the run's thread ended.
+// seconds after the request the run's thread ended. --pause-at-line TEXT
+// stops the driver's process (SIGSTOP) right after it logs the first line
+// that holds TEXT, until it is continued (SIGCONT): a test acts on what the
+// run made so far (a file it wrote) before the run goes on.
 // --random-seed N starts the random window centres from seed N (0 to
 // 4294967295), so that a run of analysis type 6 or 7 can be repeated.
 // For the moving-window analysis, --window-sweep picks the sweep (the
@@ -133,7 +136,17 @@ class StderrLog : public plx::ILog {
     std::lock_guard<std::mutex> lock(mutex_);
     std::fprintf(stderr, "[%u] %s\n", level, NarrowString(text).c_str());
     std::fflush(stderr);
+    // The process stops (every thread) until it is continued.
+    if (!pauseAt_.empty() && text.find(pauseAt_) != std::wstring::npos) {
+      pauseAt_.clear();
+      std::raise(SIGSTOP);
+    }
     texts_.push_back(text);
+  }
+  // The line that stops the process once (--pause-at-line).
+  void PauseAt(std::wstring text) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    pauseAt_ = std::move(text);
   }
   bool Contains(const std::wstring& text) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -145,6 +158,7 @@ class StderrLog : public plx::ILog {
  private:
   std::mutex mutex_;
   std::vector<std::wstring> texts_;
+  std::wstring pauseAt_;
 };
 
 // Nobody answers: picks cancel, messages go to the log.
@@ -276,6 +290,7 @@ struct Options {
   std::wstring stopAtText;
   int stopAtPosition = -1;
   int stopAtSave = 0;
+  std::wstring pauseAtLine;
 };
 
 
@@ -286,7 +301,7 @@ const char kUsage[] =
     "                        [--window-sweep parallel|window-by-window]\n"
     "                        [--available-memory BYTES] [--stop-in-pass N]\n"
     "                        [--stop-at-text TEXT [--stop-at-position N]]\n"
-    "                        [--stop-at-save N]\n"
+    "                        [--stop-at-save N] [--pause-at-line TEXT]\n"
     "       plx_headless_run --settings [TYPE]\n"
     "       plx_headless_run --help | -h\n"
     "Runs the analysis of the model (a new one unless --model names a file) over the\n"
@@ -419,6 +434,9 @@ int ParseArguments(int argc, char** argv, Options& o) {
       o.stopAtText = value;
     } else if (arg == "--stop-at-position") {
       if (!ParseInt(value, o.stopAtPosition) || o.stopAtPosition < 0) return Fail(L"Bad position: " + value);
+    } else if (arg == "--pause-at-line") {
+      if (value.empty()) return Fail(L"Missing text after --pause-at-line");
+      o.pauseAtLine = value;
     } else if (arg == "--stop-at-save") {
       if (!ParseInt(value, o.stopAtSave) || o.stopAtSave < 1) return Fail(L"Bad save number: " + value);
     } else {
@@ -430,13 +448,14 @@ int ParseArguments(int argc, char** argv, Options& o) {
 }
 
 // The save of the save-run dialog: every set of the run, the adjacency file
-// and the patch-ID grids asked for.
+// and the patch-ID grids asked for; the grids refused (see
+// IResultStore::ExportPatchIdFiles) are counted in `gridsRefused`.
 bool SaveAsTheDialogDoes(plx::IResultStore& store, const std::vector<std::shared_ptr<plx::IResultsetSTD>>& results,
-                         const std::wstring& base) {
+                         const std::wstring& base, std::int32_t& gridsRefused) {
   plx::CPathMaker maker(ParentPathText(base), FileNameText(base));
   for (const auto& set : results)
     if (set) maker.AddItem(set.get());
-  return store.ExportPatchIdFiles(maker);
+  return store.ExportPatchIdFiles(maker, gridsRefused);
 }
 
 bool ParseBool(const std::wstring& text, bool& value) {
@@ -497,6 +516,7 @@ bool MetricsOfReportedLevels(plx::IModel_CAT& model, const std::vector<std::wstr
 int Main(int argc, char** argv, StderrLog& log) {
   Options o;
   if (int status = ParseArguments(argc, argv, o)) return status < 0 ? 0 : status;
+  log.PauseAt(o.pauseAtLine);
 
   auto io = std::make_shared<StopAtSave>(plx::CreateIOServicesDISK());
   auto session = plx::CreateSession(std::make_shared<HeadlessUI>(), io, plx::EngineBuilders());
@@ -594,16 +614,25 @@ int Main(int argc, char** argv, StderrLog& log) {
   resultStore->AddAll(results);
   plx::RunOutcome outcome = engine->GetOutcome();
   outcome.linesNotRead = o.batch.empty() ? 0 : model->GetBatch()->LinesNotRead();
+  // The patch-ID grids a save refused because another program replaced them
+  // are outputs not written.
+  std::int32_t& gridsRefused = outcome.gridsNotWritten[plx::RunOutcome::kSavedPatchIdGrid];
   try {
     outcome.resultsNotSaved =
-        plx::SaveRunAutomatically(*model, *resultStore, results) == plx::AutoSave::kFailed;
-    if (!o.saveAs.empty() && !SaveAsTheDialogDoes(*resultStore, results, o.saveAs)) outcome.resultsNotSaved = true;
+        plx::SaveRunAutomatically(*model, *resultStore, results, &gridsRefused) == plx::AutoSave::kFailed;
+    if (!o.saveAs.empty() && !SaveAsTheDialogDoes(*resultStore, results, o.saveAs, gridsRefused))
+      outcome.resultsNotSaved = true;
   } catch (const std::bad_alloc&) {
     // The sets of the run stay as they are; the save that found no memory
     // for itself says so, and the run ends as any failed save does.
     plx::LogError(L"Patchlens cannot allocate memory to save the results.");
     outcome.resultsNotSaved = true;
   }
+  // The sets go before the end line, which stays the last: what their going
+  // says (a temporary grid left to the program that replaced it) comes first.
+  results.clear();
+  resultStore.reset();
+  engine.reset();
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
   plx::GetLog()->Add(plx::RunEndLevel(outcome), plx::RunEndMessage(outcome, plx::FormatRunDuration(elapsed.count())));
   if (o.stopInPass > 0 && !stopRequested) {

@@ -13,7 +13,10 @@
 #include "analysis/engines/results/CResultStreamSet.h"
 #include "analysis/engines/results/GridFiles.h"
 #include "analysis/engines/results/IResultsetSTD.h"
+#include "analysis/engines/results/PatchIdGrid.h"
+#include "analysis/engines/results/WrittenGrid.h"
 #include "core/FilePath.h"
+#include "core/Format.h"
 #include "core/IActiveModel.h"
 #include "core/ILog.h"
 #include "core/WorkerThreads.h"
@@ -30,24 +33,6 @@ namespace plx {
 
 namespace {
 const wchar_t* const kWriteError = L"Error writing output files on disk";
-
-// Copies every file of one grid. A copy that fails (a full disk) throws its
-// error after the copies made so far for the grid, the one cut short
-// included, are removed again: a main file without its header cannot be
-// read. A target that appeared meanwhile is not this copy's and stays.
-void CopyGridFiles(const std::vector<std::pair<std::wstring, std::wstring>>& copies) {
-  std::vector<std::wstring> made;
-  made.reserve(copies.size());
-  for (const auto& [from, to] : copies) {
-    std::error_code ec;
-    fs::copy_file(plx_io::FsPath(from), plx_io::FsPath(to), ec);
-    if (!ec || ec != std::errc::file_exists) made.push_back(to);
-    if (ec) {
-      for (const std::wstring& file : made) plx_io::RemovePartialFile(file);
-      throw fs::filesystem_error("copy_file", plx_io::FsPath(from), plx_io::FsPath(to), ec);
-    }
-  }
-}
 
 // The neighbourhood rule of the active model, or 0 when there is none.
 int ModelNeighbourRule() {
@@ -153,7 +138,7 @@ bool CResultStore::WriteAll(CResultStreamSet& streams, int runId) {
   return sound;
 }
 
-bool CResultStore::ExportPatchIdFiles(const CPathMaker& maker) {
+bool CResultStore::ExportPatchIdFiles(const CPathMaker& maker, std::int32_t& gridsRefused) {
   try {
     const std::vector<CPathMaker::Item> items = maker.GetItems();
     const std::wstring base = maker.GetBasePath();
@@ -183,11 +168,13 @@ bool CResultStore::ExportPatchIdFiles(const CPathMaker& maker) {
     // The grids' folder takes its name with the text files: a set under one
     // base name is one save's. Grids that could not be copied leave the
     // others in place, and the save unfinished.
-    const bool grids = !maker.GetSavePatchIds() || WritePatchIdGrids(maker, files);
+    std::int32_t refused = 0;
+    const bool grids = !maker.GetSavePatchIds() || WritePatchIdGrids(maker, files, refused);
     if (!files.Commit()) {
       Log(LOG_ERROR, kWriteError);
       return false;
     }
+    gridsRefused += refused;
     if (!grids) return false;
     MarkListedRunsSaved(maker);
     return true;
@@ -197,7 +184,7 @@ bool CResultStore::ExportPatchIdFiles(const CPathMaker& maker) {
   }
 }
 
-bool CResultStore::WritePatchIdGrids(const CPathMaker& maker, CResultFileCommit& files) {
+bool CResultStore::WritePatchIdGrids(const CPathMaker& maker, CResultFileCommit& files, std::int32_t& refused) {
   const std::vector<CPathMaker::Item>& items = maker.GetItems();
   // The sampled analyses keep no grid: no folder is made for none.
   if (std::none_of(items.begin(), items.end(), [](const auto& item) { return item.set && item.set->GetPatchIdInfo(); }))
@@ -229,9 +216,11 @@ bool CResultStore::WritePatchIdGrids(const CPathMaker& maker, CResultFileCommit&
       continue;
     }
     const std::wstring name = MakePidFileName(item.name, rule);
-    // Every file of the grid is copied under the new name, so a format that
-    // keeps a header beside the data stays readable; no file is overwritten.
-    const auto copies = PlanGridCopy(info->GetNameExternal(), JoinPathText(folder, name));
+    // Every file of the grid as the run wrote it is copied under the new
+    // name, so a format that keeps a header beside the data stays readable;
+    // no file is overwritten.
+    const WrittenGrid& grid = item.set->GetPatchIdFiles();
+    const auto copies = PlanGridCopy(grid.Path(), JoinPathText(folder, name), grid.Files());
     const auto taken =
         std::find_if(copies.begin(), copies.end(), [](const auto& copy) { return PathExists(copy.second); });
     if (taken != copies.end()) {
@@ -239,13 +228,20 @@ bool CResultStore::WritePatchIdGrids(const CPathMaker& maker, CResultFileCommit&
       whole = false;
       continue;
     }
+    WrittenGrid::State state = WrittenGrid::State::kRemoved;
     try {
-      CopyGridFiles(copies);
+      // Copied from the files proved to be the run's, never from another
+      // program's file under the grid's name.
+      if (!copies.empty()) state = grid.CopyTo(copies);
     } catch (const fs::filesystem_error&) {
-      // A grid that cannot be copied (a full disk, a grid gone): the copies
-      // stop there.
+      // A grid that cannot be copied (a full disk): the copies stop there.
       Log(LOG_ERROR, kWriteError);
       return false;
+    }
+    if (state != WrittenGrid::State::kIntact) {
+      Log(LOG_ERROR, FormatText(L"%s, so it is not saved into %s: %s", PatchIdGridChangeText(item.name, state),
+                                target, grid.Path()));
+      ++refused;
     }
   }
   return whole;

@@ -22,7 +22,8 @@ class CResultStore : public IResultStore {
   std::vector<int> GetRunIds() const override;
   std::vector<std::shared_ptr<IResultsetSTD>> GetByRun(int runId) const override;
   bool WriteAll(CResultStreamSet& streams, int runId) override;
-  bool ExportPatchIdFiles(const CPathMaker& maker) override;
+  using IResultStore::ExportPatchIdFiles;
+  bool ExportPatchIdFiles(const CPathMaker& maker, std::int32_t& gridsRefused) override;
   bool HasAdjacency(int runId) const override;
   void RemoveRun(int runId) override;
   void Clear() override;
@@ -33,8 +34,9 @@ class CResultStore : public IResultStore {
  private:
   // Copies the patch-ID grids of the listed sets into a folder of the save
   // (CResultFileCommit::OpenFolder) that takes the maker's pid name with the
-  // text files; false when something asked for was not written.
-  bool WritePatchIdGrids(const CPathMaker& maker, CResultFileCommit& files);
+  // text files; false when something asked for was not written. A grid that
+  // is not the one its run wrote is counted in `refused` instead.
+  bool WritePatchIdGrids(const CPathMaker& maker, CResultFileCommit& files, std::int32_t& refused);
   // Marks the runs whose every set the maker listed.
   void MarkListedRunsSaved(const CPathMaker& maker);
 

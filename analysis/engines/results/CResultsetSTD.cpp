@@ -9,6 +9,7 @@
 #include "analysis/engines/results/CResultFileCommit.h"
 #include "analysis/engines/results/CResultStreamSet.h"
 #include "analysis/engines/results/GridFiles.h"
+#include "analysis/engines/results/PatchIdGrid.h"
 #include "analysis/engines/results/ResultBatch.h"
 #include "analysis/engines/results/StringDecoder.h"
 #include "analysis/scan/IAdjMatrix.h"
@@ -141,8 +142,21 @@ CResultsetSTD::CResultsetSTD(int runId, const std::wstring& name, int neighbourR
 }
 
 CResultsetSTD::~CResultsetSTD() {
-  // The grid goes with every file of its format (a header beside the data).
-  if (!patch_id_path_.empty()) RemoveGridFiles(patch_id_path_);
+  // The grid goes with every file of its format (a header beside the data),
+  // but only while each is the file written: what another program put under
+  // its names is that program's.
+  if (!patch_id_files_) return;
+  const WrittenGrid::State state = patch_id_files_->Remove();
+  if (state == WrittenGrid::State::kIntact) return;
+  try {
+    const std::wstring change = PatchIdGridChangeText(name_, state);
+    if (state == WrittenGrid::State::kReplaced)
+      Log(LOG_WARNING, FormatText(L"%s, so it is left where it is: %s", change, patch_id_files_->Path()));
+    else
+      Log(LOG_INFO, FormatText(L"%s: %s", change, patch_id_files_->Path()));
+  } catch (...) {
+    // No memory for the line: the grid stays all the same.
+  }
 }
 
 CResultsetSTD::Record& CResultsetSTD::OpenRecord(int scope, int record) {
@@ -453,8 +467,13 @@ std::vector<ResultItem> CResultsetSTD::GetClassItems(int classCode) const {
   return ItemsOf(classCode, -1, metric::cLID);
 }
 
+const WrittenGrid& CResultsetSTD::GetPatchIdFiles() const {
+  static const WrittenGrid none;
+  return patch_id_files_ ? *patch_id_files_ : none;
+}
+
 void CResultsetSTD::SetPatchIdFile(const std::wstring& path, std::shared_ptr<ILayer_INT32> layer) {
-  patch_id_path_ = path;
+  patch_id_files_ = std::make_unique<WrittenGrid>(path, ListGridFiles(path));
   auto info = CopyLayerInfoINT32(layer ? layer->GetInfo() : nullptr, true);
   info->SetNameExternal(path.c_str());
   patch_id_info_ = info;
@@ -463,7 +482,13 @@ void CResultsetSTD::SetPatchIdFile(const std::wstring& path, std::shared_ptr<ILa
 
 std::size_t CResultsetSTD::MemoryBytes() const {
   // The set and its shared pointer's count are one block (MakeResultsetSTD).
-  std::size_t bytes = HeapBytes(sizeof(*this) + 2 * sizeof(void*)) + TextBytes(name_) + TextBytes(patch_id_path_);
+  std::size_t bytes = HeapBytes(sizeof(*this) + 2 * sizeof(void*)) + TextBytes(name_);
+  if (patch_id_files_) {
+    // Its path, its folder's and each file's, about as long as the path.
+    const std::size_t files = patch_id_files_->Files().size();
+    bytes += HeapBytes(sizeof(WrittenGrid)) + (2 + files) * TextBytes(patch_id_files_->Path()) +
+             HeapBytes(files * (sizeof(std::wstring) + 64));
+  }
   bytes += NodeBytes(values_);
   for (const auto& scope : values_) bytes += NodeBytes(scope.second);
   bytes += store_.Bytes();

@@ -28,7 +28,8 @@ class CResultsetSTD : public IResultsetSTD {
   // scope, as the allocator takes it.
   static std::size_t RecordBytes();
   CResultsetSTD(int runId, const std::wstring& name, int neighbourRule);
-  // Removes the set's patch-ID file, if it still exists; errors are ignored.
+  // Removes the set's patch-ID grid when each of its files is still the one
+  // the set was given (see SetPatchIdFile); errors are ignored.
   ~CResultsetSTD() override;
   CResultsetSTD(const CResultsetSTD&) = delete;
   CResultsetSTD& operator=(const CResultsetSTD&) = delete;
@@ -60,6 +61,7 @@ class CResultsetSTD : public IResultsetSTD {
   std::vector<ResultItem> GetClassItems(int classCode) const override;
   std::shared_ptr<ILayer_INFO<int>> GetPatchIdInfo() const override { return patch_id_info_; }
   void SetPatchIdFile(const std::wstring& path, std::shared_ptr<ILayer_INT32> layer) override;
+  const WrittenGrid& GetPatchIdFiles() const override;
   void HoldPatchIdFile(std::unique_ptr<TempFileHold> hold) override { patch_id_hold_ = std::move(hold); }
   bool HasLevel(int level) const override;
   bool WriteRows(std::wostream& adjacency, std::wostream& patch, std::wostream& cls,
@@ -141,7 +143,9 @@ class CResultsetSTD : public IResultsetSTD {
   std::wstring FormatFailure(int scope, int record, const StoredValue& v) const noexcept;
   std::vector<ResultItem> ItemsOf(int scope, int record, int skippedMetricId) const;
 
-  std::wstring patch_id_path_;
+  // Only a whole-landscape set has a grid: a sampled run keeps millions of
+  // sets without one.
+  std::unique_ptr<WrittenGrid> patch_id_files_;
   std::shared_ptr<ILayer_INFO<int>> patch_id_info_;
   std::unique_ptr<TempFileHold> patch_id_hold_;  // let go after the destructor removed the file
   ScopeMap values_;

@@ -77,23 +77,13 @@ std::vector<std::wstring> ListFilesNamedAfterGrid(const std::wstring& path) {
   return files;
 }
 
-void RemoveGridFiles(const std::wstring& path) {
-  try {
-    for (const std::wstring& file : ListGridFiles(path)) {
-      std::error_code ec;
-      fs::remove(plx_io::FsPath(file), ec);
-    }
-  } catch (...) {
-    // Out of memory while listing: what is left stays, as for a failed removal.
-  }
-}
-
 std::vector<std::pair<std::wstring, std::wstring>> PlanGridCopy(const std::wstring& source,
-                                                                 const std::wstring& target) {
+                                                                 const std::wstring& target,
+                                                                 const std::vector<std::wstring>& files) {
   const GridName from = SplitGridPath(source);
   const GridName to = SplitGridPath(target);
   std::vector<std::pair<std::wstring, std::wstring>> plan;
-  for (const std::wstring& file : ListGridFiles(source)) {
+  for (const std::wstring& file : files) {
     const std::wstring name = FileNameText(file);
     if (file == source)
       plan.emplace_back(file, target);

@@ -3,7 +3,7 @@
 // auxiliary file beside the data, each named after the main file (forest.bil
 // with forest.hdr and forest.prj, map.sdat with map.sgrd). Removing or copying
 // a grid takes all of its files, or a removal leaves files behind and a copy
-// cannot be read.
+// cannot be read (WrittenGrid removes and copies a grid the program wrote).
 
 #include <string>
 #include <utility>
@@ -23,16 +23,14 @@ std::vector<std::wstring> ListGridFiles(const std::wstring& path);
 // name up to the extension) followed by a full stop and more.
 std::vector<std::wstring> ListFilesNamedAfterGrid(const std::wstring& path);
 
-// Removes every file of the grid; a file that is missing or cannot be removed
-// is passed over without a word. Never throws.
-void RemoveGridFiles(const std::wstring& path);
-
-// The copies that make the grid at `source` a grid whose main file is
-// `target`: {from, to} for each file of the source grid, the main file to
-// `target` and each other file to the target's folder under the target's name
-// or stem followed by the rest of its own name (~pid_tmp1v.hdr goes to
+// The copies that make the grid at `source`, of the files `files` (the main
+// file and files named after it in its folder, as ListGridFiles gives them),
+// a grid whose main file is `target`: {from, to} for each file, the main file
+// to `target` and each other file to the target's folder under the target's
+// name or stem followed by the rest of its own name (~pid_tmp1v.hdr goes to
 // forest_pid8.hdr, ~pid_tmp1v.bil.aux.xml to forest_pid8.bil.aux.xml).
 std::vector<std::pair<std::wstring, std::wstring>> PlanGridCopy(const std::wstring& source,
-                                                                 const std::wstring& target);
+                                                                 const std::wstring& target,
+                                                                 const std::vector<std::wstring>& files);
 
 }  // namespace plx

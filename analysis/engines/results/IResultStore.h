@@ -2,6 +2,7 @@
 // The document's list of the standard result sets of all its runs, in the
 // order they were added.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,10 +41,18 @@ class IResultStore {
   // path are moved aside under "_bk<n>" names (COutputFileSet) in the plan
   // that puts the new files in place; they stay where they are when the text
   // files cannot all be written, and nothing is written when no backup
-  // number is free for them. True when
-  // everything asked for was written; a run whose every set was listed then
-  // counts as saved. Failures are logged at level 2.
-  virtual bool ExportPatchIdFiles(const CPathMaker& maker) = 0;
+  // number is free for them. A set's patch-ID grid that is not the one its
+  // run wrote (another program replaced or removed it: WrittenGrid) is not
+  // copied; the log says so (level 2, naming the map and the path), the save
+  // of the rest goes on, and the grid is counted in `gridsRefused`. True
+  // when everything else asked for was written; a run whose every set was
+  // listed then counts as saved. Failures are logged at level 2.
+  virtual bool ExportPatchIdFiles(const CPathMaker& maker, std::int32_t& gridsRefused) = 0;
+  // The same, for a caller that has no count to keep.
+  bool ExportPatchIdFiles(const CPathMaker& maker) {
+    std::int32_t refused = 0;
+    return ExportPatchIdFiles(maker, refused);
+  }
   // Whether a set of the run has a class adjacency table.
   virtual bool HasAdjacency(int runId) const = 0;
   virtual void RemoveRun(int runId) = 0;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analysis/engines/results/IResultSink.h"
+#include "analysis/engines/results/WrittenGrid.h"
 #include "core/ILayer_INFO.h"
 #include "core/TempFileHold.h"
 
@@ -77,9 +78,15 @@ class IResultsetSTD : public IResultSink {
   // The description of the file holding the set's patch-ID grid; null until
   // SetPatchIdFile.
   virtual std::shared_ptr<ILayer_INFO<int>> GetPatchIdInfo() const = 0;
-  // Remembers the file holding the set's patch-ID grid; the set owns that file
-  // and removes it when the set is destroyed.
+  // Remembers the file holding the set's patch-ID grid, and each file of that
+  // grid as it is now (ListGridFiles; see WrittenGrid): the set owns those
+  // files. When the set is destroyed it removes them, provided each is still
+  // the one recorded; a grid that another program replaced meanwhile is left
+  // where it is, and the log says so (level 3).
   virtual void SetPatchIdFile(const std::wstring& path, std::shared_ptr<ILayer_INT32> layer) = 0;
+  // The files of the set's patch-ID grid as SetPatchIdFile found them: the
+  // readers of the grid read and copy it only while it is that grid.
+  virtual const WrittenGrid& GetPatchIdFiles() const = 0;
   // Keeps the hold on the number of a temporary patch-ID file (one in the
   // system's temporary folder, see TempFileHold) while the set owns the
   // file; the hold goes only after the file is removed.

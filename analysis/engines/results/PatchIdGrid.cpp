@@ -15,6 +15,16 @@ namespace plx {
 
 namespace {
 
+// Whether the set's grid is still the one its run wrote; when not, the log
+// says so.
+bool IsGridWritten(const IResultsetSTD& set) {
+  const WrittenGrid::State state = set.GetPatchIdFiles().Check();
+  if (state == WrittenGrid::State::kIntact) return true;
+  LogError(FormatText(L"%s, so it is not read: %s", PatchIdGridChangeText(set.GetName(), state),
+                      set.GetPatchIdFiles().Path()));
+  return false;
+}
+
 bool ReadPatchIdGrid(const IResultsetSTD& set, PatchIdGrid& grid) {
   const std::shared_ptr<ILayer_INFO<int>> info = set.GetPatchIdInfo();
   if (!info) {
@@ -26,6 +36,7 @@ bool ReadPatchIdGrid(const IResultsetSTD& set, PatchIdGrid& grid) {
     LogError(L"No session to read the patch ID grid through.");
     return false;
   }
+  if (!IsGridWritten(set)) return false;
   // No patch number is the most negative integer: with it as nodata every
   // cell keeps its value (see the top of the header).
   std::shared_ptr<ILayer_INFO<int>> reading = CopyLayerInfoINT32(info, false);
@@ -47,6 +58,9 @@ bool ReadPatchIdGrid(const IResultsetSTD& set, PatchIdGrid& grid) {
   layer->SetRawMode(false);  // decoded: the file's own values, the patch ids
   for (int i = 0; i < rows; ++i)
     layer->GetRow(layer->GetFirstRow() + i, ids.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(cols));
+  // The reader goes by the path: a grid that another program put under it,
+  // or wrote to, while it was read gave cells of another map.
+  if (!IsGridWritten(set)) return false;
   grid.rows = rows;
   grid.cols = cols;
   grid.ids = std::move(ids);
@@ -54,6 +68,12 @@ bool ReadPatchIdGrid(const IResultsetSTD& set, PatchIdGrid& grid) {
 }
 
 }  // namespace
+
+std::wstring PatchIdGridChangeText(const std::wstring& map, WrittenGrid::State state) {
+  return FormatText(state == WrittenGrid::State::kRemoved ? L"The patch ID grid of %s was removed by another program"
+                                                          : L"The patch ID grid of %s was replaced by another program",
+                    map);
+}
 
 bool LoadPatchIdGrid(const IResultsetSTD& set, PatchIdGrid& grid) {
   grid = PatchIdGrid();

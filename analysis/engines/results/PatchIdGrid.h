@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/engines/results/WrittenGrid.h"
+
 namespace plx {
 
 class IResultsetSTD;
@@ -32,9 +34,17 @@ struct PatchIdGrid {
 
 // Reads the set's patch-ID grid into `grid`. False, with the reason logged at
 // level 2 and `grid` left empty (0 x 0), when the set has no patch-ID grid,
-// the grid cannot be read or its size disagrees with its description. Reads
-// only; nothing on disk changes.
+// the grid is not the one the run wrote, before or after the reading
+// (another program replaced or removed it: the line names the map and the
+// path), the grid cannot be read or its size disagrees with its description.
+// Reads only; nothing on disk changes.
 bool LoadPatchIdGrid(const IResultsetSTD& set, PatchIdGrid& grid);
+
+// What became of the patch-ID grid of the map `map` when it is not the grid
+// written (WrittenGrid::Check): "The patch ID grid of <map> was replaced by
+// another program" (kReplaced) or "... was removed by another program"
+// (kRemoved); the readers add what they refused and the grid's path.
+std::wstring PatchIdGridChangeText(const std::wstring& map, WrittenGrid::State state);
 
 // Values per patch id, looked up without a search: a table indexed by patch
 // id. Patch ids run from 1 to the number of patches of a landscape, so the

@@ -11,25 +11,30 @@
 
 namespace plx {
 
-bool SaveRunResultFiles(IResultStore& store, int runId, const std::wstring& base, bool patchIdGrids) {
+bool SaveRunResultFiles(IResultStore& store, int runId, const std::wstring& base, bool patchIdGrids,
+                        std::int32_t* gridsRefused) {
   // The same save as the save-run dialog's, of every set of the run, with the
   // adjacency file wherever the run has one.
   CPathMaker maker(std::wstring(), base);
   maker.SetSavePatchIds(patchIdGrids);
   for (const std::shared_ptr<IResultsetSTD>& set : store.GetByRun(runId)) maker.AddItem(set.get());
-  if (!store.ExportPatchIdFiles(maker)) return false;
+  std::int32_t refused = 0;
+  const bool saved = store.ExportPatchIdFiles(maker, refused);
+  if (gridsRefused) *gridsRefused += refused;
+  if (!saved) return false;
   Log(LOG_INFO, FormatText(L"Results saved using base file name: %s.", base));
   return true;
 }
 
 AutoSave SaveRunAutomatically(IModel_CAT& model, IResultStore& store,
-                              const std::vector<std::shared_ptr<IResultsetSTD>>& results) {
+                              const std::vector<std::shared_ptr<IResultsetSTD>>& results, std::int32_t* gridsRefused) {
   if (!model.IsOptionSet(option::AUTO_SAVE_RESULTS, 0)) return AutoSave::kNotAsked;
   for (const std::shared_ptr<IResultsetSTD>& set : results) {
     if (!set) continue;
     const std::wstring base = ResolveOutputBase(model.GetStringValue(text::OUTPUT_FOLDER_PATH, 0));
     const bool patchIdGrids = model.IsOptionSet(option::GENERATE_PATCH_ID_FILE, 0);
-    return SaveRunResultFiles(store, set->GetRunId(), base, patchIdGrids) ? AutoSave::kSaved : AutoSave::kFailed;
+    return SaveRunResultFiles(store, set->GetRunId(), base, patchIdGrids, gridsRefused) ? AutoSave::kSaved
+                                                                                         : AutoSave::kFailed;
   }
   return AutoSave::kNotAsked;
 }

@@ -4,6 +4,7 @@
 // document's Run command and the headless runner save the same way, through
 // the same save as the save-run dialog, so both write the same files.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,7 +30,11 @@ class IResultsetSTD;
 // earlier results are under their own names. A result file that another save
 // of the same base put in place
 // meanwhile is moved aside under a "_bk" name, never replaced (level 3 line).
-bool SaveRunResultFiles(IResultStore& store, int runId, const std::wstring& base, bool patchIdGrids = true);
+// A patch-ID grid that another program replaced since the run wrote it is
+// not copied and is counted in `gridsRefused`, when given; the save of the
+// rest goes on.
+bool SaveRunResultFiles(IResultStore& store, int runId, const std::wstring& base, bool patchIdGrids = true,
+                        std::int32_t* gridsRefused = nullptr);
 
 // The save after a run, as the document and the headless runner make it: when
 // the model's AUTO_SAVE_RESULTS is set and `results` holds a set,
@@ -37,9 +42,11 @@ bool SaveRunResultFiles(IResultStore& store, int runId, const std::wstring& base
 // OUTPUT_FOLDER_PATH resolved by ResolveOutputBase (the store holds the sets
 // already), with the patch-ID grids only when GENERATE_PATCH_ID_FILE asks for
 // them (the run then writes none beside its inputs). kNotAsked when the
-// option is off or there is no set; otherwise what the save came to.
+// option is off or there is no set; otherwise what the save came to. The
+// grids the save refused are counted in `gridsRefused`, when given.
 enum class AutoSave { kNotAsked, kSaved, kFailed };
 AutoSave SaveRunAutomatically(IModel_CAT& model, IResultStore& store,
-                              const std::vector<std::shared_ptr<IResultsetSTD>>& results);
+                              const std::vector<std::shared_ptr<IResultsetSTD>>& results,
+                              std::int32_t* gridsRefused = nullptr);
 
 }  // namespace plx

@@ -5,6 +5,7 @@
 // only for sets with a patch-ID grid, and a patch map that has gone opens no
 // window but an error box.
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -23,6 +24,7 @@
 #include "model/IGrd_Batch.h"
 #include "core/IModel_CAT.h"
 #include "model/PlxIds.h"
+#include "support/FileBytes.h"
 #include "plx_gui/CPLX_DocCategorical.h"
 #include "plx_gui/CPLX_ViewCategorical.h"
 #include "plx_gui/CPLX_VisualizerFrame.h"
@@ -229,3 +231,62 @@ TEST_F(VisualiseFromResults, APatchMapThatHasGoneOpensNoWindowButAnErrorBox) {
   EXPECT_TRUE(VisualizerFrames().empty());
   EXPECT_EQ(RunItems(), (std::vector<wxString>{"RUN-001", "RUN-002"}));
 }
+
+namespace {
+class VisualiseReplaced : public VisualiseFromResults, public ::testing::WithParamInterface<bool> {};
+}  // namespace
+
+// Another program put a file of its own under the set's patch-ID grid name
+// (an earlier release reusing the number: here the grid of another map of
+// the same size), or wrote to the grid in place: "Visualize ..." opens no
+// window but the error box, and the log names the map, the path and why.
+// Deleted with its run, the set leaves that file where it is.
+TEST_P(VisualiseReplaced, APatchMapAnotherProgramChangedIsNotShownNorRemoved) {
+  const bool inPlace = GetParam();
+  const wxString name = RunTestMap();
+  auto set = FirstRunSet();
+  ASSERT_TRUE(set);
+  const std::wstring map = set->GetName();
+  const fs::path grid = plx_io::FsPath(set->GetPatchIdInfo()->GetNameExternal());
+  std::vector<int> other = MapValues();
+  std::reverse(other.begin(), other.end());
+  const fs::path written = inPlace ? grid : fs::path(grid.string() + ".other");
+  WriteGeoTiff(written, kRows, kCols, other);
+  if (!inPlace) fs::rename(written, grid);
+  const std::string bytes = plxtest::ReadBytes(grid);
+
+  answers.boxes.clear();
+  ChooseFromMenu(name, 0);
+  EXPECT_TRUE(PumpUntil([&] { return !answers.boxes.empty(); }, 5000));
+  EXPECT_EQ(Boxes(), std::vector<wxString>{"Error: The patch map of this result set cannot be shown, see the log "
+                                           "window for more info."});
+  Settle();
+  EXPECT_TRUE(VisualizerFrames().empty());
+  EXPECT_NE(ActivityLog().find(L"The patch ID grid of " + map +
+                               L" was replaced by another program, so it is not read: " + grid.wstring()),
+            std::wstring::npos)
+      << ActivityLog();
+  EXPECT_TRUE(TakeScreenshot(inPlace ? "visualise_grid_written_in_place.png" : "visualise_grid_replaced.png"));
+
+  // The run goes (the user agrees to lose it unsaved), and the set of
+  // RUN-001 with it; the other program's file stays.
+  set.reset();
+  auto answer = Dialogs().handler;
+  Dialogs().handler = [answer](wxDialog* dialog) -> int {
+    auto* box = dynamic_cast<wxMessageDialogBase*>(dialog);
+    if (box != nullptr && (box->GetMessageDialogStyle() & wxYES_NO)) return wxID_YES;
+    return answer(dialog);
+  };
+  ChooseFromMenu("RUN-001", 1);  // "Save ...", "Delete ..."
+  EXPECT_TRUE(PumpUntil([&] { return Store().GetRunIds() == std::vector<int>{2}; }));
+  EXPECT_EQ(plxtest::ReadBytes(grid), bytes);
+  EXPECT_NE(ActivityLog().find(L"The patch ID grid of " + map +
+                               L" was replaced by another program, so it is left where it is: " + grid.wstring()),
+            std::wstring::npos)
+      << ActivityLog();
+}
+
+INSTANTIATE_TEST_SUITE_P(Change, VisualiseReplaced, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "WrittenToInPlace" : "ReplacedByAnotherFile";
+                         });

@@ -294,18 +294,66 @@ TEST_F(ResultStoreSave, FreshGridFoldersOfKilledSavesGoWithTheNextAndHeldOnesSta
   EXPECT_EQ(ReadBytes(dir_.File(L"run.pid.~plx1/half_pid8.tif")), "an earlier version's");
 }
 
-TEST_F(ResultStoreSave, MissingGridStopsTheCopiesThere) {
-  auto a = SetWithGrid(L"a.tif", 1, 8, "A\n");
-  auto b = SetWithGrid(L"b.tif", 10, 8, "B\n");
-  auto c = SetWithGrid(L"c.tif", 20, 8, "C\n");
-  fs::remove(NarrowString(b->GetPatchIdInfo()->GetNameExternal()));
-  plx::CPathMaker maker(dir_.path().wstring(), L"run");
-  for (auto* s : {a.get(), b.get(), c.get()}) maker.AddItem(s);
-  plx::CreateResultStore()->ExportPatchIdFiles(maker);
-  EXPECT_EQ(plxtest::TestLog().Texts(2), (std::vector<std::wstring>{L"Error writing output files on disk"}));
-  EXPECT_EQ(ReadBytes(dir_.File(L"run.pid/a_pid8.tif")), "A\n");
-  EXPECT_FALSE(fs::exists(dir_.path() / "run.pid" / "b_pid8.tif"));
-  EXPECT_FALSE(fs::exists(dir_.path() / "run.pid" / "c_pid8.tif"));
+// The temporary patch-ID grid of the second of three sets, changed by
+// another program after the run wrote it (replaced by another file, written
+// to in place, removed): the save copies the other two into "<base>.pid",
+// says why the second is missing, counts it and goes on; the set, once gone,
+// leaves what the other program put under the name where it is.
+TEST_F(ResultStoreSave, AGridAnotherProgramChangedIsNeitherCopiedNorRemoved) {
+  const struct {
+    const char* what;
+    void (*change)(const fs::path& grid);
+    const char* verb;  // what the log says became of it
+  } cases[] = {
+      {"replaced by another file",
+       [](const fs::path& grid) {
+         plxtest::WriteBytes(grid.string() + ".new", "B\n");
+         fs::rename(grid.string() + ".new", grid);
+       },
+       "replaced"},
+      {"written to in place", [](const fs::path& grid) { plxtest::WriteBytes(grid, "X X\n"); }, "replaced"},
+      {"removed", [](const fs::path& grid) { fs::remove(grid); }, "removed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir_.path());
+    fs::create_directory(dir_.path());
+    plxtest::TestLog().Clear();
+    auto a = SetWithGrid(L"a.tif", 1, 8, "A\n");
+    auto b = SetWithGrid(L"b.tif", 10, 8, "B\n");
+    auto c3 = SetWithGrid(L"c.tif", 20, 8, "C\n");
+    const std::wstring grid = b->GetPatchIdInfo()->GetNameExternal();
+    c.change(NarrowString(grid));
+    const std::string other = fs::exists(NarrowString(grid)) ? ReadBytes(grid) : std::string();
+    plx::CPathMaker maker(dir_.path().wstring(), L"run");
+    for (auto* s : {a.get(), b.get(), c3.get()}) maker.AddItem(s);
+    std::int32_t refused = 0;
+    EXPECT_TRUE(plx::CreateResultStore()->ExportPatchIdFiles(maker, refused));
+    EXPECT_EQ(refused, 1);
+    EXPECT_EQ(plxtest::TestLog().Texts(2),
+              (std::vector<std::wstring>{L"The patch ID grid of b.tif was " + WidenString(c.verb) +
+                                         L" by another program, so it is not saved into " + dir_.File(L"run.pid") +
+                                         L": " + grid}));
+    EXPECT_EQ(ReadBytes(dir_.File(L"run.pid/a_pid8.tif")), "A\n");
+    EXPECT_FALSE(fs::exists(dir_.path() / "run.pid" / "b_pid8.tif"));
+    EXPECT_EQ(ReadBytes(dir_.File(L"run.pid/c_pid8.tif")), "C\n");
+    EXPECT_NE(ReadBytes(dir_.File(L"run.land")), "");
+
+    plxtest::TestLog().Clear();
+    const std::wstring gridA = a->GetPatchIdInfo()->GetNameExternal();
+    a.reset();
+    b.reset();
+    c3.reset();
+    EXPECT_FALSE(fs::exists(NarrowString(gridA)));
+    if (other.empty()) {
+      EXPECT_FALSE(fs::exists(NarrowString(grid)));
+    } else {
+      EXPECT_EQ(ReadBytes(grid), other);
+      EXPECT_EQ(plxtest::TestLog().Texts(plx::LOG_WARNING),
+                (std::vector<std::wstring>{L"The patch ID grid of b.tif was replaced by another program, so it is "
+                                           L"left where it is: " + grid}));
+    }
+  }
 }
 
 // A disk that fills while a grid of several files is copied leaves no part
