@@ -190,8 +190,8 @@ constexpr SettingDeclaration ReadOption(std::int32_t id, const wchar_t* name, co
 constexpr SettingDeclaration FileText(std::int32_t id, const wchar_t* name, const SettingRule* rule,
                                       const wchar_t* label, bool everyType, std::int32_t whenSetting = 0,
                                       double whenValue = 0) {
-  return SettingDeclaration{id,    name,      SettingKind::kText, 0, 0, 0, rule, whenSetting, whenValue, everyType,
-                            nullptr, label};
+  return SettingDeclaration{id, name, SettingKind::kText, 0, 0, 0, rule, whenSetting, whenValue, everyType, nullptr,
+                            label};
 }
 
 // A declaration whose missing value the check refuses in the program's own
