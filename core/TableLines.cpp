@@ -157,6 +157,31 @@ bool StartsWithNoCase(const std::wstring& text, const std::wstring& prefix) {
   return true;
 }
 
+std::vector<std::wstring> SplitTableFields(const std::wstring& line) {
+  std::vector<std::wstring> fields;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = line.find(L',', start);
+    std::wstring field =
+        TrimTableText(line.substr(start, comma == std::wstring::npos ? std::wstring::npos : comma - start));
+    if (!field.empty()) fields.push_back(std::move(field));
+    if (comma == std::wstring::npos) break;
+    start = comma + 1;
+  }
+  return fields;
+}
+
+bool IsClassDescriptorHeader(const std::wstring& line) {
+  static const wchar_t* const kHeader[] = {L"ID", L"Name", L"Enabled", L"IsBackground"};
+  const std::vector<std::wstring> fields = SplitTableFields(line);
+  if (fields.size() != 4) return false;
+  for (std::size_t k = 0; k < 4; ++k) {
+    const std::wstring expected = kHeader[k];
+    if (fields[k].size() != expected.size() || !StartsWithNoCase(fields[k], expected)) return false;
+  }
+  return true;
+}
+
 std::vector<double> ParseTableDataRow(const std::wstring& line) {
   std::vector<double> row;
   std::size_t pos = 0;

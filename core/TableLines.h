@@ -37,6 +37,15 @@ bool IsSkippedTableLine(const std::wstring& trimmedLine);
 // regard to case.
 bool StartsWithNoCase(const std::wstring& text, const std::wstring& prefix);
 
+// The fields of a class descriptor line: split at ",", each trimmed, the
+// empty ones dropped (two commas in a row separate as one, a comma at either
+// end adds no field).
+std::vector<std::wstring> SplitTableFields(const std::wstring& line);
+
+// Whether the line is the header of a class descriptor table: the four
+// fields ID, Name, Enabled and IsBackground, in this order, in any case.
+bool IsClassDescriptorHeader(const std::wstring& line);
+
 // The numbers of a data row: numbers separated by commas, blanks allowed
 // around both; reading stops where no further comma and number follow.
 std::vector<double> ParseTableDataRow(const std::wstring& line);

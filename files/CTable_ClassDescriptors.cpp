@@ -19,32 +19,6 @@ const wchar_t* const kCannotOpen = L"Cannot open class descriptor file";
 
 std::int64_t Magnitude(std::int64_t v) { return v < 0 ? -v : v; }
 
-// Splits at ",", trims every field and drops the empty ones, so that two
-// commas in a row separate as one and a comma at either end adds no field.
-std::vector<std::wstring> SplitFields(const std::wstring& line) {
-  std::vector<std::wstring> fields;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t comma = line.find(L',', start);
-    std::wstring field =
-        TrimTableText(line.substr(start, comma == std::wstring::npos ? std::wstring::npos : comma - start));
-    if (!field.empty()) fields.push_back(std::move(field));
-    if (comma == std::wstring::npos) break;
-    start = comma + 1;
-  }
-  return fields;
-}
-
-bool IsHeader(const std::vector<std::wstring>& fields) {
-  static const wchar_t* const kHeader[] = {L"ID", L"Name", L"Enabled", L"IsBackground"};
-  if (fields.size() != 4) return false;
-  for (std::size_t k = 0; k < 4; ++k) {
-    const std::wstring expected = kHeader[k];
-    if (fields[k].size() != expected.size() || !StartsWithNoCase(fields[k], expected)) return false;
-  }
-  return true;
-}
-
 // "t..."/"T..." true, "f..."/"F..." false, anything else the default.
 bool ReadFlag(const std::wstring& field, bool defaultValue) {
   if (field.empty()) return defaultValue;
@@ -141,8 +115,7 @@ int CTable_ClassDescriptors::Save(const std::wstring& path) const {
 
 int CTable_ClassDescriptors::Load(const std::wstring& path) {
   std::vector<std::wstring> lines;
-  auto isHeader = [](const std::wstring& line) { return IsHeader(SplitFields(line)); };
-  if (!ReadTableTextLines(path, &lines, isHeader)) {
+  if (!ReadTableTextLines(path, &lines, IsClassDescriptorHeader)) {
     Log(LOG_ERROR, kCannotOpen);
     return 10;
   }
@@ -152,10 +125,10 @@ int CTable_ClassDescriptors::Load(const std::wstring& path) {
   for (std::size_t n = 0; n < lines.size(); ++n) {
     const std::wstring& line = lines[n];
     if (IsSkippedTableLine(line)) continue;
-    const std::vector<std::wstring> fields = SplitFields(line);
+    const std::vector<std::wstring> fields = SplitTableFields(line);
     if (!headerSeen) {
       // Nothing has been applied yet: a wrong header leaves the table as it was.
-      if (!IsHeader(fields)) {
+      if (!IsClassDescriptorHeader(line)) {
         Log(LOG_ERROR, L"Invalid class descriptors header");
         return 10;
       }

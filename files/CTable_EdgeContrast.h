@@ -1,7 +1,8 @@
 #pragma once
-// The model's edge contrast weights, 0 everywhere at first. Weights outside 0
-// to 1 are taken from a file as they are, with one warning: the contrast
-// metrics assume weights in that range.
+// The model's edge contrast weights, 0 everywhere at first. A file whose
+// weights are not all from 0 to 1 is refused whole (the setting's rule): a
+// weight in percent would make the contrast-weighted edge a hundred times
+// too long.
 
 #include <cstdint>
 

@@ -5,7 +5,6 @@
 
 #include "core/Format.h"
 #include "core/ILog.h"
-#include "core/LogOncePerRun.h"
 #include "core/MessageList.h"
 #include "core/MessageText.h"
 #include "core/PlxConstants.h"
@@ -166,7 +165,6 @@ bool CTable_Import::CheckValues(const std::wstring& path, const ClassTableValues
   auto at = [&](std::size_t r, std::size_t c) {
     return FormatText(L"row %d, column %d (line %d)", r + 1, c + 1, row_lines_[r]);
   };
-  bool warned = false;
   for (std::size_t r = 0; r < rowCount; ++r) {
     for (std::size_t c = 0; c < rows_[r].size(); ++c) {
       const double v = rows_[r][c];
@@ -175,27 +173,13 @@ bool CTable_Import::CheckValues(const std::wstring& path, const ClassTableValues
                             values.table, path, at(r, c), FormatTableNumber(v)));
         return false;
       }
-      // A percentage typed for a fraction (50 for 0.5) would weigh a class
-      // fifty times over; nothing can be made of it.
-      if (values.range == ClassTableValues::UNIT && (v < 0 || v > 1)) {
-        LogError(FormatText(L"%s file '%s': the value in %s is %s, outside 0 to 1; the values are fractions (0.5, "
-                            L"not 50), the table is not loaded.",
-                            values.table, path, at(r, c), FormatTableNumber(v)));
+      if (values.rule && !Accepts(*values.rule, v)) {
+        // A fraction's rule: the likely slip is a percentage typed for it.
+        const bool fraction = values.rule->low == 0 && values.rule->high == 1;
+        LogError(FormatText(L"%s file '%s': the value in %s is %s; each value must be %s%s, the table is not loaded.",
+                            values.table, path, at(r, c), FormatTableNumber(v), RangeText(*values.rule),
+                            fraction ? L" (a fraction: 0.5, not 50)" : L""));
         return false;
-      }
-      if (values.range == ClassTableValues::OUTSIDE_UNIT_WARNED && !warned && (v < 0 || v > 1)) {
-        // A table's own content: said once in a run, not for every raster.
-        LogOncePerRun(LOG_WARNING, FormatText(L"%s file '%s' holds values outside 0 to 1, the first in %s (%s); "
-                                              L"they are used as they are.",
-                                              values.table, path, at(r, c), FormatTableNumber(v)));
-        warned = true;
-      }
-      // Stored tables may hold negative depths: such a depth erodes nothing.
-      if (values.range == ClassTableValues::NEGATIVE_WARNED && !warned && v < 0) {
-        LogOncePerRun(LOG_WARNING, FormatText(L"%s file '%s' holds negative values, the first in %s (%s); a "
-                                              L"negative depth erodes nothing, as 0 does.",
-                                              values.table, path, at(r, c), FormatTableNumber(v)));
-        warned = true;
       }
     }
   }

@@ -12,21 +12,20 @@
 
 #include "model/IClassDescriptor.h"
 #include "model/ITable_ClassDescriptors.h"
+#include "model/SettingDeclaration.h"
 
 namespace plx {
 
 // What the values of a class table file must be. Every table takes finite
 // numbers only: a NaN or an infinity would turn the metrics that read it into
-// N/A or nonsense. Some tables ask more of their values.
+// N/A or nonsense. Most tables ask more of their values, as the declaration
+// of the setting that names the table says (TableValueRule,
+// model/SettingFile): a contrast weight, a similarity or a source probability
+// from 0 to 1, an edge depth of 0 or more. A file with a value outside is not
+// loaded: 50 meant as 50 % would weigh a class fifty times over.
 struct ClassTableValues {
-  enum Range {
-    ANY,                   // every finite number
-    NEGATIVE_WARNED,       // used as they are; negative values warned about once (edge depths)
-    OUTSIDE_UNIT_WARNED,   // used as they are; values outside 0 to 1 warned about once (contrast weights)
-    UNIT,                  // refused outside 0 to 1 (probabilities)
-  };
   const wchar_t* table = L"Class table";  // names the table in the messages
-  Range range = ANY;
+  const SettingRule* rule = nullptr;      // null: every finite number
 };
 
 class CTable_Import {
@@ -51,12 +50,10 @@ class CTable_Import {
   bool CheckLinear();
 
   // After a passed check: whether the values the import hands out (every row
-  // of a square file, the first row of a linear one) are of the range. False
-  // when a value is no finite number, or lies outside 0 to 1 in a UNIT table:
-  // the first such value is logged (level 2) with the file, its row and
-  // column among the data and its line. An OUTSIDE_UNIT_WARNED or
-  // NEGATIVE_WARNED table passes with one warning (level 3) naming the file
-  // and its first such value.
+  // of a square file, the first row of a linear one) keep the rule. False
+  // when a value is no finite number or one the rule refuses: the first such
+  // value is logged (level 2) with the file, its row and column among the
+  // data, its line and the rule.
   bool CheckValues(const std::wstring& path, const ClassTableValues& values) const;
 
   // The file's value for the class pair, or `current` when the file does not

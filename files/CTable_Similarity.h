@@ -1,5 +1,6 @@
 #pragma once
-// The model's similarity of two classes, 1 on the diagonal and 0 elsewhere at first; only 0 to 1 accepted.
+// The model's similarity of two classes, 1 on the diagonal and 0 elsewhere at first; only 0 to 1 accepted,
+// by Set one value at a time, from a file for the whole file (the setting's rule).
 
 #include <cstdint>
 

@@ -5,9 +5,7 @@
 
 #include "model/AnalysisTypeTable.h"
 #include "core/IModel_CAT.h"
-#include "core/Format.h"
 #include "core/PlxConstants.h"
-#include "core/FilePath.h"
 #include "model/IMetrics.h"
 #include "model/IScenario.h"
 #include "model/MetricCatalogue.h"
@@ -130,6 +128,9 @@ const wchar_t* const kMissingEdgeContrastTable =
     L"The metric selection require the Edge Constrast table but the table is not loaded.";
 const wchar_t* const kMissingSimilarityTable =
     L"The metric selection require the Similarity table but the table is not loaded.";
+const wchar_t* const kMissingMaxClassNumber = L"A maximum number of classes is required but not set.";
+const wchar_t* const kMissingThresholdDistance = L"A threshold value is required but not set.";
+const wchar_t* const kMissingSearchRadius = L"A search_radius is required but not set.";
 
 bool SelectsMetricsOf(IModel_CAT& model, MetricGroup group, bool patch, bool cls, bool landscape) {
   return AnySelected(model, ListsOf(group), patch, cls, landscape);
@@ -140,29 +141,11 @@ bool ParameterNotSet(double value) { return !(value >= 0.0); }
 std::vector<std::wstring> MissingParameters(IModel_CAT& model, const AnalysisNeeds& needs) {
   std::vector<std::wstring> missing;
   if (needs.needsMaxClassNumber && ParameterNotSet(model.GetNumericValue(numeric::lMAX_CLASS_NUMBER, 0)))
-    missing.push_back(L"A maximum number of classes is required but not set.");
+    missing.push_back(kMissingMaxClassNumber);
   if (needs.needsThresholdDistance && ParameterNotSet(model.GetNumericValue(numeric::clTHRESHOLD_DISTANCE, 0)))
-    missing.push_back(L"A threshold value is required but not set.");
+    missing.push_back(kMissingThresholdDistance);
   if (needs.needsSearchRadius && ParameterNotSet(model.GetNumericValue(numeric::pclSEARCH_RADIUS, 0)))
-    missing.push_back(L"A search_radius is required but not set.");
-  return missing;
-}
-
-std::vector<std::wstring> MissingTableFiles(IModel_CAT& model, const AnalysisNeeds& needs) {
-  std::vector<std::wstring> missing;
-  // No file named, or a name under which no file is: every raster would fail
-  // to load the table.
-  const auto check = [&model, &missing](bool needed, std::int32_t pathId, const wchar_t* message) {
-    if (!needed) return;
-    const std::wstring path = model.GetStringValue(pathId, 0);
-    if (!path.empty() && plx_io::IsRegularFile(path)) return;
-    if (!path.empty()) missing.push_back(FormatText(L"Cannot open table file: %s", path));
-    missing.push_back(message);
-  };
-  check(needs.needsEdgeDepthTable && !model.IsOptionSet(option::pclEDGE_DEPTH_FIXED_USE, 0),
-        text::pclTABLE_PATH_EDGE_DEPTH, kMissingEdgeDepthTable);
-  check(needs.needsEdgeContrastTable, text::pclTABLE_PATH_EDGE_CONTRAST, kMissingEdgeContrastTable);
-  check(needs.needsSimilarityTable, text::pclTABLE_PATH_SIMILARITY, kMissingSimilarityTable);
+    missing.push_back(kMissingSearchRadius);
   return missing;
 }
 

@@ -63,15 +63,10 @@ bool ParameterNotSet(double value);
 
 // The messages of the numeric parameters the needs ask for and the model
 // lacks (maximum class number, threshold distance, search radius), in that
-// order; empty when none is missing.
+// order; empty when none is missing. The dataset preparation's; the check
+// judges the same settings by their declarations (model/SettingDeclaration),
+// whose `missing` texts these are.
 std::vector<std::wstring> MissingParameters(IModel_CAT& model, const AnalysisNeeds& needs);
-
-// The messages of the property tables the needs ask for and the model names
-// no file of, or names a file that is not there (edge depth unless the
-// fixed depth is used, edge contrast, similarity); empty when none is
-// missing. These are the messages a run would
-// give for each raster once it found the table missing.
-std::vector<std::wstring> MissingTableFiles(IModel_CAT& model, const AnalysisNeeds& needs);
 
 // The internal names ("lCPLAND") of the measures the user selected at the
 // level (LEVEL_CELL .. LEVEL_LANDSCAPE) for which `pick` holds of the id, in
@@ -84,9 +79,13 @@ std::vector<std::wstring> SelectedMetricNames(IModel_CAT& model, std::int32_t le
 // computes (NeverComputed): the run leaves them out and says so.
 std::vector<std::wstring> SelectedNeverComputed(IModel_CAT& model);
 
-// The texts of the missing tables, shared by the check and the preparation.
+// The texts of the missing tables and parameters, shared by the check (the
+// settings' declarations) and the preparation.
 extern const wchar_t* const kMissingEdgeDepthTable;
 extern const wchar_t* const kMissingEdgeContrastTable;
 extern const wchar_t* const kMissingSimilarityTable;
+extern const wchar_t* const kMissingMaxClassNumber;
+extern const wchar_t* const kMissingThresholdDistance;
+extern const wchar_t* const kMissingSearchRadius;
 
 }  // namespace plx

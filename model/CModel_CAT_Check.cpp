@@ -12,7 +12,6 @@
 #include "core/ILog.h"
 #include "core/ISession.h"
 #include "core/MessageText.h"
-#include "core/OutputFolder.h"
 #include "core/PlxConstants.h"
 #include "model/AnalysisNeeds.h"
 #include "model/AnalysisTypeTable.h"
@@ -20,6 +19,7 @@
 #include "model/PlxIds.h"
 #include "model/RunInputRefusals.h"
 #include "model/SettingDeclaration.h"
+#include "model/SettingFile.h"
 
 namespace plx {
 
@@ -29,14 +29,40 @@ void Append(std::vector<std::wstring>& to, const std::vector<std::wstring>& more
   to.insert(to.end(), more.begin(), more.end());
 }
 
+// The option's name as --set and the model file know it.
+std::wstring OptionName(std::int32_t option) {
+  const SettingDeclaration* setting = FindSetting(option);
+  return setting ? std::wstring(setting->name) : std::to_wstring(option);
+}
+
 // Logs the refusal of each setting a run of the type reads (those of every
 // type, then the type's row) that counts in the model as it stands and whose
-// rule refuses its value; false when there is one.
+// rule refuses its value (or that is not given where it counts: a table or a
+// distance a selected metric needs, the base path of an automatic save), each
+// naming the setting; false when there is one.
 bool CheckTypeSettings(IModel_CAT& model, const AnalysisTypeEntry& entry) {
   bool ok = true;
   for (const SettingDeclaration* setting : SettingsOfType(entry.type)) {
     if (!SettingApplies(model, *setting)) continue;
-    const std::wstring refusal = RefusalOf(*setting, ReadSetting(model, *setting));
+    const std::vector<std::wstring> lines = CheckRefusalLines(*setting, ReadSetting(model, *setting));
+    for (const std::wstring& line : lines) LogError(line);
+    if (!lines.empty()) ok = false;
+  }
+  return ok;
+}
+
+// The class descriptor table a layer of the batch list names itself (a model
+// file keeps it with the layer), judged as the one the setting names: a
+// file of that kind that can be read. False, logged, when one is not.
+bool CheckLayerDescriptorTables(IGrd_Batch& batch) {
+  bool ok = true;
+  for (std::int32_t i = batch.FirstIndex(); i < batch.Count(); ++i) {
+    const std::shared_ptr<ILayer_INFO<int>> info = batch.At(i);
+    const std::wstring cpf = info && info->GetNameCpf() ? info->GetNameCpf() : L"";
+    const std::wstring title = FormatText(L"The class descriptor file of input layer %d of the batch list (%s)",
+                                          i - batch.FirstIndex() + 1,
+                                          info ? std::wstring(info->GetNameExternal()) : std::wstring());
+    const std::wstring refusal = TableFileRefusal(title, SettingFile::kClassDescriptors, nullptr, cpf);
     if (refusal.empty()) continue;
     LogError(refusal);
     ok = false;
@@ -68,18 +94,6 @@ bool CheckLevelsComputed(IModel_CAT& model, const AnalysisTypeEntry& entry) {
     ok = false;
   }
   return ok;
-}
-
-// The automatic save writes under the base path: a base whose folder cannot
-// take new files would lose the results of a whole run. Logs and returns
-// false then.
-bool CheckResultDestination(const std::wstring& base) {
-  const std::wstring folder = OutputFolderOf(base);
-  const std::wstring why = WhyFolderCannotBeWritten(folder);
-  if (why.empty()) return true;
-  LogError(FormatText(L"The results cannot be saved under the base file name %s: the folder '%s' %s.", base, folder,
-                      why));
-  return false;
 }
 
 // Logs, for each input layer that loading would refuse (a missing or
@@ -114,12 +128,15 @@ bool CModel_CAT::CheckConsistency() {
     result = false;
   }
   if (!CheckLayersAnalysable(*batch)) result = false;
+  if (!CheckLayerDescriptorTables(*batch)) result = false;
   Log(LOG_INFO, GetMessageText(35));
   const std::int32_t type = GetAnalysisType();
   if (FindAnalysisType(type)) {
     result = CheckAnalysisType(type, result);
   } else {
     Log(LOG_INFO, L"Unknown or unsupported analysis type.");
+    Log(LOG_INFO, FormatText(L"Setting: the analysis type (ANALYSIS_TYPE) is %d; it must be 1 to %d.", type,
+                             static_cast<int>(AnalysisTypesEnd() - AnalysisTypesBegin())));
     result = false;
   }
   if (result) {
@@ -141,44 +158,20 @@ bool CModel_CAT::CheckAnalysisType(std::int32_t type, bool result) {
   // types compute cell metrics.
   const AnalysisNeeds levels = GetAnalysisNeeds(*this);
   const bool cell = ComputesKernelMetrics(entry) && levels.cellLevel;
-  if (!CheckLevelMetrics(cell, levels.patchLevel, levels.classLevel, levels.landscapeLevel)) result = false;
+  if (!CheckLevelMetrics(cell, levels.patchLevel, levels.classLevel, levels.landscapeLevel, true)) result = false;
   if (!CheckLevelsComputed(*this, entry)) result = false;
-  // Only result sets are saved automatically; grids are written as they are made.
-  if (entry.output == AnalysisOutput::kResultSets && IsOptionSet(option::AUTO_SAVE_RESULTS, 0)) {
-    const std::wstring base = ResolveOutputBase(GetStringValue(text::OUTPUT_FOLDER_PATH, 0));
-    if (base.empty()) {
-      LogError(L"Autosaving results requires a base file path.");
-      result = false;
-    } else if (!CheckResultDestination(base)) {
-      result = false;
-    }
-  }
   if (!entry.severalRasters) {
     std::shared_ptr<IGrd_Batch> batch = GetBatch();
     if (batch->Count() - batch->FirstIndex() != 1) fail(36);
   }
+  // Every setting the run reads, by its declared rule: a table, a distance
+  // or the fixed edge depth the computed metrics need and the model lacks
+  // would fail every raster with the same message, a base path whose folder
+  // cannot be written would lose the results of the whole run (only result
+  // sets are saved automatically; grids are written as they are made). All
+  // are refused here, before any raster is read. Metrics of levels the type
+  // never computes ask for none.
   if (!CheckTypeSettings(*this, entry)) result = false;
-  // A table or parameter the computed metrics need and the model lacks would
-  // fail every raster with the same message: it is refused here, before any
-  // raster is read. Metrics of levels the type never computes ask for none.
-  for (const std::wstring& text : MissingTableFiles(*this, levels)) {
-    LogError(text);
-    result = false;
-  }
-  for (const std::wstring& text : MissingParameters(*this, levels)) {
-    LogError(text);
-    result = false;
-  }
-  // The one depth of every class pair, when core areas need it and the fixed
-  // depth is used.
-  const SettingDeclaration& depth = *FindSetting(numeric::pclEDGE_DEPTH_FIXED_VAL);
-  if (levels.needsCoreArea && SettingApplies(*this, depth)) {
-    const std::wstring refusal = RefusalOf(depth, ReadSetting(*this, depth));
-    if (!refusal.empty()) {
-      LogError(refusal);
-      result = false;
-    }
-  }
   // What the maps of the batch list tell of the settings before any is read.
   std::vector<std::wstring> refusals = SpanRefusals(*this, entry, *GetBatch());
   if (type == ANALYSIS_XUPT) Append(refusals, TileGridRefusals(*this, *GetBatch()));
@@ -189,9 +182,20 @@ bool CModel_CAT::CheckAnalysisType(std::int32_t type, bool result) {
   return result;
 }
 
-bool CModel_CAT::CheckLevelMetrics(bool cell, bool patch, bool cls, bool landscape) {
+bool CModel_CAT::CheckLevelMetrics(bool cell, bool patch, bool cls, bool landscape, bool nameOptions) {
+  static const wchar_t* const kLevelNames[] = {L"cell", L"patch", L"class", L"landscape"};
+  const AnalysisTypeEntry* entry = nameOptions ? FindAnalysisType(GetAnalysisType()) : nullptr;
   if (!cell && !patch && !cls && !landscape) {
     LogError(GetMessageText(25));
+    if (entry) {
+      // The options that switch the type's levels on.
+      std::wstring options;
+      for (std::int32_t level = LEVEL_CELL; level <= LEVEL_LANDSCAPE; ++level)
+        if (ComputesLevel(*entry, level))
+          options += (options.empty() ? L"" : L", ") + OptionName(LevelOption(*entry, level));
+      LogError(FormatText(L"Settings: the levels of analysis type %d (%s), %s.", entry->type,
+                          std::wstring(entry->name), options));
+    }
     return false;
   }
   bool ok = true;
@@ -204,6 +208,11 @@ bool CModel_CAT::CheckLevelMetrics(bool cell, bool patch, bool cls, bool landsca
   for (const auto& l : levels) {
     if (l.on && CountSelectedMetrics(l.level, true) == 0) {
       LogError(GetMessageText(l.messageId));
+      if (entry)
+        LogError(FormatText(L"Setting: the %s level (%s) of analysis type %d (%s) is on; select metrics of the level "
+                            L"or switch it off.",
+                            kLevelNames[l.level - LEVEL_CELL], OptionName(LevelOption(*entry, l.level)), entry->type,
+                            std::wstring(entry->name)));
       ok = false;
     }
   }

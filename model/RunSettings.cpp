@@ -13,12 +13,9 @@ namespace {
 void ReadInto(IModel_CAT& model, const SettingDeclaration& setting, RunSettings& s) {
   if (!setting.bind) return;
   const SettingValue value = ReadSetting(model, setting);
-  if (setting.rule && setting.rule->refusedWhenRead) {
-    if (setting.kind == SettingKind::kWhole)
-      RequireAccepted(*setting.rule, static_cast<std::int32_t>(value.number));
-    else
-      RequireAccepted(*setting.rule, value.number);
-  }
+  // The value as ReadSetting gives it: a code judged as the model holds it
+  // (4.5 is no neighbour rule), whole metres already truncated.
+  if (setting.rule && setting.rule->refusedWhenRead) RequireAccepted(*setting.rule, value.number);
   setting.bind(s, value);
 }
 

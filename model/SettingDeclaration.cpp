@@ -8,6 +8,7 @@
 
 #include "core/IModel_CAT.h"
 #include "core/MessageText.h"
+#include "core/PlxConstants.h"
 #include "core/plx_exception.h"
 #include "model/AnalysisTypeTable.h"
 #include "model/PlxIds.h"
@@ -42,10 +43,17 @@ constexpr SettingRule Checked(SettingRule rule) {
 }
 
 // A rule that takes only the codes listed, whatever its range: the pages
-// write no other.
+// write no other. A code is whole: 1.5 is neither 1 nor 2.
 SettingRule Codes(SettingRule rule, std::initializer_list<double> codes) {
   rule.choiceCount = 0;
   for (double code : codes) rule.choices[rule.choiceCount++] = code;
+  rule.whole = true;
+  return rule;
+}
+
+// A count: a whole number.
+constexpr SettingRule Whole(SettingRule rule) {
+  rule.whole = true;
   return rule;
 }
 
@@ -56,9 +64,9 @@ constexpr SettingRule Required(std::int32_t message) {
   return rule;
 }
 
-// Neither the fixed edge depth nor the point and tile sources are judged by
-// an engine: only the consistency check refuses them.
-const SettingRule kEdgeDepthRule = Checked(Range(0, true, kInf, false));
+// Neither the point and tile sources nor the class property tables are
+// judged by an engine: only the consistency check refuses them (the tables'
+// readers keep their values' rule as well).
 const SettingRule kTileGridRule = [] {
   SettingRule rule = Checked(Required(39));
   rule.file = SettingFile::kGridLine;
@@ -84,20 +92,16 @@ const SettingRule kDistanceRule = [] {
   return rule;
 }();
 
-// The relative patch richness divides by it: below one class it is no count.
+// The relative patch richness divides by it: below one class, or between two
+// whole numbers, it is no count of classes.
 const SettingRule kClassCountRule = [] {
-  SettingRule rule = Checked(Range(1, true, kInf, false));
+  SettingRule rule = Checked(Whole(Range(1, true, kInf, false)));
   rule.unsetBelowZero = true;
   return rule;
 }();
 
 // An option is set or not.
 const SettingRule kOptionRule = Codes(Range(-kInf, true, kInf, true), {0, 1});
-
-// The source probabilities the kernel metrics take from a table are
-// fractions of 1, as the table's reader takes them: 50 meant as 50 % would
-// weigh a source fifty times over.
-const SettingRule kProbabilityValueRule = Range(0, true, 1, true);
 
 // The kernel metrics' tables and grids, which the check judges in the order
 // the engine chooses its sources (KernelInputRefusals): the one of them that
@@ -108,13 +112,49 @@ SettingRule KernelSource(SettingFile file, const SettingRule* values = nullptr) 
   rule.tableValues = values;
   return rule;
 }
-const SettingRule kProbabilityTableRule = KernelSource(SettingFile::kLinearTable, &kProbabilityValueRule);
+const SettingRule kProbabilityTableRule = KernelSource(SettingFile::kLinearTable, &kFractionRule);
 const SettingRule kResistanceTableRule = KernelSource(SettingFile::kSquareTable);
 const SettingRule kKernelGridRule = KernelSource(SettingFile::kGridLine);
 
+// The class property tables of the patch, class and landscape metrics (and of
+// the kernel metrics' contrast and similarity): a square table whose values
+// keep the rule of what they mean, judged by the check wherever the selected
+// metrics read it. Given, the class descriptor table is read for every map.
+SettingRule PropertyTable(const SettingRule* values) {
+  SettingRule rule = Checked(Required(0));
+  rule.file = SettingFile::kSquareTable;
+  rule.tableValues = values;
+  return rule;
+}
+const SettingRule kEdgeDepthTableRule = PropertyTable(&kEdgeDepthRule);
+const SettingRule kWeightTableRule = PropertyTable(&kFractionRule);
+const SettingRule kClassDescriptorRule = [] {
+  SettingRule rule = Checked(Range(-kInf, true, kInf, true));
+  rule.file = SettingFile::kClassDescriptors;
+  return rule;
+}();
+
+// The automatic save writes the result files under the base path: a base
+// whose folder cannot take new files would lose the results of a whole run.
+const SettingRule kResultBaseRule = [] {
+  SettingRule rule = Checked(Required(0));
+  rule.file = SettingFile::kResultBase;
+  return rule;
+}();
+
 // The bindings: where a run's settings keep each value.
 using Bind = void (*)(RunSettings&, const SettingValue&);
-std::int32_t Whole(const SettingValue& v) { return static_cast<std::int32_t>(v.number); }
+// A value as an int, truncated toward zero: the check has refused a code or
+// count that is not whole, but a run's settings are read whatever the check
+// said, and a plain cast of NaN or of a value beyond the int range is
+// undefined. NaN reads as 0; beyond the range, the nearest limit.
+std::int32_t Whole(const SettingValue& v) {
+  using Limits = std::numeric_limits<std::int32_t>;
+  if (std::isnan(v.number)) return 0;
+  if (v.number >= Limits::max()) return Limits::max();
+  if (v.number <= Limits::min()) return Limits::min();
+  return static_cast<std::int32_t>(v.number);
+}
 
 // An option or a text that only its set registers: no rule, no run reads it
 // through a binding.
@@ -144,6 +184,23 @@ constexpr SettingDeclaration ReadOption(std::int32_t id, const wchar_t* name, co
   return SettingDeclaration{id, name, SettingKind::kOption, 0, 0, 0, &kOptionRule, 0, 0, false, nullptr, label};
 }
 
+// A text naming a file that a run reads, with how the page names it, counted
+// while `whenSetting` reads `whenValue` (0: always); `everyType` when every
+// analysis type reads it.
+constexpr SettingDeclaration FileText(std::int32_t id, const wchar_t* name, const SettingRule* rule,
+                                      const wchar_t* label, bool everyType, std::int32_t whenSetting = 0,
+                                      double whenValue = 0) {
+  return SettingDeclaration{id, name, SettingKind::kText, 0, 0, 0, rule, whenSetting, whenValue, everyType, nullptr,
+                            label};
+}
+
+// A declaration whose missing value the check refuses in the program's own
+// words.
+constexpr SettingDeclaration Missing(SettingDeclaration d, const wchar_t* text) {
+  d.missing = text;
+  return d;
+}
+
 // A table or grid of the kernel metrics, read while its option is set (and,
 // for a grid, while the table's is not: the engine takes the table first).
 constexpr SettingDeclaration KernelText(std::int32_t id, const wchar_t* name, const SettingRule* rule,
@@ -168,6 +225,15 @@ bool NeedsSearchRadius(IModel_CAT& model) { return GetAnalysisNeeds(model).needs
 bool NeedsThresholdDistance(IModel_CAT& model) { return GetAnalysisNeeds(model).needsThresholdDistance; }
 bool NeedsMaxClassNumber(IModel_CAT& model) { return GetAnalysisNeeds(model).needsMaxClassNumber; }
 
+// The class property tables and the fixed edge depth, read where a selected
+// metric needs them.
+bool NeedsCoreArea(IModel_CAT& model) { return GetAnalysisNeeds(model).needsEdgeDepthTable; }
+bool NeedsEdgeContrast(IModel_CAT& model) { return GetAnalysisNeeds(model).needsEdgeContrastTable; }
+bool NeedsSimilarity(IModel_CAT& model) { return GetAnalysisNeeds(model).needsSimilarityTable; }
+constexpr wchar_t kWhenCoreArea[] = L"a selected metric measures core areas";
+constexpr wchar_t kWhenContrast[] = L"a selected metric weighs edges by their contrast (CWED, TECI, ECON, xKCWEDI)";
+constexpr wchar_t kWhenSimilarity[] = L"a selected metric weighs neighbours by their similarity (SIMI, xKSIMI)";
+
 // The shape codes that choose a window's size setting.
 constexpr double kSquare = 0, kCircle = 1, kHexagon = 2;
 constexpr wchar_t kShapes[] = L"0 square, 1 round (circle); the hexagon (2) is not supported";
@@ -187,19 +253,26 @@ const SettingDeclaration kSettings[] = {
     {numeric::clBGND_PART_EDGE_VAL, L"clBGND_PART_EDGE_VAL", SettingKind::kNumber, 0, 0, 100, &kEdgeShareRule, 0, 0,
      true, [](RunSettings& s, const SettingValue& v) { s.backgroundEdgeShare = v.number / 100; },
      L"The background / boundary edge proportion"},
-    When({numeric::pclSEARCH_RADIUS, L"pclSEARCH_RADIUS", SettingKind::kNumber, kNotSet, 30, 3000, &kDistanceRule, 0,
-          0, true, [](RunSettings& s, const SettingValue& v) { s.searchRadius = v.number; }, L"The search radius"},
-         NeedsSearchRadius, L"a selected metric searches around its patches (proximity, similarity)"),
-    {numeric::pclEDGE_DEPTH_FIXED_VAL, L"pclEDGE_DEPTH_FIXED_VAL", SettingKind::kNumber, kNotSet, 30, 1000,
-     &kEdgeDepthRule, option::pclEDGE_DEPTH_FIXED_USE, 1, false, nullptr, L"The fixed edge depth"},
-    When({numeric::clTHRESHOLD_DISTANCE, L"clTHRESHOLD_DISTANCE", SettingKind::kNumber, kNotSet, 30, 1000,
-          &kDistanceRule, 0, 0, true, [](RunSettings& s, const SettingValue& v) { s.thresholdDistance = v.number; },
-          L"The threshold distance"},
-         NeedsThresholdDistance, L"a selected metric joins patches within it (connectance)"),
-    When({numeric::lMAX_CLASS_NUMBER, L"lMAX_CLASS_NUMBER", SettingKind::kNumber, kNotSet, 1, 1000, &kClassCountRule,
-          0, 0, true, [](RunSettings& s, const SettingValue& v) { s.maxClassNumber = v.number; },
-          L"The maximum number of classes"},
-         NeedsMaxClassNumber, L"the relative patch richness (lRPR) is selected"),
+    Missing(When({numeric::pclSEARCH_RADIUS, L"pclSEARCH_RADIUS", SettingKind::kNumber, kNotSet, 30, 3000,
+                  &kDistanceRule, 0, 0, true,
+                  [](RunSettings& s, const SettingValue& v) { s.searchRadius = v.number; }, L"The search radius"},
+                 NeedsSearchRadius, L"a selected metric searches around its patches (proximity, similarity)"),
+            kMissingSearchRadius),
+    When({numeric::pclEDGE_DEPTH_FIXED_VAL, L"pclEDGE_DEPTH_FIXED_VAL", SettingKind::kNumber, kNotSet, 30, 1000,
+          &kEdgeDepthRule, option::pclEDGE_DEPTH_FIXED_USE, 1, false, nullptr, L"The fixed edge depth"},
+         NeedsCoreArea, kWhenCoreArea),
+    Missing(When({numeric::clTHRESHOLD_DISTANCE, L"clTHRESHOLD_DISTANCE", SettingKind::kNumber, kNotSet, 30, 1000,
+                  &kDistanceRule, 0, 0, true,
+                  [](RunSettings& s, const SettingValue& v) { s.thresholdDistance = v.number; },
+                  L"The threshold distance"},
+                 NeedsThresholdDistance, L"a selected metric joins patches within it (connectance)"),
+            kMissingThresholdDistance),
+    Missing(When({numeric::lMAX_CLASS_NUMBER, L"lMAX_CLASS_NUMBER", SettingKind::kNumber, kNotSet, 1, 1000,
+                  &kClassCountRule, 0, 0, true,
+                  [](RunSettings& s, const SettingValue& v) { s.maxClassNumber = v.number; },
+                  L"The maximum number of classes"},
+                 NeedsMaxClassNumber, L"the relative patch richness (lRPR) is selected"),
+            kMissingMaxClassNumber),
     Meaning({numeric::NEIGHBORHOOD_RULE, L"NEIGHBORHOOD_RULE", SettingKind::kWhole, 8, 4, 8, &kNeighbourRule, 0, 0,
              true, [](RunSettings& s, const SettingValue& v) { s.neighbourRule = Whole(v); },
              L"The cell neighbourhood rule"},
@@ -325,7 +398,10 @@ const SettingDeclaration kSettings[] = {
     Option(option::clBGND_NO_EDGE, L"clBGND_NO_EDGE"),
     Option(option::clBGND_ALL_EDGE, L"clBGND_ALL_EDGE"),
     Option(option::clBGND_PART_EDGE, L"clBGND_PART_EDGE"),
-    Option(option::pclEDGE_DEPTH_FIXED_USE, L"pclEDGE_DEPTH_FIXED_USE"),
+    Meaning(When(ReadOption(option::pclEDGE_DEPTH_FIXED_USE, L"pclEDGE_DEPTH_FIXED_USE", L"Use fixed depth"),
+                 NeedsCoreArea, kWhenCoreArea),
+            L"1 the fixed edge depth (pclEDGE_DEPTH_FIXED_VAL) for every pair of classes, 0 the edge depth table "
+            L"(pclTABLE_PATH_EDGE_DEPTH)"),
     Option(option::DO_STD_CELL_LEVEL_STATS, L"DO_STD_CELL_LEVEL_STATS"),
     Option(option::DO_STD_PATCH_LEVEL_STATS, L"DO_STD_PATCH_LEVEL_STATS"),
     Option(option::DO_STD_CLASS_LEVEL_STATS, L"DO_STD_CLASS_LEVEL_STATS"),
@@ -333,8 +409,11 @@ const SettingDeclaration kSettings[] = {
     Option(option::DO_MWA_CELL_LEVEL_STATS, L"DO_MWA_CELL_LEVEL_STATS"),
     Option(option::DO_MWA_CLASS_LEVEL_STATS, L"DO_MWA_CLASS_LEVEL_STATS"),
     Option(option::DO_MWA_LANDS_LEVEL_STATS, L"DO_MWA_LANDS_LEVEL_STATS"),
-    Option(option::AUTO_SAVE_RESULTS, L"AUTO_SAVE_RESULTS"),
-    Option(option::GENERATE_PATCH_ID_FILE, L"GENERATE_PATCH_ID_FILE"),
+    Meaning(ReadOption(option::AUTO_SAVE_RESULTS, L"AUTO_SAVE_RESULTS", L"Automatically save results"),
+            L"1 the result files are written under the result base path (OUTPUT_FOLDER_PATH) when the run ends"),
+    Meaning(ReadOption(option::GENERATE_PATCH_ID_FILE, L"GENERATE_PATCH_ID_FILE", L"Generate patch ID file"),
+            L"1 each map's patch ID grid is written: with the result files when they are saved automatically "
+            L"(AUTO_SAVE_RESULTS), else beside the map"),
     Option(option::DO_NSTD_CELL_LEVEL_STATS, L"DO_NSTD_CELL_LEVEL_STATS"),
     Option(option::DO_NSTD_PATCH_LEVEL_STATS, L"DO_NSTD_PATCH_LEVEL_STATS"),
     Option(option::DO_NSTD_CLASS_LEVEL_STATS, L"DO_NSTD_CLASS_LEVEL_STATS"),
@@ -387,12 +466,27 @@ const SettingDeclaration kSettings[] = {
     Option(option::DO_XMWK_CELL_LEVEL_STATS, L"DO_XMWK_CELL_LEVEL_STATS"),
     // The texts, in registration order (ascending id); every one starts empty.
     // The point grid or table counts as the option chooses.
-    Text(text::pclTABLE_PATH_EDGE_DEPTH, L"pclTABLE_PATH_EDGE_DEPTH"),
-    Text(text::pclTABLE_PATH_EDGE_CONTRAST, L"pclTABLE_PATH_EDGE_CONTRAST"),
-    Text(text::pclTABLE_PATH_SIMILARITY, L"pclTABLE_PATH_SIMILARITY"),
+    // The class property tables, each read where a selected metric needs it
+    // (the edge depth table while no fixed depth is used), the class
+    // descriptors for every map when given.
+    Missing(When(FileText(text::pclTABLE_PATH_EDGE_DEPTH, L"pclTABLE_PATH_EDGE_DEPTH", &kEdgeDepthTableRule,
+                          L"The edge depth table", false, option::pclEDGE_DEPTH_FIXED_USE, 0),
+                 NeedsCoreArea, kWhenCoreArea),
+            kMissingEdgeDepthTable),
+    Missing(When(FileText(text::pclTABLE_PATH_EDGE_CONTRAST, L"pclTABLE_PATH_EDGE_CONTRAST", &kWeightTableRule,
+                          L"The edge contrast table", true),
+                 NeedsEdgeContrast, kWhenContrast),
+            kMissingEdgeContrastTable),
+    Missing(When(FileText(text::pclTABLE_PATH_SIMILARITY, L"pclTABLE_PATH_SIMILARITY", &kWeightTableRule,
+                          L"The similarity table", true),
+                 NeedsSimilarity, kWhenSimilarity),
+            kMissingSimilarityTable),
     Text(text::pclTABLE_PATH_RESISTANCE, L"pclTABLE_PATH_RESISTANCE"),
-    Text(text::pclTABLE_PATH_CLASS_DESCRIPTORS, L"pclTABLE_PATH_CLASS_DESCRIPTORS"),
-    Text(text::OUTPUT_FOLDER_PATH, L"OUTPUT_FOLDER_PATH"),
+    FileText(text::pclTABLE_PATH_CLASS_DESCRIPTORS, L"pclTABLE_PATH_CLASS_DESCRIPTORS", &kClassDescriptorRule,
+             L"The class descriptors table", true),
+    Missing(FileText(text::OUTPUT_FOLDER_PATH, L"OUTPUT_FOLDER_PATH", &kResultBaseRule, L"The result base path",
+                     false, option::AUTO_SAVE_RESULTS, 1),
+            L"Autosaving results requires a base file path."),
     {text::PUPP_GRID_INFO, L"PUPP_GRID_INFO", SettingKind::kText, 0, 0, 0, &kPointGridRule, option::PUPP_USE_GRID, 1,
      false, [](RunSettings& s, const SettingValue& v) { s.gridInfo = v.text; },
      L"The points grid of User provided points"},
@@ -426,7 +520,7 @@ bool IsNumber(SettingKind kind) { return kind == SettingKind::kWhole || kind == 
 // back), so the rule is refused as soon as a run reads it.
 const SettingRule kNeighbourRule = [] {
   SettingRule rule = Codes(WithTexts(Range(-kInf, true, kInf, true), kBadParameter,
-                                     L"the neighbour rule (NEIGHBORHOOD_RULE) is %d; it must be 4 or 8."),
+                                     L"the neighbour rule (NEIGHBORHOOD_RULE) is %s; it must be 4 or 8."),
                            {4, 8});
   rule.refusedWhenRead = true;
   rule.checked = true;
@@ -444,6 +538,14 @@ const SettingRule kEdgeShareRule = [] {
   return rule;
 }();
 
+// A depth of the edge effect, in metres: a negative one means nothing (it
+// would erode no cell, as 0 does, and hide a mistake).
+const SettingRule kEdgeDepthRule = Checked(Range(0, true, kInf, false));
+
+// A share of one: a source probability, an edge contrast weight, a
+// similarity. 50 meant as 50 % would weigh a class fifty times over.
+const SettingRule kFractionRule = Range(0, true, 1, true);
+
 // The windows are squares or circles: the stencil lays no other shape.
 const SettingRule kWindowShapeRule = Codes(Checked(Range(-kInf, true, kInf, true)), {0, 1});
 
@@ -452,10 +554,11 @@ const SettingRule kWindowShapeRule = Codes(Checked(Range(-kInf, true, kInf, true
 // output without a value.
 const SettingRule kBorderPercentRule = Checked(Range(0, true, 100, true));
 
-// The random windows to draw: below 1 places none, no number or infinity
-// never ends the drawing.
-const SettingRule kSampleCountRule = Checked(WithTexts(
-    Range(1, true, kInf, false), kBadParameter, L"the sample count is %s; at least 1 sample must be asked for."));
+// The random windows to draw, a whole number of them: below 1 places none,
+// no number or infinity never ends the drawing, 2.7 would draw 2.
+const SettingRule kSampleCountRule = Checked(Whole(WithTexts(
+    Range(1, true, kInf, false), kBadParameter, L"the sample count is %s; a whole number of samples, at least 1, "
+                                                L"must be asked for.")));
 
 // Tiles are laid in whole cells from whole metres: a side shorter than one
 // cell lays tiles of no cell, one below a metre is read as 0.
@@ -513,10 +616,16 @@ const SettingRule kKernelTypeRule =
                             L"(resistant).")),
           {0, 1});
 
-// A bandwidth of 0 weighs every cell 0/0; an infinite one spreads forever.
-// Every kernel metric spreads over it.
-const SettingRule kBandwidthRule =
-    Checked(WithTexts(Range(0, false, kInf, false), kBadParameter, L"kernel bandwidth %s is not above 0."));
+// A bandwidth of 0 weighs every cell 0/0; an infinite one spreads forever;
+// one shorter than a cell reaches no cell but the centre, and the metrics
+// come out as a grid of zeros. Every kernel metric spreads over it.
+const SettingRule kBandwidthRule = [] {
+  SettingRule rule =
+      Checked(WithTexts(Range(0, false, kInf, false), kBadParameter, L"kernel bandwidth %s is not above 0."));
+  rule.span = SettingSpan::kLength;
+  rule.belowOneCell = L"kernel bandwidth %s is below the cell size %s.";
+  return rule;
+}();
 
 // Gaussian, linear and negative exponential.
 const SettingRule kKernelFunctionRule =
@@ -560,15 +669,16 @@ std::wstring RangeText(const SettingRule& rule) {
     return text;
   }
   const bool low = std::isfinite(rule.low), high = std::isfinite(rule.high);
+  const std::wstring number = rule.whole ? L"a whole number" : L"a number";
   if (low && high && rule.lowIncluded && rule.highIncluded)
-    return FormatText(L"a number from %s to %s", Shown(rule.low), Shown(rule.high));
+    return FormatText(L"%s from %s to %s", number, Shown(rule.low), Shown(rule.high));
   if (low && high)
-    return FormatText(rule.lowIncluded ? L"a number of %s or more" : L"a number above %s", Shown(rule.low)) +
+    return FormatText(rule.lowIncluded ? L"%s of %s or more" : L"%s above %s", number, Shown(rule.low)) +
            FormatText(rule.highIncluded ? L" and at most %s" : L" and below %s", Shown(rule.high));
   std::wstring text;
-  if (low) text = FormatText(rule.lowIncluded ? L"a number of %s or more" : L"a number above %s", Shown(rule.low));
+  if (low) text = FormatText(rule.lowIncluded ? L"%s of %s or more" : L"%s above %s", number, Shown(rule.low));
   if (high) {
-    text += text.empty() ? L"a number " : L" and ";
+    text += text.empty() ? number + L" " : L" and ";
     text += FormatText(rule.highIncluded ? L"of %s or less" : L"below %s", Shown(rule.high));
   }
   return text;
@@ -635,6 +745,7 @@ const SettingDeclaration* WindowShapeSetting(std::int32_t analysisType) {
 }
 
 bool Accepts(const SettingRule& rule, double value) {
+  if (rule.whole && !(value == std::trunc(value))) return false;  // NaN too
   if (rule.choiceCount > 0) {
     for (int i = 0; i < rule.choiceCount; ++i)
       if (value == rule.choices[i]) return true;
@@ -651,7 +762,8 @@ SettingValue ReadSetting(IModel_CAT& model, const SettingDeclaration& setting) {
   SettingValue v;
   switch (setting.kind) {
     case SettingKind::kWhole:
-      v.number = model.GetNumericIntValue(setting.id, 0);
+      v.number = setting.rule && setting.rule->whole ? model.GetNumericValue(setting.id, 0)
+                                                     : model.GetNumericIntValue(setting.id, 0);
       break;
     case SettingKind::kNumber:
       v.number = model.GetNumericValue(setting.id, 0);
@@ -674,17 +786,55 @@ bool SettingApplies(IModel_CAT& model, const SettingDeclaration& setting) {
   return !setting.alsoWhen || setting.alsoWhen(model);
 }
 
+namespace {
+
+// What the check says of the setting not given where it counts.
+std::wstring NotGiven(const SettingDeclaration& setting) {
+  if (setting.missing) return setting.missing;
+  if (setting.rule && setting.rule->refusalMessage != 0) return GetMessageText(setting.rule->refusalMessage);
+  return FormatText(L"%s is not given.", SettingTitle(setting));
+}
+
+}  // namespace
+
 std::wstring RefusalOf(const SettingDeclaration& setting, const SettingValue& value) {
   if (!setting.rule || !setting.rule->checked) return std::wstring();
   const SettingRule& rule = *setting.rule;
-  if (rule.required && value.text.empty())
-    return rule.refusalMessage != 0 ? GetMessageText(rule.refusalMessage)
-                                    : FormatText(L"%s is not given.", SettingTitle(setting));
+  if (rule.required && value.text.empty()) return NotGiven(setting);
   if (setting.kind == SettingKind::kText) return SettingFileRefusal(setting, value.text);
-  // A distance not given is named where a metric needs it (MissingParameters).
-  if (rule.unsetBelowZero && !(value.number >= 0)) return std::wstring();
+  if (rule.unsetBelowZero && !(value.number >= 0)) return NotGiven(setting);
   if (Accepts(rule, value.number)) return std::wstring();
   return FormatText(L"%s must be %s; it is %s.", SettingTitle(setting), RangeText(rule), Shown(value.number));
+}
+
+std::wstring SettingLine(const SettingDeclaration& setting) {
+  return FormatText(L"Setting: %s, read %s.", SettingTitle(setting), WhenText(setting));
+}
+
+std::vector<std::wstring> CheckRefusalLines(const SettingDeclaration& setting, const SettingValue& value) {
+  std::vector<std::wstring> lines;
+  const std::wstring refusal = RefusalOf(setting, value);
+  if (refusal.empty()) return lines;
+  lines.push_back(refusal);
+  if (refusal.find(FormatText(L"(%s)", setting.name)) == std::wstring::npos) lines.push_back(SettingLine(setting));
+  return lines;
+}
+
+const SettingDeclaration* FindSettingByName(const std::wstring& name) {
+  for (const SettingDeclaration& s : kSettings)
+    if (name == s.name) return &s;
+  return nullptr;
+}
+
+bool ReadByType(std::int32_t analysisType, std::int32_t id) {
+  const AnalysisTypeEntry* entry = FindAnalysisType(analysisType);
+  if (!entry) return false;
+  if (id == numeric::ANALYSIS_TYPE) return true;
+  for (std::int32_t level = LEVEL_CELL; level <= LEVEL_LANDSCAPE; ++level)
+    if (HasLevel(*entry, level) && LevelOption(*entry, level) == id) return true;
+  for (const SettingDeclaration* setting : SettingsOfType(analysisType))
+    if (setting->id == id) return true;
+  return false;
 }
 
 std::vector<const SettingDeclaration*> SettingsOfType(std::int32_t analysisType) {
@@ -715,7 +865,7 @@ std::wstring RuleText(const SettingDeclaration& setting) {
   }
   add(RangeText(rule));
   if (setting.meaning) add(setting.meaning);
-  if (setting.kind == SettingKind::kWhole) add(L"read as a whole number");
+  if (setting.kind == SettingKind::kWhole && !rule.whole) add(L"read as a whole number");
   switch (rule.span) {
     case SettingSpan::kLength:
       add(L"metres, one cell of the map at least; laid in whole cells, the rest dropped (4500 m on cells of 3000 m: "

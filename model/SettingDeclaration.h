@@ -30,7 +30,7 @@ struct RunSettings;
 
 // How a setting is stored in the model and read from it.
 enum class SettingKind {
-  kWhole,   // a numeric read as a whole number (truncated toward zero)
+  kWhole,   // a numeric read as a whole number (truncated toward zero, unless its rule asks for one)
   kNumber,  // a numeric read as it is
   kOption,  // an option, read as 1 (set) or 0
   kText,    // a text
@@ -59,6 +59,12 @@ enum class SettingFile {
   kLinearTable,  // a class table of one value per class (KLN_TABLE, *.kln)
   kPointTable,   // a table of sample points (KPT_TABLE, *.kpt)
   kGridLine,     // a raster: a grid's path, or one line of a batch file
+  // A class descriptor table (*.kcd): its first line the header "ID, Name,
+  // Enabled, IsBackground".
+  kClassDescriptors,
+  // The base path the result files are written under: its folder must take
+  // new files.
+  kResultBase,
 };
 
 // What a valid value is, and the texts that refuse any other.
@@ -99,9 +105,14 @@ struct SettingRule {
   // The rule every value of the named table keeps (null: any value).
   const SettingRule* tableValues = nullptr;
   // A negative number (or NaN) means the value is not given: the rule judges
-  // given values only, and the check names a missing one where the selected
-  // metrics need it (MissingParameters).
+  // given values only, and the check refuses a missing one where the setting
+  // counts (the selected metrics need it), in the declaration's `missing`
+  // words.
   bool unsetBelowZero = false;
+  // The value must be a whole number: a code (a neighbour rule, a shape) or
+  // a count (of samples, of classes). Such a setting is judged as the model
+  // holds it, not truncated first: 4.5 is no neighbour rule, 2.7 no count.
+  bool whole = false;
 };
 
 // A value as read from the model: numbers and options in `number`, texts in
@@ -147,6 +158,11 @@ struct SettingDeclaration {
   // What the values of a setting of codes mean ("0 square, 1 circle"), for
   // the listing; null for a setting of no codes.
   const wchar_t* meaning = nullptr;
+  // What the check says of a setting not given (an empty required text, a
+  // distance or count not set) where it counts, in the words the program has
+  // always used ("A search_radius is required but not set."); null: the
+  // rule's message, or "... is not given.".
+  const wchar_t* missing = nullptr;
 };
 
 // The rules the engines judge their settings by.
@@ -164,6 +180,11 @@ extern const SettingRule kWindowShapeRule;
 extern const SettingRule kEdgeShareRule;
 extern const SettingRule kIntensityTypeRule;
 extern const SettingRule kKernelTypeRule;
+// The values of the class property tables: a depth of 0 or more (the fixed
+// edge depth and every depth of the edge depth table), a weight from 0 to 1
+// (edge contrasts, similarities, source probabilities).
+extern const SettingRule kEdgeDepthRule;
+extern const SettingRule kFractionRule;
 
 // The declaration of the setting, or nullptr for an id no setting has.
 const SettingDeclaration* FindSetting(std::int32_t id);
@@ -222,14 +243,16 @@ const SettingDeclaration* WindowSizeSetting(std::int32_t analysisType, std::int3
 // or nullptr when the type lays no window.
 const SettingDeclaration* WindowShapeSetting(std::int32_t analysisType);
 
-// Whether the number keeps the rule's choices or range. The unit rule and
-// `required` are not judged here.
+// Whether the number keeps the rule's choices or range, and is whole where
+// the rule asks for it. The unit rule and `required` are not judged here.
 bool Accepts(const SettingRule& rule, double value);
 
 // Whether `metres` covers one cell of `cellSize` at least (false for NaN).
 bool CoversACell(double metres, double cellSize);
 
-// The setting's value in the model.
+// The setting's value in the model: a whole setting (kWhole) truncated to an
+// int, unless its rule asks for a whole number, which is judged as the model
+// holds it (4.5 stays 4.5 and is refused).
 SettingValue ReadSetting(IModel_CAT& model, const SettingDeclaration& setting);
 
 // Whether the setting counts in the model as it stands (its option, if any).
@@ -237,9 +260,31 @@ bool SettingApplies(IModel_CAT& model, const SettingDeclaration& setting);
 
 // The consistency check's verdict on the value: empty when the rule keeps it
 // (or the setting has no rule the check judges), else the line that refuses
-// it, naming the setting as SettingTitle does. A text that names a table is
-// judged with its file (SettingFileRefusal).
+// it, naming the setting as SettingTitle does. A text that names a file is
+// judged with its file (SettingFileRefusal). A value not given (an empty
+// required text, a distance or count below 0) is refused in the words of
+// the declaration's `missing`, where the check calls it: where the setting
+// counts.
 std::wstring RefusalOf(const SettingDeclaration& setting, const SettingValue& value);
+
+// The line that names the setting a user sets, its id in brackets, and when
+// a run reads it ("Setting: The search radius (pclSEARCH_RADIUS), read while
+// ..."), for a refusal in the program's own words that names none.
+std::wstring SettingLine(const SettingDeclaration& setting);
+
+// The check's lines refusing the value: RefusalOf's line and, when that line
+// does not name the setting by its id, the setting's SettingLine after it;
+// empty when the rule keeps the value.
+std::vector<std::wstring> CheckRefusalLines(const SettingDeclaration& setting, const SettingValue& value);
+
+// The declaration of the setting of that name ("NEIGHBORHOOD_RULE"), or
+// nullptr.
+const SettingDeclaration* FindSettingByName(const std::wstring& name);
+
+// Whether a run of the analysis type reads the setting at all: one of the
+// type's settings (SettingsOfType), its level options, or the analysis type
+// itself. A setting of another type, or one no run reads, is not.
+bool ReadByType(std::int32_t analysisType, std::int32_t id);
 
 // The settings a run of the analysis type reads: those every type reads,
 // then those of the type's row of the analysis type table, in the order the

@@ -19,6 +19,8 @@
 #include "plx_gui/CDLG_SelectInputLayer.h"
 #include "plx_gui/NumericEditor.h"
 #include "model/PlxIds.h"
+#include "model/SettingDeclaration.h"
+#include "model/SettingFile.h"
 #include "files/CGrd_Batch.h"
 
 namespace plx {
@@ -268,26 +270,39 @@ void CPNL_InputsCategorical::SetTablePath(std::int32_t textId, const wxString& p
   UpdateFromModel(nullptr, UPDATE_HINT_ALL);
 }
 
+void CPNL_InputsCategorical::PickTable(std::int32_t textId, wxFilePickerCtrl* picker) {
+  if (!model_) return;
+  const std::wstring path = picker->GetPath().ToStdWstring();
+  const SettingDeclaration* setting = FindSetting(textId);
+  const std::wstring refused = setting ? SettingFileRefusal(*setting, path) : std::wstring();
+  if (!refused.empty()) {
+    ShowEntryError(refused);
+    picker->SetPath(model_->GetStringValue(textId, 0));
+    return;
+  }
+  SetTablePath(textId, path);
+}
+
 void CPNL_InputsCategorical::OnPickFileClassDescriptorsChanged(wxFileDirPickerEvent&) {
-  SetTablePath(text::pclTABLE_PATH_CLASS_DESCRIPTORS, m_PickFileClassDescriptors->GetPath());
+  PickTable(text::pclTABLE_PATH_CLASS_DESCRIPTORS, m_PickFileClassDescriptors);
 }
 void CPNL_InputsCategorical::OnBtnClearClassDescriptorsTableClick(wxCommandEvent&) {
   SetTablePath(text::pclTABLE_PATH_CLASS_DESCRIPTORS, wxEmptyString);
 }
 void CPNL_InputsCategorical::OnPickFileEdgeDepthChanged(wxFileDirPickerEvent&) {
-  SetTablePath(text::pclTABLE_PATH_EDGE_DEPTH, m_PickFileEdgeDepth->GetPath());
+  PickTable(text::pclTABLE_PATH_EDGE_DEPTH, m_PickFileEdgeDepth);
 }
 void CPNL_InputsCategorical::OnBtnClearEdgeDepthTableClick(wxCommandEvent&) {
   SetTablePath(text::pclTABLE_PATH_EDGE_DEPTH, wxEmptyString);
 }
 void CPNL_InputsCategorical::OnPickFileEdgeContrastChanged(wxFileDirPickerEvent&) {
-  SetTablePath(text::pclTABLE_PATH_EDGE_CONTRAST, m_PickFileEdgeContrast->GetPath());
+  PickTable(text::pclTABLE_PATH_EDGE_CONTRAST, m_PickFileEdgeContrast);
 }
 void CPNL_InputsCategorical::OnBtnClearEdgeContrastTableClick(wxCommandEvent&) {
   SetTablePath(text::pclTABLE_PATH_EDGE_CONTRAST, wxEmptyString);
 }
 void CPNL_InputsCategorical::OnPickFileSimilarityChanged(wxFileDirPickerEvent&) {
-  SetTablePath(text::pclTABLE_PATH_SIMILARITY, m_PickFileSimilarity->GetPath());
+  PickTable(text::pclTABLE_PATH_SIMILARITY, m_PickFileSimilarity);
 }
 void CPNL_InputsCategorical::OnBtnClearSimilarityTableClick(wxCommandEvent&) {
   SetTablePath(text::pclTABLE_PATH_SIMILARITY, wxEmptyString);
@@ -303,8 +318,10 @@ void CPNL_InputsCategorical::OnBtnFixedEdgeDepthChangeClick(wxCommandEvent&) {
   if (!model_) return;
   const double old = model_->GetNumericValue(numeric::pclEDGE_DEPTH_FIXED_VAL, 0);
   const wxString shown = old >= 0 ? wxString(FormatText(L"%.2f", old)) : wxString();
+  // The rule of the setting refuses a negative depth as it is typed.
   const EditedNumber edit =
-      EditNumberInDialog(this, wxEmptyString, shown, "Wrong entry for fixed Edge Depth value: please try again");
+      EditNumberInDialog(this, wxEmptyString, shown, "Wrong entry for fixed Edge Depth value: please try again",
+                         ParseTypedNumber, numeric::pclEDGE_DEPTH_FIXED_VAL);
   if (edit.outcome != NumberEdit::Entered) return;
   if (edit.value == old) return;  // a NaN on either side compares unequal: it is written
   model_->PutNumeric(numeric::pclEDGE_DEPTH_FIXED_VAL, edit.value);

@@ -61,6 +61,11 @@ class CPNL_InputsCategorical : public CPNL_InputsCategoricalBASE, public IUpdate
   long SelectedRow() const;
   // Stores a table path and reloads the page.
   void SetTablePath(std::int32_t textId, const wxString& path);
+  // Stores the path the picker holds for the text setting, when the
+  // setting's declaration takes its file (model/SettingFile: its kind, its
+  // values); otherwise shows why in a message box and puts the path the
+  // model holds back in the picker, so that the table chosen before stays.
+  void PickTable(std::int32_t textId, wxFilePickerCtrl* picker);
   // Shows why a run would refuse the selected layer; hides the text when it
   // would not.
   void ShowRefusal(const std::wstring& reason);

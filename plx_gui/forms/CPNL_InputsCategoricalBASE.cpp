@@ -1,5 +1,7 @@
 #include "plx_gui/forms/CPNL_InputsCategoricalBASE.h"
 
+#include <cstdint>
+
 #include <wx/artprov.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -12,6 +14,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "model/PlxIds.h"
+#include "model/SettingFile.h"
 #include "plx_gui/forms/FormParts.h"
 #include "plx_gui/forms/WrappedLabel.h"
 
@@ -46,16 +50,13 @@ wxEND_EVENT_TABLE()
 
 namespace {
 
-const char kClassDescriptorWildcard[] = "Patchlens class descriptor tables (*.kcd)|*.kcd|All files (*.*)|*.*";
-const char kSquareTableWildcard[] = "Patchlens data tables (*.ksq)|*.ksq|All files (*.*)|*.*";
-
 // The controls of a table's row.
 struct TableSlots {
   const char* caption;
   const char* title;  // of the picker's file dialog
   wxWindowID pickerId;
   const char* pickerName;
-  const char* wildcard;
+  std::int32_t setting;  // the text setting of the table, whose declared kind gives the dialog's wildcard
   wxWindowID clearId;
   const char* clearName;
 };
@@ -64,8 +65,10 @@ struct TableSlots {
 // with what it asks for) and the button that clears it.
 wxFilePickerCtrl* TableRow(const FormControls& c, wxSizer* tables, const TableSlots& row, wxButton** clear) {
   Place(tables, c.Caption(row.caption), 0, wxALL | wxALIGN_CENTER_VERTICAL);
+  const plx::SettingDeclaration* setting = plx::FindSetting(row.setting);
+  const wxString wildcard(plx::FileWildcard(setting && setting->rule ? setting->rule->file : plx::SettingFile::kNone));
   auto* picker = Named(new wxFilePickerCtrl(c.parent, row.pickerId, wxEmptyString, wxGetTranslation(row.title),
-                                            row.wildcard, wxDefaultPosition, wxDefaultSize,
+                                            wildcard, wxDefaultPosition, wxDefaultSize,
                                             wxFLP_OPEN | wxFLP_FILE_MUST_EXIST | wxFLP_USE_TEXTCTRL),
                        row.pickerName);
   Place(tables, picker, 0, wxALL | wxEXPAND | wxALIGN_CENTER_VERTICAL);
@@ -213,24 +216,24 @@ void CPNL_InputsCategoricalBASE::CreateCommonTables(const FormControls& c, wxSiz
   Place(common, tables, 1, wxALL | wxEXPAND);
   m_PickFileClassDescriptors =
       TableRow(c, tables, {"Class descriptors", "Pick a class descriptors table", ID_PICK_FILE_CLASS_DESCRIPTORS,
-                           "ID_PICK_FILE_CLASS_DESCRIPTORS", kClassDescriptorWildcard,
+                           "ID_PICK_FILE_CLASS_DESCRIPTORS", plx::text::pclTABLE_PATH_CLASS_DESCRIPTORS,
                            ID_BTN_CLEAR_CLASS_DESCRIPTORS_TABLE, "ID_BTN_CLEAR_CLASS_DESCRIPTORS_TABLE"},
                &m_BtnClearClassDescriptorsTable);
   m_PickFileEdgeDepth =
       TableRow(c, tables, {"Edge depth", "Pick an edge depth table", ID_PICK_FILE_EDGE_DEPTH,
-                           "ID_PICK_FILE_EDGE_DEPTH", kSquareTableWildcard, ID_BTN_CLEAR_EDGE_DEPTH_TABLE,
-                           "ID_BTN_CLEAR_EDGE_DEPTH_TABLE"},
+                           "ID_PICK_FILE_EDGE_DEPTH", plx::text::pclTABLE_PATH_EDGE_DEPTH,
+                           ID_BTN_CLEAR_EDGE_DEPTH_TABLE, "ID_BTN_CLEAR_EDGE_DEPTH_TABLE"},
                &m_BtnClearEdgeDepthTable);
   CreateFixedDepthRow(c, tables);
   m_PickFileEdgeContrast =
       TableRow(c, tables, {"Edge contrast", "Pick an edge contrast table", ID_PICK_FILE_EDGE_CONTRAST,
-                           "ID_PICK_FILE_EDGE_CONTRAST", kSquareTableWildcard, ID_BTN_CLEAR_EDGE_CONTRAST_TABLE,
-                           "ID_BTN_CLEAR_EDGE_CONTRAST_TABLE"},
+                           "ID_PICK_FILE_EDGE_CONTRAST", plx::text::pclTABLE_PATH_EDGE_CONTRAST,
+                           ID_BTN_CLEAR_EDGE_CONTRAST_TABLE, "ID_BTN_CLEAR_EDGE_CONTRAST_TABLE"},
                &m_BtnClearEdgeContrastTable);
   m_PickFileSimilarity =
       TableRow(c, tables, {"Similarity", "Pick a similarity table", ID_PICK_FILE_SIMILARITY,
-                           "ID_PICK_FILE_SIMILARITY", kSquareTableWildcard, ID_BTN_CLEAR_SIMILARITY_TABLE,
-                           "ID_BTN_CLEAR_SIMILARITY_TABLE"},
+                           "ID_PICK_FILE_SIMILARITY", plx::text::pclTABLE_PATH_SIMILARITY,
+                           ID_BTN_CLEAR_SIMILARITY_TABLE, "ID_BTN_CLEAR_SIMILARITY_TABLE"},
                &m_BtnClearSimilarityTable);
   tables->AddGrowableCol(1, 0);
   tables->AddGrowableCol(2, 0);

@@ -142,7 +142,7 @@ TEST(TableProperty, PathFollowsSuccessfulLoadsOnly) {
   plxtest::TempDir dir;
   auto d = MakeDescriptors({1, 3});
   const std::wstring good = dir.File(L"c.ksq");
-  WriteBytes(good, "KSQ_TABLE\r\nCLASS_LIST_NUMERIC(3)\r\n7\r\n");
+  WriteBytes(good, "KSQ_TABLE\r\nCLASS_LIST_NUMERIC(3)\r\n0.75\r\n");
   const std::wstring bad = dir.File(L"bad.ksq");
   WriteBytes(bad, "KSQ_TABLE\r\n");
   plx::CTable_EdgeContrast t(2, 5);
@@ -150,7 +150,7 @@ TEST(TableProperty, PathFollowsSuccessfulLoadsOnly) {
   EXPECT_EQ(t.GetPath(), L"");
   EXPECT_EQ(t.Load(good, d), 1);
   EXPECT_EQ(t.GetPath(), good);
-  EXPECT_EQ(t.Get(4, 4), 7.0);
+  EXPECT_EQ(t.Get(4, 4), 0.75);
   EXPECT_EQ(t.Load(bad, d), 10);
   EXPECT_EQ(t.Load(dir.File(L"none.ksq"), d), 10);
   EXPECT_EQ(t.GetPath(), good);
@@ -176,19 +176,6 @@ TEST(TableProperty, SourceProbabilityFileRoundTrip) {
   ASSERT_GE(bytes.size(), tail.size());
   EXPECT_EQ(bytes.substr(0, 11), "KLN_TABLE\r\n");
   EXPECT_EQ(bytes.substr(bytes.size() - tail.size()), tail);
-}
-
-TEST(TableProperty, SimilarityFileWithAnOutOfRangeValue) {
-  plxtest::TempDir dir;
-  auto d = MakeDescriptors({1, 3});
-  const std::wstring path = dir.File(L"s.ksq");
-  WriteBytes(path, "KSQ_TABLE\nCLASS_LIST_NUMERIC(1, 3)\n1, 0.4\n1.5, 1\n");
-  plx::CTable_Similarity t(2, 5);
-  EXPECT_EQ(t.Load(path, d), 1);
-  EXPECT_EQ(t.Get(3, 4), 0.4);
-  EXPECT_EQ(t.Get(4, 3), 0.0);
-  EXPECT_EQ(TestLog().Records(), (std::vector<LogRecord>{{2, kSimilarityMessage}}));
-  EXPECT_EQ(t.GetPath(), path);
 }
 
 namespace {
@@ -261,95 +248,77 @@ TEST(TableProperty, LinearTablesCheckTheFirstRowOnly) {
   EXPECT_TRUE(TestLog().Records().empty());
 }
 
-// Stored edge depth tables may hold negative depths: they load as they are,
-// with one warning naming the file and the first of them (the core-area
-// erosion takes such a depth as no erosion at all).
-TEST(TableProperty, NegativeEdgeDepthsAreTakenWithOneWarning) {
+// Each table's values keep the rule of what they mean, as the declaration of
+// the setting that names the table says: a source probability, an edge
+// contrast weight and a similarity are fractions of 1 (a percentage typed for
+// a fraction is the likely slip), an edge depth is 0 or more. A value outside
+// refuses the whole file, naming the file, the value's row and column, its
+// line and the rule; the table keeps its values and its path. Resistances
+// take any finite number. Classes 1 and 3 are indexes 3 and 4.
+TEST(TableProperty, FileValuesOutsideTheirTablesRuleAreRefused) {
   plxtest::TempDir dir;
   auto d = MakeDescriptors({1, 3});
-  const std::wstring path = dir.File(L"d.ksq");
-  plx::CTable_EdgeDepthVARIABLE t(2, 5);
-  WriteBytes(path, "KSQ_TABLE\nCLASS_LIST_NUMERIC(1, 3)\n0, 30\n-0.5, -60\n");
-  EXPECT_EQ(t.Load(path, d), 1);
-  EXPECT_EQ(t.Get(4, 3), -0.5);
-  EXPECT_EQ(t.Get(4, 4), -60.0);
-  EXPECT_EQ(t.GetPath(), path);
-  EXPECT_EQ(TestLog().Records(),
-            (std::vector<LogRecord>{{3, L"Edge depth table file '" + path +
-                                            L"' holds negative values, the first in row 2, column 1 (line 4) (-0.5); "
-                                            L"a negative depth erodes nothing, as 0 does."}}));
-  // Depths far beyond any map are numbers like others (the erosion takes
-  // them as the map's extent), and a table without negative depths loads
-  // without a word.
-  TestLog().Clear();
-  WriteBytes(path, "KSQ_TABLE\nCLASS_LIST_NUMERIC(1, 3)\n0, 30\n0, 1e308\n");
-  EXPECT_EQ(t.Load(path, d), 1);
-  EXPECT_EQ(t.Get(3, 4), 30.0);
-  EXPECT_EQ(t.Get(4, 4), 1e308);
-  EXPECT_TRUE(TestLog().Records().empty());
-}
-
-// A source probability is a fraction: a value outside 0 to 1 (a percentage
-// typed for a fraction, or a huge number) refuses the whole file, naming the
-// file, the value's row and column and its line; the table keeps its values.
-TEST(TableProperty, SourceProbabilitiesOutsideZeroToOneAreRefused) {
-  plxtest::TempDir dir;
-  auto d = MakeDescriptors({1, 3});
+  const std::wstring fraction = L"a number from 0 to 1 (a fraction: 0.5, not 50)";
   const struct {
+    std::string kind;
     std::string file;
-    std::wstring at, text;
+    std::wstring table, at, text, rule;
   } cases[] = {
-      {"KLN_TABLE\nCLASS_LIST_NUMERIC(1, 3)\n0.5, 50\n", L"row 1, column 2 (line 3)", L"50"},
-      {"KLN_TABLE\n# a comment\nCLASS_LIST_NUMERIC(1, 3)\n1e100, 0.5\n", L"row 1, column 1 (line 4)", L"1e+100"},
-      {"KLN_TABLE\nCLASS_LIST_NUMERIC(1, 3)\n-0.25, 0.5\n", L"row 1, column 1 (line 3)", L"-0.25"},
-      {"KLN_TABLE\nCLASS_LIST_NUMERIC(1, 3)\n0.5, 1.0001\n", L"row 1, column 2 (line 3)", L"1.0001"},
+      {"probability", "KLN_TABLE\nCLASS_LIST_NUMERIC(1, 3)\n0.5, 50\n", L"Source probability table",
+       L"row 1, column 2 (line 3)", L"50", fraction},
+      {"probability", "KLN_TABLE\n# a comment\nCLASS_LIST_NUMERIC(1, 3)\n1e100, 0.5\n", L"Source probability table",
+       L"row 1, column 1 (line 4)", L"1e+100", fraction},
+      {"probability", "KLN_TABLE\nCLASS_LIST_NUMERIC(1, 3)\n-0.25, 0.5\n", L"Source probability table",
+       L"row 1, column 1 (line 3)", L"-0.25", fraction},
+      {"probability", "KLN_TABLE\nCLASS_LIST_NUMERIC(1, 3)\n0.5, 1.0001\n", L"Source probability table",
+       L"row 1, column 2 (line 3)", L"1.0001", fraction},
+      {"contrast", "KSQ_TABLE\nCLASS_LIST_NUMERIC(1, 3)\n0, 50\n50, 0\n", L"Edge contrast table",
+       L"row 1, column 2 (line 3)", L"50", fraction},
+      {"contrast", "KSQ_TABLE\nCLASS_LIST_NUMERIC(1, 3)\n0, 1\n-2, 1\n", L"Edge contrast table",
+       L"row 2, column 1 (line 4)", L"-2", fraction},
+      {"similarity", "KSQ_TABLE\nCLASS_LIST_NUMERIC(1, 3)\n1, 0.4\n1.5, 1\n", L"Similarity table",
+       L"row 2, column 1 (line 4)", L"1.5", fraction},
+      {"depth", "KSQ_TABLE\nCLASS_LIST_NUMERIC(1, 3)\n0, 30\n-0.5, -60\n", L"Edge depth table",
+       L"row 2, column 1 (line 4)", L"-0.5", L"a number of 0 or more"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     TestLog().Clear();
-    const std::wstring path = dir.File(L"p.kln");
+    const std::wstring path = dir.File(L"t.txt");
     WriteBytes(path, c.file);
-    plx::CTable_SourceProbability t(2, 5);
-    const std::vector<double> before = Cells(t);
-    EXPECT_EQ(t.Load(path, d), 10);
-    EXPECT_EQ(Cells(t), before);
-    EXPECT_EQ(t.GetPath(), L"");
+    const std::shared_ptr<plx::ITable_SquarePLX> t = MakeTable(c.kind);
+    const std::vector<double> before = Cells(*t);
+    EXPECT_EQ(t->Load(path, d), 10);
+    EXPECT_EQ(Cells(*t), before);
+    EXPECT_EQ(t->GetPath(), L"");
     EXPECT_EQ(TestLog().Records(),
-              (std::vector<LogRecord>{{2, L"Source probability table file '" + path + L"': the value in " + c.at +
-                                              L" is " + c.text +
-                                              L", outside 0 to 1; the values are fractions (0.5, not 50), the table "
-                                              L"is not loaded."}}));
+              (std::vector<LogRecord>{{2, c.table + L" file '" + path + L"': the value in " + c.at + L" is " + c.text +
+                                              L"; each value must be " + c.rule + L", the table is not loaded."}}));
   }
-  // Both ends of the range are probabilities.
-  TestLog().Clear();
-  const std::wstring path = dir.File(L"ends.kln");
-  WriteBytes(path, "KLN_TABLE\nCLASS_LIST_NUMERIC(1, 3)\n0, 1\n");
-  plx::CTable_SourceProbability t(2, 5);
-  EXPECT_EQ(t.Load(path, d), 1);
-  EXPECT_EQ(t.Get(3, 0), 0.0);
-  EXPECT_EQ(t.Get(4, 0), 1.0);
-  EXPECT_TRUE(TestLog().Records().empty());
-}
-
-// Contrast weights outside 0 to 1 are taken as they are, with one warning
-// that names the file and the first of them; other tables take such values
-// without a word.
-TEST(TableProperty, ContrastWeightsOutsideZeroToOneAreTakenWithOneWarning) {
-  plxtest::TempDir dir;
-  auto d = MakeDescriptors({1, 3});
-  const std::wstring path = dir.File(L"c.ksq");
-  WriteBytes(path, "KSQ_TABLE\nCLASS_LIST_NUMERIC(1, 3)\n0, 1.5\n-2, 1\n");
-  plx::CTable_EdgeContrast contrast(2, 5);
-  EXPECT_EQ(contrast.Load(path, d), 1);
-  EXPECT_EQ(contrast.Get(3, 4), 1.5);
-  EXPECT_EQ(contrast.Get(4, 3), -2.0);
-  EXPECT_EQ(TestLog().Records(),
-            (std::vector<LogRecord>{{3, L"Edge contrast table file '" + path +
-                                            L"' holds values outside 0 to 1, the first in row 1, column 2 (line 3) "
-                                            L"(1.5); they are used as they are."}}));
-  TestLog().Clear();
-  plx::CTable_Resistance resistance(2, 5);
-  EXPECT_EQ(resistance.Load(path, d), 1);
-  EXPECT_EQ(resistance.Get(4, 3), -2.0);
-  EXPECT_TRUE(TestLog().Records().empty());
+  // Both ends of a fraction's range, depths far beyond any map (the erosion
+  // takes them as the map's extent) and resistances of any sign load
+  // without a word.
+  const struct {
+    std::string kind;
+    std::string file;
+    int i, j;
+    double value;
+  } taken[] = {
+      {"probability", "KLN_TABLE\nCLASS_LIST_NUMERIC(1, 3)\n0, 1\n", 4, 0, 1.0},
+      {"contrast", "KSQ_TABLE\nCLASS_LIST_NUMERIC(1, 3)\n0, 1\n1, 0\n", 3, 4, 1.0},
+      {"similarity", "KSQ_TABLE\nCLASS_LIST_NUMERIC(1, 3)\n1, 0\n0, 1\n", 4, 4, 1.0},
+      {"depth", "KSQ_TABLE\nCLASS_LIST_NUMERIC(1, 3)\n0, 30\n0, 1e308\n", 4, 4, 1e308},
+      {"resistance", "KSQ_TABLE\nCLASS_LIST_NUMERIC(1, 3)\n0, 1.5\n-2, 1\n", 4, 3, -2.0},
+  };
+  for (const auto& c : taken) {
+    SCOPED_TRACE(c.file);
+    TestLog().Clear();
+    const std::wstring path = dir.File(L"t.txt");
+    WriteBytes(path, c.file);
+    const std::shared_ptr<plx::ITable_SquarePLX> t = MakeTable(c.kind);
+    EXPECT_EQ(t->Load(path, d), 1);
+    EXPECT_EQ(t->Get(c.i, c.j), c.value);
+    EXPECT_EQ(t->GetPath(), path);
+    EXPECT_TRUE(TestLog().Records().empty());
+  }
 }

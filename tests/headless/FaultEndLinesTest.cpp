@@ -225,7 +225,8 @@ TEST_F(FaultEndLines, SampleCountsThatAskForNoWindowAreRefusedBeforeTheRun) {
                         {"--type", type, "--metrics", "lTA", "--set", name + "=" + count, "--out", "%dir%/res"},
                         2,
                         kCannotRun,
-                        {"[2] The sample count of " + title + " must be a number of 1 or more; it is " + count + "."}};
+                        {"[2] The sample count of " + title + " must be a whole number of 1 or more; it is " + count +
+                         "."}};
       const DriverRun run = RunCase(c);
       Expect(c, run);
       EXPECT_FALSE(Logged(run, "[4] Starting run 1."));
@@ -320,24 +321,25 @@ TEST_F(FaultEndLines, AModelThatAsksForAutomaticSavingIsSavedAndHelpPrintsTheUsa
 }
 
 // A table is read again for every raster of a batch; what it says about its
-// own content is said once in the run.
+// own content is said once in the run: here a class descriptor row of five
+// fields (a name with a comma), which is skipped.
 TEST_F(FaultEndLines, ANoteOnATablesContentComesOncePerRun) {
-  const std::string depths = P(dir_.path() / "depths.ksq");
-  WriteBytes(depths, "KSQ_TABLE\r\nCLASS_LIST_NUMERIC(1, 2, 3)\r\n0, -10, 10\r\n-10, 0, 10\r\n10, 10, 0\r\n");
+  const std::string classes = P(dir_.path() / "classes.kcd");
+  WriteBytes(classes, "ID, Name, Enabled, IsBackground\r\n1, Field, open, true, false\r\n2, Forest, true, false\r\n");
   std::vector<std::string> lines;
   for (const char* name : {"a.asc", "b.asc", "c.asc"}) {
     fs::copy_file(map_, in() / name);
     lines.push_back(Line(P(in() / name), kRows, kCols, "IDF_ASCII"));
   }
-  const FaultCase c{"depths",
-                    {"--batch", WriteBatch(lines), "--metrics", "lTA,cTCA", "--set",
-                     "pclTABLE_PATH_EDGE_DEPTH=" + depths},
+  const FaultCase c{"descriptors",
+                    {"--batch", WriteBatch(lines), "--metrics", "lTA,cCA", "--set",
+                     "pclTABLE_PATH_CLASS_DESCRIPTORS=" + classes},
                     0,
                     kCompleted,
                     {}};
-  const std::string note = "[3] Edge depth table file '" + depths +
-                           "' holds negative values, the first in row 1, column 2 (line 3) (-10); a negative depth "
-                           "erodes nothing, as 0 does.";
+  const std::string note = "[3] Class descriptor file '" + classes +
+                           "', line 2: the row has 5 fields instead of 4 (ID, Name, Enabled, IsBackground; a name "
+                           "cannot hold a comma) and is skipped.";
   // Each run says it once.
   for (int run = 1; run <= 2; ++run) {
     SCOPED_TRACE(run);

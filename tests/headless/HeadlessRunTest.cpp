@@ -424,9 +424,8 @@ TEST_F(HeadlessRun, DerivedPatchMetricsAloneEqualThoseComputedWithTheirAttribute
 // Edge depths beyond any map, finite or not, from the fixed depth or from a
 // depth table. A finite one erodes every patch whole (no core area left; with
 // a depth of 0 each patch is its own core); a table value that is no finite
-// number is refused at load with its file, row and column, so the raster
-// fails before it is scanned; an infinite fixed depth is refused by the
-// check. Each run ends (it used to loop for good) and leaves no temporary
+// number is refused by the check, naming the table's line, and so is an
+// infinite fixed depth. Each run ends (it used to loop for good) and leaves no temporary
 // grid behind.
 TEST_F(HeadlessRun, HugeAndInfiniteEdgeDepthsEndAndLeaveNoTemporaryGrid) {
   const std::string asc = WriteAscii("hand.asc", kHandMap, 4);
@@ -451,10 +450,10 @@ TEST_F(HeadlessRun, HugeAndInfiniteEdgeDepthsEndAndLeaveNoTemporaryGrid) {
        "[2] The fixed edge depth (pclEDGE_DEPTH_FIXED_VAL) must be a number of 0 or more; it is inf.", ""},
       {"table depth 1e308", fromTable, "KSQ_TABLE\nCLASS_LIST_NUMERIC(1, 2, 3)\n0, 1e308, 5\n1e308, 0, 1e308\n5, 1e308, 0\n",
        0, "[4] Run 1 ended.", zeros},
-      // The raster fails: a run that analysed nothing exits with 6.
-      {"table depth inf", fromTable, "KSQ_TABLE\nCLASS_LIST_NUMERIC(1, 2, 3)\n0, 5, 5\n5, 0, inf\n5, 5, 0\n", 6,
-       "[2] Edge depth table file '" + table +
-           "': the value in row 2, column 3 (line 4) is not a finite number (inf); the table is not loaded.",
+      // Refused by the check, which reads the table's values.
+      {"table depth inf", fromTable, "KSQ_TABLE\nCLASS_LIST_NUMERIC(1, 2, 3)\n0, 5, 5\n5, 0, inf\n5, 5, 0\n", 2,
+       "[2] The edge depth table (pclTABLE_PATH_EDGE_DEPTH) holds inf on line 4 of " + table +
+           ": each of its values must be a number of 0 or more.",
        ""},
   };
   for (const auto& c : cases) {
@@ -521,6 +520,7 @@ TEST_F(HeadlessRun, MissingOutputFolderIsRefusedBeforeTheRunAndNothingIsWritten)
                          "[4] Checking model consistency",
                          "[2] The results cannot be saved under the base file name " + P(folder / "res") +
                              ": the folder '" + P(folder) + "' does not exist.",
+                         "[2] Setting: The result base path (OUTPUT_FOLDER_PATH), read while AUTO_SAVE_RESULTS is 1.",
                          "[4] Model cannot run in current configuration.",
                          "[2] Model cannot run in its current state, please review log messages for details."}));
   EXPECT_FALSE(fs::exists(folder));
@@ -689,6 +689,8 @@ TEST_F(HeadlessRun, InconsistentModelExitsWithTwoAndRunsNothing) {
   const std::vector<std::string> expected = {
       "[4] Checking model consistency",
       "[2] No level selected for the analysis, please select at least one level.",
+      "[2] Settings: the levels of analysis type 1 (NSTD), DO_NSTD_PATCH_LEVEL_STATS, DO_NSTD_CLASS_LEVEL_STATS, "
+      "DO_NSTD_LANDS_LEVEL_STATS.",
       "[4] Model cannot run in current configuration.",
       "[2] Model cannot run in its current state, please review log messages for details.",
   };

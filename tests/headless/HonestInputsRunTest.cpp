@@ -107,33 +107,20 @@ TEST_F(HonestInputsRun, AClassDescriptorRowWithACommaKeepsItsClass) {
                                                       " , Water ,       1.0000\r\n");
 }
 
-// A stored edge depth table may hold negative depths: it loads with one
-// warning naming the file, and such a depth erodes nothing, as 0 does. Here
-// every depth is negative or 0: each patch's core area is its whole area.
-TEST_F(HonestInputsRun, NegativeEdgeDepthsErodeNothing) {
+// An edge depth table with negative depths (a depth of the edge effect is 0
+// or more) is refused by the check before the run, naming the table, the
+// line of its first negative depth and the rule; nothing is written.
+TEST_F(HonestInputsRun, NegativeEdgeDepthsAreRefusedBeforeTheRun) {
   const std::string map = WriteAscii("map.asc", kMap, 4);
   const std::string depths = P(dir_.path() / "depths.ksq");
   WriteBytes(depths, "KSQ_TABLE\r\nCLASS_LIST_NUMERIC(1, 2, 3, 999)\r\n0, -10, -30, -1\r\n-10, 0, -30, -1\r\n"
                      "-30, -30, 0, 0\r\n-1, -1, 0, 0\r\n");
   const DriverRun run = Run({"--batch", WriteBatch({Line(map, 3, 4, "IDF_ASCII")}), "--metrics", "pAREA,pCORE", "--set",
                              "pclTABLE_PATH_EDGE_DEPTH=" + depths, "--out", P(dir_.path() / "res")});
-  ASSERT_EQ(run.status, 0);
-  EXPECT_TRUE(Logged(run, "[3] Edge depth table file '" + depths +
-                              "' holds negative values, the first in row 1, column 2 (line 3) (-10); a negative depth "
-                              "erodes nothing, as 0 does."));
-  const std::string patches = ReadBytes(dir_.path() / "res.patch");
-  std::istringstream rows(patches);
-  std::string line;
-  std::getline(rows, line);
-  EXPECT_EQ(line, "LID , PID , TYPE , AREA , CORE\r");
-  int count = 0;
-  for (; std::getline(rows, line); ++count) {
-    // "LID , PID , TYPE , AREA , CORE": the last two fields are equal.
-    const std::size_t core = line.rfind(" , ");
-    const std::size_t area = line.rfind(" , ", core - 1);
-    EXPECT_EQ(line.substr(area + 3, core - area - 3), line.substr(core + 3, line.size() - core - 4)) << line;
-  }
-  EXPECT_EQ(count, 4);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_TRUE(Logged(run, "[2] The edge depth table (pclTABLE_PATH_EDGE_DEPTH) holds -10 on line 3 of " + depths +
+                              ": each of its values must be a number of 0 or more."));
+  EXPECT_FALSE(fs::exists(dir_.path() / "res.patch"));
 }
 
 // Every GeoTIFF a run writes declares its fill as the band's nodata value:

@@ -117,7 +117,7 @@ TEST(SettingListing, RulesReadAsTheCheckJudges) {
   const Listed intensity = find("UNIPOINTS_INTENSITY_TYPE");
   EXPECT_EQ(intensity.rule,
             "1 or 2; 1 a percentage of the landscape (UNIPOINTS_PERCENTAGE), 2 a distance between sample cells "
-            "(UNIPOINTS_CELL_DISTANCE); read as a whole number");
+            "(UNIPOINTS_CELL_DISTANCE)");
   EXPECT_EQ(intensity.read, "while Conductance (xCONDUCTANCE) is selected");
   const Listed probabilities = find("XCELL_CONNECTEDNESS_PROBABILITY_TABLE");
   EXPECT_EQ(probabilities.rule,
@@ -125,6 +125,69 @@ TEST(SettingListing, RulesReadAsTheCheckJudges) {
   EXPECT_EQ(probabilities.read,
             "while xUSE_SOURCE_PROBABILITY_TABLE is 1 and Conductance (xCONDUCTANCE) is selected");
   EXPECT_EQ(find("UNIPOINTS_KERNEL_TYPE").byDefault, "0");
+}
+
+// Every file a run of the whole landscape reads is listed with the rule of
+// its kind and values, and so are the fixed edge depth and the outputs.
+TEST(SettingListing, TheFilesAndOutputsOfAWholeLandscapeRunAreListedWithTheirRules) {
+  const Listing listing = RunListing("--settings 1");
+  ASSERT_EQ(listing.status, 0);
+  const auto find = [&listing](const std::string& name) {
+    for (const Listed& s : listing.settings)
+      if (s.head.rfind("  " + name + " (", 0) == 0) return s;
+    ADD_FAILURE() << name << " not listed";
+    return Listed();
+  };
+  const struct {
+    const char* name;
+    const char* head;
+    const char* rule;
+    const char* read;
+  } files[] = {
+      {"pclTABLE_PATH_EDGE_DEPTH", "  pclTABLE_PATH_EDGE_DEPTH (60001): The edge depth table",
+       "a square class table (KSQ_TABLE, *.ksq); each value a number of 0 or more; must be given",
+       "while pclEDGE_DEPTH_FIXED_USE is 0 and a selected metric measures core areas"},
+      {"pclTABLE_PATH_EDGE_CONTRAST", "  pclTABLE_PATH_EDGE_CONTRAST (60002): The edge contrast table",
+       "a square class table (KSQ_TABLE, *.ksq); each value a number from 0 to 1; must be given",
+       "while a selected metric weighs edges by their contrast (CWED, TECI, ECON, xKCWEDI)"},
+      {"pclTABLE_PATH_SIMILARITY", "  pclTABLE_PATH_SIMILARITY (60003): The similarity table",
+       "a square class table (KSQ_TABLE, *.ksq); each value a number from 0 to 1; must be given",
+       "while a selected metric weighs neighbours by their similarity (SIMI, xKSIMI)"},
+      {"pclTABLE_PATH_CLASS_DESCRIPTORS", "  pclTABLE_PATH_CLASS_DESCRIPTORS (60005): The class descriptors table",
+       "a class descriptor table (header ID, Name, Enabled, IsBackground; *.kcd)", "always"},
+      {"pclEDGE_DEPTH_FIXED_USE", "  pclEDGE_DEPTH_FIXED_USE (50009): Use fixed depth",
+       "0 or 1; 1 the fixed edge depth (pclEDGE_DEPTH_FIXED_VAL) for every pair of classes, 0 the edge depth table "
+       "(pclTABLE_PATH_EDGE_DEPTH)",
+       "while a selected metric measures core areas"},
+      {"pclEDGE_DEPTH_FIXED_VAL", "  pclEDGE_DEPTH_FIXED_VAL (30005): The fixed edge depth", "a number of 0 or more",
+       "while pclEDGE_DEPTH_FIXED_USE is 1 and a selected metric measures core areas"},
+      {"GENERATE_PATCH_ID_FILE", "  GENERATE_PATCH_ID_FILE (50018): Generate patch ID file",
+       "0 or 1; 1 each map's patch ID grid is written: with the result files when they are saved automatically "
+       "(AUTO_SAVE_RESULTS), else beside the map",
+       "always"},
+      {"AUTO_SAVE_RESULTS", "  AUTO_SAVE_RESULTS (50017): Automatically save results",
+       "0 or 1; 1 the result files are written under the result base path (OUTPUT_FOLDER_PATH) when the run ends",
+       "always"},
+      {"OUTPUT_FOLDER_PATH", "  OUTPUT_FOLDER_PATH (60006): The result base path",
+       "the base path of the result files (BASE.patch, BASE.class, BASE.land, BASE.adj), in a folder that takes new "
+       "files; a relative one is taken from the model file's folder; must be given",
+       "while AUTO_SAVE_RESULTS is 1"},
+  };
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.name);
+    const Listed listed = find(f.name);
+    EXPECT_EQ(listed.head, f.head);
+    EXPECT_EQ(listed.rule, f.rule);
+    EXPECT_EQ(listed.read, f.read);
+  }
+  // Codes and counts are whole numbers, and a kernel reaches one cell.
+  const Listing random = RunListing("--settings 6");
+  ASSERT_EQ(random.status, 0);
+  EXPECT_NE(random.text.find("      rule: a whole number of 1 or more\n"), std::string::npos) << random.text;
+  const Listing kernel = RunListing("--settings 8");
+  EXPECT_NE(kernel.text.find("      rule: a number above 0; metres, one cell of the map at least\n"),
+            std::string::npos)
+      << kernel.text;
 }
 
 TEST(SettingListing, HelpAndItsShortFormPrintTheUsage) {

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,10 +24,18 @@
 #include <gtest/gtest.h>
 
 #include "HeadlessRunFixture.h"
+#include "analysis/engines/EngineBuilders.h"
+#include "core/CIO_ServicesDISK.h"
+#include "core/CSession.h"
 #include "core/IModel_CAT.h"
+#include "core/PlxConstants.h"
+#include "core/TextUtil.h"
 #include "files/CDB_SQLite3.h"
 #include "files/CreateModel.h"
+#include "model/IGrd_Batch.h"
+#include "model/MetricCatalogue.h"
 #include "model/PlxIds.h"
+#include "support/FakeUI.h"
 
 namespace fs = std::filesystem;
 using plxtest::DriverRun;
@@ -572,7 +581,7 @@ TEST_F(SettingRefusal, EverySettingARunReadsIsJudgedByItsRuleBeforeTheRun) {
       {"search radius without end", {"--metrics", "pPROX", "--set", "pclSEARCH_RADIUS=inf"}, 2,
        {"[2] The search radius (pclSEARCH_RADIUS) must be a number of 0 or more; it is inf."}},
       {"no class at most", {"--metrics", "lRPR", "--set", "lMAX_CLASS_NUMBER=0.5"}, 2,
-       {"[2] The maximum number of classes (lMAX_CLASS_NUMBER) must be a number of 1 or more; it is 0.5."}},
+       {"[2] The maximum number of classes (lMAX_CLASS_NUMBER) must be a whole number of 1 or more; it is 0.5."}},
       {"point table without its signature",
        {"--type", "5", "--metrics", "lTA", "--set", "KERNEL_SQUARE_SIDE_PUPP=30", "--set",
         "PUPP_TABLE_PATH=%dir%/points.kpt"},
@@ -637,6 +646,340 @@ TEST_F(SettingRefusal, MetricsTheTypeDoesNotWriteAreRefusedOrNamedAndCounted) {
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].count("CPLAND"), 0u);
   EXPECT_EQ(std::stoi(rows[0].at("NP")), 5);
+}
+
+// The class property tables are judged by the check by the kind their
+// setting names and by what their values mean: contrast weights and
+// similarities are fractions of 1 (a table in percent gave contrast-weighted
+// edges a hundred times too long and a TECI of 1000 %), edge depths are 0 or
+// more, the class descriptor table has its header. A table of another kind
+// (a linear table named as the edge contrast table) once passed the check
+// and failed every raster. Refused, nothing runs; a table the model file
+// holds is judged the same, and so is the class descriptor file a layer of
+// a model file names itself. A table no selected metric reads is not judged.
+TEST_F(SettingRefusal, ClassPropertyTablesAreJudgedByTheirKindAndValuesBeforeTheRun) {
+  WriteBytes(dir_.path() / "percent.ksq", "KSQ_TABLE\r\n# contrasts in percent\r\nCLASS_LIST_NUMERIC(1, 2, 3)\r\n"
+                                          "0, 50, 100\r\n50, 0, 25\r\n100, 25, 0\r\n");
+  WriteBytes(dir_.path() / "fractions.ksq", "KSQ_TABLE\r\nCLASS_LIST_NUMERIC(1, 2, 3)\r\n0, 0.5, 1\r\n0.5, 0, 0.25\r\n"
+                                            "1, 0.25, 0\r\n");
+  WriteBytes(dir_.path() / "linear.kln", "KLN_TABLE\r\nCLASS_LIST_NUMERIC(1, 2, 3)\r\n0.5, 0.25, 1\r\n");
+  WriteBytes(dir_.path() / "above.ksq", "KSQ_TABLE\r\nCLASS_LIST_NUMERIC(1, 2, 3)\r\n1, 0.5, 0\r\n0.5, 1, 1.5\r\n"
+                                        "0, 1.5, 1\r\n");
+  WriteBytes(dir_.path() / "negative.ksq", "KSQ_TABLE\r\nCLASS_LIST_NUMERIC(1, 2, 3)\r\n0, 10, 10\r\n10, 0, -10\r\n"
+                                           "10, -10, 0\r\n");
+  WriteBytes(dir_.path() / "classes.kcd", "ID, Name, Enabled, IsBackground\r\n1, Field, true, false\r\n");
+  const std::string contrast = "[2] The edge contrast table (pclTABLE_PATH_EDGE_CONTRAST) ";
+  const std::string percentRefused =
+      contrast + "holds 50 on line 4 of %dir%/percent.ksq: each of its values must be a number from 0 to 1.";
+  const std::vector<RefusalCase> cases = {
+      {"contrast in percent", {"--metrics", "lCWED,lTECI", "--set", "pclTABLE_PATH_EDGE_CONTRAST=%dir%/percent.ksq"},
+       2, {percentRefused}},
+      {"a linear table named as the contrast table",
+       {"--metrics", "cTECI", "--set", "pclTABLE_PATH_EDGE_CONTRAST=%dir%/linear.kln"}, 2,
+       {contrast + "must name a square class table (KSQ_TABLE, *.ksq); %dir%/linear.kln is not one: its first line "
+                   "that is no comment does not begin with KSQ_TABLE."}},
+      {"contrast in percent for the kernel metric",
+       {"--type", "8", "--metrics", "xKCWEDI", "--set", "UNIPOINTS_BANDWIDTH=20", "--set",
+        "pclTABLE_PATH_EDGE_CONTRAST=%dir%/percent.ksq"},
+       2, {percentRefused}},
+      {"similarities above 1",
+       {"--metrics", "pSIMI", "--set", "pclSEARCH_RADIUS=30", "--set", "pclTABLE_PATH_SIMILARITY=%dir%/above.ksq"}, 2,
+       {"[2] The similarity table (pclTABLE_PATH_SIMILARITY) holds 1.5 on line 4 of %dir%/above.ksq: each of its "
+        "values must be a number from 0 to 1."}},
+      {"negative edge depths", {"--metrics", "lTCA", "--set", "pclTABLE_PATH_EDGE_DEPTH=%dir%/negative.ksq"}, 2,
+       {"[2] The edge depth table (pclTABLE_PATH_EDGE_DEPTH) holds -10 on line 4 of %dir%/negative.ksq: each of its "
+        "values must be a number of 0 or more."}},
+      {"a square table named as the class descriptors",
+       {"--metrics", "lTA", "--set", "pclTABLE_PATH_CLASS_DESCRIPTORS=%dir%/fractions.ksq"}, 2,
+       {"[2] The class descriptors table (pclTABLE_PATH_CLASS_DESCRIPTORS) must name a class descriptor table "
+        "(header ID, Name, Enabled, IsBackground; *.kcd); %dir%/fractions.ksq is not one: its first line that is no "
+        "comment is not ID, Name, Enabled, IsBackground."}},
+      // Read by no selected metric: not judged.
+      {"contrast in percent that no metric reads",
+       {"--metrics", "lTA", "--set", "pclTABLE_PATH_EDGE_CONTRAST=%dir%/percent.ksq"}, 0, {}},
+      // The right tables run.
+      {"contrast fractions", {"--metrics", "lTA", "--set", "pclTABLE_PATH_EDGE_CONTRAST=%dir%/fractions.ksq"}, 0, {}},
+      {"depths and class descriptors",
+       {"--metrics", "lTCA", "--set", "pclTABLE_PATH_EDGE_DEPTH=%dir%/fractions.ksq", "--set",
+        "pclTABLE_PATH_CLASS_DESCRIPTORS=%dir%/classes.kcd"},
+       0, {}},
+  };
+  for (const RefusalCase& c : cases) {
+    const DriverRun run = Run(c);
+    Expect(c, run);
+    if (c.status == 2) {
+      // Refused before any raster was read.
+      SCOPED_TRACE(c.name);
+      for (const std::string& line : run.log) EXPECT_EQ(line.find("Table files require signature"), std::string::npos);
+    }
+  }
+
+  // A model file holding the percent table, and one whose layer names a
+  // class descriptor file of its own that is no such table.
+  const auto modelFile = [this](const std::string& name, const std::function<void(plx::IModel_CAT&)>& fill) {
+    std::shared_ptr<plx::IModel_CAT> model = plx::CreateModel(1);
+    fill(*model);
+    plx::CDB_SQLite3 store;
+    EXPECT_EQ(store.SaveAs(model, (dir_.path() / name).wstring()), plx::STATUS_OK);
+    return P(dir_.path() / name);
+  };
+  const std::string holdsTable = modelFile("table.kca", [this](plx::IModel_CAT& m) {
+    m.SetString(plx::text::pclTABLE_PATH_EDGE_CONTRAST, (dir_.path() / "percent.ksq").wstring());
+  });
+  const std::string layerTable = modelFile("layer.kca", [this](plx::IModel_CAT& m) {
+    // The batch list reads its line through the session's batch liner.
+    auto previous = plx::SetSession(
+        plx::CreateSession(std::make_shared<plxtest::FakeUI>(), plx::CreateIOServicesDISK(), plx::EngineBuilders()));
+    EXPECT_EQ(m.GetBatch()->AddLine(WidenString(Line(map_, kRows, kCols, "IDF_ASCII")), true), plx::STATUS_OK);
+    plx::SetSession(previous);
+    const std::wstring cpf = (dir_.path() / "percent.ksq").wstring();
+    if (m.GetBatch()->Count() > m.GetBatch()->FirstIndex())
+      m.GetBatch()->At(m.GetBatch()->FirstIndex())->SetNameCpf(cpf.c_str());
+  });
+  const RefusalCase fromModel{"the contrast table a model file holds", {"--model", holdsTable, "--metrics", "lCWED"},
+                              2, {percentRefused}};
+  Expect(fromModel, Run(fromModel));
+  const DriverRun layer = HeadlessRun::Run({"--model", layerTable, "--metrics", "lTA"});
+  plxtest::ExpectRunEnding(
+      layer, 2, kCannotRun,
+      {Expand("[2] The class descriptor file of input layer 1 of the batch list (%map%) must name a class descriptor "
+              "table (header ID, Name, Enabled, IsBackground; *.kcd); %dir%/percent.ksq is not one: its first line "
+              "that is no comment is not ID, Name, Enabled, IsBackground.")});
+}
+
+// The contrast weights of a table of fractions reach the contrast metrics
+// unchanged: CWED and TECI of the map of blocks as the project's independent
+// reference computes them from the map and the table.
+TEST_F(SettingRefusal, ContrastWeightsOfARightTableGiveTheReferencesValues) {
+  WriteBytes(dir_.path() / "fractions.ksq", "KSQ_TABLE\r\nCLASS_LIST_NUMERIC(1, 2, 3)\r\n0, 0.5, 1\r\n0.5, 0, 0.25\r\n"
+                                            "1, 0.25, 0\r\n");
+  const RefusalCase c{"contrast fractions",
+                      {"--metrics", "lCWED,lTECI", "--set", "pclTABLE_PATH_EDGE_CONTRAST=%dir%/fractions.ksq",
+                       "--out", "%dir%/res"},
+                      0,
+                      {}};
+  Expect(c, Run(c));
+  const auto rows = plxtest::ResultRows(dir_.path() / "res.land");
+  ASSERT_EQ(rows.size(), 1u);
+  // The reference's input: the map's size and rules (10 m cells, no share of
+  // the boundary as edge, 8 neighbours), its values, then the contrast and
+  // similarity tables by class index (1 nodata, 2 background, then 1, 2 and
+  // 3, which the rows meet in that order, as 3, 4 and 5).
+  std::ostringstream input;
+  input << kRows << " " << kCols << " 10 0 8 0 0 0 0\n9999 999\n";
+  for (int r = 0; r < kRows; ++r)
+    for (int col = 0; col < kCols; ++col) input << 1 + (r / 2 + col / 3) % 3 << (col + 1 < kCols ? " " : "\n");
+  const double weights[3][3] = {{0, 0.5, 1}, {0.5, 0, 0.25}, {1, 0.25, 0}};
+  input << "C";
+  for (int i = 0; i < 6; ++i)
+    for (int j = 0; j < 6; ++j) input << " " << (i >= 3 && j >= 3 ? weights[i - 3][j - 3] : 0.0);
+  input << "\nS";
+  for (int k = 0; k < 36; ++k) input << " 0";
+  input << "\n";
+  // Each patch by its first cell in reading order (8 neighbours), counted
+  // with the one-cell border the reference frames the map with.
+  std::vector<int> patch(kRows * kCols, 0);
+  int patches = 0;
+  for (int start = 0; start < kRows * kCols; ++start) {
+    if (patch[start] != 0) continue;
+    const int cls = 1 + (start / kCols / 2 + start % kCols / 3) % 3;
+    input << "P " << ++patches << " " << start / kCols + 1 << " " << start % kCols + 1 << "\n";
+    std::vector<int> todo = {start};
+    patch[start] = patches;
+    while (!todo.empty()) {
+      const int at = todo.back();
+      todo.pop_back();
+      for (int dr = -1; dr <= 1; ++dr)
+        for (int dc = -1; dc <= 1; ++dc) {
+          const int r = at / kCols + dr, col = at % kCols + dc;
+          if (r < 0 || r >= kRows || col < 0 || col >= kCols || patch[r * kCols + col] != 0) continue;
+          if (1 + (r / 2 + col / 3) % 3 != cls) continue;
+          patch[r * kCols + col] = patches;
+          todo.push_back(r * kCols + col);
+        }
+    }
+  }
+  WriteBytes(dir_.path() / "reference.txt", input.str());
+  std::string output;
+  ASSERT_EQ(plxtest::RunPython("analysis/engines/metrics_reference.py", P(dir_.path() / "reference.txt"), &output), 0)
+      << output;
+  const auto referenceValue = [&output](int id) {
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+      std::istringstream fields(line);
+      std::string kind;
+      int scope = 0, record = 0, metric = 0;
+      double value = 0;
+      fields >> kind >> scope >> record >> metric >> value;
+      if (kind == "V" && scope == -1 && metric == id) return value;
+    }
+    ADD_FAILURE() << "no reference value of " << id;
+    return 0.0;
+  };
+  const double cwed = referenceValue(10348), teci = referenceValue(10349);
+  EXPECT_GT(cwed, 0);
+  EXPECT_NEAR(std::stod(rows[0].at("CWED")), cwed, 1e-4 * std::max(1.0, cwed));
+  EXPECT_NEAR(std::stod(rows[0].at("TECI")), teci, 1e-4 * std::max(1.0, teci));
+  EXPECT_LE(std::stod(rows[0].at("TECI")), 100);
+}
+
+// Codes and counts are whole numbers and a kernel reaches one cell: values
+// that passed their rule and were then bent (a neighbour rule of 4.5 ran as
+// 4, a shape of 1.5 as a circle, 2.7 samples drew 2, a bandwidth of 0.001 m
+// gave a grid of zeros) are refused by the check, naming the setting and the
+// rule. A setting given with --set that the type does not read is said.
+TEST_F(SettingRefusal, CodesAndCountsAreWholeAndAKernelReachesACell) {
+  const std::vector<RefusalCase> cases = {
+      {"neighbour rule 4.5", {"--metrics", "lNP", "--set", "NEIGHBORHOOD_RULE=4.5"}, 2,
+       {"[2] The cell neighbourhood rule (NEIGHBORHOOD_RULE) must be 4 or 8; it is 4.5."}},
+      {"window shape 1.5",
+       {"--type", "2", "--metrics", "lTA", "--set", "KERNEL_SHAPE_XMWA=1.5", "--set", "KERNEL_CIRCLE_RADIUS_XMWA=10"},
+       2, {"[2] The window shape of Moving window (KERNEL_SHAPE_XMWA) must be 0 or 1; it is 1.5."}},
+      {"2.7 samples",
+       {"--type", "6", "--metrics", "lTA", "--random-seed", "7", "--set", "KERNEL_SQUARE_SIDE_RWOV=30", "--set",
+        "SAMPLE_COUNT_RWOV=2.7"},
+       2,
+       {"[2] The sample count of Random points with overlap (SAMPLE_COUNT_RWOV) must be a whole number of 1 or more; "
+        "it is 2.7."}},
+      {"bandwidth of 0.001 m", {"--type", "8", "--metrics", "xKDIVI", "--set", "UNIPOINTS_BANDWIDTH=0.001"}, 2,
+       {"[2] The kernel radius (bandwidth) of Cell metrics (UNIPOINTS_BANDWIDTH) is 0.001 m, shorter than one cell "
+        "(10 m) of the map %map%."}},
+      {"bandwidth below a cell for the moving kernel",
+       {"--type", "9", "--metrics", "xKDIVI", "--set", "UNIPOINTS_BANDWIDTH=9"}, 2,
+       {"[2] The kernel radius (bandwidth) of Cell metrics (UNIPOINTS_BANDWIDTH) is 9 m, shorter than one cell (10 m) "
+        "of the map %map%."}},
+      {"5.5 classes at most", {"--metrics", "lRPR", "--set", "lMAX_CLASS_NUMBER=5.5"}, 2,
+       {"[2] The maximum number of classes (lMAX_CLASS_NUMBER) must be a whole number of 1 or more; it is 5.5."}},
+      // Whole, and one cell: they run.
+      {"3 samples",
+       {"--type", "6", "--metrics", "lTA", "--random-seed", "7", "--set", "KERNEL_SQUARE_SIDE_RWOV=30", "--set",
+        "SAMPLE_COUNT_RWOV=3"},
+       0, {"[4] 3 points analysed."}},
+      {"bandwidth of one cell", {"--type", "8", "--metrics", "xKDIVI", "--set", "UNIPOINTS_BANDWIDTH=10"}, 0, {}},
+      // Settings the type does not read: taken, and said.
+      {"the moving kernel's own bandwidth, which no run reads",
+       {"--type", "9", "--metrics", "xKDIVI", "--set", "UNIPOINTS_BANDWIDTH=20", "--set", "XMWKW_BANDWIDTH=50"}, 0,
+       {"[3] XMWKW_BANDWIDTH (--set) is not read by a run of analysis type 9 (XMWK): the value is kept in the model "
+        "and changes nothing in this run."}},
+      {"a sample count for the whole landscape", {"--metrics", "lTA", "--set", "SAMPLE_COUNT_RWOV=3"}, 0,
+       {"[3] The sample count of Random points with overlap (SAMPLE_COUNT_RWOV) (--set) is not read by a run of "
+        "analysis type 1 (NSTD): the value is kept in the model and changes nothing in this run."}},
+  };
+  for (const RefusalCase& c : cases) {
+    const DriverRun run = Run(c);
+    Expect(c, run);
+    // A setting the type reads is not warned of.
+    if (c.lines.empty() || c.lines[0].rfind("[3]", 0) != 0) {
+      for (const std::string& line : run.log) EXPECT_EQ(line.find("(--set) is not read"), std::string::npos) << line;
+    }
+  }
+}
+
+// The relative patch richness is the classes with patches as a share of the
+// maximum number of classes: on the map of blocks of 3 classes 100 % with a
+// maximum of 3, 60 % with 5. A maximum below the classes present is no
+// maximum: the share is written as N/A, with a line naming the setting and
+// the map, never as 150 %; the run goes on.
+TEST_F(SettingRefusal, TheRelativePatchRichnessIsNeverAboveAHundredPercentWithoutAWord) {
+  const struct {
+    const char* maximum;
+    const char* rpr;
+    bool said;
+  } cases[] = {{"3", "100.0000", false}, {"5", "60.0000", false}, {"2", "N/A", true}, {"1", "N/A", true}};
+  const std::string line =
+      "[3] The maximum number of classes (lMAX_CLASS_NUMBER) is %s, fewer than the classes with patches in %map%: "
+      "the relative patch richness (lRPR) of a landscape or sample that holds more classes is written as N/A, not as "
+      "a share above 100 %.";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.maximum);
+    std::string said = line;
+    Replace(said, "%s", c.maximum);
+    const RefusalCase run{c.maximum,
+                          {"--metrics", "lPR,lRPR", "--set", std::string("lMAX_CLASS_NUMBER=") + c.maximum, "--out",
+                           "%dir%/res"},
+                          0,
+                          c.said ? std::vector<std::string>{said} : std::vector<std::string>{}};
+    const DriverRun done = Run(run);
+    Expect(run, done);
+    if (!c.said) {
+      for (const std::string& l : done.log) EXPECT_EQ(l.find("lMAX_CLASS_NUMBER"), std::string::npos) << l;
+    }
+    const auto rows = plxtest::ResultRows(dir_.path() / "res.land");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].at("PR"), "3.0000");
+    EXPECT_EQ(rows[0].at("RPR"), c.rpr);
+    fs::remove(dir_.path() / "res.land");
+  }
+  // Windows of a moving window that hold more classes than the maximum have
+  // no value (-999) in the grid; none is above 100.
+  const RefusalCase window{"moving window",
+                           {"--type", "2", "--metrics", "lRPR", "--set", "lMAX_CLASS_NUMBER=2", "--set",
+                            "KERNEL_SQUARE_SIDE_XMWA=30"},
+                           0,
+                           {}};
+  Expect(window, Run(window));
+  const std::string grid = plxtest::ReadBytes(in() / "map.asc_mw1" / "rpr.asc");
+  std::istringstream values(grid);
+  int none = 0, some = 0;
+  for (double v; values >> v;) {
+    if (v == -999) ++none;
+    else {
+      ++some;
+      EXPECT_LE(v, 100);
+    }
+  }
+  EXPECT_GT(none, 0);
+  EXPECT_GT(some, 0);
+}
+
+// Every refusal of a whole-landscape run of every metric, with nothing given,
+// keeps the program's own words and names on the next line the setting a
+// user sets, with its id.
+TEST_F(SettingRefusal, EveryRefusalOfAnEveryMetricRunNamesTheSettingToSet) {
+  std::string names;
+  for (const plx::MetricCatalogueRow& row : plx::GetMetricCatalogue())
+    if (row.measure && row.level >= plx::LEVEL_PATCH && row.level <= plx::LEVEL_LANDSCAPE)
+      names += (names.empty() ? "" : ",") + NarrowString(plx::MetricLevelPrefix(row.level) + row.acronym);
+  const DriverRun run = HeadlessRun::Run({"--batch", batch_, "--metrics", names});
+  const std::vector<std::string> log = plxtest::TimesHidden(run.log);
+  EXPECT_EQ(run.status, 2);
+  const struct {
+    const char* refusal;
+    const char* setting;
+  } pairs[] = {
+      {"[2] A search_radius is required but not set.",
+       "[2] Setting: The search radius (pclSEARCH_RADIUS), read while a selected metric searches around its patches "
+       "(proximity, similarity)."},
+      {"[2] A threshold value is required but not set.",
+       "[2] Setting: The threshold distance (clTHRESHOLD_DISTANCE), read while a selected metric joins patches within "
+       "it (connectance)."},
+      {"[2] A maximum number of classes is required but not set.",
+       "[2] Setting: The maximum number of classes (lMAX_CLASS_NUMBER), read while the relative patch richness (lRPR) "
+       "is selected."},
+      {"[2] The metric selection require the Edge Constrast table but the table is not loaded.",
+       "[2] Setting: The edge contrast table (pclTABLE_PATH_EDGE_CONTRAST), read while a selected metric weighs edges "
+       "by their contrast (CWED, TECI, ECON, xKCWEDI)."},
+      {"[2] The metric selection require the Similarity table but the table is not loaded.",
+       "[2] Setting: The similarity table (pclTABLE_PATH_SIMILARITY), read while a selected metric weighs neighbours "
+       "by their similarity (SIMI, xKSIMI)."},
+      {"[2] The metric selection require the Edge Depth table but the table is not loaded.",
+       "[2] Setting: The edge depth table (pclTABLE_PATH_EDGE_DEPTH), read while pclEDGE_DEPTH_FIXED_USE is 0 and a "
+       "selected metric measures core areas."},
+  };
+  for (const auto& p : pairs) {
+    const auto at = std::find(log.begin(), log.end(), p.refusal);
+    ASSERT_NE(at, log.end()) << p.refusal;
+    ASSERT_NE(at + 1, log.end());
+    EXPECT_EQ(*(at + 1), p.setting);
+  }
+  // Every error line of the check names a setting by its id, or is one of
+  // those the line after names.
+  for (std::size_t k = 0; k + 1 < log.size(); ++k) {
+    if (log[k].rfind("[2] ", 0) != 0 || log[k] == kCannotRun) continue;
+    const bool named = log[k].find("(") != std::string::npos && log[k].find(")") != std::string::npos;
+    EXPECT_TRUE(named || log[k + 1].rfind("[2] Setting: ", 0) == 0) << log[k];
+  }
+  EXPECT_EQ(std::find(log.begin(), log.end(), "[4] Starting run 1."), log.end());
 }
 
 }  // namespace

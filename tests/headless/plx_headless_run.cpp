@@ -29,7 +29,10 @@
 // settings each analysis type reads (only those of TYPE when given), each
 // with its id, the name the page shows, its rule, its default and when a run
 // reads it, all from the settings' declarations (model/SettingDeclaration),
-// which the consistency check judges by. For the tests of stopping, the
+// which the consistency check judges by: the numbers, the options and the
+// files (the class property tables, the grids, the result base path). A
+// setting given with --set that a run of the type does not read is said in
+// the log (a warning naming it and the type). For the tests of stopping, the
 // stop is requested on the run's thread as the step begins, and the run sees
 // it at its next look at the reporter: --stop-in-entry N as the scanner
 // starts on the N-th raster of the batch list, --stop-at-text TEXT as the run
@@ -311,9 +314,10 @@ const char kUsage[] =
     "saved when the model's automatic saving is set, a base without a folder beside\n"
     "the model file.\n"
     "--save-as BASE saves them as the save-run dialog does, the patch-ID grids in BASE.pid.\n"
-    "--settings lists the settings each analysis type reads (TYPE: only its own), with\n"
-    "the name the page shows, the id, the rule the check judges, the default and when\n"
-    "a run reads it. --metrics refuses a metric of a level the type does not report.\n"
+    "--settings lists the settings and files each analysis type reads (TYPE: only its\n"
+    "own), with the name the page shows, the id, the rule the check judges, the default\n"
+    "and when a run reads it. --set of a setting the type does not read is warned of.\n"
+    "--metrics refuses a metric of a level the type does not report.\n"
     "Exit status:\n"
     "  0  done: every batch line read, every raster analysed, every output written\n"
     "  1  bad arguments or inputs\n"
@@ -492,6 +496,23 @@ int ApplySetting(plx::IModel_CAT& model, const std::wstring& name, const std::ws
   return Fail(L"No option, numeric or text parameter named " + name);
 }
 
+// Warns of each setting given with --set that a run of the model's analysis
+// type does not read at all (a setting of another type, one no run reads):
+// the value is stored in the model and changes nothing in this run.
+void WarnOfSettingsNotRead(plx::IModel_CAT& model, const std::vector<std::pair<std::wstring, std::wstring>>& sets) {
+  const std::int32_t type = model.GetAnalysisType();
+  const plx::AnalysisTypeEntry* entry = plx::FindAnalysisType(type);
+  if (!entry) return;  // the check refuses the type
+  for (const auto& set : sets) {
+    const plx::SettingDeclaration* setting = plx::FindSettingByName(set.first);
+    if (!setting || plx::ReadByType(type, setting->id)) continue;
+    plx::GetLog()->Add(plx::LOG_WARNING,
+                       plx::FormatText(L"%s (--set) is not read by a run of analysis type %d (%s): the value is kept "
+                                       L"in the model and changes nothing in this run.",
+                                       plx::SettingTitle(*setting), type, std::wstring(entry->name)));
+  }
+}
+
 // Logs each metric of `names` whose level the model's analysis type does not
 // report; false when there is one.
 bool MetricsOfReportedLevels(plx::IModel_CAT& model, const std::vector<std::wstring>& names) {
@@ -541,6 +562,7 @@ int Main(int argc, char** argv, StderrLog& log) {
   }
   for (const auto& [name, value] : o.sets)
     if (int status = ApplySetting(*model, name, value)) return status;
+  WarnOfSettingsNotRead(*model, o.sets);
   if (!o.out.empty()) {
     model->SetOption(plx::option::AUTO_SAVE_RESULTS, true);
     std::error_code ec;

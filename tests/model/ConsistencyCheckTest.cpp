@@ -35,6 +35,24 @@ using plxtest::kNoPatch;
 using plxtest::Info;
 using plxtest::Records;
 
+// The lines that follow a refusal in the program's own words, naming the
+// setting a user sets: the level that is on, the levels of the type, the
+// base path of the automatic save, the tile grid and the points' sources.
+std::wstring LevelOn(const std::wstring& level, const std::wstring& option, int type, const std::wstring& name) {
+  return L"Setting: the " + level + L" level (" + option + L") of analysis type " + std::to_wstring(type) + L" (" +
+         name + L") is on; select metrics of the level or switch it off.";
+}
+const std::wstring kNstdLevels =
+    L"Settings: the levels of analysis type 1 (NSTD), DO_NSTD_PATCH_LEVEL_STATS, DO_NSTD_CLASS_LEVEL_STATS, "
+    L"DO_NSTD_LANDS_LEVEL_STATS.";
+const std::wstring kAutoSaveSetting =
+    L"Setting: The result base path (OUTPUT_FOLDER_PATH), read while AUTO_SAVE_RESULTS is 1.";
+const std::wstring kTileGridSetting = L"Setting: The tile grid of User provided tiles (XUPT_GRID_INFO), read always.";
+const std::wstring kPointTableSetting =
+    L"Setting: The points table of User provided points (PUPP_TABLE_PATH), read while PUPP_USE_GRID is 0.";
+const std::wstring kPointGridSetting =
+    L"Setting: The points grid of User provided points (PUPP_GRID_INFO), read while PUPP_USE_GRID is 1.";
+
 struct Case {
   const char* name;
   std::function<std::shared_ptr<plx::IModel_CAT>()> make;
@@ -68,7 +86,8 @@ TEST(ConsistencyCheckTest, ReadyModelOfEveryTypePasses) {
 
 TEST(ConsistencyCheckTest, NewModel) {
   auto model = plxtest::NewModel();
-  EXPECT_EQ((Records{Err(L"No input layers selected."), Info(kChecking), Err(kNoLevel), Info(kFailed)}),
+  EXPECT_EQ((Records{Err(L"No input layers selected."), Info(kChecking), Err(kNoLevel), Err(kNstdLevels),
+                     Info(kFailed)}),
             Check(*model, false));
 }
 
@@ -88,7 +107,8 @@ TEST(ConsistencyCheckTest, Nstd) {
          return m;
        },
        false,
-       {Info(kChecking), Err(kNoLandscape), Info(kFailed)}},
+       {Info(kChecking), Err(kNoLandscape), Err(LevelOn(L"landscape", L"DO_NSTD_LANDS_LEVEL_STATS", 1, L"NSTD")),
+        Info(kFailed)}},
       {"every level without metrics, in level order",
        [] {
          auto m = plxtest::NewModel();
@@ -99,7 +119,9 @@ TEST(ConsistencyCheckTest, Nstd) {
          return m;
        },
        false,
-       {Info(kChecking), Err(kNoPatch), Err(kNoClass), Err(kNoLandscape), Info(kFailed)}},
+       {Info(kChecking), Err(kNoPatch), Err(LevelOn(L"patch", L"DO_NSTD_PATCH_LEVEL_STATS", 1, L"NSTD")),
+        Err(kNoClass), Err(LevelOn(L"class", L"DO_NSTD_CLASS_LEVEL_STATS", 1, L"NSTD")), Err(kNoLandscape),
+        Err(LevelOn(L"landscape", L"DO_NSTD_LANDS_LEVEL_STATS", 1, L"NSTD")), Info(kFailed)}},
       // The whole landscape computes no cell metric: its cell level counts
       // as no level, and a cell metric selected while it is on would be
       // written nowhere.
@@ -112,7 +134,7 @@ TEST(ConsistencyCheckTest, Nstd) {
          return m;
        },
        false,
-       {Info(kChecking), Err(kNoLevel),
+       {Info(kChecking), Err(kNoLevel), Err(kNstdLevels),
         Err(L"Analysis type 1 (NSTD) computes no cell metrics, yet its cell level (DO_NSTD_CELL_LEVEL_STATS) is on "
             L"with 1 selected: xKSIMI. Deselect them or switch the level off."),
         Info(kFailed)}},
@@ -130,7 +152,7 @@ TEST(ConsistencyCheckTest, Nstd) {
          return m;
        },
        false,
-       {Info(kChecking), Err(kAutoSave), Info(kFailed)}},
+       {Info(kChecking), Err(kAutoSave), Err(kAutoSaveSetting), Info(kFailed)}},
       {"auto-save with a base path whose folder is missing",
        [] {
          auto m = Ready(1);
@@ -142,7 +164,7 @@ TEST(ConsistencyCheckTest, Nstd) {
        {Info(kChecking),
         Err(L"The results cannot be saved under the base file name /no/such/folder/run: the folder '/no/such/folder' "
             L"does not exist."),
-        Info(kFailed)}},
+        Err(kAutoSaveSetting), Info(kFailed)}},
       {"empty batch list with every level in order",
        [] { return Ready(1, 0); },
        false,
@@ -187,8 +209,8 @@ TEST(ConsistencyCheckTest, AutoSaveBaseMustLieInAFolderThatCanBeWritten) {
       model->SetOption(plx::option::AUTO_SAVE_RESULTS, true);
       model->SetString(plx::text::OUTPUT_FOLDER_PATH, c.base);
       const bool passes = c.error.empty();
-      const Records expected =
-          passes ? Records{Info(kChecking), Info(kOk)} : Records{Info(kChecking), Err(c.error), Info(kFailed)};
+      const Records expected = passes ? Records{Info(kChecking), Info(kOk)}
+                                      : Records{Info(kChecking), Err(c.error), Err(kAutoSaveSetting), Info(kFailed)};
       const Records log = Check(*model, passes);
       EXPECT_EQ(expected, log) << plxtest::Show(log);
     }
@@ -212,7 +234,10 @@ TEST(ConsistencyCheckTest, Xmwa) {
          m->SetOption(plx::option::DO_XMWA_CELL_LEVEL_STATS, true);  // the patch-level option of another type
          return m;
        },
-       false, {Info(kChecking), Err(kNoLevel), Info(kFailed)}},
+       false,
+       {Info(kChecking), Err(kNoLevel),
+        Err(L"Settings: the levels of analysis type 2 (XMWA), DO_XMWA_CLASS_LEVEL_STATS, DO_XMWA_LANDS_LEVEL_STATS."),
+        Info(kFailed)}},
       {"class level without metric, two rasters", [] {
          auto m = plxtest::NewModel();
          m->SetAnalysisType(2);
@@ -221,7 +246,9 @@ TEST(ConsistencyCheckTest, Xmwa) {
          m->SetOption(plx::option::DO_XMWA_CLASS_LEVEL_STATS, true);
          return m;
        },
-       false, {Info(kChecking), Err(kNoClass), Err(kSingle), Info(kFailed)}},
+       false,
+       {Info(kChecking), Err(kNoClass), Err(LevelOn(L"class", L"DO_XMWA_CLASS_LEVEL_STATS", 2, L"XMWA")), Err(kSingle),
+        Info(kFailed)}},
       {"auto-save without base path is no reason", [] {
          auto m = Ready(2);
          m->SetOption(plx::option::AUTO_SAVE_RESULTS, true);
@@ -238,20 +265,24 @@ TEST(ConsistencyCheckTest, Xupt) {
          m->SetString(plx::text::XUPT_GRID_INFO, L"");
          return m;
        },
-       false, {Info(kChecking), Err(kNoTileGrid), Info(kFailed)}},
+       false, {Info(kChecking), Err(kNoTileGrid), Err(kTileGridSetting), Info(kFailed)}},
       {"auto-save and tile grid missing", [] {
          auto m = Ready(3);
          m->SetString(plx::text::XUPT_GRID_INFO, L"");
          m->SetOption(plx::option::AUTO_SAVE_RESULTS, true);
          return m;
        },
-       false, {Info(kChecking), Err(kAutoSave), Err(kNoTileGrid), Info(kFailed)}},
+       false,
+       {Info(kChecking), Err(kNoTileGrid), Err(kTileGridSetting), Err(kAutoSave), Err(kAutoSaveSetting),
+        Info(kFailed)}},
       {"patch level without metric", [] {
          auto m = Ready(3);
          m->SetMetricSelected(plx::metric::pAREA, false);
          return m;
        },
-       false, {Info(kChecking), Err(kNoPatch), Info(kFailed)}},
+       false,
+       {Info(kChecking), Err(kNoPatch), Err(LevelOn(L"patch", L"DO_XUPT_PATCH_LEVEL_STATS", 3, L"XUPT")),
+        Info(kFailed)}},
   });
 }
 
@@ -264,7 +295,8 @@ TEST(ConsistencyCheckTest, Xuni) {
          return m;
        },
        false,
-       {Err(L"No input layers selected."), Info(kChecking), Err(kAutoSave), Err(kSingle), Info(kFailed)}},
+       {Err(L"No input layers selected."), Info(kChecking), Err(kSingle), Err(kAutoSave), Err(kAutoSaveSetting),
+        Info(kFailed)}},
   });
 }
 
@@ -275,13 +307,13 @@ TEST(ConsistencyCheckTest, Pupp) {
          m->SetString(plx::text::PUPP_TABLE_PATH, L"");
          return m;
        },
-       false, {Info(kChecking), Err(kSingle), Err(kNoPointTable), Info(kFailed)}},
+       false, {Info(kChecking), Err(kSingle), Err(kNoPointTable), Err(kPointTableSetting), Info(kFailed)}},
       {"point grid chosen but missing", [] {
          auto m = Ready(5);
          m->SetOption(plx::option::PUPP_USE_GRID, true);
          return m;
        },
-       false, {Info(kChecking), Err(kNoPointGrid), Info(kFailed)}},
+       false, {Info(kChecking), Err(kNoPointGrid), Err(kPointGridSetting), Info(kFailed)}},
       {"point grid given, no table needed", [] {
          auto m = Ready(5);
          m->SetOption(plx::option::PUPP_USE_GRID, true);
@@ -299,13 +331,18 @@ TEST(ConsistencyCheckTest, Pupp) {
          m->SetOption(plx::option::AUTO_SAVE_RESULTS, true);
          return m;
        },
-       false, {Info(kChecking), Err(kNoLevel), Err(kAutoSave), Info(kFailed)}},
+       false,
+       {Info(kChecking), Err(kNoLevel),
+        Err(L"Settings: the levels of analysis type 5 (PUPP), DO_PUPP_PATCH_LEVEL_STATS, DO_PUPP_CLASS_LEVEL_STATS, "
+            L"DO_PUPP_LANDS_LEVEL_STATS."),
+        Err(kAutoSave), Err(kAutoSaveSetting), Info(kFailed)}},
   });
 }
 
 TEST(ConsistencyCheckTest, RandomWindows) {
   for (int type : {6, 7}) {
     SCOPED_TRACE(type);
+    const std::wstring name = type == 6 ? L"RWOV" : L"RNOV";
     RunCases({
         {"two rasters", [type] { return Ready(type, 2); }, false, {Info(kChecking), Err(kSingle), Info(kFailed)}},
         {"class level without metric and auto-save", [type] {
@@ -314,7 +351,9 @@ TEST(ConsistencyCheckTest, RandomWindows) {
            m->SetOption(plx::option::AUTO_SAVE_RESULTS, true);
            return m;
          },
-         false, {Info(kChecking), Err(kNoClass), Err(kAutoSave), Info(kFailed)}},
+         false,
+         {Info(kChecking), Err(kNoClass), Err(LevelOn(L"class", L"DO_" + name + L"_CLASS_LEVEL_STATS", type, name)),
+          Err(kAutoSave), Err(kAutoSaveSetting), Info(kFailed)}},
     });
   }
 }
@@ -323,6 +362,10 @@ TEST(ConsistencyCheckTest, CellTypes) {
   for (int type : {8, 9}) {
     SCOPED_TRACE(type);
     const std::int32_t cellOption = plx::LevelOption(*plx::FindAnalysisType(type), plx::LEVEL_CELL);
+    const std::wstring name = type == 8 ? L"UNIK" : L"XMWK";
+    const std::wstring levels = L"Settings: the levels of analysis type " + std::to_wstring(type) + L" (" + name +
+                                L"), DO_" + name + L"_CELL_LEVEL_STATS.";
+    const std::wstring cellOn = LevelOn(L"cell", L"DO_" + name + L"_CELL_LEVEL_STATS", type, name);
     RunCases({
         {"cell level off", [type] {
            auto m = plxtest::NewModel();
@@ -333,7 +376,7 @@ TEST(ConsistencyCheckTest, CellTypes) {
            m->SetMetricSelected(plx::metric::pAREA, true);
            return m;
          },
-         false, {Info(kChecking), Err(kNoLevel), Info(kFailed)}},
+         false, {Info(kChecking), Err(kNoLevel), Err(levels), Info(kFailed)}},
         {"cell metric selected only by the other source", [type, cellOption] {
            auto m = plxtest::NewModel();
            m->SetAnalysisType(type);
@@ -343,7 +386,7 @@ TEST(ConsistencyCheckTest, CellTypes) {
            m->GetCurrentScenario()->GetMetrics()->GetMetric(plx::metric::xKSIMI)->SetSelected(true, false);
            return m;
          },
-         false, {Info(kChecking), Err(kNoCell), Info(kFailed)}},
+         false, {Info(kChecking), Err(kNoCell), Err(cellOn), Info(kFailed)}},
         {"two rasters, auto-save is no reason", [type] {
            auto m = Ready(type, 2);
            m->SetOption(plx::option::AUTO_SAVE_RESULTS, true);
@@ -459,20 +502,23 @@ TEST(ConsistencyCheckTest, BorderPercentMustBeAShare) {
 
 // The random windows' sample count asks for one window at least: a count
 // below 1, or no number, would place none (or never end the drawing).
+// A count of samples: a whole number, 1 or more (2.7 would draw 2).
 TEST(ConsistencyCheckTest, SampleCountMustBeOneOrMore) {
   const double inf = std::numeric_limits<double>::infinity();
   ExpectParameterRule({{6, plx::numeric::SAMPLE_COUNT_RWOV, L"Random points with overlap (SAMPLE_COUNT_RWOV)"},
                        {7, plx::numeric::SAMPLE_COUNT_RNOV, L"Random points without overlap (SAMPLE_COUNT_RNOV)"}},
                       {{1, L""},
                        {100, L""},
-                       {1.5, L""},
+                       {1.5, L"1.5"},
+                       {2.7, L"2.7"},
                        {0, L"0"},
                        {-1, L"-1"},
                        {0.5, L"0.5"},
                        {std::nan(""), L"nan"},
                        {inf, L"inf"},
                        {-inf, L"-inf"}},
-                      L"The sample count of ", L" must be a number of 1 or more; it is ", {1, 2, 4, 5, 6, 7}, 0);
+                      L"The sample count of ", L" must be a whole number of 1 or more; it is ", {1, 2, 4, 5, 6, 7},
+                      0);
 }
 
 // Uniform tiles are laid whole: a side longer than the rows or the columns of
@@ -535,7 +581,10 @@ TEST(ConsistencyCheckTest, UnknownAnalysisType) {
     auto model = Ready(1);
     model->SetOption(plx::option::AUTO_SAVE_RESULTS, true);  // a type-1 reason that must not show
     model->SetAnalysisType(type);
-    EXPECT_EQ((Records{Info(kChecking), Info(L"Unknown or unsupported analysis type."), Info(kFailed)}),
+    EXPECT_EQ((Records{Info(kChecking), Info(L"Unknown or unsupported analysis type."),
+                       Info(L"Setting: the analysis type (ANALYSIS_TYPE) is " + std::to_wstring(type) +
+                            L"; it must be 1 to 9."),
+                       Info(kFailed)}),
               Check(*model, false));
   }
 }
@@ -550,17 +599,37 @@ TEST(ConsistencyCheckTest, ChangesNothingButTheLog) {
 }
 
 // A model whose run would fail every raster for want of a table or a
-// parameter is refused by the check with the message the run would give, so
-// nothing is read. Metrics the analysis type never computes (kernel metrics
-// left over when a moving window runs, patch metrics of a moving window,
-// a landscape metric with its level off) ask for nothing.
+// parameter is refused by the check with the message the run would give,
+// then the setting a user sets named on the next line, so nothing is read.
+// Metrics the analysis type never computes (kernel metrics left over when a
+// moving window runs, patch metrics of a moving window, a landscape metric
+// with its level off) ask for nothing.
 TEST(ConsistencyCheckTest, MissingTablesAndParametersOfComputedMetricsAreRefused) {
-  const std::wstring kSimilarity = L"The metric selection require the Similarity table but the table is not loaded.";
-  const std::wstring kContrast = L"The metric selection require the Edge Constrast table but the table is not loaded.";
-  const std::wstring kDepth = L"The metric selection require the Edge Depth table but the table is not loaded.";
-  const std::wstring kRadius = L"A search_radius is required but not set.";
-  const std::wstring kThreshold = L"A threshold value is required but not set.";
-  const std::wstring kMaxClasses = L"A maximum number of classes is required but not set.";
+  using Lines = std::vector<std::wstring>;
+  const Lines kSimilarity = {
+      L"The metric selection require the Similarity table but the table is not loaded.",
+      L"Setting: The similarity table (pclTABLE_PATH_SIMILARITY), read while a selected metric weighs neighbours by "
+      L"their similarity (SIMI, xKSIMI)."};
+  const Lines kContrast = {
+      L"The metric selection require the Edge Constrast table but the table is not loaded.",
+      L"Setting: The edge contrast table (pclTABLE_PATH_EDGE_CONTRAST), read while a selected metric weighs edges by "
+      L"their contrast (CWED, TECI, ECON, xKCWEDI)."};
+  const Lines kDepth = {L"The metric selection require the Edge Depth table but the table is not loaded.",
+                        L"Setting: The edge depth table (pclTABLE_PATH_EDGE_DEPTH), read while pclEDGE_DEPTH_FIXED_USE "
+                        L"is 0 and a selected metric measures core areas."};
+  const Lines kRadius = {L"A search_radius is required but not set.",
+                         L"Setting: The search radius (pclSEARCH_RADIUS), read while a selected metric searches "
+                         L"around its patches (proximity, similarity)."};
+  const Lines kThreshold = {L"A threshold value is required but not set.",
+                            L"Setting: The threshold distance (clTHRESHOLD_DISTANCE), read while a selected metric "
+                            L"joins patches within it (connectance)."};
+  const Lines kMaxClasses = {L"A maximum number of classes is required but not set.",
+                             L"Setting: The maximum number of classes (lMAX_CLASS_NUMBER), read while the relative "
+                             L"patch richness (lRPR) is selected."};
+  const auto both = [](Lines a, const Lines& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
   const struct {
     const char* name;
     int type;
@@ -568,10 +637,10 @@ TEST(ConsistencyCheckTest, MissingTablesAndParametersOfComputedMetricsAreRefused
     std::vector<std::pair<std::int32_t, double>> numerics;
     std::vector<std::pair<std::int32_t, std::wstring>> texts;
     std::vector<std::pair<std::int32_t, bool>> options;
-    std::vector<std::wstring> errors;  // empty: the check passes
+    Lines errors;  // empty: the check passes
   } cases[] = {
       // Refused: what the computed metrics need is missing.
-      {"patch similarity, no table, no radius", 1, {plx::metric::pSIMI}, {}, {}, {}, {kSimilarity, kRadius}},
+      {"patch similarity, no table, no radius", 1, {plx::metric::pSIMI}, {}, {}, {}, both(kRadius, kSimilarity)},
       {"class similarity, radius given", 1, {plx::metric::cSIMI_MN}, {{plx::numeric::pclSEARCH_RADIUS, 100}}, {}, {},
        {kSimilarity}},
       {"landscape proximity, no radius", 4, {plx::metric::lPROX_MN}, {}, {}, {}, {kRadius}},
@@ -585,7 +654,8 @@ TEST(ConsistencyCheckTest, MissingTablesAndParametersOfComputedMetricsAreRefused
       {"kernel contrast edges, no table", 9, {plx::metric::xKCWEDI}, {}, {}, {}, {kContrast}},
       {"contrast table named but not there", 1, {plx::metric::lCWED}, {},
        {{plx::text::pclTABLE_PATH_EDGE_CONTRAST, L"/no such folder/contrast.ksq"}}, {},
-       {L"Cannot open table file: /no such folder/contrast.ksq", kContrast}},
+       {L"The edge contrast table (pclTABLE_PATH_EDGE_CONTRAST) names no file that can be read: /no such "
+        L"folder/contrast.ksq"}},
       // Passes: everything given.
       {"similarity with table and radius", 1, {plx::metric::pSIMI, plx::metric::lSIMI_MN},
        {{plx::numeric::pclSEARCH_RADIUS, 100}}, {{plx::text::pclTABLE_PATH_SIMILARITY, TableFile()}}, {}, {}},

@@ -33,8 +33,11 @@ const std::wstring kNoTileGrid =
     L"No tile grid provided for the analysis. Please correct the sampling parameters and try again.";
 const std::wstring kAutoSave = L"Autosaving results requires a base file path.";
 
-// A table file that exists (the check looks only for the file).
-std::wstring TableFile() { return WidenString(plxtest::DataFile("table_contrast.ksq")); }
+// A square table whose values are weights from 0 to 1 (the check reads its
+// kind and its values).
+std::wstring TableFile() { return WidenString(plxtest::DataFile("table_weights.ksq")); }
+// A class descriptor table.
+inline std::wstring DescriptorFile() { return WidenString(plxtest::DataFile("classes.kcd")); }
 // A point table of one point (the check reads its signature).
 std::wstring PointTableFile() { return WidenString(plxtest::DataFile("points.kpt")); }
 

@@ -36,6 +36,8 @@ void GetBandwidthCells(std::int32_t function, double bandwidth, double cellSize,
   RequireAccepted(kBandwidthRule, bandwidth);
   if (!(cellSize > 0) || !std::isfinite(cellSize))
     throw plx_exception(L"Bad parameter: ", FormatText(L"cell size %s is not above 0.", cellSize));
+  // A kernel shorter than a cell reaches no cell but its centre.
+  RequireCoversACell(kBandwidthRule, bandwidth, cellSize);
   cells = bandwidth / cellSize;
   radius = static_cast<std::int32_t>(std::min(std::trunc(cells), 1073741824.0));
 }

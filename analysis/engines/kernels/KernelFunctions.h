@@ -28,7 +28,8 @@ enum KernelFunction : std::int32_t {
 // B = K / c and R = B truncated toward zero (kept below 2^30: no map is that
 // large). Throws plx_exception "Input error: " "unknown kernel type [f]" for
 // a function other than 0, 1 and 2, and "Bad parameter: " when K or c is not
-// a positive finite number: a bandwidth of 0 weighs every cell 0/0.
+// a positive finite number (a bandwidth of 0 weighs every cell 0/0) or K is
+// shorter than one cell (the kernel would reach its centre alone).
 void GetBandwidthCells(std::int32_t function, double bandwidth, double cellSize, std::int32_t& radius,
                        double& cells);
 

@@ -16,9 +16,14 @@
 #include "analysis/scan/CPatch.h"
 #include "analysis/scan/IClassDISTRO.h"
 #include "analysis/scan/PatchStatisticCache.h"
+#include "core/Format.h"
+#include "core/ILayer_INFO.h"
 #include "core/ILayer_INT32.h"
+#include "core/ILog.h"
 #include "core/IModel_CAT.h"
+#include "core/LogOncePerRun.h"
 #include "model/PlxIds.h"
+#include "model/SettingDeclaration.h"
 
 namespace plx {
 
@@ -272,6 +277,14 @@ void WriteLandscapeAggregation(MetricRecord& out, const LandscapeInputs& in) {
   out.Put(metric::lAI, d.aggregationIndex == 0 && LC == in.PR ? kNone : d.aggregationIndex);
 }
 
+// Whether the landscape holds more classes with patches than the model's
+// maximum number of classes: the maximum is then no maximum, and the
+// relative patch richness, a share of it, has no value (it is not a share
+// above 100 %).
+bool RichnessAboveMaximum(const LandscapeInputs& in, double maxClassNumber) {
+  return maxClassNumber > 0 && in.PR > maxClassNumber;
+}
+
 // Diversity: PR, PRD, RPR (against the model's maximum number of classes)
 // and the Shannon and Simpson indices and evenness.
 void WriteLandscapeDiversity(MetricRecord& out, const LandscapeInputs& in, double maxClassNumber) {
@@ -281,7 +294,7 @@ void WriteLandscapeDiversity(MetricRecord& out, const LandscapeInputs& in, doubl
   out.Put(metric::lPRD, PR / (in.TC * in.h) * 100);
   if (out.Selected(metric::lRPR)) {
     const double M = maxClassNumber;
-    out.Put(metric::lRPR, M == 0 ? 0.0 : PR / M * 100);
+    out.Put(metric::lRPR, M == 0 ? 0.0 : RichnessAboveMaximum(in, M) ? kNone : PR / M * 100);
   }
   out.Put(metric::lSHDI, -d.shannonSum);
   out.Put(metric::lSIDI, 1 - d.simpsonSum);
@@ -305,6 +318,16 @@ void CPLX_Analyst::WriteLandscapeMetrics(int layerCode) {
   WriteLandscapeIsolation(out, in);
   WriteLandscapeAggregation(out, in);
   WriteLandscapeDiversity(out, in, maxClassNumber_);
+  if (IsSelected(metric::lRPR) && RichnessAboveMaximum(in, maxClassNumber_)) {
+    // Said once for each map, whichever of its landscapes or samples first
+    // holds more classes.
+    const std::shared_ptr<ILayer_INFO<int>> info = layer_ ? layer_->GetInfo() : nullptr;
+    LogOncePerRun(LOG_WARNING,
+                  FormatText(L"The maximum number of classes (lMAX_CLASS_NUMBER) is %s, fewer than the classes with "
+                             L"patches in %s: the relative patch richness (lRPR) of a landscape or sample that holds "
+                             L"more classes is written as N/A, not as a share above 100 %%.",
+                             Shown(maxClassNumber_), info ? std::wstring(info->GetNameExternal()) : name_));
+  }
 }
 
 }  // namespace plx

@@ -529,16 +529,21 @@ TEST_F(SampledEngine, ARasterWithoutASampleIsCountedApartAndGetsNoIdGrid) {
       // The one tile holds a nodata cell, which a border of 0 % refuses.
       {"every tile refused", 4, {{L"TILE_SIZE_XUNI", 20}, {L"BORDER_PERCENT_XUNI", 0}}, "1 2\n3 9999\n", "", {}},
       {"a sample count of 0", 6, {{L"SAMPLE_COUNT_RWOV", 0}, {L"KERNEL_SQUARE_SIDE_RWOV", 10}}, "1 2\n3 4\n", "",
-       {L"Bad parameter: the sample count is 0; at least 1 sample must be asked for."}},
+       {L"Bad parameter: the sample count is 0; a whole number of samples, at least 1, must be asked for."}},
       {"a negative sample count", 7, {{L"SAMPLE_COUNT_RNOV", -1}, {L"KERNEL_SQUARE_SIDE_RNOV", 10}}, "1 2\n3 4\n", "",
-       {L"Bad parameter: the sample count is -1; at least 1 sample must be asked for."}},
+       {L"Bad parameter: the sample count is -1; a whole number of samples, at least 1, must be asked for."}},
       {"a sample count that is no number", 6,
        {{L"SAMPLE_COUNT_RWOV", std::nan("")}, {L"KERNEL_SQUARE_SIDE_RWOV", 10}}, "1 2\n3 4\n", "",
-       {L"Bad parameter: the sample count is nan; at least 1 sample must be asked for."}},
+       {L"Bad parameter: the sample count is nan; a whole number of samples, at least 1, must be asked for."}},
       // As many windows as an int holds would keep the drawing going for ever.
       {"an infinite sample count", 7,
        {{L"SAMPLE_COUNT_RNOV", std::numeric_limits<double>::infinity()}, {L"KERNEL_SQUARE_SIDE_RNOV", 10}},
-       "1 2\n3 4\n", "", {L"Bad parameter: the sample count is inf; at least 1 sample must be asked for."}},
+       "1 2\n3 4\n", "",
+       {L"Bad parameter: the sample count is inf; a whole number of samples, at least 1, must be asked for."}},
+      // 2.7 would draw 2 windows.
+      {"a sample count that is not whole", 6, {{L"SAMPLE_COUNT_RWOV", 2.7}, {L"KERNEL_SQUARE_SIDE_RWOV", 10}},
+       "1 2\n3 4\n", "",
+       {L"Bad parameter: the sample count is 2.7; a whole number of samples, at least 1, must be asked for."}},
       {"every point off the map", 5, {{L"KERNEL_SQUARE_SIDE_PUPP", 10}}, "1 2\n3 4\n", "[1 : 5 : 5][2 : -1 : 0]",
        {L"2 of the 2 points of the point table %t lie outside the map, or so near its edge that their window (1 "
         L"cells across) would leave it: they were dropped.",

@@ -1,11 +1,14 @@
 // What a whole run of each analysis type reads of its model, as a model that
-// notes every option, numeric and text it is asked for sees it: each setting
-// read is one the type's declarations list (model/SettingDeclaration,
-// SettingsOfType) with a rule, so the check judged it before the run. A
-// setting an engine came to read without being declared for the type fails
+// notes every option, numeric and text it is asked for sees it, and every
+// file its table factory is asked to load: each setting read is one the
+// type's declarations list (model/SettingDeclaration, SettingsOfType) with a
+// rule, so the check judged it before the run, and each file loaded is named
+// by a text setting the type declares with the kind of its file. A setting
+// or a file an engine came to read without being declared for the type fails
 // here, whatever the declarations say. The runs take the roads that read the
-// most: the metrics that need a search radius, a threshold and a class count,
-// conductance on its lattice, kernel sources from tables and from grids.
+// most: the metrics that need a search radius, a threshold, a class count,
+// the edge depth, contrast and similarity tables, conductance on its
+// lattice, kernel sources from tables and from grids, the class descriptors.
 // What a run reads that is no setting of its type is named below, with why.
 
 #include <cstdint>
@@ -28,6 +31,7 @@
 #include "model/ParameterIds.h"
 #include "model/PlxIds.h"
 #include "model/SettingDeclaration.h"
+#include "model/SettingFile.h"
 
 namespace {
 
@@ -79,36 +83,75 @@ class NotingModel : public CModel_CAT {
   std::set<std::int32_t> read_;
 };
 
-std::shared_ptr<NotingModel> MakeNotingModel() {
+// A table factory that notes every file it is asked to load (the class
+// descriptors when it is made, each table as it is made), then makes the
+// tables as the program's own does.
+class NotingFactory : public ITable_Factory {
+ public:
+  NotingFactory(std::shared_ptr<ITable_Factory> inner, std::set<std::wstring>* files, std::mutex* mutex)
+      : inner_(std::move(inner)), files_(files), mutex_(mutex) {}
+  std::shared_ptr<ITable_SquarePLX> CreateEdgeDepthTable(std::wstring path, bool fixed) override {
+    if (!fixed) Note(path);
+    return inner_->CreateEdgeDepthTable(path, fixed);
+  }
+  std::shared_ptr<ITable_SquarePLX> CreateEdgeContrastTable(std::wstring path) override {
+    return Note(path), inner_->CreateEdgeContrastTable(path);
+  }
+  std::shared_ptr<ITable_SquarePLX> CreateResistanceTable(std::wstring path) override {
+    return Note(path), inner_->CreateResistanceTable(path);
+  }
+  std::shared_ptr<ITable_SquarePLX> CreateSimilarityTable(std::wstring path) override {
+    return Note(path), inner_->CreateSimilarityTable(path);
+  }
+  std::shared_ptr<ITable_ClassDescriptors> GetClassDescriptors(std::wstring path) override {
+    return inner_->GetClassDescriptors(path);
+  }
+  std::shared_ptr<ITable_SquarePLX> CreateSourceProbabilityTable(std::wstring path) override {
+    return Note(path), inner_->CreateSourceProbabilityTable(path);
+  }
+  void Note(const std::wstring& path) {
+    std::lock_guard<std::mutex> lock(*mutex_);
+    if (!path.empty()) files_->insert(path);
+  }
+
+ private:
+  std::shared_ptr<ITable_Factory> inner_;
+  std::set<std::wstring>* files_;
+  std::mutex* mutex_;
+};
+
+// The files the table factories of a model were asked to load.
+struct LoadedFiles {
+  std::mutex mutex;
+  std::set<std::wstring> paths;
+};
+
+std::shared_ptr<NotingModel> MakeNotingModel(LoadedFiles* loaded) {
   ModelMakers makers;
   makers.batch = [] { return CreateGrd_Batch(); };
-  makers.tableFactory = [](std::shared_ptr<ILayer_INT32> layer, std::wstring path, bool alwaysCreate) {
-    return CreateTableFactory(std::move(layer), std::move(path), alwaysCreate);
+  makers.tableFactory = [loaded](std::shared_ptr<ILayer_INT32> layer, std::wstring path, bool alwaysCreate) {
+    auto noting = std::make_shared<NotingFactory>(CreateTableFactory(std::move(layer), path, alwaysCreate),
+                                                  &loaded->paths, &loaded->mutex);
+    noting->Note(path);  // the class descriptors, read as the factory is made
+    return noting;
   };
   return std::make_shared<NotingModel>(1, std::move(makers));
 }
 
 // What a run reads that is no setting of its type's list: what the run is
-// (its type, its levels), what its dataset's preparation loads (the class
-// descriptors and the property tables, the fixed edge depth), and the
-// patch-ID grid of the whole landscape, which only chooses an output.
+// (its type, its levels).
 bool NoSettingOfTheType(const AnalysisTypeEntry& entry, std::int32_t id) {
   if (id == numeric::ANALYSIS_TYPE || id == option::UNAVAILABLE_LEVEL_STATS) return true;
   for (std::int32_t level = LEVEL_CELL; level <= LEVEL_LANDSCAPE; ++level)
     if (id == LevelOption(entry, level)) return true;
-  for (std::int32_t table : {text::pclTABLE_PATH_CLASS_DESCRIPTORS, text::pclTABLE_PATH_EDGE_DEPTH,
-                             text::pclTABLE_PATH_EDGE_CONTRAST, text::pclTABLE_PATH_SIMILARITY,
-                             text::pclTABLE_PATH_RESISTANCE, option::pclEDGE_DEPTH_FIXED_USE,
-                             numeric::pclEDGE_DEPTH_FIXED_VAL})
-    if (id == table) return true;
-  return entry.type == ANALYSIS_NSTD && id == option::GENERATE_PATCH_ID_FILE;
+  return false;
 }
 
 class SettingsReadByARun : public plxtest::EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
-    noting_ = MakeNotingModel();
+    noting_ = MakeNotingModel(&loaded_);
     model_ = noting_;
     session_->SetModel(model_);
   }
@@ -133,6 +176,10 @@ class SettingsReadByARun : public plxtest::EngineFixture {
         model_->SetOption(LevelOption(entry, level), true);
     EXPECT_TRUE(model_->CheckConsistency());
     std::shared_ptr<IPLX_Engine> engine = session_->GetEngineFactory().CreateEngine();
+    {
+      std::lock_guard<std::mutex> lock(loaded_.mutex);
+      loaded_.paths.clear();
+    }
     noting_->StartNoting();
     engine->Run();
     const std::set<std::int32_t> read = noting_->StopNoting();
@@ -141,6 +188,7 @@ class SettingsReadByARun : public plxtest::EngineFixture {
   }
 
   std::shared_ptr<NotingModel> noting_;
+  LoadedFiles loaded_;
 };
 
 TEST_F(SettingsReadByARun, EverySettingARunReadsIsDeclaredForItsTypeWithARule) {
@@ -150,14 +198,27 @@ TEST_F(SettingsReadByARun, EverySettingARunReadsIsDeclaredForItsTypeWithARule) {
   const std::wstring probabilities = File("p.kln", "KLN_TABLE\r\nCLASS_LIST_NUMERIC(1, 2, 3)\r\n0.5, 0.25, 1\r\n");
   const std::wstring resistances =
       File("r.ksq", "KSQ_TABLE\r\nCLASS_LIST_NUMERIC(1, 2, 3)\r\n1, 2, 3\r\n2, 1, 3\r\n3, 3, 1\r\n");
+  const std::wstring weights =
+      File("w.ksq", "KSQ_TABLE\r\nCLASS_LIST_NUMERIC(1, 2, 3)\r\n1, 0.5, 0\r\n0.5, 1, 0.25\r\n0, 0.25, 1\r\n");
+  const std::wstring similarities =
+      File("s.ksq", "KSQ_TABLE\r\nCLASS_LIST_NUMERIC(1, 2, 3)\r\n1, 0.5, 0\r\n0.5, 1, 0.25\r\n0, 0.25, 1\r\n");
+  const std::wstring depths =
+      File("d.ksq", "KSQ_TABLE\r\nCLASS_LIST_NUMERIC(1, 2, 3)\r\n0, 10, 20\r\n10, 0, 10\r\n20, 10, 0\r\n");
+  const std::wstring classes = File("c.kcd", "ID, Name, Enabled, IsBackground\r\n1, Field, true, false\r\n");
   for (const AnalysisTypeEntry* entry = AnalysisTypesBegin(); entry != AnalysisTypesEnd(); ++entry) {
     SCOPED_TRACE(NarrowString(entry->name));
     noting_->GetBatch()->Clear();
     ASSERT_EQ(noting_->GetBatch()->AddLine(line, true), STATUS_OK);
     model_->SetAnalysisType(entry->type);
     for (std::int32_t id = METRIC_ID_BASE; id < METRIC_ID_BASE + 400; ++id) model_->SetMetricSelected(id, false);
+    // Every class property table a metric may read, each in a file of its own.
+    model_->SetString(text::pclTABLE_PATH_CLASS_DESCRIPTORS, classes);
+    model_->SetString(text::pclTABLE_PATH_EDGE_CONTRAST, weights);
+    model_->SetString(text::pclTABLE_PATH_SIMILARITY, similarities);
+    model_->SetString(text::pclTABLE_PATH_EDGE_DEPTH, depths);
     if (ComputesKernelMetrics(*entry)) {
-      for (std::int32_t id : {metric::xCONDUCTANCE, metric::xKDIVI}) model_->SetMetricSelected(id, true);
+      for (std::int32_t id : {metric::xCONDUCTANCE, metric::xKDIVI, metric::xKSIMI, metric::xKCWEDI})
+        model_->SetMetricSelected(id, true);
       model_->SetNumeric(numeric::UNIPOINTS_BANDWIDTH, 20);
       model_->SetNumeric(numeric::UNIPOINTS_INTENSITY_TYPE, 1);
       model_->SetNumeric(numeric::UNIPOINTS_PERCENTAGE, 50);
@@ -175,7 +236,7 @@ TEST_F(SettingsReadByARun, EverySettingARunReadsIsDeclaredForItsTypeWithARule) {
     } else {
       // Metrics that need a search radius, a threshold and a class count.
       for (std::int32_t id : {metric::pAREA, metric::pPROX, metric::cPLAND, metric::cCONNECT, metric::lTA,
-                              metric::lRPR, metric::lTE})
+                              metric::lRPR, metric::lTE, metric::lTCA, metric::lCWED, metric::lSIMI_MN})
         model_->SetMetricSelected(id, true);
       model_->SetNumeric(numeric::pclSEARCH_RADIUS, 30);
       model_->SetNumeric(numeric::clTHRESHOLD_DISTANCE, 30);
@@ -206,6 +267,18 @@ TEST_F(SettingsReadByARun, EverySettingARunReadsIsDeclaredForItsTypeWithARule) {
     // The run took the roads it was set on.
     for (const std::int32_t id : {numeric::NEIGHBORHOOD_RULE, numeric::clBGND_PART_EDGE_VAL})
       EXPECT_TRUE(read.count(id)) << id;
+    // Every file the run's tables were loaded from is named by a text
+    // setting the type declares with the kind of its file.
+    std::lock_guard<std::mutex> lock(loaded_.mutex);
+    for (const std::wstring& table : {classes, weights, similarities}) EXPECT_TRUE(loaded_.paths.count(table));
+    EXPECT_EQ(loaded_.paths.count(depths), ComputesKernelMetrics(*entry) ? 0u : 1u);
+    for (const std::wstring& path : loaded_.paths) {
+      bool named = false;
+      for (const SettingDeclaration* setting : SettingsOfType(entry->type))
+        named = named || (setting->kind == SettingKind::kText && setting->rule &&
+                          setting->rule->file != SettingFile::kNone && model_->GetStringValue(setting->id, 0) == path);
+      EXPECT_TRUE(named) << "a run reads " << NarrowString(path) << ", which no file setting of its type names";
+    }
   }
 }
 

@@ -685,7 +685,9 @@ def main():
     PR = float(len(with_p))
     lput(10365, PR)
     lput(10366, PR / (TC * hpc) * 100)
-    lput(10367, PR / maxcls * 100 if maxcls != 0 else 0.0)
+    # A share of the maximum number of classes; a landscape with more classes
+    # than that maximum has no share of it.
+    lput(10367, None if 0 < maxcls < PR else (PR / maxcls * 100 if maxcls != 0 else 0.0))
     props = [s.A / LC for s in with_p]
     shannon = sum(x * math.log(x) for x in props)
     simpson = sum(x * x for x in props)

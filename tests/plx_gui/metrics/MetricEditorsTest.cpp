@@ -38,7 +38,7 @@ const char kThresholdError[] = "Wrong entry for Threshold distance: please try a
 const char kClassesError[] = "Wrong entry for Maximum number of classes: please try again";
 const char kNoClassCount[] =
     "Wrong entry for Maximum number of classes: please try again\n\nThe maximum number of classes "
-    "(lMAX_CLASS_NUMBER) must be a number of 1 or more; it is 0.";
+    "(lMAX_CLASS_NUMBER) must be a whole number of 1 or more; it is 0.";
 
 class MetricEditors : public MetricsTest {
  protected:

@@ -34,6 +34,7 @@
 #include "plx_gui/CPLX_ViewCategorical.h"
 #include "plx_gui/CPNL_AnalysisParametersCategorical.h"
 #include "model/PlxIds.h"
+#include "model/SettingDeclaration.h"
 #include "support/FakeModel.h"
 #include "support/Settle.h"
 
@@ -386,8 +387,10 @@ TEST_F(AnalysisParameters, EveryNumericEditorTitlesPrefillsWritesAndRefuses) {
     EXPECT_EQ(expected, reloaded);
     Unmodify();
     // Untouched, the shown text keeps the exact value; then a refused text;
-    // then 12.25.
-    answers.answers = {{"", "", "100.00", true}, {"", "", "", true}, {"", "", "12.25", true}};
+    // then 12.25, or 12 for a count, which is whole.
+    const plx::SettingDeclaration* setting = plx::FindSetting(row.id);
+    const bool whole = setting && setting->rule && setting->rule->whole;
+    answers.answers = {{"", "", "100.00", true}, {"", "", "", true}, {"", "", whole ? "12" : "12.25", true}};
     answers.next = 0;
     answers.boxes.clear();
     Click(OnPage<wxButton>(row.button));
@@ -405,7 +408,7 @@ TEST_F(AnalysisParameters, EveryNumericEditorTitlesPrefillsWritesAndRefuses) {
       EXPECT_EQ(row.title, shown.title);
       EXPECT_EQ("100.00", shown.shown);
     }
-    EXPECT_EQ(12.25, Model().GetNumericValue(row.id, 0));
+    EXPECT_EQ(whole ? 12 : 12.25, Model().GetNumericValue(row.id, 0));
     EXPECT_EQ(row.edited, label->GetLabel());
     EXPECT_NE(reloaded, label->GetLabel());
     EXPECT_TRUE(Modified());
@@ -468,8 +471,11 @@ TEST_F(AnalysisParameters, EveryNumericEditorRefusesAtEntryWhatTheSettingsRuleRe
       {"ID_BTN_XUNI_SIDE_LENGTH", "0.5",
        "The tile side length of Uniform tiles (TILE_SIZE_XUNI) must be a number of 1 or more; it is 0.5."},
       {"ID_BTN_SAMPLE_COUNT_RNOV", "0",
-       "The sample count of Random points without overlap (SAMPLE_COUNT_RNOV) must be a number of 1 or more; it is "
-       "0."},
+       "The sample count of Random points without overlap (SAMPLE_COUNT_RNOV) must be a whole number of 1 or more; "
+       "it is 0."},
+      {"ID_BTN_SAMPLE_COUNT_RNOV", "2.7",
+       "The sample count of Random points without overlap (SAMPLE_COUNT_RNOV) must be a whole number of 1 or more; "
+       "it is 2.7."},
       {"ID_BTN_XMWA_MAX_BORDER", "150",
        "The border / nodata percentage of Moving window (BORDER_PERCENT_XMWA) must be a number from 0 to 100; it is "
        "150."},

@@ -536,7 +536,19 @@ TEST_F(InputsPanel, ExportWithoutAFileNameWritesNothing) {
   EXPECT_TRUE(Dialogs().seen.back().style & wxFD_OVERWRITE_PROMPT);
 }
 
+// A table of each kind the pickers take, in a fresh folder: a class
+// descriptor table, and a square table of weights from 0 to 1, which every
+// square table's rule takes (edge depths, contrasts, similarities).
+std::wstring TableOfKind(const std::filesystem::path& dir, const char* picker) {
+  const bool descriptors = std::string(picker) == "ID_PICK_FILE_CLASS_DESCRIPTORS";
+  const std::filesystem::path path = dir / (wxString(picker).Lower().ToStdString() + (descriptors ? ".kcd" : ".ksq"));
+  std::ofstream(path) << (descriptors ? "ID, Name, Enabled, IsBackground\r\n1, Field, true, false\r\n"
+                                      : "KSQ_TABLE\r\nCLASS_LIST_NUMERIC(1, 2)\r\n0, 0.5\r\n0.5, 0\r\n");
+  return path.wstring();
+}
+
 TEST_F(InputsPanel, TablePickersStoreTheirPathAndXEmptiesIt) {
+  const auto dir = FreshDir("tables");
   const struct {
     const char* picker;
     const char* clear;
@@ -552,7 +564,7 @@ TEST_F(InputsPanel, TablePickersStoreTheirPathAndXEmptiesIt) {
     SCOPED_TRACE(t.picker);
     auto* picker = Find<wxFilePickerCtrl>(t.picker);
     ASSERT_NE(nullptr, picker);
-    const std::wstring path = std::wstring(L"/tables/") + wxString(t.picker).Lower().ToStdWstring() + L".ksq";
+    const std::wstring path = TableOfKind(dir, t.picker);
     Unmodify();
     Pick(picker, path);
     EXPECT_EQ(path, Model().GetStringValue(t.text, 0));
@@ -570,6 +582,7 @@ TEST_F(InputsPanel, TablePickersStoreTheirPathAndXEmptiesIt) {
 // asks for and offering that table's files; cancelled, it leaves the table
 // as it was.
 TEST_F(InputsPanel, EachTablePickerTitlesItsFileDialog) {
+  const auto dir = FreshDir("titled");
   const struct {
     const char* picker;
     const char* title;
@@ -586,7 +599,7 @@ TEST_F(InputsPanel, EachTablePickerTitlesItsFileDialog) {
     SCOPED_TRACE(t.picker);
     auto* picker = Find<wxFilePickerCtrl>(t.picker);
     ASSERT_NE(nullptr, picker);
-    const std::wstring kept = L"/tables/kept.ksq";
+    const std::wstring kept = TableOfKind(dir, t.picker);
     Pick(picker, kept);
     Unmodify();
     wxString wildcard;
@@ -643,7 +656,11 @@ TEST_F(InputsPanel, FixedDepthSwitchesTheEdgeDepthTableOffAndEditsItsValue) {
       {30.004, "30.00", "30.00", 30.004, "30.00", false, nullptr},  // untouched text keeps the exact value
       {30, "30.00", "", 30, "30.00", false, "Wrong entry for fixed Edge Depth value: please try again"},
       {30, "30.00", "-", 30, "30.00", false, "Wrong entry for fixed Edge Depth value: please try again"},
-      {30, "30.00", "-2", -2, "Not set", true, nullptr},
+      // A depth is 0 or more, as the setting's rule says.
+      {30, "30.00", "-2", 30, "30.00", false,
+       "Wrong entry for fixed Edge Depth value: please try again\n\nThe fixed edge depth (pclEDGE_DEPTH_FIXED_VAL) "
+       "must be a number of 0 or more; it is -2."},
+      {30, "30.00", "0", 0, "0.00", true, nullptr},
       {-2, "", "", -2, "Not set", false, nullptr},  // an untouched empty text is no entry
   };
   for (const auto& e : edits) {
@@ -674,6 +691,62 @@ TEST_F(InputsPanel, FixedDepthSwitchesTheEdgeDepthTableOffAndEditsItsValue) {
   EXPECT_FALSE(Model().IsOptionSet(plx::option::pclEDGE_DEPTH_FIXED_USE, 0));
   EXPECT_TRUE(picker->IsEnabled());
   EXPECT_FALSE(change->IsEnabled());
+}
+
+// A table file the setting's declaration refuses (another kind, values
+// outside the rule of what they mean) is not taken: a message box says why,
+// naming the setting, the file and the line, and the table chosen before
+// stays in the model and in the picker.
+TEST_F(InputsPanel, ATableTheSettingRefusesIsNotTaken) {
+  const auto dir = FreshDir("refusedtables");
+  const auto write = [&dir](const char* name, const char* text) {
+    std::ofstream(dir / name) << text;
+    return (dir / name).wstring();
+  };
+  const std::wstring percent =
+      write("percent.ksq", "KSQ_TABLE\r\nCLASS_LIST_NUMERIC(1, 2)\r\n0, 50\r\n50, 0\r\n");
+  const std::wstring linear = write("linear.kln", "KLN_TABLE\r\nCLASS_LIST_NUMERIC(1, 2)\r\n0.5, 0.25\r\n");
+  const std::wstring negative = write("negative.ksq", "KSQ_TABLE\r\nCLASS_LIST_NUMERIC(1, 2)\r\n0, -30\r\n-30, 0\r\n");
+  const struct {
+    const char* picker;
+    std::int32_t text;
+    std::wstring file;
+    std::wstring box;
+  } cases[] = {
+      {"ID_PICK_FILE_EDGE_CONTRAST", plx::text::pclTABLE_PATH_EDGE_CONTRAST, percent,
+       L"The edge contrast table (pclTABLE_PATH_EDGE_CONTRAST) holds 50 on line 3 of " + percent +
+           L": each of its values must be a number from 0 to 1."},
+      {"ID_PICK_FILE_EDGE_CONTRAST", plx::text::pclTABLE_PATH_EDGE_CONTRAST, linear,
+       L"The edge contrast table (pclTABLE_PATH_EDGE_CONTRAST) must name a square class table (KSQ_TABLE, *.ksq); " +
+           linear + L" is not one: its first line that is no comment does not begin with KSQ_TABLE."},
+      {"ID_PICK_FILE_SIMILARITY", plx::text::pclTABLE_PATH_SIMILARITY, percent,
+       L"The similarity table (pclTABLE_PATH_SIMILARITY) holds 50 on line 3 of " + percent +
+           L": each of its values must be a number from 0 to 1."},
+      {"ID_PICK_FILE_EDGE_DEPTH", plx::text::pclTABLE_PATH_EDGE_DEPTH, negative,
+       L"The edge depth table (pclTABLE_PATH_EDGE_DEPTH) holds -30 on line 3 of " + negative +
+           L": each of its values must be a number of 0 or more."},
+      {"ID_PICK_FILE_CLASS_DESCRIPTORS", plx::text::pclTABLE_PATH_CLASS_DESCRIPTORS, percent,
+       L"The class descriptors table (pclTABLE_PATH_CLASS_DESCRIPTORS) must name a class descriptor table (header ID, "
+       L"Name, Enabled, IsBackground; *.kcd); " +
+           percent + L" is not one: its first line that is no comment is not ID, Name, Enabled, IsBackground."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.picker);
+    auto* picker = Find<wxFilePickerCtrl>(c.picker);
+    ASSERT_NE(nullptr, picker);
+    const std::wstring kept = TableOfKind(dir, c.picker);
+    Pick(picker, kept);
+    ASSERT_EQ(kept, Model().GetStringValue(c.text, 0));
+    Unmodify();
+    answers.boxes.clear();
+    Pick(picker, c.file);
+    ASSERT_EQ(1u, answers.boxes.size());
+    EXPECT_EQ(c.box, answers.boxes[0].message.ToStdWstring());
+    EXPECT_EQ("Message", answers.boxes[0].title);
+    EXPECT_EQ(kept, Model().GetStringValue(c.text, 0));
+    EXPECT_EQ(kept, picker->GetPath().ToStdWstring());
+    EXPECT_FALSE(Modified());
+  }
 }
 
 }  // namespace

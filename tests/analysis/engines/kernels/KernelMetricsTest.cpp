@@ -94,14 +94,19 @@ TEST(KernelFunctions, WeightsAtZeroInsideAndAtTheBandwidth) {
     EXPECT_NEAR(plx::KernelWeight(c.function, c.distance, 30.0), c.weight, 1e-12) << c.function << " " << c.distance;
 }
 
-// The bandwidth in cells and the radius; refusals of an unknown function and
-// of a bandwidth that is not a positive number (its default is 0).
+// The bandwidth in cells and the radius; refusals of an unknown function, of
+// a bandwidth that is not a positive number (its default is 0) and of one
+// shorter than a cell, which reaches the centre cell alone; one cell is a
+// kernel of radius 1.
 TEST(KernelFunctions, BandwidthInCellsAndItsRefusals) {
   std::int32_t radius = -1;
   double cells = -1;
   plx::GetBandwidthCells(2, 45.0, 10.0, radius, cells);
   EXPECT_EQ(cells, 4.5);
   EXPECT_EQ(radius, 4);
+  plx::GetBandwidthCells(0, 10.0, 10.0, radius, cells);
+  EXPECT_EQ(cells, 1.0);
+  EXPECT_EQ(radius, 1);
   const struct {
     int function;
     double bandwidth;
@@ -110,7 +115,9 @@ TEST(KernelFunctions, BandwidthInCellsAndItsRefusals) {
                  {-1, 45, L"Input error: unknown kernel type [-1]"},
                  {0, 0, L"Bad parameter: kernel bandwidth 0 is not above 0."},
                  {1, -5, L"Bad parameter: kernel bandwidth -5 is not above 0."},
-                 {1, std::nan(""), L"Bad parameter: kernel bandwidth nan is not above 0."}};
+                 {1, std::nan(""), L"Bad parameter: kernel bandwidth nan is not above 0."},
+                 {0, 9.99, L"Bad parameter: kernel bandwidth 9.99 is below the cell size 10."},
+                 {2, 0.001, L"Bad parameter: kernel bandwidth 0.001 is below the cell size 10."}};
   for (const auto& r : refused)
     EXPECT_EQ(ErrorOf([&] { plx::GetBandwidthCells(r.function, r.bandwidth, 10.0, radius, cells); }), r.error);
 }
