@@ -622,7 +622,7 @@ const SettingRule kKernelTypeRule =
 const SettingRule kBandwidthRule = [] {
   SettingRule rule =
       Checked(WithTexts(Range(0, false, kInf, false), kBadParameter, L"kernel bandwidth %s is not above 0."));
-  rule.span = SettingSpan::kLength;
+  rule.span = SettingSpan::kDistance;
   rule.belowOneCell = L"kernel bandwidth %s is below the cell size %s.";
   return rule;
 }();
@@ -870,6 +870,9 @@ std::wstring RuleText(const SettingDeclaration& setting) {
     case SettingSpan::kLength:
       add(L"metres, one cell of the map at least; laid in whole cells, the rest dropped (4500 m on cells of 3000 m: "
           L"1 cell, 3000 m), which the log says");
+      break;
+    case SettingSpan::kDistance:
+      add(L"metres, one cell of the map at least");
       break;
     case SettingSpan::kTileSide:
       add(L"metres, one cell of the map at least and no longer than the map; laid in whole cells, the rest dropped "

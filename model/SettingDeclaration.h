@@ -40,8 +40,12 @@ enum class SettingKind {
 // need the map: its cell size, and (tiles and windows) its rows and columns.
 enum class SettingSpan {
   kNone,
-  // A distance of one cell at least (the lattice step of uniform points).
+  // A distance of one cell at least, laid in whole cells (the lattice step
+  // of uniform points).
   kLength,
+  // A distance of one cell at least that weighs cells by how far they lie,
+  // not laid in whole cells (the kernel bandwidth).
+  kDistance,
   // A uniform tile's side: one cell at least, laid in whole cells, no longer
   // than the map.
   kTileSide,
