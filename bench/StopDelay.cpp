@@ -18,6 +18,12 @@
 //                          the map (990 cells of 30 m): each kernel covers
 //                          the map
 //   LoadTextGrid           type 1 on a 5000 x 5000 text grid: the load
+//   RefusedWindows/<type>  types 6 and 7 on a 2000 x 3000 text grid of 30 m
+//                          cells with a nodata cell every 50 rows and
+//                          columns: every circle of 1500 m (radius 50 cells)
+//                          holds nodata, so each draw cuts a whole window and
+//                          refuses it; the stop comes a second after the
+//                          drawing first reports its attempts
 //   TemporaryPatchIdGrid/<format>/after:<ms>  type 1 on a 10000 x 10000
 //                          GeoTIFF (10^8 cells, made on first use) and on the
 //                          5000 x 5000 text grid: the stop is requested
@@ -345,6 +351,17 @@ void WriteTextGrid(const fs::path& path, int side) {
   }
 }
 
+// A text grid of rows x cols cells of classes 1 to 4 in bands, with a nodata
+// cell (9999) every `spacing` rows and columns.
+void WriteHoledTextGrid(const fs::path& path, int rows, int cols, int spacing) {
+  std::ofstream out(path);
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < cols; ++c)
+      out << (r % spacing == 0 && c % spacing == 0 ? 9999 : 1 + (r / 7 + c / 11) % 4) << ' ';
+    out << '\n';
+  }
+}
+
 void Register() {
   using namespace plx::metric;
   namespace numeric = plx::numeric;
@@ -352,10 +369,12 @@ void Register() {
   static const fs::path small = g_dir / "small" / "map.tif";
   static const fs::path text = g_dir / "text" / "map.asc";
   static const fs::path huge = g_dir / "huge" / "map.tif";
-  for (const fs::path* p : {&large, &small, &text, &huge}) fs::create_directories(p->parent_path());
+  static const fs::path holed = g_dir / "holed" / "map.asc";
+  for (const fs::path* p : {&large, &small, &text, &huge, &holed}) fs::create_directories(p->parent_path());
   plxbench::MakeClusteredRaster(large, 2000, 4);
   plxbench::MakeClusteredRaster(small, 700, 4);
   WriteTextGrid(text, 5000);
+  WriteHoledTextGrid(holed, 2000, 3000, 50);
 
   const std::vector<std::int32_t> windowMetrics = {cCA, cPLAND, cNP, cED, lTA, lNP};
   namespace option = plx::option;
@@ -381,6 +400,18 @@ void Register() {
       {"LoadTextGrid",
        {1, &text, L", 30, 999, 5000, 5000, 1, 9999, IDF_ASCII", {lTA}, {option::DO_NSTD_LANDS_LEVEL_STATS}, {},
         L"Loading dataset.", 300, false}},
+      {"RefusedWindows/6",
+       {6, &holed, L", 30, 999, 2000, 3000, 1, 9999, IDF_ASCII", {lTA}, {option::DO_RWOV_LANDS_LEVEL_STATS},
+        {{numeric::KERNEL_SHAPE_RWOV, 1},
+         {numeric::KERNEL_CIRCLE_RADIUS_RWOV, 1500},
+         {numeric::SAMPLE_COUNT_RWOV, 100000}},
+        L"Drawing sample", 1000, false}},
+      {"RefusedWindows/7",
+       {7, &holed, L", 30, 999, 2000, 3000, 1, 9999, IDF_ASCII", {lTA}, {option::DO_RNOV_LANDS_LEVEL_STATS},
+        {{numeric::KERNEL_SHAPE_RNOV, 1},
+         {numeric::KERNEL_CIRCLE_RADIUS_RNOV, 1500},
+         {numeric::SAMPLE_COUNT_RNOV, 100000}},
+        L"Drawing sample", 1000, false}},
   };
   for (const auto& [name, c] : cases)
     benchmark::RegisterBenchmark(name, RunStopCase, c)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();

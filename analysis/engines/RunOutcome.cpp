@@ -121,4 +121,11 @@ std::uint32_t RunEndLevel(const RunOutcome& o) {
   return o.analysed > 0 ? LOG_WARNING : LOG_ERROR;
 }
 
+int RunEndStatus(const RunOutcome& o, bool wentThrough) {
+  if (!wentThrough || o.stopped) return 3;
+  if (o.analysed == 0) return 6;
+  if (!o.WholeBatchAnalysed()) return 7;
+  return o.AllWritten() ? 0 : 4;
+}
+
 }  // namespace plx

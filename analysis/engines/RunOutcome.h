@@ -95,4 +95,15 @@ std::wstring RunEndMessage(const RunOutcome& outcome, const std::wstring& durati
 // no raster was analysed, a warning otherwise.
 std::uint32_t RunEndLevel(const RunOutcome& outcome);
 
+// The status a run ends with for the scripts that start it, when several
+// outcomes meet the first of this order: 3 the run was stopped, or halted
+// before the end of its batch list (`wentThrough` false); 6 no raster was
+// analysed; 7 a raster or a batch line was left out (failed, cancelled, left
+// out for lack of memory, placed no sample, drew fewer samples than asked,
+// a line not read); 4 an output was not written (a grid, the result files,
+// a selected metric that no analysis type computes); 0 nothing of these. A
+// raster or line left out is never hidden behind an output not written; the
+// end line (RunEndMessage) names every outcome whatever the status.
+int RunEndStatus(const RunOutcome& outcome, bool wentThrough);
+
 }  // namespace plx

@@ -19,6 +19,11 @@ namespace {
 
 // Failed draws between two progress texts.
 constexpr std::int64_t kAttemptsPerReport = 1 << 16;
+// Cells of refused windows cut between two progress texts: each refused
+// window costs a whole cut, so on a map where every window holds some nodata
+// a report per so many attempts would come only after many seconds. About
+// ten milliseconds of cutting.
+constexpr std::int64_t kRefusedCellsPerReport = 1 << 22;
 
 // Half the width of the window's row `i` rows from its centre (|i| <= r).
 std::int32_t HalfWidth(std::int32_t shape, std::int64_t r, std::int64_t i) {
@@ -85,6 +90,7 @@ std::shared_ptr<ILayerPartition_INT32> CLayerPartitioner_RAND::Next() {
     const std::int32_t col = RandomInt(limits_.firstCol, limits_.lastCol);
     // A centre ruled out is off the landscape, refused before, or (without
     // overlap) too near an accepted window: what the tests below would find.
+    bool refused = false;
     if (!ruledOut_[static_cast<std::size_t>(CentreIndex(row, col))]) {
       CStencil& s = *stencil_;
       s.centreRow = row;
@@ -99,9 +105,17 @@ std::shared_ptr<ILayerPartition_INT32> CLayerPartitioner_RAND::Next() {
         return std::make_shared<CLayerPartition>(sample, number);
       }
       RuleOut(row, col);
+      refused = true;
+      refusedCells_ += static_cast<std::int64_t>(s.rows) * s.cols;
     }
     ++attempts_;
-    if (attempts_ % kAttemptsPerReport == 0) ReportAttempts();
+    if (attempts_ % kAttemptsPerReport == 0 || refusedCells_ >= kRefusedCellsPerReport) {
+      refusedCells_ = 0;
+      ReportAttempts();
+    }
+    // A stop is acted on before the next window is cut, whether or not the
+    // text was set.
+    if (refused) ThrowIfStopRequested(progress_.get());
   }
 }
 

@@ -17,9 +17,12 @@
 // still drawn from the whole range, so a seed gives the same windows as a
 // draw that tests each centre against every accepted window.
 //
-// A long run of failed draws sets the progress text every 65536 attempts
-// ("Drawing sample %d of %d(max): %d attempts so far."), where a stop request
-// surfaces as user_interruption.
+// A long run of failed draws sets the progress text every 65536 attempts,
+// and every few million cells of refused windows cut ("Drawing sample %d of
+// %d(max): %d attempts so far."), where a stop request surfaces as
+// user_interruption. A refused window costs a whole cut: after each, a stop
+// request is looked for, so that a stop is acted on before the next window is
+// cut.
 //
 // A window wider or taller than the landscape has no centre at all: that is
 // logged once and no sample is drawn.
@@ -58,7 +61,8 @@ class CLayerPartitioner_RAND : public ILayerPartitioner_INT32 {
   // order); null once the count is reached, the attempts are used up ("Maximum
   // number of point generation attempts reached [%d];" at level 4) or no
   // centre is left (level 3, once). Throws user_interruption when a stop was
-  // requested during a long draw.
+  // requested during a long draw: at the progress text, or after a refused
+  // window, before another is cut.
   std::shared_ptr<ILayerPartition_INT32> Next() override;
   // "points%05d": the centre of each accepted window holds its number.
   bool WriteIdGrid(std::int32_t unused) override;
@@ -98,6 +102,7 @@ class CLayerPartitioner_RAND : public ILayerPartitioner_INT32 {
   std::shared_ptr<CStencil> stencil_;
   CentreLimits limits_;
   std::int64_t attempts_ = 0;
+  std::int64_t refusedCells_ = 0;     // cells of refused windows cut since the last report
   std::int64_t maxAttempts_;
   std::vector<bool> ruledOut_;        // per possible centre, row by row
   std::int64_t free_ = 0;             // centres not ruled out

@@ -280,7 +280,49 @@ TEST_F(BatchLineRefusal, WritingImagineGridsDrawsNoMessageFromGdal) {
   ExpectNoRawGdalLines();
 }
 
-// The driver's usage lists every exit status it ends with.
+// Outcomes that meet: the status is the first of the order 3, 6, 7, 4, so a
+// raster or a batch line left out is never hidden behind a selected metric
+// that no analysis type computes (an output not written), and the end line
+// names each of them.
+TEST_F(BatchLineRefusal, OutcomesThatMeetEndWithTheFirstStatusOfTheOrderAndAreAllNamed) {
+  const std::string notComputed = "; 1 selected metric is computed by no analysis type.";
+  const std::vector<std::string> named = {
+      "[3] Selected metrics that no analysis type computes have no value in the results: lCPLAND."};
+  const std::vector<LineCase> cases = {
+      {"a metric no type computes", {BatchLine("%in%/good.asc")}, 4,
+       "[3] Run ended in <time>: 1 of 1 rasters analysed" + notComputed, named},
+      {"a line not read and a metric no type computes",
+       {BatchLine("%in%/site1/lc.asc"), BatchLine("%in%/site2/lc.asc")}, 7,
+       "[3] Run ended in <time>: 1 of 1 rasters analysed; 1 batch line was not read" + notComputed, named},
+      {"a failed raster and a metric no type computes",
+       {BatchLine("%in%/good.asc"), BatchLine("%in%/fraction.asc")}, 7,
+       "[3] Run ended in <time>: 1 of 2 rasters analysed; 1 failed" + notComputed, named},
+      {"no raster analysed, a line not read and a metric no type computes",
+       {BatchLine("%in%/fraction.asc"), BatchLine("%in%/site1/fraction.asc")}, 6,
+       "[2] Run ended in <time>: no raster was analysed to the end (1 of 1: 1 failed); 1 batch line was not read" +
+           notComputed,
+       named},
+  };
+  fs::copy_file(in() / "fraction.asc", in() / "site1" / "fraction.asc");
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Expect(c, RunLines(c.lines, {"--metrics", "lNP,lCPLAND", "--out", P(dir_.path() / "res")}));
+    // The rasters analysed are saved all the same.
+    EXPECT_EQ(plxtest::ResultRows(dir_.path() / "res.land").size(), c.status == 6 ? 0u : 1u);
+    for (const char* ext : {".land", ".class", ".patch", ".adj"}) fs::remove(dir_.path() / ("res" + std::string(ext)));
+  }
+  // Stopped: 3 before all of them.
+  const DriverRun stopped =
+      RunLines({BatchLine("%in%/site1/lc.asc"), BatchLine("%in%/site2/lc.asc")},
+               {"--metrics", "lNP,lCPLAND", "--stop-at-text", "Loading dataset."});
+  Expect({"stopped", {}, 3,
+          "[2] Run ended in <time>: no raster was analysed to the end (1 of 1: 1 cancelled); 1 batch line was not "
+          "read" + notComputed,
+          named},
+         stopped);
+}
+
+// The driver's usage lists every exit status it ends with, and their order.
 TEST_F(BatchLineRefusal, TheUsageListsEveryExitStatus) {
   std::string out;
   FILE* help = ::popen((std::string(PLX_HEADLESS_RUN) + " --help 2>&1").c_str(), "r");
@@ -289,6 +331,9 @@ TEST_F(BatchLineRefusal, TheUsageListsEveryExitStatus) {
   ::pclose(help);
   for (int status = 0; status <= 7; ++status)
     EXPECT_NE(out.find("\n  " + std::to_string(status) + "  "), std::string::npos) << status;
+  EXPECT_NE(out.find("Where several of 3, 4, 6 and 7 meet, the first in the order 3, 6, 7, 4 is the\nstatus"),
+            std::string::npos)
+      << out;
 }
 
 }  // namespace

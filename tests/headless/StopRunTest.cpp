@@ -279,6 +279,35 @@ INSTANTIATE_TEST_SUITE_P(
                       LargeKernelCase{"KernelWindowDiversity", 9, "xKDIVI", "[kdi]", 1}),
     [](const ::testing::TestParamInfo<LargeKernelCase>& info) { return std::string(info.param.name); });
 
+// Random windows on a map where every window holds nodata: 250 x 250 cells
+// of 10 m with one nodata cell at row and column 200, windows of 201 x 201
+// cells (a square side of 2000 m), so each of the 2500 possible centres is
+// refused once its whole window is cut, and the drawing would end with "No
+// free window centre remains" after cutting them all (100000 windows asked
+// for allow attempts enough). The drawing reports
+// its refused windows long before that, and a stop requested at its first
+// report ends the run stopped, before another window is cut: the drawing
+// never reaches its end.
+TEST_F(StopMaps, AStopWhileRefusedWindowsAreCutEndsTheDrawing) {
+  constexpr int side = 250;
+  std::vector<int> map(side * side, 1);
+  map[200 * side + 200] = 9999;
+  const std::string batch = WriteBatch({Line(WriteAscii("holed.asc", map, side), side, side, "IDF_ASCII")});
+  for (const std::string type : {"RWOV", "RNOV"}) {
+    SCOPED_TRACE(type);
+    const DriverRun run = Run({"--batch", batch, "--type", type == "RWOV" ? "6" : "7", "--metrics", "lTA", "--set",
+                               "SAMPLE_COUNT_" + type + "=100000", "--set", "KERNEL_SQUARE_SIDE_" + type + "=2000",
+                               "--random-seed", "3", "--stop-at-text", "Drawing sample 1 of 100000(max)"},
+                              {"PLX_THREADS=3"});
+    const std::vector<std::string> log =
+        plxtest::ExpectRunEnding(run, 3, Cancelled(), {"[4] Model execution cancelled by user."});
+    for (const std::string& line : log) {
+      EXPECT_EQ(line.find("No free window centre remains"), std::string::npos) << line;
+      EXPECT_EQ(line.find("Maximum number of point generation attempts"), std::string::npos) << line;
+    }
+  }
+}
+
 // A run stopped with grids in its folder leaves it marked unfinished, and
 // the user was told it is kept there: the next run of the kind beside the
 // input leaves it as it is, grids and mark, and writes its own grids under

@@ -66,12 +66,16 @@
 // Exit status, 0 only when nothing was left out: 0 every line of the batch
 // file read, every raster analysed and every output written; 1 bad arguments
 // or inputs; 2 the model failed its consistency check; 3 the run was stopped
-// or halted; 4 a grid (moving-window, tile, sample or patch ID) or the result
-// files could not be written; 5 a requested stop was never made; 6 the run
-// went through the batch list but analysed no raster (none placed a sample,
-// say); 7 some rasters were analysed, not all: a raster failed, was left out
-// for lack of memory or placed no sample, a sampled raster drew fewer samples
-// than asked for lack of memory, or a line of the batch file was not read.
+// or halted; 4 a grid (moving-window, tile, sample or patch ID), the result
+// files or a selected metric that no analysis type computes was not written;
+// 5 a requested stop was never made; 6 the run went through the batch list
+// but analysed no raster (none placed a sample, say); 7 some rasters were
+// analysed, not all: a raster failed, was left out for lack of memory or
+// placed no sample, a sampled raster drew fewer samples than asked for lack
+// of memory, or a line of the batch file was not read. Where several meet, the
+// first of 3, 6, 7, 4 is the status (plx::RunEndStatus), so that a raster or
+// a line left out is never hidden behind an output not written; the end line
+// names them all.
 
 #include <atomic>
 #include <chrono>
@@ -328,7 +332,10 @@ const char kUsage[] =
     "  6  no raster was analysed\n"
     "  7  some rasters were analysed, not all (a raster failed, was left out for\n"
     "     lack of memory or placed no sample, a raster drew fewer samples than asked\n"
-    "     for lack of memory, or a batch line was not read)\n";
+    "     for lack of memory, or a batch line was not read)\n"
+    "Where several of 3, 4, 6 and 7 meet, the first in the order 3, 6, 7, 4 is the\n"
+    "status: a raster or a batch line left out is never hidden behind an output not\n"
+    "written. The run's last log line names every one of them.\n";
 
 int Fail(const std::wstring& text) {
   plx::GetLog()->Add(plx::LOG_ERROR, text);
@@ -677,10 +684,7 @@ int Main(int argc, char** argv, StderrLog& log) {
                        plx::FormatText(L"No stop was requested: the run wrote fewer than %d grids.", o.stopAtSave));
     return 5;
   }
-  if (!completed || outcome.stopped) return 3;
-  if (outcome.analysed == 0) return 6;
-  if (!outcome.AllWritten()) return 4;
-  return outcome.WholeBatchAnalysed() ? 0 : 7;
+  return plx::RunEndStatus(outcome, completed);
 }
 
 }  // namespace

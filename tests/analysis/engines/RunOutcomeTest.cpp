@@ -195,3 +195,55 @@ TEST(RunOutcome, SelectedMetricsThatNoTypeComputesAreCountedInTheEndLine) {
     EXPECT_EQ(plx::RunEndLevel(o), plx::LOG_WARNING);
   }
 }
+
+// Where outcomes meet, the status is the first of the order 3 (stopped or
+// halted), 6 (nothing analysed), 7 (a raster or line left out), 4 (an output
+// not written): what a script must learn first is never hidden by a lesser
+// outcome.
+TEST(RunOutcome, TheStatusIsTheFirstOutcomeOfTheOrder) {
+  using O = plx::RunOutcome;
+  const auto unreadLine = [](O& o) { o.linesNotRead = 1; };
+  const auto metricNotComputed = [](O& o) { o.metricsNotComputed = 1; };
+  const struct {
+    const char* what;
+    O outcome;
+    bool wentThrough;
+    int status;
+  } cases[] = {
+      {"everything done", Outcome(2, 2, [](O&) {}), true, 0},
+      {"a metric no type computes", Outcome(1, 1, metricNotComputed), true, 4},
+      {"a line not read and a metric no type computes",
+       Outcome(1, 1, [&](O& o) {
+         unreadLine(o);
+         metricNotComputed(o);
+       }), true, 7},
+      {"a failed raster and a grid not written",
+       Outcome(2, 1, [](O& o) {
+         o.failed = 1;
+         o.gridsNotWritten[O::kPatchIdGrid] = 1;
+       }), true, 7},
+      {"fewer samples than asked and results not saved",
+       Outcome(1, 1, [](O& o) {
+         o.samplesCut = 1;
+         o.resultsNotSaved = true;
+       }), true, 7},
+      {"nothing analysed, a line not read and a metric no type computes",
+       Outcome(1, 0, [&](O& o) {
+         o.failed = 1;
+         unreadLine(o);
+         metricNotComputed(o);
+       }), true, 6},
+      {"an empty batch list", Outcome(0, 0, unreadLine), true, 6},
+      {"stopped with a line not read",
+       Outcome(2, 1,
+               [&](O& o) {
+                 o.stopped = true;
+                 o.cancelled = 1;
+                 unreadLine(o);
+               }),
+       true, 3},
+      {"stopped once every raster was done", Outcome(1, 1, [](O& o) { o.stopped = true; }), true, 3},
+      {"halted before the end of the list", Outcome(2, 1, [](O& o) { o.failed = 1; }), false, 3},
+  };
+  for (const auto& c : cases) EXPECT_EQ(plx::RunEndStatus(c.outcome, c.wentThrough), c.status) << c.what;
+}

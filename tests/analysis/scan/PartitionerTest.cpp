@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "analysis/scan/CLayerPartitioner_RAND.h"
 #include "analysis/scan/CLayerPartitioner_XUNI.h"
 #include "analysis/scan/RandomInt.h"
+#include "core/CProgressReporter.h"
 #include "core/CStencil.h"
 #include "core/ILayer_INT32.h"
 #include "core/plx_exception.h"
@@ -394,6 +397,76 @@ TEST_F(RandomPartitioner, WindowsLargerThanTheLandscapeAreNeverDrawn) {
             (std::vector<LogRecord>{{2,
                                      L"The sample window (5 cells across) is larger than the "
                                      L"landscape (4 rows, 9 columns): no sample can be placed."}}));
+}
+
+// A 200 x 200 map whose every window of radius 50 (101 x 101 cells) holds
+// nodata: a nodata cell every 100 rows and columns. Each of the 10000
+// centres is refused once its whole window is cut, so the drawing runs long
+// on refused windows alone.
+std::shared_ptr<plx::ILayer_INT32> EveryWindowHoldsNodata() {
+  std::vector<int> values(200 * 200, 1);
+  for (int r = 0; r < 200; r += 100)
+    for (int c = 0; c < 200; c += 100) values[static_cast<std::size_t>(r * 200 + c)] = ND;
+  return MakeLayer(200, 200, values);
+}
+
+// A reporter that a stop reaches the way the run dialog's Cancel does, from
+// outside the drawing: its state says a stop was requested once the free
+// centres are down to `stopWhenFree` (every refused window rules out its
+// centre), and setting a text never throws. It records the free centres at
+// its first progress text.
+class CancelledReporter : public plx::CProgressReporter {
+ public:
+  const plx::CLayerPartitioner_RAND* windows = nullptr;
+  std::int64_t stopWhenFree = -1;  // the free centres at which the stop arrives
+  std::int64_t freeAtFirstText = -1;
+  std::int32_t GetState() override {
+    return windows && windows->GetFreeCentres() <= stopWhenFree ? plx::PROGRESS_CANCEL_REQUESTED
+                                                                : plx::CProgressReporter::GetState();
+  }
+  bool SetText(const wchar_t* text) override {
+    if (freeAtFirstText < 0 && windows) freeAtFirstText = windows->GetFreeCentres();
+    return plx::CProgressReporter::SetText(text);
+  }
+};
+
+// A stop that arrives while refused windows are cut is acted on before the
+// next window is cut: the drawing ends with the centre of the window during
+// which it came the last one ruled out.
+TEST_F(RandomPartitioner, AStopAmidRefusedWindowsIsActedOnBeforeTheNextWindowIsCut) {
+  for (bool overlap : {true, false}) {
+    SCOPED_TRACE(overlap);
+    plx::CLayerPartitioner_RAND windows(EveryWindowHoldsNodata(), plx::MakeStencil(0, 0, 50, 1), 100000, 0, overlap);
+    const std::int64_t free = windows.GetFreeCentres();
+    ASSERT_EQ(free, 9999);
+    auto reporter = std::make_shared<CancelledReporter>();
+    reporter->windows = &windows;
+    reporter->stopWhenFree = free - 5;
+    windows.SetProgress(reporter);
+    EXPECT_THROW(windows.Next(), user_interruption);
+    EXPECT_EQ(windows.GetFreeCentres(), free - 5);
+    EXPECT_EQ(windows.GetCurrent(), 0);
+  }
+}
+
+// A long run of refused windows says so early in the progress text, where
+// the run dialog's Cancel is seen as well: while more than nine in ten
+// centres are still free, long before the attempts between two texts of
+// cheap failed draws. The count asked for allows attempts enough to refuse
+// every centre.
+TEST_F(RandomPartitioner, ALongRunOfRefusedWindowsIsReportedEarly) {
+  plx::CLayerPartitioner_RAND windows(EveryWindowHoldsNodata(), plx::MakeStencil(0, 0, 50, 1), 100000, 0, true);
+  auto reporter = std::make_shared<CancelledReporter>();
+  reporter->windows = &windows;
+  windows.SetProgress(reporter);
+  EXPECT_EQ(windows.Next(), nullptr);
+  EXPECT_EQ(windows.GetFreeCentres(), 0);
+  EXPECT_GT(reporter->freeAtFirstText, 9000);
+  const std::wstring text = reporter->GetText();
+  EXPECT_EQ(text.rfind(L"Drawing sample 1 of 100000(max): ", 0), 0u) << text;
+  EXPECT_EQ(TestLog().Records(),
+            (std::vector<LogRecord>{
+                {3, L"No free window centre remains: 0 of the 100000 samples asked for were placed."}}));
 }
 
 TEST(RandomInt, ASeedRepeatsTheSequenceAndOneValueRangesGiveIt) {
