@@ -137,7 +137,9 @@ bool FileReplacement::Commit() {
 }
 
 void FileReplacement::Discard() {
-  if (!fresh_.empty()) ::unlink(fresh_.c_str());
+  // Direct, the file is the one this save made under the target's name; the
+  // other way, its transaction removes what it recorded.
+  if (direct_ && !fresh_.empty()) ::unlink(fresh_.c_str());
   Release();
 }
 

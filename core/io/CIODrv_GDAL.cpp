@@ -107,17 +107,21 @@ bool PutInPlace(plx::FileReplacement& save, const char* gdalDriver) {
   plx::FileSetTransaction& set = save.Set();
   const std::string freshBase = set.FreshBase();
   const std::string mainRest = save.Target().extension().string();
-  std::error_code ec;
   std::vector<std::string> rests;
-  for (const fs::path& f : FilesStartingWith(set.Folder(), freshBase + ".", ec)) {
-    const std::string rest = f.filename().string().substr(freshBase.size());
+  // Every file of the fresh dataset is recorded as the save's before it
+  // moves (GDAL made the companions, and may have made the main file anew):
+  // a save killed from here on leaves nothing the next one cannot prove its.
+  for (const std::string& name : set.FreshNames()) {
+    const std::string rest = name.substr(freshBase.size());
+    if (rest.empty() || rest[0] != '.') continue;
     // A folder of a companion's name is not replaced.
     std::error_code look;
     if (fs::is_directory(fs::symlink_status(set.TargetPath(rest), look))) return false;
-    if (rest != mainRest && !save.SettleCompanion(f)) return false;
+    if (!set.NoteFresh(rest)) return false;
     if (rest != mainRest) rests.push_back(rest);
   }
-  if (ec) return false;  // a companion might be left behind
+  for (const std::string& rest : rests)
+    if (!save.SettleCompanion(set.FreshPath(rest))) return false;
   rests.push_back(mainRest);
   if (!save.Settle()) return false;
   const std::vector<std::wstring> older = DatasetFiles(WidenString(save.Target().string()), gdalDriver);
@@ -150,6 +154,12 @@ bool PutInPlace(plx::FileReplacement& save, const char* gdalDriver) {
 // after it, also those GDAL no longer recognises as a dataset.
 void DiscardFresh(GDALDriverH driver, plx::FileReplacement& save) {
   if (save.Fresh().empty()) return;
+  // The files GDAL made beside the fresh one are this save's, to go with it.
+  if (!save.Direct()) {
+    const std::string freshBase = save.Set().FreshBase();
+    for (const std::string& name : save.Set().FreshNames())
+      if (name.size() > freshBase.size() && name[freshBase.size()] == '.') save.Set().NoteFresh(name.substr(freshBase.size()));
+  }
   CPLPushErrorHandler(CPLQuietErrorHandler);
   GDALDeleteDataset(driver, save.Fresh().string().c_str());
   CPLPopErrorHandler();
