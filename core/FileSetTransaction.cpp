@@ -65,6 +65,9 @@ FileSetTransaction::FileSetTransaction(fs::path folder, std::string base)
       base_(std::move(base)),
       handle_(std::make_unique<FolderHandle>(folder_)) {}
 
+FileSetTransaction::FileSetTransaction(const FolderHandle& folder, std::string base)
+    : folder_(folder.Path()), base_(std::move(base)), handle_(std::make_unique<FolderHandle>(folder)) {}
+
 FileSetTransaction::~FileSetTransaction() { Abandon(); }
 
 std::string FileSetTransaction::FreshBase() const { return FreshName(base_, number_, ""); }

@@ -37,11 +37,11 @@
 // entry last too.
 //
 // The steps:
-//   SaveTurn clearing(folder);
-//   FileSetTransaction set(folder, "res");
+//   FileSetTransaction set(folder, "res");   // the folder opened
+//   SaveTurn clearing(set.Handle());
 //   set.Begin();                             // the record, on disk
 //   fd = set.CreateFresh(".patch");          // ... written and synced by the caller
-//   SaveTurn turn(folder);                   // saves of the folder take turns
+//   SaveTurn turn(set.Handle());             // saves of the folder take turns
 //   set.KeepAside(".patch", 2); set.Place(".patch");
 //   set.Commit(turn);                        // all in place, or none
 
@@ -63,6 +63,8 @@ class SaveTurn;
 class FileSetTransaction {
  public:
   FileSetTransaction(std::filesystem::path folder, std::string base);
+  // In a folder held open already (its own descriptor of it).
+  FileSetTransaction(const FolderHandle& folder, std::string base);
   // A transaction begun and not committed is abandoned.
   ~FileSetTransaction();
   FileSetTransaction(const FileSetTransaction&) = delete;

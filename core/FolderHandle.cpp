@@ -47,6 +47,9 @@ FolderHandle::FolderHandle(const fs::path& folder) : path_(folder.empty() ? fs::
   fd_ = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
+FolderHandle::FolderHandle(const FolderHandle& other)
+    : path_(other.path_), fd_(other.fd_ < 0 ? -1 : ::fcntl(other.fd_, F_DUPFD_CLOEXEC, 0)) {}
+
 FolderHandle::~FolderHandle() {
   if (fd_ >= 0) ::close(fd_);
 }
@@ -55,6 +58,12 @@ std::optional<EntryIdentity> FolderHandle::Identity() const {
   struct stat st {};
   if (fd_ < 0 || ::fstat(fd_, &st) != 0) return std::nullopt;
   return EntryIdentity{st.st_dev, st.st_ino};
+}
+
+bool FolderHandle::IsAtItsPath() const {
+  struct stat st {};
+  const std::optional<EntryIdentity> own = Identity();
+  return own && ::stat(path_.c_str(), &st) == 0 && *own == EntryIdentity{st.st_dev, st.st_ino};
 }
 
 fs::path FolderHandle::Through(const std::string& name) const {
@@ -141,5 +150,16 @@ bool FolderHandle::RemoveEntry(const std::string& name, const EntryIdentity& id)
 }
 
 bool FolderHandle::Sync() const { return fd_ >= 0 && ::fsync(fd_) == 0; }
+
+fs::path ShownPath(const fs::path& path) {
+  const std::string text = path.string();
+  const std::string proc = "/proc/self/fd/";
+  if (text.compare(0, proc.size(), proc) != 0) return path;
+  const std::size_t slash = text.find('/', proc.size());
+  std::error_code ec;
+  const fs::path folder = fs::read_symlink(text.substr(0, slash), ec);
+  if (ec) return path;
+  return slash == std::string::npos ? folder : folder / text.substr(slash + 1);
+}
 
 }  // namespace plx

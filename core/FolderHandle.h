@@ -22,8 +22,9 @@ class FolderHandle {
   // Opens `folder` (the current folder when empty). Open() says whether it
   // could be opened: a folder that cannot be read, or no folder at all.
   explicit FolderHandle(const std::filesystem::path& folder);
+  // The same open folder, on a descriptor of its own.
+  FolderHandle(const FolderHandle& other);
   ~FolderHandle();
-  FolderHandle(const FolderHandle&) = delete;
   FolderHandle& operator=(const FolderHandle&) = delete;
 
   bool Open() const { return fd_ >= 0; }
@@ -32,6 +33,9 @@ class FolderHandle {
   const std::filesystem::path& Path() const { return path_; }
   // The folder's own identity; none when it is not open.
   std::optional<EntryIdentity> Identity() const;
+  // Whether its path leads to this folder still (not when the folder was
+  // moved away, or swapped for a link to another one).
+  bool IsAtItsPath() const;
   // The path of the entry `name` through the open folder
   // ("/proc/self/fd/<n>/<name>"), for a library that opens files by path;
   // where there is no /proc, the folder's path joined with the name.
@@ -60,5 +64,9 @@ class FolderHandle {
   std::filesystem::path path_;
   int fd_ = -1;
 };
+
+// A path for the log: one through an open folder ("/proc/self/fd/<n>/...")
+// with the folder's path as the system names it now; any other as it is.
+std::filesystem::path ShownPath(const std::filesystem::path& path);
 
 }  // namespace plx

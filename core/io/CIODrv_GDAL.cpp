@@ -26,6 +26,7 @@
 #include "core/RunMemoryBudget.h"
 #include "core/FilePath.h"
 #include "core/FileReplacement.h"
+#include "core/FolderHandle.h"
 #include "core/SaveTurn.h"
 #include "core/Format.h"
 #include "core/ILayer_FLT32.h"
@@ -126,7 +127,7 @@ bool PutInPlace(plx::FileReplacement& save, const char* gdalDriver) {
   if (!save.Settle()) return false;
   const std::vector<std::wstring> older = DatasetFiles(WidenString(save.Target().string()), gdalDriver);
 
-  const plx::SaveTurn turn(set.Folder());
+  const plx::SaveTurn turn(set.Handle());
   const auto present = [&set](const std::string& rest) {
     std::error_code look;
     return fs::symlink_status(set.TargetPath(rest), look).type() != fs::file_type::not_found;
@@ -680,7 +681,7 @@ bool CIODrv_GDAL::Save(const std::shared_ptr<Layer>& layer, const std::wstring& 
   }
   GDALDriverH driver = GDALGetDriverByName(gdal_short_name_.c_str());
   if (!driver) {
-    LogError(plx::FormatText(L"Cannot create file: %s", target));
+    LogError(plx::FormatText(L"Cannot create file: %s", WidenString(plx::ShownPath(FsPath(target)).u8string())));
     return false;
   }
   GDALRasterBandH band = GDALGetRasterBand(vrt.get(), 1);
@@ -705,13 +706,13 @@ bool CIODrv_GDAL::Save(const std::shared_ptr<Layer>& layer, const std::wstring& 
   // ("real.~plx1") would write straight over "real.hdr". Such a name (also
   // behind a link) is refused.
   if (prepared && save.Target().extension().empty()) {
-    LogError(L"Cannot create file: " + target);
-    LogError(L"A raster file name needs an extension: " + WidenString(save.Target().u8string()));
+    LogError(L"Cannot create file: " + WidenString(plx::ShownPath(FsPath(target)).u8string()));
+    LogError(L"A raster file name needs an extension: " + WidenString(plx::ShownPath(save.Target()).u8string()));
     return false;
   }
   const int fd = prepared ? save.OpenFresh(true) : -1;
   if (fd < 0) {
-    LogError(L"Cannot create file: " + target);
+    LogError(L"Cannot create file: " + WidenString(plx::ShownPath(FsPath(target)).u8string()));
     return false;
   }
   ::close(fd);
@@ -774,7 +775,7 @@ bool CIODrv_GDAL::Save(const std::shared_ptr<Layer>& layer, const std::wstring& 
     DiscardFresh(driver, save);
     // A grid given up at a stop is no failure to report.
     if (plx::ThreadStopReporter::SaveStopRequested()) throw user_interruption();
-    LogError(L"Cannot create file: " + target);
+    LogError(L"Cannot create file: " + WidenString(plx::ShownPath(FsPath(target)).u8string()));
     if (!gdalMessage.empty()) LogError(gdalMessage);
   }
   return ok;

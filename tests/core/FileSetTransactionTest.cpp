@@ -129,7 +129,7 @@ std::map<std::string, std::string> Under(const fs::path& dir, const std::string&
 int Save(const fs::path& d, bool keep) {
   FileSetTransaction set(d, "res");
   {
-    const plx::SaveTurn clearing(d);
+    const plx::SaveTurn clearing(set.Handle());
     if (!set.Begin()) return 2;
   }
   for (const std::string& rest : kRests) {
@@ -139,7 +139,7 @@ int Save(const fs::path& d, bool keep) {
       return 3;
     ::close(fd);
   }
-  const plx::SaveTurn turn(d);
+  const plx::SaveTurn turn(set.Handle());
   set.SetMain({kMain});
   for (const std::string& rest : kRests) {
     if (fs::exists(d / ("res" + rest))) {
