@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -408,39 +409,81 @@ TEST(FileSetTransaction, ARecordThatIsNotWholeIsLeftAlone) {
   }
 }
 
-// The folder of a save swapped for a link to another folder of the user's
-// while the save runs (as another user who may write the folder above it
-// could): forced at the save's first flush, once its record is made. The
-// save goes on in the folder it opened, under its new name, and nothing of
-// the link's target is moved, made or removed.
-TEST(FileSetTransaction, AFolderSwappedForALinkDuringASaveChangesNothingOutsideIt) {
-  plxtest::TempDir dir;
-  const fs::path out = dir.path() / "out", moved = dir.path() / "out.moved", victim = dir.path() / "victim";
-  fs::create_directory(out);
-  fs::create_directory(victim);
-  WriteSet(out, "", "old");
-  WriteSet(victim, "", "victim's");
-  WriteBytes(victim / "res.~plx1.patch", "the victim's own");
-  const std::vector<std::string> victims = FolderNames(victim);
-  bool swapped = false;
-  {
-    const plxtest::ScopedFsyncHook swap([&](int fd, plxtest::FsyncTag) {
-      if (!swapped) {
-        swapped = true;
-        fs::rename(out, moved);
-        fs::create_directory_symlink(victim, out);
-      }
-      return plxtest::SystemFsync(fd);
-    });
-    EXPECT_EQ(Save(out, true), 0);
+// Swaps `out` for a link to `victim`, `out` itself moving to `moved`: as
+// another user who may write the folder above it, when this test runs as
+// root (a child of that user does it while this process waits), otherwise
+// as this user.
+void SwapForLink(const fs::path& out, const fs::path& moved, const fs::path& victim) {
+  const auto swap = [&] {
+    return ::rename(out.c_str(), moved.c_str()) == 0 && ::symlink(victim.c_str(), out.c_str()) == 0 ? 0 : 1;
+  };
+  if (::geteuid() != 0) {
+    ASSERT_EQ(swap(), 0);
+    return;
   }
-  ASSERT_TRUE(swapped);
-  EXPECT_EQ(FolderNames(victim), victims);
-  EXPECT_TRUE(SetIs(victim, "", "victim's"));
-  EXPECT_EQ(ReadBytes(victim / "res.~plx1.patch"), "the victim's own");
-  EXPECT_TRUE(SetIs(moved, "", "new"));
-  EXPECT_TRUE(SetIs(moved, "_bk1", "old"));
-  EXPECT_EQ(FolderNames(moved).size(), 8u);
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(::setgid(4244) == 0 && ::setuid(4244) == 0 ? swap() : 99);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other user's swap failed";
+}
+
+// The folder of a save swapped for a link to another folder of the user's
+// while the save runs (by another user who may write the folder above it),
+// forced just before each rename, flush and removal of the save in turn. The
+// save goes on in the folder it opened, under its new name, whole, and
+// nothing of the link's target is moved, made or removed.
+TEST(FileSetTransaction, AFolderSwappedForALinkAtAnyStepOfASaveChangesNothingOutsideIt) {
+  plxtest::TempDir dir;
+  const fs::path top = dir.path() / "shared", out = top / "out", moved = top / "out.moved", victim = dir.path() / "victim";
+  const auto prepare = [&] {
+    for (const fs::path& p : {top, victim}) fs::remove_all(p);
+    fs::create_directory(top);
+    fs::create_directory(out);
+    fs::create_directory(victim);
+    ASSERT_EQ(::chmod(top.c_str(), 0777), 0);  // anyone may rename what lies in it
+    WriteSet(out, "", "old");
+    WriteSet(victim, "", "victim's");
+    WriteBytes(victim / "res.~plx1.patch", "the victim's own");
+  };
+  prepare();
+  const plxtest::ChildEnd counted = plxtest::RunInChildKilledAt(Step::kRename, 0, [&] { return Save(out, true); });
+  ASSERT_EQ(counted.status, 0);
+  for (const Step kind : {Step::kRename, Step::kSync, Step::kUnlink}) {
+    for (int k = 1; k <= counted.steps[static_cast<std::size_t>(kind)]; ++k) {
+      SCOPED_TRACE(std::string(plxtest::StepName(kind)) + " " + std::to_string(k));
+      prepare();
+      const std::vector<std::string> victims = FolderNames(victim);
+      int reached = 0;
+      const auto at = [&](Step step) {
+        if (step == kind && ++reached == k) SwapForLink(out, moved, victim);
+      };
+      int status = -1;
+      {
+        const plxtest::ScopedRenameHook renames([&](int ff, const char* from, int tf, const char* to, unsigned flags) {
+          at(Step::kRename);
+          return plxtest::SystemRenameNoReplace(ff, from, tf, to, flags);
+        });
+        const plxtest::ScopedFsyncHook fsyncs([&](int fd, plxtest::FsyncTag) {
+          at(Step::kSync);
+          return plxtest::SystemFsync(fd);
+        });
+        const plxtest::ScopedUnlinkHook unlinks([&](int folder, const char* path, int flags) {
+          at(Step::kUnlink);
+          return plxtest::SystemUnlinkAt(folder, path, flags);
+        });
+        status = Save(out, true);
+      }
+      ASSERT_TRUE(fs::is_symlink(out));
+      EXPECT_EQ(status, 0);
+      EXPECT_EQ(FolderNames(victim), victims);
+      EXPECT_TRUE(SetIs(victim, "", "victim's"));
+      EXPECT_EQ(ReadBytes(victim / "res.~plx1.patch"), "the victim's own");
+      EXPECT_TRUE(SetIs(moved, "", "new"));
+      EXPECT_TRUE(SetIs(moved, "_bk1", "old"));
+      EXPECT_EQ(FolderNames(moved).size(), 8u);
+    }
+  }
 }
 
 // In a shared folder with the sticky bit, another user's earlier set under
