@@ -59,15 +59,18 @@ std::string NumberOfRecordName(const std::string& name);
 bool IsEarlierRecordName(const std::string& name);
 
 // Looks at the record `name` of `folder` while the caller holds the folder's
-// lock. One of this user's, made here, that no process holds, is finished
-// (or, when a step cannot be done, undone), moving only the entries whose
-// identity it holds; then the fresh entries named under its number that
-// this user made and the record go, each named in the log. Anything else is left alone; a
-// record nobody holds that is not this user's own, made here and of the
-// forms a save makes (another user's, a link, a copy, garbage, a step naming
-// another folder) is named in the log. The names that a save left unfinished
-// holds (another user's, or one whose undo could not be done) go into
-// `unfinished`, with the record's path.
+// lock. One of this user's, made in this very folder (its identity), whole,
+// that no process holds, is finished (or, when a step cannot be done,
+// undone), moving only the entries whose identity it holds; then the fresh
+// entries it recorded go, each while it is under its fresh name, and the
+// record, each named in the log. Anything else is left alone; a record nobody
+// holds that is not this user's own, made here, whole and of the forms a
+// save makes (another user's, a link, a copy, a hard link in another folder,
+// one cut or changed, an earlier version's, garbage, a step naming another
+// folder) is named in the log, and so is every other entry carrying the
+// save's fresh names. The names that a save left unfinished holds (another
+// user's, or one whose undo could not be done) go into `unfinished`, with
+// the record's path.
 void ClearAbandonedRecord(const std::filesystem::path& folder, const std::string& name,
                           std::map<std::string, std::filesystem::path>& unfinished);
 

@@ -11,7 +11,9 @@
 // its maker while the maker lives; the system lets go of the lock of a
 // process that dies, however it dies. Its fields start with its kind, then
 // its maker's fields, then its own device and inode: a copy or a file put in
-// its place carries another identity than its own. Fields end with NUL,
+// its place carries another identity than its own. (A hard link carries the
+// same: a record that must prove the folder it was made in holds the
+// folder's identity among its maker's fields, FileSetRecord.) Fields end with NUL,
 // which no file name holds. Other users may read a record (mode 0644), so
 // that they can tell a live save of a shared folder from an abandoned one.
 //
