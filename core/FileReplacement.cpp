@@ -76,7 +76,7 @@ int FileReplacement::OpenFresh(bool beforeExtension) {
   set_ = std::make_unique<FileSetTransaction>(folder, name.substr(0, name.size() - rest_.size()));
   bool begun = false;
   {
-    const SaveTurn clearing(folder);
+    const SaveTurn clearing(set_->Handle());
     begun = set_->Begin();
   }
   const int fd = begun ? set_->CreateFresh(rest_) : -1;
@@ -126,7 +126,7 @@ bool FileReplacement::Commit() {
   // One rename over the earlier file, at the folder's turn: the claims of
   // this process learn what comes under their names, and no name of a save
   // cut short is taken from under it.
-  const SaveTurn turn(target_.parent_path());
+  const SaveTurn turn(set_->Handle());
   set_->Replace(rest_);
   if (!set_->Commit(turn)) {
     Discard();
@@ -137,7 +137,9 @@ bool FileReplacement::Commit() {
 }
 
 void FileReplacement::Discard() {
-  if (!fresh_.empty()) ::unlink(fresh_.c_str());
+  // Direct, the file is the one this save made under the target's name; the
+  // other way, its transaction removes what it recorded.
+  if (direct_ && !fresh_.empty()) ::unlink(fresh_.c_str());
   Release();
 }
 

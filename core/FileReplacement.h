@@ -84,8 +84,9 @@ class FileReplacement {
   // run's in its folder's mark too.
   bool Commit();
 
-  // Removes the fresh file, if any, and every file named after it (errors
-  // are ignored); direct, the file this save made under the target's name.
+  // Removes the fresh file, if any, and every file its transaction recorded
+  // beside it (errors are ignored); direct, the file this save made under the
+  // target's name.
   void Discard();
 
   // After a fresh file was renamed by other means: nothing is left to remove.

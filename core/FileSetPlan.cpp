@@ -5,6 +5,7 @@
 #include <map>
 
 #include "core/FilePath.h"
+#include "core/RecordFile.h"
 #include "core/Format.h"
 #include "core/TextUtil.h"
 
@@ -79,11 +80,6 @@ bool StepOfSet(const PlanStep& step, const std::string& base, const std::string&
   return false;
 }
 
-bool ParseNumber(const std::string& text, std::uint64_t& value) {
-  if (text.empty() || text.size() > 20 || text.find_first_not_of("0123456789") != std::string::npos) return false;
-  value = std::stoull(text);
-  return true;
-}
 
 // The steps of each entry, in plan order, by the entry's identity.
 struct Chains {
@@ -97,11 +93,11 @@ struct Chains {
   // Where the entry of step k is now: i when under the `from` of the i-th
   // step of its chain, the chain's length when under the last `to`; -1 when
   // under none of its names.
-  long Position(const fs::path& folder, const std::vector<PlanStep>& steps, std::size_t k) const {
+  long Position(const FolderHandle& folder, const std::vector<PlanStep>& steps, std::size_t k) const {
     const std::vector<std::size_t>& chain = byEntry.at(std::make_pair(steps[k].id.device, steps[k].id.inode));
     for (std::size_t i = chain.size(); i > 0; --i)
-      if (IsEntry(folder / steps[chain[i - 1]].to, steps[k].id)) return static_cast<long>(i);
-    return IsEntry(folder / steps[chain[0]].from, steps[k].id) ? 0 : -1;
+      if (folder.IsEntry(steps[chain[i - 1]].to, steps[k].id)) return static_cast<long>(i);
+    return folder.IsEntry(steps[chain[0]].from, steps[k].id) ? 0 : -1;
   }
   std::map<std::pair<dev_t, ino_t>, std::vector<std::size_t>> byEntry;
   std::vector<std::size_t> index;  // each step's place in its chain
@@ -183,8 +179,8 @@ bool ParsePlan(const std::vector<std::string>& fields, std::size_t& at, std::vec
   for (; at + 4 < fields.size() && fields[at] != kPlanEnd; at += 5) {
     PlanStep step;
     std::uint64_t device = 0, inode = 0;
-    if ((fields[at] != "M" && fields[at] != "D") || !ParseNumber(fields[at + 3], device) ||
-        !ParseNumber(fields[at + 4], inode))
+    if ((fields[at] != "M" && fields[at] != "D") || !ParseRecordNumber(fields[at + 3], device) ||
+        !ParseRecordNumber(fields[at + 4], inode))
       return false;
     step.drop = fields[at] == "D";
     step.from = fields[at + 1];
@@ -197,7 +193,7 @@ bool ParsePlan(const std::vector<std::string>& fields, std::size_t& at, std::vec
   return true;
 }
 
-bool CarryForward(const fs::path& folder, const std::vector<PlanStep>& steps, const std::string& freshBase,
+bool CarryForward(const FolderHandle& folder, const std::vector<PlanStep>& steps, const std::string& freshBase,
                   std::size_t& failed, std::error_code& error) {
   const Chains chains(steps);
   error.clear();
@@ -213,7 +209,7 @@ bool CarryForward(const fs::path& folder, const std::vector<PlanStep>& steps, co
       error = std::make_error_code(std::errc::no_such_file_or_directory);
       return false;
     }
-    if (at == i && plx_io::RenameNoReplace(folder / steps[k].from, folder / steps[k].to, error)) continue;
+    if (at == i && folder.RenameNoReplace(steps[k].from, steps[k].to, error)) continue;
     // Moved by a program that does not take turns between the look and the
     // rename: where it went decides, as above.
     const long now = at == i && error == std::errc::no_such_file_or_directory ? chains.Position(folder, steps, k) : at;
@@ -227,13 +223,13 @@ bool CarryForward(const fs::path& folder, const std::vector<PlanStep>& steps, co
   return true;
 }
 
-bool CarryBack(const fs::path& folder, const std::vector<PlanStep>& steps, std::string& failed) {
+bool CarryBack(const FolderHandle& folder, const std::vector<PlanStep>& steps, std::string& failed) {
   const Chains chains(steps);
   for (std::size_t k = steps.size(); k > 0; --k) {
     const std::size_t s = k - 1;
     if (chains.Position(folder, steps, s) != static_cast<long>(chains.index[s]) + 1) continue;
     std::error_code error;
-    if (!plx_io::RenameNoReplace(folder / steps[s].to, folder / steps[s].from, error)) {
+    if (!folder.RenameNoReplace(steps[s].to, steps[s].from, error)) {
       failed = steps[s].from;
       return false;
     }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "core/EntryIdentity.h"
+#include "core/FolderHandle.h"
 
 namespace plx {
 
@@ -64,12 +65,12 @@ extern const char kPlanEnd[];
 // not be whole, and that step fails. False at
 // the first step that cannot be done, `failed` its index and `error` why
 // (file_exists when the name it was to take is taken).
-bool CarryForward(const std::filesystem::path& folder, const std::vector<PlanStep>& steps,
+bool CarryForward(const FolderHandle& folder, const std::vector<PlanStep>& steps,
                   const std::string& freshBase, std::size_t& failed, std::error_code& error);
 
 // Moves every entry a step moved back to the step's `from`, last step first.
 // False when an entry cannot go back (its name taken meanwhile): `failed` is
 // that name, and the steps before it stay done.
-bool CarryBack(const std::filesystem::path& folder, const std::vector<PlanStep>& steps, std::string& failed);
+bool CarryBack(const FolderHandle& folder, const std::vector<PlanStep>& steps, std::string& failed);
 
 }  // namespace plx

@@ -5,12 +5,13 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdint>
 #include <vector>
 
 #include "core/EntryIdentity.h"
 #include "core/FilePath.h"
 #include "core/FileSetPlan.h"
-#include "core/FolderSync.h"
+#include "core/FolderHandle.h"
 #include "core/Format.h"
 #include "core/ILog.h"
 #include "core/RecordFile.h"
@@ -20,7 +21,7 @@ namespace plx {
 
 namespace fs = std::filesystem;
 
-const char kRecordKind[] = "plx-file-set 2";
+const char kRecordKind[] = "plx-file-set 3";
 const char kUndoMark[] = "undo";
 const char kDoneMark[] = "done";
 
@@ -28,8 +29,9 @@ namespace {
 
 const char kRecordPrefix[] = ".~plx";
 const char kRecordSuffix[] = "~journal";
-// The maker's fields: the base and the number.
-constexpr std::size_t kMakerFields = 2;
+const char kFreshMark[] = "F";
+// The maker's fields: the base, the number and the folder's identity.
+constexpr std::size_t kMakerFields = 4;
 
 std::wstring Text(const fs::path& path) { return WidenString(path.u8string()); }
 
@@ -42,6 +44,12 @@ void LogRemoved(const fs::path& entry) {
   Log(LOG_INFO, FormatText(L"Removed %s, left by a save that was cut short.", Text(entry)));
 }
 
+bool ParseIdentity(const std::string& device, const std::string& inode, EntryIdentity& id) {
+  std::uint64_t d = 0, i = 0;
+  if (!ParseRecordNumber(device, d) || !ParseRecordNumber(inode, i)) return false;
+  id = {static_cast<dev_t>(d), static_cast<ino_t>(i)};
+  return static_cast<std::uint64_t>(id.device) == d && static_cast<std::uint64_t>(id.inode) == i;
+}
 
 // A plan is written whole, carried out and removed within its save's turn.
 // Found whole by the sweep that holds the turn now, it belongs to a save
@@ -49,9 +57,8 @@ void LogRemoved(const fs::path& entry) {
 // record one after the other, and a plan judged in between would be passed
 // over as held while its set lies half placed.
 bool PlanIsWhole(const std::vector<std::string>& fields) {
-  std::size_t at = kMakerFields;
-  std::vector<PlanStep> steps;
-  return ParsePlan(fields, at, steps);
+  RecordContent content;
+  return ParseRecordContent(fields, content) && content.planned;
 }
 
 // The names of the folder's sets that the steps take or leave (not the
@@ -66,10 +73,11 @@ void HoldNames(const std::vector<PlanStep>& steps, const std::string& freshBase,
 // Carries the plan of an abandoned record of this user's out, or back (once
 // it is done, only what it drops is left); false (the record staying) when
 // it can go neither way.
-bool Recover(const fs::path& folder, FoundRecord& found, const std::vector<PlanStep>& steps, bool undo, bool done,
+bool Recover(const FolderHandle& folder, const fs::path& record, FoundRecord& found, const RecordContent& content,
              const std::string& freshBase, std::map<std::string, fs::path>& unfinished) {
-  const fs::path record = folder / RecordName(found.Fields()[1]);
-  if (!undo && !done) {
+  const std::vector<PlanStep>& steps = content.steps;
+  bool undo = content.undo;
+  if (!undo && !content.done) {
     std::size_t failed = 0;
     std::error_code error;
     if (!CarryForward(folder, steps, freshBase, failed, error)) {
@@ -81,51 +89,87 @@ bool Recover(const fs::path& folder, FoundRecord& found, const std::vector<PlanS
   if (undo && !CarryBack(folder, steps, blocked)) {
     Log(LOG_WARNING, FormatText(L"A save that was cut short cannot be undone from its record %s: %s is taken. Its "
                                 L"files are left as they are.",
-                                Text(record), Text(folder / blocked)));
+                                Text(record), Text(folder.Path() / blocked)));
     HoldNames(steps, freshBase, record, unfinished);
     return false;
   }
-  SyncFolder(folder);
+  folder.Sync();
   Log(LOG_INFO, FormatText(undo ? L"A save that was cut short was undone from its record %s."
                                 : L"A save that was cut short was finished from its record %s.",
                            Text(record)));
   if (undo) return true;
-  for (const PlanStep& step : steps) {
-    std::error_code ec;
-    if (!step.drop || !IsEntry(folder / step.to, step.id)) continue;
-    fs::remove_all(folder / step.to, ec);
-    LogRemoved(folder / step.to);
-  }
+  for (const PlanStep& step : steps)
+    if (step.drop && folder.RemoveEntry(step.to, step.id)) LogRemoved(folder.Path() / step.to);
   return true;
 }
 
-// Removes the fresh entries of the save: those named under its number for its
-// base (whatever a library named after them too) that this user made. The
-// save made its record, at its turn, only while no entry had such a name, and
-// the number is the record's alone while the record is there: such an entry
-// came after the record, made by its save. An entry waiting aside that no
-// step of the plan took is not the save's.
-void RemoveFresh(const fs::path& folder, const std::string& freshBase) {
+// Removes the fresh entries the save recorded as it made them, each while the
+// entry under its fresh name is the one recorded. Whatever else carries the
+// save's fresh names (a file the user made under such a name after the save
+// was killed, a file a library wrote beside a fresh file before the save
+// recorded it) is no entry the save can prove it made, and stays.
+void RemoveFresh(const FolderHandle& folder, const std::string& freshBase,
+                 const std::vector<std::pair<std::string, EntryIdentity>>& fresh) {
+  for (const auto& [rest, id] : fresh)
+    if (folder.RemoveEntry(freshBase + rest, id)) LogRemoved(folder.Path() / (freshBase + rest));
   std::error_code ec;
-  for (const fs::path& entry : plx_io::FilesStartingWith(folder, freshBase, ec)) {
-    const std::string name = entry.filename().string();
+  for (const std::string& name : folder.NamesStartingWith(freshBase, ec)) {
     const char next = name.size() > freshBase.size() ? name[freshBase.size()] : '\0';
     if (std::isdigit(static_cast<unsigned char>(next))) continue;  // another number's
-    struct stat st {};
-    if (::lstat(entry.c_str(), &st) != 0) continue;
-    if (next == '~' || st.st_uid != ::geteuid()) {
-      Log(LOG_WARNING, FormatText(L"Left alone: %s carries the name of a save that was cut short, but is no entry "
-                                  L"that save made.",
-                                  Text(entry)));
-      continue;
-    }
-    std::error_code removing;
-    fs::remove_all(entry, removing);
-    if (!removing) LogRemoved(entry);
+    Log(LOG_WARNING, FormatText(L"Left alone: %s carries the name of a save that was cut short, but is no entry "
+                                L"that save made.",
+                                Text(folder.Path() / name)));
   }
 }
 
+// Why a record that holds no plan is not what its save left when cut short
+// before its first rename: a fresh entry it recorded is under its set's name
+// already, or an entry waits under one of its aside names (the plan that
+// moved them is missing: a record truncated in place). Empty when it is.
+std::wstring CheckUnplanned(const FolderHandle& folder, const std::string& base, const std::string& freshBase,
+                            const RecordContent& content) {
+  for (const auto& [rest, id] : content.fresh)
+    if (!folder.IsEntry(freshBase + rest, id) && folder.IsEntry(base + rest, id))
+      return FormatText(L"it is not whole: %s is in place, and no plan it holds put it there",
+                        Text(folder.Path() / (base + rest)));
+  std::error_code ec;
+  const std::vector<std::string> aside = folder.NamesStartingWith(freshBase + "~", ec);
+  if (!aside.empty())
+    return FormatText(L"it is not whole: %s waits aside, and no plan it holds moved it",
+                      Text(folder.Path() / aside.front()));
+  return std::wstring();
+}
+
 }  // namespace
+
+std::vector<std::string> RecordMakerFields(const std::string& base, const std::string& number,
+                                           const EntryIdentity& folder) {
+  return {base, number, std::to_string(folder.device), std::to_string(folder.inode)};
+}
+
+std::vector<std::string> FreshFields(const std::string& rest, const EntryIdentity& id) {
+  return {kFreshMark, rest, std::to_string(id.device), std::to_string(id.inode)};
+}
+
+bool ParseRecordContent(const std::vector<std::string>& fields, RecordContent& content) {
+  content = RecordContent();
+  std::size_t at = kMakerFields;
+  for (; at < fields.size() && fields[at] == kFreshMark; at += 4) {
+    EntryIdentity id;
+    if (at + 3 >= fields.size() || !ParseIdentity(fields[at + 2], fields[at + 3], id)) return false;
+    content.fresh.emplace_back(fields[at + 1], id);
+  }
+  if (at < fields.size() && fields[at] != kUndoMark && fields[at] != kDoneMark) {
+    if (!ParsePlan(fields, at, content.steps)) return false;
+    content.planned = true;
+  }
+  for (; at < fields.size(); ++at) {
+    if (fields[at] != kUndoMark && fields[at] != kDoneMark) return false;
+    content.undo = content.undo || fields[at] == kUndoMark;
+    content.done = content.done || fields[at] == kDoneMark;
+  }
+  return content.planned || (!content.undo && !content.done);
+}
 
 std::string RecordName(const std::string& number) { return kRecordPrefix + number + kRecordSuffix; }
 
@@ -146,8 +190,10 @@ bool IsEarlierRecordName(const std::string& name) {
 
 void ClearAbandonedRecord(const fs::path& folder, const std::string& name,
                           std::map<std::string, fs::path>& unfinished) {
-  const fs::path path = folder / name;
-  FoundRecord found(path, kRecordKind, kMakerFields, &PlanIsWhole);
+  const FolderHandle in(folder);
+  const fs::path path = in.Path() / name;
+  if (!in.Open()) return;
+  FoundRecord found(in.Through(name), kRecordKind, kMakerFields, &PlanIsWhole, true);
   switch (found.GetState()) {
     case FoundRecord::State::kGone:
     case FoundRecord::State::kHeld:
@@ -160,36 +206,35 @@ void ClearAbandonedRecord(const fs::path& folder, const std::string& name,
   }
   const std::vector<std::string>& fields = found.Fields();
   const std::string& base = fields[0];
-  std::size_t at = kMakerFields;
-  std::vector<PlanStep> steps;
-  const bool whole = ParsePlan(fields, at, steps);
-  bool undo = false, done = false;
-  for (; whole && at < fields.size(); ++at) {
-    undo = undo || fields[at] == kUndoMark;
-    done = done || fields[at] == kDoneMark;
-  }
-  std::wstring why = CheckBase(base, fields[1]);
-  if (why.empty() && fields[1] != NumberOfRecordName(name)) why = L"its name and its content name two saves";
-  if (why.empty() && whole) why = CheckPlan(steps, base, fields[1]);
+  const std::string& number = fields[1];
+  EntryIdentity madeIn;
+  RecordContent content;
+  std::wstring why = CheckBase(base, number);
+  if (why.empty() && number != NumberOfRecordName(name)) why = L"its name and its content name two saves";
+  if (why.empty() && (!ParseIdentity(fields[2], fields[3], madeIn) || in.Identity() != madeIn))
+    why = L"it was made in another folder (a link to a record there, or a copy of one)";
+  if (why.empty() && !ParseRecordContent(fields, content)) why = L"it holds what no save writes";
+  if (why.empty() && content.planned) why = CheckPlan(content.steps, base, number);
+  const std::string freshBase = FreshName(base, number, "");
+  if (why.empty() && !content.planned) why = CheckUnplanned(in, base, freshBase, content);
   if (!why.empty()) {
     LogLeftAlone(path, why);
     return;
   }
-  const std::string freshBase = FreshName(base, fields[1], "");
   if (found.GetState() == FoundRecord::State::kForeign) {
     // Not this user's to carry out: its names stay that save's until its
     // plan is known done. (Where its entries are tells nothing for sure: an
     // entry moved on by another save looks like one never placed.)
-    if (whole && !done) HoldNames(steps, freshBase, path, unfinished);
+    if (content.planned && !content.done) HoldNames(content.steps, freshBase, path, unfinished);
     Log(LOG_WARNING, FormatText(L"Left alone: %s is the record of another user's save that was cut short; the next "
                                 L"save of that user in this folder finishes it.",
                                 Text(path)));
     return;
   }
-  // A record without a whole plan belongs to a save cut short before its
-  // first rename: only its fresh entries are left.
-  if (whole && !Recover(folder, found, steps, undo, done, freshBase, unfinished)) return;
-  RemoveFresh(folder, freshBase);
+  // A record without a plan belongs to a save cut short before its first
+  // rename: only its fresh entries are left.
+  if (content.planned && !Recover(in, path, found, content, freshBase, unfinished)) return;
+  RemoveFresh(in, freshBase, content.fresh);
   found.Remove();
   LogRemoved(path);
 }

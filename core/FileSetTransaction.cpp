@@ -1,6 +1,7 @@
 #include "core/FileSetTransaction.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,7 +16,7 @@
 #include "core/FilePath.h"
 #include "core/FileSetPlan.h"
 #include "core/FileSetRecord.h"
-#include "core/FolderSync.h"
+#include "core/FolderHandle.h"
 #include "core/Format.h"
 #include "core/ILog.h"
 #include "core/RecordFile.h"
@@ -31,24 +32,67 @@ namespace {
 
 constexpr int kMaxNumber = 1000;
 
+// The name of the user of `uid`, or the number where the system knows none.
+std::wstring UserName(uid_t uid) {
+  std::vector<char> buffer(16384);
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
+    return WidenString(found->pw_name);
+  return std::to_wstring(uid);
+}
+
+// In a folder with the sticky bit (a shared folder such as /tmp), only the
+// owner of an entry may move it: a save of another user's base fails there
+// with nothing but a permission error. Says whose entry holds the name.
+void ExplainRefusal(const FolderHandle& folder, const fs::path& shown, const std::string& name,
+                    std::error_code error) {
+  if (error != std::errc::operation_not_permitted && error != std::errc::permission_denied) return;
+  struct stat dir {}, entry {};
+  if (::fstat(folder.Fd(), &dir) != 0 || !(dir.st_mode & S_ISVTX) ||
+      ::fstatat(folder.Fd(), name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0 || entry.st_uid == ::geteuid())
+    return;
+  Log(LOG_ERROR, FormatText(L"%s belongs to the user %s: in this shared folder only that user can move or replace "
+                            L"it, so this save cannot put its files under that name.",
+                            WidenString((shown / name).u8string()), UserName(entry.st_uid)));
+}
+
 
 }  // namespace
 
 FileSetTransaction::FileSetTransaction(fs::path folder, std::string base)
-    : folder_(folder.empty() ? fs::path(".") : std::move(folder)), base_(std::move(base)) {}
+    : folder_(folder.empty() ? fs::path(".") : std::move(folder)),
+      base_(std::move(base)),
+      handle_(std::make_unique<FolderHandle>(folder_)) {}
+
+FileSetTransaction::FileSetTransaction(const FolderHandle& folder, std::string base)
+    : folder_(folder.Path()), base_(std::move(base)), handle_(std::make_unique<FolderHandle>(folder)) {}
 
 FileSetTransaction::~FileSetTransaction() { Abandon(); }
 
 std::string FileSetTransaction::FreshBase() const { return FreshName(base_, number_, ""); }
 
 fs::path FileSetTransaction::FreshPath(const std::string& rest) const {
-  return folder_ / FreshName(base_, number_, rest);
+  return handle_->Through(FreshName(base_, number_, rest));
 }
 
-fs::path FileSetTransaction::TargetPath(const std::string& rest) const { return folder_ / (base_ + rest); }
+fs::path FileSetTransaction::TargetPath(const std::string& rest) const { return handle_->Through(base_ + rest); }
+
+std::vector<std::string> FileSetTransaction::FreshNames() const {
+  std::error_code ec;
+  std::vector<std::string> names;
+  const std::string fresh = FreshBase();
+  for (std::string& name : handle_->NamesStartingWith(fresh, ec)) {
+    const char next = name.size() > fresh.size() ? name[fresh.size()] : '\0';
+    if (next != '~' && !std::isdigit(static_cast<unsigned char>(next))) names.push_back(std::move(name));
+  }
+  return names;
+}
 
 bool FileSetTransaction::Begin() {
   if (Begun()) Abandon();
+  const std::optional<EntryIdentity> folder = handle_->Identity();
+  if (!folder) return false;
   for (int n = 1; n <= kMaxNumber; ++n) {
     const std::string number = std::to_string(n);
     // A number is free only when no name of the base carries it: a
@@ -57,14 +101,13 @@ bool FileSetTransaction::Begin() {
     const std::string fresh = FreshName(base_, number, "");
     std::error_code ec;
     bool taken = false;
-    for (const fs::path& entry : plx_io::FilesStartingWith(folder_, fresh, ec)) {
-      const std::string name = entry.filename().string();
+    for (const std::string& name : handle_->NamesStartingWith(fresh, ec))
       taken = taken || name.size() == fresh.size() || !std::isdigit(static_cast<unsigned char>(name[fresh.size()]));
-    }
     if (ec) return false;
     if (taken) continue;
     std::error_code error;
-    record_ = RecordFile::Make(folder_ / RecordName(number), kRecordKind, {base_, number}, true, error);
+    record_ = RecordFile::Make(handle_->Through(RecordName(number)), kRecordKind,
+                               RecordMakerFields(base_, number, *folder), true, error, true);
     if (record_) {
       number_ = number;
       return true;
@@ -74,13 +117,39 @@ bool FileSetTransaction::Begin() {
   return false;
 }
 
+bool FileSetTransaction::NoteFresh(const std::string& rest) {
+  if (!Begun()) return false;
+  const std::optional<EntryIdentity> id = handle_->IdentityOf(FreshName(base_, number_, rest));
+  return id && Note(rest, *id);
+}
+
 int FileSetTransaction::CreateFresh(const std::string& rest) {
   if (!Begun()) return -1;
-  return ::open(FreshPath(rest).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  const int fd = ::openat(handle_->Fd(), FreshName(base_, number_, rest).c_str(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  struct stat st {};
+  if (fd < 0 || (::fstat(fd, &st) == 0 && Note(rest, {st.st_dev, st.st_ino}))) return fd;
+  ::close(fd);
+  ::unlinkat(handle_->Fd(), FreshName(base_, number_, rest).c_str(), 0);
+  return -1;
 }
 
 bool FileSetTransaction::CreateFreshFolder(const std::string& rest) {
-  return Begun() && ::mkdir(FreshPath(rest).c_str(), 0777) == 0;
+  if (!Begun() || ::mkdirat(handle_->Fd(), FreshName(base_, number_, rest).c_str(), 0777) != 0) return false;
+  if (NoteFresh(rest)) return true;
+  ::unlinkat(handle_->Fd(), FreshName(base_, number_, rest).c_str(), AT_REMOVEDIR);
+  return false;
+}
+
+bool FileSetTransaction::Note(const std::string& rest, const EntryIdentity& id) {
+  for (const auto& [known, knownId] : made_)
+    if (known == rest && knownId == id) return true;
+  // Not put on disk by itself: the plan, put on disk before the first rename,
+  // takes it along, and until then a machine that stops leaves at worst a
+  // fresh entry unrecorded, which stays.
+  if (!record_->Append(FreshFields(rest, id), false)) return false;
+  made_.emplace_back(rest, id);
+  return true;
 }
 
 void FileSetTransaction::KeepAside(const std::string& rest, int n) { intents_.push_back({Kind::kKeep, rest, n}); }
@@ -162,7 +231,7 @@ bool FileSetTransaction::Plan(const SaveTurn& turn, std::vector<PlanStep>& steps
       id = known->second;
       moved.erase(known);
     } else {
-      id = IdentityOf(folder_ / step.from);
+      id = handle_->IdentityOf(step.from);
     }
     const bool fresh = step.from.compare(0, FreshBase().size(), FreshBase()) == 0 &&
                        (step.from.size() == FreshBase().size() || step.from[FreshBase().size()] == '.');
@@ -193,15 +262,18 @@ bool FileSetTransaction::Commit(const SaveTurn& turn) {
   if (replace) {
     // One rename over the earlier file: the name shows the one or the other.
     const PlanStep& step = steps.front();
-    if (!IsEntry(folder_ / step.from, step.id) ||
-        ::rename((folder_ / step.from).c_str(), (folder_ / step.to).c_str()) != 0)
-      return Fail(step.from, std::error_code(errno, std::generic_category()));
+    if (!handle_->IsEntry(step.from, step.id) || !handle_->Replace(step.from, step.to)) {
+      const std::error_code error(errno, std::generic_category());
+      ExplainRefusal(*handle_, folder_, step.to, error);
+      return Fail(step.from, error);
+    }
   } else if (steps.size() == 1) {
     // One rename is whole or not done at all: it needs no plan.
     std::error_code error;
-    if (!IsEntry(folder_ / steps[0].from, steps[0].id) ||
-        !plx_io::RenameNoReplace(folder_ / steps[0].from, folder_ / steps[0].to, error))
+    if (!handle_->IsEntry(steps[0].from, steps[0].id) || !handle_->RenameNoReplace(steps[0].from, steps[0].to, error)) {
+      ExplainRefusal(*handle_, folder_, steps[0].from, error);
       return Fail(steps[0].from, error ? error : std::make_error_code(std::errc::no_such_file_or_directory));
+    }
   } else if (!steps.empty()) {
     // The plan on disk before the first rename: a machine that stops then
     // still holds it.
@@ -209,23 +281,22 @@ bool FileSetTransaction::Commit(const SaveTurn& turn) {
       return Fail(record_->Path().filename().string(), std::error_code(errno, std::generic_category()));
     std::size_t failed = 0;
     std::error_code error;
-    if (!CarryForward(folder_, steps, FreshBase(), failed, error)) {
+    if (!CarryForward(*handle_, steps, FreshBase(), failed, error)) {
       record_->Append({kUndoMark}, true);
       std::string blocked;
       // An undo cut short leaves the record for the next turn, which
       // finishes it; so do the fresh entries it may need.
-      if (!CarryBack(folder_, steps, blocked)) Release();
+      if (!CarryBack(*handle_, steps, blocked)) Release();
+      ExplainRefusal(*handle_, folder_, steps[failed].from, error);
       return Fail(steps[failed].from, error);
     }
   }
-  SyncFolder(folder_);
+  handle_->Sync();
   // Done, for whoever finds the record before it goes: the entries may move
   // on now (another user's save moves the set aside).
   if (steps.size() > 1) record_->Append({kDoneMark}, false);
-  for (const PlanStep& step : steps) {
-    std::error_code ec;
-    if (step.drop && IsEntry(folder_ / step.to, step.id)) fs::remove_all(folder_ / step.to, ec);
-  }
+  for (const PlanStep& step : steps)
+    if (step.drop) handle_->RemoveEntry(step.to, step.id);
   record_->Remove();
   Release();
   return true;
@@ -234,17 +305,8 @@ bool FileSetTransaction::Commit(const SaveTurn& turn) {
 void FileSetTransaction::Abandon() {
   intents_.clear();
   if (!Begun()) return;
-  const std::string fresh = FreshBase();
-  std::error_code ec;
-  for (const fs::path& entry : plx_io::FilesStartingWith(folder_, fresh, ec)) {
-    const std::string name = entry.filename().string();
-    // What waits aside is an earlier entry, never removed here; a name of
-    // another number is another save's.
-    const char next = name.size() > fresh.size() ? name[fresh.size()] : '\0';
-    if (next == '~' || std::isdigit(static_cast<unsigned char>(next))) continue;
-    std::error_code removing;
-    fs::remove_all(entry, removing);
-  }
+  // Only what this save made, each while it is under its fresh name.
+  for (const auto& [rest, id] : made_) handle_->RemoveEntry(FreshName(base_, number_, rest), id);
   record_->Remove();
   Release();
 }
@@ -252,6 +314,7 @@ void FileSetTransaction::Abandon() {
 void FileSetTransaction::Release() {
   record_.reset();
   number_.clear();
+  made_.clear();
 }
 
 }  // namespace plx

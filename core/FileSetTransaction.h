@@ -17,11 +17,17 @@
 // The number is the folder's own for the transaction, shared by every user
 // of the folder: the record is made exclusively under it, at the folder's
 // turn, only while no entry is named under it for the base, before any fresh
-// entry, and it holds the base and the number. So whatever is named under
-// the number for the base, while the record is there, was made by this save,
-// and nothing else was. At the commit the plan is added to the record, each
-// step with the identity of the entry it moves, and put on disk before the
-// first rename; the record is removed last.
+// entry, and it holds the base, the number and the folder's identity. Each
+// fresh entry's identity is added to the record as the entry is made: only
+// those entries are ever removed as the save's, whatever else comes to carry
+// a fresh name. At the commit the plan is added to the record, each step with
+// the identity of the entry it moves, and put on disk before the first
+// rename; the record is removed last.
+//
+// The folder is opened once, when the transaction is made (FolderHandle),
+// and every step names its entries relative to it: a folder swapped for a
+// link meanwhile changes nothing the save touches. The paths it gives out
+// (FreshPath, TargetPath) lead through the open folder too.
 //
 // The entry readers look for first (SetMain: a grid's data file, the
 // landscape file of a result set) leaves the names first, and the new one
@@ -31,11 +37,11 @@
 // entry last too.
 //
 // The steps:
-//   SaveTurn clearing(folder);
-//   FileSetTransaction set(folder, "res");
+//   FileSetTransaction set(folder, "res");   // the folder opened
+//   SaveTurn clearing(set.Handle());
 //   set.Begin();                             // the record, on disk
 //   fd = set.CreateFresh(".patch");          // ... written and synced by the caller
-//   SaveTurn turn(folder);                   // saves of the folder take turns
+//   SaveTurn turn(set.Handle());             // saves of the folder take turns
 //   set.KeepAside(".patch", 2); set.Place(".patch");
 //   set.Commit(turn);                        // all in place, or none
 
@@ -44,6 +50,9 @@
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include "core/EntryIdentity.h"
+#include "core/FolderHandle.h"
 
 namespace plx {
 
@@ -54,6 +63,8 @@ class SaveTurn;
 class FileSetTransaction {
  public:
   FileSetTransaction(std::filesystem::path folder, std::string base);
+  // In a folder held open already (its own descriptor of it).
+  FileSetTransaction(const FolderHandle& folder, std::string base);
   // A transaction begun and not committed is abandoned.
   ~FileSetTransaction();
   FileSetTransaction(const FileSetTransaction&) = delete;
@@ -68,18 +79,32 @@ class FileSetTransaction {
   bool Begin();
   bool Begun() const { return record_ != nullptr; }
 
+  // The folder's path as given, for messages; its entries are reached
+  // through Handle().
   const std::filesystem::path& Folder() const { return folder_; }
+  const FolderHandle& Handle() const { return *handle_; }
   const std::string& Base() const { return base_; }
   // "<base>.~plx<n>": every fresh name of the transaction starts with it.
   std::string FreshBase() const;
+  // The paths of a fresh entry and of a name of the set, through the open
+  // folder (FolderHandle::Through).
   std::filesystem::path FreshPath(const std::string& rest) const;
   std::filesystem::path TargetPath(const std::string& rest) const;
+  // The names of the folder carrying this save's fresh names now (its own
+  // entries, and whatever a library wrote beside them).
+  std::vector<std::string> FreshNames() const;
 
-  // Creates the fresh file of `rest` (never over an existing entry) and
-  // returns it open for writing; -1 when it cannot be made.
+  // Creates the fresh file of `rest` (never over an existing entry, never
+  // through a link), records its identity, and returns it open for writing;
+  // -1 when it cannot be made or recorded (nothing is left then).
   int CreateFresh(const std::string& rest);
-  // Makes the fresh folder of `rest`. False when it cannot be made.
+  // Makes the fresh folder of `rest` and records it. False when it cannot be
+  // made or recorded (nothing is left then).
   bool CreateFreshFolder(const std::string& rest);
+  // Records the entry under the fresh name of `rest` now as this save's: a
+  // file a library made beside a fresh file, or made anew in its place.
+  // False when there is none, or the record cannot take it.
+  bool NoteFresh(const std::string& rest);
 
   // The plan. Whatever order the steps are given in, the commit moves the
   // earlier entries out of the names before any new one comes in, the main
@@ -115,8 +140,9 @@ class FileSetTransaction {
   const std::string& FailedName() const { return failed_name_; }
   std::error_code FailedError() const { return failed_error_; }
 
-  // Removes every fresh entry of the transaction and its record; the plan is
-  // forgotten. Nothing when not begun or committed.
+  // Removes every fresh entry the transaction recorded, while it is under its
+  // fresh name, and its record; the plan is forgotten. Nothing when not
+  // begun or committed.
   void Abandon();
 
  private:
@@ -128,11 +154,14 @@ class FileSetTransaction {
   };
   bool Plan(const SaveTurn& turn, std::vector<PlanStep>& steps);
   bool Fail(const std::string& name, std::error_code error);
+  bool Note(const std::string& rest, const EntryIdentity& id);
   void Release();
 
   std::filesystem::path folder_;
   std::string base_;
+  std::unique_ptr<FolderHandle> handle_;
   std::string number_;
+  std::vector<std::pair<std::string, EntryIdentity>> made_;  // the fresh entries recorded
   std::unique_ptr<RecordFile> record_;  // null until begun
   std::vector<Intent> intents_;
   std::vector<std::string> main_;

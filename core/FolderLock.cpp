@@ -6,11 +6,24 @@
 
 #include <cerrno>
 
+#include "core/FolderHandle.h"
+
 namespace plx_io {
 
 FolderLock::FolderLock(const std::filesystem::path& folder) {
   const std::filesystem::path open = folder.empty() ? std::filesystem::path(".") : folder;
   fd_ = ::open(open.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  Take();
+}
+
+// A description of its own: locks of one process on two descriptions of a
+// folder exclude each other as those of two processes do.
+FolderLock::FolderLock(const plx::FolderHandle& folder) {
+  fd_ = folder.Open() ? ::openat(folder.Fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+  Take();
+}
+
+void FolderLock::Take() {
   if (fd_ < 0) return;
   int locked = -1;
   do {

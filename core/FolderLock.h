@@ -12,6 +12,10 @@
 
 #include <filesystem>
 
+namespace plx {
+class FolderHandle;
+}
+
 namespace plx_io {
 
 class FolderLock {
@@ -21,6 +25,9 @@ class FolderLock {
   // keeps no such locks (some network shares), nothing is held and the save
   // goes on as it would without: Held() then says so.
   explicit FolderLock(const std::filesystem::path& folder);
+  // The same, on a folder a save holds open: the lock is taken on that very
+  // folder, wherever its path leads now.
+  explicit FolderLock(const plx::FolderHandle& folder);
   ~FolderLock();
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
@@ -28,6 +35,7 @@ class FolderLock {
   bool Held() const { return fd_ >= 0; }
 
  private:
+  void Take();
   int fd_ = -1;
 };
 

@@ -37,8 +37,32 @@ std::string FieldsText(const std::vector<std::string>& fields) {
   return text;
 }
 
-bool AppendAt(int fd, const std::vector<std::string>& fields, bool durable) {
-  if (::lseek(fd, 0, SEEK_END) < 0 || !WriteAll(fd, FieldsText(fields))) return false;
+// No name of a folder's entry holds "/": no field but a seal starts so.
+const char kSealMark[] = "/seal ";
+
+// FNV-1a, 64 bits: enough to tell a record changed or cut by accident or by
+// a tool from the one written (it is no defence against a forger, who could
+// as well write a whole record).
+std::uint64_t Checksum(const std::string& text, std::size_t length) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (std::size_t i = 0; i < length; ++i) {
+    hash ^= static_cast<unsigned char>(text[i]);
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
+// The field that seals the `length` bytes of `text` written before it.
+std::string SealField(const std::string& text, std::size_t length) {
+  return kSealMark + std::to_string(length) + " " + std::to_string(Checksum(text, length));
+}
+
+// Appends `fields` to the record whose bytes are `written` so far, sealed.
+bool AppendAt(int fd, std::string& written, const std::vector<std::string>& fields, bool sealed, bool durable) {
+  std::string text = written + FieldsText(fields);
+  if (sealed) text += FieldsText({SealField(text, text.size())});
+  if (::lseek(fd, 0, SEEK_END) < 0 || !WriteAll(fd, text.substr(written.size()))) return false;
+  written = std::move(text);
   return !durable || ::fsync(fd) == 0;
 }
 
@@ -54,24 +78,26 @@ bool LockNew(int fd) {
 }
 
 // The header of a new record: its kind, the maker's fields, its identity.
-std::string HeaderText(int fd, const std::string& kind, const std::vector<std::string>& fields) {
+std::string HeaderText(int fd, const std::string& kind, const std::vector<std::string>& fields, bool sealed) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) return std::string();
   std::vector<std::string> all = {kind};
   all.insert(all.end(), fields.begin(), fields.end());
   all.push_back(std::to_string(st.st_dev));
   all.push_back(std::to_string(st.st_ino));
-  return FieldsText(all);
+  std::string text = FieldsText(all);
+  if (sealed) text += FieldsText({SealField(text, text.size())});
+  return text;
 }
 
 // Makes the record unnamed, fills it, then gives it its name: a record is
 // never seen without its header. -1 when the file system cannot (no such
 // files there, no /proc), with `error` set when the name is taken.
 int MakeAnonymous(const fs::path& path, const std::string& kind, const std::vector<std::string>& fields,
-                  bool durable, std::error_code& error) {
+                  bool sealed, bool durable, std::string& header, std::error_code& error) {
   const int fd = ::open(FolderOf(path).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0644);
   if (fd < 0) return -1;
-  const std::string header = HeaderText(fd, kind, fields);
+  header = HeaderText(fd, kind, fields, sealed);
   bool ok = ::fchmod(fd, 0644) == 0 && LockNew(fd) && !header.empty() && WriteAll(fd, header) &&
             (!durable || ::fsync(fd) == 0);
   if (ok) {
@@ -87,14 +113,14 @@ int MakeAnonymous(const fs::path& path, const std::string& kind, const std::vect
 
 // The same where a record cannot be made unnamed: made under its name, then
 // filled at once.
-int MakeNamed(const fs::path& path, const std::string& kind, const std::vector<std::string>& fields, bool durable,
-              std::error_code& error) {
+int MakeNamed(const fs::path& path, const std::string& kind, const std::vector<std::string>& fields, bool sealed,
+              bool durable, std::string& header, std::error_code& error) {
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) {
     error = std::error_code(errno, std::generic_category());
     return -1;
   }
-  const std::string header = HeaderText(fd, kind, fields);
+  header = HeaderText(fd, kind, fields, sealed);
   const bool ok = ::fchmod(fd, 0644) == 0 && LockNew(fd) && !header.empty() && WriteAll(fd, header) &&
                   (!durable || ::fsync(fd) == 0);
   if (ok) return fd;
@@ -104,22 +130,44 @@ int MakeNamed(const fs::path& path, const std::string& kind, const std::vector<s
   return -1;
 }
 
-// A whole decimal number, as a record writes it.
-bool ParseNumber(const std::string& text, std::uint64_t& value) {
-  if (text.empty() || text.size() > 20 || text.find_first_not_of("0123456789") != std::string::npos) return false;
-  value = std::stoull(text);
-  return true;
+// The fields of a sealed record, the seals left out; false when the text does
+// not end with a seal or a seal does not match what comes before it (a record
+// cut, truncated or changed).
+bool Unseal(const std::string& text, std::vector<std::string>& fields) {
+  fields.clear();
+  bool sealed = false;
+  for (std::size_t start = 0, end; start < text.size(); start = end + 1) {
+    end = text.find('\0', start);
+    if (end == std::string::npos) return false;
+    const std::string field = text.substr(start, end - start);
+    sealed = field.compare(0, sizeof kSealMark - 1, kSealMark) == 0;
+    if (!sealed) fields.push_back(field);
+    else if (field != SealField(text, start)) return false;
+  }
+  return sealed;
 }
 
 }  // namespace
 
+bool ParseRecordNumber(const std::string& text, std::uint64_t& value) {
+  if (text.empty() || text.size() > 20 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  value = 0;
+  for (const char digit : text) {
+    const std::uint64_t d = static_cast<std::uint64_t>(digit - '0');
+    if (value > (UINT64_MAX - d) / 10) return false;
+    value = value * 10 + d;
+  }
+  return true;
+}
+
 std::unique_ptr<RecordFile> RecordFile::Make(const fs::path& path, const std::string& kind,
                                              const std::vector<std::string>& fields, bool durable,
-                                             std::error_code& error) {
+                                             std::error_code& error, bool sealed) {
   error.clear();
-  int fd = MakeAnonymous(path, kind, fields, durable, error);
+  std::string header;
+  int fd = MakeAnonymous(path, kind, fields, sealed, durable, header, error);
   if (fd < 0 && error) return nullptr;
-  if (fd < 0) fd = MakeNamed(path, kind, fields, durable, error);
+  if (fd < 0) fd = MakeNamed(path, kind, fields, sealed, durable, header, error);
   if (fd < 0) return nullptr;
   // The name on disk too: a machine that stops later still has the record of
   // whatever this save makes after it.
@@ -129,7 +177,7 @@ std::unique_ptr<RecordFile> RecordFile::Make(const fs::path& path, const std::st
     ::close(fd);
     return nullptr;
   }
-  return std::unique_ptr<RecordFile>(new RecordFile(path, fd));
+  return std::unique_ptr<RecordFile>(new RecordFile(path, fd, std::move(header), sealed));
 }
 
 RecordFile::~RecordFile() {
@@ -137,7 +185,7 @@ RecordFile::~RecordFile() {
 }
 
 bool RecordFile::Append(const std::vector<std::string>& fields, bool durable) {
-  return fd_ >= 0 && AppendAt(fd_, fields, durable);
+  return fd_ >= 0 && AppendAt(fd_, written_, fields, sealed_, durable);
 }
 
 void RecordFile::Remove() {
@@ -148,8 +196,8 @@ void RecordFile::Remove() {
 }
 
 FoundRecord::FoundRecord(const fs::path& path, const std::string& kind, std::size_t makerFields,
-                         bool (*waitFor)(const std::vector<std::string>&))
-    : path_(path) {
+                         bool (*waitFor)(const std::vector<std::string>&), bool sealed)
+    : path_(path), sealed_(sealed) {
   struct stat named {};
   if (::lstat(path.c_str(), &named) != 0) return;
   if (!S_ISREG(named.st_mode)) {
@@ -214,11 +262,19 @@ void FoundRecord::Read(const struct stat& st, std::size_t makerFields, const std
     at += n;
   }
   std::vector<std::string> fields;
-  for (std::size_t start = 0, end; (end = text.find('\0', start)) != std::string::npos; start = end + 1)
-    fields.push_back(text.substr(start, end - start));
+  if (sealed_) {
+    if (!Unseal(text, fields)) {
+      why_ = !fields.empty() && fields[0] == kind ? L"it is not whole (cut short or changed since it was written)"
+                                                  : L"it is no record of this version of the program";
+      return;
+    }
+  } else {
+    for (std::size_t start = 0, end; (end = text.find('\0', start)) != std::string::npos; start = end + 1)
+      fields.push_back(text.substr(start, end - start));
+  }
   std::uint64_t device = 0, inode = 0;
-  if (fields.size() < makerFields + 3 || fields[0] != kind || !ParseNumber(fields[makerFields + 1], device) ||
-      !ParseNumber(fields[makerFields + 2], inode)) {
+  if (fields.size() < makerFields + 3 || fields[0] != kind || !ParseRecordNumber(fields[makerFields + 1], device) ||
+      !ParseRecordNumber(fields[makerFields + 2], inode)) {
     why_ = L"it is no record of this version of the program";
     return;
   }
@@ -228,11 +284,12 @@ void FoundRecord::Read(const struct stat& st, std::size_t makerFields, const std
   }
   fields_.assign(fields.begin() + 1, fields.begin() + 1 + static_cast<std::ptrdiff_t>(makerFields));
   fields_.insert(fields_.end(), fields.begin() + static_cast<std::ptrdiff_t>(makerFields) + 3, fields.end());
+  written_ = std::move(text);
   state_ = State::kAbandoned;
 }
 
 bool FoundRecord::Append(const std::vector<std::string>& fields) {
-  return fd_ >= 0 && (state_ == State::kAbandoned) && AppendAt(fd_, fields, true);
+  return fd_ >= 0 && (state_ == State::kAbandoned) && AppendAt(fd_, written_, fields, sealed_, true);
 }
 
 void FoundRecord::Remove() {

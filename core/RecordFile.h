@@ -11,12 +11,21 @@
 // its maker while the maker lives; the system lets go of the lock of a
 // process that dies, however it dies. Its fields start with its kind, then
 // its maker's fields, then its own device and inode: a copy or a file put in
-// its place carries another identity than its own. Fields end with NUL,
+// its place carries another identity than its own. (A hard link carries the
+// same: a record that must prove the folder it was made in holds the
+// folder's identity among its maker's fields, FileSetRecord.) Fields end with NUL,
 // which no file name holds. Other users may read a record (mode 0644), so
 // that they can tell a live save of a shared folder from an abandoned one.
+//
+// A sealed record ends each write with a seal: a field holding the length of
+// everything before it and a checksum of those bytes. A record whose last
+// field is no seal, or whose seals do not match (a write cut short, a file
+// truncated in place or changed by hand), is not whole and is acted on by no
+// one.
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -29,11 +38,12 @@ class RecordFile {
  public:
   // Makes the record `path` (never over an entry: `error` is file_exists
   // then), locked by this process and holding `kind`, `fields` and its
-  // identity; with `durable`, on disk under its name before this returns.
+  // identity; with `durable`, on disk under its name before this returns;
+  // with `sealed`, each write of it sealed.
   // Null, with `error` set, when it cannot be made; nothing is left then.
   static std::unique_ptr<RecordFile> Make(const std::filesystem::path& path, const std::string& kind,
                                           const std::vector<std::string>& fields, bool durable,
-                                          std::error_code& error);
+                                          std::error_code& error, bool sealed = false);
   // Lets go of the record, leaving its file.
   ~RecordFile();
   RecordFile(const RecordFile&) = delete;
@@ -47,9 +57,12 @@ class RecordFile {
   const std::filesystem::path& Path() const { return path_; }
 
  private:
-  RecordFile(std::filesystem::path path, int fd) : path_(std::move(path)), fd_(fd) {}
+  RecordFile(std::filesystem::path path, int fd, std::string written, bool sealed)
+      : path_(std::move(path)), fd_(fd), written_(std::move(written)), sealed_(sealed) {}
   std::filesystem::path path_;
   int fd_;
+  std::string written_;  // every byte written so far, which the next seal covers
+  bool sealed_;
 };
 
 // A record found in a folder by a sweep (which holds the folder's turn), with
@@ -66,9 +79,10 @@ class FoundRecord {
   // Looks at `path` as a record of `kind` whose maker wrote `makerFields`
   // fields after the kind. A record held by a live process is passed over,
   // unless `waitFor` says of its fields that its maker is on its way out:
-  // then this waits until the maker lets go.
+  // then this waits until the maker lets go. With `sealed`, a record that is
+  // not whole is refused.
   FoundRecord(const std::filesystem::path& path, const std::string& kind, std::size_t makerFields,
-              bool (*waitFor)(const std::vector<std::string>&) = nullptr);
+              bool (*waitFor)(const std::vector<std::string>&) = nullptr, bool sealed = false);
   ~FoundRecord();
   FoundRecord(const FoundRecord&) = delete;
   FoundRecord& operator=(const FoundRecord&) = delete;
@@ -76,7 +90,8 @@ class FoundRecord {
   State GetState() const { return state_; }
   const std::wstring& Why() const { return why_; }
   // The maker's fields, then every field appended later (the identity left
-  // out). A last field cut short by a write that never ended is left out.
+  // out, and the seals). Unsealed, a last field cut short by a write that
+  // never ended is left out.
   const std::vector<std::string>& Fields() const { return fields_; }
   // Adds fields at the end (a sweep carrying the record out marks how far it got).
   bool Append(const std::vector<std::string>& fields);
@@ -86,11 +101,17 @@ class FoundRecord {
  private:
   void Read(const struct stat& st, std::size_t makerFields, const std::string& kind);
   std::filesystem::path path_;
+  bool sealed_;
+  std::string written_;
   int fd_ = -1;
   State state_ = State::kGone;
   std::wstring why_;
   std::vector<std::string> fields_;
 };
+
+// A decimal number as a record holds it; false for anything else, and for a
+// number beyond 64 bits.
+bool ParseRecordNumber(const std::string& text, std::uint64_t& value);
 
 // The most a record may hold; a larger file under a record's name is none.
 constexpr std::size_t kMaxRecordBytes = 1 << 20;

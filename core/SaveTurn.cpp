@@ -2,6 +2,7 @@
 
 #include "core/FilePath.h"
 #include "core/FileSetRecord.h"
+#include "core/FolderHandle.h"
 #include "core/Format.h"
 #include "core/FreshOutputFolder.h"
 #include "core/ILog.h"
@@ -12,9 +13,15 @@ namespace plx {
 
 namespace fs = std::filesystem;
 
-SaveTurn::SaveTurn(const fs::path& folder) {
+SaveTurn::SaveTurn(const fs::path& folder) : SaveTurn(folder, nullptr) {}
+
+SaveTurn::SaveTurn(const FolderHandle& folder) : SaveTurn(folder.Path(), &folder) {}
+
+SaveTurn::SaveTurn(const fs::path& folder, const FolderHandle* open) {
   if (FreshOutputFolder::IsOpen(folder)) return;
-  lock_ = std::make_unique<plx_io::FolderLock>(folder);
+  lock_ = open ? std::make_unique<plx_io::FolderLock>(*open) : std::make_unique<plx_io::FolderLock>(folder);
+  // Cleared by its path: not where the path leads elsewhere now.
+  if (open && !open->IsAtItsPath()) return;
   const fs::path in = folder.empty() ? fs::path(".") : folder;
   std::error_code ec;
   for (const fs::path& entry : plx_io::FilesStartingWith(in, "", ec)) {

@@ -30,11 +30,16 @@
 
 namespace plx {
 
+class FolderHandle;
+
 class SaveTurn {
  public:
   // Waits for the turn, then clears; the caller must not hold the folder's
   // lock already.
   explicit SaveTurn(const std::filesystem::path& folder);
+  // The same in a folder a save holds open: the lock is that folder's; what
+  // is cleared is cleared only while the folder's path leads to it still.
+  explicit SaveTurn(const FolderHandle& folder);
   ~SaveTurn();
   SaveTurn(const SaveTurn&) = delete;
   SaveTurn& operator=(const SaveTurn&) = delete;
@@ -45,6 +50,7 @@ class SaveTurn {
   std::filesystem::path UnfinishedHolding(const std::string& name) const;
 
  private:
+  SaveTurn(const std::filesystem::path& folder, const FolderHandle* open);
   std::unique_ptr<plx_io::FolderLock> lock_;
   std::map<std::string, std::filesystem::path> unfinished_;
 };

@@ -6,6 +6,7 @@
 
 #include "core/FilePath.h"
 #include "core/FileSetTransaction.h"
+#include "core/FolderHandle.h"
 #include "core/Format.h"
 #include "core/OutputFolder.h"
 #include "core/PathText.h"
@@ -118,9 +119,10 @@ std::string COutputFileSet::RestOf(const Item& item) const {
 
 bool COutputFileSet::BackupExisting() {
   if (!errors_.empty()) return false;
-  const plx::SaveTurn turn(FolderPath());
+  const plx::FolderHandle folder(FolderPath());
+  const plx::SaveTurn turn(folder);
   for (int from = 1; from <= kMaxBackups; ++from) {
-    plx::FileSetTransaction set(FolderPath(), Stem());
+    plx::FileSetTransaction set(folder, Stem());
     const int n = PlanFrom(&set, from);
     if (n <= 0) return n == 0;
     if (set.Begin() && set.Commit(turn)) return true;
@@ -210,8 +212,8 @@ void COutputFileSet::RevertBackups() {
     }
   }
   if (back.empty()) return;
-  const plx::SaveTurn turn(FolderPath());
   plx::FileSetTransaction set(FolderPath(), Stem());
+  const plx::SaveTurn turn(set.Handle());
   if (!set.Begin()) {
     errors_.push_back(RevertError(*back.front()));
     return;

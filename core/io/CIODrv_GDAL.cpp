@@ -26,6 +26,7 @@
 #include "core/RunMemoryBudget.h"
 #include "core/FilePath.h"
 #include "core/FileReplacement.h"
+#include "core/FolderHandle.h"
 #include "core/SaveTurn.h"
 #include "core/Format.h"
 #include "core/ILayer_FLT32.h"
@@ -107,22 +108,26 @@ bool PutInPlace(plx::FileReplacement& save, const char* gdalDriver) {
   plx::FileSetTransaction& set = save.Set();
   const std::string freshBase = set.FreshBase();
   const std::string mainRest = save.Target().extension().string();
-  std::error_code ec;
   std::vector<std::string> rests;
-  for (const fs::path& f : FilesStartingWith(set.Folder(), freshBase + ".", ec)) {
-    const std::string rest = f.filename().string().substr(freshBase.size());
+  // Every file of the fresh dataset is recorded as the save's before it
+  // moves (GDAL made the companions, and may have made the main file anew):
+  // a save killed from here on leaves nothing the next one cannot prove its.
+  for (const std::string& name : set.FreshNames()) {
+    const std::string rest = name.substr(freshBase.size());
+    if (rest.empty() || rest[0] != '.') continue;
     // A folder of a companion's name is not replaced.
     std::error_code look;
     if (fs::is_directory(fs::symlink_status(set.TargetPath(rest), look))) return false;
-    if (rest != mainRest && !save.SettleCompanion(f)) return false;
+    if (!set.NoteFresh(rest)) return false;
     if (rest != mainRest) rests.push_back(rest);
   }
-  if (ec) return false;  // a companion might be left behind
+  for (const std::string& rest : rests)
+    if (!save.SettleCompanion(set.FreshPath(rest))) return false;
   rests.push_back(mainRest);
   if (!save.Settle()) return false;
   const std::vector<std::wstring> older = DatasetFiles(WidenString(save.Target().string()), gdalDriver);
 
-  const plx::SaveTurn turn(set.Folder());
+  const plx::SaveTurn turn(set.Handle());
   const auto present = [&set](const std::string& rest) {
     std::error_code look;
     return fs::symlink_status(set.TargetPath(rest), look).type() != fs::file_type::not_found;
@@ -150,6 +155,12 @@ bool PutInPlace(plx::FileReplacement& save, const char* gdalDriver) {
 // after it, also those GDAL no longer recognises as a dataset.
 void DiscardFresh(GDALDriverH driver, plx::FileReplacement& save) {
   if (save.Fresh().empty()) return;
+  // The files GDAL made beside the fresh one are this save's, to go with it.
+  if (!save.Direct()) {
+    const std::string freshBase = save.Set().FreshBase();
+    for (const std::string& name : save.Set().FreshNames())
+      if (name.size() > freshBase.size() && name[freshBase.size()] == '.') save.Set().NoteFresh(name.substr(freshBase.size()));
+  }
   CPLPushErrorHandler(CPLQuietErrorHandler);
   GDALDeleteDataset(driver, save.Fresh().string().c_str());
   CPLPopErrorHandler();
@@ -670,7 +681,7 @@ bool CIODrv_GDAL::Save(const std::shared_ptr<Layer>& layer, const std::wstring& 
   }
   GDALDriverH driver = GDALGetDriverByName(gdal_short_name_.c_str());
   if (!driver) {
-    LogError(plx::FormatText(L"Cannot create file: %s", target));
+    LogError(plx::FormatText(L"Cannot create file: %s", WidenString(plx::ShownPath(FsPath(target)).u8string())));
     return false;
   }
   GDALRasterBandH band = GDALGetRasterBand(vrt.get(), 1);
@@ -695,13 +706,13 @@ bool CIODrv_GDAL::Save(const std::shared_ptr<Layer>& layer, const std::wstring& 
   // ("real.~plx1") would write straight over "real.hdr". Such a name (also
   // behind a link) is refused.
   if (prepared && save.Target().extension().empty()) {
-    LogError(L"Cannot create file: " + target);
-    LogError(L"A raster file name needs an extension: " + WidenString(save.Target().u8string()));
+    LogError(L"Cannot create file: " + WidenString(plx::ShownPath(FsPath(target)).u8string()));
+    LogError(L"A raster file name needs an extension: " + WidenString(plx::ShownPath(save.Target()).u8string()));
     return false;
   }
   const int fd = prepared ? save.OpenFresh(true) : -1;
   if (fd < 0) {
-    LogError(L"Cannot create file: " + target);
+    LogError(L"Cannot create file: " + WidenString(plx::ShownPath(FsPath(target)).u8string()));
     return false;
   }
   ::close(fd);
@@ -764,7 +775,7 @@ bool CIODrv_GDAL::Save(const std::shared_ptr<Layer>& layer, const std::wstring& 
     DiscardFresh(driver, save);
     // A grid given up at a stop is no failure to report.
     if (plx::ThreadStopReporter::SaveStopRequested()) throw user_interruption();
-    LogError(L"Cannot create file: " + target);
+    LogError(L"Cannot create file: " + WidenString(plx::ShownPath(FsPath(target)).u8string()));
     if (!gdalMessage.empty()) LogError(gdalMessage);
   }
   return ok;

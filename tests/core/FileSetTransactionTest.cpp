@@ -6,7 +6,9 @@
 // this user's saves made in the folder and can prove they made.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -16,12 +18,15 @@
 #include <string>
 #include <vector>
 
+#include "core/FileSetRecord.h"
 #include "core/FileSetTransaction.h"
+#include "core/RecordFile.h"
 #include "core/SaveTurn.h"
 #include "support/FileBytes.h"
 #include "support/FolderNames.h"
 #include "support/RecordingLog.h"
 #include "support/StepKill.h"
+#include "support/SystemCallHooks.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -54,6 +59,24 @@ bool LogHas(std::uint32_t level, const std::string& part) {
 void WriteSet(const fs::path& dir, const std::string& suffix, const std::string& label,
               const std::vector<std::string>& rests = kRests) {
   for (const std::string& rest : rests) WriteBytes(dir / ("res" + rest + suffix), label + rest);
+}
+
+// Makes the record of the save of `base` and `number` in `folder` as a save of
+// this version makes it, holding `fields` after the maker's, and lets go of
+// it as a killed save would; `madeIn` is the folder whose identity it holds
+// (`folder` when empty).
+void MakeRecord(const fs::path& folder, const std::string& number, const std::string& base,
+                const std::vector<std::string>& fields, const fs::path& madeIn = fs::path()) {
+  struct stat st {};
+  ASSERT_EQ(::stat((madeIn.empty() ? folder : madeIn).c_str(), &st), 0);
+  std::error_code error;
+  const auto record = plx::RecordFile::Make(folder / (".~plx" + number + "~journal"), plx::kRecordKind,
+                                            plx::RecordMakerFields(base, number, {st.st_dev, st.st_ino}), false,
+                                            error, true);
+  ASSERT_TRUE(record);
+  if (!fields.empty()) {
+    ASSERT_TRUE(record->Append(fields, false));
+  }
 }
 
 // Whether every name of the set under `suffix` holds the file of `label`.
@@ -107,7 +130,7 @@ std::map<std::string, std::string> Under(const fs::path& dir, const std::string&
 int Save(const fs::path& d, bool keep) {
   FileSetTransaction set(d, "res");
   {
-    const plx::SaveTurn clearing(d);
+    const plx::SaveTurn clearing(set.Handle());
     if (!set.Begin()) return 2;
   }
   for (const std::string& rest : kRests) {
@@ -117,7 +140,7 @@ int Save(const fs::path& d, bool keep) {
       return 3;
     ::close(fd);
   }
-  const plx::SaveTurn turn(d);
+  const plx::SaveTurn turn(set.Handle());
   set.SetMain({kMain});
   for (const std::string& rest : kRests) {
     if (fs::exists(d / ("res" + rest))) {
@@ -270,44 +293,280 @@ TEST(FileSetTransaction, ATurnRemovesOnlyWhatAKilledSaveMadeAndUserFilesOfEveryN
     EXPECT_TRUE(LogHas(3, "Left alone: " + Text(d / name))) << name;
 }
 
+// A save killed after it made its record, two fresh files and its fresh
+// folder; then the user makes files under names of that save's form and puts
+// a file of their own in place of one of its fresh files. The next turn
+// removes only the entries the save recorded as it made them (naming each in
+// the log), and leaves the user's files, naming them in the log too.
+TEST(FileSetTransaction, FilesMadeUnderAKilledSavesFreshNamesAfterItStay) {
+  plxtest::TempDir dir;
+  const fs::path d = dir.path();
+  const auto killed = plxtest::RunInChildKilledAt(Step::kRename, 0, [&] {
+    FileSetTransaction set(d, "res");
+    {
+      const plx::SaveTurn clearing(d);
+      if (!set.Begin() || !set.CreateFreshFolder(".pid")) return 2;
+    }
+    WriteBytes(set.FreshPath(".pid") / "grid.asc", "cells");
+    for (const char* rest : {".patch", ".class"}) {
+      const int fd = set.CreateFresh(rest);
+      if (fd < 0) return 3;
+      ::close(fd);
+    }
+    ::raise(SIGKILL);
+    return 4;
+  });
+  ASSERT_TRUE(killed.killed);
+  ASSERT_EQ(FolderNames(d), (std::vector<std::string>{".~plx1~journal", "res.~plx1.class", "res.~plx1.patch",
+                                                      "res.~plx1.pid"}));
+  const std::map<std::string, std::string> user = {{"res.~plx1.notes.txt", "notes"},
+                                                   {"res.~plx1-v2.csv", "a table"},
+                                                   {"res.~plx1.class", "the user's own"}};
+  fs::remove(d / "res.~plx1.class");
+  for (const auto& [name, text] : user) WriteBytes(d / name, text);
+
+  { const plx::SaveTurn next(d); }
+  for (const auto& [name, text] : user) {
+    EXPECT_EQ(ReadBytes(d / name), text) << name;
+    EXPECT_TRUE(LogHas(3, "Left alone: " + Text(d / name) + " carries the name of a save that was cut short")) << name;
+  }
+  EXPECT_EQ(FolderNames(d).size(), user.size());
+  for (const char* name : {".~plx1~journal", "res.~plx1.patch", "res.~plx1.pid"})
+    EXPECT_TRUE(LogHas(4, "Removed " + Text(d / name) + ", left by a save that was cut short.")) << name;
+}
+
+// A save killed in the middle of its plan in folder "a", its record linked
+// into folder "b" (as a backup made with hard links holds it) and copied into
+// folder "c", where sets and files of the same names lie. A turn in "b" or
+// "c" acts on nothing there and writes nothing into the record; the next turn
+// in "a" finishes the killed save as it would have without them.
+TEST(FileSetTransaction, ARecordLinkedOrCopiedIntoAnotherFolderActsInNeither) {
+  plxtest::TempDir dir;
+  const fs::path a = dir.path() / "a", b = dir.path() / "b", c = dir.path() / "c";
+  for (const fs::path& d : {a, b, c}) fs::create_directory(d);
+  WriteSet(a, "", "old");
+  ASSERT_TRUE(plxtest::RunInChildKilledAt(Step::kRename, 7, [&] { return Save(a, true); }).killed);
+  const std::string record = ReadBytes(a / ".~plx1~journal");
+  ASSERT_EQ(::link((a / ".~plx1~journal").c_str(), (b / ".~plx1~journal").c_str()), 0);
+  fs::copy_file(a / ".~plx1~journal", c / ".~plx1~journal");
+  for (const fs::path& d : {b, c}) {
+    SCOPED_TRACE(d.filename().string());
+    plxtest::TestLog().Clear();
+    WriteSet(d, "", "theirs");
+    WriteSet(d, ".~plx1", "theirs fresh", {".patch", ".class"});
+    const std::vector<std::string> before = FolderNames(d);
+    { const plx::SaveTurn next(d); }
+    EXPECT_EQ(FolderNames(d), before);
+    EXPECT_TRUE(SetIs(d, "", "theirs"));
+    EXPECT_EQ(ReadBytes(d / ".~plx1~journal"), record);
+    EXPECT_TRUE(LogHas(3, "Left alone: " + Text(d / ".~plx1~journal")));
+  }
+  EXPECT_EQ(ReadBytes(a / ".~plx1~journal"), record);
+  { const plx::SaveTurn next(a); }
+  EXPECT_TRUE(SetIs(a, "", "new"));
+  EXPECT_TRUE(SetIs(a, "_bk1", "old"));
+  EXPECT_EQ(FolderNames(a).size(), 8u);
+}
+
+// A record not whole as its save left it: cut at the start of its plan (as a
+// truncation in place leaves it), cut by a byte, or changed. Whether the save
+// was killed with an entry set aside or with new entries in place, the next
+// turn moves and removes nothing, leaves the record as it is and names it in
+// the log; the set is not finished halfway nor its fresh entries removed.
+TEST(FileSetTransaction, ARecordThatIsNotWholeIsLeftAlone) {
+  const std::string planStart("\0M\0", 3);
+  const struct {
+    const char* what;
+    std::function<std::string(const std::string&)> change;
+  } changes[] = {
+      {"cut before its plan", [&](const std::string& r) { return r.substr(0, r.find(planStart) + 1); }},
+      {"cut by a byte", [](const std::string& r) { return r.substr(0, r.size() - 1); }},
+      {"changed", [](const std::string& r) {
+         std::string changed = r;
+         changed[changed.find("res.patch")] = 'R';
+         return changed;
+       }},
+  };
+  for (const int k : {2, 7}) {
+    for (const auto& change : changes) {
+      SCOPED_TRACE(std::string(change.what) + ", killed at rename " + std::to_string(k));
+      plxtest::TestLog().Clear();
+      plxtest::TempDir dir;
+      const fs::path d = dir.path();
+      WriteSet(d, "", "old");
+      ASSERT_TRUE(plxtest::RunInChildKilledAt(Step::kRename, k, [&] { return Save(d, true); }).killed);
+      const fs::path record = d / ".~plx1~journal";
+      const std::string text = change.change(ReadBytes(record));
+      ASSERT_NE(text, ReadBytes(record));
+      WriteBytes(record, text);
+      const std::vector<std::string> before = FolderNames(d);
+      { const plx::SaveTurn next(d); }
+      EXPECT_EQ(FolderNames(d), before);
+      EXPECT_EQ(ReadBytes(record), text);
+      EXPECT_TRUE(LogHas(3, "Left alone: " + Text(record) + " is no record of a save of this user's in this "
+                                                            "folder: it is not whole"));
+    }
+  }
+}
+
+// Swaps `out` for a link to `victim`, `out` itself moving to `moved`: as
+// another user who may write the folder above it, when this test runs as
+// root (a child of that user does it while this process waits), otherwise
+// as this user.
+void SwapForLink(const fs::path& out, const fs::path& moved, const fs::path& victim) {
+  const auto swap = [&] {
+    return ::rename(out.c_str(), moved.c_str()) == 0 && ::symlink(victim.c_str(), out.c_str()) == 0 ? 0 : 1;
+  };
+  if (::geteuid() != 0) {
+    ASSERT_EQ(swap(), 0);
+    return;
+  }
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(::setgid(4244) == 0 && ::setuid(4244) == 0 ? swap() : 99);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other user's swap failed";
+}
+
+// The folder of a save swapped for a link to another folder of the user's
+// while the save runs (by another user who may write the folder above it),
+// forced just before each rename, flush and removal of the save in turn. The
+// save goes on in the folder it opened, under its new name, whole, and
+// nothing of the link's target is moved, made or removed.
+TEST(FileSetTransaction, AFolderSwappedForALinkAtAnyStepOfASaveChangesNothingOutsideIt) {
+  plxtest::TempDir dir;
+  const fs::path top = dir.path() / "shared", out = top / "out", moved = top / "out.moved", victim = dir.path() / "victim";
+  const auto prepare = [&] {
+    for (const fs::path& p : {top, victim}) fs::remove_all(p);
+    fs::create_directory(top);
+    fs::create_directory(out);
+    fs::create_directory(victim);
+    ASSERT_EQ(::chmod(top.c_str(), 0777), 0);  // anyone may rename what lies in it
+    WriteSet(out, "", "old");
+    WriteSet(victim, "", "victim's");
+    WriteBytes(victim / "res.~plx1.patch", "the victim's own");
+  };
+  prepare();
+  const plxtest::ChildEnd counted = plxtest::RunInChildKilledAt(Step::kRename, 0, [&] { return Save(out, true); });
+  ASSERT_EQ(counted.status, 0);
+  for (const Step kind : {Step::kRename, Step::kSync, Step::kUnlink}) {
+    for (int k = 1; k <= counted.steps[static_cast<std::size_t>(kind)]; ++k) {
+      SCOPED_TRACE(std::string(plxtest::StepName(kind)) + " " + std::to_string(k));
+      prepare();
+      const std::vector<std::string> victims = FolderNames(victim);
+      int reached = 0;
+      const auto at = [&](Step step) {
+        if (step == kind && ++reached == k) SwapForLink(out, moved, victim);
+      };
+      int status = -1;
+      {
+        const plxtest::ScopedRenameHook renames([&](int ff, const char* from, int tf, const char* to, unsigned flags) {
+          at(Step::kRename);
+          return plxtest::SystemRenameNoReplace(ff, from, tf, to, flags);
+        });
+        const plxtest::ScopedFsyncHook fsyncs([&](int fd, plxtest::FsyncTag) {
+          at(Step::kSync);
+          return plxtest::SystemFsync(fd);
+        });
+        const plxtest::ScopedUnlinkHook unlinks([&](int folder, const char* path, int flags) {
+          at(Step::kUnlink);
+          return plxtest::SystemUnlinkAt(folder, path, flags);
+        });
+        status = Save(out, true);
+      }
+      ASSERT_TRUE(fs::is_symlink(out));
+      EXPECT_EQ(status, 0);
+      EXPECT_EQ(FolderNames(victim), victims);
+      EXPECT_TRUE(SetIs(victim, "", "victim's"));
+      EXPECT_EQ(ReadBytes(victim / "res.~plx1.patch"), "the victim's own");
+      EXPECT_TRUE(SetIs(moved, "", "new"));
+      EXPECT_TRUE(SetIs(moved, "_bk1", "old"));
+      EXPECT_EQ(FolderNames(moved).size(), 8u);
+    }
+  }
+}
+
+// In a shared folder with the sticky bit, another user's earlier set under
+// the base: this user's save cannot move it aside, fails whole, and says
+// whose files hold the names. Needs root, to act as two users.
+TEST(FileSetTransaction, ASaveRefusedInAStickyFolderNamesTheOwnerOfTheFiles) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to save as one user over another user's files";
+  plxtest::TempDir dir;
+  const fs::path d = dir.path() / "shared";
+  fs::create_directory(d);
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(d.c_str(), 01777), 0);
+  WriteSet(d, "", "theirs");
+  for (const std::string& rest : kRests) ASSERT_EQ(::chown((d / ("res" + rest)).c_str(), 4242, 4242), 0);
+  const plxtest::ChildEnd end = plxtest::RunInChildKilledAt(Step::kRename, 0, plxtest::AsUser(4243, [&] {
+    FileSetTransaction set(d, "res");
+    {
+      const plx::SaveTurn clearing(d);
+      if (!set.Begin()) return 2;
+    }
+    for (const std::string& rest : kRests) {
+      const int fd = set.CreateFresh(rest);
+      if (fd < 0) return 3;
+      ::close(fd);
+    }
+    const plx::SaveTurn turn(d);
+    set.SetMain({kMain});
+    for (const std::string& rest : kRests) {
+      set.KeepAside(rest, 1);
+      set.Place(rest);
+    }
+    if (set.Commit(turn) || set.FailedError() != std::errc::operation_not_permitted) return 4;
+    return LogHas(2, Text(d / "res.land") + " belongs to the user 4242: in this shared folder only that user can "
+                                            "move or replace it")
+               ? 0
+               : 5;
+  }));
+  EXPECT_EQ(end.status, 0);
+  EXPECT_TRUE(SetIs(d, "", "theirs"));
+  EXPECT_EQ(FolderNames(d), (std::vector<std::string>{"res.adj", "res.class", "res.land", "res.patch"}));
+}
+
 // The record of a save as a hostile folder could hold it: steps naming a
-// file elsewhere, an absolute name, files of another set, made by another
-// program (garbage, cut short, too large), a link, or a copy of a record
-// made elsewhere. The next turn moves nothing, leaves the record where it is
-// and names it in the log.
+// file elsewhere, an absolute name, files of another set, numbers beyond any
+// device's, made by another program (garbage, cut short, too large, an
+// earlier version's), a link, a copy of a record made elsewhere, or one
+// sealed as a save seals it but made in another folder. The next turn moves
+// nothing, leaves the record where it is and names it in the log.
 TEST(FileSetTransaction, ARecordIsCarriedOutOnlyWhenThisUserMadeItHereForItsOwnSet) {
   const std::string number = "5";
   const std::string name = ".~plx" + number + "~journal";
-  // Fields of a record; `genuine` writes the record's own identity in it
-  // (as only this program, making it here, could).
-  const auto fields = [](const std::vector<std::string>& all) {
-    std::string text;
-    for (const std::string& field : all) text += field + '\0';
-    return text;
-  };
   const auto step = [](const std::string& from, const std::string& to, const fs::path& entry) {
     struct stat st {};
     ::lstat(entry.c_str(), &st);
     return std::vector<std::string>{"M", from, to, std::to_string(st.st_dev), std::to_string(st.st_ino)};
   };
+  enum class Made { kHere, kCopied, kElsewhere };
   const struct {
     const char* what;
     std::function<std::vector<std::string>(const fs::path& d)> steps;
-    bool genuine;
+    Made made;
     const char* base;
   } cases[] = {
       {"a file of another folder", [&](const fs::path& d) { return step("../neighbour/plots.csv", "taken.csv",
                                                                         d.parent_path() / "neighbour" / "plots.csv"); },
-       true, "res"},
+       Made::kHere, "res"},
       {"an absolute name", [&](const fs::path& d) { return step("evil.sh", (d / "home" / ".bash_login").string(),
                                                                 d / "evil.sh"); },
-       true, "res"},
+       Made::kHere, "res"},
       {"another set's files", [&](const fs::path& d) { return step("report.csv", "report.csv_bk1", d / "report.csv"); },
-       true, "res"},
-      {"a base that is a folder", [&](const fs::path& d) { return step("../x", "../x_bk1", d / "evil.sh"); }, true,
-       ".."},
+       Made::kHere, "res"},
+      {"a base that is a folder", [&](const fs::path& d) { return step("../x", "../x_bk1", d / "evil.sh"); },
+       Made::kHere, ".."},
+      {"a device beyond any number",
+       [&](const fs::path&) {
+         return std::vector<std::string>{"M", "res.patch", "res.patch_bk1", "99999999999999999999999", "1"};
+       },
+       Made::kHere, "res"},
       {"a copy of a record made elsewhere",
-       [&](const fs::path& d) { return step("res.patch", "res.patch_bk1", d / "res.patch"); }, false, "res"},
+       [&](const fs::path& d) { return step("res.patch", "res.patch_bk1", d / "res.patch"); }, Made::kCopied, "res"},
+      {"a record made in another folder",
+       [&](const fs::path& d) { return step("res.patch", "res.patch_bk1", d / "res.patch"); }, Made::kElsewhere,
+       "res"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -320,41 +579,47 @@ TEST(FileSetTransaction, ARecordIsCarriedOutOnlyWhenThisUserMadeItHereForItsOwnS
     WriteBytes(d / "evil.sh", "a script");
     WriteBytes(d / "report.csv", "a report");
     WriteBytes(d / "res.patch", "results");
-    WriteBytes(d / name, "");
-    struct stat st {};
-    ASSERT_EQ(::lstat((d / name).c_str(), &st), 0);
-    std::vector<std::string> all = {"plx-file-set 2", c.base, number, std::to_string(st.st_dev),
-                                    std::to_string(c.genuine ? st.st_ino : st.st_ino + 1)};
-    const std::vector<std::string> moves = c.steps(d);
-    all.insert(all.end(), moves.begin(), moves.end());
-    all.push_back("end");
-    WriteBytes(d / name, fields(all));
+    std::vector<std::string> fields = c.steps(d);
+    fields.push_back("end");
+    if (c.made == Made::kCopied) {
+      MakeRecord(dir.path() / "neighbour", number, c.base, fields);
+      fs::copy_file(dir.path() / "neighbour" / name, d / name);
+    } else {
+      MakeRecord(d, number, c.base, fields, c.made == Made::kHere ? d : dir.path() / "neighbour");
+    }
     const std::vector<std::string> before = FolderNames(d);
+    const std::string record = ReadBytes(d / name);
     { const plx::SaveTurn next(d); }
     EXPECT_EQ(FolderNames(d), before);
+    EXPECT_EQ(ReadBytes(d / name), record);
     EXPECT_EQ(ReadBytes(dir.path() / "neighbour" / "plots.csv"), "plots");
     EXPECT_EQ(ReadBytes(d / "evil.sh"), "a script");
     EXPECT_EQ(ReadBytes(d / "report.csv"), "a report");
+    EXPECT_EQ(ReadBytes(d / "res.patch"), "results");
     EXPECT_TRUE(fs::is_empty(d / "home"));
     EXPECT_TRUE(LogHas(3, "Left alone: " + Text(d / name))) << c.what;
   }
   // Records of no save of this version: garbage, cut short before its
-  // identity, larger than any record, a link to a record.
+  // identity, larger than any record, one of an earlier version (which would
+  // have its fresh files removed by their names).
   const struct {
     const char* what;
     std::string text;
   } files[] = {
       {"garbage", Bytes("K\0evil.sh\0/home/u/.bash_login\0end\0")},
-      {"cut short", Bytes("plx-file-set 2\0res\0")},
+      {"cut short", Bytes("plx-file-set 3\0res\0")},
       {"too large", std::string(2 << 20, 'x')},
+      {"an earlier version's", Bytes("plx-file-set 2\0res\0") + "5" + std::string(1, '\0')},
   };
   for (const auto& f : files) {
     SCOPED_TRACE(f.what);
     plxtest::TestLog().Clear();
     plxtest::TempDir dir;
     WriteBytes(dir.path() / name, f.text);
+    WriteBytes(dir.path() / "res.~plx5.patch", "named like a fresh file");
     { const plx::SaveTurn next(dir.path()); }
     EXPECT_EQ(ReadBytes(dir.path() / name), f.text);
+    EXPECT_EQ(ReadBytes(dir.path() / "res.~plx5.patch"), "named like a fresh file");
     EXPECT_TRUE(LogHas(3, "Left alone: " + Text(dir.path() / name)));
   }
   plxtest::TempDir dir;
@@ -376,16 +641,11 @@ TEST(FileSetTransaction, AnotherUsersRecordIsLeftToThatUserAndHoldsItsNames) {
   const fs::path d = dir.path();
   WriteSet(d, "", "old");
   const fs::path record = d / ".~plx4~journal";
-  WriteBytes(record, "");
-  struct stat st {}, patch {};
-  ASSERT_EQ(::lstat(record.c_str(), &st), 0);
+  struct stat patch {};
   ASSERT_EQ(::lstat((d / "res.patch").c_str(), &patch), 0);
-  const std::vector<std::string> fields = {"plx-file-set 2", "res", "4", std::to_string(st.st_dev),
-                                           std::to_string(st.st_ino), "M", "res.patch", "res.patch_bk1",
-                                           std::to_string(patch.st_dev), std::to_string(patch.st_ino), "end"};
-  std::string text;
-  for (const std::string& field : fields) text += field + '\0';
-  WriteBytes(record, text);
+  MakeRecord(d, "4", "res", {"M", "res.patch", "res.patch_bk1", std::to_string(patch.st_dev),
+                             std::to_string(patch.st_ino), "end"});
+  const std::string text = ReadBytes(record);
   ASSERT_EQ(::chown(record.c_str(), 4242, 4242), 0);
 
   FileSetTransaction set(d, "res");

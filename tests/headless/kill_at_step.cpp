@@ -6,8 +6,10 @@
 //                         and placings of a save; rename, renameat: a file
 //                         replaced in one step)
 //   PLX_KILL_AT_CREATE=k  just before the k-th file created exclusively
-//                         (open with O_CREAT | O_EXCL: fresh files, grids of a
-//                         run's own folder, the temporary patch-ID grid)
+//                         by path (open with O_CREAT | O_EXCL: grids of a
+//                         run's own folder, the temporary patch-ID grid; a
+//                         save's fresh files, made within its open folder,
+//                         are not counted)
 //   PLX_KILL_AT_SYNC=k    just before the k-th flush to disk (fsync,
 //                         fdatasync, syncfs: fresh files, a save's record,
 //                         its folder)
@@ -16,8 +18,9 @@
 //                         claims)
 //   PLX_STEP_TRACE=file   appends a line for each such step, its kind
 //                         ("rename", "sync", "unlink", "create") and the path
-//                         it acts on (a flushed file's or folder's as the
-//                         system names it), so that a test can list a save's
+//                         it acts on (a flushed file's or folder's, and a
+//                         name within an open folder, as the system names
+//                         it), so that a test can list a save's
 //                         steps in one run and kill it at each of them in the
 //                         next ones.
 //
@@ -73,6 +76,26 @@ const char* PathOf(int fd, char (&buffer)[4096]) {
   return buffer;
 }
 
+// The path a call names, as the system names it: a name within a folder's
+// descriptor, or under "/proc/self/fd/<n>/", with the folder's path.
+const char* Traced(int folder, const char* path, char (&full)[4096]) {
+  if (!path || !std::getenv("PLX_STEP_TRACE")) return path;
+  const char proc[] = "/proc/self/fd/";
+  const char* name = path;
+  if (std::strncmp(path, proc, sizeof proc - 1) == 0) {
+    char* end = nullptr;
+    const long fd = std::strtol(path + sizeof proc - 1, &end, 10);
+    if (end && (*end == '/' || *end == '\0')) {
+      folder = static_cast<int>(fd);
+      name = *end == '/' ? end + 1 : end;
+    }
+  }
+  if (folder == AT_FDCWD || name[0] == '/' || !PathOf(folder, full)) return path;
+  const std::size_t n = std::strlen(full);
+  if (name[0]) std::snprintf(full + n, sizeof full - n, "/%s", name);
+  return full;
+}
+
 void KillAtStep(std::atomic<int>& count, const char* variable, const char* kind, const char* path) {
   Trace(kind, path);
   const int step = Step(variable);
@@ -87,37 +110,36 @@ std::atomic<int> g_unlinks{0};
 int Open(int folder, const char* path, int flags, va_list args) {
   mode_t mode = 0;
   if (flags & (O_CREAT | O_TMPFILE)) mode = static_cast<mode_t>(va_arg(args, int));
-  if ((flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL)) KillAtStep(g_creates, "PLX_KILL_AT_CREATE", "create", path);
+  char full[4096];
+  if ((flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL))
+    KillAtStep(g_creates, "PLX_KILL_AT_CREATE", "create", Traced(folder, path, full));
   return static_cast<int>(::syscall(SYS_openat, folder, path, flags, mode));
 }
 
 int Unlink(int folder, const char* path, int flags) {
   // A name within a folder's descriptor is traced with the folder's path.
   char full[4096];
-  const char* traced = path;
-  if (folder != AT_FDCWD && path && path[0] != '/' && PathOf(folder, full)) {
-    const std::size_t n = std::strlen(full);
-    std::snprintf(full + n, sizeof full - n, "/%s", path);
-    traced = full;
-  }
-  KillAtStep(g_unlinks, "PLX_KILL_AT_UNLINK", "unlink", traced);
+  KillAtStep(g_unlinks, "PLX_KILL_AT_UNLINK", "unlink", Traced(folder, path, full));
   return static_cast<int>(::syscall(SYS_unlinkat, folder, path, flags));
 }
 
 }  // namespace
 
 extern "C" int renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned int flags) noexcept {
-  KillAtStep(g_renames, "PLX_KILL_AT_RENAME", "rename", from);
+  char full[4096];
+  KillAtStep(g_renames, "PLX_KILL_AT_RENAME", "rename", Traced(fromFolder, from, full));
   return static_cast<int>(::syscall(SYS_renameat2, fromFolder, from, toFolder, to, flags));
 }
 
 extern "C" int rename(const char* from, const char* to) noexcept {
-  KillAtStep(g_renames, "PLX_KILL_AT_RENAME", "rename", from);
+  char full[4096];
+  KillAtStep(g_renames, "PLX_KILL_AT_RENAME", "rename", Traced(AT_FDCWD, from, full));
   return static_cast<int>(::syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, 0));
 }
 
 extern "C" int renameat(int fromFolder, const char* from, int toFolder, const char* to) noexcept {
-  KillAtStep(g_renames, "PLX_KILL_AT_RENAME", "rename", from);
+  char full[4096];
+  KillAtStep(g_renames, "PLX_KILL_AT_RENAME", "rename", Traced(fromFolder, from, full));
   return static_cast<int>(::syscall(SYS_renameat2, fromFolder, from, toFolder, to, 0));
 }
 
@@ -162,7 +184,8 @@ extern "C" int unlinkat(int folder, const char* path, int flags) noexcept { retu
 extern "C" int rmdir(const char* path) noexcept { return Unlink(AT_FDCWD, path, AT_REMOVEDIR); }
 
 extern "C" int remove(const char* path) noexcept {
-  KillAtStep(g_unlinks, "PLX_KILL_AT_UNLINK", "unlink", path);
+  char full[4096];
+  KillAtStep(g_unlinks, "PLX_KILL_AT_UNLINK", "unlink", Traced(AT_FDCWD, path, full));
   const int result = static_cast<int>(::syscall(SYS_unlinkat, AT_FDCWD, path, 0));
   if (result == 0 || (errno != EISDIR && errno != EPERM)) return result;
   return static_cast<int>(::syscall(SYS_unlinkat, AT_FDCWD, path, AT_REMOVEDIR));

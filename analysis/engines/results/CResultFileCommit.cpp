@@ -50,7 +50,7 @@ bool CResultFileCommit::Begin() {
   const fs::path folder = plx_io::FsPath(Folder());
   const std::wstring named = FileNameText(ReplaceExtensionText(NormalizeSeparators(base_), L"x"));
   set_ = std::make_unique<FileSetTransaction>(folder, NarrowString(named.substr(0, named.size() - 2)));
-  const SaveTurn clearing(folder);
+  const SaveTurn clearing(set_->Handle());
   return set_->Begin();
 }
 
@@ -155,9 +155,13 @@ bool CResultFileCommit::Commit() {
       whole = false;
     }
   }
-  const SaveTurn turn(plx_io::FsPath(Folder()));
+  if (!whole) {
+    RollBack();
+    return false;
+  }
+  const SaveTurn turn(set_->Handle());
   COutputFileSet present(base_);
-  if (!whole || !PlaceAll(present, turn)) {
+  if (!PlaceAll(present, turn)) {
     RollBack();
     return false;
   }

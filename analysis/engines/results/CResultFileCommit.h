@@ -68,8 +68,9 @@ class CResultFileCommit {
 
   // Makes a fresh folder beside `target` ("run.~plx1.pid" for "run.pid", a
   // name of the base), held by this save, for the caller to fill; the commit
-  // gives it the target's name with the files. Its path; empty when it
-  // cannot be made (nothing is logged).
+  // gives it the target's name with the files. Its path, through the output
+  // folder the save holds open (ShownPath gives it for the log); empty when
+  // it cannot be made (nothing is logged).
   std::wstring OpenFolder(const std::wstring& target);
 
   // The streams to write into; every stream is non-null once a file is open.

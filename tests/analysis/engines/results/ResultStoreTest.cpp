@@ -15,6 +15,8 @@
 #include "analysis/scan/IAdjMatrix.h"
 #include "core/CLayer_INFO.h"
 #include "core/CLayer_INT32MEM.h"
+#include "core/FilePath.h"
+#include "core/FolderHandle.h"
 #include "core/IActiveModel.h"
 #include "core/ISession.h"
 #include "core/TextUtil.h"
@@ -275,7 +277,9 @@ TEST_F(ResultStoreSave, FreshGridFoldersOfKilledSavesGoWithTheNextAndHeldOnesSta
 
   plx::CResultFileCommit inProgress;
   const std::wstring held = inProgress.OpenFolder(dir_.File(L"run.pid"));
-  EXPECT_EQ(held, dir_.File(L"run.~plx1.pid"));  // the leftover gone, its number free
+  // The leftover gone, its number free; the folder reached through the open
+  // output folder.
+  EXPECT_EQ(plx::ShownPath(plx_io::FsPath(held)), dir_.path() / "run.~plx1.pid");
   EXPECT_TRUE(fs::is_empty(NarrowString(held)));
   for (const std::string& name : left)
     EXPECT_TRUE(plxtest::TestLog().Contains(L"Removed " + dir_.File(WidenString(name)) +

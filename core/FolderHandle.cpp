@@ -1,0 +1,165 @@
+#include "core/FolderHandle.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace plx {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Removes everything in the open folder `fd` (closed here), never through a
+// link.
+void EmptyFolder(int fd) {
+  DIR* dir = ::fdopendir(fd);
+  if (!dir) {
+    ::close(fd);
+    return;
+  }
+  std::vector<std::string> names;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  for (const std::string& name : names) {
+    struct stat st {};
+    if (::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISDIR(st.st_mode)) {
+      const int inner = ::openat(::dirfd(dir), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (inner >= 0) EmptyFolder(inner);
+      ::unlinkat(::dirfd(dir), name.c_str(), AT_REMOVEDIR);
+    } else {
+      ::unlinkat(::dirfd(dir), name.c_str(), 0);
+    }
+  }
+  ::closedir(dir);
+}
+
+}  // namespace
+
+FolderHandle::FolderHandle(const fs::path& folder) : path_(folder.empty() ? fs::path(".") : folder) {
+  fd_ = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+FolderHandle::FolderHandle(const FolderHandle& other)
+    : path_(other.path_), fd_(other.fd_ < 0 ? -1 : ::fcntl(other.fd_, F_DUPFD_CLOEXEC, 0)) {}
+
+FolderHandle::~FolderHandle() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::optional<EntryIdentity> FolderHandle::Identity() const {
+  struct stat st {};
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0) return std::nullopt;
+  return EntryIdentity{st.st_dev, st.st_ino};
+}
+
+bool FolderHandle::IsAtItsPath() const {
+  struct stat st {};
+  const std::optional<EntryIdentity> own = Identity();
+  return own && ::stat(path_.c_str(), &st) == 0 && *own == EntryIdentity{st.st_dev, st.st_ino};
+}
+
+fs::path FolderHandle::Through(const std::string& name) const {
+  // Without /proc (a chroot, a container without it) the path as given is
+  // all there is.
+  static const bool proc = ::access("/proc/self/fd", X_OK) == 0;
+  if (fd_ < 0 || !proc) return path_ / name;
+  return fs::path("/proc/self/fd/" + std::to_string(fd_)) / name;
+}
+
+std::optional<EntryIdentity> FolderHandle::IdentityOf(const std::string& name) const {
+  struct stat st {};
+  if (fd_ < 0 || ::fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
+  return EntryIdentity{st.st_dev, st.st_ino};
+}
+
+bool FolderHandle::IsEntry(const std::string& name, const EntryIdentity& id) const {
+  const std::optional<EntryIdentity> found = IdentityOf(name);
+  return found && *found == id;
+}
+
+std::vector<std::string> FolderHandle::NamesStartingWith(const std::string& prefix, std::error_code& error) const {
+  std::vector<std::string> names;
+  error.clear();
+  // A listing of its own: the descriptor's position stays where it was.
+  const int fd = fd_ < 0 ? -1 : ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* dir = fd < 0 ? nullptr : ::fdopendir(fd);
+  if (!dir) {
+    error = std::error_code(errno ? errno : EBADF, std::generic_category());
+    if (fd >= 0) ::close(fd);
+    return names;
+  }
+  errno = 0;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != ".." && name.compare(0, prefix.size(), prefix) == 0) names.push_back(name);
+    errno = 0;
+  }
+  if (errno != 0) error = std::error_code(errno, std::generic_category());
+  ::closedir(dir);
+  return names;
+}
+
+bool FolderHandle::RenameNoReplace(const std::string& from, const std::string& to, std::error_code& error) const {
+  error.clear();
+  if (::renameat2(fd_, from.c_str(), fd_, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  int code = errno;
+  if (code == EINVAL || code == ENOSYS) {
+    // A file system without the flag: a hard link claims the name as surely
+    // (it fails on an existing name), then the old name goes. Folders cannot
+    // be linked; they are refused on such a file system.
+    struct stat st {};
+    if (::fstatat(fd_, from.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode)) {
+      if (::linkat(fd_, from.c_str(), fd_, to.c_str(), 0) == 0) {
+        ::unlinkat(fd_, from.c_str(), 0);
+        return true;
+      }
+      code = errno;
+    }
+  }
+  error = std::error_code(code, std::generic_category());
+  return false;
+}
+
+bool FolderHandle::Replace(const std::string& from, const std::string& to) const {
+  return ::renameat(fd_, from.c_str(), fd_, to.c_str()) == 0;
+}
+
+bool FolderHandle::RemoveEntry(const std::string& name, const EntryIdentity& id) const {
+  struct stat st {};
+  if (fd_ < 0 || ::fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+      EntryIdentity{st.st_dev, st.st_ino} != id)
+    return false;
+  if (!S_ISDIR(st.st_mode)) return ::unlinkat(fd_, name.c_str(), 0) == 0;
+  const int inner = ::openat(fd_, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  struct stat opened {};
+  if (inner < 0) return false;
+  if (::fstat(inner, &opened) != 0 || EntryIdentity{opened.st_dev, opened.st_ino} != id) {
+    ::close(inner);
+    return false;
+  }
+  EmptyFolder(inner);
+  return ::unlinkat(fd_, name.c_str(), AT_REMOVEDIR) == 0;
+}
+
+bool FolderHandle::Sync() const { return fd_ >= 0 && ::fsync(fd_) == 0; }
+
+fs::path ShownPath(const fs::path& path) {
+  const std::string text = path.string();
+  const std::string proc = "/proc/self/fd/";
+  if (text.compare(0, proc.size(), proc) != 0) return path;
+  const std::size_t slash = text.find('/', proc.size());
+  std::error_code ec;
+  const fs::path folder = fs::read_symlink(text.substr(0, slash), ec);
+  if (ec) return path;
+  return slash == std::string::npos ? folder : folder / text.substr(slash + 1);
+}
+
+}  // namespace plx
