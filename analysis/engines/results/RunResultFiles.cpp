@@ -1,5 +1,7 @@
 #include "analysis/engines/results/RunResultFiles.h"
 
+#include <new>
+
 #include "analysis/engines/results/CPathMaker.h"
 #include "analysis/engines/results/IResultStore.h"
 #include "analysis/engines/results/IResultsetSTD.h"
@@ -22,7 +24,11 @@ bool SaveRunResultFiles(IResultStore& store, int runId, const std::wstring& base
   const bool saved = store.ExportPatchIdFiles(maker, refused);
   if (gridsRefused) *gridsRefused += refused;
   if (!saved) return false;
-  Log(LOG_INFO, FormatText(L"Results saved using base file name: %s.", base));
+  try {
+    Log(LOG_INFO, FormatText(L"Results saved using base file name: %s.", base));
+  } catch (const std::bad_alloc&) {
+    // The files are in place: a line that finds no memory does not undo them.
+  }
   return true;
 }
 
