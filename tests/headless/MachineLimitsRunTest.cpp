@@ -638,4 +638,32 @@ TEST_F(MachineLimitsRun, ASampledRunInAMemoryGroupSavesTheWindowsItDrew) {
   }
 }
 
+// A GeoTIFF grid of many cells is compressed on several threads; under a
+// data-segment limit that the drawing of a sampled run has filled, those
+// threads cannot start, and the pool they were to join once waited for them
+// for ever: the run hung while it wrote the tile ID grid of the tiles it had
+// kept. Where the limit leaves no room for their stacks the grid is now
+// compressed on the run's own thread. (A CPU-time limit ends a run that
+// spins instead.)
+TEST_F(MachineLimitsRun, AGeoTiffIdGridIsWrittenWhenADataLimitLeavesNoRoomForThreads) {
+  if (plxtest::kAddressSanitizer)
+    GTEST_SKIP() << "the address sanitizer's shadow memory does not run under a data-segment limit";
+  plxtest::Python("make-map " + P(in()) + " g 300 300 5", "headless/e2e_samples.py");
+  const std::string out = P(dir_.path() / "tiles");
+  const std::uint64_t limit = DriverAddressSpace("4", "--data") + 40000000;
+  const DriverRun run = Run({"--batch", WriteBatch({P(in() / "g.tif") + ", x, 999, x, x, 1, x, IDF_GeoTIFF"}), "--type",
+                             "4", "--metrics", "pAREA,pPERIM,cCA,cNP,lTA,lNP", "--set", "TILE_SIZE_XUNI=30", "--out",
+                             out},
+                            {"PLX_THREADS=4"}, {"--data=" + std::to_string(limit), "--cpu=120"});
+  EXPECT_EQ(run.signal, 0) << "the driver was killed";
+  EXPECT_EQ(run.status, 7);
+  EXPECT_TRUE(Logged(run, "[4] Tile ID file saved as: " + P(in() / "tiles00001.tif")));
+  ASSERT_FALSE(run.log.empty());
+  EXPECT_TRUE(std::regex_match(plxtest::TimesHidden(run.log).back(),
+                               std::regex(R"(\[3\] Run ended in <time>: 1 of 1 rasters analysed; the drawing of )"
+                                          R"(samples stopped for lack of memory in 1 raster \([0-9]+ of 10000 )"
+                                          R"(samples drawn\)\.)")))
+      << plxtest::TimesHidden(run.log).back();
+}
+
 }  // namespace

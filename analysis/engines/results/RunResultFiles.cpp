@@ -37,10 +37,17 @@ AutoSave SaveRunAutomatically(IModel_CAT& model, IResultStore& store,
   if (!model.IsOptionSet(option::AUTO_SAVE_RESULTS, 0)) return AutoSave::kNotAsked;
   for (const std::shared_ptr<IResultsetSTD>& set : results) {
     if (!set) continue;
-    const std::wstring base = ResolveOutputBase(model.GetStringValue(text::OUTPUT_FOLDER_PATH, 0));
-    const bool patchIdGrids = model.IsOptionSet(option::GENERATE_PATCH_ID_FILE, 0);
-    return SaveRunResultFiles(store, set->GetRunId(), base, patchIdGrids, gridsRefused) ? AutoSave::kSaved
-                                                                                         : AutoSave::kFailed;
+    try {
+      const std::wstring base = ResolveOutputBase(model.GetStringValue(text::OUTPUT_FOLDER_PATH, 0));
+      const bool patchIdGrids = model.IsOptionSet(option::GENERATE_PATCH_ID_FILE, 0);
+      return SaveRunResultFiles(store, set->GetRunId(), base, patchIdGrids, gridsRefused) ? AutoSave::kSaved
+                                                                                           : AutoSave::kFailed;
+    } catch (const std::bad_alloc&) {
+      // Before a file was placed (once they are, the save says they are):
+      // the earlier results are under their names.
+      LogError(L"Patchlens cannot allocate memory to save the results.");
+      return AutoSave::kFailed;
+    }
   }
   return AutoSave::kNotAsked;
 }
