@@ -527,7 +527,8 @@ int main(int argc, char** argv) {
     }
     why += (why.empty() ? "" : "; ") + probe.Why();
   }
-  std::printf("side %d cells, windows of %d cells, %s threads; memory groups: %s\n", g_side, g_tile, limitCases ? "2 or 8" : threads.c_str(),
+  std::printf("side %d cells, windows of %d cells, %s threads; memory groups: %s\n", g_side, g_tile,
+              g_sampledLimits ? "1, 2 and 8" : limitCases ? "2 or 8" : threads.c_str(),
               version ? ("cgroup version " + std::to_string(version)).c_str() : ("none (" + why + ")").c_str());
   if (g_sampledLimits) {
     plxbench::MakeClusteredRaster(g_dir / "clustered.tif", g_side, 50);
