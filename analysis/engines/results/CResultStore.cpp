@@ -186,7 +186,8 @@ bool CResultStore::ExportPatchIdFiles(const CPathMaker& maker, std::int32_t& gri
     Log(LOG_ERROR, kWriteError);
     return false;
   }
-  // The files are in place: nothing after this says the save failed.
+  // The files are in place: no memory the save lacks from here on makes it a
+  // failure (a patch-ID grid it could not copy still does).
   gridsRefused += refused;
   if (!grids) return false;
   MarkListedRunsSaved(maker);
