@@ -1,8 +1,10 @@
 // Whole runs of plx_headless_run within the limits of the machine it really
 // has: a whole-landscape raster whose grids do not fit the memory is refused
 // with a message before it is loaded while the rasters that fit are
-// analysed; random windows under an address-space limit (ulimit -v) stop
-// their drawing once their sets fill their share and the sets kept are saved;
+// analysed; random windows under a data-segment limit (ulimit -d), an
+// address-space limit (ulimit -v) and in a memory group stop their drawing
+// for memory and save the windows drawn, whole, saying how many (exit 7);
+// a GeoTIFF ID grid is written where a limit leaves no room for threads;
 // and a save past a file-size limit (ulimit -f) fails with its message and
 // leaves the earlier results as they were, the program not ended by SIGXFSZ.
 
