@@ -31,6 +31,16 @@
 // random windows of 100 cells). A map of
 // 4.4 million cells (--side 2107) takes a few minutes a type.
 //
+//   build/bench/plx_bench_MemoryBudgetFit --sampled-limits [--side N] [--tile N]
+// runs instead the sampled types 3 to 7, each asked for far more samples than
+// fit (tiles and point windows of --tile cells, 6 by default, random windows
+// 10^9 of them), on 1, 2 and 8 threads, in a memory group of 60 MB, under a
+// data-segment limit of 150 MB and under an address-space limit of 1000 MB,
+// on the clustered map of 1000 x 1000 cells, each run saving its results as
+// the programs do. Reported per run: how it ended, the windows kept of those
+// asked, whether the save placed its files, the peak resident memory beside
+// the limit (MB of 10^6 bytes) and the kernel's kills.
+//
 //   build/bench/plx_bench_MemoryBudgetFit --limit-cases [--side N]
 // runs instead the limits users have, each passed or failed (LimitCases),
 // on the fragmented map of 4.4 million cells by default; its status is 1
@@ -57,6 +67,9 @@
 
 #include "analysis/engines/CEngine_BASE.h"
 #include "analysis/engines/EngineBuilders.h"
+#include "analysis/engines/results/IResultStore.h"
+#include "analysis/engines/results/IResultsetSTD.h"
+#include "analysis/engines/results/RunResultFiles.h"
 #include "analysis/scan/RandomInt.h"
 #include "bench/BenchFolder.h"
 #include "bench/ClusteredMap.h"
@@ -87,6 +100,10 @@ using namespace plx;  // the parameter ids: option::, numeric::, text::
 
 constexpr double kCell = 30;  // metres, as the maps are written
 constexpr int kPoints = 400;
+// The points of the point windows, and whether the child asks for far more
+// samples than fit and saves what it kept (--sampled-limits).
+int g_points = kPoints;
+bool g_sampledLimits = false;
 // The side of a tile and a random window in cells (--tile; the windows
 // without overlap half of it), and the radius of a point window.
 int g_tile = 100;
@@ -123,7 +140,7 @@ void WritePointTable(const fs::path& path, int side) {
   const int span = side - 2 * PointRadius();
   std::ofstream out(path, std::ios::binary);
   out << "KPT_TABLE\r\n\r\n";
-  for (int id = 0; id < kPoints && span > 0;) {
+  for (int id = 0; id < g_points && span > 0;) {
     const int r = PointRadius() + static_cast<int>(next() % static_cast<std::uint64_t>(span));
     const int c = PointRadius() + static_cast<int>(next() % static_cast<std::uint64_t>(span));
     if (!places.insert({r, c}).second) continue;
@@ -207,22 +224,43 @@ int Child(int type, const fs::path& map, bool guarded, const fs::path& dir, int 
     if (level != option::UNAVAILABLE_LEVEL_STATS) model->SetOption(level, true);
   model->SetNumeric(numeric::NEIGHBORHOOD_RULE, 4);
   setup->configure(*model, dir, side);
+  if (g_sampledLimits) {
+    // Far more random windows than fit, saved as the programs save them.
+    model->SetNumeric(numeric::SAMPLE_COUNT_RWOV, 1e9);
+    model->SetNumeric(numeric::SAMPLE_COUNT_RNOV, 1e9);
+    model->SetNumeric(numeric::KERNEL_SQUARE_SIDE_RNOV, g_tile * kCell);
+    model->SetOption(option::AUTO_SAVE_RESULTS, true);
+    model->SetString(text::OUTPUT_FOLDER_PATH, (dir / ("saved" + std::to_string(getpid()))).wstring());
+  }
   SeedRandomInt(7);
   if (model->GetBatch()->AddLine(map.wstring() + L", x, 999, x, x, 1, x, IDF_GeoTIFF", true) != STATUS_OK) return 2;
   std::uint64_t charged = 0;
   RunOutcome outcome;
+  std::size_t kept = 0;
+  int saved = 0;
   {
     std::shared_ptr<IPLX_Engine> engine = session->GetEngineFactory().CreateEngine();
     auto* base = dynamic_cast<CEngine_BASE*>(engine.get());
     if (!base) return 2;
-    engine->Run();
+    std::vector<std::shared_ptr<IResultsetSTD>> results = engine->Run();
     outcome = engine->GetOutcome();
     charged = base->GetMemoryChargedAtMost();
+    kept = results.size();
+    if (g_sampledLimits) {
+      try {
+        auto store = CreateResultStore();
+        store->AddAll(results);
+        saved = SaveRunAutomatically(*model, *store, results) == AutoSave::kSaved ? 1 : 0;
+      } catch (const std::bad_alloc&) {
+        saved = 0;
+      }
+    }
   }
   // Analysed in full: a sampled raster whose drawing stopped for memory did
   // less than asked.
-  std::printf("analysed %d left_out %d cut %d charged %llu\n", outcome.WholeBatchAnalysed() ? 1 : 0,
-              outcome.outOfMemory, outcome.samplesCut, static_cast<unsigned long long>(charged));
+  std::printf("analysed %d left_out %d cut %d charged %llu kept %zu asked %lld saved %d\n",
+              outcome.WholeBatchAnalysed() ? 1 : 0, outcome.outOfMemory, outcome.samplesCut,
+              static_cast<unsigned long long>(charged), kept, static_cast<long long>(outcome.samplesAsked), saved);
   std::fflush(stdout);
   SetSession(nullptr);
   return 0;
@@ -235,6 +273,9 @@ struct ChildRun {
   bool cut = false;      // a sampled raster whose drawing stopped for memory
   std::uint64_t charged = 0;
   std::uint64_t peakRss = 0;  // bytes
+  std::uint64_t kept = 0;     // result sets kept
+  long long asked = 0;        // samples asked, when the drawing was cut
+  bool saved = false;         // the save placed its files (--sampled-limits)
 };
 
 std::string g_self;
@@ -251,8 +292,11 @@ struct ChildLimit {
 // `procs` (none when empty), under `limit`.
 ChildRun RunChild(int type, const fs::path& map, bool guarded, const std::string& procs, ChildLimit limit = {}) {
   const fs::path out = g_dir / "child.out";
-  std::vector<std::string> args = {g_self, "--child", std::to_string(type), map.string(), guarded ? "1" : "0",
-                                   g_dir.string(), std::to_string(g_side), std::to_string(g_tile)};
+  std::vector<std::string> args = {g_self,         "--child",
+                                   std::to_string(type), map.string(),
+                                   guarded ? "1" : "0",  g_dir.string(),
+                                   std::to_string(g_side), std::to_string(g_tile),
+                                   g_sampledLimits ? "sampled" : "full"};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -280,13 +324,18 @@ ChildRun RunChild(int type, const fs::path& map, bool guarded, const std::string
   run.peakRss = static_cast<std::uint64_t>(usage.ru_maxrss) * 1024;
   std::ifstream in(out);
   std::string word;
-  int analysed = 0, leftOut = 0, cut = 0;
-  unsigned long long charged = 0;
-  if (in >> word >> analysed >> word >> leftOut >> word >> cut >> word >> charged) {
+  int analysed = 0, leftOut = 0, cut = 0, saved = 0;
+  unsigned long long charged = 0, kept = 0;
+  long long asked = 0;
+  if (in >> word >> analysed >> word >> leftOut >> word >> cut >> word >> charged >> word >> kept >> word >> asked >>
+      word >> saved) {
     run.analysed = analysed > 0;
     run.leftOut = leftOut > 0;
     run.cut = cut > 0;
     run.charged = charged;
+    run.kept = kept;
+    run.asked = asked;
+    run.saved = saved > 0;
   }
   return run;
 }
@@ -376,6 +425,51 @@ int LimitCases(const fs::path& fragmented, const fs::path& small, int version, c
   return failed == 0 ? 0 : 1;
 }
 
+// The sampled types under the limits a user has, on 1, 2 and 8 threads: the
+// windows each run kept, whether it saved them, and its peak resident memory
+// beside the limit. Every run must end with its drawing cut (or whole), its
+// sets saved, never killed nor left out; the status is 1 otherwise.
+int SampledLimits(const fs::path& map, int version, const std::string& why) {
+  struct Limit {
+    const char* label;
+    std::uint64_t group;  // bytes; 0: none
+    ChildLimit limit;
+    std::uint64_t bytes;
+  };
+  const std::vector<Limit> limits = {
+      {"group", 60000000, {}, 60000000},
+      {"data", 0, {RLIMIT_DATA, 150000000}, 150000000},
+      {"as", 0, {RLIMIT_AS, 1000000000}, 1000000000},
+  };
+  std::printf("%-5s %-31s %7s %-6s %-27s %9s %10s %6s %9s %8s\n", "type", "", "threads", "limit", "ended", "kept",
+              "asked", "saved", "peak_rss", "limit_MB");
+  int failed = 0;
+  for (const int type : {ANALYSIS_XUPT, ANALYSIS_XUNI, ANALYSIS_PUPP, ANALYSIS_RWOV, ANALYSIS_RNOV}) {
+    const auto setup =
+        std::find_if(Types().begin(), Types().end(), [type](const TypeSetup& t) { return t.type == type; });
+    for (const char* threads : {"1", "2", "8"}) {
+      setenv("PLX_THREADS", threads, 1);
+      for (const Limit& l : limits) {
+        if (l.group && !version) {
+          std::printf("%-5d %-31s %7s %-6s skipped: %s\n", type, setup->name, threads, l.label, why.c_str());
+          continue;
+        }
+        std::unique_ptr<plxtest::MemoryGroup> group;
+        if (l.group) group = std::make_unique<plxtest::MemoryGroup>(version, l.group);
+        const ChildRun run = RunChild(type, map, true, group ? group->Procs() : std::string(), l.limit);
+        const bool passed = !run.killed && !run.leftOut && (run.cut || run.analysed) && run.saved;
+        failed += passed ? 0 : 1;
+        const char* ended = run.killed ? "killed" : run.leftOut ? "left out for memory" : run.cut ? "drawing stopped for memory" : run.analysed ? "analysed in full" : "failed";
+        std::printf("%-5d %-31s %7s %-6s %-27s %9llu %10lld %6s %9.1f %8.1f%s\n", type, setup->name, threads, l.label,
+                    ended, static_cast<unsigned long long>(run.kept), run.asked, run.saved ? "yes" : "no",
+                    MB(run.peakRss), MB(l.bytes), passed ? "" : "  FAILED");
+        std::fflush(stdout);
+      }
+    }
+  }
+  return failed == 0 ? 0 : 1;
+}
+
 std::vector<std::string> Split(const std::string& text) {
   std::vector<std::string> parts;
   std::stringstream in(text);
@@ -386,9 +480,12 @@ std::vector<std::string> Split(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc >= 8 && std::strcmp(argv[1], "--child") == 0)
+  if (argc >= 9 && std::strcmp(argv[1], "--child") == 0) {
+    g_sampledLimits = std::strcmp(argv[8], "sampled") == 0;
+    if (g_sampledLimits) g_points = 30000;
     return Child(std::atoi(argv[2]), argv[3], std::strcmp(argv[4], "1") == 0, argv[5], std::atoi(argv[6]),
                  std::atoi(argv[7]));
+  }
 
   std::string threads = "2", types = "1,3,4,5,6,7", maps = "fragmented,clustered";
   bool limitCases = false;
@@ -397,10 +494,15 @@ int main(int argc, char** argv) {
       limitCases = true;
       g_side = 2107;  // 4.4 million cells, as a map of 1500 x 2960
     }
+    if (std::strcmp(argv[i], "--sampled-limits") == 0) {
+      g_sampledLimits = true;
+      g_tile = 6;  // 27889 tiles of the map of 1000 x 1000 cells, within a 16-bit tile grid
+      g_points = 30000;
+    }
   }
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string flag = argv[i];
-    if (flag == "--limit-cases") {
+    if (flag == "--limit-cases" || flag == "--sampled-limits") {
       --i;
       continue;
     }
@@ -425,8 +527,13 @@ int main(int argc, char** argv) {
     }
     why += (why.empty() ? "" : "; ") + probe.Why();
   }
-  std::printf("side %d cells, windows of %d cells, %s threads; memory groups: %s\n", g_side, g_tile, limitCases ? "2 or 8" : threads.c_str(),
+  std::printf("side %d cells, windows of %d cells, %s threads; memory groups: %s\n", g_side, g_tile,
+              g_sampledLimits ? "1, 2 and 8" : limitCases ? "2 or 8" : threads.c_str(),
               version ? ("cgroup version " + std::to_string(version)).c_str() : ("none (" + why + ")").c_str());
+  if (g_sampledLimits) {
+    plxbench::MakeClusteredRaster(g_dir / "clustered.tif", g_side, 50);
+    return SampledLimits(g_dir / "clustered.tif", version, why);
+  }
   if (limitCases) {
     plxbench::MakeFragmentedRaster(g_dir / "fragmented.tif", g_side);
     plxbench::MakeFragmentedRaster(g_dir / "small.tif", 1000);

@@ -149,7 +149,11 @@ void CEngine_BASE::CountNotWritten(RunOutcome::Grid kind, std::int32_t count) {
   if (count > 0) outcome_.gridsNotWritten[kind] += count;
 }
 
-void CEngine_BASE::CountSamplesCut() { ++outcome_.samplesCut; }
+void CEngine_BASE::CountSamplesCut(std::int64_t drawn, std::int64_t asked) {
+  ++outcome_.samplesCut;
+  outcome_.samplesDrawn += drawn;
+  outcome_.samplesAsked += asked;
+}
 
 void CEngine_BASE::CountStoppedGrids(std::int32_t written, std::int32_t planned, const std::wstring& keptFolder) {
   outcome_.stoppedGrids = RunOutcome::StoppedGrids{written, planned, keptFolder};

@@ -80,9 +80,10 @@ class CEngine_BASE : public IPLX_Engine {
   // Grids of a dataset that could not be written, counted into the run's
   // outcome, so that its end line names them.
   void CountNotWritten(RunOutcome::Grid kind, std::int32_t count = 1);
-  // A dataset analysed whose drawing of samples stopped for lack of memory,
-  // counted into the run's outcome, so that its end line says so.
-  void CountSamplesCut();
+  // A dataset analysed whose drawing of samples stopped for lack of memory
+  // after `drawn` of the `asked` samples, counted into the run's outcome, so
+  // that its end line says so.
+  void CountSamplesCut(std::int64_t drawn, std::int64_t asked);
   // A stop ends the grids of a dataset that writes them into a folder of its
   // own: `written` of the `planned` grids are on disk, in `keptFolder` (empty
   // when no folder is left), for the run's end line.

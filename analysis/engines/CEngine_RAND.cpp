@@ -37,6 +37,9 @@ std::int32_t CEngine_RAND::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
   const SampleCounts counts = AnalyseSamples(
       planned, [&](Draw& d) { return DrawNext(partitioner, L"Processing sample %d of %d(max).", planned, d); });
   LogInfo(FormatText(p.countMessage, counts.analysed));
+  // The windows drawn beyond those kept (in flight when the drawing ended for
+  // memory) have no sets: the ID grid does not show them.
+  partitioner.KeepFirst(counts.kept);
   WriteIdGrid(partitioner, counts, RunOutcome::kSampleIdGrid, radius);
   if (counts.empty > 0) {
     LogError(

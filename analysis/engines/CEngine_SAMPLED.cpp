@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <exception>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -22,6 +23,8 @@
 #include "core/ILog.h"
 #include "core/IProgressReporter.h"
 #include "core/IModel_CAT.h"
+#include "core/RunMemoryBudget.h"
+#include "core/WorkerThreads.h"
 
 namespace plx {
 
@@ -34,7 +37,28 @@ struct Item {
   std::shared_ptr<IResultsetSTD> result;
   std::uint64_t cells = 0;  // the window's, for the reserve beside the sets kept
   bool analysed = false;
+  std::exception_ptr failure;  // its analysis found no memory
 };
+
+// Why `error` means that the memory ran out (the run's budget used up, an
+// allocation failed, a worker thread found no room for its stack); empty
+// for any other error.
+std::wstring MemoryFailureReason(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const run_memory_exhausted& e) {
+    return FormatText(L"the run's memory budget is used up (%dk asked, %dk left)", (e.Asked() + 1023) / 1024,
+                      e.Room() / 1024);
+  } catch (const std::bad_alloc&) {
+    return L"an allocation failed";
+  } catch (const std::exception& e) {
+    if (IsThreadStartFailure(e)) return L"a worker thread could not start";
+  } catch (...) {
+  }
+  return std::wstring();
+}
+
+bool IsMemoryFailure(const std::exception_ptr& error) { return !MemoryFailureReason(error).empty(); }
 
 // Owns the samples between their draw and their keep. The pipeline passes
 // plain pointers: when a run is stopped or a stage throws, the pipeline drops
@@ -76,9 +100,15 @@ CEngine_SAMPLED::SampleCounts CEngine_SAMPLED::AnalyseSamples(std::int64_t plann
   const std::size_t inFlight = 4 * static_cast<std::size_t>(std::max(1, tbb::this_task_arena::max_concurrency()));
 
   // The sets kept stay in memory until the run ends: once they fill the
-  // room the samples in flight leave them, the drawing stops.
-  ResultSetBudget budget(planned);
+  // room the samples in flight and the save leave them, the drawing stops.
+  if (results.empty()) saveShareKept_ = 0;  // a new run
+  ResultSetBudget budget(planned, ResultSetBudget::ReserveThreads(), saveShareKept_);
   std::atomic<bool> full{false};
+  const std::size_t setsBefore = results.size();
+  // What found no memory first, in draw order: a sample's analysis or the
+  // keeping of its set, else the draw after the last sample passed on, else
+  // the pipeline itself (a worker thread that could not start).
+  std::exception_ptr keepFailure, drawFailure, pipelineFailure;
 
   ItemsInFlight inFlightItems;
   // Drawn in order on one thread at a time.
@@ -88,63 +118,115 @@ CEngine_SAMPLED::SampleCounts CEngine_SAMPLED::AnalyseSamples(std::int64_t plann
       fc.stop();
       return nullptr;
     }
-    Draw d;
-    if (!draw(d)) {
+    try {
+      Draw d;
+      if (!draw(d)) {
+        fc.stop();
+        return nullptr;
+      }
+      Item* item = inFlightItems.Add();
+      item->layer = std::move(d.layer);
+      item->text = std::move(d.text);
+      if (item->layer) {
+        const std::shared_ptr<ILayer_INFO<int>> info = item->layer->GetInfo();
+        if (info)
+          item->cells = static_cast<std::uint64_t>(std::max(0, info->GetRowCount())) *
+                        static_cast<std::uint64_t>(std::max(0, info->GetColCount()));
+      }
+      return item;
+    } catch (...) {
+      // A draw without memory ends the drawing; the samples drawn before it
+      // go on to be kept.
+      if (!IsMemoryFailure(std::current_exception())) throw;
+      drawFailure = std::current_exception();
       fc.stop();
       return nullptr;
     }
-    Item* item = inFlightItems.Add();
-    item->layer = std::move(d.layer);
-    item->text = std::move(d.text);
-    if (item->layer) {
-      const std::shared_ptr<ILayer_INFO<int>> info = item->layer->GetInfo();
-      if (info)
-        item->cells = static_cast<std::uint64_t>(std::max(0, info->GetRowCount())) *
-                      static_cast<std::uint64_t>(std::max(0, info->GetColCount()));
-    }
-    return item;
   };
   // Analysed side by side; the progress text is where a stop takes effect.
   auto analyseStage = [&](Item* item) {
     if (item->layer) {
       if (progress) progress->SetText(item->text.c_str());
-      // A scanner of its own: a thread waiting inside one sample's analysis
-      // may take up another sample meanwhile.
-      item->result = AnalyseSample(runId, model, settings, levels, item->layer, *MakeScanner(model, settings, quiet));
-      item->analysed = true;
+      try {
+        // A scanner of its own: a thread waiting inside one sample's analysis
+        // may take up another sample meanwhile.
+        item->result =
+            AnalyseSample(runId, model, settings, levels, item->layer, *MakeScanner(model, settings, quiet));
+        item->analysed = true;
+      } catch (...) {
+        // The samples drawn before it may still be kept: the keep stage ends
+        // the drawing when it meets this one, in draw order.
+        if (!IsMemoryFailure(std::current_exception())) throw;
+        item->failure = std::current_exception();
+        item->result.reset();
+        full.store(true);
+      }
       item->layer.reset();  // its cells are no longer needed
     }
     return item;
   };
-  // Kept in draw order, so the sets that fit are the same whatever the
-  // number of threads; those analysed after the budget ran out are dropped.
-  auto keepStage = [&](Item* item) {
-    if (item->analysed && !budget.IsFull()) {
-      if (!item->result) {
-        ++counts.analysed;
-        ++counts.empty;
-      } else if (budget.Take(item->result->MemoryBytes(), item->cells, counts.analysed)) {
-        ++counts.analysed;
-        results.push_back(item->result);
-      } else {
-        full.store(true);
+  // Whether the sample's set (if any) is kept; false ends the drawing there.
+  auto keep = [&](Item& item) {
+    if (item.failure) {
+      keepFailure = item.failure;
+      return false;
+    }
+    if (item.analysed && item.result) {
+      const std::uint64_t share = ResultSetBudget::SaveShare(item.result->GetName().size());
+      if (!budget.Take(item.result->MemoryBytes() + share, item.cells, counts.analysed)) return false;
+      try {
+        results.push_back(item.result);
+      } catch (const std::bad_alloc&) {
+        keepFailure = std::current_exception();
+        return false;
       }
+      saveShareKept_ += share;
+    }
+    if (item.analysed) ++counts.analysed;
+    if (item.analysed && !item.result) ++counts.empty;
+    ++counts.kept;
+    return true;
+  };
+  // Kept in draw order, so the sets that fit are the same whatever the
+  // number of threads; those analysed after the drawing ended are dropped.
+  bool ended = false;
+  auto keepStage = [&](Item* item) {
+    if (!ended && !keep(*item)) {
+      ended = true;
+      full.store(true);
     }
     inFlightItems.Remove(item);
   };
   using tbb::filter_mode;
-  tbb::parallel_pipeline(
-      inFlight,
-      tbb::make_filter<void, Item*>(filter_mode::serial_in_order, drawStage) &
-          tbb::make_filter<Item*, Item*>(filter_mode::parallel, analyseStage) &
-          tbb::make_filter<Item*, void>(filter_mode::serial_in_order, keepStage));
+  try {
+    tbb::parallel_pipeline(
+        inFlight,
+        tbb::make_filter<void, Item*>(filter_mode::serial_in_order, drawStage) &
+            tbb::make_filter<Item*, Item*>(filter_mode::parallel, analyseStage) &
+            tbb::make_filter<Item*, void>(filter_mode::serial_in_order, keepStage));
+  } catch (...) {
+    if (!IsMemoryFailure(std::current_exception())) throw;
+    pipelineFailure = std::current_exception();
+  }
   // A stop requested while the last samples were analysed ends the raster as
   // one requested earlier does: its ID grid is not written.
   ThrowIfStopRequested(progress.get());
+  const std::exception_ptr failure = keepFailure ? keepFailure : drawFailure ? drawFailure : pipelineFailure;
+  if (failure) EndDrawingForMemory(failure, results.size() > setsBefore, counts);
   // Fewer samples than asked: the run's end line says so, and it does not
   // say the run completed.
-  if (budget.IsFull() && PlacedStatus(counts) == STATUS_OK) CountSamplesCut();
+  if ((budget.IsFull() || failure) && PlacedStatus(counts) == STATUS_OK) CountSamplesCut(counts.kept, planned);
   return counts;
+}
+
+void CEngine_SAMPLED::EndDrawingForMemory(const std::exception_ptr& failure, bool setsKept,
+                                          const SampleCounts& counts) {
+  // Without a set the raster is left out for memory, as any other analysis
+  // that finds none.
+  if (!setsKept) std::rethrow_exception(failure);
+  LogError(FormatText(L"Not enough memory to analyse more samples: %s. The drawing of samples stopped after %d "
+                      L"samples; their result sets are kept.",
+                      MemoryFailureReason(failure), counts.kept));
 }
 
 bool CEngine_SAMPLED::DrawNext(ILayerPartitioner_INT32& partitioner, const wchar_t* text, std::int32_t count, Draw& d) {

@@ -8,7 +8,11 @@
 //
 // The result sets kept are held in memory until the run ends: once they fill
 // their share of it (ResultSetBudget), the drawing stops with a message and
-// the sets kept so far stand.
+// the sets kept so far stand. A draw, an analysis or a set that finds no
+// memory all the same (the run's budget used up, an allocation or a worker
+// thread's start failed) ends the drawing as well, not the raster: the sets
+// of the samples drawn before it stand, and the raster is left out for memory
+// only when it kept none.
 //
 // A stop request takes effect at the next sample any thread starts (its
 // progress text), between two draws and once the samples in progress have
@@ -16,6 +20,7 @@
 // any error.
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,6 +45,9 @@ class CEngine_SAMPLED : public CEngine_BASE {
   struct SampleCounts {
     std::int32_t analysed = 0;  // samples analysed, with or without a landscape
     std::int32_t empty = 0;     // of those, samples without a landscape
+    // The draws kept, in draw order: those analysed and those the
+    // partitioner refused, up to the end of the drawing.
+    std::int32_t kept = 0;
   };
 
   // Calls `draw` until it returns false, analyses every drawn layer and
@@ -48,7 +56,12 @@ class CEngine_SAMPLED : public CEngine_BASE {
   // analysis throws (user_interruption after a stop request) once the samples
   // in progress have ended. When the sets kept would fill their share of the
   // memory, the drawing stops and the sets that fit stand (ResultSetBudget);
-  // a dataset with a set kept is then counted as one whose samples were cut.
+  // when a draw, an analysis or the keeping of a set finds no memory, the
+  // drawing stops there (level 2: "Not enough memory to analyse more samples:
+  // <reason>. ...") and the sets of the samples drawn before it stand, or,
+  // without one, the failure is thrown on (the raster is then left out for
+  // memory). A dataset with a set kept is then counted as one whose samples
+  // were cut, with the draws kept of the `planned`.
   SampleCounts AnalyseSamples(std::int64_t planned, const std::function<bool(Draw&)>& draw);
   // A draw of the partitioner's next partition, false after the last: its
   // layer (null when refused) and the text formatted with its id and `count`.
@@ -75,6 +88,15 @@ class CEngine_SAMPLED : public CEngine_BASE {
 
   // Posts a summary line at level 4 (nothing without a logger).
   static void LogInfo(const std::wstring& text);
+
+ private:
+  // The drawing ended on `failure`, a lack of memory: throws it on when no
+  // set was kept, logs why the drawing stopped otherwise.
+  static void EndDrawingForMemory(const std::exception_ptr& failure, bool setsKept, const SampleCounts& counts);
+
+  // The save's share of the sets the run kept so far (ResultSetBudget::SaveShare),
+  // counted out of the room of the datasets after them.
+  std::uint64_t saveShareKept_ = 0;
 };
 
 }  // namespace plx

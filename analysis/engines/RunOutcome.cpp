@@ -53,16 +53,19 @@ const wchar_t* const kGridNames[RunOutcome::kGridKinds][2] = {
 };
 
 // "; 2 batch lines were not read; the drawing of samples stopped for lack of
-// memory in 1 raster; 2 moving-window grids were not written; the results
-// were not saved": what the run was to read, draw and write and did not, or
-// nothing.
+// memory in 1 raster (85727 of 1000000000 samples drawn); 2 moving-window
+// grids were not written; the results were not saved": what the run was to
+// read, draw and write and did not, or nothing.
 std::wstring NotReadOrWritten(const RunOutcome& o) {
   std::wstring text;
   if (o.linesNotRead == 1) text += L"; 1 batch line was not read";
   if (o.linesNotRead > 1) text += FormatText(L"; %d batch lines were not read", o.linesNotRead);
-  if (o.samplesCut == 1) text += L"; the drawing of samples stopped for lack of memory in 1 raster";
-  if (o.samplesCut > 1)
-    text += FormatText(L"; the drawing of samples stopped for lack of memory in %d rasters", o.samplesCut);
+  if (o.samplesCut > 0) {
+    text += o.samplesCut == 1
+                ? std::wstring(L"; the drawing of samples stopped for lack of memory in 1 raster")
+                : FormatText(L"; the drawing of samples stopped for lack of memory in %d rasters", o.samplesCut);
+    text += FormatText(L" (%d of %d samples drawn)", o.samplesDrawn, o.samplesAsked);
+  }
   const RunOutcome::StoppedGrids& stopped = o.stoppedGrids;
   if (o.stopped && stopped.planned > 0) {
     text += FormatText(L"; stopped: %d of %d grids written", stopped.written, stopped.planned);

@@ -29,9 +29,13 @@ struct RunOutcome {
   // never became rasters of the list (invalid, of no format, a file name
   // already listed).
   std::int32_t linesNotRead = 0;
-  // Rasters counted analysed whose drawing of samples stopped because the
-  // sets kept filled their share of memory: fewer samples than asked.
+  // Rasters counted analysed whose drawing of samples stopped for lack of
+  // memory (the sets kept filled their share of it, or a sample found none):
+  // fewer samples than asked. Of those rasters, the samples drawn and kept,
+  // and the samples asked for.
   std::int32_t samplesCut = 0;
+  std::int64_t samplesDrawn = 0;
+  std::int64_t samplesAsked = 0;
 
   // The grids the run was to write that could not be written, by kind:
   // kResultsPatchIdGrid is the whole-landscape set's own patch-ID grid in the

@@ -173,6 +173,10 @@ bool CLayerPartitioner_RAND::IsApart(std::int32_t row, std::int32_t col) const {
   return true;
 }
 
+void CLayerPartitioner_RAND::KeepFirst(std::int32_t count) {
+  if (count >= 0 && static_cast<std::size_t>(count) < samples_.size()) samples_.resize(static_cast<std::size_t>(count));
+}
+
 bool CLayerPartitioner_RAND::WriteIdGrid(std::int32_t) {
   const IdGridTexts texts{L"points%05d", L"Error(s) encountered while trying to create output Sample ID grid.",
                           L"Sample ID file saved as: %s", L"Failed to save Sample ID file as: %s"};

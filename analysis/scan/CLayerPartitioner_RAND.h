@@ -66,6 +66,10 @@ class CLayerPartitioner_RAND : public ILayerPartitioner_INT32 {
   std::shared_ptr<ILayerPartition_INT32> Next() override;
   // "points%05d": the centre of each accepted window holds its number.
   bool WriteIdGrid(std::int32_t unused) override;
+  // Forgets the accepted windows after the first `count` (none when `count`
+  // is as many or more): the samples drawn beyond those the run kept, so that
+  // the ID grid shows only windows with results. Call after the last Next.
+  void KeepFirst(std::int32_t count);
   std::int32_t GetCount() const override { return count_; }
   std::int32_t GetCurrent() const override { return static_cast<std::int32_t>(samples_.size()); }
   const std::vector<Sample>& GetSamples() const { return samples_; }

@@ -1,5 +1,6 @@
 #include "core/io/CIODrv_GDAL.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +22,7 @@
 #include <cpl_string.h>
 #include <gdal_frmts.h>
 
+#include "core/AddressSpace.h"
 #include "core/CCheckPointHistory.h"
 #include "core/CLayer_INT32MEM.h"
 #include "core/RunMemoryBudget.h"
@@ -49,6 +51,28 @@ namespace {
 
 // The grids of at least this many cells are compressed on several threads.
 constexpr std::int64_t kThreadedCompressionCells = std::int64_t{1} << 16;
+
+// Whether `threads` more threads can start under the process's address-space
+// and data-segment limits, with room to spare: each maps a stack (the
+// default size, RLIMIT_STACK's) and may get an allocator heap of its own
+// (64 MiB of address space). GDAL's compression threads that cannot start
+// leave its pool waiting for ever for the blocks it handed them, so where a
+// limit leaves no such room the grid is compressed on the calling thread.
+bool RoomForThreads(int threads) {
+  const plx::AddressSpace space = plx::ReadAddressSpace();
+  if (space.limit == UINT64_MAX && space.dataLimit == UINT64_MAX) return true;
+  rlimit stack{};
+  const std::uint64_t stackBytes = getrlimit(RLIMIT_STACK, &stack) == 0 && stack.rlim_cur != RLIM_INFINITY
+                                       ? static_cast<std::uint64_t>(stack.rlim_cur)
+                                       : std::uint64_t{32} << 20;
+  const std::uint64_t n = static_cast<std::uint64_t>(std::max(threads, 0));
+  const std::uint64_t heap = std::uint64_t{64} << 20;
+  const auto room = [](std::uint64_t limit, std::uint64_t used) {
+    return limit == UINT64_MAX ? UINT64_MAX : limit > used ? limit - used : 0;
+  };
+  return room(space.limit, space.used) / 2 >= n * (stackBytes + heap) &&
+         room(space.dataLimit, space.dataUsed) / 2 >= n * stackBytes;
+}
 
 using plx::LogError;
 
@@ -723,7 +747,8 @@ bool CIODrv_GDAL::Save(const std::shared_ptr<Layer>& layer, const std::wstring& 
   // grid is compressed here: handing its few blocks to other threads costs
   // more than it saves, and on a busy machine each hand-over waits for a free
   // core (a moving window writes thousands of small grids).
-  if (gdal_short_name_ == "GTiff" && static_cast<std::int64_t>(rows) * cols >= kThreadedCompressionCells)
+  if (gdal_short_name_ == "GTiff" && static_cast<std::int64_t>(rows) * cols >= kThreadedCompressionCells &&
+      RoomForThreads(plx::WorkerThreadCount()))
     options = CSLSetNameValue(options, "NUM_THREADS", std::to_string(plx::WorkerThreadCount()).c_str());
   // The options are the program's own: GDAL need not parse the format's list
   // of creation options anew for every grid to check them.

@@ -1,8 +1,10 @@
 // Whole runs of plx_headless_run within the limits of the machine it really
 // has: a whole-landscape raster whose grids do not fit the memory is refused
 // with a message before it is loaded while the rasters that fit are
-// analysed; random windows under an address-space limit (ulimit -v) stop
-// their drawing once their sets fill their share and the sets kept are saved;
+// analysed; random windows under a data-segment limit (ulimit -d), an
+// address-space limit (ulimit -v) and in a memory group stop their drawing
+// for memory and save the windows drawn, whole, saying how many (exit 7);
+// a GeoTIFF ID grid is written where a limit leaves no room for threads;
 // and a save past a file-size limit (ulimit -f) fails with its message and
 // leaves the earlier results as they were, the program not ended by SIGXFSZ.
 
@@ -21,13 +23,17 @@
 #include <iostream>
 #include <random>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "HeadlessRunFixture.h"
+#include "core/Format.h"
+#include "core/TextUtil.h"
 #include "support/MemoryGroup.h"
 #include "support/Sanitizers.h"
+#include "support/ThreadsVariable.h"
 
 namespace fs = std::filesystem;
 using plxtest::DriverRun;
@@ -56,6 +62,20 @@ std::size_t LineCount(const fs::path& path) {
 }
 
 using plxtest::MemoryGroup;
+
+// A map of classes 1 to 5 in clusters: blocks of 6 x 8 cells, each of a class
+// drawn at random, with a cell in ten of another class.
+std::vector<int> ClusteredMap(int rows, int cols) {
+  const std::vector<int> blocks = RandomClasses((rows / 6 + 1) * (cols / 8 + 1), 21);
+  const std::vector<int> noise = RandomClasses(rows * cols, 22);
+  std::vector<int> values(static_cast<std::size_t>(rows * cols));
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c) {
+      const int i = r * cols + c;
+      values[i] = i % 10 == 3 ? noise[i] : blocks[(r / 6) * (cols / 8 + 1) + c / 8];
+    }
+  return values;
+}
 
 // A map of classes 1 to 5 drawn at random in every cell, patches of a cell or
 // two under the 4-neighbour rule: its patch records take many times its grids.
@@ -159,6 +179,40 @@ class MachineLimitsRun : public plxtest::HeadlessRun {
       EXPECT_EQ(ReadBytes(out + level), ReadBytes(alone + level)) << level;
   }
 
+  // A random-window run asking for 10^9 circles of 50 m (11 cells across) on
+  // a clustered map of 150 x 200 cells, saved under `out`; the map is
+  // written once.
+  std::vector<std::string> ClusteredSamplesRun(const std::string& out) {
+    if (clustered_.empty()) clustered_ = WriteAscii("clustered.asc", ClusteredMap(150, 200), 200);
+    return {"--batch", WriteBatch({Line(clustered_, 150, 200, "IDF_ASCII")}), "--type", "6", "--metrics",
+            "pAREA,pPERIM,pSHAPE,cCA,cNP,lTA,lNP,lSHDI", "--set", "KERNEL_SHAPE_RWOV=1", "--set",
+            "KERNEL_CIRCLE_RADIUS_RWOV=50", "--set", "SAMPLE_COUNT_RWOV=1000000000", "--set", "BORDER_PERCENT_RWOV=0",
+            "--out", out, "--random-seed", "6"};
+  }
+  std::string clustered_;
+
+  // The runs of ClusteredSamplesRun on one thread and on several under one
+  // limit, each given by `run` (the thread count and the base name): each
+  // saves the windows it drew, whole, with the ID grid of those windows; the
+  // windows drawn from one seed are the same, so the rows of the run that
+  // drew fewer are the first rows of the other's, to the byte.
+  void ExpectClusteredWindowsSavedOnOneThreadAndOnSeveral(
+      const std::function<DriverRun(const std::string&, const std::string&)>& run) {
+    std::vector<std::pair<std::size_t, std::string>> runs;
+    for (const std::string threads : {"1", "4"}) {
+      SCOPED_TRACE(threads + " threads");
+      const std::string out = P(dir_.path() / ("clustered" + threads));
+      const std::size_t drawn = ExpectWindowsDrawnSaved(run(threads, out), out);
+      ExpectIdGridOfTheWindowsDrawn(clustered_, drawn);
+      runs.emplace_back(drawn, out);
+    }
+    std::sort(runs.begin(), runs.end());
+    for (const std::string level : {".land", ".patch"}) {
+      const std::string fewer = ReadBytes(runs[0].second + level), more = ReadBytes(runs[1].second + level);
+      EXPECT_EQ(more.compare(0, fewer.size(), fewer), 0) << level << ": not the first rows of the other run's";
+    }
+  }
+
   // A random-window run asking for 10^9 samples of windows of 5 x 5 cells.
   std::vector<std::string> BillionSamplesRun(const std::string& out) {
     const std::string map = WriteAscii("map.asc", RandomClasses(200 * 200, 5), 200);
@@ -168,35 +222,68 @@ class MachineLimitsRun : public plxtest::HeadlessRun {
             "--out", out, "--random-seed", "4"};
   }
 
-  // The sampled run stopped its drawing with the memory message and saved
-  // every set it kept; never killed nor aborted. The drawing stops once the
-  // sets fill their share; under an address-space limit an allocation of a
-  // sample in flight may fail first, which stops the raster with the memory
-  // message instead: its sets kept are saved all the same.
-  void ExpectSetsDrawnSaved(const DriverRun& run, const std::string& out) {
+  // The sampled run stopped its drawing for memory (its sets filled their
+  // share, or a sample in flight found no memory) and saved every set it
+  // kept, whole: its end line counts the samples drawn of `asked`, the
+  // landscape file holds a row for each, the patch and class files rows of
+  // those samples and no other, the sample ID grid their centres only; exit
+  // 7, never killed nor aborted. Returns the samples drawn.
+  std::size_t ExpectWindowsDrawnSaved(const DriverRun& run, const std::string& out,
+                                      const std::string& asked = "1000000000") {
     EXPECT_EQ(run.signal, 0) << "the driver was killed";
-    EXPECT_NE(run.status, -1);
-    std::smatch stop;
-    const std::regex stopped(
-        R"(\[2\] Not enough memory to keep more result sets: the drawing of samples stopped after ([0-9]+) samples\. .*)");
-    const auto line = std::find_if(run.log.begin(), run.log.end(),
-                                   [&](const std::string& l) { return std::regex_match(l, stop, stopped); });
-    EXPECT_TRUE(Logged(run, "[4] Results saved using base file name: " + out + "."));
-    if (line != run.log.end()) {
-      EXPECT_GT(std::stoul(stop[1]), 100u);
-      EXPECT_EQ(LineCount(out + ".land"), std::stoul(stop[1]) + 1);  // the header and a row a sample
-      // Analysed with fewer samples than asked: counted, and not a run that
-      // did it all.
-      EXPECT_EQ(run.status, 7);
-      EXPECT_EQ(plxtest::TimesHidden(run.log).back(),
-                "[3] Run ended in <time>: 1 of 1 rasters analysed; the drawing of samples stopped for lack of memory "
-                "in 1 raster.");
-    } else {
-      EXPECT_TRUE(Logged(run, "[2] Patchlens cannot allocate memory for analysis. The dataset is left out; the "
-                              "run goes on."));
-      EXPECT_GT(LineCount(out + ".land"), 101u);
-      EXPECT_EQ(run.status, 6);
+    EXPECT_EQ(run.status, 7);
+    std::string lines;
+    for (const std::string& line : run.log)
+      if (line.rfind("[4] Processing", 0) != 0) lines += line + "\n";
+    SCOPED_TRACE(lines);
+    if (run.log.empty()) {
+      ADD_FAILURE() << "no log";
+      return 0;
     }
+    const bool cut = std::any_of(run.log.begin(), run.log.end(), [](const std::string& l) {
+      return l.rfind("[2] Not enough memory to keep more result sets: the drawing of samples stopped after ", 0) == 0 ||
+             l.rfind("[2] Not enough memory to analyse more samples: ", 0) == 0;
+    });
+    EXPECT_TRUE(cut) << "no line says why the drawing stopped";
+    EXPECT_TRUE(Logged(run, "[4] Results saved using base file name: " + out + "."));
+    std::smatch end;
+    const std::string last = plxtest::TimesHidden(run.log).back();
+    const std::regex ended(R"(\[3\] Run ended in <time>: 1 of 1 rasters analysed; the drawing of samples stopped )"
+                           R"(for lack of memory in 1 raster \(([0-9]+) of )" +
+                           asked + R"( samples drawn\)\.)");
+    if (!std::regex_match(last, end, ended)) {
+      ADD_FAILURE() << "end line: " << last;
+      return 0;
+    }
+    const std::size_t drawn = std::stoul(end[1]);
+    EXPECT_GT(drawn, 10u);
+    EXPECT_EQ(LineCount(out + ".land"), drawn + 1);  // the header and a row a sample
+    for (const std::string level : {".land", ".class", ".patch"}) {
+      std::set<std::string> names;
+      std::istringstream rows(ReadBytes(out + level));
+      std::string row;
+      std::getline(rows, row);  // the header
+      while (std::getline(rows, row)) names.insert(row.substr(0, row.find(' ')));
+      EXPECT_EQ(names.size(), drawn) << level;
+      EXPECT_EQ(names.count(NarrowString(plx::FormatText(L"point_%04d", drawn))), 1u) << level;
+      EXPECT_EQ(names.count(NarrowString(plx::FormatText(L"point_%04d", drawn + 1))), 0u) << level;
+    }
+    return drawn;
+  }
+
+  // The sample ID grid beside `map` (one run's) shows the windows drawn and
+  // no window beyond them: numbers up to `drawn`, the last one's among them
+  // (windows that overlap may share a centre: the later number stands). The
+  // windows in flight when the drawing stopped showed there once.
+  void ExpectIdGridOfTheWindowsDrawn(const std::string& map, std::size_t drawn) {
+    const fs::path grid = fs::path(map).parent_path() / "points00001.asc";
+    std::istringstream cells(ReadBytes(grid));
+    std::set<long> ids;
+    for (long v; cells >> v;)
+      if (v > 0) ids.insert(v);
+    EXPECT_GT(ids.size(), drawn / 2);
+    EXPECT_EQ(ids.empty() ? 0 : *ids.rbegin(), static_cast<long>(drawn));
+    fs::remove(grid);
   }
 
   std::string fragmented_;
@@ -326,7 +413,7 @@ TEST_F(MachineLimitsRun, RandomWindowsUnderAnAddressSpaceLimitStopTheirDrawingAn
     EXPECT_TRUE(Logged(run, "[4] Results saved using base file name: " + out + "."));
     EXPECT_EQ(plxtest::TimesHidden(run.log).back(),
               "[3] Run ended in <time>: 1 of 1 rasters analysed; the drawing of samples stopped for lack of memory "
-              "in 1 raster.");
+              "in 1 raster (" + std::to_string(kept) + " of 100000 samples drawn).");
     EXPECT_EQ(LineCount(out + ".land"), kept + 1);  // the header and a row a sample
   }
 }
@@ -380,7 +467,7 @@ TEST_F(MachineLimitsRun, AFragmentedMapBeyondAControlGroupsLimitStopsAndTheRunGo
 
 TEST_F(MachineLimitsRun, ABillionSamplesInAControlGroupSaveTheSetsDrawn) {
   InEachMemoryGroup([this](const MemoryGroup& group, const std::string& out) {
-    ExpectSetsDrawnSaved(RunInGroup(group.Procs(), BillionSamplesRun(out)), out);
+    ExpectWindowsDrawnSaved(RunInGroup(group.Procs(), BillionSamplesRun(out)), out);
   });
 }
 
@@ -404,7 +491,7 @@ TEST_F(MachineLimitsRun, ARunCutForMemoryKeepsTheSameSetsOnOneThreadAndOnSeveral
     ASSERT_NE(stop, run.log.end());
     EXPECT_EQ(plxtest::TimesHidden(run.log).back(),
               "[3] Run ended in <time>: 1 of 1 rasters analysed; the drawing of samples stopped for lack of memory "
-              "in 1 raster.");
+              "in 1 raster (" + std::to_string(LineCount(out + ".land") - 1) + " of 1000000000 samples drawn).");
     std::vector<std::string> files;
     for (const std::string level : {".patch", ".class", ".land"}) files.push_back(ReadBytes(out + level));
     EXPECT_GT(LineCount(out + ".land"), 100u);
@@ -506,9 +593,79 @@ TEST_F(MachineLimitsRun, UnderAnAddressSpaceLimitTheFragmentedMapStopsAndTheSamp
     SCOPED_TRACE(threads + " threads");
     const std::string sampled = P(dir_.path() / ("sampled" + threads));
     const std::uint64_t room = DriverAddressSpace(threads) + 60000000;
-    ExpectSetsDrawnSaved(
+    ExpectWindowsDrawnSaved(
         Run(BillionSamplesRun(sampled), {"PLX_THREADS=" + threads}, {"--as=" + std::to_string(room)}), sampled);
   }
+}
+
+// A sampled run that meets a real memory limit keeps the windows it drew and
+// saves them whole, says so, and ends 7: under a data-segment limit (ulimit
+// -d), an address-space limit (ulimit -v) and in a memory control group, on
+// one thread and on several. Under such limits the windows once drew until a
+// scan or the save found no memory: the raster was left out or the files
+// were lost, or written whole and said lost.
+TEST_F(MachineLimitsRun, ASampledRunUnderADataLimitSavesTheWindowsItDrew) {
+  if (plxtest::kAddressSanitizer)
+    GTEST_SKIP() << "the address sanitizer's shadow memory does not run under a data-segment limit";
+  ExpectClusteredWindowsSavedOnOneThreadAndOnSeveral([this](const std::string& threads, const std::string& out) {
+    const std::uint64_t limit = DriverAddressSpace(threads, "--data") + 60000000;
+    return Run(ClusteredSamplesRun(out), {"PLX_THREADS=" + threads}, {"--data=" + std::to_string(limit)});
+  });
+}
+
+TEST_F(MachineLimitsRun, ASampledRunUnderAnAddressSpaceLimitSavesTheWindowsItDrew) {
+  if (plxtest::kAddressSanitizer)
+    GTEST_SKIP() << "the address sanitizer's shadow memory does not run under an address-space limit";
+  ExpectClusteredWindowsSavedOnOneThreadAndOnSeveral([this](const std::string& threads, const std::string& out) {
+    const std::uint64_t limit = DriverAddressSpace(threads, "--as") + 60000000;
+    return Run(ClusteredSamplesRun(out), {"PLX_THREADS=" + threads}, {"--as=" + std::to_string(limit)});
+  });
+}
+
+TEST_F(MachineLimitsRun, ASampledRunInAMemoryGroupSavesTheWindowsItDrew) {
+  if (plxtest::kAddressSanitizer) GTEST_SKIP() << "the address sanitizer takes memory the run does not count";
+  for (const int version : {1, 2}) {
+    SCOPED_TRACE("cgroup version " + std::to_string(version));
+    const MemoryGroup group(version, 100000000);
+    if (!group.Made()) {
+      std::cout << "[ SKIPPED  ] cgroup version " << version << ": " << group.Why() << "\n";
+      continue;
+    }
+    ExpectClusteredWindowsSavedOnOneThreadAndOnSeveral([&](const std::string& threads, const std::string& out) {
+      // The group's limit holds whatever thread count the run is given.
+      const plxtest::ThreadsVariable variable(threads.c_str());
+      return RunInGroup(group.Procs(), ClusteredSamplesRun(out));
+    });
+    EXPECT_EQ(group.OomKills(), 0);
+  }
+}
+
+// A GeoTIFF grid of many cells is compressed on several threads; under a
+// data-segment limit that the drawing of a sampled run has filled, those
+// threads cannot start, and the pool they were to join once waited for them
+// for ever: the run hung while it wrote the tile ID grid of the tiles it had
+// kept. Where the limit leaves no room for their stacks the grid is now
+// compressed on the run's own thread. (A CPU-time limit ends a run that
+// spins instead.)
+TEST_F(MachineLimitsRun, AGeoTiffIdGridIsWrittenWhenADataLimitLeavesNoRoomForThreads) {
+  if (plxtest::kAddressSanitizer)
+    GTEST_SKIP() << "the address sanitizer's shadow memory does not run under a data-segment limit";
+  plxtest::Python("make-map " + P(in()) + " g 300 300 5", "headless/e2e_samples.py");
+  const std::string out = P(dir_.path() / "tiles");
+  const std::uint64_t limit = DriverAddressSpace("4", "--data") + 40000000;
+  const DriverRun run = Run({"--batch", WriteBatch({P(in() / "g.tif") + ", x, 999, x, x, 1, x, IDF_GeoTIFF"}), "--type",
+                             "4", "--metrics", "pAREA,pPERIM,cCA,cNP,lTA,lNP", "--set", "TILE_SIZE_XUNI=30", "--out",
+                             out},
+                            {"PLX_THREADS=4"}, {"--data=" + std::to_string(limit), "--cpu=120"});
+  EXPECT_EQ(run.signal, 0) << "the driver was killed";
+  EXPECT_EQ(run.status, 7);
+  EXPECT_TRUE(Logged(run, "[4] Tile ID file saved as: " + P(in() / "tiles00001.tif")));
+  ASSERT_FALSE(run.log.empty());
+  EXPECT_TRUE(std::regex_match(plxtest::TimesHidden(run.log).back(),
+                               std::regex(R"(\[3\] Run ended in <time>: 1 of 1 rasters analysed; the drawing of )"
+                                          R"(samples stopped for lack of memory in 1 raster \([0-9]+ of 10000 )"
+                                          R"(samples drawn\)\.)")))
+      << plxtest::TimesHidden(run.log).back();
 }
 
 }  // namespace

@@ -640,20 +640,22 @@ int Main(int argc, char** argv, StderrLog& log) {
   const int runId = base->GetRunId();
   const bool completed = log.Contains(plx::FormatText(plx::GetMessageText(30), runId));
   auto resultStore = plx::CreateResultStore();
-  resultStore->AddAll(results);
   plx::RunOutcome outcome = engine->GetOutcome();
   outcome.linesNotRead = o.batch.empty() ? 0 : model->GetBatch()->LinesNotRead();
   // The patch-ID grids a save refused because another program replaced them
   // are outputs not written.
   std::int32_t& gridsRefused = outcome.gridsNotWritten[plx::RunOutcome::kSavedPatchIdGrid];
   try {
+    resultStore->AddAll(results);
     outcome.resultsNotSaved =
         plx::SaveRunAutomatically(*model, *resultStore, results, &gridsRefused) == plx::AutoSave::kFailed;
     if (!o.saveAs.empty() && !SaveAsTheDialogDoes(*resultStore, results, o.saveAs, gridsRefused))
       outcome.resultsNotSaved = true;
   } catch (const std::bad_alloc&) {
     // The sets of the run stay as they are; the save that found no memory
-    // for itself says so, and the run ends as any failed save does.
+    // for itself before it placed a file says so, and the run ends as any
+    // failed save does. (Once its files are placed, a save reports them
+    // saved whatever memory it finds afterwards.)
     plx::LogError(L"Patchlens cannot allocate memory to save the results.");
     outcome.resultsNotSaved = true;
   }

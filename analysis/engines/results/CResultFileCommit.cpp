@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <new>
 
 #include "analysis/engines/results/CPathMaker.h"
 #include "core/EntryIdentity.h"
@@ -165,14 +166,18 @@ bool CResultFileCommit::Commit() {
     RollBack();
     return false;
   }
-  for (int entry = 0; entry < COutputFileSet::ENTRY_COUNT; ++entry) {
-    const std::wstring backup = present.GetBackupName(entry);
-    if (backup.empty()) continue;
-    // The earlier result the save began over moves aside without a word.
-    const auto seen = earlier_.find(plx_io::FsPath(present.GetName(entry)).filename().string());
-    if (seen != earlier_.end() && IsEntry(plx_io::FsPath(backup), seen->second)) continue;
-    Log(LOG_WARNING, FormatText(L"Another save wrote '%s' meanwhile; its file was kept as '%s'.",
-                                present.GetName(entry), backup));
+  try {
+    for (int entry = 0; entry < COutputFileSet::ENTRY_COUNT; ++entry) {
+      const std::wstring backup = present.GetBackupName(entry);
+      if (backup.empty()) continue;
+      // The earlier result the save began over moves aside without a word.
+      const auto seen = earlier_.find(plx_io::FsPath(present.GetName(entry)).filename().string());
+      if (seen != earlier_.end() && IsEntry(plx_io::FsPath(backup), seen->second)) continue;
+      Log(LOG_WARNING, FormatText(L"Another save wrote '%s' meanwhile; its file was kept as '%s'.",
+                                  present.GetName(entry), backup));
+    }
+  } catch (const std::bad_alloc&) {
+    // The files are in place: a note that finds no memory does not undo them.
   }
   files_.clear();
   folders_.clear();

@@ -33,6 +33,7 @@ namespace plx {
 
 namespace {
 const wchar_t* const kWriteError = L"Error writing output files on disk";
+const wchar_t* const kSaveMemoryError = L"Patchlens cannot allocate memory to save the results.";
 
 // The neighbourhood rule of the active model, or 0 when there is none.
 int ModelNeighbourRule() {
@@ -139,14 +140,17 @@ bool CResultStore::WriteAll(CResultStreamSet& streams, int runId) {
 }
 
 bool CResultStore::ExportPatchIdFiles(const CPathMaker& maker, std::int32_t& gridsRefused) {
+  std::int32_t refused = 0;
+  bool grids = true;
   try {
-    const std::vector<CPathMaker::Item> items = maker.GetItems();
+    const std::vector<CPathMaker::Item>& items = maker.GetItems();
     const std::wstring base = maker.GetBasePath();
     if (base.empty()) {
       Log(LOG_ERROR, kWriteError);
       return false;
     }
     std::vector<IResultsetSTD*> sets;
+    sets.reserve(items.size());
     for (const auto& item : items) sets.push_back(item.set);
     const ResultFiles written = ResultFilesOf(sets, maker.GetSaveAdjacency());
 
@@ -168,20 +172,26 @@ bool CResultStore::ExportPatchIdFiles(const CPathMaker& maker, std::int32_t& gri
     // The grids' folder takes its name with the text files: a set under one
     // base name is one save's. Grids that could not be copied leave the
     // others in place, and the save unfinished.
-    std::int32_t refused = 0;
-    const bool grids = !maker.GetSavePatchIds() || WritePatchIdGrids(maker, files, refused);
+    grids = !maker.GetSavePatchIds() || WritePatchIdGrids(maker, files, refused);
     if (!files.Commit()) {
       Log(LOG_ERROR, kWriteError);
       return false;
     }
-    gridsRefused += refused;
-    if (!grids) return false;
-    MarkListedRunsSaved(maker);
-    return true;
+  } catch (const std::bad_alloc&) {
+    // Before its files were placed: none of them is left, the earlier results
+    // are under their names.
+    Log(LOG_ERROR, kSaveMemoryError);
+    return false;
   } catch (const std::exception&) {
     Log(LOG_ERROR, kWriteError);
     return false;
   }
+  // The files are in place: no memory the save lacks from here on makes it a
+  // failure (a patch-ID grid it could not copy still does).
+  gridsRefused += refused;
+  if (!grids) return false;
+  MarkListedRunsSaved(maker);
+  return true;
 }
 
 bool CResultStore::WritePatchIdGrids(const CPathMaker& maker, CResultFileCommit& files, std::int32_t& refused) {
@@ -248,17 +258,23 @@ bool CResultStore::WritePatchIdGrids(const CPathMaker& maker, CResultFileCommit&
 }
 
 void CResultStore::MarkListedRunsSaved(const CPathMaker& maker) {
-  std::set<const IResultsetSTD*> listed;
-  std::set<int> runs;
-  for (const auto& item : maker.GetItems()) {
-    if (!item.set) continue;
-    listed.insert(item.set);
-    runs.insert(item.set->GetRunId());
-  }
-  for (int runId : runs) {
-    const auto sets = GetByRun(runId);
-    if (!sets.empty() && std::all_of(sets.begin(), sets.end(), [&](const auto& s) { return listed.count(s.get()) > 0; }))
-      MarkRunSaved(runId);
+  try {
+    std::set<const IResultsetSTD*> listed;
+    std::set<int> runs;
+    for (const auto& item : maker.GetItems()) {
+      if (!item.set) continue;
+      listed.insert(item.set);
+      runs.insert(item.set->GetRunId());
+    }
+    for (int runId : runs) {
+      const auto sets = GetByRun(runId);
+      if (!sets.empty() &&
+          std::all_of(sets.begin(), sets.end(), [&](const auto& s) { return listed.count(s.get()) > 0; }))
+        MarkRunSaved(runId);
+    }
+  } catch (const std::bad_alloc&) {
+    // The files are in place all the same; the runs not marked stay unsaved,
+    // and a later close offers to save them again.
   }
 }
 

@@ -1,5 +1,7 @@
 #include "analysis/engines/results/RunResultFiles.h"
 
+#include <new>
+
 #include "analysis/engines/results/CPathMaker.h"
 #include "analysis/engines/results/IResultStore.h"
 #include "analysis/engines/results/IResultsetSTD.h"
@@ -22,7 +24,11 @@ bool SaveRunResultFiles(IResultStore& store, int runId, const std::wstring& base
   const bool saved = store.ExportPatchIdFiles(maker, refused);
   if (gridsRefused) *gridsRefused += refused;
   if (!saved) return false;
-  Log(LOG_INFO, FormatText(L"Results saved using base file name: %s.", base));
+  try {
+    Log(LOG_INFO, FormatText(L"Results saved using base file name: %s.", base));
+  } catch (const std::bad_alloc&) {
+    // The files are in place: a line that finds no memory does not undo them.
+  }
   return true;
 }
 
@@ -31,10 +37,17 @@ AutoSave SaveRunAutomatically(IModel_CAT& model, IResultStore& store,
   if (!model.IsOptionSet(option::AUTO_SAVE_RESULTS, 0)) return AutoSave::kNotAsked;
   for (const std::shared_ptr<IResultsetSTD>& set : results) {
     if (!set) continue;
-    const std::wstring base = ResolveOutputBase(model.GetStringValue(text::OUTPUT_FOLDER_PATH, 0));
-    const bool patchIdGrids = model.IsOptionSet(option::GENERATE_PATCH_ID_FILE, 0);
-    return SaveRunResultFiles(store, set->GetRunId(), base, patchIdGrids, gridsRefused) ? AutoSave::kSaved
-                                                                                         : AutoSave::kFailed;
+    try {
+      const std::wstring base = ResolveOutputBase(model.GetStringValue(text::OUTPUT_FOLDER_PATH, 0));
+      const bool patchIdGrids = model.IsOptionSet(option::GENERATE_PATCH_ID_FILE, 0);
+      return SaveRunResultFiles(store, set->GetRunId(), base, patchIdGrids, gridsRefused) ? AutoSave::kSaved
+                                                                                           : AutoSave::kFailed;
+    } catch (const std::bad_alloc&) {
+      // Before a file was placed (once they are, the save says they are):
+      // the earlier results are under their names.
+      LogError(L"Patchlens cannot allocate memory to save the results.");
+      return AutoSave::kFailed;
+    }
   }
   return AutoSave::kNotAsked;
 }

@@ -22,8 +22,9 @@ class IResultsetSTD;
 // has a table; with `patchIdGrids`, the patch-ID grids of the sets that have
 // one in the folder <base>.pid. Returns true and logs "Results saved using
 // base file name: <base>." (level 4) when everything is in place; the store
-// then counts the run as saved. On failure returns false with the reasons in
-// the log (level 2): the file set's errors when the folder is missing or no
+// then counts the run as saved, and once its files are in place it returns
+// true whatever memory it finds afterwards. On failure returns false with the
+// reasons in the log (level 2): the file set's errors when the folder is missing or no
 // backup number is free (nothing is written, every earlier file stays where
 // it was); the file that could not be created, written completely or put in
 // place otherwise, after which no text file of this save is left and the
@@ -42,8 +43,11 @@ bool SaveRunResultFiles(IResultStore& store, int runId, const std::wstring& base
 // OUTPUT_FOLDER_PATH resolved by ResolveOutputBase (the store holds the sets
 // already), with the patch-ID grids only when GENERATE_PATCH_ID_FILE asks for
 // them (the run then writes none beside its inputs). kNotAsked when the
-// option is off or there is no set; otherwise what the save came to. The
-// grids the save refused are counted in `gridsRefused`, when given.
+// option is off or there is no set; otherwise what the save came to: kSaved
+// once its files are placed, whatever memory it finds afterwards; kFailed,
+// with "Patchlens cannot allocate memory to save the results." (level 2),
+// when it found no memory before (no file of it is left). The grids the save
+// refused are counted in `gridsRefused`, when given.
 enum class AutoSave { kNotAsked, kSaved, kFailed };
 AutoSave SaveRunAutomatically(IModel_CAT& model, IResultStore& store,
                               const std::vector<std::shared_ptr<IResultsetSTD>>& results,

@@ -122,8 +122,8 @@ TEST(MemoryLimitPlans, EachPlanTakesTheRoomBelowTheTightestLimit) {
     EXPECT_TRUE(plxtest::TestLog().Contains(L"Physical memory: " + std::to_wstring(c.total / 1024) +
                                             L"k, available: 39062k"));
     // The room less the reserve of a machine of two threads (two sets of
-    // 4 MB and 32 bytes a cell of a window of 1000 cells each) for the
-    // result sets: five of 4 MB.
+    // 4 MB and 32 bytes a cell of a window of 1000 cells each) and of the
+    // save (512 KiB) for the result sets: five of 4 MB.
     plx::ResultSetBudget budget(100, 2);
     for (std::int32_t kept = 0; kept < 5; ++kept) EXPECT_TRUE(budget.Take(kRoom / 10, 1000, kept));
     EXPECT_FALSE(budget.Take(kRoom / 10, 1000, 5));

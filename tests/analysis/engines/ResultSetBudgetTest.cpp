@@ -1,9 +1,10 @@
 // The room the kept result sets of a sampled run may fill: the available
 // memory less a reserve for the samples in flight, two of the largest set kept
 // so far and 32 bytes a cell of the largest window, for each worker thread of
-// the machine. Each case is a memory figure, a machine and the sets in draw
-// order (their bytes and their windows' cells); the number kept is worked out
-// by hand from that rule.
+// the machine (or of the run, when it asks for more), and for the save's own
+// memory (512 KiB). Each case is a memory figure beyond the save's share, a
+// machine and the sets in draw order (their bytes and their windows' cells);
+// the number kept is worked out by hand from that rule.
 
 #include <gtest/gtest.h>
 
@@ -98,7 +99,7 @@ TEST(ResultSetBudget, TheSetsFillTheRoomLessTheReserveForTheSamplesInFlight) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    const AvailableMemory memory(c.available);
+    const AvailableMemory memory(c.available + plx::ResultSetBudget::kSaveBytes);
     plx::ResultSetBudget budget(c.planned, c.machineThreads);
     plxtest::TestLog().Clear();
     EXPECT_EQ(Kept(budget, c.sets), c.kept);
@@ -120,30 +121,64 @@ TEST(ResultSetBudget, TheSetsFillTheRoomLessTheReserveForTheSamplesInFlight) {
 // The estimate of the first set says how many of its size fit beside the
 // reserve it sizes.
 TEST(ResultSetBudget, TheFirstSetSaysHowManyFitBesideTheReserve) {
-  const AvailableMemory memory(10240000);  // 10000k
+  const AvailableMemory memory(10240000 + plx::ResultSetBudget::kSaveBytes);  // 10512k
   plx::ResultSetBudget budget(1000, 2);
   plxtest::TestLog().Clear();
   // 10240000 less 2 x (2 x 102400 + 32 x 1000) is 9766400: 95 sets.
   EXPECT_TRUE(budget.Take(102400, 1000, 0));
   EXPECT_EQ(plxtest::TestLog().Texts(3),
             (std::vector<std::wstring>{
-                L"Memory for result sets: 10000k available, about 100k for each set: about 95 of the 1000 samples fit."}));
+                L"Memory for result sets: 10512k available, about 100k for each set: about 95 of the 1000 samples fit."}));
 }
 
-// The reserve is the machine's, not the run's: PLX_THREADS leaves the sets a
-// budget keeps as they are.
-TEST(ResultSetBudget, TheRunsThreadCountLeavesTheCutWhereItIs) {
+// The save's memory is kept out of the room the sets fill: its own whatever
+// the sets, each set's share of it (256 bytes and its name twice: a name of
+// 99 characters takes 2 x 100 x 4 bytes), and the share of the sets that
+// earlier rasters of the run kept.
+TEST(ResultSetBudget, TheSaveKeepsItsMemoryAndEachSetsShare) {
+  EXPECT_EQ(plx::ResultSetBudget::SaveShare(99), 256u + 800u);
+  const std::uint64_t share = plx::ResultSetBudget::SaveShare(99);
+  const AvailableMemory memory(plx::ResultSetBudget::kSaveBytes + 10 * (1000 + share));
+  const struct {
+    const char* label;
+    std::uint64_t earlier;
+    std::int32_t kept;
+  } cases[] = {
+      {"the first raster's sets fill what the save leaves", 0, 10},
+      // 10 x 2056 bytes less 3 x 1056: 8 sets of 2056.
+      {"earlier rasters' shares of the save", 3 * share, 8},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    // One sample planned: nothing in flight after it.
+    plx::ResultSetBudget budget(1, 1, c.earlier);
+    std::int32_t kept = 0;
+    while (kept < 20 && budget.Take(1000 + share, 0, kept)) ++kept;
+    EXPECT_EQ(kept, c.kept);
+  }
+}
+
+// The reserve is sized for the machine's threads, or the run's when it asks
+// for more: PLX_THREADS up to the machine's leaves the sets a budget keeps as
+// they are, a count beyond it keeps fewer.
+TEST(ResultSetBudget, TheRunsThreadCountLeavesTheCutWhereItIsUpToTheMachines) {
   const AvailableMemory memory(500000000);
   const std::vector<Set> sets(1000, Set{2000000, 2500});
+  const unsigned machine = plx::ResultSetBudget::MachineThreads();
   std::vector<std::int32_t> kept;
-  for (const char* threads : {"1", "3", "64"}) {
-    const plxtest::ThreadsVariable variable(threads);
+  for (const std::string& threads : {std::string("1"), std::to_string(machine), std::to_string(machine + 16)}) {
+    const plxtest::ThreadsVariable variable(threads.c_str());
     plx::ResultSetBudget budget(1000);
     kept.push_back(Kept(budget, sets));
   }
-  EXPECT_EQ(kept, std::vector<std::int32_t>(3, kept.front()));
-  EXPECT_GT(kept.front(), 0);
-  EXPECT_LT(kept.front(), 250);
+  // Per thread two sets of 2 MB and a scan of 2500 cells of 32 bytes in
+  // flight, beside the save's 512 KiB.
+  const auto fitting = [](std::uint64_t threads) {
+    return static_cast<std::int32_t>((500000000 - 524288 - threads * (2 * 2000000 + 32 * 2500)) / 2000000);
+  };
+  EXPECT_EQ(kept[0], fitting(machine));
+  EXPECT_EQ(kept[1], kept[0]);
+  EXPECT_EQ(kept[2], fitting(machine + 16));
 }
 
 }  // namespace

@@ -111,14 +111,26 @@ TEST(RunOutcome, EndLineNamesRastersWithoutASampleAndWhatWasNotWritten) {
        L"Run ended in  1.50s: 1 of 2 rasters analysed; 1 cancelled; the results were not saved."},
       // Rasters analysed with fewer samples than asked, the drawing stopped
       // for memory: analysed, yet the run did less than asked.
-      {Outcome(1, 1, [](O& o) { o.samplesCut = 1; }),
+      // The samples drawn and asked count those rasters' alone.
+      {Outcome(1, 1,
+               [](O& o) {
+                 o.samplesCut = 1;
+                 o.samplesDrawn = 85727;
+                 o.samplesAsked = 1000000000;
+               }),
        plx::LOG_WARNING,
        L"Run ended in  1.50s: 1 of 1 rasters analysed; the drawing of samples stopped for lack of memory in 1 "
-       L"raster."},
-      {Outcome(3, 2, [](O& o) { o.outOfMemory = 1; o.samplesCut = 2; }),
+       L"raster (85727 of 1000000000 samples drawn)."},
+      {Outcome(3, 2,
+               [](O& o) {
+                 o.outOfMemory = 1;
+                 o.samplesCut = 2;
+                 o.samplesDrawn = 300;
+                 o.samplesAsked = 4000000000;
+               }),
        plx::LOG_WARNING,
        L"Run ended in  1.50s: 2 of 3 rasters analysed; 1 left out for lack of memory; the drawing of samples stopped "
-       L"for lack of memory in 2 rasters."},
+       L"for lack of memory in 2 rasters (300 of 4000000000 samples drawn)."},
       // Sets of a raster halted after some samples may still fail to be saved.
       {Outcome(1, 0, [](O& o) { o.failed = 1; o.resultsNotSaved = true; }),
        plx::LOG_ERROR,

@@ -12,11 +12,14 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "analysis/engines/EngineTestFixture.h"
+#include "analysis/engines/CEngine_SAMPLED.h"
 #include "analysis/engines/CEngine_BASE.h"
 #include "analysis/engines/CEngine_PUPP.h"
 #include "analysis/engines/CEngine_RNOV.h"
@@ -27,6 +30,11 @@
 #include "analysis/engines/TEngineBuilder.h"
 #include "analysis/engines/results/IResultsetSTD.h"
 #include "analysis/scan/RandomInt.h"
+#include "analysis/scan/SampleCut.h"
+#include "core/CStencil.h"
+#include "core/Format.h"
+#include "core/TextUtil.h"
+#include "core/ILayer_INT32.h"
 #include "core/CProgressReporter.h"
 #include "core/MemoryStatus.h"
 #include "core/IEngineFactory.h"
@@ -54,6 +62,18 @@ std::string Trimmed(const std::wstring& value) {
   std::string s = Narrow(value);
   s.erase(0, s.find_first_not_of(' '));
   return s;
+}
+
+// The rows of a text grid of classes 1 to 5 drawn at random, the same for a seed.
+std::string RandomClassRows(int rows, int cols, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::uniform_int_distribution<int> pick(1, 5);
+  std::string text;
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < cols; ++c) text += std::to_string(pick(rng)) + " ";
+    text += "\n";
+  }
+  return text;
 }
 
 class SampledEngine : public plxtest::EngineFixture {
@@ -791,9 +811,123 @@ TEST_F(SampledEngine, RandomWindowsStopBeforeTheirSetsFillTheMemory) {
     // completed.
     EXPECT_EQ(outcome_.analysed, 1);
     EXPECT_EQ(outcome_.samplesCut, 1);
+    EXPECT_EQ(outcome_.samplesDrawn, static_cast<std::int64_t>(sets.size()));
+    EXPECT_EQ(outcome_.samplesAsked, 1000);
     EXPECT_FALSE(outcome_.WholeBatchAnalysed());
     if (first.empty()) first = Landscapes(sets);
     else EXPECT_EQ(Landscapes(sets), first);
+  }
+}
+
+
+// A sampled engine whose draws a test scripts: windows of 3 x 3 cells down
+// the map's diagonal, one step the whole map (its scan far beyond the run's
+// memory), or an error thrown by the draw.
+class ScriptedEngine : public plx::CEngine_SAMPLED {
+ public:
+  struct Step {
+    bool wholeMap = false;
+    std::exception_ptr drawError;
+  };
+  ScriptedEngine(std::shared_ptr<plx::IModel_CAT> model, std::int32_t* counter, std::vector<Step> steps)
+      : CEngine_SAMPLED(std::move(model), counter, plx::ANALYSIS_RWOV), steps_(std::move(steps)) {
+    progress = plx::CreateProgressReporter(false);
+  }
+  std::int32_t AnalyseDataset(std::shared_ptr<plx::ILayer_INT32> layer) override {
+    std::size_t next = 0;
+    const SampleCounts counts = AnalyseSamples(static_cast<std::int64_t>(steps_.size()), [&](Draw& d) {
+      if (next == steps_.size()) return false;
+      const Step& step = steps_[next++];
+      if (step.drawError) std::rethrow_exception(step.drawError);
+      const std::int32_t rows = layer->GetEndRow() - layer->GetFirstRow();
+      auto stencil = plx::MakeStencil(0, 0, step.wholeMap ? rows / 2 : 1, 1);
+      const std::int32_t centre = step.wholeMap ? rows / 2 : static_cast<std::int32_t>(next) * 3;
+      stencil->centreRow = stencil->centreCol = centre;
+      stencil->topRow = stencil->leftCol = centre - stencil->rows / 2;
+      d.layer = plx::CutSample(*layer, *stencil, plx::FormatText(L"s_%04d", next), 100);
+      d.text = L"Scripted sample.";
+      return true;
+    });
+    return PlacedStatus(counts);
+  }
+
+ private:
+  std::vector<Step> steps_;
+};
+
+// A draw or an analysis that finds no memory ends the drawing, not the
+// raster: the sets of the samples drawn before it are kept (those drawn
+// after it, analysed meanwhile on other threads, are dropped), the log says
+// why, and the raster counts as analysed with its drawing cut; only when no
+// set was kept is the raster left out for memory. The same sets on one
+// thread and on several, and the same as a run drawing those samples alone.
+TEST_F(SampledEngine, ADrawOrAnalysisWithoutMemoryEndsTheDrawingNotTheRaster) {
+  AddGrid("m.asc", RandomClassRows(301, 301, 7), 301, 301);
+  SetUpType(plx::ANALYSIS_RWOV);
+  using Step = ScriptedEngine::Step;
+  const auto failing = [](std::size_t at, Step failure) {
+    std::vector<Step> steps(12);
+    steps[at] = failure;
+    return steps;
+  };
+  const auto allocation = std::make_exception_ptr(std::bad_alloc());
+  const auto thread = std::make_exception_ptr(std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again)));
+  const struct {
+    const char* label;
+    std::vector<Step> steps;
+    std::string reason;  // the start of the reason; empty: the raster is left out
+  } cases[] = {
+      {"an allocation of a draw", failing(5, Step{false, allocation}), "an allocation failed."},
+      {"a worker thread's start", failing(5, Step{false, thread}), "a worker thread could not start."},
+      {"the scan of a window beyond the run's memory", failing(5, Step{true, nullptr}),
+       "the run's memory budget is used up ("},
+      {"the first draw", failing(0, Step{false, allocation}), ""},
+  };
+  // The sets of the five samples before the failure, drawn alone.
+  std::vector<std::string> alone;
+  {
+    ScriptedEngine engine(model_, &counter_, std::vector<Step>(5));
+    alone = Landscapes(engine.Run());
+    ASSERT_EQ(alone.size(), 5u);
+    EXPECT_EQ(engine.GetOutcome().samplesCut, 0);
+  }
+  // The room the runs' budgets take their figures from: the map's grids fit
+  // and the windows of 3 x 3 cells, the scan of the whole map does not.
+  const MemoryFigures memory(6000000);
+  for (const auto& c : cases) {
+    for (const char* threads : {"1", "4"}) {
+      SCOPED_TRACE(std::string(c.label) + ", " + threads + " threads");
+      const plxtest::ThreadsVariable variable(threads);
+      TestLog().Clear();
+      ScriptedEngine engine(model_, &counter_, c.steps);
+      const auto sets = engine.Run();
+      const plx::RunOutcome outcome = engine.GetOutcome();
+      std::wstring stop;
+      for (const std::wstring& t : TestLog().Texts(2))
+        if (t.rfind(L"Not enough memory to analyse more samples: ", 0) == 0) stop = t;
+      if (c.reason.empty()) {
+        EXPECT_TRUE(sets.empty());
+        EXPECT_EQ(outcome.outOfMemory, 1);
+        EXPECT_EQ(outcome.samplesCut, 0);
+        EXPECT_TRUE(stop.empty());
+        EXPECT_TRUE(TestLog().Contains(
+            L"Patchlens cannot allocate memory for analysis. The dataset is left out; the run goes on."));
+        continue;
+      }
+      EXPECT_EQ(Landscapes(sets), alone);
+      EXPECT_EQ(outcome.analysed, 1);
+      EXPECT_EQ(outcome.outOfMemory, 0);
+      EXPECT_EQ(outcome.samplesCut, 1);
+      EXPECT_EQ(outcome.samplesDrawn, 5);
+      EXPECT_EQ(outcome.samplesAsked, 12);
+      const std::wstring prefix = L"Not enough memory to analyse more samples: " + WidenString(c.reason);
+      EXPECT_EQ(stop.rfind(prefix, 0), 0u) << Narrow(stop);
+      const std::wstring tail = L" The drawing of samples stopped after 5 samples; their result sets are kept.";
+      ASSERT_GE(stop.size(), tail.size());
+      EXPECT_EQ(stop.substr(stop.size() - tail.size()), tail);
+      EXPECT_FALSE(TestLog().Contains(
+          L"Patchlens cannot allocate memory for analysis. The dataset is left out; the run goes on."));
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <set>
 #include <string>
 #include <thread>
@@ -78,6 +79,31 @@ TEST_F(ResultFileSave, EarlierResultsMoveAsideAndTheNewFilesAreWhole) {
   EXPECT_EQ(TestLog().Texts(2), std::vector<std::wstring>{});
   EXPECT_EQ(TestLog().Texts(4),
             std::vector<std::wstring>{L"Results saved using base file name: " + dir_.File(L"res") + L"."});
+}
+
+// A logger that finds no memory for the line a save logs once its files are
+// in place, as a save may under a limit the run's sets have filled.
+class NoMemoryOncePlaced : public plx::ILog {
+ public:
+  void Add(std::uint32_t, std::wstring text) override {
+    if (text.rfind(L"Results saved using base file name: ", 0) == 0) throw std::bad_alloc();
+  }
+};
+
+// A save that placed its files says it saved them, whatever memory it finds
+// afterwards: it once went on to report "Error writing output files on disk"
+// and the run said its results were not saved while they were there, whole.
+TEST_F(ResultFileSave, ASaveThatPlacedItsFilesSaysSoWhateverMemoryItFindsAfterwards) {
+  WriteEarlierResults();
+  FillRun(2);
+  const std::shared_ptr<plx::ILog> previous = plx::SetLog(std::make_shared<NoMemoryOncePlaced>());
+  const bool saved = Save();
+  plx::SetLog(previous);
+  EXPECT_TRUE(saved);
+  EXPECT_TRUE(store_->IsRunSaved(1));
+  EXPECT_EQ(ReadBytes(dir_.File(L"res.land")),
+            "LID , TA , NP\r\nmap0.tif ,       1.5000 ,            3\r\nmap1.tif ,       1.5000 ,            3\r\n");
+  EXPECT_EQ(ReadBytes(dir_.File(L"res.land_bk1")), "earlier land\r\n");
 }
 
 // A disk that fills while the patch file is written (here a limit on the
