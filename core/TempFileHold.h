@@ -58,6 +58,7 @@ class TempFileHold {
   std::optional<EntryIdentity> folder_id_;
   std::string name_;
   std::unique_ptr<RecordFile> record_;
+  std::optional<EntryIdentity> id_;  // of the claim's record
 };
 
 // Tells the claims of this process in `folder` which entries are about to
@@ -65,6 +66,10 @@ class TempFileHold {
 // entry that takes it): each claim records those under its name.
 void NoteComingEntries(const std::filesystem::path& folder,
                        const std::vector<std::pair<std::string, EntryIdentity>>& entries);
+
+// Whether the entry of `id` is the record of a claim this process holds (a
+// turn passes it over unopened).
+bool IsOwnClaim(const EntryIdentity& id);
 
 // Whether `name` is the name of a claim.
 bool IsClaimName(const std::string& name);
