@@ -1,18 +1,25 @@
 // What one map of a batch costs as the batch grows: batches of 100, 200, 400
-// and 800 small maps (50 x 50 cells, tiled Int16 GeoTIFFs side by side in one
-// folder), analysed whole-landscape on one thread with a patch-ID grid asked
-// for, so that each map writes its patch-ID grid beside it and a temporary
+// and 800 small maps (50 x 50 cells, tiled Int16 GeoTIFFs), analysed
+// whole-landscape on one thread with a patch-ID grid asked for, so that each
+// map writes its patch-ID grid beside it and a temporary
 // patch-ID grid (claimed, saved, held by its result set until the batch's
 // sets go) in the system's temporary folder. The metrics: patch area, class
 // area and total area, the levels switched on.
 //
+// The maps lie all in one folder (per_folder 0), as a user's tiles often do,
+// or 100 to a folder: then the batch's length alone changes, not the number
+// of files beside each map, which every look at a map's folder (the raster
+// library's for a map's companion files, a save's for the names it takes)
+// costs in proportion to.
+//
 // Reported per batch: the processor time (user + system) and wall time of the
 // run per map. Flat per-map figures from 100 to 800 maps mean that nothing a
 // map does grows with the maps before it (the claims, grids and names the
-// batch left in the folders so far). Each batch has a folder of maps of its
-// own; the grids a batch wrote are removed with it.
+// batch left in the temporary folder so far). Each batch has folders of maps
+// of its own; the grids a batch wrote are removed with them.
 //
 //   build/bench/plx_bench_BatchLength
+//   build/bench/plx_bench_BatchLength --benchmark_filter='per_folder:0'
 //   TMPDIR=/dev/shm build/bench/plx_bench_BatchLength   (the disk's file system out of the figures)
 
 #include <sys/resource.h>
@@ -49,11 +56,13 @@ double ProcessCpuSeconds() {
          static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
 
-// A model of `maps` maps of a folder of their own, each listed as a GeoTIFF.
-bool AddMaps(plx::IModel_CAT& model, const fs::path& folder, int maps) {
-  fs::create_directories(folder);
+// A model of `maps` maps in `folder`, `perFolder` to a folder of their own
+// in it (0: all in it), each listed as a GeoTIFF.
+bool AddMaps(plx::IModel_CAT& model, const fs::path& folder, int maps, int perFolder) {
   for (int k = 0; k < maps; ++k) {
-    const fs::path map = folder / ("map" + std::to_string(k) + ".tif");
+    const fs::path in = perFolder > 0 ? folder / ("part" + std::to_string(k / perFolder)) : folder;
+    fs::create_directories(in);
+    const fs::path map = in / ("map" + std::to_string(k) + ".tif");
     plxbench::MakeClusteredRaster(map, kSide, 50);
     if (model.GetBatch()->AddLine(map.wstring() + L", x, 999, x, x, 1, x, IDF_GeoTIFF", true) != plx::STATUS_OK)
       return false;
@@ -72,11 +81,12 @@ void SelectMetrics(plx::IModel_CAT& model) {
 
 void BM_BatchLength(benchmark::State& state) {
   const int maps = static_cast<int>(state.range(0));
+  const int perFolder = static_cast<int>(state.range(1));
   setenv("PLX_THREADS", "1", 1);
   std::shared_ptr<plx::IModel_CAT> model = plxbench::StartSession();
   SelectMetrics(*model);
-  const fs::path folder = g_dir / ("batch" + std::to_string(maps));
-  if (!AddMaps(*model, folder, maps)) {
+  const fs::path folder = g_dir / ("batch" + std::to_string(maps) + "_" + std::to_string(perFolder));
+  if (!AddMaps(*model, folder, maps, perFolder)) {
     state.SkipWithError("batch line refused");
     return;
   }
@@ -108,11 +118,8 @@ void BM_BatchLength(benchmark::State& state) {
 }
 
 BENCHMARK(BM_BatchLength)
-    ->ArgNames({"maps"})
-    ->Arg(100)
-    ->Arg(200)
-    ->Arg(400)
-    ->Arg(800)
+    ->ArgNames({"maps", "per_folder"})
+    ->ArgsProduct({{100, 200, 400, 800}, {0, 100}})
     ->Unit(benchmark::kSecond)
     ->Iterations(1)
     ->UseRealTime();

@@ -77,6 +77,9 @@ SaveTurn::SaveTurn(const fs::path& folder) {
   for (const auto& [name, inode] : listed.claims) {
     // This process's own claims are held: nothing to clear, and not opened.
     if (folderId && IsOwnClaim({folderId->device, inode})) continue;
+    // Names a save that is not finished holds stay that save's, and so does
+    // the claim of their name: no run takes the name meanwhile.
+    if (HoldsUnfinished(name)) continue;
     ClearAbandonedClaim(in, name);
   }
   for (const std::string& name : listed.earlier)
@@ -86,6 +89,12 @@ SaveTurn::SaveTurn(const fs::path& folder) {
 }
 
 SaveTurn::~SaveTurn() = default;
+
+bool SaveTurn::HoldsUnfinished(const std::string& claimName) const {
+  for (const auto& held : unfinished_)
+    if (IsUnderClaimOf(held.first, claimName)) return true;
+  return false;
+}
 
 fs::path SaveTurn::UnfinishedHolding(const std::string& name) const {
   const auto found = unfinished_.find(name);

@@ -57,6 +57,8 @@ class SaveTurn {
   std::filesystem::path UnfinishedHolding(const std::string& name) const;
 
  private:
+  // Whether a save cut short and not finished holds a name under the claim.
+  bool HoldsUnfinished(const std::string& claimName) const;
   std::unique_ptr<plx_io::FolderLock> lock_;
   std::map<std::string, std::filesystem::path> unfinished_;
 };

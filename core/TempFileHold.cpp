@@ -138,6 +138,11 @@ bool IsOwnClaim(const EntryIdentity& id) {
   return claims.own.count(id) != 0;
 }
 
+bool IsUnderClaimOf(const std::string& entry, const std::string& claimName) {
+  if (!IsClaimName(claimName)) return false;
+  return IsUnder(entry, claimName.substr(1, claimName.size() - sizeof kClaimSuffix));
+}
+
 bool IsClaimName(const std::string& name) {
   const std::size_t suffix = sizeof kClaimSuffix - 1;
   return name.size() > suffix + 1 && name[0] == '.' &&

@@ -74,6 +74,10 @@ bool IsOwnClaim(const EntryIdentity& id);
 // Whether `name` is the name of a claim.
 bool IsClaimName(const std::string& name);
 
+// Whether `entry` (a name) is one the claim named `claimName` claims:
+// "~pid_tmp3v.asc" of ".~pid_tmp3v~plxclaim".
+bool IsUnderClaimOf(const std::string& entry, const std::string& claimName);
+
 // Clears the claim `name` of `folder` (the caller holds the folder's lock):
 // one of this user's, made here, that no process holds, takes the entries
 // whose identity it holds with it, each named in the log, then goes itself.

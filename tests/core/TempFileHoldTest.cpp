@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -163,6 +164,29 @@ TEST(TempFileHold, AGridSaveKilledAtAnyStepUnderItsClaimLeavesNothingAfterTheNex
         { const plx::SaveTurn turn(d); }
         EXPECT_EQ(FolderNames(d), std::vector<std::string>{});
       });
+}
+
+// A grid's save under a claim, killed once it set the empty file aside, whose
+// names the user then took: the next turn can neither finish nor undo it, so
+// the save's names stay its own, and so does its claim, with every entry it
+// covers (the empty file waiting aside among them) and the user's files.
+TEST(TempFileHold, AClaimStaysWhileASaveThatIsNotFinishedHoldsNamesUnderIt) {
+  plxtest::TempDir dir;
+  const fs::path d = dir.path();
+  ASSERT_TRUE(plxtest::RunInChildKilledAt(plxtest::Step::kRename, 2, [&d] {
+                bool none = false;
+                auto claim = plx::TempFileHold::Claim(d, "~pid_tmp1v", none);
+                if (!claim) return 2;
+                WriteBytes(d / "~pid_tmp1v.asc", "");
+                if (!claim->Note(d / "~pid_tmp1v.asc")) return 3;
+                return SaveGridOver(d, "~pid_tmp1v");
+              }).killed);
+  for (const char* name : {"~pid_tmp1v.asc", "~pid_tmp1v.prj"}) WriteBytes(d / name, "a user's file");
+  const std::vector<std::string> before = FolderNames(d);
+  ASSERT_NE(std::find(before.begin(), before.end(), ".~pid_tmp1v~plxclaim"), before.end());
+  { const plx::SaveTurn turn(d); }
+  EXPECT_EQ(FolderNames(d), before);
+  for (const char* name : {"~pid_tmp1v.asc", "~pid_tmp1v.prj"}) EXPECT_EQ(ReadBytes(d / name), "a user's file");
 }
 
 // The turns of a save of names under this process's own claim, in a folder
