@@ -117,19 +117,24 @@ std::wstring ClaimNumberedGridName(IIO_Services& io, const std::wstring& folder,
   const std::string& extension = naming->extension;
   const auto nameOf = [&](long long n) { return NarrowString((boost::wformat(pattern) % n).str()); };
 
-  // From the number the services judged free on, the first name that no run
+  // The name the services judged free, as a run alone in the folder takes
+  // it; then, should another run have claimed it, the next names that no run
   // has claimed and whose number no file of any form carries (the folder
-  // looked at once): a held number is carried by the file made for it
-  // alone. Claims are made at the folder's turn, which clears the claims of
-  // runs killed outright first.
+  // looked at once). Claims are made at the folder's turn, which clears the
+  // claims of runs killed outright first.
   const SaveTurn turn(dir);
   std::optional<std::unordered_set<long long>> carried;
   for (long long n = firstNumber; n < firstNumber + kMaxNumber; ++n) {
-    if (!carried) {
-      carried.emplace();
-      if (!CarriedNumbers(dir, prefix, suffix, *carried)) break;
+    // The services' own judgement lets a grid of another format carry the
+    // number (tiles00001.asc beside a new tiles00001.tif).
+    const bool judgedHere = first.empty() || n != firstNumber;
+    if (judgedHere) {
+      if (!carried) {
+        carried.emplace();
+        if (!CarriedNumbers(dir, prefix, suffix, *carried)) break;
+      }
+      if (carried->count(n) != 0) continue;
     }
-    if (carried->count(n) != 0) continue;
     const std::string name = nameOf(n);
     const fs::path file = dir / (name + extension);
     bool unusable = false;
@@ -140,6 +145,7 @@ std::wstring ClaimNumberedGridName(IIO_Services& io, const std::wstring& folder,
     const int error = errno;
     if (made) {
       hold->Note(file);
+      hold->SetAlone(judgedHere);
       return !first.empty() && n == firstNumber ? first : WidenString(file.u8string());
     }
     hold.reset();

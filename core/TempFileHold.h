@@ -46,6 +46,10 @@ class TempFileHold {
   // its name). False when it could not be recorded.
   bool Note(const std::filesystem::path& entry);
   const std::string& Name() const { return name_; }
+  // Whether no file but the one made for the name carried its number when
+  // it was claimed (false unless the claimer said so).
+  bool Alone() const { return alone_; }
+  void SetAlone(bool alone) { alone_ = alone; }
 
  private:
   TempFileHold(std::filesystem::path folder, std::string name, std::unique_ptr<RecordFile> record);
@@ -59,6 +63,7 @@ class TempFileHold {
   std::string name_;
   std::unique_ptr<RecordFile> record_;
   std::optional<EntryIdentity> id_;  // of the claim's record
+  bool alone_ = false;
 };
 
 // Tells the claims of this process in `folder` which entries are about to

@@ -126,13 +126,12 @@ bool CEngine_NSTD::SaveTempPatchIdFile(std::shared_ptr<ILayer_INT32> pidLayer, I
   const ClaimedNamesSave ownNames(plx_io::FsPath(folder));
   std::unique_ptr<TempFileHold> hold;
   const std::wstring path = ClaimTempGridName(io, folder, *pidLayer->GetInfo(), hold);
-  // No header or projection file of the grid's name exists: a held number
-  // is carried by no file but the main one, which is ours. Where numbers
-  // cannot be held, the main file of a grid of another format may
-  // (~pid_tmp1v.tif beside ~pid_tmp1v.bil), and it is not ours to remove
-  // should this save fail.
+  // No header or projection file of the grid's name exists; the main file
+  // of a grid of another format may (~pid_tmp1v.tif beside ~pid_tmp1v.bil),
+  // and it is not ours to remove should this save fail, unless the number
+  // was claimed as one that no file but ours carries. The main file is ours.
   std::vector<std::wstring> before;
-  if (!hold) before = ListFilesNamedAfterGrid(path);
+  if (!hold || !hold->Alone()) before = ListFilesNamedAfterGrid(path);
   before.erase(std::remove(before.begin(), before.end(), path), before.end());
   // Whatever files of the grid a save that failed or stopped left are a
   // broken grid of ours that no set will delete.
