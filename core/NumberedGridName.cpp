@@ -7,7 +7,6 @@
 #include <boost/format.hpp>
 #include <cctype>
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -62,13 +61,17 @@ bool CarriedNumbers(const fs::path& dir, const std::string& prefix, const std::s
                     std::unordered_set<long long>& numbers) {
   DIR* folder = ::opendir(dir.c_str());
   if (!folder) return false;
-  errno = 0;
-  while (const dirent* entry = ::readdir(folder)) {
-    if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) != 0) continue;
+  bool read = true;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(folder);
+    if (!entry) {
+      read = errno == 0;
+      break;
+    }
     const long long n = TempFileNumber(entry->d_name, prefix, suffix);
     if (n >= 0) numbers.insert(n);
   }
-  const bool read = errno == 0;
   ::closedir(folder);
   return read;
 }

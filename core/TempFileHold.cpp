@@ -185,15 +185,17 @@ void ClearAbandonedClaim(const fs::path& folder, const std::string& claimName) {
   Log(LOG_INFO, FormatText(L"Removed %s, left by a run that was cut short.", Text(path)));
 }
 
-long long TempFileNumber(const std::string& name, const std::string& prefix, const std::string& suffix) {
+long long TempFileNumber(std::string_view name, std::string_view prefix, std::string_view suffix) {
   if (name.compare(0, prefix.size(), prefix) != 0) return -1;
   std::size_t end = prefix.size();
-  while (end < name.size() && std::isdigit(static_cast<unsigned char>(name[end]))) ++end;
+  unsigned long long number = 0;  // wraps harmlessly past 18 digits, which are refused
+  for (; end < name.size() && std::isdigit(static_cast<unsigned char>(name[end])); ++end)
+    number = number * 10 + static_cast<unsigned long long>(name[end] - '0');
   const std::size_t digits = end - prefix.size();
   if (digits == 0 || digits > 18 || name.compare(end, suffix.size(), suffix) != 0) return -1;
   const std::size_t rest = end + suffix.size();
   if (rest < name.size() && name[rest] != '.') return -1;
-  return std::stoll(name.substr(prefix.size(), digits));
+  return static_cast<long long>(number);
 }
 
 }  // namespace plx

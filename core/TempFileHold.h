@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -94,6 +95,6 @@ void ClearAbandonedClaim(const std::filesystem::path& folder, const std::string&
 // The number of a file name `prefix`, a number, `suffix`, and then nothing or
 // a full stop and more ("~pid_tmp3v.asc" for "~pid_tmp" and "v"); -1 when the
 // name has another form.
-long long TempFileNumber(const std::string& name, const std::string& prefix, const std::string& suffix);
+long long TempFileNumber(std::string_view name, std::string_view prefix, std::string_view suffix);
 
 }  // namespace plx
