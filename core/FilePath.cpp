@@ -1,5 +1,6 @@
 #include "core/FilePath.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -7,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace plx_io {
 
@@ -33,14 +35,28 @@ bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::p
 
 std::vector<std::filesystem::path> FilesStartingWith(const std::filesystem::path& folder, const std::string& prefix,
                                                      std::error_code& error) {
-  namespace fs = std::filesystem;
-  std::vector<fs::path> files;
+  // The names as the system lists them, and a path made only for those of
+  // the prefix: a folder of thousands of grids costs one pass over its names.
+  std::vector<std::filesystem::path> files;
   error.clear();
-  for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, error), end; !error && it != end;
-       it.increment(error)) {
-    const fs::path name = it->path().filename();
-    if (name.string().compare(0, prefix.size(), prefix) == 0) files.push_back(folder / name);
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) {
+    error = std::error_code(errno, std::generic_category());
+    return files;
   }
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(dir);
+    if (!entry) {
+      if (errno != 0) error = std::error_code(errno, std::generic_category());
+      break;
+    }
+    const char* name = entry->d_name;
+    if (std::strncmp(name, prefix.c_str(), prefix.size()) != 0) continue;
+    if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+    files.push_back(folder / name);
+  }
+  ::closedir(dir);
   return files;
 }
 

@@ -1,5 +1,6 @@
 #include "core/NumberedGridName.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -7,6 +8,11 @@
 #include <cctype>
 #include <cerrno>
 #include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <tuple>
+#include <unordered_set>
 
 #include "core/FilePath.h"
 #include "core/IIO_Services.h"
@@ -17,14 +23,57 @@ namespace plx {
 
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr int kMaxNumber = 1000;
 
 // Makes the file, never over an entry; errno tells why not.
-bool MakeEmpty(const std::filesystem::path& file) {
+bool MakeEmpty(const fs::path& file) {
   const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   ::close(fd);
   return true;
+}
+
+// Where the services put a grid of a format for a folder and a pattern, and
+// the format's extension.
+struct Naming {
+  fs::path dir;
+  std::string extension;
+};
+
+// The namings this process learned, by folder, pattern and format: the
+// services find them by looking at every number from 1, which a long batch
+// holds ever more of, so they are asked once.
+struct Namings {
+  std::mutex mutex;
+  std::map<std::tuple<std::wstring, std::wstring, std::wstring>, Naming> known;
+};
+
+Namings& ProcessNamings() {
+  static Namings namings;
+  return namings;
+}
+
+// The numbers `prefix`<n>`suffix` names of `dir` carry, whatever their form,
+// in one pass over the folder. False when it cannot be read.
+bool CarriedNumbers(const fs::path& dir, const std::string& prefix, const std::string& suffix,
+                    std::unordered_set<long long>& numbers) {
+  DIR* folder = ::opendir(dir.c_str());
+  if (!folder) return false;
+  bool read = true;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(folder);
+    if (!entry) {
+      read = errno == 0;
+      break;
+    }
+    const long long n = TempFileNumber(entry->d_name, prefix, suffix);
+    if (n >= 0) numbers.insert(n);
+  }
+  ::closedir(folder);
+  return read;
 }
 
 }  // namespace
@@ -33,50 +82,77 @@ std::wstring ClaimNumberedGridName(IIO_Services& io, const std::wstring& folder,
                                    const ILayer_INFO<int>& info, std::unique_ptr<TempFileHold>& hold, bool& made) {
   hold.reset();
   made = false;
-  // The folder and the format's extension, as the services name a grid there.
-  const std::wstring first = io.MakeUniqueFileName(folder, pattern, &info);
   const std::size_t directive = pattern.find(L'%');
   const std::size_t directiveEnd = pattern.find(L'd', directive);
-  if (directive == std::wstring::npos || directiveEnd == std::wstring::npos) return first;
+  if (directive == std::wstring::npos || directiveEnd == std::wstring::npos)
+    return io.MakeUniqueFileName(folder, pattern, &info);
   const std::string prefix = NarrowString(pattern.substr(0, directive));
   const std::string suffix = NarrowString(pattern.substr(directiveEnd + 1));
-  const std::filesystem::path firstFile = plx_io::FsPath(first);
-  const std::string firstName = firstFile.filename().string();
-  const long long firstNumber = TempFileNumber(firstName, prefix, suffix);
-  if (firstNumber < 0) return first;
-  std::size_t digitsEnd = prefix.size();
-  while (digitsEnd < firstName.size() && std::isdigit(static_cast<unsigned char>(firstName[digitsEnd]))) ++digitsEnd;
-  const std::string extension = firstName.substr(digitsEnd + suffix.size());
-  const std::filesystem::path dir = firstFile.parent_path();
+
+  // The first time: the folder and the format's extension as the services
+  // name a grid there, and the name they judged free, as a run alone in the
+  // folder takes it. Later, every number is judged here.
+  const auto key = std::make_tuple(folder, pattern, std::wstring(info.GetDriverId()));
+  std::optional<Naming> naming;
+  {
+    Namings& namings = ProcessNamings();
+    const std::lock_guard<std::mutex> lock(namings.mutex);
+    const auto found = namings.known.find(key);
+    if (found != namings.known.end()) naming = found->second;
+  }
+  std::wstring first;
+  long long firstNumber = 1;
+  if (!naming) {
+    first = io.MakeUniqueFileName(folder, pattern, &info);
+    const fs::path firstFile = plx_io::FsPath(first);
+    const std::string firstName = firstFile.filename().string();
+    firstNumber = TempFileNumber(firstName, prefix, suffix);
+    if (firstNumber < 0) return first;
+    std::size_t digitsEnd = prefix.size();
+    while (digitsEnd < firstName.size() && std::isdigit(static_cast<unsigned char>(firstName[digitsEnd])))
+      ++digitsEnd;
+    naming = Naming{firstFile.parent_path(), firstName.substr(digitsEnd + suffix.size())};
+    Namings& namings = ProcessNamings();
+    const std::lock_guard<std::mutex> lock(namings.mutex);
+    namings.known.emplace(key, *naming);
+  }
+  const fs::path& dir = naming->dir;
+  const std::string& extension = naming->extension;
+  const auto nameOf = [&](long long n) { return NarrowString((boost::wformat(pattern) % n).str()); };
 
   // The name the services judged free, as a run alone in the folder takes
-  // it; then, should another run have claimed it, the next names that no
-  // run has claimed and no file of any form carries. Claims are made at the
-  // folder's turn, which clears the claims of runs killed outright first.
+  // it; then, should another run have claimed it, the next names that no run
+  // has claimed and whose number no file of any form carries (the folder
+  // looked at once). Claims are made at the folder's turn, which clears the
+  // claims of runs killed outright first.
   const SaveTurn turn(dir);
+  std::optional<std::unordered_set<long long>> carried;
   for (long long n = firstNumber; n < firstNumber + kMaxNumber; ++n) {
-    const std::filesystem::path file =
-        n == firstNumber ? firstFile : dir / (NarrowString((boost::wformat(pattern) % n).str()) + extension);
+    // The services' own judgement lets a grid of another format carry the
+    // number (tiles00001.asc beside a new tiles00001.tif).
+    const bool judgedHere = first.empty() || n != firstNumber;
+    if (judgedHere) {
+      if (!carried) {
+        carried.emplace();
+        if (!CarriedNumbers(dir, prefix, suffix, *carried)) break;
+      }
+      if (carried->count(n) != 0) continue;
+    }
+    const std::string name = nameOf(n);
+    const fs::path file = dir / (name + extension);
     bool unusable = false;
-    hold = TempFileHold::Claim(dir, file.filename().string().substr(0, file.filename().string().size() -
-                                                                           extension.size()),
-                               unusable);
+    hold = TempFileHold::Claim(dir, name, unusable);
     if (unusable) break;
     if (!hold) continue;
-    std::error_code ec;
-    bool taken = false;
-    if (n != firstNumber) {
-      for (const std::filesystem::path& entry : plx_io::FilesStartingWith(dir, prefix, ec))
-        taken = taken || TempFileNumber(entry.filename().string(), prefix, suffix) == n;
-    }
-    made = !ec && !taken && MakeEmpty(file);
+    made = MakeEmpty(file);
     const int error = errno;
     if (made) {
       hold->Note(file);
-      return n == firstNumber ? first : WidenString(file.u8string());
+      hold->SetAlone(judgedHere);
+      return !first.empty() && n == firstNumber ? first : WidenString(file.u8string());
     }
     hold.reset();
-    if (ec || (!taken && error != EEXIST)) return first;
+    if (error != EEXIST) return first.empty() ? WidenString(file.u8string()) : first;
   }
   hold.reset();
   std::wstring path = first;

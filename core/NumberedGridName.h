@@ -19,7 +19,12 @@ class IIO_Services;
 
 // The first name of `pattern` (one "%d" directive, the format's extension
 // added) in `folder` that no other run has claimed and whose number no file
-// of any form carries, made (empty, `made` set), claimed by `hold`. Where
+// of any form carries, made (empty, `made` set), claimed by `hold`. The
+// first time this process asks for a folder, pattern and format, the name
+// the services judge free is taken first, also when a grid of another format
+// carries its number (tiles00001.asc beside a new tiles00001.tif); later
+// names are judged from one look at the folder, the process's own grids
+// costing nothing (hold->Alone() then: no other file carries the number). Where
 // no claim can be made, the first free name made is the claim. A name that
 // cannot be made is returned as it is (with no hold, `made` false): a save
 // under it fails and says why.

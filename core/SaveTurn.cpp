@@ -1,6 +1,12 @@
 #include "core/SaveTurn.h"
 
-#include "core/FilePath.h"
+#include <dirent.h>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "core/EntryIdentity.h"
 #include "core/FileSetRecord.h"
 #include "core/FolderHandle.h"
 #include "core/Format.h"
@@ -13,6 +19,50 @@ namespace plx {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The save of names under a claim of this thread's, innermost first.
+thread_local const ClaimedNamesSave* t_claimedSave = nullptr;
+
+// The entries a sweep looks at, by kind: the records of saves, the claims
+// of names (with the inode the folder lists them under) and the records of
+// earlier versions.
+struct Listed {
+  std::vector<std::string> records;
+  std::vector<std::pair<std::string, ino_t>> claims;
+  std::vector<std::string> earlier;
+};
+
+// One pass over the folder's names, with nothing made for names of any
+// other form: a folder of thousands of grids is read as cheaply as it can be.
+Listed ListSweptNames(const fs::path& folder) {
+  Listed listed;
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return listed;
+  while (const dirent* entry = ::readdir(dir)) {
+    const char* name = entry->d_name;
+    if (name[0] != '.') continue;  // every record and claim is hidden
+    const std::string text(name);
+    if (!NumberOfRecordName(text).empty())
+      listed.records.push_back(text);
+    else if (IsClaimName(text))
+      listed.claims.emplace_back(text, entry->d_ino);
+    else if (IsEarlierRecordName(text))
+      listed.earlier.push_back(text);
+  }
+  ::closedir(dir);
+  return listed;
+}
+
+}  // namespace
+
+ClaimedNamesSave::ClaimedNamesSave(const fs::path& folder)
+    : folder_(IdentityOf(folder.empty() ? fs::path(".") : folder)), outer_(t_claimedSave) {
+  t_claimedSave = this;
+}
+
+ClaimedNamesSave::~ClaimedNamesSave() { t_claimedSave = outer_; }
+
 SaveTurn::SaveTurn(const fs::path& folder) : SaveTurn(folder, nullptr) {}
 
 SaveTurn::SaveTurn(const FolderHandle& folder) : SaveTurn(folder.Path(), &folder) {}
@@ -23,22 +73,35 @@ SaveTurn::SaveTurn(const fs::path& folder, const FolderHandle* open) {
   // Cleared by its path: not where the path leads elsewhere now.
   if (open && !open->IsAtItsPath()) return;
   const fs::path in = folder.empty() ? fs::path(".") : folder;
-  std::error_code ec;
-  for (const fs::path& entry : plx_io::FilesStartingWith(in, "", ec)) {
-    const std::string name = entry.filename().string();
-    if (!NumberOfRecordName(name).empty()) {
-      ClearAbandonedRecord(in, name, unfinished_);
-    } else if (IsClaimName(name)) {
-      ClearAbandonedClaim(in, name);
-    } else if (IsEarlierRecordName(name)) {
-      Log(LOG_WARNING, FormatText(L"Left alone: %s is a record of an earlier version of the program, which told "
-                                  L"the files it made from others by their names alone.",
-                                  WidenString((in / name).u8string())));
-    }
+  if (t_claimedSave && t_claimedSave->folder_ && IdentityOf(in) == t_claimedSave->folder_) return;
+  const Listed listed = ListSweptNames(in);
+  // The saves first: a save of a killed run that placed a grid under its
+  // claimed name puts it there now, and the claim, cleared next, takes it
+  // with what else the run made under the name.
+  for (const std::string& name : listed.records) ClearAbandonedRecord(in, name, unfinished_);
+  std::optional<EntryIdentity> folderId;
+  if (!listed.claims.empty()) folderId = IdentityOf(in);
+  for (const auto& [name, inode] : listed.claims) {
+    // This process's own claims are held: nothing to clear, and not opened.
+    if (folderId && IsOwnClaim({folderId->device, inode})) continue;
+    // Names a save that is not finished holds stay that save's, and so does
+    // the claim of their name: no run takes the name meanwhile.
+    if (HoldsUnfinished(name)) continue;
+    ClearAbandonedClaim(in, name);
   }
+  for (const std::string& name : listed.earlier)
+    Log(LOG_WARNING, FormatText(L"Left alone: %s is a record of an earlier version of the program, which told the "
+                                L"files it made from others by their names alone.",
+                                WidenString((in / name).u8string())));
 }
 
 SaveTurn::~SaveTurn() = default;
+
+bool SaveTurn::HoldsUnfinished(const std::string& claimName) const {
+  for (const auto& held : unfinished_)
+    if (IsUnderClaimOf(held.first, claimName)) return true;
+  return false;
+}
 
 fs::path SaveTurn::UnfinishedHolding(const std::string& name) const {
   const auto found = unfinished_.find(name);

@@ -1,8 +1,9 @@
 #include "core/TempFileHold.h"
 
-#include <algorithm>
 #include <cctype>
+#include <map>
 #include <mutex>
+#include <set>
 #include <vector>
 
 #include "core/FileSetPlan.h"
@@ -35,10 +36,25 @@ bool ParseNumber(const std::string& text, unsigned long long& value) {
   return true;
 }
 
-// The claims of this process, told of what comes under their names.
+// The claims of this process: by folder and name, to be told of what comes
+// under their names, and by their own identity, so that a turn passes them
+// over without opening them. Each lookup costs the same whatever the number
+// of claims a long batch holds.
+struct IdentityOrder {
+  bool operator()(const EntryIdentity& a, const EntryIdentity& b) const {
+    return a.device != b.device ? a.device < b.device : a.inode < b.inode;
+  }
+};
+struct NameOrder {
+  bool operator()(const std::pair<EntryIdentity, std::string>& a, const std::pair<EntryIdentity, std::string>& b) const {
+    if (a.first != b.first) return IdentityOrder()(a.first, b.first);
+    return a.second < b.second;
+  }
+};
 struct Claims {
   std::mutex mutex;
-  std::vector<TempFileHold*> live;
+  std::map<std::pair<EntryIdentity, std::string>, TempFileHold*, NameOrder> byName;
+  std::set<EntryIdentity, IdentityOrder> own;
 };
 
 Claims& ProcessClaims() {
@@ -49,9 +65,15 @@ Claims& ProcessClaims() {
 }  // namespace
 
 TempFileHold::TempFileHold(fs::path folder, std::string name, std::unique_ptr<RecordFile> record)
-    : folder_(std::move(folder)), folder_id_(IdentityOf(folder_)), name_(std::move(name)), record_(std::move(record)) {
-  const std::lock_guard<std::mutex> lock(ProcessClaims().mutex);
-  ProcessClaims().live.push_back(this);
+    : folder_(std::move(folder)),
+      folder_id_(IdentityOf(folder_)),
+      name_(std::move(name)),
+      record_(std::move(record)),
+      id_(IdentityOf(record_->Path())) {
+  Claims& claims = ProcessClaims();
+  const std::lock_guard<std::mutex> lock(claims.mutex);
+  if (folder_id_) claims.byName[{*folder_id_, name_}] = this;
+  if (id_) claims.own.insert(*id_);
 }
 
 std::unique_ptr<TempFileHold> TempFileHold::Claim(const fs::path& folder, const std::string& name, bool& unusable) {
@@ -72,9 +94,11 @@ std::unique_ptr<TempFileHold> TempFileHold::Claim(const fs::path& folder, const 
 
 TempFileHold::~TempFileHold() {
   {
-    const std::lock_guard<std::mutex> lock(ProcessClaims().mutex);
-    std::vector<TempFileHold*>& live = ProcessClaims().live;
-    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    Claims& claims = ProcessClaims();
+    const std::lock_guard<std::mutex> lock(claims.mutex);
+    const auto mine = folder_id_ ? claims.byName.find({*folder_id_, name_}) : claims.byName.end();
+    if (mine != claims.byName.end() && mine->second == this) claims.byName.erase(mine);
+    if (id_) claims.own.erase(*id_);
   }
   record_->Remove();
 }
@@ -94,13 +118,29 @@ bool TempFileHold::Note(const fs::path& entry) {
 void NoteComingEntries(const fs::path& folder, const std::vector<std::pair<std::string, EntryIdentity>>& entries) {
   Claims& claims = ProcessClaims();
   const std::lock_guard<std::mutex> lock(claims.mutex);
-  if (claims.live.empty()) return;
+  if (claims.byName.empty()) return;
   const std::optional<EntryIdentity> in = IdentityOf(folder.empty() ? fs::path(".") : folder);
-  for (TempFileHold* claim : claims.live) {
-    if (!in || claim->folder_id_ != in) continue;
-    for (const auto& [name, id] : entries)
-      if (claim->Records(name)) claim->NoteIdentity(name, id);
+  if (!in) return;
+  for (const auto& [name, id] : entries) {
+    // The claimed names an entry is under: the whole name, and each part of
+    // it before a full stop.
+    for (std::size_t end = name.find('.');; end = name.find('.', end + 1)) {
+      const auto claim = claims.byName.find({*in, name.substr(0, end)});
+      if (claim != claims.byName.end()) claim->second->NoteIdentity(name, id);
+      if (end == std::string::npos) break;
+    }
   }
+}
+
+bool IsOwnClaim(const EntryIdentity& id) {
+  Claims& claims = ProcessClaims();
+  const std::lock_guard<std::mutex> lock(claims.mutex);
+  return claims.own.count(id) != 0;
+}
+
+bool IsUnderClaimOf(const std::string& entry, const std::string& claimName) {
+  if (!IsClaimName(claimName)) return false;
+  return IsUnder(entry, claimName.substr(1, claimName.size() - sizeof kClaimSuffix));
 }
 
 bool IsClaimName(const std::string& name) {
@@ -145,15 +185,17 @@ void ClearAbandonedClaim(const fs::path& folder, const std::string& claimName) {
   Log(LOG_INFO, FormatText(L"Removed %s, left by a run that was cut short.", Text(path)));
 }
 
-long long TempFileNumber(const std::string& name, const std::string& prefix, const std::string& suffix) {
+long long TempFileNumber(std::string_view name, std::string_view prefix, std::string_view suffix) {
   if (name.compare(0, prefix.size(), prefix) != 0) return -1;
   std::size_t end = prefix.size();
-  while (end < name.size() && std::isdigit(static_cast<unsigned char>(name[end]))) ++end;
+  unsigned long long number = 0;  // wraps harmlessly past 18 digits, which are refused
+  for (; end < name.size() && std::isdigit(static_cast<unsigned char>(name[end])); ++end)
+    number = number * 10 + static_cast<unsigned long long>(name[end] - '0');
   const std::size_t digits = end - prefix.size();
   if (digits == 0 || digits > 18 || name.compare(end, suffix.size(), suffix) != 0) return -1;
   const std::size_t rest = end + suffix.size();
   if (rest < name.size() && name[rest] != '.') return -1;
-  return std::stoll(name.substr(prefix.size(), digits));
+  return static_cast<long long>(number);
 }
 
 }  // namespace plx

@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -46,6 +47,10 @@ class TempFileHold {
   // its name). False when it could not be recorded.
   bool Note(const std::filesystem::path& entry);
   const std::string& Name() const { return name_; }
+  // Whether no file but the one made for the name carried its number when
+  // it was claimed (false unless the claimer said so).
+  bool Alone() const { return alone_; }
+  void SetAlone(bool alone) { alone_ = alone; }
 
  private:
   TempFileHold(std::filesystem::path folder, std::string name, std::unique_ptr<RecordFile> record);
@@ -58,6 +63,8 @@ class TempFileHold {
   std::optional<EntryIdentity> folder_id_;
   std::string name_;
   std::unique_ptr<RecordFile> record_;
+  std::optional<EntryIdentity> id_;  // of the claim's record
+  bool alone_ = false;
 };
 
 // Tells the claims of this process in `folder` which entries are about to
@@ -66,8 +73,16 @@ class TempFileHold {
 void NoteComingEntries(const std::filesystem::path& folder,
                        const std::vector<std::pair<std::string, EntryIdentity>>& entries);
 
+// Whether the entry of `id` is the record of a claim this process holds (a
+// turn passes it over unopened).
+bool IsOwnClaim(const EntryIdentity& id);
+
 // Whether `name` is the name of a claim.
 bool IsClaimName(const std::string& name);
+
+// Whether `entry` (a name) is one the claim named `claimName` claims:
+// "~pid_tmp3v.asc" of ".~pid_tmp3v~plxclaim".
+bool IsUnderClaimOf(const std::string& entry, const std::string& claimName);
 
 // Clears the claim `name` of `folder` (the caller holds the folder's lock):
 // one of this user's, made here, that no process holds, takes the entries
@@ -80,6 +95,6 @@ void ClearAbandonedClaim(const std::filesystem::path& folder, const std::string&
 // The number of a file name `prefix`, a number, `suffix`, and then nothing or
 // a full stop and more ("~pid_tmp3v.asc" for "~pid_tmp" and "v"); -1 when the
 // name has another form.
-long long TempFileNumber(const std::string& name, const std::string& prefix, const std::string& suffix);
+long long TempFileNumber(std::string_view name, std::string_view prefix, std::string_view suffix);
 
 }  // namespace plx

@@ -22,6 +22,7 @@
 #include "core/PlxConstants.h"
 #include "core/RunMemoryBudget.h"
 #include "core/SaveLayerCatching.h"
+#include "core/SaveTurn.h"
 #include "core/TempGridName.h"
 #include "core/ScopedNoData.h"
 #include "core/TextUtil.h"
@@ -116,14 +117,21 @@ bool CEngine_NSTD::SaveTempPatchIdFile(std::shared_ptr<ILayer_INT32> pidLayer, I
   // Throws when the system has no temporary folder; that ends the run.
   const std::wstring folder = WidenString(std::filesystem::temp_directory_path().u8string());
   IIO_Services& io = IOServices();
-  RemoveUnheldTempGrids(plx_io::FsPath(folder));
+  if (temp_swept_run_ != GetRunId()) {
+    RemoveUnheldTempGrids(plx_io::FsPath(folder));
+    temp_swept_run_ = GetRunId();
+  }
+  // Every name this save takes there is under its own claim: its turns in
+  // the folder clear nothing more (the sweep above did, for the run).
+  const ClaimedNamesSave ownNames(plx_io::FsPath(folder));
   std::unique_ptr<TempFileHold> hold;
   const std::wstring path = ClaimTempGridName(io, folder, *pidLayer->GetInfo(), hold);
-  // No header or projection file of the grid's name exists; where numbers
-  // cannot be held, the main file of a grid of another format may
-  // (~pid_tmp1v.tif beside ~pid_tmp1v.bil), and it is not ours to remove
-  // should this save fail. The main file is ours.
-  std::vector<std::wstring> before = ListFilesNamedAfterGrid(path);
+  // No header or projection file of the grid's name exists; the main file
+  // of a grid of another format may (~pid_tmp1v.tif beside ~pid_tmp1v.bil),
+  // and it is not ours to remove should this save fail, unless the number
+  // was claimed as one that no file but ours carries. The main file is ours.
+  std::vector<std::wstring> before;
+  if (!hold || !hold->Alone()) before = ListFilesNamedAfterGrid(path);
   before.erase(std::remove(before.begin(), before.end(), path), before.end());
   // Whatever files of the grid a save that failed or stopped left are a
   // broken grid of ours that no set will delete.

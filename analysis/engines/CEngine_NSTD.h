@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "analysis/engines/CEngine_BASE.h"
@@ -31,8 +32,9 @@ class CEngine_NSTD : public CEngine_BASE {
   // GENERATE_PATCH_ID_FILE is set and AUTO_SAVE_RESULTS is not (the
   // automatic save puts the grids in its "<base>.pid" folder then).
   void SavePatchIdFile(std::shared_ptr<ILayer_INT32> pidLayer);
-  // Writes the grid to a new file in the temporary folder, after removing
-  // the grids there of runs killed outright (RemoveUnheldTempGrids), and
+  // Writes the grid to a new file in the temporary folder (whose grids of
+  // runs killed outright the run's first such save removes,
+  // RemoveUnheldTempGrids), and
   // gives it to `set` (SetPatchIdFile, which records its files as written,
   // with the hold on its number) before anything else can happen to it.
   // False when writing failed: the set then has no patch-ID grid, which the
@@ -50,6 +52,12 @@ class CEngine_NSTD : public CEngine_BASE {
   // as the moving window keeps: a map of one patch takes about that much. A
   // map of many small patches takes more, which its size alone does not tell.
   std::uint64_t LeastDatasetBytes(const ILayer_INFO<int>& info) const override;
+
+ private:
+  // The run whose temporary folder was swept, if any: once a run, not once
+  // a map, so that a map of a long batch costs what one of a short batch
+  // costs.
+  std::optional<std::int32_t> temp_swept_run_;
 };
 
 }  // namespace plx

@@ -4,9 +4,11 @@
 // any name and another user's never.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -132,6 +134,90 @@ TEST(TempFileHold, ATurnRemovesExactlyWhatAKilledRunMadeUnderItsClaim) {
   for (const std::string& name : user) EXPECT_EQ(ReadBytes(d / name), "a user's " + name);
   for (const char* name : {"~pid_tmp1v.asc", "~pid_tmp1v.prj", ".~pid_tmp1v~plxclaim"})
     EXPECT_TRUE(LogHas(4, "Removed " + (d / name).string() + ", left by a run that was cut short.")) << name;
+}
+
+// A run killed at any step of a grid's save over its claimed name (the empty
+// file set aside, the fresh files placed), or once the grid is in place: the
+// next turn finishes or undoes the save from its record first, and the claim
+// then takes whatever the save brought under its name with it. Nothing of
+// the run is left.
+TEST(TempFileHold, AGridSaveKilledAtAnyStepUnderItsClaimLeavesNothingAfterTheNextTurn) {
+  plxtest::TempDir dir;
+  const fs::path d = dir.path();
+  plxtest::KillAtEveryStep(
+      [&d] {
+        for (const std::string& name : FolderNames(d)) fs::remove_all(d / name);
+      },
+      [&d] {
+        bool none = false;
+        auto claim = plx::TempFileHold::Claim(d, "~pid_tmp1v", none);
+        if (!claim) return 2;
+        WriteBytes(d / "~pid_tmp1v.asc", "");
+        if (!claim->Note(d / "~pid_tmp1v.asc")) return 3;
+        if (SaveGridOver(d, "~pid_tmp1v") != 0) return 4;
+        ::raise(SIGKILL);  // the grid in place, its claim held
+        return 5;
+      },
+      [&d](plxtest::Step kind, int k, const plxtest::ChildEnd& end) {
+        SCOPED_TRACE(std::string(plxtest::StepName(kind)) + " " + std::to_string(k));
+        EXPECT_TRUE(end.killed);
+        { const plx::SaveTurn turn(d); }
+        EXPECT_EQ(FolderNames(d), std::vector<std::string>{});
+      });
+}
+
+// A grid's save under a claim, killed once it set the empty file aside, whose
+// names the user then took: the next turn can neither finish nor undo it, so
+// the save's names stay its own, and so does its claim, with every entry it
+// covers (the empty file waiting aside among them) and the user's files.
+TEST(TempFileHold, AClaimStaysWhileASaveThatIsNotFinishedHoldsNamesUnderIt) {
+  plxtest::TempDir dir;
+  const fs::path d = dir.path();
+  ASSERT_TRUE(plxtest::RunInChildKilledAt(plxtest::Step::kRename, 2, [&d] {
+                bool none = false;
+                auto claim = plx::TempFileHold::Claim(d, "~pid_tmp1v", none);
+                if (!claim) return 2;
+                WriteBytes(d / "~pid_tmp1v.asc", "");
+                if (!claim->Note(d / "~pid_tmp1v.asc")) return 3;
+                return SaveGridOver(d, "~pid_tmp1v");
+              }).killed);
+  for (const char* name : {"~pid_tmp1v.asc", "~pid_tmp1v.prj"}) WriteBytes(d / name, "a user's file");
+  const std::vector<std::string> before = FolderNames(d);
+  ASSERT_NE(std::find(before.begin(), before.end(), ".~pid_tmp1v~plxclaim"), before.end());
+  { const plx::SaveTurn turn(d); }
+  EXPECT_EQ(FolderNames(d), before);
+  for (const char* name : {"~pid_tmp1v.asc", "~pid_tmp1v.prj"}) EXPECT_EQ(ReadBytes(d / name), "a user's file");
+}
+
+// The turns of a save of names under this process's own claim, in a folder
+// its run swept when it began, clear nothing there (a killed run's claim and
+// its file stay for the next run), while turns in other folders meanwhile
+// clear as ever; once the save is over, a turn clears the folder again.
+TEST(TempFileHold, TurnsOfASaveUnderItsOwnClaimClearNothingInItsFolder) {
+  plxtest::TempDir dir;
+  const fs::path swept = dir.path() / "swept";
+  const fs::path other = dir.path() / "other";
+  for (const fs::path& d : {swept, other}) {
+    fs::create_directory(d);
+    ASSERT_TRUE(plxtest::RunInChildKilledAt(plxtest::Step::kRename, 0, [&d] {
+                  bool none = false;
+                  auto claim = plx::TempFileHold::Claim(d, "~pid_tmp1v", none);
+                  if (!claim) return 2;
+                  MakeUnder(*claim, d / "~pid_tmp1v.asc");
+                  ::raise(SIGKILL);
+                  return 3;
+                }).killed);
+  }
+  const std::vector<std::string> killed = {".~pid_tmp1v~plxclaim", "~pid_tmp1v.asc"};
+  {
+    const plx::ClaimedNamesSave save(swept);
+    { const plx::SaveTurn turn(swept); }
+    EXPECT_EQ(FolderNames(swept), killed);
+    { const plx::SaveTurn turn(other); }
+    EXPECT_EQ(FolderNames(other), std::vector<std::string>{});
+  }
+  { const plx::SaveTurn turn(swept); }
+  EXPECT_EQ(FolderNames(swept), std::vector<std::string>{});
 }
 
 // A file under a claim's name that no run of this user made here (garbage,

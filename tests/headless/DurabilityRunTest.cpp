@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -283,6 +284,49 @@ TEST_F(DurabilityRun, TheTemporaryGridOfAKilledRunGoesWithTheNextRun) {
   EXPECT_TRUE(plxtest::OneSaveUnderEachName(sets));
   EXPECT_TRUE(plxtest::WholeUnderOneName(sets, "mapB.asc", kSaved));
   EXPECT_EQ(sets.NamesOf("mapB.asc"), std::set<std::string>{""});
+}
+
+// A run killed at each step of its temporary patch-ID grid's save (the
+// claim of its name, the empty file that takes the name, the grid's fresh
+// files, their record, each rename, flush and removal in the temporary
+// folder), for formats of one file, of a header beside the data and of an
+// auxiliary file: the next run finishes or undoes the killed save and then
+// removes everything the claim covers, so that after it, and after the run
+// after it, nothing of the killed run is left in the temporary folder.
+TEST_F(DurabilityRun, ATemporaryGridKilledAtAnyStepOfItsSaveIsGoneAfterTheNextRuns) {
+  const struct {
+    const char* driver;
+    const char* ext;
+    const char* format;
+  } formats[] = {{"EHdr", ".bil", "IDF_EHDR"}, {"HFA", ".img", "IDF_EIMG"}, {"GTiff", ".tif", "IDF_GeoTIFF"}};
+  for (const auto& f : formats) {
+    SCOPED_TRACE(f.format);
+    const std::string map = P(in() / (std::string("killed") + f.ext));
+    std::ostringstream values;
+    for (int v : Map(0)) values << " " << v;
+    plxtest::Python(std::string("make-gdal ") + f.driver + " " + map + " 4 5" + values.str());
+    WriteBytes(dir_.path() / "killed.kbt", Line(map, 4, 5, f.format) + "\r\n");
+    const std::vector<std::string> args = {"--batch", P(dir_.path() / "killed.kbt"), "--metrics", "pAREA,cCA,lTA"};
+    const fs::path trace = dir_.path() / "steps.txt";
+    fs::remove(trace);
+    const auto run = [&](const std::vector<std::string>& env) {
+      return plxtest::FinishDriver(plxtest::StartDriver(args, tmp(), dir_.path() / "run.err", env));
+    };
+    ASSERT_EQ(run({"LD_PRELOAD=" PLX_KILL_AT_STEP, "PLX_STEP_TRACE=" + P(trace)}).status, 0);
+    ASSERT_TRUE(TmpIsEmpty());
+    const std::vector<KillPoint> points = StepsIn(trace, tmp(), true);
+    ASSERT_GT(points.size(), 5u);
+    for (const KillPoint& point : points) {
+      SCOPED_TRACE(point.variable + "=" + std::to_string(point.number) + " " + point.path);
+      ASSERT_EQ(run({"LD_PRELOAD=" PLX_KILL_AT_STEP, point.variable + "=" + std::to_string(point.number)}).signal,
+                SIGKILL);
+      for (int next = 1; next <= 2; ++next) {
+        ASSERT_EQ(run({}).status, 0);
+        EXPECT_EQ(plxtest::FolderNames(tmp()), std::vector<std::string>{}) << "after the next run " << next;
+      }
+      for (const auto& entry : fs::directory_iterator(tmp())) fs::remove_all(entry.path());
+    }
+  }
 }
 
 // User files and folders whose names carry every form the program gives its
