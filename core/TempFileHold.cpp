@@ -30,9 +30,12 @@ bool IsUnder(const std::string& entry, const std::string& name) {
   return entry.compare(0, name.size(), name) == 0 && (entry.size() == name.size() || entry[name.size()] == '.');
 }
 
+// A number of a claim's text; false for anything else, a number beyond 64
+// bits included (a claim holding one is garbage, named in the log like any).
 bool ParseNumber(const std::string& text, unsigned long long& value) {
-  if (text.empty() || text.size() > 20 || text.find_first_not_of("0123456789") != std::string::npos) return false;
-  value = std::stoull(text);
+  std::uint64_t parsed = 0;
+  if (!ParseRecordNumber(text, parsed)) return false;
+  value = parsed;
   return true;
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/FileSetTransaction.h"
+#include "core/RecordFile.h"
 #include "core/SaveTurn.h"
 #include "core/TempFileHold.h"
 #include "support/FileBytes.h"
@@ -240,10 +241,20 @@ TEST(TempFileHold, AClaimNoRunMadeHereIsLeftAlone) {
   WriteBytes(d / "~pid_tmp4v.asc", "a user's grid");
   WriteBytes(d / "target", "");
   fs::create_symlink(d / "target", d / ".~pid_tmp5v~plxclaim");
+  // A claim of this user's, made here, whose entry's inode is a number beyond
+  // 64 bits: garbage, not a reason for the turn to fail.
+  {
+    std::error_code error;
+    auto planted = plx::RecordFile::Make(d / ".~pid_tmp6v~plxclaim", "plx-claim 1", {"~pid_tmp6v"}, false, error);
+    ASSERT_TRUE(planted) << error.message();
+    ASSERT_TRUE(planted->Append({"~pid_tmp6v.asc", "1", "99999999999999999999"}, false));
+  }
+  WriteBytes(d / "~pid_tmp6v.asc", "a user's grid");
   const std::vector<std::string> before = FolderNames(d);
   { const plx::SaveTurn turn(d); }
   EXPECT_EQ(FolderNames(d), before);
-  for (const char* name : {".~pid_tmp3v~plxclaim", ".~pid_tmp4v~plxclaim", ".~pid_tmp5v~plxclaim"}) {
+  for (const char* name :
+       {".~pid_tmp3v~plxclaim", ".~pid_tmp4v~plxclaim", ".~pid_tmp5v~plxclaim", ".~pid_tmp6v~plxclaim"}) {
     bool named = false;
     for (const std::wstring& line : plxtest::TestLog().Texts(3))
       named = named || line.find(L"Left alone: " + (d / name).wstring()) == 0;
