@@ -41,8 +41,13 @@ Listed ListSweptNames(const fs::path& folder) {
   if (!dir) return listed;
   while (const dirent* entry = ::readdir(dir)) {
     const char* name = entry->d_name;
-    if (name[0] != '.') continue;  // every record and claim is hidden
     const std::string text(name);
+    // Every record and claim of this version is hidden; an earlier version's
+    // record ("<base>.~plx_move") is not.
+    if (name[0] != '.') {
+      if (IsEarlierRecordName(text)) listed.earlier.push_back(text);
+      continue;
+    }
     if (!NumberOfRecordName(text).empty())
       listed.records.push_back(text);
     else if (IsClaimName(text))
