@@ -53,11 +53,11 @@
 
 #include "core/EntryIdentity.h"
 #include "core/FolderHandle.h"
+#include "core/RecordFile.h"
 
 namespace plx {
 
 struct PlanStep;
-class RecordFile;
 class SaveTurn;
 
 class FileSetTransaction {
@@ -132,7 +132,10 @@ class FileSetTransaction {
   // under their fresh names again, for the caller to abandon), and
   // FailedName/FailedError say which entry could not move and why. An undo
   // cut short by a further failure leaves the record for the next SaveTurn,
-  // which finishes the undo.
+  // which finishes the undo. Memory that runs out once every entry is in
+  // place changes nothing of that: true. Memory that runs out before (a
+  // std::bad_alloc) undoes the steps done as a failed step does and is
+  // thrown on; an undo it cuts short stays for the next SaveTurn.
   bool Commit(const SaveTurn& turn);
   // The entry of the failed step (a name of the folder) and the error of its
   // rename (file_exists when the name it was to take is taken,
@@ -142,7 +145,9 @@ class FileSetTransaction {
 
   // Removes every fresh entry the transaction recorded, while it is under its
   // fresh name, and its record; the plan is forgotten. Nothing when not
-  // begun or committed.
+  // begun or committed. A commit cut short by an exception once its renames
+  // began, neither done nor undone, keeps its record and fresh entries: the
+  // next SaveTurn in the folder finishes its plan from the record.
   void Abandon();
 
  private:
@@ -155,6 +160,8 @@ class FileSetTransaction {
   bool Plan(const SaveTurn& turn, std::vector<PlanStep>& steps);
   bool Fail(const std::string& name, std::error_code error);
   bool Note(const std::string& rest, const EntryIdentity& id);
+  bool Carry(const std::vector<PlanStep>& steps, RecordFile::Ready& undo);
+  bool Finish(const std::vector<PlanStep>& steps, RecordFile::Ready& done);
   void Release();
 
   std::filesystem::path folder_;
@@ -163,6 +170,7 @@ class FileSetTransaction {
   std::string number_;
   std::vector<std::pair<std::string, EntryIdentity>> made_;  // the fresh entries recorded
   std::unique_ptr<RecordFile> record_;  // null until begun
+  bool settling_ = false;               // renames begun, the plan neither done nor undone
   std::vector<Intent> intents_;
   std::vector<std::string> main_;
   std::string failed_name_;
