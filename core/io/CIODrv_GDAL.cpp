@@ -136,7 +136,16 @@ bool PutInPlace(plx::FileReplacement& save, const char* gdalDriver) {
   // Every file of the fresh dataset is recorded as the save's before it
   // moves (GDAL made the companions, and may have made the main file anew):
   // a save killed from here on leaves nothing the next one cannot prove its.
-  for (const std::string& name : set.FreshNames()) {
+  // A folder that cannot be listed hides companions: none may be left
+  // behind under a fresh name, nor the dataset placed without them.
+  std::error_code listing;
+  const std::vector<std::string> names = set.FreshNames(listing);
+  if (listing) {
+    LogError(plx::FormatText(L"The folder %s cannot be listed (%s).", WidenString(plx::ShownPath(set.Folder()).u8string()),
+                        WidenString(listing.message())));
+    return false;
+  }
+  for (const std::string& name : names) {
     const std::string rest = name.substr(freshBase.size());
     if (rest.empty() || rest[0] != '.') continue;
     // A folder of a companion's name is not replaced.
@@ -182,8 +191,14 @@ void DiscardFresh(GDALDriverH driver, plx::FileReplacement& save) {
   // The files GDAL made beside the fresh one are this save's, to go with it.
   if (!save.Direct()) {
     const std::string freshBase = save.Set().FreshBase();
-    for (const std::string& name : save.Set().FreshNames())
+    std::error_code listing;
+    for (const std::string& name : save.Set().FreshNames(listing))
       if (name.size() > freshBase.size() && name[freshBase.size()] == '.') save.Set().NoteFresh(name.substr(freshBase.size()));
+    // GDAL removes the files it lists; any other it wrote stays unseen.
+    if (listing)
+      plx::Log(plx::LOG_WARNING, plx::FormatText(L"Files named %s* may be left in %s: the folder cannot be listed (%s).",
+                                  WidenString(freshBase), WidenString(plx::ShownPath(save.Set().Folder()).u8string()),
+                                  WidenString(listing.message())));
   }
   CPLPushErrorHandler(CPLQuietErrorHandler);
   GDALDeleteDataset(driver, save.Fresh().string().c_str());
