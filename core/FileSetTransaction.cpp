@@ -123,6 +123,10 @@ bool FileSetTransaction::NoteFresh(const std::string& rest) {
   return id && Note(rest, *id);
 }
 
+bool FileSetTransaction::NoteFreshAs(const std::string& rest, const EntryIdentity& id) {
+  return Begun() && Note(rest, id);
+}
+
 int FileSetTransaction::CreateFresh(const std::string& rest) {
   if (!Begun()) return -1;
   const int fd = ::openat(handle_->Fd(), FreshName(base_, number_, rest).c_str(),

@@ -106,6 +106,10 @@ class FileSetTransaction {
   // file a library made beside a fresh file, or made anew in its place.
   // False when there is none, or the record cannot take it.
   bool NoteFresh(const std::string& rest);
+  // Records the entry of identity `id` as the fresh entry of `rest` before
+  // it takes that fresh name: a file a library wrote inside a fresh folder of
+  // the save, moved out next. False when the record cannot take it.
+  bool NoteFreshAs(const std::string& rest, const EntryIdentity& id);
 
   // The plan. Whatever order the steps are given in, the commit moves the
   // earlier entries out of the names before any new one comes in, the main

@@ -43,6 +43,7 @@ template class ScopedHook<int(int, FsyncTag)>;
 template class ScopedHook<int(const char*, int)>;
 template class ScopedHook<int(int, const char*, int)>;
 template class ScopedHook<DIR*(int)>;
+template class ScopedHook<FILE*(const char*, const char*)>;
 
 int SystemRenameNoReplace(int fromFolder, const char* from, int toFolder, const char* to, unsigned int flags) {
   return static_cast<int>(::syscall(SYS_renameat2, fromFolder, from, toFolder, to, flags));
@@ -65,6 +66,12 @@ DIR* SystemFdopendir(int fd) {
   using Call = DIR* (*)(int);
   static const Call call = reinterpret_cast<Call>(::dlsym(RTLD_NEXT, "fdopendir"));
   return call(fd);
+}
+
+FILE* SystemFopen(const char* path, const char* mode) {
+  using Call = FILE* (*)(const char*, const char*);
+  static const Call call = reinterpret_cast<Call>(::dlsym(RTLD_NEXT, "fopen64"));
+  return call(path, mode);
 }
 
 namespace {
@@ -127,4 +134,9 @@ extern "C" int remove(const char* path) noexcept {
 extern "C" DIR* fdopendir(int fd) {
   const auto hook = plxtest::ScopedFdopendirHook::Current();
   return hook ? hook(fd) : plxtest::SystemFdopendir(fd);
+}
+
+extern "C" FILE* fopen64(const char* path, const char* mode) {
+  const auto hook = plxtest::ScopedFopenHook::Current();
+  return hook ? hook(path, mode) : plxtest::SystemFopen(path, mode);
 }

@@ -965,6 +965,38 @@ TEST_F(GdalTest, AGridSaveKilledAtAnyStepShowsOneWholeGridOrNone) {
   }
 }
 
+// A grid save killed as GDAL opens the auxiliary file of the fresh grid (the
+// companion it writes last, as the dataset closes) leaves nothing the next
+// save cannot prove its own: the header and projection files GDAL wrote
+// before are recorded as they appear, and the next save removes them. They
+// once stayed under their fresh names for good.
+TEST_F(GdalTest, ASaveKilledAsGdalWritesACompanionLeavesNoneOfItsFiles) {
+  const std::wstring ref = Reference();
+  const int d = 6;  // .bil: .hdr and .prj, then .bil.aux.xml for the nodata value
+  plxtest::TempDir out;
+  const std::wstring target = StoreSmallDataset(d, ref, out);
+  const auto save = [&] {
+    return Driver(d)->SaveINT32(plxtest::MakeLayer(Georeferenced(d, ref), {{5, 6, 7}, {8, 9, 10}}), target, 0);
+  };
+  ASSERT_TRUE(save());
+  const std::vector<std::string> whole = plxtest::FolderNames(out.path());
+  const plxtest::ChildEnd end = plxtest::RunInChildKilledAt(plxtest::Step::kRename, 0, [&] {
+    const plxtest::ScopedFopenHook hook([](const char* path, const char* mode) {
+      const std::string name = path;
+      const std::string aux = ".aux.xml";
+      if (mode[0] == 'w' && name.find(".~plx") != std::string::npos && name.size() > aux.size() &&
+          name.compare(name.size() - aux.size(), aux.size(), aux) == 0)
+        ::raise(SIGKILL);
+      return plxtest::SystemFopen(path, mode);
+    });
+    return save() ? 0 : 4;
+  });
+  ASSERT_TRUE(end.killed);
+  ASSERT_TRUE(save());
+  EXPECT_EQ(whole, plxtest::FolderNames(out.path()));
+  EXPECT_EQ("5 6 7 8 9 10", plxtest::CheckRaster(target).at("values"));
+}
+
 TEST_F(GdalTest, NonAsciiPathsReachGdalWhole) {
   const std::wstring ref = Reference();
   const std::wstring path = dir.path().wstring() + L"/\u00e9t\u00e9_\u5730\u56f3_\U0001F332.tif";
