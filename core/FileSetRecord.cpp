@@ -120,19 +120,23 @@ void RemoveFresh(const FolderHandle& folder, const std::string& freshBase,
                                 L"that save made.",
                                 Text(folder.Path() / name)));
   }
+  if (ec)
+    Log(LOG_WARNING, FormatText(L"Entries named %s* that a save cut short left may stay in %s: the folder cannot be "
+                                L"listed (%s).",
+                                WidenString(freshBase), Text(folder.Path()), WidenString(ec.message())));
 }
 
 // Why a record that holds no plan is not what its save left when cut short
 // before its first rename: a fresh entry it recorded is under its set's name
 // already, or an entry waits under one of its aside names (the plan that
-// moved them is missing: a record truncated in place). Empty when it is.
+// moved them is missing: a record truncated in place). Empty when it is, or
+// when the folder cannot be listed (`ec` set: it cannot be told).
 std::wstring CheckUnplanned(const FolderHandle& folder, const std::string& base, const std::string& freshBase,
-                            const RecordContent& content) {
+                            const RecordContent& content, std::error_code& ec) {
   for (const auto& [rest, id] : content.fresh)
     if (!folder.IsEntry(freshBase + rest, id) && folder.IsEntry(base + rest, id))
       return FormatText(L"it is not whole: %s is in place, and no plan it holds put it there",
                         Text(folder.Path() / (base + rest)));
-  std::error_code ec;
   const std::vector<std::string> aside = folder.NamesStartingWith(freshBase + "~", ec);
   if (!aside.empty())
     return FormatText(L"it is not whole: %s waits aside, and no plan it holds moved it",
@@ -216,7 +220,14 @@ void ClearAbandonedRecord(const fs::path& folder, const std::string& name,
   if (why.empty() && !ParseRecordContent(fields, content)) why = L"it holds what no save writes";
   if (why.empty() && content.planned) why = CheckPlan(content.steps, base, number);
   const std::string freshBase = FreshName(base, number, "");
-  if (why.empty() && !content.planned) why = CheckUnplanned(in, base, freshBase, content);
+  std::error_code listing;
+  if (why.empty() && !content.planned) why = CheckUnplanned(in, base, freshBase, content, listing);
+  if (listing) {
+    Log(LOG_WARNING, FormatText(L"Left for a later save: whether %s is whole cannot be told, its folder cannot be "
+                                L"listed (%s).",
+                                Text(path), WidenString(listing.message())));
+    return;
+  }
   if (!why.empty()) {
     LogLeftAlone(path, why);
     return;

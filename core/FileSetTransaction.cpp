@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <functional>
 #include <map>
+#include <new>
 #include <optional>
 
 #include "core/EntryIdentity.h"
@@ -78,11 +79,10 @@ fs::path FileSetTransaction::FreshPath(const std::string& rest) const {
 
 fs::path FileSetTransaction::TargetPath(const std::string& rest) const { return handle_->Through(base_ + rest); }
 
-std::vector<std::string> FileSetTransaction::FreshNames() const {
-  std::error_code ec;
+std::vector<std::string> FileSetTransaction::FreshNames(std::error_code& error) const {
   std::vector<std::string> names;
   const std::string fresh = FreshBase();
-  for (std::string& name : handle_->NamesStartingWith(fresh, ec)) {
+  for (std::string& name : handle_->NamesStartingWith(fresh, error)) {
     const char next = name.size() > fresh.size() ? name[fresh.size()] : '\0';
     if (next != '~' && !std::isdigit(static_cast<unsigned char>(next))) names.push_back(std::move(name));
   }
@@ -121,6 +121,10 @@ bool FileSetTransaction::NoteFresh(const std::string& rest) {
   if (!Begun()) return false;
   const std::optional<EntryIdentity> id = handle_->IdentityOf(FreshName(base_, number_, rest));
   return id && Note(rest, *id);
+}
+
+bool FileSetTransaction::NoteFreshAs(const std::string& rest, const EntryIdentity& id) {
+  return Begun() && Note(rest, id);
 }
 
 int FileSetTransaction::CreateFresh(const std::string& rest) {
@@ -262,7 +266,11 @@ bool FileSetTransaction::Commit(const SaveTurn& turn) {
   if (replace) {
     // One rename over the earlier file: the name shows the one or the other.
     const PlanStep& step = steps.front();
-    if (!handle_->IsEntry(step.from, step.id) || !handle_->Replace(step.from, step.to)) {
+    // The fresh file is no longer the one planned (moved or replaced
+    // meanwhile): it is not this save's to put in place.
+    if (!handle_->IsEntry(step.from, step.id))
+      return Fail(step.from, std::make_error_code(std::errc::no_such_file_or_directory));
+    if (!handle_->Replace(step.from, step.to)) {
       const std::error_code error(errno, std::generic_category());
       ExplainRefusal(*handle_, folder_, step.to, error);
       return Fail(step.from, error);
@@ -279,22 +287,14 @@ bool FileSetTransaction::Commit(const SaveTurn& turn) {
     // still holds it.
     if (!record_->Append(PlanFields(steps), true))
       return Fail(record_->Path().filename().string(), std::error_code(errno, std::generic_category()));
-    std::size_t failed = 0;
-    std::error_code error;
-    if (!CarryForward(*handle_, steps, FreshBase(), failed, error)) {
-      record_->Append({kUndoMark}, true);
-      std::string blocked;
-      // An undo cut short leaves the record for the next turn, which
-      // finishes it; so do the fresh entries it may need.
-      if (!CarryBack(*handle_, steps, blocked)) Release();
-      ExplainRefusal(*handle_, folder_, steps[failed].from, error);
-      return Fail(steps[failed].from, error);
-    }
+    // Its ends made ready before the first rename: once the names change,
+    // a lack of memory must not keep the record from saying how it ended.
+    RecordFile::Ready undo = record_->Prepare({kUndoMark});
+    RecordFile::Ready done = record_->Prepare({kDoneMark});
+    if (!Carry(steps, undo)) return false;
+    return Finish(steps, done);
   }
   handle_->Sync();
-  // Done, for whoever finds the record before it goes: the entries may move
-  // on now (another user's save moves the set aside).
-  if (steps.size() > 1) record_->Append({kDoneMark}, false);
   for (const PlanStep& step : steps)
     if (step.drop) handle_->RemoveEntry(step.to, step.id);
   record_->Remove();
@@ -302,9 +302,63 @@ bool FileSetTransaction::Commit(const SaveTurn& turn) {
   return true;
 }
 
+// From the first rename on, the record decides: until the plan is done or
+// undone, a save cut short (an exception, a kill) leaves the record and its
+// fresh entries to the next turn, which finishes it (Abandon).
+bool FileSetTransaction::Carry(const std::vector<PlanStep>& steps, RecordFile::Ready& undo) {
+  settling_ = true;
+  std::size_t failed = 0;
+  std::error_code error;
+  bool placed = false;
+  bool noMemory = false;
+  try {
+    placed = CarryForward(*handle_, steps, FreshBase(), failed, error);
+  } catch (const std::bad_alloc&) {
+    noMemory = true;
+  }
+  if (placed) return true;
+  record_->Append(undo, true);
+  bool back = false;
+  try {
+    std::string blocked;
+    back = CarryBack(*handle_, steps, blocked);
+  } catch (const std::bad_alloc&) {
+  }
+  // An undo cut short leaves the record for the next turn, which finishes
+  // it; so do the fresh entries it may need.
+  if (back) settling_ = false;
+  else Release();
+  if (noMemory) throw std::bad_alloc();
+  ExplainRefusal(*handle_, folder_, steps[failed].from, error);
+  return Fail(steps[failed].from, error);
+}
+
+// Every entry in place: the save is made, whatever memory the rest finds
+// (a record left behind is finished by the next turn).
+bool FileSetTransaction::Finish(const std::vector<PlanStep>& steps, RecordFile::Ready& done) {
+  try {
+    handle_->Sync();
+    // Done, for whoever finds the record before it goes: the entries may
+    // move on now (another user's save moves the set aside).
+    record_->Append(done, false);
+    for (const PlanStep& step : steps)
+      if (step.drop) handle_->RemoveEntry(step.to, step.id);
+    record_->Remove();
+  } catch (const std::bad_alloc&) {
+  }
+  Release();
+  return true;
+}
+
 void FileSetTransaction::Abandon() {
   intents_.clear();
   if (!Begun()) return;
+  if (settling_) {
+    // Renames begun and neither done nor undone: the record and the fresh
+    // entries stay for the next turn, which finishes the plan or undoes it.
+    Release();
+    return;
+  }
   // Only what this save made, each while it is under its fresh name.
   for (const auto& [rest, id] : made_) handle_->RemoveEntry(FreshName(base_, number_, rest), id);
   record_->Remove();
@@ -313,6 +367,7 @@ void FileSetTransaction::Abandon() {
 
 void FileSetTransaction::Release() {
   record_.reset();
+  settling_ = false;
   number_.clear();
   made_.clear();
 }

@@ -53,11 +53,11 @@
 
 #include "core/EntryIdentity.h"
 #include "core/FolderHandle.h"
+#include "core/RecordFile.h"
 
 namespace plx {
 
 struct PlanStep;
-class RecordFile;
 class SaveTurn;
 
 class FileSetTransaction {
@@ -91,8 +91,9 @@ class FileSetTransaction {
   std::filesystem::path FreshPath(const std::string& rest) const;
   std::filesystem::path TargetPath(const std::string& rest) const;
   // The names of the folder carrying this save's fresh names now (its own
-  // entries, and whatever a library wrote beside them).
-  std::vector<std::string> FreshNames() const;
+  // entries, and whatever a library wrote beside them); `error` set when the
+  // folder could not be listed whole (the names are not all known then).
+  std::vector<std::string> FreshNames(std::error_code& error) const;
 
   // Creates the fresh file of `rest` (never over an existing entry, never
   // through a link), records its identity, and returns it open for writing;
@@ -105,6 +106,10 @@ class FileSetTransaction {
   // file a library made beside a fresh file, or made anew in its place.
   // False when there is none, or the record cannot take it.
   bool NoteFresh(const std::string& rest);
+  // Records the entry of identity `id` as the fresh entry of `rest` before
+  // it takes that fresh name: a file a library wrote inside a fresh folder of
+  // the save, moved out next. False when the record cannot take it.
+  bool NoteFreshAs(const std::string& rest, const EntryIdentity& id);
 
   // The plan. Whatever order the steps are given in, the commit moves the
   // earlier entries out of the names before any new one comes in, the main
@@ -132,7 +137,10 @@ class FileSetTransaction {
   // under their fresh names again, for the caller to abandon), and
   // FailedName/FailedError say which entry could not move and why. An undo
   // cut short by a further failure leaves the record for the next SaveTurn,
-  // which finishes the undo.
+  // which finishes the undo. Memory that runs out once every entry is in
+  // place changes nothing of that: true. Memory that runs out before (a
+  // std::bad_alloc) undoes the steps done as a failed step does and is
+  // thrown on; an undo it cuts short stays for the next SaveTurn.
   bool Commit(const SaveTurn& turn);
   // The entry of the failed step (a name of the folder) and the error of its
   // rename (file_exists when the name it was to take is taken,
@@ -142,7 +150,9 @@ class FileSetTransaction {
 
   // Removes every fresh entry the transaction recorded, while it is under its
   // fresh name, and its record; the plan is forgotten. Nothing when not
-  // begun or committed.
+  // begun or committed. A commit cut short by an exception once its renames
+  // began, neither done nor undone, keeps its record and fresh entries: the
+  // next SaveTurn in the folder finishes its plan from the record.
   void Abandon();
 
  private:
@@ -155,6 +165,8 @@ class FileSetTransaction {
   bool Plan(const SaveTurn& turn, std::vector<PlanStep>& steps);
   bool Fail(const std::string& name, std::error_code error);
   bool Note(const std::string& rest, const EntryIdentity& id);
+  bool Carry(const std::vector<PlanStep>& steps, RecordFile::Ready& undo);
+  bool Finish(const std::vector<PlanStep>& steps, RecordFile::Ready& done);
   void Release();
 
   std::filesystem::path folder_;
@@ -163,6 +175,7 @@ class FileSetTransaction {
   std::string number_;
   std::vector<std::pair<std::string, EntryIdentity>> made_;  // the fresh entries recorded
   std::unique_ptr<RecordFile> record_;  // null until begun
+  bool settling_ = false;               // renames begun, the plan neither done nor undone
   std::vector<Intent> intents_;
   std::vector<std::string> main_;
   std::string failed_name_;

@@ -20,16 +20,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool WriteAll(int fd, const std::string& bytes) {
+bool WriteAll(int fd, const char* bytes, std::size_t size) {
   std::size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+  while (written < size) {
+    const ssize_t n = ::write(fd, bytes + written, size - written);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     written += static_cast<std::size_t>(n);
   }
   return true;
 }
+
+bool WriteAll(int fd, const std::string& bytes) { return WriteAll(fd, bytes.data(), bytes.size()); }
 
 std::string FieldsText(const std::vector<std::string>& fields) {
   std::string text;
@@ -57,13 +59,27 @@ std::string SealField(const std::string& text, std::size_t length) {
   return kSealMark + std::to_string(length) + " " + std::to_string(Checksum(text, length));
 }
 
-// Appends `fields` to the record whose bytes are `written` so far, sealed.
-bool AppendAt(int fd, std::string& written, const std::vector<std::string>& fields, bool sealed, bool durable) {
+// The whole text of the record whose bytes are `written` so far with
+// `fields` added, sealed.
+std::string TextWith(const std::string& written, const std::vector<std::string>& fields, bool sealed) {
   std::string text = written + FieldsText(fields);
   if (sealed) text += FieldsText({SealField(text, text.size())});
-  if (::lseek(fd, 0, SEEK_END) < 0 || !WriteAll(fd, text.substr(written.size()))) return false;
-  written = std::move(text);
+  return text;
+}
+
+// Writes what `text` holds beyond `written` (which it starts with) and takes
+// it as the record's text; allocates nothing.
+bool WriteRest(int fd, std::string& written, std::string& text, bool durable) {
+  if (::lseek(fd, 0, SEEK_END) < 0 || !WriteAll(fd, text.data() + written.size(), text.size() - written.size()))
+    return false;
+  written.swap(text);
   return !durable || ::fsync(fd) == 0;
+}
+
+// Appends `fields` to the record whose bytes are `written` so far, sealed.
+bool AppendAt(int fd, std::string& written, const std::vector<std::string>& fields, bool sealed, bool durable) {
+  std::string text = TextWith(written, fields, sealed);
+  return WriteRest(fd, written, text, durable);
 }
 
 
@@ -186,6 +202,16 @@ RecordFile::~RecordFile() {
 
 bool RecordFile::Append(const std::vector<std::string>& fields, bool durable) {
   return fd_ >= 0 && AppendAt(fd_, written_, fields, sealed_, durable);
+}
+
+RecordFile::Ready RecordFile::Prepare(const std::vector<std::string>& fields) const {
+  return {TextWith(written_, fields, sealed_)};
+}
+
+bool RecordFile::Append(Ready& ready, bool durable) {
+  if (fd_ < 0 || ready.text.size() < written_.size() || ready.text.compare(0, written_.size(), written_) != 0)
+    return false;
+  return WriteRest(fd_, written_, ready.text, durable);
 }
 
 void RecordFile::Remove() {

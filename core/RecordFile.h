@@ -51,6 +51,16 @@ class RecordFile {
 
   // Adds fields at the end; with `durable`, on disk before this returns.
   bool Append(const std::vector<std::string>& fields, bool durable);
+  // Fields made ready now to be added later without allocating anything (a
+  // mark that must reach the record when memory has run out): the record's
+  // whole text with them. Good only while nothing else is added meanwhile.
+  struct Ready {
+    std::string text;
+  };
+  Ready Prepare(const std::vector<std::string>& fields) const;
+  // Adds the fields made ready; false, adding nothing, when the record took
+  // other fields since (or the write fails). `ready` is spent.
+  bool Append(Ready& ready, bool durable);
   // Removes the file while it is still this record under its name, then
   // lets go of it.
   void Remove();

@@ -1,5 +1,6 @@
 #include "core/io/CIODrv_GDAL.h"
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -110,6 +111,38 @@ CPLErr ReadWindow(void* data, int xOff, int yOff, int xSize, int ySize, void* bu
   }
 }
 
+// GDAL writes a fresh dataset inside a fresh folder of the save
+// ("<base>.~plx<n>.gdal"), recorded before GDAL starts: every file it makes
+// there (header, projection, auxiliary file), whenever it makes it, lies in
+// an entry the save's record holds, so a save killed at any point within
+// GDAL leaves nothing the next save in the folder cannot remove.
+constexpr char kGdalFolderRest[] = ".gdal";
+
+// Moves the files GDAL named after the fresh dataset out of the fresh folder
+// to the same fresh names beside the target, each recorded before it moves,
+// then removes the folder (with anything else GDAL left there). False when
+// the folder cannot be listed whole or a file cannot be recorded or moved:
+// whatever is left is recorded, for the transaction to remove.
+bool TakeOutOfFreshFolder(plx::FileSetTransaction& set) {
+  const plx::FolderHandle& folder = set.Handle();
+  const std::string innerName = set.FreshBase() + kGdalFolderRest;
+  const std::optional<plx::EntryIdentity> innerId = folder.IdentityOf(innerName);
+  const plx::FolderHandle inner(folder.Through(innerName));
+  if (!innerId || !inner.Open() || inner.Identity() != innerId) return false;
+  const std::string freshBase = set.FreshBase();
+  std::error_code listing;
+  for (const std::string& name : inner.NamesStartingWith(freshBase + ".", listing)) {
+    const std::optional<plx::EntryIdentity> id = inner.IdentityOf(name);
+    if (!id || !set.NoteFreshAs(name.substr(freshBase.size()), *id)) return false;
+    if (::renameat2(inner.Fd(), name.c_str(), folder.Fd(), name.c_str(), RENAME_NOREPLACE) == 0) continue;
+    // A file system without the flag: a hard link claims the name as surely.
+    if ((errno != EINVAL && errno != ENOSYS) || ::linkat(inner.Fd(), name.c_str(), folder.Fd(), name.c_str(), 0) != 0)
+      return false;
+    ::unlinkat(inner.Fd(), name.c_str(), 0);
+  }
+  return !listing && folder.RemoveEntry(innerName, *innerId);
+}
+
 // Gives the fresh dataset the target's name, as one transaction of the
 // target's folder (FileSetTransaction): every file of the fresh dataset
 // (GDAL's list of it and the projection files some formats write without
@@ -130,13 +163,23 @@ bool PutInPlace(plx::FileReplacement& save, const char* gdalDriver) {
   // folder where no older dataset was.
   if (save.Direct()) return save.Commit();
   plx::FileSetTransaction& set = save.Set();
+  if (!TakeOutOfFreshFolder(set)) return false;
   const std::string freshBase = set.FreshBase();
   const std::string mainRest = save.Target().extension().string();
   std::vector<std::string> rests;
   // Every file of the fresh dataset is recorded as the save's before it
   // moves (GDAL made the companions, and may have made the main file anew):
   // a save killed from here on leaves nothing the next one cannot prove its.
-  for (const std::string& name : set.FreshNames()) {
+  // A folder that cannot be listed hides companions: none may be left
+  // behind under a fresh name, nor the dataset placed without them.
+  std::error_code listing;
+  const std::vector<std::string> names = set.FreshNames(listing);
+  if (listing) {
+    LogError(plx::FormatText(L"The folder %s cannot be listed (%s).", WidenString(plx::ShownPath(set.Folder()).u8string()),
+                        WidenString(listing.message())));
+    return false;
+  }
+  for (const std::string& name : names) {
     const std::string rest = name.substr(freshBase.size());
     if (rest.empty() || rest[0] != '.') continue;
     // A folder of a companion's name is not replaced.
@@ -177,16 +220,22 @@ bool PutInPlace(plx::FileReplacement& save, const char* gdalDriver) {
 
 // Removes what a failed save made: the fresh dataset and every file named
 // after it, also those GDAL no longer recognises as a dataset.
-void DiscardFresh(GDALDriverH driver, plx::FileReplacement& save) {
+void DiscardFresh(GDALDriverH driver, plx::FileReplacement& save, const std::filesystem::path& written) {
   if (save.Fresh().empty()) return;
   // The files GDAL made beside the fresh one are this save's, to go with it.
   if (!save.Direct()) {
     const std::string freshBase = save.Set().FreshBase();
-    for (const std::string& name : save.Set().FreshNames())
+    std::error_code listing;
+    for (const std::string& name : save.Set().FreshNames(listing))
       if (name.size() > freshBase.size() && name[freshBase.size()] == '.') save.Set().NoteFresh(name.substr(freshBase.size()));
+    // GDAL removes the files it lists; any other it wrote stays unseen.
+    if (listing)
+      plx::Log(plx::LOG_WARNING, plx::FormatText(L"Files named %s* may be left in %s: the folder cannot be listed (%s).",
+                                  WidenString(freshBase), WidenString(plx::ShownPath(save.Set().Folder()).u8string()),
+                                  WidenString(listing.message())));
   }
   CPLPushErrorHandler(CPLQuietErrorHandler);
-  GDALDeleteDataset(driver, save.Fresh().string().c_str());
+  GDALDeleteDataset(driver, written.string().c_str());
   CPLPopErrorHandler();
   CPLErrorReset();
   save.Discard();
@@ -739,8 +788,21 @@ bool CIODrv_GDAL::Save(const std::shared_ptr<Layer>& layer, const std::wstring& 
     LogError(L"Cannot create file: " + WidenString(plx::ShownPath(FsPath(target)).u8string()));
     return false;
   }
+  struct stat placeholder {};
+  const bool held = ::fstat(fd, &placeholder) == 0;
   ::close(fd);
-  const std::filesystem::path fresh = save.Fresh();
+  std::filesystem::path fresh = save.Fresh();
+  if (!save.Direct()) {
+    // The file made to begin the save gives way to the fresh folder GDAL
+    // writes in; the dataset comes back under its name before it moves.
+    plx::FileSetTransaction& set = save.Set();
+    if (!held || !set.CreateFreshFolder(kGdalFolderRest)) {
+      LogError(L"Cannot create file: " + WidenString(plx::ShownPath(FsPath(target)).u8string()));
+      return false;
+    }
+    set.Handle().RemoveEntry(fresh.filename().string(), {placeholder.st_dev, placeholder.st_ino});
+    fresh = set.FreshPath(kGdalFolderRest) / fresh.filename();
+  }
   char** options = CSLSetNameValue(nullptr, "COMPRESS", "LZW");
   // GeoTIFF compresses the blocks of a large grid on as many threads as a run
   // may use; the file holds the same blocks whatever their number. A small
@@ -797,7 +859,7 @@ bool CIODrv_GDAL::Save(const std::shared_ptr<Layer>& layer, const std::wstring& 
     CPLPushErrorHandler(CPLQuietErrorHandler);
     out.Close();
     CPLPopErrorHandler();
-    DiscardFresh(driver, save);
+    DiscardFresh(driver, save, fresh);
     // A grid given up at a stop is no failure to report.
     if (plx::ThreadStopReporter::SaveStopRequested()) throw user_interruption();
     LogError(L"Cannot create file: " + WidenString(plx::ShownPath(FsPath(target)).u8string()));

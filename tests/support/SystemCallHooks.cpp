@@ -1,5 +1,6 @@
 #include "support/SystemCallHooks.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -41,6 +42,8 @@ template class ScopedHook<int(int)>;
 template class ScopedHook<int(int, FsyncTag)>;
 template class ScopedHook<int(const char*, int)>;
 template class ScopedHook<int(int, const char*, int)>;
+template class ScopedHook<DIR*(int)>;
+template class ScopedHook<FILE*(const char*, const char*)>;
 
 int SystemRenameNoReplace(int fromFolder, const char* from, int toFolder, const char* to, unsigned int flags) {
   return static_cast<int>(::syscall(SYS_renameat2, fromFolder, from, toFolder, to, flags));
@@ -56,6 +59,19 @@ int SystemAccess(const char* path, int mode) {
 
 int SystemUnlinkAt(int folder, const char* path, int flags) {
   return static_cast<int>(::syscall(SYS_unlinkat, folder, path, flags));
+}
+
+DIR* SystemFdopendir(int fd) {
+  // No system call of its own: the C library's, found past this program's.
+  using Call = DIR* (*)(int);
+  static const Call call = reinterpret_cast<Call>(::dlsym(RTLD_NEXT, "fdopendir"));
+  return call(fd);
+}
+
+FILE* SystemFopen(const char* path, const char* mode) {
+  using Call = FILE* (*)(const char*, const char*);
+  static const Call call = reinterpret_cast<Call>(::dlsym(RTLD_NEXT, "fopen64"));
+  return call(path, mode);
 }
 
 namespace {
@@ -113,4 +129,14 @@ extern "C" int remove(const char* path) noexcept {
   const int result = plxtest::UnlinkAt(AT_FDCWD, path, 0);
   if (result == 0 || (errno != EISDIR && errno != EPERM)) return result;
   return plxtest::UnlinkAt(AT_FDCWD, path, AT_REMOVEDIR);
+}
+
+extern "C" DIR* fdopendir(int fd) {
+  const auto hook = plxtest::ScopedFdopendirHook::Current();
+  return hook ? hook(fd) : plxtest::SystemFdopendir(fd);
+}
+
+extern "C" FILE* fopen64(const char* path, const char* mode) {
+  const auto hook = plxtest::ScopedFopenHook::Current();
+  return hook ? hook(path, mode) : plxtest::SystemFopen(path, mode);
 }

@@ -6,10 +6,15 @@
 // flush of a file system, FreshOutputFolder), fsync (the flush of a file or a
 // folder: fresh files, a transaction's record), access (the permission
 // checks of FileReplacement) and the removals of a name (unlink, unlinkat,
-// rmdir and remove, one hook: dropped files, records, claims). While no hook
+// rmdir and remove, one hook: dropped files, records, claims) and fdopendir
+// (a listing of an open folder, FolderHandle) and fopen64 (the files GDAL
+// writes). While no hook
 // is set they
 // do what the system does. The hooks are process-wide: a test sets them in a
 // scope of its own (the Scoped... classes) and runs nothing else meanwhile.
+
+#include <dirent.h>
+#include <stdio.h>
 
 #include <functional>
 
@@ -23,6 +28,8 @@ int SystemAccess(const char* path, int mode);
 // unlinkat, as every removal of a name reaches it (AT_REMOVEDIR in `flags`
 // for a folder).
 int SystemUnlinkAt(int folder, const char* path, int flags);
+DIR* SystemFdopendir(int fd);
+FILE* SystemFopen(const char* path, const char* mode);
 
 // Runs `hook` in place of the system call of that signature while it lives.
 template <typename Call>
@@ -49,5 +56,7 @@ struct FsyncTag {};
 using ScopedFsyncHook = ScopedHook<int(int fd, FsyncTag)>;
 using ScopedAccessHook = ScopedHook<int(const char* path, int mode)>;
 using ScopedUnlinkHook = ScopedHook<int(int folder, const char* path, int flags)>;
+using ScopedFdopendirHook = ScopedHook<DIR*(int fd)>;
+using ScopedFopenHook = ScopedHook<FILE*(const char* path, const char* mode)>;
 
 }  // namespace plxtest

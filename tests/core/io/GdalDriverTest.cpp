@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <cpl_string.h>
 #include <gdal_frmts.h>
 #include <gdal_priv.h>
@@ -738,6 +740,50 @@ TEST_F(GdalTest, ASaveRemovesTheOlderDatasetsAuxiliaryFiles) {
   }
 }
 
+// A folder that cannot be listed while a grid is saved (EMFILE at any of its
+// listings) hides the companions GDAL wrote: the save fails, and leaves the
+// stored dataset as it was and nothing of its own, or it succeeds whole. It
+// once placed a header-labelled grid without its header, said it saved it,
+// and left the header under its fresh name for good.
+TEST_F(GdalTest, AFolderThatCannotBeListedNeverHidesACompanion) {
+  const std::wstring ref = Reference();
+  const int d = 6;  // .bil, with its .hdr and .prj
+  int listings = 0;
+  const auto save = [&](int k) {
+    TestLog().Clear();
+    plxtest::TempDir out;
+    const std::wstring target = StoreSmallDataset(d, ref, out);
+    const auto before = Contents(out.path());
+    listings = 0;
+    bool saved = false;
+    {
+      int* const count = &listings;
+      const plxtest::ScopedFdopendirHook hook([count, k](int fd) -> DIR* {
+        if (++*count != k) return plxtest::SystemFdopendir(fd);
+        errno = EMFILE;
+        return nullptr;
+      });
+      saved = Driver(d)->SaveINT32(plxtest::MakeLayer(Georeferenced(d, ref), {{5, 6, 7}, {8, 9, 10}}), target, 0);
+    }
+    if (saved) {
+      EXPECT_EQ("5 6 7 8 9 10", plxtest::CheckRaster(target).at("values")) << k;
+      std::vector<std::string> names;
+      for (const auto& [name, bytes] : before) names.push_back(name);
+      EXPECT_EQ(names, plxtest::FolderNames(out.path())) << k;
+    } else {
+      EXPECT_TRUE(TestLog().Contains(L"Cannot create file: " + target)) << k;
+      EXPECT_EQ(before, Contents(out.path())) << k;
+    }
+    return saved;
+  };
+  ASSERT_TRUE(save(0));
+  const int all = listings;
+  ASSERT_GT(all, 0);
+  int failed = 0;
+  for (int k = 1; k <= all; ++k) failed += save(k) ? 0 : 1;
+  EXPECT_GT(failed, 0);
+}
+
 // A save that cannot give every new file its name fails before the older
 // dataset changes: here a folder holds the name of one of the new dataset's
 // companion files. The older dataset stays byte for byte, readable, and no
@@ -917,6 +963,38 @@ TEST_F(GdalTest, AGridSaveKilledAtAnyStepShowsOneWholeGridOrNone) {
       EXPECT_EQ(plxtest::FolderNames(out.path()), whole);
     });
   }
+}
+
+// A grid save killed as GDAL opens the auxiliary file of the fresh grid (the
+// companion it writes last, as the dataset closes) leaves nothing the next
+// save cannot prove its own: the header and projection files GDAL wrote
+// before are recorded as they appear, and the next save removes them. They
+// once stayed under their fresh names for good.
+TEST_F(GdalTest, ASaveKilledAsGdalWritesACompanionLeavesNoneOfItsFiles) {
+  const std::wstring ref = Reference();
+  const int d = 6;  // .bil: .hdr and .prj, then .bil.aux.xml for the nodata value
+  plxtest::TempDir out;
+  const std::wstring target = StoreSmallDataset(d, ref, out);
+  const auto save = [&] {
+    return Driver(d)->SaveINT32(plxtest::MakeLayer(Georeferenced(d, ref), {{5, 6, 7}, {8, 9, 10}}), target, 0);
+  };
+  ASSERT_TRUE(save());
+  const std::vector<std::string> whole = plxtest::FolderNames(out.path());
+  const plxtest::ChildEnd end = plxtest::RunInChildKilledAt(plxtest::Step::kRename, 0, [&] {
+    const plxtest::ScopedFopenHook hook([](const char* path, const char* mode) {
+      const std::string name = path;
+      const std::string aux = ".aux.xml";
+      if (mode[0] == 'w' && name.find(".~plx") != std::string::npos && name.size() > aux.size() &&
+          name.compare(name.size() - aux.size(), aux.size(), aux) == 0)
+        ::raise(SIGKILL);
+      return plxtest::SystemFopen(path, mode);
+    });
+    return save() ? 0 : 4;
+  });
+  ASSERT_TRUE(end.killed);
+  ASSERT_TRUE(save());
+  EXPECT_EQ(whole, plxtest::FolderNames(out.path()));
+  EXPECT_EQ("5 6 7 8 9 10", plxtest::CheckRaster(target).at("values"));
 }
 
 TEST_F(GdalTest, NonAsciiPathsReachGdalWhole) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
@@ -15,12 +17,14 @@
 #include <thread>
 #include <vector>
 
+#include "analysis/engines/ProgramAllocations.h"
 #include "analysis/engines/results/ResultTestSets.h"
 #include "analysis/engines/results/CResultFileCommit.h"
 #include "analysis/engines/results/IResultStore.h"
 #include "analysis/engines/results/IResultsetSTD.h"
 #include "analysis/engines/results/RunResultFiles.h"
 #include "analysis/scan/IAdjMatrix.h"
+#include "core/SaveTurn.h"
 #include "files/COutputFileSet.h"
 #include "support/FileSizeLimit.h"
 #include "support/FolderNames.h"
@@ -104,6 +108,65 @@ TEST_F(ResultFileSave, ASaveThatPlacedItsFilesSaysSoWhateverMemoryItFindsAfterwa
   EXPECT_EQ(ReadBytes(dir_.File(L"res.land")),
             "LID , TA , NP\r\nmap0.tif ,       1.5000 ,            3\r\nmap1.tif ,       1.5000 ,            3\r\n");
   EXPECT_EQ(ReadBytes(dir_.File(L"res.land_bk1")), "earlier land\r\n");
+}
+
+// Memory that runs out right after a rename of a save of earlier results,
+// the rename made or failed (EIO): once the next save's turn has come, the
+// folder holds one set whole, the earlier one when the save said it failed,
+// the new one when it said it saved, and nothing of the save besides. A save
+// whose last rename is made says it saved. It once threw on its undo mark,
+// leaving only the kept files, and on its done mark, saying a placed set was
+// not saved.
+TEST_F(ResultFileSave, MemoryRunningOutAfterAnyRenameLeavesOneWholeSet) {
+  const std::vector<std::string> earlier = {"res.adj", "res.class", "res.land", "res.patch"};
+  const std::vector<std::string> placed = {"res.adj_bk1", "res.class", "res.class_bk1", "res.land",
+                                           "res.land_bk1", "res.patch", "res.patch_bk1"};
+  const auto saveAt = [&](int k, bool fails, int& renames) {
+    const plxtest::TempDir dir;
+    for (const char* ext : {"patch", "class", "land", "adj"})
+      WriteText(dir.path() / (std::string("res.") + ext), std::string("earlier ") + ext + "\r\n");
+    const std::shared_ptr<plx::IResultStore> store = plx::CreateResultStore();
+    for (int n = 0; n < 2; ++n) store->Add(MakeSampleSet(1, L"map" + std::to_wstring(n) + L".tif", 10 * n + 1));
+    renames = 0;
+    bool saved = false;
+    {
+      // One reference captured: the hook is copied at each rename without
+      // an allocation of its own, which would take the failure.
+      struct Cut {
+        int k;
+        bool fails;
+        int& renames;
+      } cut{k, fails, renames};
+      const plxtest::ScopedRenameHook hook([&cut](int ff, const char* from, int tf, const char* to, unsigned flags) {
+        const bool failing = ++cut.renames == cut.k && cut.fails;
+        const int result = failing ? -1 : plxtest::SystemRenameNoReplace(ff, from, tf, to, flags);
+        if (cut.renames == cut.k) plxtest::FailNextAllocation();
+        if (failing) errno = EIO;
+        return result;
+      });
+      try {
+        saved = plx::SaveRunResultFiles(*store, 1, dir.File(L"res"));
+      } catch (const std::bad_alloc&) {
+      }
+    }
+    { const plx::SaveTurn next(dir.path()); }
+    const std::vector<std::string> names = plxtest::FolderNames(dir.path());
+    EXPECT_EQ(names, saved ? placed : earlier) << "rename " << k << (fails ? " failing" : " made");
+    EXPECT_EQ(ReadBytes(dir.File(saved ? L"res.land_bk1" : L"res.land")), "earlier land\r\n") << k;
+    EXPECT_EQ(store->IsRunSaved(1), saved) << k;
+    return saved;
+  };
+  int renames = 0;
+  ASSERT_TRUE(saveAt(0, false, renames));
+  const int all = renames;
+  ASSERT_GT(all, 1);
+  for (int k = 1; k <= all; ++k) {
+    EXPECT_FALSE(saveAt(k, true, renames)) << k;
+    const bool saved = saveAt(k, false, renames);
+    if (k == all) {
+      EXPECT_TRUE(saved);
+    }
+  }
 }
 
 // A disk that fills while the patch file is written (here a limit on the
