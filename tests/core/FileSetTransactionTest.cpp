@@ -5,6 +5,7 @@
 // deleted and no temporary name left; and a turn acts on nothing but what
 // this user's saves made in the folder and can prove they made.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -322,10 +323,17 @@ TEST(FileSetTransaction, FilesMadeUnderAKilledSavesFreshNamesAfterItStay) {
   const std::map<std::string, std::string> user = {{"res.~plx1.notes.txt", "notes"},
                                                    {"res.~plx1-v2.csv", "a table"},
                                                    {"res.~plx1.class", "the user's own"}};
+  // The removed fresh file stays open until the turn is over: the file system
+  // would otherwise be free to give the user's file under its name the inode
+  // it leaves, and an identity of device and inode cannot tell a file from
+  // one made later in its freed inode.
+  const int removedFresh = ::open((d / "res.~plx1.class").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(removedFresh, 0);
   fs::remove(d / "res.~plx1.class");
   for (const auto& [name, text] : user) WriteBytes(d / name, text);
 
   { const plx::SaveTurn next(d); }
+  ::close(removedFresh);
   for (const auto& [name, text] : user) {
     EXPECT_EQ(ReadBytes(d / name), text) << name;
     EXPECT_TRUE(LogHas(3, "Left alone: " + Text(d / name) + " carries the name of a save that was cut short")) << name;
