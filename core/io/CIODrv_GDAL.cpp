@@ -120,10 +120,12 @@ constexpr char kGdalFolderRest[] = ".gdal";
 
 // Moves the files GDAL named after the fresh dataset out of the fresh folder
 // to the same fresh names beside the target, each recorded before it moves,
-// then removes the folder (with anything else GDAL left there). False when
-// the folder cannot be listed whole or a file cannot be recorded or moved:
-// whatever is left is recorded, for the transaction to remove.
-bool TakeOutOfFreshFolder(plx::FileSetTransaction& set) {
+// then removes the folder (with anything else GDAL left there). `moved` gets
+// the names of the files moved: the whole dataset, which no file beside the
+// target is part of. False when the folder cannot be listed whole or a file
+// cannot be recorded or moved: whatever is left is recorded, for the
+// transaction to remove.
+bool TakeOutOfFreshFolder(plx::FileSetTransaction& set, std::vector<std::string>& moved) {
   const plx::FolderHandle& folder = set.Handle();
   const std::string innerName = set.FreshBase() + kGdalFolderRest;
   const std::optional<plx::EntryIdentity> innerId = folder.IdentityOf(innerName);
@@ -134,11 +136,13 @@ bool TakeOutOfFreshFolder(plx::FileSetTransaction& set) {
   for (const std::string& name : inner.NamesStartingWith(freshBase + ".", listing)) {
     const std::optional<plx::EntryIdentity> id = inner.IdentityOf(name);
     if (!id || !set.NoteFreshAs(name.substr(freshBase.size()), *id)) return false;
-    if (::renameat2(inner.Fd(), name.c_str(), folder.Fd(), name.c_str(), RENAME_NOREPLACE) == 0) continue;
-    // A file system without the flag: a hard link claims the name as surely.
-    if ((errno != EINVAL && errno != ENOSYS) || ::linkat(inner.Fd(), name.c_str(), folder.Fd(), name.c_str(), 0) != 0)
-      return false;
-    ::unlinkat(inner.Fd(), name.c_str(), 0);
+    if (::renameat2(inner.Fd(), name.c_str(), folder.Fd(), name.c_str(), RENAME_NOREPLACE) != 0) {
+      // A file system without the flag: a hard link claims the name as surely.
+      if ((errno != EINVAL && errno != ENOSYS) || ::linkat(inner.Fd(), name.c_str(), folder.Fd(), name.c_str(), 0) != 0)
+        return false;
+      ::unlinkat(inner.Fd(), name.c_str(), 0);
+    }
+    moved.push_back(name);
   }
   return !listing && folder.RemoveEntry(innerName, *innerId);
 }
@@ -163,29 +167,27 @@ bool PutInPlace(plx::FileReplacement& save, const char* gdalDriver) {
   // folder where no older dataset was.
   if (save.Direct()) return save.Commit();
   plx::FileSetTransaction& set = save.Set();
-  if (!TakeOutOfFreshFolder(set)) return false;
+  // Every file of the fresh dataset is recorded as the save's as it leaves
+  // the fresh folder (GDAL made the companions, and the main file): a save
+  // killed from here on leaves nothing the next one cannot prove its. A
+  // fresh folder that cannot be listed hides companions: none may be left
+  // behind, nor the dataset placed without them. The target's folder itself
+  // is not listed again: it may hold thousands of grids (the temporary
+  // folder of a long batch), none of them part of this dataset.
+  std::vector<std::string> names;
+  if (!TakeOutOfFreshFolder(set, names)) {
+    LogError(plx::FormatText(L"The new grid's files cannot all be moved into %s.",
+                             WidenString(plx::ShownPath(set.Folder()).u8string())));
+    return false;
+  }
   const std::string freshBase = set.FreshBase();
   const std::string mainRest = save.Target().extension().string();
   std::vector<std::string> rests;
-  // Every file of the fresh dataset is recorded as the save's before it
-  // moves (GDAL made the companions, and may have made the main file anew):
-  // a save killed from here on leaves nothing the next one cannot prove its.
-  // A folder that cannot be listed hides companions: none may be left
-  // behind under a fresh name, nor the dataset placed without them.
-  std::error_code listing;
-  const std::vector<std::string> names = set.FreshNames(listing);
-  if (listing) {
-    LogError(plx::FormatText(L"The folder %s cannot be listed (%s).", WidenString(plx::ShownPath(set.Folder()).u8string()),
-                        WidenString(listing.message())));
-    return false;
-  }
   for (const std::string& name : names) {
     const std::string rest = name.substr(freshBase.size());
-    if (rest.empty() || rest[0] != '.') continue;
     // A folder of a companion's name is not replaced.
     std::error_code look;
     if (fs::is_directory(fs::symlink_status(set.TargetPath(rest), look))) return false;
-    if (!set.NoteFresh(rest)) return false;
     if (rest != mainRest) rests.push_back(rest);
   }
   for (const std::string& rest : rests)
