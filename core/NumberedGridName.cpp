@@ -125,9 +125,14 @@ std::wstring ClaimNumberedGridName(IIO_Services& io, const std::wstring& folder,
   // has claimed and whose number no file of any form carries (the folder
   // looked at once). Claims are made at the folder's turn, which clears the
   // claims of runs killed outright first.
+  // Only the numbers tried count toward the limit, not those a file carries:
+  // a long batch's grids carry thousands of numbers of the folder, and every
+  // grid after them must still be claimed (an unclaimed grid of a killed run
+  // is one no later run may remove).
   const SaveTurn turn(dir);
   std::optional<std::unordered_set<long long>> carried;
-  for (long long n = firstNumber; n < firstNumber + kMaxNumber; ++n) {
+  int tried = 0;
+  for (long long n = firstNumber; tried < kMaxNumber; ++n) {
     // The services' own judgement lets a grid of another format carry the
     // number (tiles00001.asc beside a new tiles00001.tif).
     const bool judgedHere = first.empty() || n != firstNumber;
@@ -138,6 +143,7 @@ std::wstring ClaimNumberedGridName(IIO_Services& io, const std::wstring& folder,
       }
       if (carried->count(n) != 0) continue;
     }
+    ++tried;
     const std::string name = nameOf(n);
     const fs::path file = dir / (name + extension);
     bool unusable = false;

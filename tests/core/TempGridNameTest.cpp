@@ -73,4 +73,28 @@ TEST(TempGridName, APlantedLockFileStopsNoClaim) {
   EXPECT_TRUE(fs::is_empty(d / "elsewhere"));
 }
 
+// A long batch leaves its grids in the folder until its sets go: past 1000
+// numbers carried, a run's next grids are still claimed (a grid of a run
+// killed outright is removed by a later run only through its claim). The
+// first claim of the process and the later ones take the same way.
+TEST(TempGridName, NumbersCarriedByManyGridsLeaveLaterGridsClaimed) {
+  plxtest::TempDir dir;
+  const fs::path d = dir.path();
+  for (int n = 1; n <= 1005; ++n) plxtest::WriteBytes(d / ("~pid_tmp" + std::to_string(n) + "v.asc"), "");
+  auto io = plx::CreateIOServicesDISK();
+  auto info = plx::CreateLayerInfoINT32(kAsciiGuid, L"");
+  std::vector<std::unique_ptr<plx::TempFileHold>> holds(3);
+  for (std::size_t k = 0; k < holds.size(); ++k) {
+    const std::string name = "~pid_tmp" + std::to_string(1006 + k) + "v";
+    EXPECT_EQ(plx::ClaimTempGridName(*io, d.wstring(), *info, holds[k]), (d / (name + ".asc")).wstring()) << k;
+    EXPECT_TRUE(holds[k]) << k;
+    EXPECT_TRUE(fs::exists(d / ("." + name + "~plxclaim"))) << k;
+  }
+  // Numbers freed below the carried ones are taken again, claimed.
+  fs::remove(d / "~pid_tmp7v.asc");
+  std::unique_ptr<plx::TempFileHold> freed;
+  EXPECT_EQ(plx::ClaimTempGridName(*io, d.wstring(), *info, freed), (d / "~pid_tmp7v.asc").wstring());
+  EXPECT_TRUE(freed);
+}
+
 }  // namespace
