@@ -79,16 +79,6 @@ fs::path FileSetTransaction::FreshPath(const std::string& rest) const {
 
 fs::path FileSetTransaction::TargetPath(const std::string& rest) const { return handle_->Through(base_ + rest); }
 
-std::vector<std::string> FileSetTransaction::FreshNames(std::error_code& error) const {
-  std::vector<std::string> names;
-  const std::string fresh = FreshBase();
-  for (std::string& name : handle_->NamesStartingWith(fresh, error)) {
-    const char next = name.size() > fresh.size() ? name[fresh.size()] : '\0';
-    if (next != '~' && !std::isdigit(static_cast<unsigned char>(next))) names.push_back(std::move(name));
-  }
-  return names;
-}
-
 bool FileSetTransaction::Begin() {
   if (Begun()) Abandon();
   const std::optional<EntryIdentity> folder = handle_->Identity();

@@ -90,10 +90,6 @@ class FileSetTransaction {
   // folder (FolderHandle::Through).
   std::filesystem::path FreshPath(const std::string& rest) const;
   std::filesystem::path TargetPath(const std::string& rest) const;
-  // The names of the folder carrying this save's fresh names now (its own
-  // entries, and whatever a library wrote beside them); `error` set when the
-  // folder could not be listed whole (the names are not all known then).
-  std::vector<std::string> FreshNames(std::error_code& error) const;
 
   // Creates the fresh file of `rest` (never over an existing entry, never
   // through a link), records its identity, and returns it open for writing;

@@ -224,18 +224,10 @@ bool PutInPlace(plx::FileReplacement& save, const char* gdalDriver) {
 // after it, also those GDAL no longer recognises as a dataset.
 void DiscardFresh(GDALDriverH driver, plx::FileReplacement& save, const std::filesystem::path& written) {
   if (save.Fresh().empty()) return;
-  // The files GDAL made beside the fresh one are this save's, to go with it.
-  if (!save.Direct()) {
-    const std::string freshBase = save.Set().FreshBase();
-    std::error_code listing;
-    for (const std::string& name : save.Set().FreshNames(listing))
-      if (name.size() > freshBase.size() && name[freshBase.size()] == '.') save.Set().NoteFresh(name.substr(freshBase.size()));
-    // GDAL removes the files it lists; any other it wrote stays unseen.
-    if (listing)
-      plx::Log(plx::LOG_WARNING, plx::FormatText(L"Files named %s* may be left in %s: the folder cannot be listed (%s).",
-                                  WidenString(freshBase), WidenString(plx::ShownPath(save.Set().Folder()).u8string()),
-                                  WidenString(listing.message())));
-  }
+  // What GDAL made lies in the save's fresh folder, or was recorded as it
+  // left it: the transaction removes it all by the identities it holds. A
+  // file beside the target under a fresh-looking name that the save did not
+  // record is another's, and stays.
   CPLPushErrorHandler(CPLQuietErrorHandler);
   GDALDeleteDataset(driver, written.string().c_str());
   CPLPopErrorHandler();
