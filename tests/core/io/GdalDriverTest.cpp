@@ -10,6 +10,7 @@
 #include <gdal_priv.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 
 #include "core/CCheckPointHistory.h"
@@ -811,6 +812,37 @@ TEST_F(GdalTest, ACompanionNameThatCannotBeTakenKeepsTheStoredDataset) {
     EXPECT_EQ("1 2 3 4", plxtest::CheckRaster(target)["values"]);
     EXPECT_TRUE(std::filesystem::is_directory(blocked));
   }
+}
+
+// A file another program makes beside the target under the save's fresh
+// names while GDAL writes (here as GDAL opens a companion for writing) is
+// not the save's: the save that then fails leaves it as it is.
+TEST_F(GdalTest, AFailedSaveLeavesAFileMadeMeanwhileUnderItsFreshNames) {
+  const std::wstring ref = Reference();
+  const int d = 6;  // .bil: its companions are written through fopen
+  auto info = Georeferenced(d, ref);
+  plxtest::TempDir out;
+  const std::wstring target = StoreSmallDataset(d, ref, out);
+  const std::filesystem::path blocked = out.path() / "b.prj";
+  ASSERT_TRUE(std::filesystem::remove(blocked));
+  std::filesystem::create_directory(blocked);
+  const std::filesystem::path other = out.path() / "b.~plx1.notes.txt";
+  bool planted = false;
+  {
+    const plxtest::ScopedFopenHook hook([&](const char* path, const char* mode) {
+      if (!planted && mode[0] == 'w' && std::string(path).find(".~plx") != std::string::npos) {
+        planted = true;  // first: the stream opens its file through fopen too
+        std::ofstream(other) << "another program's notes";
+      }
+      return plxtest::SystemFopen(path, mode);
+    });
+    EXPECT_FALSE(Driver(d)->SaveINT32(plxtest::MakeLayer(info, {{5, 6, 7}, {8, 9, 10}}), target, 0));
+  }
+  ASSERT_TRUE(planted);
+  std::string notes;
+  std::getline(std::ifstream(other), notes);
+  EXPECT_EQ(notes, "another program's notes");
+  EXPECT_EQ("1 2 3 4", plxtest::CheckRaster(target)["values"]);
 }
 
 // The formats name their header by replacing the extension of the file they
