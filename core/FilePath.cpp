@@ -33,17 +33,12 @@ bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::p
   return false;
 }
 
-std::vector<std::filesystem::path> FilesStartingWith(const std::filesystem::path& folder, const std::string& prefix,
-                                                     std::error_code& error) {
-  // The names as the system lists them, and a path made only for those of
-  // the prefix: a folder of thousands of grids costs one pass over its names.
-  std::vector<std::filesystem::path> files;
-  error.clear();
-  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-  if (!dir) {
-    error = std::error_code(errno, std::generic_category());
-    return files;
-  }
+namespace {
+
+// Reads `dir` to its end, closing it; see ForEachName.
+std::error_code ReadNames(DIR* dir, const std::function<void(const char*, ino_t)>& visit) {
+  if (!dir) return std::error_code(errno ? errno : EBADF, std::generic_category());
+  std::error_code error;
   for (;;) {
     errno = 0;
     const dirent* entry = ::readdir(dir);
@@ -52,11 +47,38 @@ std::vector<std::filesystem::path> FilesStartingWith(const std::filesystem::path
       break;
     }
     const char* name = entry->d_name;
-    if (std::strncmp(name, prefix.c_str(), prefix.size()) != 0) continue;
-    if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
-    files.push_back(folder / name);
+    if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0) visit(name, entry->d_ino);
   }
   ::closedir(dir);
+  return error;
+}
+
+}  // namespace
+
+std::error_code ForEachName(const std::filesystem::path& folder,
+                            const std::function<void(const char* name, ino_t inode)>& visit) {
+  errno = 0;
+  return ReadNames(::opendir(folder.empty() ? "." : folder.c_str()), visit);
+}
+
+std::error_code ForEachNameAt(int dirFd, const std::function<void(const char* name, ino_t inode)>& visit) {
+  errno = 0;
+  const int fd = dirFd < 0 ? -1 : ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* dir = fd < 0 ? nullptr : ::fdopendir(fd);
+  if (!dir && fd >= 0) {
+    const int code = errno;
+    ::close(fd);
+    errno = code;
+  }
+  return ReadNames(dir, visit);
+}
+
+std::vector<std::filesystem::path> FilesStartingWith(const std::filesystem::path& folder, const std::string& prefix,
+                                                     std::error_code& error) {
+  std::vector<std::filesystem::path> files;
+  error = ForEachName(folder, [&](const char* name, ino_t) {
+    if (std::strncmp(name, prefix.c_str(), prefix.size()) == 0) files.push_back(folder / name);
+  });
   return files;
 }
 

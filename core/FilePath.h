@@ -2,7 +2,10 @@
 // Wide paths reach the file system as UTF-8, the same bytes GDAL is given, so a
 // file written by one driver is found by every other.
 
+#include <sys/types.h>
+
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -33,6 +36,17 @@ inline bool IsRegularFile(const std::wstring& path) {
 inline std::wstring SaveTarget(const std::wstring& path, const wchar_t* own) {
   return path.empty() ? std::wstring(own) : path;
 }
+
+// Calls `visit` with the name and inode of each entry of `folder` (the
+// current folder when empty), "." and ".." left out, in the system's order,
+// with nothing made for a name the visitor passes over: a folder of thousands
+// of grids costs one pass over its names. Returns the error that kept the
+// folder from being listed whole (the entries visited stand), or none.
+std::error_code ForEachName(const std::filesystem::path& folder,
+                            const std::function<void(const char* name, ino_t inode)>& visit);
+// The same for the folder open as `dirFd`, read through a descriptor of its
+// own so that dirFd's position stays where it was.
+std::error_code ForEachNameAt(int dirFd, const std::function<void(const char* name, ino_t inode)>& visit);
 
 // The entries of `folder` (the current folder when empty) whose names start
 // with `prefix`, each as `folder` joined with its name, in no particular

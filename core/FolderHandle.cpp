@@ -1,12 +1,14 @@
 #include "core/FolderHandle.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+
+#include "core/FilePath.h"
 
 namespace plx {
 
@@ -17,28 +19,20 @@ namespace {
 // Removes everything in the open folder `fd` (closed here), never through a
 // link.
 void EmptyFolder(int fd) {
-  DIR* dir = ::fdopendir(fd);
-  if (!dir) {
-    ::close(fd);
-    return;
-  }
   std::vector<std::string> names;
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name != "." && name != "..") names.push_back(name);
-  }
+  plx_io::ForEachNameAt(fd, [&names](const char* name, ino_t) { names.emplace_back(name); });
   for (const std::string& name : names) {
     struct stat st {};
-    if (::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
     if (S_ISDIR(st.st_mode)) {
-      const int inner = ::openat(::dirfd(dir), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      const int inner = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
       if (inner >= 0) EmptyFolder(inner);
-      ::unlinkat(::dirfd(dir), name.c_str(), AT_REMOVEDIR);
+      ::unlinkat(fd, name.c_str(), AT_REMOVEDIR);
     } else {
-      ::unlinkat(::dirfd(dir), name.c_str(), 0);
+      ::unlinkat(fd, name.c_str(), 0);
     }
   }
-  ::closedir(dir);
+  ::close(fd);
 }
 
 }  // namespace
@@ -87,23 +81,9 @@ bool FolderHandle::IsEntry(const std::string& name, const EntryIdentity& id) con
 
 std::vector<std::string> FolderHandle::NamesStartingWith(const std::string& prefix, std::error_code& error) const {
   std::vector<std::string> names;
-  error.clear();
-  // A listing of its own: the descriptor's position stays where it was.
-  const int fd = fd_ < 0 ? -1 : ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  DIR* dir = fd < 0 ? nullptr : ::fdopendir(fd);
-  if (!dir) {
-    error = std::error_code(errno ? errno : EBADF, std::generic_category());
-    if (fd >= 0) ::close(fd);
-    return names;
-  }
-  errno = 0;
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name != "." && name != ".." && name.compare(0, prefix.size(), prefix) == 0) names.push_back(name);
-    errno = 0;
-  }
-  if (errno != 0) error = std::error_code(errno, std::generic_category());
-  ::closedir(dir);
+  error = plx_io::ForEachNameAt(fd_, [&](const char* name, ino_t) {
+    if (std::strncmp(name, prefix.c_str(), prefix.size()) == 0) names.emplace_back(name);
+  });
   return names;
 }
 

@@ -1,6 +1,5 @@
 #include "core/FreshOutputFolder.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/inotify.h>
@@ -217,31 +216,17 @@ struct Entry {
 // The entries of the locked folder, without "." and "..", each with what
 // it is (a link not followed); false when they cannot be listed.
 bool ListFolder(int folder, std::vector<Entry>& entries) {
-  const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  DIR* dir = ::fdopendir(fd);
-  if (dir == nullptr) {
-    ::close(fd);
-    return false;
-  }
-  bool listed = true;
-  for (;;) {
-    errno = 0;
-    const dirent* entry = ::readdir(dir);
-    if (entry == nullptr) {
-      listed = errno == 0;
-      break;
-    }
-    Entry e{entry->d_name, {}};
-    if (e.name == "." || e.name == "..") continue;
-    if (::fstatat(folder, e.name.c_str(), &e.st, AT_SYMLINK_NOFOLLOW) != 0) {
-      listed = false;
-      break;
+  bool stated = true;
+  const std::error_code error = plx_io::ForEachNameAt(folder, [&](const char* name, ino_t) {
+    if (!stated) return;
+    Entry e{name, {}};
+    if (::fstatat(folder, name, &e.st, AT_SYMLINK_NOFOLLOW) != 0) {
+      stated = false;
+      return;
     }
     entries.push_back(std::move(e));
-  }
-  ::closedir(dir);
-  return listed;
+  });
+  return !error && stated;
 }
 
 // Whether the mark under its name is the one whose record was read.

@@ -59,21 +59,10 @@ Namings& ProcessNamings() {
 // in one pass over the folder. False when it cannot be read.
 bool CarriedNumbers(const fs::path& dir, const std::string& prefix, const std::string& suffix,
                     std::unordered_set<long long>& numbers) {
-  DIR* folder = ::opendir(dir.c_str());
-  if (!folder) return false;
-  bool read = true;
-  for (;;) {
-    errno = 0;
-    const dirent* entry = ::readdir(folder);
-    if (!entry) {
-      read = errno == 0;
-      break;
-    }
-    const long long n = TempFileNumber(entry->d_name, prefix, suffix);
+  return !plx_io::ForEachName(dir, [&](const char* name, ino_t) {
+    const long long n = TempFileNumber(name, prefix, suffix);
     if (n >= 0) numbers.insert(n);
-  }
-  ::closedir(folder);
-  return read;
+  });
 }
 
 }  // namespace

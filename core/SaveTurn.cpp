@@ -1,12 +1,11 @@
 #include "core/SaveTurn.h"
 
-#include <dirent.h>
-
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "core/EntryIdentity.h"
+#include "core/FilePath.h"
 #include "core/FileSetRecord.h"
 #include "core/FolderHandle.h"
 #include "core/Format.h"
@@ -37,25 +36,19 @@ struct Listed {
 // other form: a folder of thousands of grids is read as cheaply as it can be.
 Listed ListSweptNames(const fs::path& folder) {
   Listed listed;
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return listed;
-  while (const dirent* entry = ::readdir(dir)) {
-    const char* name = entry->d_name;
-    const std::string text(name);
+  plx_io::ForEachName(folder, [&listed](const char* name, ino_t inode) {
     // Every record and claim of this version is hidden; an earlier version's
     // record ("<base>.~plx_move") is not.
     if (name[0] != '.') {
-      if (IsEarlierRecordName(text)) listed.earlier.push_back(text);
-      continue;
+      if (IsEarlierRecordName(name)) listed.earlier.emplace_back(name);
+    } else if (!NumberOfRecordName(name).empty()) {
+      listed.records.emplace_back(name);
+    } else if (IsClaimName(name)) {
+      listed.claims.emplace_back(name, inode);
+    } else if (IsEarlierRecordName(name)) {
+      listed.earlier.emplace_back(name);
     }
-    if (!NumberOfRecordName(text).empty())
-      listed.records.push_back(text);
-    else if (IsClaimName(text))
-      listed.claims.emplace_back(text, entry->d_ino);
-    else if (IsEarlierRecordName(text))
-      listed.earlier.push_back(text);
-  }
-  ::closedir(dir);
+  });
   return listed;
 }
 
