@@ -30,15 +30,6 @@ bool IsUnder(const std::string& entry, const std::string& name) {
   return entry.compare(0, name.size(), name) == 0 && (entry.size() == name.size() || entry[name.size()] == '.');
 }
 
-// A number of a claim's text; false for anything else, a number beyond 64
-// bits included (a claim holding one is garbage, named in the log like any).
-bool ParseNumber(const std::string& text, unsigned long long& value) {
-  std::uint64_t parsed = 0;
-  if (!ParseRecordNumber(text, parsed)) return false;
-  value = parsed;
-  return true;
-}
-
 // The claims of this process: by folder and name, to be told of what comes
 // under their names, and by their own identity, so that a turn passes them
 // over without opening them. Each lookup costs the same whatever the number
@@ -172,9 +163,10 @@ void ClearAbandonedClaim(const fs::path& folder, const std::string& claimName) {
   };
   std::vector<Made> made;
   for (std::size_t k = 1; k + 2 < fields.size(); k += 3) {
-    unsigned long long device = 0, inode = 0;
-    if (!IsPlainName(fields[k]) || !IsUnder(fields[k], name) || !ParseNumber(fields[k + 1], device) ||
-        !ParseNumber(fields[k + 2], inode))
+    // A number beyond 64 bits makes the claim garbage, named like any.
+    std::uint64_t device = 0, inode = 0;
+    if (!IsPlainName(fields[k]) || !IsUnder(fields[k], name) || !ParseRecordNumber(fields[k + 1], device) ||
+        !ParseRecordNumber(fields[k + 2], inode))
       return leftAlone(FormatText(L"it names %s, which is no entry of its name", WidenString(fields[k])));
     made.push_back({fields[k], {static_cast<dev_t>(device), static_cast<ino_t>(inode)}});
   }
