@@ -70,8 +70,15 @@ std::string TextWith(const std::string& written, const std::vector<std::string>&
 // Writes what `text` holds beyond `written` (which it starts with) and takes
 // it as the record's text; allocates nothing.
 bool WriteRest(int fd, std::string& written, std::string& text, bool durable) {
-  if (::lseek(fd, 0, SEEK_END) < 0 || !WriteAll(fd, text.data() + written.size(), text.size() - written.size()))
+  const off_t end = static_cast<off_t>(written.size());
+  if (::lseek(fd, end, SEEK_SET) != end) return false;
+  if (!WriteAll(fd, text.data() + written.size(), text.size() - written.size())) {
+    // A write cut short (a full disk) leaves nothing of itself: the next
+    // addition follows the last whole one, and the record stays readable.
+    // The append has failed either way.
+    [[maybe_unused]] const int truncated = ::ftruncate(fd, end);
     return false;
+  }
   written.swap(text);
   return !durable || ::fsync(fd) == 0;
 }
