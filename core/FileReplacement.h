@@ -78,7 +78,9 @@ class FileReplacement {
 
   // Settles the fresh file and renames it over the target, at the folder's
   // SaveTurn, and puts the rename on disk. False on failure; the fresh file
-  // is then removed and the target is as it was. Direct: the file is in
+  // is then removed and the target is as it was, but when the folder could
+  // not be put on disk after the rename: the new file is then under the
+  // target's name, and the log says it is not known to be on disk. Direct: the file is in
   // place already, and the files made beside it named after its stem (a
   // raster library's header and projection files) are recorded as the
   // run's in its folder's mark too.

@@ -127,12 +127,30 @@ void RemoveFresh(const FolderHandle& folder, const std::string& freshBase,
 }
 
 // Why a record that holds no plan is not what its save left when cut short
-// before its first rename: a fresh entry it recorded is under its set's name
-// already, or an entry waits under one of its aside names (the plan that
-// moved them is missing: a record truncated in place). Empty when it is, or
-// when the folder cannot be listed (`ec` set: it cannot be told).
+// before its first rename, or after the one rename of a save that needs no
+// plan: a fresh entry it recorded is under its set's name already while
+// another is still under its fresh name, or an entry waits under one of its
+// aside names (the plan that moved them is missing: a record truncated in
+// place). Empty when it is, or when the folder cannot be listed (`ec` set: it
+// cannot be told); `placed` then says whether its renames are all made: no
+// fresh entry it recorded is under its fresh name, one at least is under its
+// set's name, and nothing waits aside. Whatever plan made that state, every
+// step of it is done (the main entry comes in last), so only the record is
+// left of the save.
 std::wstring CheckUnplanned(const FolderHandle& folder, const std::string& base, const std::string& freshBase,
-                            const RecordContent& content, std::error_code& ec) {
+                            const RecordContent& content, bool& placed, std::error_code& ec) {
+  placed = false;
+  bool anyFresh = false;
+  bool anyPlaced = false;
+  for (const auto& [rest, id] : content.fresh) {
+    anyFresh = anyFresh || folder.IsEntry(freshBase + rest, id);
+    anyPlaced = anyPlaced || folder.IsEntry(base + rest, id);
+  }
+  if (anyPlaced && !anyFresh) {
+    const std::vector<std::string> aside = folder.NamesStartingWith(freshBase + "~", ec);
+    placed = !ec && aside.empty();
+    if (placed || ec) return std::wstring();
+  }
   for (const auto& [rest, id] : content.fresh)
     if (!folder.IsEntry(freshBase + rest, id) && folder.IsEntry(base + rest, id))
       return FormatText(L"it is not whole: %s is in place, and no plan it holds put it there",
@@ -221,7 +239,8 @@ void ClearAbandonedRecord(const fs::path& folder, const std::string& name,
   if (why.empty() && content.planned) why = CheckPlan(content.steps, base, number);
   const std::string freshBase = FreshName(base, number, "");
   std::error_code listing;
-  if (why.empty() && !content.planned) why = CheckUnplanned(in, base, freshBase, content, listing);
+  bool placed = false;
+  if (why.empty() && !content.planned) why = CheckUnplanned(in, base, freshBase, content, placed, listing);
   if (listing) {
     Log(LOG_WARNING, FormatText(L"Left for a later save: whether %s is whole cannot be told, its folder cannot be "
                                 L"listed (%s).",
@@ -245,6 +264,11 @@ void ClearAbandonedRecord(const fs::path& folder, const std::string& name,
   // A record without a plan belongs to a save cut short before its first
   // rename: only its fresh entries are left.
   if (content.planned && !Recover(in, path, found, content, freshBase, unfinished)) return;
+  // Cut short after its one rename (a save that needs no plan): done.
+  if (placed) {
+    in.Sync();
+    Log(LOG_INFO, FormatText(L"A save that was cut short was finished from its record %s.", Text(path)));
+  }
   RemoveFresh(in, freshBase, content.fresh);
   found.Remove();
   LogRemoved(path);

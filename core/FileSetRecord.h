@@ -61,7 +61,10 @@ bool IsEarlierRecordName(const std::string& name);
 // Looks at the record `name` of `folder` while the caller holds the folder's
 // lock. One of this user's, made in this very folder (its identity), whole,
 // that no process holds, is finished (or, when a step cannot be done,
-// undone), moving only the entries whose identity it holds; then the fresh
+// undone), moving only the entries whose identity it holds (one without a
+// plan whose recorded fresh entries have all left their fresh names, one at
+// least into its set's name, belongs to a save cut short after its one
+// rename: it is done); then the fresh
 // entries it recorded go, each while it is under its fresh name, and the
 // record, each named in the log. Anything else is left alone; a record nobody
 // holds that is not this user's own, made here, whole and of the forms a

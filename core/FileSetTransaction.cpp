@@ -135,6 +135,22 @@ bool FileSetTransaction::CreateFreshFolder(const std::string& rest) {
   return false;
 }
 
+bool FileSetTransaction::DropFresh(const std::string& rest) {
+  if (!Begun()) return true;
+  const std::string name = FreshName(base_, number_, rest);
+  bool dropped = true;
+  for (auto it = made_.begin(); it != made_.end();) {
+    if (it->first != rest) {
+      ++it;
+      continue;
+    }
+    if (handle_->IsEntry(name, it->second) && !handle_->RemoveEntry(name, it->second)) dropped = false;
+    else it = made_.erase(it);
+    if (!dropped) break;
+  }
+  return dropped;
+}
+
 bool FileSetTransaction::Note(const std::string& rest, const EntryIdentity& id) {
   for (const auto& [known, knownId] : made_)
     if (known == rest && knownId == id) return true;
@@ -265,12 +281,36 @@ bool FileSetTransaction::Commit(const SaveTurn& turn) {
       ExplainRefusal(*handle_, folder_, step.to, error);
       return Fail(step.from, error);
     }
+    if (!handle_->Sync()) {
+      // The earlier file is gone with the rename: the new one stays under
+      // the name, and the log says that it may not survive a machine that
+      // stops. A save not known to be on disk is no save.
+      const std::error_code error(errno, std::generic_category());
+      Log(LOG_ERROR, FormatText(L"%s is in place, but its folder could not be put on disk (%s): the file may not "
+                                L"be there, or not whole, after the machine stops. It is not counted as saved.",
+                                WidenString((folder_ / step.to).u8string()), WidenString(error.message())));
+      record_->Remove();
+      Release();
+      return Fail(step.to, error);
+    }
   } else if (steps.size() == 1) {
     // One rename is whole or not done at all: it needs no plan.
     std::error_code error;
     if (!handle_->IsEntry(steps[0].from, steps[0].id) || !handle_->RenameNoReplace(steps[0].from, steps[0].to, error)) {
       ExplainRefusal(*handle_, folder_, steps[0].from, error);
       return Fail(steps[0].from, error ? error : std::make_error_code(std::errc::no_such_file_or_directory));
+    }
+    if (!handle_->Sync()) {
+      // Not known to be on disk: taken back, as a failed step is.
+      const std::error_code synced(errno, std::generic_category());
+      std::error_code back;
+      const bool undone = handle_->RenameNoReplace(steps[0].to, steps[0].from, back);
+      handle_->Sync();
+      LogUnsynced(undone, synced);
+      // The entry could not go back (its name taken meanwhile): it stays
+      // placed, and the record, for the next turn, which finds it so.
+      if (!undone) Release();
+      return Fail(steps[0].to, synced);
     }
   } else if (!steps.empty()) {
     // The plan on disk before the first rename: a machine that stops then
@@ -282,9 +322,8 @@ bool FileSetTransaction::Commit(const SaveTurn& turn) {
     RecordFile::Ready undo = record_->Prepare({kUndoMark});
     RecordFile::Ready done = record_->Prepare({kDoneMark});
     if (!Carry(steps, undo)) return false;
-    return Finish(steps, done);
+    return Finish(steps, undo, done);
   }
-  handle_->Sync();
   for (const PlanStep& step : steps)
     if (step.drop) handle_->RemoveEntry(step.to, step.id);
   record_->Remove();
@@ -323,11 +362,30 @@ bool FileSetTransaction::Carry(const std::vector<PlanStep>& steps, RecordFile::R
   return Fail(steps[failed].from, error);
 }
 
-// Every entry in place: the save is made, whatever memory the rest finds
-// (a record left behind is finished by the next turn).
-bool FileSetTransaction::Finish(const std::vector<PlanStep>& steps, RecordFile::Ready& done) {
-  try {
+// Every entry in place and on disk: the save is made, whatever memory the
+// rest finds (a record left behind is finished by the next turn). A folder
+// that cannot be put on disk (an I/O error) leaves the names as no one can
+// tell after the machine stops: the plan is undone, as for a failed step.
+bool FileSetTransaction::Finish(const std::vector<PlanStep>& steps, RecordFile::Ready& undo,
+                                RecordFile::Ready& done) {
+  if (!handle_->Sync()) {
+    const std::error_code error(errno, std::generic_category());
+    record_->Append(undo, true);
+    bool back = false;
+    try {
+      std::string blocked;
+      back = CarryBack(*handle_, steps, blocked);
+    } catch (const std::bad_alloc&) {
+    }
     handle_->Sync();
+    LogUnsynced(back, error);
+    // An undo cut short leaves the record for the next turn, which finishes
+    // it; so do the fresh entries it may need.
+    if (back) settling_ = false;
+    else Release();
+    return Fail(steps.back().to, error);
+  }
+  try {
     // Done, for whoever finds the record before it goes: the entries may
     // move on now (another user's save moves the set aside).
     record_->Append(done, false);
@@ -338,6 +396,16 @@ bool FileSetTransaction::Finish(const std::vector<PlanStep>& steps, RecordFile::
   }
   Release();
   return true;
+}
+
+void FileSetTransaction::LogUnsynced(bool undone, std::error_code error) const {
+  Log(LOG_ERROR,
+      FormatText(undone ? L"The folder %s could not be put on disk (%s): the save of %s is not known to be there, so "
+                          L"it was taken back; the earlier files are under their names."
+                        : L"The folder %s could not be put on disk (%s): the save of %s is not known to be there, "
+                          L"and it could not be taken back: its files are left as they are, for the next save in "
+                          L"the folder.",
+                 WidenString(folder_.u8string()), WidenString(error.message()), WidenString(base_)));
 }
 
 void FileSetTransaction::Abandon() {

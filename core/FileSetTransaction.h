@@ -107,6 +107,11 @@ class FileSetTransaction {
   // the save, moved out next. False when the record cannot take it.
   bool NoteFreshAs(const std::string& rest, const EntryIdentity& id);
 
+  // Removes the fresh entry of `rest` (a folder with what it holds) while it
+  // is under its fresh name, and forgets it: no step may place it any more.
+  // False when it is there and cannot go.
+  bool DropFresh(const std::string& rest);
+
   // The plan. Whatever order the steps are given in, the commit moves the
   // earlier entries out of the names before any new one comes in, the main
   // one first and last.
@@ -137,6 +142,12 @@ class FileSetTransaction {
   // place changes nothing of that: true. Memory that runs out before (a
   // std::bad_alloc) undoes the steps done as a failed step does and is
   // thrown on; an undo it cuts short stays for the next SaveTurn.
+  // The renames count only once the folder is put on disk: when that fails
+  // (an I/O error), the steps are undone as for a failed step, the log says
+  // so, and FailedError is the error of the flush. A file that replaced
+  // another in one rename (Replace) cannot go back: it stays under the name,
+  // the log says that it is there but not known to be on disk, and the
+  // commit is false all the same.
   bool Commit(const SaveTurn& turn);
   // The entry of the failed step (a name of the folder) and the error of its
   // rename (file_exists when the name it was to take is taken,
@@ -162,7 +173,10 @@ class FileSetTransaction {
   bool Fail(const std::string& name, std::error_code error);
   bool Note(const std::string& rest, const EntryIdentity& id);
   bool Carry(const std::vector<PlanStep>& steps, RecordFile::Ready& undo);
-  bool Finish(const std::vector<PlanStep>& steps, RecordFile::Ready& done);
+  bool Finish(const std::vector<PlanStep>& steps, RecordFile::Ready& undo, RecordFile::Ready& done);
+  // Says in the log that the folder could not be put on disk after the
+  // renames, and whether they were taken back.
+  void LogUnsynced(bool undone, std::error_code error) const;
   void Release();
 
   std::filesystem::path folder_;

@@ -1,6 +1,7 @@
 #include "plx_gui/DLG_SaveRun.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -8,6 +9,7 @@
 #include <wx/filepicker.h>
 #include <wx/intl.h>
 #include <wx/log.h>
+#include <wx/msgdlg.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -16,10 +18,12 @@
 #include "analysis/engines/results/IResultsetSTD.h"
 #include "core/Format.h"
 #include "core/IActiveModel.h"
+#include "core/ILog.h"
 #include "core/IModel_CAT.h"
 #include "core/ISession.h"
 #include "core/OutputFolder.h"
 #include "core/PathText.h"
+#include "core/PlxConstants.h"
 #include "files/COutputFileSet.h"
 #include "model/PlxIds.h"
 #include "plx_gui/ResultsTreeItemData.h"
@@ -53,7 +57,34 @@ CDLG_SaveRun::Outcome CDLG_SaveRun::SaveRun(wxWindow* parent, const std::shared_
   std::shared_ptr<CPathMaker> maker = dialog.GetPathMaker();
   if (!maker) return Outcome::Cancelled;
   wxLogMessage("Saving: %s", RunItemText(runId));
-  return store->ExportPatchIdFiles(*maker) ? Outcome::Saved : Outcome::Failed;
+  std::int32_t gridsLeftOut = 0;
+  const bool saved = store->ExportPatchIdFiles(*maker, gridsLeftOut);
+  // The save's end line, as a run's save ends its run's line: what is in
+  // place, and what is not. A save that fell short says so in a box too, so
+  // the closed dialog does not pass for a whole save.
+  std::wstring line;
+  std::uint32_t level = LOG_INFO;
+  if (!saved) {
+    line = FormatText(L"The results of %s were not saved (they stay in the results tree, unsaved).",
+                      RunItemText(runId).ToStdWstring());
+    level = LOG_ERROR;
+  } else if (gridsLeftOut > 0) {
+    line = FormatText(gridsLeftOut == 1 ? L"Results saved using base file name: %s; 1 patch ID grid for the .pid "
+                                          L"folder of the saved results was not written."
+                                        : L"Results saved using base file name: %s; %d patch ID grids for the .pid "
+                                          L"folder of the saved results were not written.",
+                      maker->GetBasePath(), gridsLeftOut);
+    level = LOG_WARNING;
+  } else {
+    line = FormatText(L"Results saved using base file name: %s.", maker->GetBasePath());
+  }
+  Log(level, line);
+  if (level != LOG_INFO) {
+    wxMessageDialog told(parent, wxString(line), "Saving run results",
+                         wxOK | wxCENTRE | (saved ? wxICON_WARNING : wxICON_ERROR));
+    told.ShowModal();
+  }
+  return saved ? Outcome::Saved : Outcome::Failed;
 }
 
 CDLG_SaveRun::CDLG_SaveRun(wxWindow* parent)

@@ -45,7 +45,11 @@ class CDLG_SaveRun : public CDLG_SaveRunBASE {
   // modally over parent; after "Save", "Saving: RUN-%03d" logged and the
   // store's save run with the choices. Cancelled when the dialog was
   // closed without saving, Failed when the store's save failed (its
-  // reasons are in the log).
+  // reasons are in the log). The save ends with a log line that says what
+  // is in place: "Results saved using base file name: <base>." (level 4);
+  // with the patch-ID grids it left out counted (level 3); or that the
+  // results were not saved (level 2). A save that fell short says the same
+  // in a message box.
   static Outcome SaveRun(wxWindow* parent, const std::shared_ptr<IResultStore>& store, int runId);
 
   explicit CDLG_SaveRun(wxWindow* parent);

@@ -188,6 +188,147 @@ TEST(FileSetTransaction, AStepThatFailsUndoesTheWholePlan) {
                                                       "res.patch"}));
 }
 
+// Fails every flush of a folder (an I/O error) while it lives; files are
+// flushed as ever.
+class FolderFlushesFail {
+ public:
+  FolderFlushesFail()
+      : fsyncs_([](int fd, plxtest::FsyncTag) {
+          struct stat st {};
+          if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+            errno = EIO;
+            return -1;
+          }
+          return plxtest::SystemFsync(fd);
+        }) {}
+
+ private:
+  plxtest::ScopedFsyncHook fsyncs_;
+};
+
+// The three ways a transaction puts its entries in place: a plan of several
+// renames (a set over an earlier one, kept aside), the one rename of a new
+// file where none was, and one rename over the earlier file (Replace).
+enum class Way { kPlan, kOneRename, kReplace };
+
+// A save of "new" files of `rests` in `d` the given way, up to its commit,
+// which `commit` makes; what a child runs. Its status: 0 done, 2 not begun,
+// 3 not written, 4 not committed.
+int SaveTheWay(const fs::path& d, Way way, const std::function<bool(FileSetTransaction&, const plx::SaveTurn&)>& commit) {
+  const std::vector<std::string> rests = way == Way::kPlan ? kRests : std::vector<std::string>{".patch"};
+  FileSetTransaction set(d, "res");
+  {
+    const plx::SaveTurn clearing(set.Handle());
+    if (!set.Begin()) return 2;
+  }
+  for (const std::string& rest : rests) {
+    const int fd = set.CreateFresh(rest);
+    const std::string text = "new" + rest;
+    if (fd < 0 || ::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()) || ::fsync(fd) != 0)
+      return 3;
+    ::close(fd);
+  }
+  const plx::SaveTurn turn(set.Handle());
+  set.SetMain({kMain});
+  for (const std::string& rest : rests) {
+    if (way == Way::kReplace) {
+      set.Replace(rest);
+      continue;
+    }
+    if (fs::exists(d / ("res" + rest))) set.KeepAside(rest, 1);
+    set.Place(rest);
+  }
+  return commit(set, turn) ? 0 : 4;
+}
+
+// The earlier files each way saves over: a set, nothing, one file.
+void WriteEarlier(const fs::path& d, Way way) {
+  if (way == Way::kPlan) WriteSet(d, "", "old");
+  if (way == Way::kReplace) WriteSet(d, "", "old", {".patch"});
+}
+
+// The renames of a save count once its folder is on disk. A folder whose
+// flush fails (an I/O error) after the renames fails the save: the renames
+// are undone, the earlier entries are under their names and the save's own
+// go with it; a file that replaced another in one rename cannot go back, and
+// the log says it is in place but not known to be on disk. Either way the
+// log says the folder could not be put on disk, and no record is left.
+TEST(FileSetTransaction, AFolderThatCannotBePutOnDiskFailsTheSave) {
+  for (const Way way : {Way::kPlan, Way::kOneRename, Way::kReplace}) {
+    SCOPED_TRACE(static_cast<int>(way));
+    plxtest::TestLog().Clear();
+    plxtest::TempDir dir;
+    const fs::path d = dir.path();
+    WriteEarlier(d, way);
+    std::error_code failed;
+    const int status = SaveTheWay(d, way, [&](FileSetTransaction& set, const plx::SaveTurn& turn) {
+      const FolderFlushesFail flushes;
+      const bool committed = set.Commit(turn);
+      failed = set.FailedError();
+      return committed;
+    });
+    EXPECT_EQ(status, 4);
+    EXPECT_EQ(failed, std::errc::io_error);
+    for (const std::string& name : FolderNames(d)) EXPECT_EQ(name.find("~plx"), std::string::npos) << name;
+    EXPECT_TRUE(LogHas(2, "could not be put on disk (Input/output error)"));
+    switch (way) {
+      case Way::kPlan:
+        EXPECT_TRUE(SetIs(d, "", "old"));
+        EXPECT_EQ(FolderNames(d).size(), kRests.size());
+        EXPECT_TRUE(LogHas(2, "it was taken back; the earlier files are under their names"));
+        break;
+      case Way::kOneRename:
+        EXPECT_EQ(FolderNames(d), std::vector<std::string>{});
+        break;
+      case Way::kReplace:
+        EXPECT_EQ(ReadBytes(d / "res.patch"), "new.patch");
+        EXPECT_TRUE(LogHas(2, Text(d / "res.patch") + " is in place, but its folder could not be put on disk"));
+        break;
+    }
+  }
+}
+
+// A save done in one rename (a new file where none was, or one over the
+// earlier file) killed at each of its steps, the ones after its rename too:
+// the next turn leaves the earlier file or the new one whole under the name
+// and nothing of the save, its record included, and takes the record of a
+// save killed after its rename for a save done.
+TEST(FileSetTransaction, ASaveOfOneRenameKilledAtAnyStepLeavesNoRecordPastTheNextTurn) {
+  for (const Way way : {Way::kOneRename, Way::kReplace}) {
+    SCOPED_TRACE(way == Way::kReplace ? "replace" : "one rename");
+    plxtest::TempDir dir;
+    const fs::path d = dir.path();
+    const auto prepare = [&] {
+      for (const std::string& name : FolderNames(d)) fs::remove_all(d / name);
+      WriteEarlier(d, way);
+    };
+    const auto save = [&] {
+      return SaveTheWay(d, way, [](FileSetTransaction& set, const plx::SaveTurn& turn) { return set.Commit(turn); });
+    };
+    int kills = 0;
+    plxtest::KillAtEveryStep(prepare, save, [&](Step kind, int k, const plxtest::ChildEnd& end) {
+      SCOPED_TRACE(std::string(plxtest::StepName(kind)) + " " + std::to_string(k));
+      if (k == 0) ASSERT_EQ(end.status, 0);
+      else ASSERT_TRUE(end.killed);
+      kills += k > 0;
+      const bool renamed = ReadBytes(d / "res.patch") == "new.patch";
+      plxtest::TestLog().Clear();
+      { const plx::SaveTurn next(d); }
+      for (const std::string& name : FolderNames(d)) EXPECT_EQ(name.find("~plx"), std::string::npos) << name;
+      EXPECT_FALSE(LogHas(3, "Left alone"));
+      if (renamed || way == Way::kReplace) {
+        EXPECT_EQ(FolderNames(d), std::vector<std::string>{"res.patch"});
+        EXPECT_EQ(ReadBytes(d / "res.patch"), renamed ? "new.patch" : "old.patch");
+      } else {
+        EXPECT_EQ(FolderNames(d), std::vector<std::string>{});
+      }
+      if (renamed && k > 0)
+        EXPECT_TRUE(LogHas(4, "A save that was cut short was finished from its record " + Text(d / ".~plx1~journal")));
+    });
+    EXPECT_GE(kills, 3) << "a kill before the rename, at the folder's flush after it, and at the record's removal";
+  }
+}
+
 // A save over an earlier set killed at each of its renames, flushes and
 // removals, kept aside under "_bk1" (a result save) or set aside and dropped
 // with an older file the new set lacks (a grid's files): until the next turn

@@ -2,7 +2,9 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/sendfile.h>
 #include <sys/syscall.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -44,6 +46,7 @@ template class ScopedHook<int(const char*, int)>;
 template class ScopedHook<int(int, const char*, int)>;
 template class ScopedHook<DIR*(int)>;
 template class ScopedHook<FILE*(const char*, const char*)>;
+template class ScopedHook<int(int, WriteTag)>;
 
 int SystemRenameNoReplace(int fromFolder, const char* from, int toFolder, const char* to, unsigned int flags) {
   return static_cast<int>(::syscall(SYS_renameat2, fromFolder, from, toFolder, to, flags));
@@ -74,7 +77,15 @@ FILE* SystemFopen(const char* path, const char* mode) {
   return call(path, mode);
 }
 
+ssize_t SystemWrite(int fd, const void* bytes, size_t size) { return ::syscall(SYS_write, fd, bytes, size); }
+
 namespace {
+
+// The error the write hook gives a write into `fd`; 0 when it lets it be made.
+int WriteRefused(int fd) {
+  const auto hook = ScopedWriteHook::Current();
+  return hook ? hook(fd, WriteTag{}) : 0;
+}
 
 int UnlinkAt(int folder, const char* path, int flags) {
   const auto hook = ScopedUnlinkHook::Current();
@@ -139,4 +150,28 @@ extern "C" DIR* fdopendir(int fd) {
 extern "C" FILE* fopen64(const char* path, const char* mode) {
   const auto hook = plxtest::ScopedFopenHook::Current();
   return hook ? hook(path, mode) : plxtest::SystemFopen(path, mode);
+}
+
+extern "C" ssize_t write(int fd, const void* bytes, size_t size) {
+  if (const int error = plxtest::WriteRefused(fd)) {
+    errno = error;
+    return -1;
+  }
+  return plxtest::SystemWrite(fd, bytes, size);
+}
+
+extern "C" ssize_t writev(int fd, const struct iovec* parts, int count) {
+  if (const int error = plxtest::WriteRefused(fd)) {
+    errno = error;
+    return -1;
+  }
+  return ::syscall(SYS_writev, fd, parts, count);
+}
+
+extern "C" ssize_t sendfile(int to, int from, off_t* offset, size_t count) noexcept {
+  if (const int error = plxtest::WriteRefused(to)) {
+    errno = error;
+    return -1;
+  }
+  return ::syscall(SYS_sendfile, to, from, offset, count);
 }

@@ -8,7 +8,9 @@
 // checks of FileReplacement) and the removals of a name (unlink, unlinkat,
 // rmdir and remove, one hook: dropped files, records, claims) and fdopendir
 // (a listing of an open folder, FolderHandle) and fopen64 (the files GDAL
-// writes). While no hook
+// writes) and the writes of bytes into a file (write, writev, sendfile:
+// streams, records, copies; one hook, which may fail a write as a full disk
+// does). While no hook
 // is set they
 // do what the system does. The hooks are process-wide: a test sets them in a
 // scope of its own (the Scoped... classes) and runs nothing else meanwhile.
@@ -29,6 +31,7 @@ int SystemAccess(const char* path, int mode);
 // for a folder).
 int SystemUnlinkAt(int folder, const char* path, int flags);
 DIR* SystemFdopendir(int fd);
+ssize_t SystemWrite(int fd, const void* bytes, size_t size);
 FILE* SystemFopen(const char* path, const char* mode);
 
 // Runs `hook` in place of the system call of that signature while it lives.
@@ -58,5 +61,10 @@ using ScopedAccessHook = ScopedHook<int(const char* path, int mode)>;
 using ScopedUnlinkHook = ScopedHook<int(int folder, const char* path, int flags)>;
 using ScopedFdopendirHook = ScopedHook<DIR*(int fd)>;
 using ScopedFopenHook = ScopedHook<FILE*(const char* path, const char* mode)>;
+// Told of each write into `fd` before it is made: 0 lets it be made, an
+// error number fails it with that error (ENOSPC: a full disk) and nothing is
+// written.
+struct WriteTag {};
+using ScopedWriteHook = ScopedHook<int(int fd, WriteTag)>;
 
 }  // namespace plxtest

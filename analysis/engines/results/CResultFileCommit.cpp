@@ -95,6 +95,16 @@ std::wstring CResultFileCommit::OpenFolder(const std::wstring& target) {
   return WidenString(set_->FreshPath(folder.rest).u8string());
 }
 
+bool CResultFileCommit::DropFolder(const std::wstring& target) {
+  for (auto it = folders_.begin(); it != folders_.end(); ++it) {
+    if (it->target != target) continue;
+    if (!set_->DropFresh(it->rest)) return false;
+    folders_.erase(it);
+    return true;
+  }
+  return true;
+}
+
 bool CResultFileCommit::OpenLevels(const COutputFileSet& names, bool cell, bool patch, bool cls, bool land,
                                    bool adjacency) {
   base_ = names.GetBasePath();

@@ -73,6 +73,11 @@ class CResultFileCommit {
   // it cannot be made (nothing is logged).
   std::wstring OpenFolder(const std::wstring& target);
 
+  // Removes the fresh folder OpenFolder made for `target` (with what it
+  // holds): the commit places no folder of that name. False when it cannot
+  // be removed.
+  bool DropFolder(const std::wstring& target);
+
   // The streams to write into; every stream is non-null once a file is open.
   CResultStreamSet& Streams() { return streams_; }
 

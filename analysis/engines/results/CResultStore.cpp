@@ -141,7 +141,6 @@ bool CResultStore::WriteAll(CResultStreamSet& streams, int runId) {
 
 bool CResultStore::ExportPatchIdFiles(const CPathMaker& maker, std::int32_t& gridsRefused) {
   std::int32_t refused = 0;
-  bool grids = true;
   try {
     const std::vector<CPathMaker::Item>& items = maker.GetItems();
     const std::wstring base = maker.GetBasePath();
@@ -170,9 +169,15 @@ bool CResultStore::ExportPatchIdFiles(const CPathMaker& maker, std::int32_t& gri
     }
     WriteResultSets(sets, files.Streams(), written.adjacency);
     // The grids' folder takes its name with the text files: a set under one
-    // base name is one save's. Grids that could not be copied leave the
-    // others in place, and the save unfinished.
-    grids = !maker.GetSavePatchIds() || WritePatchIdGrids(maker, files, refused);
+    // base name is one save's, its grids with its tables. A grid that could
+    // not be copied (a full disk) fails the save whole: nothing of it is
+    // placed, and the earlier set stays under the names with its grids. A
+    // grid another program replaced is no part of the set: it is left out
+    // and counted, and a folder left with no grid is not placed.
+    if (maker.GetSavePatchIds() && !WritePatchIdGrids(maker, files, refused)) {
+      files.Abandon();
+      return false;
+    }
     if (!files.Commit()) {
       Log(LOG_ERROR, kWriteError);
       return false;
@@ -189,7 +194,6 @@ bool CResultStore::ExportPatchIdFiles(const CPathMaker& maker, std::int32_t& gri
   // The files are in place: no memory the save lacks from here on makes it a
   // failure (a patch-ID grid it could not copy still does).
   gridsRefused += refused;
-  if (!grids) return false;
   MarkListedRunsSaved(maker);
   return true;
 }
@@ -208,7 +212,7 @@ bool CResultStore::WritePatchIdGrids(const CPathMaker& maker, CResultFileCommit&
             target);
     return false;
   }
-  bool whole = true;
+  int copied = 0;
   for (const auto& item : items) {
     if (!item.set) continue;
     const auto info = item.set->GetPatchIdInfo();
@@ -222,7 +226,7 @@ bool CResultStore::WritePatchIdGrids(const CPathMaker& maker, CResultFileCommit&
     if (rule <= 0) rule = ModelNeighbourRule();
     if (rule <= 0) {
       Log(LOG_ERROR, L"No neighbour rule known for the patch ID grid of: " + item.name);
-      whole = false;
+      ++refused;
       continue;
     }
     const std::wstring name = MakePidFileName(item.name, rule);
@@ -235,7 +239,7 @@ bool CResultStore::WritePatchIdGrids(const CPathMaker& maker, CResultFileCommit&
         std::find_if(copies.begin(), copies.end(), [](const auto& copy) { return PathExists(copy.second); });
     if (taken != copies.end()) {
       Log(LOG_ERROR, L"A file with this name already exists: " + JoinPathText(target, FileNameText(taken->second)));
-      whole = false;
+      ++refused;
       continue;
     }
     WrittenGrid::State state = WrittenGrid::State::kRemoved;
@@ -252,9 +256,16 @@ bool CResultStore::WritePatchIdGrids(const CPathMaker& maker, CResultFileCommit&
       Log(LOG_ERROR, FormatText(L"%s, so it is not saved into %s: %s", PatchIdGridChangeText(item.name, state),
                                 target, grid.Path()));
       ++refused;
+    } else {
+      ++copied;
     }
   }
-  return whole;
+  // Every grid left out: no empty folder takes the name.
+  if (copied == 0 && !files.DropFolder(target)) {
+    Log(LOG_ERROR, kWriteError);
+    return false;
+  }
+  return true;
 }
 
 void CResultStore::MarkListedRunsSaved(const CPathMaker& maker) {

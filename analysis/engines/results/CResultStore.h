@@ -34,8 +34,11 @@ class CResultStore : public IResultStore {
  private:
   // Copies the patch-ID grids of the listed sets into a folder of the save
   // (CResultFileCommit::OpenFolder) that takes the maker's pid name with the
-  // text files; false when something asked for was not written. A grid that
-  // is not the one its run wrote is counted in `refused` instead.
+  // text files; false when a grid could not be copied (a full disk: the
+  // caller then gives the whole save up). A grid that is not the one its run
+  // wrote, or that cannot be named (no neighbour rule known, a name another
+  // set's grid took), is left out and counted in `refused` instead; when
+  // every grid is, the folder is dropped, never placed empty.
   bool WritePatchIdGrids(const CPathMaker& maker, CResultFileCommit& files, std::int32_t& refused);
   // Marks the runs whose every set the maker listed.
   void MarkListedRunsSaved(const CPathMaker& maker);

@@ -37,13 +37,16 @@ class IResultStore {
   // set holds values of that level, the adjacency file only when it is asked
   // for and a listed set has a table: ResultFilesOf) and, when asked, copies their
   // patch-ID grids into the folder GetPidPath (made only when a listed set
-  // has a grid). Earlier result files (and the .pid folder) under the base
+  // has a grid and holds a grid copied). The folder is part of the set: a
+  // grid that cannot be copied (a full disk) fails the save whole, and no
+  // file of it is placed. Earlier result files (and the .pid folder) under the base
   // path are moved aside under "_bk<n>" names (COutputFileSet) in the plan
   // that puts the new files in place; they stay where they are when the text
   // files cannot all be written, and nothing is written when no backup
   // number is free for them. A set's patch-ID grid that is not the one its
-  // run wrote (another program replaced or removed it: WrittenGrid) is not
-  // copied; the log says so (level 2, naming the map and the path), the save
+  // run wrote (another program replaced or removed it: WrittenGrid), or that
+  // cannot be named (no neighbour rule known, its name taken by another
+  // listed set's grid), is not copied; the log says so (level 2, naming the map and the path), the save
   // of the rest goes on, and the grid is counted in `gridsRefused`. True
   // when everything else asked for was written; a run whose every set was
   // listed then counts as saved. Failures are logged at level 2.

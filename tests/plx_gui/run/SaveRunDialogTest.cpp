@@ -20,6 +20,7 @@
 #include <wx/checklst.h>
 #include <wx/display.h>
 #include <wx/filepicker.h>
+#include <wx/msgdlg.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
@@ -228,6 +229,65 @@ TEST_F(SaveRunDialog, SaveWritesTheCheckedSetsAndThePatchIdFolder) {
   EXPECT_EQ(first, ReadAll(target_ / "study.patch_bk1"));
   EXPECT_FALSE(ResultFileRows(target_ / "study.adj_bk1").empty());
   EXPECT_TRUE(fs::exists(target_ / "study.pid_bk1" / "a_pid8.asc"));
+}
+
+// "Save" with "Patch IDs folder" ticked while another program replaced the
+// patch-ID grid of map a (and then of map b too): the tables are saved with
+// the grid still the run's, and the save says what it left out, in a
+// message box over the results and in the log's end line, as a run's save
+// ends its run's line. With every grid replaced no ".pid" folder is placed,
+// never an empty one.
+TEST_F(SaveRunDialog, AGridAnotherProgramReplacedIsLeftOutAndTheSaveSaysSo) {
+  const auto sets = Doc()->GetResultStore()->GetByRun(1);
+  ASSERT_EQ(2u, sets.size());
+  const auto replace = [](const std::shared_ptr<plx::IResultsetSTD>& set) {
+    const fs::path grid = set->GetPatchIdInfo()->GetNameExternal();
+    std::ofstream(grid.string() + ".other") << "another program's\n";
+    fs::rename(grid.string() + ".other", grid);
+  };
+  std::vector<wxString> boxes;
+  const auto save = [&](const std::string& base) {
+    bool ended = false;
+    otherDialog = [&](wxDialog* dialog) -> int {
+      if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
+        boxes.push_back(box->GetMessage());
+        ended = true;
+        return wxID_OK;
+      }
+      auto* save = dynamic_cast<plx::CDLG_SaveRun*>(dialog);
+      if (save == nullptr) {
+        ADD_FAILURE() << "unexpected dialog " << dialog->GetTitle().utf8_string();
+        return wxID_CANCEL;
+      }
+      return settingstest::WhileShown(save, [&, save] {
+        PickFolder(save->m_DirpickOutputFolder, target_);
+        save->m_TxtBasename->SetValue(base);
+        Click(save->m_Ok);
+      });
+    };
+    ChooseFromMenu("RUN-001", 0);  // "Save ..."
+    EXPECT_TRUE(PumpUntil([&] { return ended; }, 10000));
+    Settle();
+    otherDialog = nullptr;
+  };
+
+  replace(sets[0]);
+  save("study");
+  const std::wstring line = L"Results saved using base file name: " + (target_ / "study").wstring() +
+                            L"; 1 patch ID grid for the .pid folder of the saved results was not written.";
+  EXPECT_EQ((std::vector<wxString>{line}), boxes);
+  EXPECT_NE(std::wstring::npos, ActivityLog().find(line));
+  EXPECT_EQ(7u, ResultFileRows(target_ / "study.patch").size());
+  EXPECT_EQ((std::vector<std::string>{"b_pid8.asc"}), plxtest::FolderNames(target_ / "study.pid"));
+
+  boxes.clear();
+  replace(sets[1]);
+  save("again");
+  EXPECT_EQ((std::vector<wxString>{L"Results saved using base file name: " + (target_ / "again").wstring() +
+                                   L"; 2 patch ID grids for the .pid folder of the saved results were not written."}),
+            boxes);
+  EXPECT_EQ(7u, ResultFileRows(target_ / "again.patch").size());
+  EXPECT_FALSE(fs::exists(target_ / "again.pid"));
 }
 
 TEST_F(SaveRunDialog, SavePressedAtOnceSavesEveryListedSetUnderTheShownNames) {

@@ -1,7 +1,18 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 
 #include <gdal.h>
 #include <gdal_frmts.h>
@@ -28,6 +39,7 @@
 #include "support/FolderNames.h"
 #include "support/RecordingLog.h"
 #include "support/StepKill.h"
+#include "support/SystemCallHooks.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -382,14 +394,22 @@ TEST_F(ResultStoreSave, ACopyThatFailsPartWayLeavesNoPartOfTheGrid) {
   set->SetPatchIdFile(grid, std::make_shared<plx::CLayer_INT32MEM>(info, 1, 0));
   plx::CPathMaker maker(dir_.path().wstring(), L"run");
   maker.AddItem(set.get());
+  // An earlier save's set under the names, with its grid.
+  for (const char* rest : {".patch", ".class", ".land"}) plxtest::WriteBytes(dir_.path() / ("run" + std::string(rest)), "earlier");
+  fs::create_directory(dir_.path() / "run.pid");
+  plxtest::WriteBytes(dir_.path() / "run.pid" / "earlier_pid8.bil", "earlier grid");
+  const std::vector<std::string> before = plxtest::FolderNames(dir_.path());
   {
     plxtest::FileSizeLimit limit(64 * 1024);
     ASSERT_TRUE(limit.active());
-    plx::CreateResultStore()->ExportPatchIdFiles(maker);
+    EXPECT_FALSE(plx::CreateResultStore()->ExportPatchIdFiles(maker));
   }
   EXPECT_EQ(plxtest::TestLog().Texts(2), (std::vector<std::wstring>{L"Error writing output files on disk"}));
-  EXPECT_NE(ReadBytes(dir_.File(L"run.patch")), "");
-  EXPECT_TRUE(fs::is_empty(dir_.path() / "run.pid"));
+  // The grid is part of the set: the save fails whole, and the earlier set
+  // and its grid stay under the names, nothing of the new set beside them.
+  EXPECT_EQ(plxtest::FolderNames(dir_.path()), before);
+  EXPECT_EQ(ReadBytes(dir_.File(L"run.patch")), "earlier");
+  EXPECT_EQ(plxtest::FolderNames(dir_.path() / "run.pid"), std::vector<std::string>{"earlier_pid8.bil"});
 }
 
 TEST_F(ResultStoreSave, SameNameTwiceIsLoggedAndTheSecondNotCopied) {
@@ -563,6 +583,218 @@ TEST_F(ResultStoreSave, NoRuleAnywhereIsLoggedAndThatGridSkipped) {
   EXPECT_EQ(plxtest::TestLog().Texts(2),
             (std::vector<std::wstring>{L"No neighbour rule known for the patch ID grid of: unknown.tif"}));
   EXPECT_EQ(ReadBytes(dir_.File(L"run.pid/known_pid4.tif")), "4\n");
+}
+
+namespace {
+
+// Every file under `folder` (its folders too, as "name/"), by its path
+// there, with its bytes.
+std::map<std::string, std::string> Contents(const fs::path& folder) {
+  std::map<std::string, std::string> found;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = fs::relative(it->path(), folder).string();
+    if (it->is_directory()) found[name + "/"] = "";
+    else found[name] = plxtest::ReadBytes(it->path());
+  }
+  return found;
+}
+
+// The contents of a folder under the save's names "run.*" as the names of
+// the set of that suffix ("" the base names, "_bk1" the kept ones) hold them,
+// under the base names.
+std::map<std::string, std::string> SetUnder(const std::map<std::string, std::string>& all,
+                                            const std::string& suffix) {
+  std::map<std::string, std::string> set;
+  for (const auto& [name, bytes] : all) {
+    const std::size_t slash = name.find('/');
+    const std::string top = name.substr(0, slash);
+    if (top.size() < suffix.size() || top.compare(top.size() - suffix.size(), suffix.size(), suffix) != 0) continue;
+    const std::string bare = top.substr(0, top.size() - suffix.size());
+    if (bare.find('_') != std::string::npos || bare.find("~plx") != std::string::npos) continue;
+    set[bare + (slash == std::string::npos ? "" : name.substr(slash))] = bytes;
+  }
+  return set;
+}
+
+// What a save with its patch-ID folder may leave in `out`, where `earlier`
+// was: saved, the new set whole under the names (as `newer` holds it) and
+// the earlier one whole under "_bk1"; not saved, the folder as it was. Empty
+// when it left that; otherwise what is wrong.
+std::string WholeSetOrNone(const fs::path& out, bool saved, const std::map<std::string, std::string>& earlier,
+                           const std::map<std::string, std::string>& newer) {
+  const std::map<std::string, std::string> now = Contents(out);
+  for (const auto& [name, bytes] : now)
+    if (name.find("~plx") != std::string::npos) return "a name of the save left: " + name;
+  if (!saved) return now == earlier ? "" : "not saved, yet the folder changed";
+  if (SetUnder(now, "") != newer) return "saved, yet the names hold no whole new set";
+  if (SetUnder(now, "_bk1") != earlier) return "saved, yet the earlier set is not whole under _bk1";
+  if (now.size() != newer.size() + earlier.size()) return "saved, with more than the two sets";
+  return "";
+}
+
+}  // namespace
+
+// A save with its patch-ID folder over an earlier one, its writes cut by a
+// full disk (ENOSPC) at each write it makes in turn (text files, its
+// record, the grid's copy): it is saved with the whole new set (tables and
+// grid) under the names and the earlier set whole under "_bk1", or it says
+// it is not saved and the folder holds the earlier set and its grid as they
+// were. Never an empty ".pid" nor a new table beside an earlier grid.
+TEST_F(ResultStoreSave, ASaveCutByAFullDiskAtAnyWriteLeavesTheWholeNewSetOrTheWholeEarlierOne) {
+  const fs::path out = dir_.path() / "out", ref = dir_.path() / "ref";
+  fs::create_directory(out);
+  fs::create_directory(ref);
+  auto older = SetWithGrid(L"older.asc", 1, 8, "older grid\n");
+  std::vector<std::shared_ptr<plx::IResultsetSTD>> sets;
+  for (int k = 0; k < 3; ++k) sets.push_back(SetWithGrid(L"map" + std::to_wstring(k) + L".asc", 10 * k + 1, 8,
+                                                         std::string(2000, static_cast<char>('a' + k))));
+  const auto save = [&](const fs::path& folder, bool newer) {
+    plx::CPathMaker maker(folder.wstring(), L"run");
+    if (newer) for (const auto& set : sets) maker.AddItem(set.get());
+    else maker.AddItem(older.get());
+    return plx::CreateResultStore()->ExportPatchIdFiles(maker);
+  };
+  ASSERT_TRUE(save(ref, true));
+  const std::map<std::string, std::string> newer = Contents(ref);
+  ASSERT_EQ(newer.count("run.pid/map2_pid8.asc"), 1u);
+  int writes = 0;
+  for (int n = 1; n < 500; ++n) {
+    SCOPED_TRACE("the write cut: " + std::to_string(n));
+    fs::remove_all(out);
+    fs::create_directory(out);
+    ASSERT_TRUE(save(out, false));
+    const std::map<std::string, std::string> earlier = Contents(out);
+    plxtest::TestLog().Clear();
+    writes = 0;
+    bool saved = false;
+    {
+      const plxtest::ScopedWriteHook full([&](int fd, plxtest::WriteTag) { return fd > 2 && ++writes == n ? ENOSPC : 0; });
+      saved = save(out, true);
+    }
+    EXPECT_EQ(WholeSetOrNone(out, saved, earlier, newer), "");
+    if (!saved) {
+      EXPECT_FALSE(plxtest::TestLog().Texts(2).empty());
+    }
+    if (writes < n) {
+      // No write was cut: every write of the save had its turn.
+      EXPECT_TRUE(saved);
+      EXPECT_GT(n, 5) << "the text files, the record and the grids' copies";
+      break;
+    }
+  }
+  EXPECT_LT(writes, 499);
+}
+
+// A flush to disk that fails (an I/O error) is a failed save, as a write
+// that fails is: of a text file before the names change, of the grids'
+// folder's file system, of the output folder once the names changed. The
+// save says it is not saved and the folder holds the earlier set and its
+// grid as they were.
+TEST_F(ResultStoreSave, AFlushThatFailsFailsTheSaveWhole) {
+  const fs::path out = dir_.path() / "out";
+  auto older = SetWithGrid(L"older.asc", 1, 8, "older grid\n");
+  auto newer = SetWithGrid(L"newer.asc", 1, 8, "newer grid\n");
+  const auto save = [&](plx::IResultsetSTD* set) {
+    plx::CPathMaker maker(out.wstring(), L"run");
+    maker.AddItem(set);
+    return plx::CreateResultStore()->ExportPatchIdFiles(maker);
+  };
+  enum class Flush { kFile, kFileSystem, kFolder };
+  for (const Flush failing : {Flush::kFile, Flush::kFileSystem, Flush::kFolder}) {
+    SCOPED_TRACE(static_cast<int>(failing));
+    fs::remove_all(out);
+    fs::create_directory(out);
+    ASSERT_TRUE(save(older.get()));
+    const std::map<std::string, std::string> earlier = Contents(out);
+    plxtest::TestLog().Clear();
+    bool renamed = false;
+    bool saved = true;
+    {
+      const plxtest::ScopedRenameHook renames([&](int ff, const char* from, int tf, const char* to, unsigned flags) {
+        renamed = true;
+        return plxtest::SystemRenameNoReplace(ff, from, tf, to, flags);
+      });
+      const plxtest::ScopedFsyncHook fsyncs([&](int fd, plxtest::FsyncTag) {
+        struct stat st {};
+        ::fstat(fd, &st);
+        const bool fail = failing == Flush::kFile ? S_ISREG(st.st_mode) && !renamed
+                                                  : failing == Flush::kFolder && S_ISDIR(st.st_mode) && renamed;
+        if (!fail) return plxtest::SystemFsync(fd);
+        errno = EIO;
+        return -1;
+      });
+      const plxtest::ScopedSyncfsHook syncfss([&](int fd) {
+        if (failing != Flush::kFileSystem) return plxtest::SystemSyncfs(fd);
+        errno = EIO;
+        return -1;
+      });
+      saved = save(newer.get());
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(WholeSetOrNone(out, saved, earlier, {}), "");
+    EXPECT_FALSE(plxtest::TestLog().Texts(2).empty());
+  }
+}
+
+// The same on a real file system of 4 MB (tmpfs) filled to leave 40 to 120
+// KB: the disk takes the tables but not the grid's copy, or takes it all.
+// Needs root and a mount of its own (made in a mount namespace of a child).
+TEST_F(ResultStoreSave, ASaveOnAFullFileSystemLeavesTheWholeNewSetOrTheWholeEarlierOne) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to mount a small file system (tmpfs)";
+  const fs::path disk = dir_.path() / "disk", ref = dir_.path() / "ref", verdict = dir_.path() / "verdict";
+  fs::create_directory(disk);
+  fs::create_directory(ref);
+  auto older = SetWithGrid(L"older.asc", 1, 8, "older grid\n");
+  std::vector<std::shared_ptr<plx::IResultsetSTD>> sets;
+  for (int k = 0; k < 60; ++k) sets.push_back(MakeSampleSet(1, L"map" + std::to_wstring(k) + L".asc", 10 * k + 1));
+  sets.push_back(SetWithGrid(L"large.asc", 1000, 8, std::string(48 * 1024, '7')));
+  const auto save = [&](const fs::path& folder, bool newer) {
+    plx::CPathMaker maker(folder.wstring(), L"run");
+    if (newer) for (const auto& set : sets) maker.AddItem(set.get());
+    else maker.AddItem(older.get());
+    return plx::CreateResultStore()->ExportPatchIdFiles(maker);
+  };
+  ASSERT_TRUE(save(ref, true));
+  const std::map<std::string, std::string> newer = Contents(ref);
+  std::set<bool> outcomes;
+  for (const int leftKb : {40, 65, 70, 90, 120}) {
+    SCOPED_TRACE(std::to_string(leftKb) + " KB left");
+    fs::remove(verdict);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::alarm(120);  // the watchdog: a child that hangs ends
+      const auto end = [&](int status, const std::string& text) {
+        plxtest::WriteBytes(verdict, text);
+        ::_exit(status);
+      };
+      if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+          ::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=4m") != 0)
+        end(77, std::string("no mount: ") + std::strerror(errno));
+      const fs::path out = disk / "out";
+      fs::create_directory(out);
+      if (!save(out, false)) end(3, "the earlier save failed");
+      const std::map<std::string, std::string> earlier = Contents(out);
+      struct statvfs room {};
+      if (::statvfs(disk.c_str(), &room) != 0) end(3, "no room known");
+      const long long free = static_cast<long long>(room.f_bavail) * static_cast<long long>(room.f_frsize);
+      const int filler = ::open((disk / "filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+      if (filler < 0 || ::posix_fallocate(filler, 0, free - leftKb * 1024LL) != 0) end(3, "cannot fill the disk");
+      ::close(filler);
+      const bool saved = save(out, true);
+      const std::string wrong = WholeSetOrNone(out, saved, earlier, newer);
+      end(saved ? 0 : 1, wrong);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+    const std::string said = fs::exists(verdict) ? ReadBytes(verdict.wstring()) : "no verdict";
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << said;
+    ASSERT_LE(WEXITSTATUS(status), 1) << said;
+    EXPECT_EQ(said, "");
+    outcomes.insert(WEXITSTATUS(status) == 0);
+  }
+  EXPECT_EQ(outcomes, (std::set<bool>{false, true})) << "the disk filled both ways";
 }
 
 TEST(ResultStore, PidFileNames) {
