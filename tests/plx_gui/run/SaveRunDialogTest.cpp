@@ -20,7 +20,6 @@
 #include <wx/checklst.h>
 #include <wx/display.h>
 #include <wx/filepicker.h>
-#include <wx/msgdlg.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
@@ -245,15 +244,11 @@ TEST_F(SaveRunDialog, AGridAnotherProgramReplacedIsLeftOutAndTheSaveSaysSo) {
     std::ofstream(grid.string() + ".other") << "another program's\n";
     fs::rename(grid.string() + ".other", grid);
   };
+  // The message boxes shown since the last save (answered with OK).
   std::vector<wxString> boxes;
   const auto save = [&](const std::string& base) {
-    bool ended = false;
+    const std::size_t before = answers.boxes.size();
     otherDialog = [&](wxDialog* dialog) -> int {
-      if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
-        boxes.push_back(box->GetMessage());
-        ended = true;
-        return wxID_OK;
-      }
       auto* save = dynamic_cast<plx::CDLG_SaveRun*>(dialog);
       if (save == nullptr) {
         ADD_FAILURE() << "unexpected dialog " << dialog->GetTitle().utf8_string();
@@ -266,9 +261,11 @@ TEST_F(SaveRunDialog, AGridAnotherProgramReplacedIsLeftOutAndTheSaveSaysSo) {
       });
     };
     ChooseFromMenu("RUN-001", 0);  // "Save ..."
-    EXPECT_TRUE(PumpUntil([&] { return ended; }, 10000));
+    EXPECT_TRUE(PumpUntil([&] { return answers.boxes.size() > before; }, 10000));
     Settle();
     otherDialog = nullptr;
+    boxes.clear();
+    for (std::size_t k = before; k < answers.boxes.size(); ++k) boxes.push_back(answers.boxes[k].message);
   };
 
   replace(sets[0]);
@@ -280,7 +277,6 @@ TEST_F(SaveRunDialog, AGridAnotherProgramReplacedIsLeftOutAndTheSaveSaysSo) {
   EXPECT_EQ(7u, ResultFileRows(target_ / "study.patch").size());
   EXPECT_EQ((std::vector<std::string>{"b_pid8.asc"}), plxtest::FolderNames(target_ / "study.pid"));
 
-  boxes.clear();
   replace(sets[1]);
   save("again");
   EXPECT_EQ((std::vector<wxString>{L"Results saved using base file name: " + (target_ / "again").wstring() +

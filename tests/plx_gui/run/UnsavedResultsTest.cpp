@@ -271,8 +271,8 @@ TEST_F(UnsavedResultsOnScreen, AutomaticallySavedRunsAskNothingUnlessTheSaveFail
 }
 
 // A save that fails (a name too long for the patch and class files' fresh
-// copies, 244 + ".~plx1.patch" bytes) leaves the run unsaved: the question
-// comes again, and Discard then closes.
+// copies, 244 + ".~plx1.patch" bytes) leaves the run unsaved and says so in
+// a box; the question comes again, and Discard then closes.
 TEST_F(UnsavedResultsOnScreen, AFailedSaveBringsTheQuestionBack) {
   OneRun();
   CPLX_DocCategorical* doc = Doc();
@@ -282,10 +282,11 @@ TEST_F(UnsavedResultsOnScreen, AFailedSaveBringsTheQuestionBack) {
     d->m_TxtBasename->SetValue(blocked);
     settingstest::Click(d->m_Ok);
   };
-  replies = {wxID_YES, wxID_NO};
+  replies = {wxID_YES, wxID_OK, wxID_NO};
   Close(Closing::New);
-  ASSERT_EQ(2u, questions.size());
-  EXPECT_EQ(questions[0].message, questions[1].message);
+  ASSERT_EQ(3u, questions.size());
+  EXPECT_EQ(questions[1].message, "The results of RUN-001 were not saved (they stay in the results tree, unsaved).");
+  EXPECT_EQ(questions[0].message, questions[2].message);
   EXPECT_EQ(1, saveRunDialogs);
   EXPECT_TRUE(fs::is_empty(target_));
   EXPECT_NE(doc, CurrentDoc());
