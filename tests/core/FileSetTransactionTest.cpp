@@ -288,6 +288,56 @@ TEST(FileSetTransaction, AFolderThatCannotBePutOnDiskFailsTheSave) {
   }
 }
 
+// A save done each way, and a machine that stops right after it: what the
+// disk keeps is the folder's names as its last flush saw them, and of each
+// file what its last flush (or the state before the save, taken as on disk)
+// saw. Every name the save left (the new set, the earlier one kept aside)
+// is kept so, each with its whole file: a save that says it is done is on
+// disk.
+TEST(FileSetTransaction, ASaveThatSaysItIsDoneIsKeptByAMachineThatStopsRightAfterIt) {
+  for (const Way way : {Way::kPlan, Way::kOneRename, Way::kReplace}) {
+    SCOPED_TRACE(static_cast<int>(way));
+    plxtest::TempDir dir;
+    const fs::path d = dir.path();
+    WriteEarlier(d, way);
+    const auto listing = [&d] {
+      std::map<std::string, ino_t> names;
+      for (const std::string& name : FolderNames(d)) {
+        struct stat st {};
+        if (::lstat((d / name).c_str(), &st) == 0) names[name] = st.st_ino;
+      }
+      return names;
+    };
+    struct stat folder {};
+    ASSERT_EQ(::stat(d.c_str(), &folder), 0);
+    std::map<std::string, ino_t> kept = listing();
+    std::set<ino_t> whole;
+    for (const auto& [name, inode] : kept) whole.insert(inode);
+    int status = -1;
+    {
+      const plxtest::ScopedFsyncHook fsyncs([&](int fd, plxtest::FsyncTag) {
+        const int result = plxtest::SystemFsync(fd);
+        struct stat st {};
+        if (result == 0 && ::fstat(fd, &st) == 0) {
+          if (S_ISDIR(st.st_mode) && st.st_dev == folder.st_dev && st.st_ino == folder.st_ino) kept = listing();
+          else if (S_ISREG(st.st_mode)) whole.insert(st.st_ino);
+        }
+        return result;
+      });
+      status = SaveTheWay(d, way, [](FileSetTransaction& set, const plx::SaveTurn& turn) { return set.Commit(turn); });
+    }
+    ASSERT_EQ(status, 0);
+    const std::map<std::string, ino_t> now = listing();
+    ASSERT_EQ(ReadBytes(d / "res.patch"), "new.patch");
+    for (const auto& [name, inode] : now) {
+      const auto found = kept.find(name);
+      ASSERT_NE(found, kept.end()) << name << " is not on disk";
+      EXPECT_EQ(found->second, inode) << name << " is another file on disk";
+      EXPECT_EQ(whole.count(inode), 1u) << name << "'s bytes are not on disk";
+    }
+  }
+}
+
 // A save done in one rename (a new file where none was, or one over the
 // earlier file) killed at each of its steps, the ones after its rename too:
 // the next turn leaves the earlier file or the new one whole under the name
@@ -322,8 +372,9 @@ TEST(FileSetTransaction, ASaveOfOneRenameKilledAtAnyStepLeavesNoRecordPastTheNex
       } else {
         EXPECT_EQ(FolderNames(d), std::vector<std::string>{});
       }
-      if (renamed && k > 0)
+      if (renamed && k > 0) {
         EXPECT_TRUE(LogHas(4, "A save that was cut short was finished from its record " + Text(d / ".~plx1~journal")));
+      }
     });
     EXPECT_GE(kills, 3) << "a kill before the rename, at the folder's flush after it, and at the record's removal";
   }
