@@ -192,7 +192,7 @@ bool CResultStore::ExportPatchIdFiles(const CPathMaker& maker, std::int32_t& gri
     return false;
   }
   // The files are in place: no memory the save lacks from here on makes it a
-  // failure (a patch-ID grid it could not copy still does).
+  // failure.
   gridsRefused += refused;
   MarkListedRunsSaved(maker);
   return true;
