@@ -6,8 +6,11 @@
 // machine and the sets in draw order (their bytes and their windows' cells);
 // the number kept is worked out by hand from that rule.
 
+#include <sched.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -193,6 +196,10 @@ TEST(ResultSetBudget, TheReserveIsSizedForTheProcessorsTheProcessMayUse) {
   const auto fitting = [](std::uint64_t threads) {
     return static_cast<std::int32_t>((500000000 - 524288 - threads * (2 * 2000000 + 32 * 2500)) / 2000000);
   };
+  cpu_set_t affinity;
+  CPU_ZERO(&affinity);
+  ASSERT_EQ(sched_getaffinity(0, sizeof affinity, &affinity), 0);
+  const unsigned allowed = static_cast<unsigned>(CPU_COUNT(&affinity));
   const plxtest::ThreadsVariable unset(nullptr);
   for (const auto& [cpuMax, quota] : {std::pair<std::string, unsigned>{"100000 100000\n", 1},
                                       std::pair<std::string, unsigned>{"150000 100000\n", 2}}) {
@@ -200,8 +207,8 @@ TEST(ResultSetBudget, TheReserveIsSizedForTheProcessorsTheProcessMayUse) {
     plxtest::CgroupTree tree("0::/job\n");
     tree.Group("sys/fs/cgroup/job", {{"cpu.max", cpuMax}});
     const std::string old = plx::SetCgroupFilesRoot(tree.Root());
-    const unsigned processors = plx::ResultSetBudget::MachineThreads();
-    EXPECT_LE(processors, quota);
+    const unsigned processors = std::min(quota, allowed);
+    EXPECT_EQ(plx::ResultSetBudget::MachineThreads(), processors);
     EXPECT_EQ(plx::ResultSetBudget::ReserveThreads(), processors);
     plx::ResultSetBudget budget(1000);
     EXPECT_EQ(Kept(budget, sets), fitting(processors));
