@@ -1,7 +1,7 @@
 // The room the kept result sets of a sampled run may fill: the available
 // memory less a reserve for the samples in flight, two of the largest set kept
-// so far and 32 bytes a cell of the largest window, for each worker thread of
-// the machine (or of the run, when it asks for more), and for the save's own
+// so far and 32 bytes a cell of the largest window, for each processor the
+// process may use (or thread of the run, when it asks for more), and for the save's own
 // memory (512 KiB). Each case is a memory figure beyond the save's share, a
 // machine and the sets in draw order (their bytes and their windows' cells);
 // the number kept is worked out by hand from that rule.
