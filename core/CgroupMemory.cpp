@@ -142,6 +142,8 @@ std::optional<CgroupMemory> ReadCgroupMemory() {
   return memory;
 }
 
+std::string CgroupFilesRoot() { return Root(); }
+
 std::string SetCgroupFilesRoot(std::string root) {
   std::lock_guard<std::mutex> lock(g_rootMutex);
   std::swap(g_root, root);

@@ -51,6 +51,10 @@ std::optional<CgroupMemory> ReadCgroupMemory();
 // it replaces. Not for use while a run asks.
 std::string SetCgroupFilesRoot(std::string root);
 
+// The folder under which the control group's files are read (the memory's
+// here, the processor quota's in CgroupCpu): "/" unless a test set another.
+std::string CgroupFilesRoot();
+
 // The bytes left below `limit` when `usage` bytes are charged, of which
 // `reclaimable` may be given back: 0 when the usage is at or past the limit.
 std::uint64_t CgroupHeadroom(std::uint64_t limit, std::uint64_t usage, std::uint64_t reclaimable);

@@ -33,6 +33,18 @@ SeenTexts& Seen() {
   return seen;
 }
 
+struct MapNotes {
+  std::mutex mutex;
+  bool open = false;
+  std::wstring name;
+  std::map<std::wstring, std::uint32_t> notes;  // text -> level, in text order
+};
+
+MapNotes& Map() {
+  static MapNotes map;
+  return map;
+}
+
 }  // namespace
 
 RunMessageScope::RunMessageScope() {
@@ -54,6 +66,40 @@ RunMessageScope::~RunMessageScope() {
     seen.noteAt.clear();
   }
   for (const CountedNote& note : notes) Log(note.level, note.text(note.count, items[note.group]));
+}
+
+MapMessageScope::MapMessageScope(const std::wstring& name) {
+  MapNotes& map = Map();
+  std::lock_guard<std::mutex> lock(map.mutex);
+  map.open = true;
+  map.name = name;
+  map.notes.clear();
+}
+
+MapMessageScope::~MapMessageScope() {
+  std::map<std::wstring, std::uint32_t> notes;
+  {
+    MapNotes& map = Map();
+    std::lock_guard<std::mutex> lock(map.mutex);
+    map.open = false;
+    map.name.clear();
+    notes.swap(map.notes);
+  }
+  for (const auto& [text, level] : notes) Log(level, text);
+}
+
+std::wstring ScopedMapName() {
+  MapNotes& map = Map();
+  std::lock_guard<std::mutex> lock(map.mutex);
+  return map.name;
+}
+
+bool NoteOncePerMap(std::uint32_t level, const std::wstring& text) {
+  MapNotes& map = Map();
+  std::lock_guard<std::mutex> lock(map.mutex);
+  if (!map.open) return false;
+  map.notes.emplace(text, level);
+  return true;
 }
 
 bool CountRunItem(const std::wstring& group) {

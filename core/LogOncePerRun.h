@@ -24,6 +24,29 @@ class RunMessageScope {
   RunMessageScope& operator=(const RunMessageScope&) = delete;
 };
 
+// While one lives, the map `name` of a run's batch is being analysed (the
+// engine holds one for each map, around its analysis; one at a time). A note
+// about the map said for any of its landscapes, samples or windows, on any
+// thread, is kept once by NoteOncePerMap and logged when the scope ends, the
+// notes in the order of their texts: the log is the same whatever the
+// thread count and whichever sample said a note first. A map that comes
+// twice in a batch is told of twice.
+class MapMessageScope {
+ public:
+  explicit MapMessageScope(const std::wstring& name);
+  ~MapMessageScope();
+  MapMessageScope(const MapMessageScope&) = delete;
+  MapMessageScope& operator=(const MapMessageScope&) = delete;
+};
+
+// The name of the map a MapMessageScope holds; empty outside one.
+std::wstring ScopedMapName();
+
+// Inside a MapMessageScope: keeps the note for the scope's end (once
+// however often it is said) and returns true. False outside one: the caller
+// logs the note itself.
+bool NoteOncePerMap(std::uint32_t level, const std::wstring& text);
+
 // Log(level, text), except that inside a RunMessageScope a text already
 // logged in it is not logged again.
 void LogOncePerRun(std::uint32_t level, const std::wstring& text);

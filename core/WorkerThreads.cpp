@@ -1,11 +1,14 @@
 #include "core/WorkerThreads.h"
 
 #include <malloc.h>
+#include <sched.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -13,23 +16,25 @@
 
 #include <tbb/global_control.h>
 
-namespace plx {
+#include "core/CgroupCpu.h"
 
-int WorkerThreadCount() {
-  if (const char* text = std::getenv("PLX_THREADS")) {
-    char* end = nullptr;
-    errno = 0;
-    const long count = std::strtol(text, &end, 10);
-    if (end != text && *end == '\0' && errno == 0 && count >= 1 && count <= 1024)
-      return static_cast<int>(count);
-  }
-  const unsigned hardware = std::thread::hardware_concurrency();
-  return hardware == 0 ? 1 : static_cast<int>(hardware);
-}
+namespace plx {
 
 namespace {
 
 std::atomic<bool> g_oneArena{false};
+std::atomic<int> g_cap{0};
+
+// The count PLX_THREADS asks for; 0 when it holds none that is usable.
+int VariableCount() {
+  const char* text = std::getenv("PLX_THREADS");
+  if (!text) return 0;
+  char* end = nullptr;
+  errno = 0;
+  const long count = std::strtol(text, &end, 10);
+  if (end != text && *end == '\0' && errno == 0 && count >= 1 && count <= 1024) return static_cast<int>(count);
+  return 0;
+}
 
 // The space of each worker thread that is not an allocator heap: its stack
 // with the guard page, and a margin for what else its start maps.
@@ -43,6 +48,27 @@ std::uint64_t WorkerStackSpace() {
 std::uint64_t Workers() { return static_cast<std::uint64_t>(WorkerThreadCount() - 1); }
 
 }  // namespace
+
+int AvailableProcessors() {
+  const unsigned hardware = std::thread::hardware_concurrency();
+  int count = hardware == 0 ? 1 : static_cast<int>(hardware);
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  // A machine of more processors than a cpu_set_t holds (1024) keeps the
+  // hardware's count.
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) count = CPU_COUNT(&set);
+  if (const std::optional<int> quota = ReadCgroupProcessors()) count = std::min(count, *quota);
+  return std::max(1, count);
+}
+
+int WorkerThreadCount() {
+  const int asked = VariableCount();
+  const int count = asked > 0 ? asked : AvailableProcessors();
+  const int cap = g_cap.load();
+  return cap > 0 ? std::min(count, cap) : count;
+}
+
+int SetWorkerThreadsCap(int threads) { return g_cap.exchange(std::max(0, threads)); }
 
 std::uint64_t WorkerThreadsAddressSpace() {
   const std::uint64_t workers = Workers();

@@ -1,10 +1,14 @@
 #pragma once
 // How many threads a run may use, and the task arena that holds it to that.
 //
-// Runs spread their work over the machine's cores through oneTBB. The
-// environment variable PLX_THREADS, when it holds a positive whole number,
-// lowers (or raises) the count, so that tests can compare one thread with
-// several and a user can leave cores free for other work. Whatever the count,
+// Runs spread their work through oneTBB over the processors the process may
+// use: those its CPU affinity allows (taskset, a batch system's CPU set), no
+// more than its control group's CPU quota pays for (CgroupCpu), not the
+// machine's, which would start threads that only wait for a processor and
+// hold memory meanwhile. The environment variable PLX_THREADS, when it holds
+// a positive whole number, lowers (or raises) the count, so that tests can
+// compare one thread with several and a user can leave cores free for other
+// work. Whatever the count,
 // a run's output is the same to the byte: parallel code combines its partial
 // results in a fixed order, never in the order threads finish.
 
@@ -16,10 +20,22 @@
 
 namespace plx {
 
-// PLX_THREADS when it holds a whole number from 1 to 1024, otherwise the
-// machine's hardware threads (at least 1). Read anew at every call, so a
-// change of the variable takes effect at the next run.
+// The processors this process may use: those of its CPU affinity
+// (sched_getaffinity; the machine's hardware threads where it cannot be read),
+// no more than its control group's CPU quota pays for, at least 1.
+int AvailableProcessors();
+
+// PLX_THREADS when it holds a whole number from 1 to 1024, otherwise
+// AvailableProcessors(); in a program that holds a WorkerThreadsBound, no
+// more than the bound allows, so that no task arena asks oneTBB for workers
+// it will not give (it says so on the standard error, for every arena). Read
+// anew at every call, so a change of the variable takes effect at the next
+// run.
 int WorkerThreadCount();
+
+// Sets the most threads WorkerThreadCount() gives (0: no bound), returning
+// the bound it replaces. WorkerThreadsBound's, for its life.
+int SetWorkerThreadsCap(int threads);
 
 // The address space that the run's worker threads may still map besides the
 // memory they use, in bytes: each thread but the calling one (which runs

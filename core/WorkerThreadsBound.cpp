@@ -23,12 +23,15 @@ std::size_t RunThreads() {
 WorkerThreadsBound::WorkerThreadsBound() : WorkerThreadsBound(RunThreads()) {}
 
 WorkerThreadsBound::WorkerThreadsBound(std::size_t threads)
-    : workers_(tbb::global_control::max_allowed_parallelism, threads) {
+    : workers_(tbb::global_control::max_allowed_parallelism, threads),
+      previousCap_(SetWorkerThreadsCap(static_cast<int>(threads))) {
   // Under an address-space limit every thread allocates from the main arena:
   // an arena of its own would reserve 64 MiB of the space for a few pages of
   // use. A data-segment limit counts an arena by what it holds, as the main
   // one: there the threads keep theirs.
   if (ReadAddressSpace().limit != UINT64_MAX) HoldAllocatorToOneArena();
 }
+
+WorkerThreadsBound::~WorkerThreadsBound() { SetWorkerThreadsCap(previousCap_); }
 
 }  // namespace plx

@@ -25,17 +25,25 @@ namespace plx {
 class WorkerThreadsBound {
  public:
   // Caps oneTBB's worker threads at those of a run of WorkerThreadCount()
-  // threads (never above oneTBB's own default) and, when the process has an
+  // threads (never above oneTBB's own default, which follows the process's
+  // CPU affinity) and WorkerThreadCount() itself at that, so that a run's
+  // task arena never asks for more workers than the cap lets it have (a
+  // PLX_THREADS above the processors the process may use); and, when the
+  // process has an
   // address-space limit, holds the allocator to its main arena
   // (HoldAllocatorToOneArena); otherwise the allocator keeps its defaults.
   // Cannot fail: an arena cap the allocator refuses leaves its default, and
   // the memory plans count the arenas then.
   WorkerThreadsBound();
+  ~WorkerThreadsBound();
+  WorkerThreadsBound(const WorkerThreadsBound&) = delete;
+  WorkerThreadsBound& operator=(const WorkerThreadsBound&) = delete;
 
  private:
   explicit WorkerThreadsBound(std::size_t threads);
 
   tbb::global_control workers_;
+  int previousCap_;
 };
 
 }  // namespace plx

@@ -77,6 +77,14 @@ const NeedLists& CoreAreaLists() {
 }
 
 
+bool SelectsComputedCellMetric(IModel_CAT& model) {
+  for (const MetricCatalogueRow& row : GetMetricCatalogue()) {
+    const std::int32_t id = METRIC_ID_BASE + row.index;
+    if (row.level == LEVEL_CELL && row.measure && !NeverComputed(id) && model.IsMetricSelected(id, 0)) return true;
+  }
+  return false;
+}
+
 bool AnySelected(IModel_CAT& model, const std::vector<std::int32_t>& ids) {
   for (std::int32_t id : ids)
     if (model.IsMetricSelected(id, 0)) return true;
@@ -168,7 +176,10 @@ AnalysisNeeds GetAnalysisNeeds(IModel_CAT& model) {
   needs.needsProximity = model.NeedsProximity();
   needs.needsSimilarity = model.NeedsSimilarity(p, c, l);
   needs.needsNearestNeighbour = model.NeedsNearestNeighbour();
-  needs.kernelMetrics = needs.cellLevel && entry && ComputesKernelMetrics(*entry);
+  // A cell metric no type computes (xTRAVERSABILITY) asks for no kernel
+  // input: a selection of it alone is none the kernel engine can write.
+  needs.kernelMetrics =
+      needs.cellLevel && entry && ComputesKernelMetrics(*entry) && SelectsComputedCellMetric(model);
   AddParameterNeeds(model, needs);
   return needs;
 }

@@ -27,7 +27,9 @@ struct AnalysisNeeds {
   bool patchLevel = false;
   bool classLevel = false;
   bool landscapeLevel = false;
-  // The type computes the selected cell (kernel) metrics.
+  // The type computes the selected cell (kernel) metrics: its cell level is
+  // on with one selected that an engine writes (xTRAVERSABILITY alone is
+  // none).
   bool kernelMetrics = false;
   // The property tables and numeric parameters the computed metrics use.
   bool needsEdgeDepthTable = false;

@@ -108,8 +108,9 @@ class CModel_CAT : public IModelRuntime_CAT {
   void BindDataset(std::shared_ptr<ILayer_INT32> layer, bool reload, bool onlyNeeded);
   // Logs why the levels that are on cannot report: no level at all, or, level
   // by level, no metric selected by the user; with `nameOptions` (the
-  // consistency check), each followed by the options of the type's levels.
-  // False when there was a reason.
+  // consistency check), each followed by the options of the type's levels,
+  // and a level on whose selected metrics are all ones no analysis type
+  // computes, naming them. False when there was a reason.
   bool CheckLevelMetrics(bool cell, bool patch, bool cls, bool landscape, bool nameOptions = false);
 
   std::int32_t model_id_ = 0;

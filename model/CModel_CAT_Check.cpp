@@ -214,6 +214,22 @@ bool CModel_CAT::CheckLevelMetrics(bool cell, bool patch, bool cls, bool landsca
                             kLevelNames[l.level - LEVEL_CELL], OptionName(LevelOption(*entry, l.level)), entry->type,
                             std::wstring(entry->name)));
       ok = false;
+    } else if (l.on && entry && ComputesLevel(*entry, l.level)) {
+      // A level whose selected metrics are all ones no analysis type computes
+      // (the catalogue keeps their slots) would write nothing: the kernel
+      // engine, which has no other metric to write, halted on it mid-run.
+      const std::vector<std::wstring> selected =
+          SelectedMetricNames(*this, l.level, [](std::int32_t) { return true; });
+      const std::vector<std::wstring> computable =
+          SelectedMetricNames(*this, l.level, [](std::int32_t id) { return !NeverComputed(id); });
+      if (selected.empty() || !computable.empty()) continue;
+      std::wstring listed;
+      for (const std::wstring& name : selected) listed += (listed.empty() ? L"" : L", ") + name;
+      LogError(FormatText(L"Setting: the %s level (%s) of analysis type %d (%s) is on with only metrics that no "
+                          L"analysis type computes: %s. Select metrics the type computes or switch the level off.",
+                          kLevelNames[l.level - LEVEL_CELL], OptionName(LevelOption(*entry, l.level)), entry->type,
+                          std::wstring(entry->name), listed));
+      ok = false;
     }
   }
   return ok;

@@ -186,6 +186,9 @@ void CEngine_BASE::RunBatch() {
         const std::wstring& path;
         ~RestorePath() { info.SetNameExternal(path.c_str()); }
       } restore{*info, path};
+      // Notes about the map, said by any of its samples or windows, come
+      // once when it is done, naming it.
+      const MapMessageScope mapNotes(path);
       AnalyseBatchEntry(info);
     }
   }

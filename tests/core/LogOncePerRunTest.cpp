@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/LogOncePerRun.h"
@@ -71,6 +72,54 @@ TEST(LogOncePerRun, ACountedNoteComesOnceAtTheRunsEndWithItsCount) {
               (std::vector<LogRecord>{{4, L"seven 6/6"}, {3, L"u seven 1/3"}, {4, L"nine 2/6"}}))
         << run;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Notes about a map, said by its samples on several threads in whatever
+// order they come, are logged once each when the map is done, in the order
+// of their texts; outside a map nothing is kept (the caller logs the note).
+TEST(LogOncePerRun, AMapsNotesComeOnceWhenItIsDoneWhateverTheThreads) {
+  EXPECT_EQ(plx::ScopedMapName(), L"");
+  EXPECT_FALSE(plx::NoteOncePerMap(plx::LOG_WARNING, L"outside"));
+  EXPECT_TRUE(TestLog().Records().empty());
+  const std::vector<std::wstring> texts = {L"c in m.asc", L"a in m.asc", L"b in m.asc"};
+  for (int round = 0; round < 3; ++round) {
+    TestLog().Clear();
+    {
+      const plx::MapMessageScope map(L"/in/m.asc");
+      EXPECT_EQ(plx::ScopedMapName(), L"/in/m.asc");
+      std::vector<std::thread> samples;
+      for (int s = 0; s < 8; ++s)
+        samples.emplace_back([&texts, s, round] {
+          // Each sample says the notes in its own order, some twice.
+          for (std::size_t k = 0; k < texts.size(); ++k) {
+            const std::wstring& text = texts[(k + s + round) % texts.size()];
+            EXPECT_TRUE(plx::NoteOncePerMap(plx::LOG_WARNING, text));
+            if (s % 2) plx::NoteOncePerMap(plx::LOG_WARNING, text);
+          }
+        });
+      for (std::thread& t : samples) t.join();
+      EXPECT_TRUE(TestLog().Records().empty()) << "nothing before the map is done";
+    }
+    EXPECT_EQ(TestLog().Records(),
+              (std::vector<LogRecord>{{3, L"a in m.asc"}, {3, L"b in m.asc"}, {3, L"c in m.asc"}}))
+        << round;
+    EXPECT_EQ(plx::ScopedMapName(), L"");
+  }
+  // The same map again in a batch is told of again; a run's once-per-run
+  // texts do not hide it.
+  TestLog().Clear();
+  {
+    const plx::RunMessageScope run;
+    for (int entry = 0; entry < 2; ++entry) {
+      const plx::MapMessageScope map(L"/in/m.asc");
+      plx::NoteOncePerMap(plx::LOG_WARNING, L"a in m.asc");
+    }
+  }
+  EXPECT_EQ(TestLog().Records(), (std::vector<LogRecord>{{3, L"a in m.asc"}, {3, L"a in m.asc"}}));
 }
 
 }  // namespace

@@ -6,11 +6,13 @@
 // the allocator's settings hold for a whole process.
 
 #include <pthread.h>
+#include <sched.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <regex>
 #include <string>
 
@@ -18,6 +20,7 @@
 #include <tbb/global_control.h>
 #include <tbb/task_arena.h>
 
+#include "core/CgroupCpu.h"
 #include "support/Sanitizers.h"
 
 namespace {
@@ -124,6 +127,46 @@ TEST(WorkerThreadsBound, AThreadThatCannotStartIsKnownAsSuch) {
     const Probe probe = RunProbe(c.threads, "bound 1 " + std::to_string(c.stack + c.stack / 2));
     EXPECT_EQ(probe.status, 3);
     EXPECT_EQ(probe.output, "thread start failure\n");
+  }
+}
+
+// Two processors of this process's affinity as taskset takes them ("0,1");
+// empty when it has fewer.
+std::string TwoProcessors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return {};
+  std::string list;
+  int found = 0;
+  for (int cpu = 0; cpu < CPU_SETSIZE && found < 2; ++cpu)
+    if (CPU_ISSET(cpu, &set)) list += (found++ ? "," : "") + std::to_string(cpu);
+  return found == 2 ? list : std::string();
+}
+
+// A program given 2 processors of the machine's (taskset, a batch system's
+// CPU set) runs on 2 threads, a worker beside the calling one, and oneTBB
+// says nothing: its arenas asked for one worker per processor of the machine
+// beyond the first, and oneTBB, holding the process to its affinity, warned
+// that it ignored the request, on every run. PLX_THREADS above the processors
+// is held to them as well.
+TEST(WorkerThreadsBound, AProcessGivenTwoProcessorsRunsTwoThreadsWithoutAWarning) {
+  if (!std::filesystem::exists("/usr/bin/taskset")) GTEST_SKIP() << "taskset (util-linux) is not installed";
+  const std::string two = TwoProcessors();
+  if (two.empty()) GTEST_SKIP() << "this process may use fewer than 2 processors";
+  if (plx::ReadCgroupProcessors().value_or(2) < 2) GTEST_SKIP() << "the control group's CPU quota pays for 1 processor";
+  for (const char* threads : {"", "PLX_THREADS=8 "}) {
+    SCOPED_TRACE(threads);
+    const std::string command = std::string("env -u PLX_THREADS ") + threads + "/usr/bin/taskset -c " + two + " " +
+                                WORKER_THREADS_PROBE + " bound 3 2>&1";
+    Probe probe;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char buffer[512];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) probe.output.append(buffer, n);
+    const int status = ::pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << probe.output;
+    EXPECT_EQ(Figure(probe, "workers"), 1) << probe.output;
+    EXPECT_EQ(probe.output.find("TBB Warning"), std::string::npos) << probe.output;
   }
 }
 

@@ -1,5 +1,5 @@
 // The thread count of a run follows PLX_THREADS when it holds a usable count
-// and the machine's threads otherwise; the arena really holds work to it.
+// and the processors the process may use otherwise; the arena really holds work to it.
 
 #include <cstdlib>
 #include <stdexcept>
@@ -17,10 +17,9 @@ namespace {
 
 using plxtest::ThreadsVariable;
 
-int MachineThreads() {
-  const unsigned n = std::thread::hardware_concurrency();
-  return n == 0 ? 1 : static_cast<int>(n);
-}
+// The processors the process may use (its affinity within its control
+// group's quota, as CgroupCpuTest checks), not the machine's.
+int MachineThreads() { return plx::AvailableProcessors(); }
 
 TEST(WorkerThreads, CountFollowsTheVariableWhenItHoldsAUsableCount) {
   const struct {

@@ -617,7 +617,8 @@ TEST_F(SettingRefusal, EverySettingARunReadsIsJudgedByItsRuleBeforeTheRun) {
 
 // Metrics the analysis type does not write: a cell metric of a type that
 // computes none is refused by the check, a metric of a level the type does
-// not report by the driver, both before the run; a metric no type computes
+// not report by the driver, both before the run, and so is a level whose
+// selected metrics are all ones no type computes; a metric no type computes
 // (the catalogue keeps its slot) is named in the log and counted in the end
 // line, and the run writes the others (NP of the 6 by 8 map of blocks of 2
 // by 3 cells under the 8-neighbour rule: blocks touching at a corner join,
@@ -631,6 +632,17 @@ TEST_F(SettingRefusal, MetricsTheTypeDoesNotWriteAreRefusedOrNamedAndCounted) {
       {"a patch metric of the moving window", {"--type", "2", "--metrics", "pAREA,lTA", "--set",
                                                "KERNEL_SQUARE_SIDE_XMWA=30"},
        2, {"[2] The metric pAREA (--metrics) is a patch metric: analysis type 2 (XMWA) reports no patch metrics."}},
+      // Once passed, then halted the run ("Cell metrics: none selected.",
+      // exit 3 as if stopped).
+      {"only a cell metric no type computes", {"--type", "8", "--metrics", "xTRAVERSABILITY", "--set",
+                                               "UNIPOINTS_BANDWIDTH=20", "--out", "%dir%/res"},
+       2, {"[2] Setting: the cell level (DO_UNIK_CELL_LEVEL_STATS) of analysis type 8 (UNIK) is on with only metrics "
+           "that no analysis type computes: xTRAVERSABILITY. Select metrics the type computes or switch the level "
+           "off."}},
+      {"only landscape metrics no type computes", {"--metrics", "lCPLAND,lCONNECTEDNESS", "--out", "%dir%/res"}, 2,
+       {"[2] Setting: the landscape level (DO_NSTD_LANDS_LEVEL_STATS) of analysis type 1 (NSTD) is on with only "
+        "metrics that no analysis type computes: lCPLAND, lCONNECTEDNESS. Select metrics the type computes or switch "
+        "the level off."}},
   };
   for (const RefusalCase& c : refused) {
     Expect(c, Run(c));

@@ -4,6 +4,8 @@
 // (searched in the edge-cell grid) and once with long ones (searched in
 // trees), give the same result files byte for byte.
 
+#include <sched.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "HeadlessRunFixture.h"
+#include "core/CgroupCpu.h"
 #include "core/TextUtil.h"
 #include "model/AnalysisTypeTable.h"
 #include "model/CModel_CAT.h"
@@ -82,6 +85,53 @@ TEST_F(HeadlessRun, OneAndSeveralThreadsWriteTheSameFiles) {
     // Enough patches for the work to be shared: several hundred rows.
     EXPECT_GT(std::count(files[0].begin(), files[0].end(), '\n'), 400) << config.name;
     EXPECT_EQ(files[0].find("R_ERR"), std::string::npos) << config.name;
+  }
+}
+
+// Runs given 2 of the machine's processors (as taskset -c and a batch
+// system's CPU set do: the driver inherits this thread's affinity) use 2
+// threads, and oneTBB says nothing on the standard error: a run asked it for
+// a worker per processor of the machine and it warned, twice a run, that it
+// ignored the request. The results are those of any other thread count.
+TEST_F(HeadlessRun, ARunGivenTwoProcessorsSaysNothingOfTheOthers) {
+  cpu_set_t own;
+  CPU_ZERO(&own);
+  ASSERT_EQ(sched_getaffinity(0, sizeof own, &own), 0);
+  cpu_set_t two;
+  CPU_ZERO(&two);
+  int found = 0;
+  for (int cpu = 0; cpu < CPU_SETSIZE && found < 2; ++cpu)
+    if (CPU_ISSET(cpu, &own)) CPU_SET(cpu, &two), ++found;
+  if (found < 2) GTEST_SKIP() << "this process may use fewer than 2 processors";
+  if (plx::ReadCgroupProcessors().value_or(2) < 2) GTEST_SKIP() << "the control group's CPU quota pays for 1 processor";
+  Python("make-random " + P(in()) + " a 120 150 5");
+  const std::string batch = WriteBatch({Line(P(in() / "a.asc"), 120, 150, "IDF_ASCII")});
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+  } cases[] = {
+      {"whole landscape", {"--metrics", "pAREA,cPLAND,lTA,lNP"}},
+      {"random windows", {"--type", "6", "--metrics", "lTA,lNP", "--set", "KERNEL_SQUARE_SIDE_RWOV=50", "--set",
+                          "SAMPLE_COUNT_RWOV=40", "--random-seed", "7"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> files;
+    for (const char* threads : {"", "PLX_THREADS=2", "PLX_THREADS=8"}) {
+      SCOPED_TRACE(threads);
+      const std::string out = P(dir_.path() / (std::string("res") + (*threads ? threads + 12 : "")));
+      std::vector<std::string> args = {"--batch", batch, "--out", out};
+      args.insert(args.end(), c.args.begin(), c.args.end());
+      ASSERT_EQ(sched_setaffinity(0, sizeof two, &two), 0);
+      const DriverRun run = Run(args, {*threads ? threads : "PLX_THREADS="});
+      ASSERT_EQ(sched_setaffinity(0, sizeof own, &own), 0);
+      ASSERT_EQ(run.status, 0);
+      const std::string err = ReadBytes(dir_.path() / "stderr.txt");
+      EXPECT_EQ(err.find("TBB Warning"), std::string::npos) << err;
+      files.push_back(ReadBytes(out + ".land"));
+    }
+    EXPECT_EQ(files[1], files[0]);
+    EXPECT_EQ(files[2], files[0]);
   }
 }
 

@@ -122,6 +122,30 @@ TEST(ConsistencyCheckTest, Nstd) {
        {Info(kChecking), Err(kNoPatch), Err(LevelOn(L"patch", L"DO_NSTD_PATCH_LEVEL_STATS", 1, L"NSTD")),
         Err(kNoClass), Err(LevelOn(L"class", L"DO_NSTD_CLASS_LEVEL_STATS", 1, L"NSTD")), Err(kNoLandscape),
         Err(LevelOn(L"landscape", L"DO_NSTD_LANDS_LEVEL_STATS", 1, L"NSTD")), Info(kFailed)}},
+      // A landscape level whose only metrics no type computes would write
+      // none; beside one the type computes, it runs and names them then.
+      {"landscape level with only metrics no type computes",
+       [] {
+         auto m = Ready(1);
+         m->SetMetricSelected(plx::metric::lTA, false);
+         m->SetMetricSelected(plx::metric::lCPLAND, true);
+         m->SetMetricSelected(plx::metric::lCONNECTEDNESS, true);
+         return m;
+       },
+       false,
+       {Info(kChecking),
+        Err(L"Setting: the landscape level (DO_NSTD_LANDS_LEVEL_STATS) of analysis type 1 (NSTD) is on with only "
+            L"metrics that no analysis type computes: lCPLAND, lCONNECTEDNESS. Select metrics the type computes or "
+            L"switch the level off."),
+        Info(kFailed)}},
+      {"landscape level with one metric the type computes beside them",
+       [] {
+         auto m = Ready(1);
+         m->SetMetricSelected(plx::metric::lCPLAND, true);
+         return m;
+       },
+       true,
+       {Info(kChecking), Info(kOk)}},
       // The whole landscape computes no cell metric: its cell level counts
       // as no level, and a cell metric selected while it is on would be
       // written nowhere.
@@ -387,6 +411,27 @@ TEST(ConsistencyCheckTest, CellTypes) {
            return m;
          },
          false, {Info(kChecking), Err(kNoCell), Err(cellOn), Info(kFailed)}},
+        // A selection of a metric no type computes, alone, is none the
+        // kernel engine writes: refused by name, and asks for no kernel
+        // input (a resistant kernel without resistances is not judged).
+        {"only a cell metric no type computes", [type] {
+           auto m = Ready(type);
+           m->SetMetricSelected(plx::metric::xKSIMI, false);
+           m->SetMetricSelected(plx::metric::xTRAVERSABILITY, true);
+           m->SetNumeric(plx::numeric::UNIPOINTS_KERNEL_TYPE, 1);
+           return m;
+         },
+         false, {Info(kChecking), Err(L"Setting: the cell level (DO_" + name + L"_CELL_LEVEL_STATS) of analysis type " +
+                                      std::to_wstring(type) + L" (" + name + L") is on with only metrics that no "
+                                      L"analysis type computes: xTRAVERSABILITY. Select metrics the type computes or "
+                                      L"switch the level off."),
+                 Info(kFailed)}},
+        {"a computed cell metric beside it runs", [type] {
+           auto m = Ready(type);
+           m->SetMetricSelected(plx::metric::xTRAVERSABILITY, true);
+           return m;
+         },
+         true, {Info(kChecking), Info(kOk)}},
         {"two rasters, auto-save is no reason", [type] {
            auto m = Ready(type, 2);
            m->SetOption(plx::option::AUTO_SAVE_RESULTS, true);

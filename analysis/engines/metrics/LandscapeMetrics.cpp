@@ -319,14 +319,20 @@ void CPLX_Analyst::WriteLandscapeMetrics(int layerCode) {
   WriteLandscapeAggregation(out, in);
   WriteLandscapeDiversity(out, in, maxClassNumber_);
   if (IsSelected(metric::lRPR) && RichnessAboveMaximum(in, maxClassNumber_)) {
-    // Said once for each map, whichever of its landscapes or samples first
-    // holds more classes.
-    const std::shared_ptr<ILayer_INFO<int>> info = layer_ ? layer_->GetInfo() : nullptr;
-    LogOncePerRun(LOG_WARNING,
-                  FormatText(L"The maximum number of classes (lMAX_CLASS_NUMBER) is %s, fewer than the classes with "
-                             L"patches in %s: the relative patch richness (lRPR) of a landscape or sample that holds "
-                             L"more classes is written as N/A, not as a share above 100 %%.",
-                             Shown(maxClassNumber_), info ? std::wstring(info->GetNameExternal()) : name_));
+    // Said once for each map, naming the map, however many of its samples
+    // or windows hold more classes (a sample's layer bears the sample's
+    // name, a window's none). Outside a run's map, the layer's own name.
+    std::wstring map = ScopedMapName();
+    if (map.empty()) {
+      const std::shared_ptr<ILayer_INFO<int>> info = layer_ ? layer_->GetInfo() : nullptr;
+      map = info ? std::wstring(info->GetNameExternal()) : name_;
+    }
+    const std::wstring text =
+        FormatText(L"The maximum number of classes (lMAX_CLASS_NUMBER) is %s, fewer than the classes with patches in "
+                   L"%s: the relative patch richness (lRPR) of a landscape or sample that holds more classes is "
+                   L"written as N/A, not as a share above 100 %%.",
+                   Shown(maxClassNumber_), map);
+    if (!NoteOncePerMap(LOG_WARNING, text)) LogOncePerRun(LOG_WARNING, text);
   }
 }
 

@@ -1,7 +1,6 @@
 #include "analysis/engines/results/ResultSetBudget.h"
 
 #include <algorithm>
-#include <thread>
 
 #include "core/Format.h"
 #include "core/ILog.h"
@@ -17,7 +16,7 @@ ResultSetBudget::ResultSetBudget(std::int64_t planned, unsigned threads, std::ui
   available_ = run ? run->Room() : GetMemoryStatus().available;
 }
 
-unsigned ResultSetBudget::MachineThreads() { return std::max(1u, std::thread::hardware_concurrency()); }
+unsigned ResultSetBudget::MachineThreads() { return static_cast<unsigned>(std::max(1, AvailableProcessors())); }
 
 unsigned ResultSetBudget::ReserveThreads() {
   return std::max(MachineThreads(), static_cast<unsigned>(std::max(1, WorkerThreadCount())));

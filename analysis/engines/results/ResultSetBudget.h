@@ -13,8 +13,11 @@
 // counts at the memory it really takes, the allocator's share included
 // (IResultsetSTD::MemoryBytes), with its share of the save (SaveShare).
 //
-// The reserve is sized for the worker threads the run may use: the machine's,
-// or the run's when PLX_THREADS asks for more. A run keeps up to four samples
+// The reserve is sized for the worker threads the run may use: the
+// processors the process may use (its CPU affinity and its control group's
+// CPU quota, not the machine's: a run given 2 of 8 processors sized for 8
+// kept fewer samples than it could), or the run's when PLX_THREADS asks for
+// more. A run keeps up to four samples
 // per thread in flight, which measured at most two finished sets and the
 // cells of a few windows per thread beside the kept sets
 // (bench/MemoryBudgetFit.cpp), and never more samples than are still to
@@ -25,9 +28,9 @@
 // it follows the samples as they are kept.
 //
 // The sets are measured as they are kept, in draw order, and the reserve
-// depends on the run's thread count only where that exceeds the machine's, so
-// where a run stops does not depend on the number of threads up to the
-// machine's, for the same memory figures (under an address-space limit the
+// depends on the run's thread count only where that exceeds the processors
+// the process may use, so where a run stops does not depend on the number of
+// threads up to theirs, for the same memory figures (under an address-space limit the
 // figures count the worker threads' room).
 
 #include <cstddef>
@@ -76,9 +79,11 @@ class ResultSetBudget {
   // the copy it works from).
   static std::uint64_t SaveShare(std::size_t nameLength);
 
-  // The hardware's threads (at least 1), whatever PLX_THREADS says.
+  // The processors the process may use (AvailableProcessors: its CPU
+  // affinity and its control group's quota, not the machine's), whatever
+  // PLX_THREADS says.
   static unsigned MachineThreads();
-  // The threads the reserve is sized for: the machine's, or the run's
+  // The threads the reserve is sized for: MachineThreads(), or the run's
   // (WorkerThreadCount: PLX_THREADS) when that is more.
   static unsigned ReserveThreads();
 

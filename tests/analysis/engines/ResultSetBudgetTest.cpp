@@ -1,20 +1,25 @@
 // The room the kept result sets of a sampled run may fill: the available
 // memory less a reserve for the samples in flight, two of the largest set kept
-// so far and 32 bytes a cell of the largest window, for each worker thread of
-// the machine (or of the run, when it asks for more), and for the save's own
+// so far and 32 bytes a cell of the largest window, for each processor the
+// process may use (or thread of the run, when it asks for more), and for the save's own
 // memory (512 KiB). Each case is a memory figure beyond the save's share, a
 // machine and the sets in draw order (their bytes and their windows' cells);
 // the number kept is worked out by hand from that rule.
 
+#include <sched.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "analysis/engines/results/ResultSetBudget.h"
+#include "core/CgroupMemory.h"
 #include "core/MemoryStatus.h"
+#include "support/MemoryLimits.h"
 #include "support/RecordingLog.h"
 #include "support/ThreadsVariable.h"
 
@@ -179,6 +184,36 @@ TEST(ResultSetBudget, TheRunsThreadCountLeavesTheCutWhereItIsUpToTheMachines) {
   EXPECT_EQ(kept[0], fitting(machine));
   EXPECT_EQ(kept[1], kept[0]);
   EXPECT_EQ(kept[2], fitting(machine + 16));
+}
+
+// A process given fewer processors than the machine has (here a control
+// group's quota of one and a half processors, or of one) sizes the reserve
+// for those, not for the machine's: it keeps as many sets as a run of that
+// many threads, where one sized for the machine's kept fewer.
+TEST(ResultSetBudget, TheReserveIsSizedForTheProcessorsTheProcessMayUse) {
+  const AvailableMemory memory(500000000);
+  const std::vector<Set> sets(1000, Set{2000000, 2500});
+  const auto fitting = [](std::uint64_t threads) {
+    return static_cast<std::int32_t>((500000000 - 524288 - threads * (2 * 2000000 + 32 * 2500)) / 2000000);
+  };
+  cpu_set_t affinity;
+  CPU_ZERO(&affinity);
+  ASSERT_EQ(sched_getaffinity(0, sizeof affinity, &affinity), 0);
+  const unsigned allowed = static_cast<unsigned>(CPU_COUNT(&affinity));
+  const plxtest::ThreadsVariable unset(nullptr);
+  for (const auto& [cpuMax, quota] : {std::pair<std::string, unsigned>{"100000 100000\n", 1},
+                                      std::pair<std::string, unsigned>{"150000 100000\n", 2}}) {
+    SCOPED_TRACE(cpuMax);
+    plxtest::CgroupTree tree("0::/job\n");
+    tree.Group("sys/fs/cgroup/job", {{"cpu.max", cpuMax}});
+    const std::string old = plx::SetCgroupFilesRoot(tree.Root());
+    const unsigned processors = std::min(quota, allowed);
+    EXPECT_EQ(plx::ResultSetBudget::MachineThreads(), processors);
+    EXPECT_EQ(plx::ResultSetBudget::ReserveThreads(), processors);
+    plx::ResultSetBudget budget(1000);
+    EXPECT_EQ(Kept(budget, sets), fitting(processors));
+    plx::SetCgroupFilesRoot(old);
+  }
 }
 
 }  // namespace
