@@ -95,6 +95,15 @@ std::wstring CResultFileCommit::OpenFolder(const std::wstring& target) {
   return WidenString(set_->FreshPath(folder.rest).u8string());
 }
 
+void CResultFileCommit::NoteInFolder(const std::wstring& target, const std::vector<std::wstring>& files) {
+  for (const File& folder : folders_) {
+    if (folder.target != target) continue;
+    std::vector<std::string> names;
+    for (const std::wstring& file : files) names.push_back(NarrowString(FileNameText(file)));
+    set_->NoteInside(folder.rest, names);
+  }
+}
+
 bool CResultFileCommit::OpenLevels(const COutputFileSet& names, bool cell, bool patch, bool cls, bool land,
                                    bool adjacency) {
   base_ = names.GetBasePath();
@@ -148,10 +157,13 @@ bool CResultFileCommit::Commit() {
     LogError(L"Result file could not be put in place: " + base_);
     whole = false;
   }
-  // On disk before the turn at the names, which stays short.
+  // On disk before the turn at the names, which stays short; each file
+  // recorded as written first, for the next save to remove after a kill.
   for (const std::vector<File>* entries : {&files_, &folders_}) {
     for (auto it = entries->begin(); whole && it != entries->end(); ++it) {
-      if (SyncEntry(set_->FreshPath(it->rest), entries == &folders_)) continue;
+      if ((entries == &folders_ || set_->NoteFresh(it->rest)) &&
+          SyncEntry(set_->FreshPath(it->rest), entries == &folders_))
+        continue;
       LogError(L"Result file could not be put in place: " + it->target);
       whole = false;
     }
