@@ -157,13 +157,17 @@ bool CResultFileCommit::Commit() {
     LogError(L"Result file could not be put in place: " + base_);
     whole = false;
   }
-  // On disk before the turn at the names, which stays short; each file
-  // recorded as written first, for the next save to remove after a kill.
+  // Each file recorded as written, all before the first flush, for the next
+  // save to remove after a kill.
+  for (auto it = files_.begin(); whole && it != files_.end(); ++it) {
+    if (set_->NoteFresh(it->rest)) continue;
+    LogError(L"Result file could not be put in place: " + it->target);
+    whole = false;
+  }
+  // On disk before the turn at the names, which stays short.
   for (const std::vector<File>* entries : {&files_, &folders_}) {
     for (auto it = entries->begin(); whole && it != entries->end(); ++it) {
-      if ((entries == &folders_ || set_->NoteFresh(it->rest)) &&
-          SyncEntry(set_->FreshPath(it->rest), entries == &folders_))
-        continue;
+      if (SyncEntry(set_->FreshPath(it->rest), entries == &folders_)) continue;
       LogError(L"Result file could not be put in place: " + it->target);
       whole = false;
     }
