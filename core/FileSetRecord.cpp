@@ -19,6 +19,7 @@
 #include "core/FolderHandle.h"
 #include "core/Format.h"
 #include "core/ILog.h"
+#include "core/NameListText.h"
 #include "core/RecordFile.h"
 #include "core/TextUtil.h"
 
@@ -144,21 +145,6 @@ bool Recover(const FolderHandle& folder, const fs::path& record, FoundRecord& fo
   return true;
 }
 
-// The names of a fresh folder, for the log: "a", "a and b", "a, b, c, d, e
-// and 3 more".
-std::wstring NameList(std::vector<std::string> names) {
-  constexpr std::size_t kShown = 5;
-  std::sort(names.begin(), names.end());
-  const std::size_t shown = std::min(names.size(), kShown);
-  std::wstring text;
-  for (std::size_t i = 0; i < shown; ++i) {
-    if (i > 0) text += i + 1 == names.size() ? L" and " : L", ";
-    text += WidenString(names[i]);
-  }
-  if (names.size() > shown) text += FormatText(L" and %d more", static_cast<int>(names.size() - shown));
-  return text;
-}
-
 // Empties the fresh folder `name` (the entry of `id`) of the entries the save
 // recorded writing in it, each while it is unchanged, then removes it when
 // nothing else is left. Anything else in it (a file the user put there, one
@@ -186,8 +172,8 @@ void ClearFreshFolder(const FolderHandle& folder, const std::string& name, const
     if (folder.RemoveEmptyFolder(name, id)) LogRemoved(folder.Path() / name);
     return;
   }
-  LogKept(folder.Path() / name,
-          FormatText(L"it holds %s, which the save that was cut short did not record as its own", NameList(kept)));
+  LogKept(folder.Path() / name, FormatText(L"it holds %s, which the save that was cut short did not record as its own",
+                                           NameListText(kept)));
 }
 
 // Removes the fresh entries the save recorded, each while the entry under its

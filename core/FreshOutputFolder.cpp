@@ -22,6 +22,7 @@
 #include "core/FolderSync.h"
 #include "core/Format.h"
 #include "core/ILog.h"
+#include "core/NameListText.h"
 #include "core/TextUtil.h"
 
 namespace plx {
@@ -282,20 +283,6 @@ void EmptyMark(int folder, const RunRecord& record) {
   ::close(fd);
 }
 
-// "a", "a and b", "a, b and c", "a, b, c, d, e and 3 more", sorted.
-std::wstring NameList(std::vector<std::string> names) {
-  constexpr std::size_t kShown = 5;
-  std::sort(names.begin(), names.end());
-  const std::size_t shown = std::min(names.size(), kShown);
-  std::wstring text;
-  for (std::size_t i = 0; i < shown; ++i) {
-    if (i > 0) text += i + 1 == names.size() ? L" and " : L", ";
-    text += WidenString(names[i]);
-  }
-  if (names.size() > shown) text += FormatText(L" and %d more", static_cast<int>(names.size() - shown));
-  return text;
-}
-
 // Clears the killed run's folder: the files its record names that are still
 // the run's, then the mark and the folder when nothing else is left; each
 // removal named in the log. Anything else keeps the folder, whose mark is
@@ -330,10 +317,10 @@ void ClearKilledRunsFolder(int folder, const fs::path& path, const RunRecord& re
       if (!earlier.empty())
         Log(LOG_INFO, FormatText(L"Kept %s: an earlier version of the program recorded %s by device and inode alone, "
                                  L"which does not prove them unchanged since.",
-                                 WidenString(path.string()), NameList(earlier)));
+                                 WidenString(path.string()), NameListText(earlier)));
       Log(LOG_INFO, FormatText(L"Kept %s, left unfinished by a run that was killed: it holds %s, which that run did "
                                L"not record as its own.",
-                               WidenString(path.string()), NameList(kept)));
+                               WidenString(path.string()), NameListText(kept)));
     }
     return;
   }

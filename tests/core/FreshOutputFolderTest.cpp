@@ -412,10 +412,10 @@ TEST(FreshOutputFolder, AMarkThatRecordsFilesByInodeAloneRemovesNone) {
   ASSERT_EQ(::stat(folder.c_str(), &folderStat), 0);
   ASSERT_EQ(::stat((folder / kMark).c_str(), &markStat), 0);
   ASSERT_EQ(::stat((folder / "ca_1.asc").c_str(), &gridStat), 0);
-  WriteBytes(folder / kMark, "made by a run of Patchlens, with the files it wrote: " + std::to_string(folderStat.st_dev) +
-                                 " " + std::to_string(folderStat.st_ino) + " " + std::to_string(markStat.st_ino) +
-                                 "\nfile " + std::to_string(gridStat.st_dev) + " " + std::to_string(gridStat.st_ino) +
-                                 " ca_1.asc\n");
+  WriteBytes(folder / kMark, "made by a run of Patchlens, with the files it wrote: " +
+                                 std::to_string(folderStat.st_dev) + " " + std::to_string(folderStat.st_ino) + " " +
+                                 std::to_string(markStat.st_ino) + "\nfile " + std::to_string(gridStat.st_dev) + " " +
+                                 std::to_string(gridStat.st_ino) + " ca_1.asc\n");
   plxtest::TestLog().Clear();
   plx::FreshOutputFolder::RemoveUnfinished(dir.path(), "map.asc_mw");
   EXPECT_EQ(FolderNames(folder), (std::vector<std::string>{"ca_1.asc", kMark}));
