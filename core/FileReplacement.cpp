@@ -105,6 +105,12 @@ bool FileReplacement::SettleFile(const fs::path& file) const {
     }
     ok = ::fchmod(fd, old_.st_mode & 07777) == 0;
   }
+  // Written and given its mode: recorded as the save left it, so that a save
+  // killed from here on leaves a file the next save can prove its own.
+  const std::string name = file.filename().string();
+  const std::string freshBase = set_ ? set_->FreshBase() : std::string();
+  if (set_ && name.compare(0, freshBase.size(), freshBase) == 0)
+    ok = set_->NoteFresh(name.substr(freshBase.size())) && ok;
   // On disk before the name moves, so that a crash leaves either the old or
   // the new file whole.
   ok = ok && ::fsync(fd) == 0;
@@ -114,7 +120,8 @@ bool FileReplacement::SettleFile(const fs::path& file) const {
 
 bool FileReplacement::Commit() {
   if (direct_ && !fresh_.empty()) {
-    // The files a library wrote beside it are the run's too.
+    // Written: the file as the run leaves it, and the files a library wrote
+    // beside it, are the run's.
     FreshOutputFolder::RecordCompanions(target_);
     Release();
     return true;

@@ -4,8 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdint>
+#include <optional>
+#include <set>
+#include <tuple>
 #include <vector>
 
 #include "core/EntryIdentity.h"
@@ -14,6 +19,7 @@
 #include "core/FolderHandle.h"
 #include "core/Format.h"
 #include "core/ILog.h"
+#include "core/NameListText.h"
 #include "core/RecordFile.h"
 #include "core/TextUtil.h"
 
@@ -29,7 +35,12 @@ namespace {
 
 const char kRecordPrefix[] = ".~plx";
 const char kRecordSuffix[] = "~journal";
+// A fresh entry by device and inode alone, as earlier versions recorded it.
 const char kFreshMark[] = "F";
+// A fresh entry by its full identity.
+const char kFreshStateMark[] = "E";
+// An entry the save wrote in one of its fresh folders, by its full identity.
+const char kInsideMark[] = "I";
 // The maker's fields: the base, the number and the folder's identity.
 constexpr std::size_t kMakerFields = 4;
 
@@ -49,6 +60,37 @@ bool ParseIdentity(const std::string& device, const std::string& inode, EntryIde
   if (!ParseRecordNumber(device, d) || !ParseRecordNumber(inode, i)) return false;
   id = {static_cast<dev_t>(d), static_cast<ino_t>(i)};
   return static_cast<std::uint64_t>(id.device) == d && static_cast<std::uint64_t>(id.inode) == i;
+}
+
+// A time as IdentityFields writes it: a decimal number, "-" before it for a
+// time before the epoch.
+bool ParseTime(const std::string& text, std::int64_t& time) {
+  const bool negative = !text.empty() && text[0] == '-';
+  std::uint64_t magnitude = 0;
+  if (!ParseRecordNumber(negative ? text.substr(1) : text, magnitude) ||
+      magnitude > static_cast<std::uint64_t>(INT64_MAX))
+    return false;
+  time = negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
+  return true;
+}
+
+// The five fields of a full identity from `fields[at]` on.
+bool ParseFullIdentity(const std::vector<std::string>& fields, std::size_t at, EntryIdentity& id) {
+  if (at + 4 >= fields.size() || !ParseIdentity(fields[at], fields[at + 1], id) ||
+      !ParseRecordNumber(fields[at + 2], id.size) || !ParseTime(fields[at + 3], id.modified) ||
+      !ParseTime(fields[at + 4], id.changed))
+    return false;
+  id.full = true;
+  return true;
+}
+
+std::vector<std::string> IdentityFields(const EntryIdentity& id) {
+  return {std::to_string(id.device), std::to_string(id.inode), std::to_string(id.size), std::to_string(id.modified),
+          std::to_string(id.changed)};
+}
+
+void LogKept(const fs::path& entry, const std::wstring& why) {
+  Log(LOG_WARNING, FormatText(L"Kept %s: %s.", Text(entry), why));
 }
 
 // A plan is written whole, carried out and removed within its save's turn.
@@ -103,19 +145,87 @@ bool Recover(const FolderHandle& folder, const fs::path& record, FoundRecord& fo
   return true;
 }
 
-// Removes the fresh entries the save recorded as it made them, each while the
-// entry under its fresh name is the one recorded. Whatever else carries the
-// save's fresh names (a file the user made under such a name after the save
-// was killed, a file a library wrote beside a fresh file before the save
-// recorded it) is no entry the save can prove it made, and stays.
-void RemoveFresh(const FolderHandle& folder, const std::string& freshBase,
-                 const std::vector<std::pair<std::string, EntryIdentity>>& fresh) {
-  for (const auto& [rest, id] : fresh)
-    if (folder.RemoveEntry(freshBase + rest, id)) LogRemoved(folder.Path() / (freshBase + rest));
+// Empties the fresh folder `name` (the entry of `id`) of the entries the save
+// recorded writing in it, each while it is unchanged, then removes it when
+// nothing else is left. Anything else in it (a file the user put there, one
+// written over since, one the save had not recorded when it was killed) stays,
+// and so does the folder, named in the log.
+void ClearFreshFolder(const FolderHandle& folder, const std::string& name, const EntryIdentity& id,
+                      const std::vector<std::pair<std::string, EntryIdentity>>& inside) {
+  const FolderHandle inner(folder.Through(name));
+  const std::optional<EntryIdentity> opened = inner.Identity();
+  if (!inner.Open() || !opened || *opened != id) return;
+  std::error_code listing;
+  std::vector<std::string> kept;
+  for (const std::string& entry : inner.NamesStartingWith("", listing)) {
+    bool removed = false;
+    for (const auto& [recorded, recordedId] : inside)
+      if (!removed && recorded == entry && inner.RemoveIfUnchanged(entry, recordedId, false)) removed = true;
+    if (removed) LogRemoved(folder.Path() / name / entry);
+    else kept.push_back(entry);
+  }
+  if (listing) {
+    LogKept(folder.Path() / name, FormatText(L"it cannot be listed (%s)", WidenString(listing.message())));
+    return;
+  }
+  if (kept.empty()) {
+    if (folder.RemoveEmptyFolder(name, id)) LogRemoved(folder.Path() / name);
+    return;
+  }
+  LogKept(folder.Path() / name, FormatText(L"it holds %s, which the save that was cut short did not record as its own",
+                                           NameListText(kept)));
+}
+
+// Removes the fresh entries the save recorded, each while the entry under its
+// fresh name is unchanged since the save recorded it after its last write (a
+// fresh entry a step of the plan moved may have been renamed since: unwritten
+// is enough there), a fresh folder once it holds nothing but what the save
+// recorded writing in it. An entry the save recorded that was written since
+// (or that the save was killed writing), or whose record is of an earlier
+// version, stays, named in the log. Whatever else carries the save's fresh
+// names (a file the user made under such a name after the save was killed, a
+// file a library wrote beside a fresh file before the save recorded it) is no
+// entry the save can prove it made, and stays.
+void RemoveFresh(const FolderHandle& folder, const std::string& freshBase, const RecordContent& content) {
+  std::map<std::string, std::vector<EntryIdentity>> byName;
+  for (const auto& [rest, id] : content.fresh) byName[freshBase + rest].push_back(id);
+  std::set<std::string> moved;
+  for (const PlanStep& step : content.steps)
+    for (const std::string* name : {&step.from, &step.to}) moved.insert(*name);
+  std::set<std::string> named;
+  for (const auto& [name, ids] : byName) {
+    const std::optional<EntryIdentity> found = folder.IdentityOf(name);
+    if (!found) continue;
+    struct stat st {};
+    const bool isFolder = ::fstatat(folder.Fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+    const auto same = std::find(ids.begin(), ids.end(), *found);
+    if (same == ids.end()) continue;  // another entry: named below
+    named.insert(name);
+    if (isFolder) {
+      std::vector<std::pair<std::string, EntryIdentity>> inside;
+      for (const auto& [rest, entry, id] : content.inside)
+        if (freshBase + rest == name) inside.emplace_back(entry, id);
+      ClearFreshFolder(folder, name, *same, inside);
+      continue;
+    }
+    bool removed = false;
+    for (const EntryIdentity& id : ids)
+      if (!removed && folder.RemoveIfUnchanged(name, id, moved.count(name) != 0)) removed = true;
+    if (removed) {
+      LogRemoved(folder.Path() / name);
+    } else if (std::none_of(ids.begin(), ids.end(), [](const EntryIdentity& id) { return id.full; })) {
+      LogKept(folder.Path() / name, L"the record of the save that was cut short is of an earlier version of the "
+                                    L"program, which names it by device and inode alone: that proves it no file "
+                                    L"of that save's as it left it");
+    } else {
+      LogKept(folder.Path() / name, L"it was written after the save that was cut short recorded it (by that save "
+                                    L"before it was killed, or by someone else since)");
+    }
+  }
   std::error_code ec;
   for (const std::string& name : folder.NamesStartingWith(freshBase, ec)) {
     const char next = name.size() > freshBase.size() ? name[freshBase.size()] : '\0';
-    if (std::isdigit(static_cast<unsigned char>(next))) continue;  // another number's
+    if (std::isdigit(static_cast<unsigned char>(next)) || named.count(name) != 0) continue;  // another number's
     Log(LOG_WARNING, FormatText(L"Left alone: %s carries the name of a save that was cut short, but is no entry "
                                 L"that save made.",
                                 Text(folder.Path() / name)));
@@ -170,16 +280,50 @@ std::vector<std::string> RecordMakerFields(const std::string& base, const std::s
 }
 
 std::vector<std::string> FreshFields(const std::string& rest, const EntryIdentity& id) {
-  return {kFreshMark, rest, std::to_string(id.device), std::to_string(id.inode)};
+  std::vector<std::string> fields = {kFreshStateMark, rest};
+  for (std::string& field : IdentityFields(id)) fields.push_back(std::move(field));
+  return fields;
 }
 
-bool ParseRecordContent(const std::vector<std::string>& fields, RecordContent& content) {
+std::vector<std::string> InsideFields(const std::string& rest, const std::string& name, const EntryIdentity& id) {
+  std::vector<std::string> fields = {kInsideMark, rest, name};
+  for (std::string& field : IdentityFields(id)) fields.push_back(std::move(field));
+  return fields;
+}
+
+bool ParseRecordContent(const std::vector<std::string>& fields, RecordContent& content, std::string* badName) {
   content = RecordContent();
+  if (fields.size() < kMakerFields) return false;
+  // Every name a record gives must be a plain name of its folder (of its
+  // fresh folder, for an entry inside one): anything else would have a
+  // clearing reach through a link or out of the folder.
+  const std::string freshBase = FreshName(fields[0], fields[1], "");
+  const auto plain = [&badName](const std::string& name) {
+    if (IsPlainName(name)) return true;
+    if (badName) *badName = name;
+    return false;
+  };
   std::size_t at = kMakerFields;
-  for (; at < fields.size() && fields[at] == kFreshMark; at += 4) {
+  for (; at < fields.size();) {
     EntryIdentity id;
-    if (at + 3 >= fields.size() || !ParseIdentity(fields[at + 2], fields[at + 3], id)) return false;
-    content.fresh.emplace_back(fields[at + 1], id);
+    if (fields[at] == kFreshMark) {
+      if (at + 3 >= fields.size() || !ParseIdentity(fields[at + 2], fields[at + 3], id)) return false;
+      if (!plain(freshBase + fields[at + 1])) return false;
+      content.fresh.emplace_back(fields[at + 1], id);
+      at += 4;
+    } else if (fields[at] == kFreshStateMark) {
+      if (!ParseFullIdentity(fields, at + 2, id)) return false;
+      if (!plain(freshBase + fields[at + 1])) return false;
+      content.fresh.emplace_back(fields[at + 1], id);
+      at += 7;
+    } else if (fields[at] == kInsideMark) {
+      if (!ParseFullIdentity(fields, at + 3, id)) return false;
+      if (!plain(freshBase + fields[at + 1]) || !plain(fields[at + 2])) return false;
+      content.inside.emplace_back(fields[at + 1], fields[at + 2], id);
+      at += 8;
+    } else {
+      break;
+    }
   }
   if (at < fields.size() && fields[at] != kUndoMark && fields[at] != kDoneMark) {
     if (!ParsePlan(fields, at, content.steps)) return false;
@@ -235,7 +379,11 @@ void ClearAbandonedRecord(const fs::path& folder, const std::string& name,
   if (why.empty() && number != NumberOfRecordName(name)) why = L"its name and its content name two saves";
   if (why.empty() && (!ParseIdentity(fields[2], fields[3], madeIn) || in.Identity() != madeIn))
     why = L"it was made in another folder (a link to a record there, or a copy of one)";
-  if (why.empty() && !ParseRecordContent(fields, content)) why = L"it holds what no save writes";
+  std::string badName;
+  if (why.empty() && !ParseRecordContent(fields, content, &badName))
+    why = badName.empty() ? L"it holds what no save writes"
+                          : FormatText(L"it names %s, which is no plain name of an entry of its folder",
+                                       WidenString(badName));
   if (why.empty() && content.planned) why = CheckPlan(content.steps, base, number);
   const std::string freshBase = FreshName(base, number, "");
   std::error_code listing;
@@ -269,7 +417,7 @@ void ClearAbandonedRecord(const fs::path& folder, const std::string& name,
     in.Sync();
     Log(LOG_INFO, FormatText(L"A save that was cut short was finished from its record %s.", Text(path)));
   }
-  RemoveFresh(in, freshBase, content.fresh);
+  RemoveFresh(in, freshBase, content);
   found.Remove();
   LogRemoved(path);
 }

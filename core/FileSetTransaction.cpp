@@ -122,7 +122,7 @@ int FileSetTransaction::CreateFresh(const std::string& rest) {
   const int fd = ::openat(handle_->Fd(), FreshName(base_, number_, rest).c_str(),
                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   struct stat st {};
-  if (fd < 0 || (::fstat(fd, &st) == 0 && Note(rest, {st.st_dev, st.st_ino}))) return fd;
+  if (fd < 0 || (::fstat(fd, &st) == 0 && Note(rest, IdentityOfStat(st)))) return fd;
   ::close(fd);
   ::unlinkat(handle_->Fd(), FreshName(base_, number_, rest).c_str(), 0);
   return -1;
@@ -151,9 +151,26 @@ bool FileSetTransaction::DropFresh(const std::string& rest) {
   return dropped;
 }
 
+bool FileSetTransaction::NoteInside(const std::string& rest, const std::vector<std::string>& names) {
+  if (!Begun() || names.empty()) return Begun();
+  const std::string folderName = FreshName(base_, number_, rest);
+  const FolderHandle inner(handle_->Through(folderName));
+  const std::optional<EntryIdentity> folder = handle_->IdentityOf(folderName);
+  if (!inner.Open() || !folder || inner.Identity() != folder) return false;
+  std::vector<std::string> fields;
+  for (const std::string& name : names) {
+    const std::optional<EntryIdentity> id = IsPlainName(name) ? inner.IdentityOf(name) : std::nullopt;
+    if (!id) return false;
+    for (std::string& field : InsideFields(rest, name, *id)) fields.push_back(std::move(field));
+  }
+  // As with Note: the plan, put on disk before the first rename, takes it
+  // along.
+  return record_->Append(fields, false);
+}
+
 bool FileSetTransaction::Note(const std::string& rest, const EntryIdentity& id) {
   for (const auto& [known, knownId] : made_)
-    if (known == rest && knownId == id) return true;
+    if (known == rest && knownId.IsSameState(id)) return true;
   // Not put on disk by itself: the plan, put on disk before the first rename,
   // takes it along, and until then a machine that stops leaves at worst a
   // fresh entry unrecorded, which stays.

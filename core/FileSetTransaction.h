@@ -18,9 +18,12 @@
 // of the folder: the record is made exclusively under it, at the folder's
 // turn, only while no entry is named under it for the base, before any fresh
 // entry, and it holds the base, the number and the folder's identity. Each
-// fresh entry's identity is added to the record as the entry is made: only
-// those entries are ever removed as the save's, whatever else comes to carry
-// a fresh name. At the commit the plan is added to the record, each step with
+// fresh entry's identity (EntryIdentity: device, inode, size and times) is
+// added to the record as the entry is made, and again once the save has
+// written it (NoteFresh, NoteInside for the files of a fresh folder): after a
+// kill only those entries are ever removed as the save's, each only while it
+// is as recorded, whatever else comes to carry a fresh name (FileSetRecord
+// says what a killed save leaves). At the commit the plan is added to the record, each step with
 // the identity of the entry it moves, and put on disk before the first
 // rename; the record is removed last.
 //
@@ -40,7 +43,8 @@
 //   FileSetTransaction set(folder, "res");   // the folder opened
 //   SaveTurn clearing(set.Handle());
 //   set.Begin();                             // the record, on disk
-//   fd = set.CreateFresh(".patch");          // ... written and synced by the caller
+//   fd = set.CreateFresh(".patch");          // ... written by the caller,
+//   set.NoteFresh(".patch");                 // recorded as written, synced
 //   SaveTurn turn(set.Handle());             // saves of the folder take turns
 //   set.KeepAside(".patch", 2); set.Place(".patch");
 //   set.Commit(turn);                        // all in place, or none
@@ -99,9 +103,20 @@ class FileSetTransaction {
   // made or recorded (nothing is left then).
   bool CreateFreshFolder(const std::string& rest);
   // Records the entry under the fresh name of `rest` now as this save's: a
-  // file a library made beside a fresh file, or made anew in its place.
-  // False when there is none, or the record cannot take it.
+  // file a library made beside a fresh file, or made anew in its place; and
+  // a fresh file again once the save has written it (after its last write,
+  // before it is synced). After a kill, the next save removes a fresh file
+  // only while it is as last recorded: one recorded only as it was made and
+  // written since is kept. False when there is none, or the record cannot
+  // take it.
   bool NoteFresh(const std::string& rest);
+  // Records the entries `names` of the fresh folder of `rest` as the files
+  // this save wrote there, each as it is now (call it once they are
+  // written): after a kill the next save empties the folder of those, and
+  // removes it only when nothing else is in it. False when the folder is not
+  // the save's, a name is no plain name of an entry in it, or the record
+  // cannot take them.
+  bool NoteInside(const std::string& rest, const std::vector<std::string>& names);
   // Records the entry of identity `id` as the fresh entry of `rest` before
   // it takes that fresh name: a file a library wrote inside a fresh folder of
   // the save, moved out next. False when the record cannot take it.

@@ -51,13 +51,13 @@ FolderHandle::~FolderHandle() {
 std::optional<EntryIdentity> FolderHandle::Identity() const {
   struct stat st {};
   if (fd_ < 0 || ::fstat(fd_, &st) != 0) return std::nullopt;
-  return EntryIdentity{st.st_dev, st.st_ino};
+  return IdentityOfStat(st);
 }
 
 bool FolderHandle::IsAtItsPath() const {
   struct stat st {};
   const std::optional<EntryIdentity> own = Identity();
-  return own && ::stat(path_.c_str(), &st) == 0 && *own == EntryIdentity{st.st_dev, st.st_ino};
+  return own && ::stat(path_.c_str(), &st) == 0 && *own == IdentityOfStat(st);
 }
 
 fs::path FolderHandle::Through(const std::string& name) const {
@@ -71,7 +71,7 @@ fs::path FolderHandle::Through(const std::string& name) const {
 std::optional<EntryIdentity> FolderHandle::IdentityOf(const std::string& name) const {
   struct stat st {};
   if (fd_ < 0 || ::fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
-  return EntryIdentity{st.st_dev, st.st_ino};
+  return IdentityOfStat(st);
 }
 
 bool FolderHandle::IsEntry(const std::string& name, const EntryIdentity& id) const {
@@ -115,17 +115,33 @@ bool FolderHandle::Replace(const std::string& from, const std::string& to) const
 bool FolderHandle::RemoveEntry(const std::string& name, const EntryIdentity& id) const {
   struct stat st {};
   if (fd_ < 0 || ::fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-      EntryIdentity{st.st_dev, st.st_ino} != id)
+      IdentityOfStat(st) != id)
     return false;
   if (!S_ISDIR(st.st_mode)) return ::unlinkat(fd_, name.c_str(), 0) == 0;
   const int inner = ::openat(fd_, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   struct stat opened {};
   if (inner < 0) return false;
-  if (::fstat(inner, &opened) != 0 || EntryIdentity{opened.st_dev, opened.st_ino} != id) {
+  if (::fstat(inner, &opened) != 0 || IdentityOfStat(opened) != id) {
     ::close(inner);
     return false;
   }
   EmptyFolder(inner);
+  return ::unlinkat(fd_, name.c_str(), AT_REMOVEDIR) == 0;
+}
+
+bool FolderHandle::RemoveIfUnchanged(const std::string& name, const EntryIdentity& id, bool renamed) const {
+  struct stat st {};
+  if (fd_ < 0 || ::fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(st.st_mode)) return false;
+  const EntryIdentity found = IdentityOfStat(st);
+  if (!(renamed ? id.IsUnwritten(found) : id.IsUnchanged(found))) return false;
+  return ::unlinkat(fd_, name.c_str(), 0) == 0;
+}
+
+bool FolderHandle::RemoveEmptyFolder(const std::string& name, const EntryIdentity& id) const {
+  struct stat st {};
+  if (fd_ < 0 || ::fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode) ||
+      IdentityOfStat(st) != id)
+    return false;
   return ::unlinkat(fd_, name.c_str(), AT_REMOVEDIR) == 0;
 }
 

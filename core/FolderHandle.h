@@ -54,9 +54,19 @@ class FolderHandle {
   bool RenameNoReplace(const std::string& from, const std::string& to, std::error_code& error) const;
   // Renames `from` over `to`.
   bool Replace(const std::string& from, const std::string& to) const;
-  // Removes the entry `name` while it is the one of `id`, a folder with
-  // everything in it; false when it is not or cannot go.
+  // Removes the entry `name` while it is the one of `id` (device and inode),
+  // a folder with everything in it; false when it is not or cannot go. For
+  // what a process removes of its own making while it lives (it wrote and
+  // moved the entry itself): what is left by a process that was killed is
+  // removed by RemoveIfUnchanged and RemoveEmptyFolder.
   bool RemoveEntry(const std::string& name, const EntryIdentity& id) const;
+  // Removes the entry `name` (never a folder) while it is the one of the full
+  // identity `id` unchanged since it was taken (`renamed`: not written since,
+  // renamed perhaps; see EntryIdentity); false when it is not, or cannot go.
+  bool RemoveIfUnchanged(const std::string& name, const EntryIdentity& id, bool renamed) const;
+  // Removes the folder `name` while it is the one of `id` and holds nothing;
+  // false otherwise.
+  bool RemoveEmptyFolder(const std::string& name, const EntryIdentity& id) const;
   // Puts the folder's names on disk.
   bool Sync() const;
 

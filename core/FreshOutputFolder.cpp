@@ -9,16 +9,20 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <map>
+#include <set>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <utility>
 #include <vector>
 
+#include "core/EntryIdentity.h"
 #include "core/FilePath.h"
 #include "core/FolderSync.h"
 #include "core/Format.h"
 #include "core/ILog.h"
+#include "core/NameListText.h"
 #include "core/TextUtil.h"
 
 namespace plx {
@@ -95,9 +99,12 @@ std::string EarlierRecord(const struct stat& folder, const struct stat& mark) {
          std::to_string(mark.st_ino) + "\n";
 }
 
-// The line of one file the run wrote: "file <device> <inode> <name>".
-std::string FileLine(const std::string& name, const struct stat& file) {
-  return "file " + std::to_string(file.st_dev) + " " + std::to_string(file.st_ino) + " " + name + "\n";
+// The line of one file the run wrote, by its full identity (EntryIdentity):
+// "written <device> <inode> <size> <modified> <changed> <name>", the times in
+// nanoseconds. (Earlier versions wrote "file <device> <inode> <name>".)
+std::string FileLine(const std::string& name, const EntryIdentity& id) {
+  return "written " + std::to_string(id.device) + " " + std::to_string(id.inode) + " " + std::to_string(id.size) +
+         " " + std::to_string(id.modified) + " " + std::to_string(id.changed) + " " + name + "\n";
 }
 
 // A name the record can hold: an entry of the folder itself, on one line.
@@ -132,19 +139,28 @@ int MarkUnfinished(int folder) {
 }
 
 // What the mark of a killed run's folder says: the files the run wrote, each
-// by name, device and inode, and which mark it is.
+// by name and full identity (a name may come more than once: as the file was
+// made, and as the run left it written), and which mark it is.
 struct RunRecord {
   ino_t mark = 0;
   bool earlierVersion = false;  // a mark that names the folder and no file
-  std::set<std::tuple<std::string, dev_t, ino_t>> files;
+  std::map<std::string, std::vector<EntryIdentity>> files;
+  // Names an earlier version's mark recorded by device and inode alone.
+  std::set<std::string> earlierFiles;
 
-  // Whether the entry is a file the run wrote, still as it wrote it.
+  // Whether the entry is a file the run wrote, unchanged since the run
+  // recorded it: not written over in place, not made anew in a freed inode.
   bool Made(const std::string& name, const struct stat& entry) const {
-    return S_ISREG(entry.st_mode) && files.count({name, entry.st_dev, entry.st_ino}) != 0;
+    const auto found = files.find(name);
+    if (!S_ISREG(entry.st_mode) || found == files.end()) return false;
+    const EntryIdentity now = IdentityOfStat(entry);
+    return std::any_of(found->second.begin(), found->second.end(),
+                       [&now](const EntryIdentity& id) { return id.IsUnchanged(now); });
   }
 };
 
-bool ReadNumber(const std::string& text, std::size_t& at, unsigned long long& value) {
+template <typename Number>
+bool ReadNumber(const std::string& text, std::size_t& at, Number& value) {
   const char* end = text.data() + text.size();
   const auto [next, error] = std::from_chars(text.data() + at, end, value);
   if (error != std::errc() || next == end || *next != ' ') return false;
@@ -152,16 +168,37 @@ bool ReadNumber(const std::string& text, std::size_t& at, unsigned long long& va
   return true;
 }
 
-// Adds the file of one line ("file <device> <inode> <name>") to the record;
-// a line of another form names no file.
+// Adds the file of one line ("written <device> <inode> <size> <modified>
+// <changed> <name>") to the record; a line of another form names no file.
+// An earlier version's line ("file <device> <inode> <name>") proves nothing
+// of the file's state: its name is noted, and the file is never removed.
 void ReadFileLine(const std::string& line, RunRecord& record) {
+  static const std::string kWritten = "written ";
   static const std::string kFile = "file ";
-  if (line.compare(0, kFile.size(), kFile) != 0) return;
-  std::size_t at = kFile.size();
   unsigned long long device = 0, inode = 0;
-  if (!ReadNumber(line, at, device) || !ReadNumber(line, at, inode)) return;
-  const std::string name = line.substr(at);
-  if (RecordableName(name)) record.files.emplace(name, static_cast<dev_t>(device), static_cast<ino_t>(inode));
+  if (line.compare(0, kWritten.size(), kWritten) == 0) {
+    std::size_t at = kWritten.size();
+    EntryIdentity id;
+    long long modified = 0, changed = 0;
+    unsigned long long size = 0;
+    if (!ReadNumber(line, at, device) || !ReadNumber(line, at, inode) || !ReadNumber(line, at, size) ||
+        !ReadNumber(line, at, modified) || !ReadNumber(line, at, changed))
+      return;
+    const std::string name = line.substr(at);
+    if (!RecordableName(name)) return;
+    id.device = static_cast<dev_t>(device);
+    id.inode = static_cast<ino_t>(inode);
+    id.full = true;
+    id.size = size;
+    id.modified = modified;
+    id.changed = changed;
+    record.files[name].push_back(id);
+  } else if (line.compare(0, kFile.size(), kFile) == 0) {
+    std::size_t at = kFile.size();
+    if (!ReadNumber(line, at, device) || !ReadNumber(line, at, inode)) return;
+    const std::string name = line.substr(at);
+    if (RecordableName(name)) record.earlierFiles.insert(name);
+  }
 }
 
 // Reads the whole file, up to `limit` bytes; false when it is larger or
@@ -246,20 +283,6 @@ void EmptyMark(int folder, const RunRecord& record) {
   ::close(fd);
 }
 
-// "a", "a and b", "a, b and c", "a, b, c, d, e and 3 more", sorted.
-std::wstring NameList(std::vector<std::string> names) {
-  constexpr std::size_t kShown = 5;
-  std::sort(names.begin(), names.end());
-  const std::size_t shown = std::min(names.size(), kShown);
-  std::wstring text;
-  for (std::size_t i = 0; i < shown; ++i) {
-    if (i > 0) text += i + 1 == names.size() ? L" and " : L", ";
-    text += WidenString(names[i]);
-  }
-  if (names.size() > shown) text += FormatText(L" and %d more", static_cast<int>(names.size() - shown));
-  return text;
-}
-
 // Clears the killed run's folder: the files its record names that are still
 // the run's, then the mark and the folder when nothing else is left; each
 // removal named in the log. Anything else keeps the folder, whose mark is
@@ -288,9 +311,16 @@ void ClearKilledRunsFolder(int folder, const fs::path& path, const RunRecord& re
                                L"mark names none of the files in it, so none was removed.",
                                WidenString(path.string())));
     } else {
+      std::vector<std::string> earlier;
+      for (const std::string& name : kept)
+        if (record.earlierFiles.count(name) != 0) earlier.push_back(name);
+      if (!earlier.empty())
+        Log(LOG_INFO, FormatText(L"Kept %s: an earlier version of the program recorded %s by device and inode alone, "
+                                 L"which does not prove them unchanged since.",
+                                 WidenString(path.string()), NameListText(earlier)));
       Log(LOG_INFO, FormatText(L"Kept %s, left unfinished by a run that was killed: it holds %s, which that run did "
                                L"not record as its own.",
-                               WidenString(path.string()), NameList(kept)));
+                               WidenString(path.string()), NameListText(kept)));
     }
     return;
   }
@@ -379,10 +409,11 @@ void FreshOutputFolder::Record(const std::string& name) {
   if (mark_ < 0 || !RecordableName(name)) return;
   struct stat st {};
   if (::fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) return;
-  if (!recorded_.emplace(name, st.st_dev, st.st_ino).second) return;
+  const EntryIdentity id = IdentityOfStat(st);
+  if (!recorded_.emplace(name, id.device, id.inode, id.size, id.modified, id.changed).second) return;
   // One write of one line, appended. A line written in part (a full disk)
   // ends the record: what follows would not be read as written.
-  const std::string line = FileLine(name, st);
+  const std::string line = FileLine(name, id);
   if (::write(mark_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
     ::close(mark_);
     mark_ = -1;
@@ -424,9 +455,11 @@ void FreshOutputFolder::RecordCompanions(const fs::path& file) {
   struct stat st {};
   if (::stat(parent.empty() ? "." : parent.c_str(), &st) != 0) return;
   const std::string stem = file.stem().string() + ".";
-  Registry().With(st.st_dev, st.st_ino, [&stem](FreshOutputFolder& folder) {
+  const std::string own = file.filename().string();
+  Registry().With(st.st_dev, st.st_ino, [&stem, &own](FreshOutputFolder& folder) {
     for (const std::string& name : folder.Made())
       if (name.compare(0, stem.size(), stem) == 0) folder.Record(name);
+    folder.Record(own);
   });
 }
 

@@ -14,11 +14,12 @@
 // lock on the folder (flock on the folder itself, dropped by the system when
 // the process dies). The mark records what the run made: the device and
 // inode of the folder and of the mark itself, then, line by line as they
-// come, the name, device and inode of each file the run writes there: a
-// grid's data file as soon as the run has made it, and the header,
-// projection and auxiliary files a raster library writes beside it once the
-// library is done (the folder learns from the system which files are made
-// in it meanwhile: inotify).
+// come, the name and full identity (EntryIdentity: device, inode, size,
+// modification and change times) of each file the run writes there: a
+// grid's data file as soon as the run has made it and again once the save
+// has written it, and the header, projection and auxiliary files a raster
+// library writes beside it once the library is done (the folder learns from
+// the system which files are made in it meanwhile: inotify).
 //
 // A run that ends in its process (done, stopped, failed) closes its folder:
 // a finished or failed run puts what was written on disk and removes the
@@ -28,18 +29,24 @@
 // run killed outright cannot close its folder: its mark keeps the record.
 // The next run that makes a folder of the same kind beside it removes from
 // such a folder, which no process holds and whose record names the very
-// folder and mark it lies in, the files the record names that are still the
-// ones the run made (same name, device and inode), and the folder when
-// nothing else is left. Anything else (a file the user put there, a file put
-// under a grid's name, a file the run had made but not yet recorded when it
-// was killed) is kept, and so is the folder, named in the log. A name of the
-// kind, or a mark without that record (one copied with the folder, one made
-// by hand), is no proof, and such a folder stays whatever it holds; a mark
-// of an earlier version names the folder but none of its files, so nothing
-// in its folder but the mark is removed.
+// folder and mark it lies in, the files the record names that are still
+// exactly as the run recorded them (same name, device, inode, size and
+// times), and the folder when nothing else is left. Anything else is kept,
+// and so is the folder, named in the log: a file the user put there; a grid
+// the user wrote over in place (a shell redirection, an editor); a file the
+// user put under a grid's name, even in the inode the removed grid freed (its
+// times are new); a file the run had made but not yet recorded when it was
+// killed, or was killed writing (recorded only as it was made). A name of
+// the kind, or a mark without that record (one copied with the folder, one
+// made by hand), is no proof, and such a folder stays whatever it holds. Of
+// earlier versions' marks: one that names the folder but none of its files
+// has nothing in its folder but the mark removed; one that names files by
+// device and inode alone removes none of them (that is no proof a file is
+// unchanged), and says so in the log.
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -97,7 +104,8 @@ class FreshOutputFolder {
   // Records as RecordWritten does the files made in the folder since the
   // save of `file` began whose names start with its stem and a dot ("a.hdr",
   // "a.prj", "a.tif.aux.xml" for "a.tif"): the files a raster library writes
-  // beside the one it was given. Call it once the library is done. A file
+  // beside the one it was given; and `file` itself again, as written. Call it
+  // once the library is done and the save's last write is made. A file
   // that was there before is never taken for one. Saves into one folder are
   // taken to come one after another: a save that overlaps another, or a
   // folder the system cannot watch, leaves such files unrecorded, and they
@@ -136,8 +144,9 @@ class FreshOutputFolder {
   int watch_ = -1;  // the system's reports of entries made in the folder
   dev_t device_ = 0;
   ino_t inode_ = 0;
-  // The files recorded so far, by name, device and inode.
-  std::set<std::tuple<std::string, dev_t, ino_t>> recorded_;
+  // The files recorded so far, by name and full identity (device, inode,
+  // size, modification and change times).
+  std::set<std::tuple<std::string, dev_t, ino_t, std::uint64_t, std::int64_t, std::int64_t>> recorded_;
 };
 
 }  // namespace plx

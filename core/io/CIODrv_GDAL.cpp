@@ -114,8 +114,11 @@ CPLErr ReadWindow(void* data, int xOff, int yOff, int xSize, int ySize, void* bu
 // GDAL writes a fresh dataset inside a fresh folder of the save
 // ("<base>.~plx<n>.gdal"), recorded before GDAL starts: every file it makes
 // there (header, projection, auxiliary file), whenever it makes it, lies in
-// an entry the save's record holds, so a save killed at any point within
-// GDAL leaves nothing the next save in the folder cannot remove.
+// an entry the save's record holds. Once GDAL is done, the files are recorded
+// as written there, and each again as it moves out: the next save in the
+// folder removes them after a kill. A save killed while GDAL still writes
+// leaves files in the fresh folder that no record proves unchanged since:
+// they stay, and so does the fresh folder, named in the next save's log.
 constexpr char kGdalFolderRest[] = ".gdal";
 
 // Moves the files GDAL named after the fresh dataset out of the fresh folder
@@ -133,7 +136,13 @@ bool TakeOutOfFreshFolder(plx::FileSetTransaction& set, std::vector<std::string>
   if (!innerId || !inner.Open() || inner.Identity() != innerId) return false;
   const std::string freshBase = set.FreshBase();
   std::error_code listing;
-  for (const std::string& name : inner.NamesStartingWith(freshBase + ".", listing)) {
+  const std::vector<std::string> names = inner.NamesStartingWith(freshBase + ".", listing);
+  // GDAL is done with them: recorded as written in the fresh folder, so that a
+  // save killed while they move out leaves none the next save cannot prove
+  // its own; each recorded again beside the target once moved (the move sets
+  // its change time).
+  if (listing || !set.NoteInside(kGdalFolderRest, names)) return false;
+  for (const std::string& name : names) {
     const std::optional<plx::EntryIdentity> id = inner.IdentityOf(name);
     if (!id || !set.NoteFreshAs(name.substr(freshBase.size()), *id)) return false;
     if (::renameat2(inner.Fd(), name.c_str(), folder.Fd(), name.c_str(), RENAME_NOREPLACE) != 0) {
@@ -142,6 +151,7 @@ bool TakeOutOfFreshFolder(plx::FileSetTransaction& set, std::vector<std::string>
         return false;
       ::unlinkat(inner.Fd(), name.c_str(), 0);
     }
+    if (!set.NoteFresh(name.substr(freshBase.size()))) return false;
     moved.push_back(name);
   }
   return !listing && folder.RemoveEntry(innerName, *innerId);

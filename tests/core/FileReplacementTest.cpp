@@ -34,7 +34,7 @@ std::string Read(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// A save of this version killed while it wrote leaves its record and its
+// A save of this version killed before its commit leaves its record and its
 // fresh file, and a live save of the same target holds its own while the
 // next one starts. The next save removes what the killed one made and
 // nothing else: the live save's files stay, and so does every file that was
@@ -51,6 +51,9 @@ TEST(FileReplacement, TheNextSaveRemovesWhatAKilledSaveMadeAndNothingElse) {
     plx::FileReplacement save;
     const int fd = save.Prepare(target.wstring()) ? save.OpenFresh() : -1;
     if (fd < 0 || ::write(fd, "half", 4) != 4) return 2;
+    ::close(fd);
+    // Written and settled (recorded as written), not yet in place.
+    if (!save.Settle()) return 2;
     ::raise(SIGKILL);
     return 3;
   });

@@ -15,10 +15,12 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "core/EntryIdentity.h"
 #include "core/FileSetRecord.h"
 #include "core/FileSetTransaction.h"
 #include "core/RecordFile.h"
@@ -137,7 +139,8 @@ int Save(const fs::path& d, bool keep) {
   for (const std::string& rest : kRests) {
     const int fd = set.CreateFresh(rest);
     const std::string text = "new" + rest;
-    if (fd < 0 || ::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()) || ::fsync(fd) != 0)
+    if (fd < 0 || ::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()) ||
+        !set.NoteFresh(rest) || ::fsync(fd) != 0)
       return 3;
     ::close(fd);
   }
@@ -501,6 +504,7 @@ TEST(FileSetTransaction, FilesMadeUnderAKilledSavesFreshNamesAfterItStay) {
       if (!set.Begin() || !set.CreateFreshFolder(".pid")) return 2;
     }
     WriteBytes(set.FreshPath(".pid") / "grid.asc", "cells");
+    if (!set.NoteInside(".pid", {"grid.asc"})) return 2;
     for (const char* rest : {".patch", ".class"}) {
       const int fd = set.CreateFresh(rest);
       if (fd < 0) return 3;
@@ -533,6 +537,139 @@ TEST(FileSetTransaction, FilesMadeUnderAKilledSavesFreshNamesAfterItStay) {
   EXPECT_EQ(FolderNames(d).size(), user.size());
   for (const char* name : {".~plx1~journal", "res.~plx1.patch", "res.~plx1.pid"})
     EXPECT_TRUE(LogHas(4, "Removed " + Text(d / name) + ", left by a save that was cut short.")) << name;
+}
+
+// The full identity of the entry `path` as a record holds it.
+std::vector<std::string> IdentityFields(const fs::path& path) {
+  const std::optional<plx::EntryIdentity> id = plx::IdentityOf(path);
+  if (!id) return {};
+  return {std::to_string(id->device), std::to_string(id->inode), std::to_string(id->size),
+          std::to_string(id->modified), std::to_string(id->changed)};
+}
+
+// A save killed once it wrote a grid into its fresh patch-ID folder and two
+// fresh files, each recorded as written, and while it wrote a third, recorded
+// only as made. Then the user puts notes into the fresh folder and writes
+// over one fresh file in place (same size). The next turn removes only what
+// is as the save recorded it: the grid and the untouched fresh file; the
+// notes and the folder holding them, the file written over and the one the
+// save was killed writing stay, each named in the log.
+TEST(FileSetTransaction, AKilledSavesEntriesGoOnlyAsItRecordedThemAndItsFreshFolderKeepsTheUsersFiles) {
+  plxtest::TempDir dir;
+  const fs::path d = dir.path();
+  const auto killed = plxtest::RunInChildKilledAt(Step::kRename, 0, [&] {
+    FileSetTransaction set(d, "r");
+    {
+      const plx::SaveTurn clearing(d);
+      if (!set.Begin() || !set.CreateFreshFolder(".pid")) return 2;
+    }
+    WriteBytes(set.FreshPath(".pid") / "map_pid8.asc", "cells");
+    if (!set.NoteInside(".pid", {"map_pid8.asc"})) return 2;
+    for (const char* rest : {".patch", ".class", ".land"}) {
+      const int fd = set.CreateFresh(rest);
+      const std::string text = std::string("new") + rest;
+      if (fd < 0 || ::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) return 3;
+      ::close(fd);
+      if (std::string(rest) != ".land" && !set.NoteFresh(rest)) return 3;
+    }
+    ::raise(SIGKILL);
+    return 4;
+  });
+  ASSERT_TRUE(killed.killed);
+  ASSERT_EQ(FolderNames(d), (std::vector<std::string>{".~plx1~journal", "r.~plx1.class", "r.~plx1.land",
+                                                      "r.~plx1.patch", "r.~plx1.pid"}));
+  WriteBytes(d / "r.~plx1.pid" / "notes.txt", "my notes");
+  struct stat before {}, after {};
+  ASSERT_EQ(::stat((d / "r.~plx1.class").c_str(), &before), 0);
+  WriteBytes(d / "r.~plx1.class", "min.class");
+  ASSERT_EQ(::stat((d / "r.~plx1.class").c_str(), &after), 0);
+  ASSERT_EQ(after.st_ino, before.st_ino);
+  ASSERT_EQ(after.st_size, before.st_size);
+  plxtest::TestLog().Clear();
+
+  { const plx::SaveTurn next(d); }
+  EXPECT_EQ(FolderNames(d), (std::vector<std::string>{"r.~plx1.class", "r.~plx1.land", "r.~plx1.pid"}));
+  EXPECT_EQ(FolderNames(d / "r.~plx1.pid"), std::vector<std::string>{"notes.txt"});
+  EXPECT_EQ(ReadBytes(d / "r.~plx1.pid" / "notes.txt"), "my notes");
+  EXPECT_EQ(ReadBytes(d / "r.~plx1.class"), "min.class");
+  EXPECT_EQ(ReadBytes(d / "r.~plx1.land"), "new.land");
+  for (const char* name : {"r.~plx1.patch", "r.~plx1.pid/map_pid8.asc", ".~plx1~journal"})
+    EXPECT_TRUE(LogHas(4, "Removed " + Text(d / name) + ", left by a save that was cut short.")) << name;
+  EXPECT_TRUE(LogHas(3, "Kept " + Text(d / "r.~plx1.pid") +
+                            ": it holds notes.txt, which the save that was cut short did not record as its own."));
+  for (const char* name : {"r.~plx1.class", "r.~plx1.land"})
+    EXPECT_TRUE(LogHas(3, "Kept " + Text(d / name) + ": it was written after the save that was cut short recorded it"))
+        << name;
+}
+
+// Records of this user's, whole and made in their folder, that name entries
+// by anything but a plain name of the folder: through a link in the folder to
+// a file elsewhere ("r.~plx9/precious.txt"), up out of the folder, or out of a
+// fresh folder. Each acts nowhere and says so; the file elsewhere, the link
+// and everything in the folder stay.
+TEST(FileSetTransaction, ARecordNamingAnythingButPlainNamesOfItsFolderActsNowhere) {
+  const struct {
+    const char* what;
+    std::vector<std::string> head;  // the identity of the file elsewhere follows
+    bool full;
+    const char* named;
+  } cases[] = {
+      {"through a link, as an earlier version records", {"F", "/precious.txt"}, false, "r.~plx9/precious.txt"},
+      {"through a link", {"E", "/precious.txt"}, true, "r.~plx9/precious.txt"},
+      {"up out of the folder", {"E", "/../elsewhere/precious.txt"}, true, "r.~plx9/../elsewhere/precious.txt"},
+      {"out of a fresh folder", {"I", ".pid", "../elsewhere/precious.txt"}, true, "../elsewhere/precious.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    plxtest::TestLog().Clear();
+    plxtest::TempDir dir;
+    const fs::path d = dir.path() / "out";
+    const fs::path elsewhere = dir.path() / "elsewhere";
+    fs::create_directories(d);
+    fs::create_directories(elsewhere);
+    WriteBytes(elsewhere / "precious.txt", "precious");
+    fs::create_directory_symlink(elsewhere, d / "r.~plx9");
+    fs::create_directory(d / "r.~plx9.pid");
+    std::vector<std::string> fields = c.head;
+    if (c.full) {
+      for (const std::string& field : IdentityFields(elsewhere / "precious.txt")) fields.push_back(field);
+    } else {
+      struct stat st {};
+      ASSERT_EQ(::stat((elsewhere / "precious.txt").c_str(), &st), 0);
+      fields.push_back(std::to_string(st.st_dev));
+      fields.push_back(std::to_string(st.st_ino));
+    }
+    MakeRecord(d, "9", "r", fields);
+    const std::vector<std::string> before = FolderNames(d);
+
+    { const plx::SaveTurn next(d); }
+    EXPECT_EQ(ReadBytes(elsewhere / "precious.txt"), "precious");
+    EXPECT_EQ(FolderNames(d), before);
+    EXPECT_TRUE(LogHas(3, "Left alone: " + Text(d / ".~plx9~journal") +
+                              " is no record of a save of this user's in this folder: it names " + c.named +
+                              ", which is no plain name of an entry of its folder."));
+  }
+}
+
+// A record an earlier version wrote names its fresh entries by device and
+// inode alone, which proves none of them unchanged: the next turn carries
+// nothing of it out but removes its record, keeps its fresh file (written
+// over in place since, as far as anything shows), and names it.
+TEST(FileSetTransaction, AFreshFileAnEarlierVersionRecordedByInodeAloneStays) {
+  plxtest::TempDir dir;
+  const fs::path d = dir.path();
+  WriteBytes(d / "r.~plx3.patch", "the user's own now");
+  struct stat st {};
+  ASSERT_EQ(::stat((d / "r.~plx3.patch").c_str(), &st), 0);
+  MakeRecord(d, "3", "r", {"F", ".patch", std::to_string(st.st_dev), std::to_string(st.st_ino)});
+  plxtest::TestLog().Clear();
+
+  { const plx::SaveTurn next(d); }
+  EXPECT_EQ(FolderNames(d), std::vector<std::string>{"r.~plx3.patch"});
+  EXPECT_EQ(ReadBytes(d / "r.~plx3.patch"), "the user's own now");
+  EXPECT_TRUE(LogHas(3, "Kept " + Text(d / "r.~plx3.patch") +
+                            ": the record of the save that was cut short is of an earlier version of the program"));
+  EXPECT_TRUE(LogHas(4, "Removed " + Text(d / ".~plx3~journal") + ", left by a save that was cut short."));
 }
 
 // A save killed in the middle of its plan in folder "a", its record linked

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -350,6 +351,84 @@ TEST(FreshOutputFolder, AKilledRunsFolderLosesOnlyTheFilesItsRunRecorded) {
   plx::FreshOutputFolder::RemoveUnfinished(dir.path(), "map.asc_mw");
   EXPECT_EQ(FolderNames(folder), kept);
   EXPECT_TRUE(plxtest::TestLog().Texts().empty());
+}
+
+// A killed run's grid that the user then writes over in place (as a shell
+// redirection or an editor does: same name, same inode, same size), and one
+// the user removes and replaces with a copy of their own (on ext4 the copy
+// mostly gets the inode the grid freed): the next run keeps both, and the
+// folder, naming them; it removes the grid left as the run wrote it. Every
+// round must keep both.
+TEST(FreshOutputFolder, AGridWrittenOverOrReplacedAfterAKillStaysInEveryRound) {
+  constexpr int kRounds = 10;
+  int reused = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    plxtest::TempDir dir;
+    const fs::path folder = dir.path() / "map.asc_mw1";
+    KilledRun(folder, {{}, {{"ca_1.asc", {}}, {"ca_2.asc", {}}, {"ca_3.asc", {}}}, {}});
+    const std::string grid = ReadBytes(folder / "ca_1.asc");
+    const std::string mine(grid.size(), 'm');
+    struct stat before {}, after {};
+    ASSERT_EQ(::stat((folder / "ca_1.asc").c_str(), &before), 0);
+    WriteBytes(folder / "ca_1.asc", mine);
+    ASSERT_EQ(::stat((folder / "ca_1.asc").c_str(), &after), 0);
+    ASSERT_EQ(after.st_ino, before.st_ino) << "written in place";
+    WriteBytes(dir.path() / "copy.asc", mine);
+    ASSERT_EQ(::stat((folder / "ca_2.asc").c_str(), &before), 0);
+    fs::remove(folder / "ca_2.asc");
+    fs::copy_file(dir.path() / "copy.asc", folder / "ca_2.asc");
+    ASSERT_EQ(::stat((folder / "ca_2.asc").c_str(), &after), 0);
+    reused += after.st_ino == before.st_ino ? 1 : 0;
+    plxtest::TestLog().Clear();
+
+    plx::FreshOutputFolder::RemoveUnfinished(dir.path(), "map.asc_mw");
+    EXPECT_EQ(FolderNames(folder), (std::vector<std::string>{"ca_1.asc", "ca_2.asc", kMark}));
+    EXPECT_EQ(ReadBytes(folder / "ca_1.asc"), mine);
+    EXPECT_EQ(ReadBytes(folder / "ca_2.asc"), mine);
+    std::vector<std::wstring> logged = plxtest::TestLog().Texts();
+    std::sort(logged.begin(), logged.end());
+    EXPECT_EQ(logged, (std::vector<std::wstring>{
+                          WidenString("Kept " + folder.string() +
+                                      ", left unfinished by a run that was killed: it holds ca_1.asc and ca_2.asc, "
+                                      "which that run did not record as its own."),
+                          Removed(folder / "ca_3.asc")}));
+  }
+  // How often the copy took the freed inode: the case device and inode alone
+  // cannot tell.
+  std::cout << "the copy got the removed grid's inode in " << reused << " of " << kRounds << " rounds\n";
+}
+
+// A mark of the version before, which recorded each file by name, device and
+// inode alone: that proves no file unchanged, so none of them is removed and
+// the log says why; the folder stays.
+TEST(FreshOutputFolder, AMarkThatRecordsFilesByInodeAloneRemovesNone) {
+  plxtest::TempDir dir;
+  const fs::path folder = dir.path() / "map.asc_mw1";
+  fs::create_directory(folder);
+  WriteBytes(folder / "ca_1.asc", "a grid");
+  WriteBytes(folder / kMark, "");
+  struct stat folderStat {}, markStat {}, gridStat {};
+  ASSERT_EQ(::stat(folder.c_str(), &folderStat), 0);
+  ASSERT_EQ(::stat((folder / kMark).c_str(), &markStat), 0);
+  ASSERT_EQ(::stat((folder / "ca_1.asc").c_str(), &gridStat), 0);
+  WriteBytes(folder / kMark, "made by a run of Patchlens, with the files it wrote: " +
+                                 std::to_string(folderStat.st_dev) + " " + std::to_string(folderStat.st_ino) + " " +
+                                 std::to_string(markStat.st_ino) + "\nfile " + std::to_string(gridStat.st_dev) + " " +
+                                 std::to_string(gridStat.st_ino) + " ca_1.asc\n");
+  plxtest::TestLog().Clear();
+  plx::FreshOutputFolder::RemoveUnfinished(dir.path(), "map.asc_mw");
+  EXPECT_EQ(FolderNames(folder), (std::vector<std::string>{"ca_1.asc", kMark}));
+  EXPECT_EQ(ReadBytes(folder / "ca_1.asc"), "a grid");
+  std::vector<std::wstring> logged = plxtest::TestLog().Texts();
+  std::sort(logged.begin(), logged.end());
+  EXPECT_EQ(logged, (std::vector<std::wstring>{
+                        WidenString("Kept " + folder.string() +
+                                    ", left unfinished by a run that was killed: it holds ca_1.asc, which that run did "
+                                    "not record as its own."),
+                        WidenString("Kept " + folder.string() +
+                                    ": an earlier version of the program recorded ca_1.asc by device and inode alone, "
+                                    "which does not prove them unchanged since.")}));
 }
 
 // The mark an earlier version left in a killed run's folder names the folder

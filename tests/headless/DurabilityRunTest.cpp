@@ -12,10 +12,12 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <functional>
 #include <map>
 #include <set>
@@ -508,6 +510,52 @@ TEST_F(DurabilityRun, AMovingWindowOrKernelRunKilledWhileWritingIsClearedByTheNe
     second.back() = '2';
     EXPECT_FALSE(fs::exists(second));
   }
+}
+
+// A moving-window run killed as it creates its third grid; then the user
+// writes their own content over the first grid in place (same name, inode
+// and size, as a shell redirection does) and replaces the second with a copy
+// of their own (removed, then copied under its name: on ext4 the copy mostly
+// gets the inode the grid freed). The next run keeps both, and the folder,
+// naming them, in every round, and writes its grids into the next folder.
+TEST_F(DurabilityRun, AMovingWindowGridTheUserWroteOverOrReplacedAfterAKillStaysInEveryRound) {
+  const std::string map = WriteAscii("grid.asc", Map(0), 5);
+  const std::vector<std::string> args = {"--batch", WriteBatch({Line(map, 4, 5, "IDF_ASCII")}), "--type", "2",
+                                         "--metrics", "lTA,cCA", "--set", "KERNEL_SQUARE_SIDE_XMWA=30"};
+  const fs::path folder = in() / "grid.asc_mw1";
+  const std::string mark = plx::FreshOutputFolder::kMark;
+  constexpr int kRounds = 10;
+  int reused = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    for (const char* name : {"grid.asc_mw1", "grid.asc_mw2"}) fs::remove_all(in() / name);
+    ASSERT_EQ(Run(args, {"LD_PRELOAD=" PLX_KILL_AT_STEP, "PLX_KILL_AT_CREATE=3"}).signal, SIGKILL);
+    ASSERT_EQ(plxtest::FolderNames(folder), (std::vector<std::string>{"ca_1.asc", "ca_2.asc", mark}));
+    const std::string first(ReadBytes(folder / "ca_1.asc").size(), '7');
+    const std::string second(ReadBytes(folder / "ca_2.asc").size(), '8');
+    struct stat before {}, after {};
+    ASSERT_EQ(::stat((folder / "ca_1.asc").c_str(), &before), 0);
+    WriteBytes(folder / "ca_1.asc", first);
+    ASSERT_EQ(::stat((folder / "ca_1.asc").c_str(), &after), 0);
+    ASSERT_EQ(after.st_ino, before.st_ino) << "written in place";
+    WriteBytes(dir_.path() / "mine.asc", second);
+    ASSERT_EQ(::stat((folder / "ca_2.asc").c_str(), &before), 0);
+    fs::remove(folder / "ca_2.asc");
+    fs::copy_file(dir_.path() / "mine.asc", folder / "ca_2.asc");
+    ASSERT_EQ(::stat((folder / "ca_2.asc").c_str(), &after), 0);
+    reused += after.st_ino == before.st_ino ? 1 : 0;
+
+    const DriverRun next = Run(args);
+    ASSERT_EQ(next.status, 0);
+    EXPECT_EQ(ReadBytes(folder / "ca_1.asc"), first);
+    EXPECT_EQ(ReadBytes(folder / "ca_2.asc"), second);
+    EXPECT_EQ(plxtest::FolderNames(folder), (std::vector<std::string>{"ca_1.asc", "ca_2.asc", mark}));
+    EXPECT_TRUE(Logged(next, "[4] Kept " + P(folder) +
+                                 ", left unfinished by a run that was killed: it holds ca_1.asc and ca_2.asc, which "
+                                 "that run did not record as its own."));
+    EXPECT_TRUE(fs::exists(in() / "grid.asc_mw2" / "ca_1.asc"));
+  }
+  std::cout << "the copy got the removed grid's inode in " << reused << " of " << kRounds << " rounds\n";
 }
 
 // UTM zone 33 north on WGS 84, as an ESRI projection file gives it.

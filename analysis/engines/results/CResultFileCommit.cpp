@@ -105,6 +105,15 @@ bool CResultFileCommit::DropFolder(const std::wstring& target) {
   return true;
 }
 
+void CResultFileCommit::NoteInFolder(const std::wstring& target, const std::vector<std::wstring>& files) {
+  for (const File& folder : folders_) {
+    if (folder.target != target) continue;
+    std::vector<std::string> names;
+    for (const std::wstring& file : files) names.push_back(NarrowString(FileNameText(file)));
+    set_->NoteInside(folder.rest, names);
+  }
+}
+
 bool CResultFileCommit::OpenLevels(const COutputFileSet& names, bool cell, bool patch, bool cls, bool land,
                                    bool adjacency) {
   base_ = names.GetBasePath();
@@ -156,6 +165,13 @@ bool CResultFileCommit::Commit() {
   // A save of no file still moves another save's files aside at its turn.
   if (whole && !Begin()) {
     LogError(L"Result file could not be put in place: " + base_);
+    whole = false;
+  }
+  // Each file recorded as written, all before the first flush, for the next
+  // save to remove after a kill.
+  for (auto it = files_.begin(); whole && it != files_.end(); ++it) {
+    if (set_->NoteFresh(it->rest)) continue;
+    LogError(L"Result file could not be put in place: " + it->target);
     whole = false;
   }
   // On disk before the turn at the names, which stays short.

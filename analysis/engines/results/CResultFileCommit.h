@@ -72,6 +72,11 @@ class CResultFileCommit {
   // folder the save holds open (ShownPath gives it for the log); empty when
   // it cannot be made (nothing is logged).
   std::wstring OpenFolder(const std::wstring& target);
+  // Records the files `files` (paths in the folder OpenFolder gave for
+  // `target`) as this save's, as they are now: call it once they are
+  // written. After a kill, the next save empties the fresh folder of them and
+  // removes it only when nothing else is in it.
+  void NoteInFolder(const std::wstring& target, const std::vector<std::wstring>& files);
 
   // Removes the fresh folder OpenFolder made for `target` (with what it
   // holds): the commit places no folder of that name. False when it cannot

@@ -247,6 +247,11 @@ bool CResultStore::WritePatchIdGrids(const CPathMaker& maker, CResultFileCommit&
       // Copied from the files proved to be the run's, never from another
       // program's file under the grid's name.
       if (!copies.empty()) state = grid.CopyTo(copies);
+      if (state == WrittenGrid::State::kIntact) {
+        std::vector<std::wstring> written;
+        for (const auto& copy : copies) written.push_back(copy.second);
+        files.NoteInFolder(target, written);
+      }
     } catch (const fs::filesystem_error&) {
       // A grid that cannot be copied (a full disk): the copies stop there.
       Log(LOG_ERROR, kWriteError);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <cpl_string.h>
@@ -16,6 +17,7 @@
 #include "core/CCheckPointHistory.h"
 #include "core/FilePath.h"
 #include "core/Format.h"
+#include "core/TextUtil.h"
 #include "core/io/CIODrv_GDAL.h"
 #include "core/IIODrv_Registry.h"
 #include "core/io/RasterTestUtil.h"
@@ -998,11 +1000,12 @@ TEST_F(GdalTest, AGridSaveKilledAtAnyStepShowsOneWholeGridOrNone) {
 }
 
 // A grid save killed as GDAL opens the auxiliary file of the fresh grid (the
-// companion it writes last, as the dataset closes) leaves nothing the next
-// save cannot prove its own: the header and projection files GDAL wrote
-// before are recorded as they appear, and the next save removes them. They
-// once stayed under their fresh names for good.
-TEST_F(GdalTest, ASaveKilledAsGdalWritesACompanionLeavesNoneOfItsFiles) {
+// companion it writes last, as the dataset closes) leaves no file under a
+// fresh name beside the target: GDAL writes inside the save's fresh folder.
+// (They once stayed under their fresh names for good.) What GDAL wrote there
+// was never recorded as written, so the next save keeps that folder and
+// names it, and saves the grid whole.
+TEST_F(GdalTest, ASaveKilledAsGdalWritesACompanionLeavesOnlyItsFreshFolderNamedInTheLog) {
   const std::wstring ref = Reference();
   const int d = 6;  // .bil: .hdr and .prj, then .bil.aux.xml for the nodata value
   plxtest::TempDir out;
@@ -1024,8 +1027,20 @@ TEST_F(GdalTest, ASaveKilledAsGdalWritesACompanionLeavesNoneOfItsFiles) {
     return save() ? 0 : 4;
   });
   ASSERT_TRUE(end.killed);
+  plxtest::TestLog().Clear();
   ASSERT_TRUE(save());
-  EXPECT_EQ(whole, plxtest::FolderNames(out.path()));
+  // GDAL was killed writing into the save's fresh folder: nothing records
+  // what it left there as written, and nothing tells it from a file put there
+  // since, so that folder stays, named in the log; nothing else of the killed
+  // save is left.
+  std::vector<std::string> expected = whole;
+  expected.push_back("b.~plx1.gdal");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(expected, plxtest::FolderNames(out.path()));
+  const std::wstring kept = L"Kept " + WidenString((out.path() / "b.~plx1.gdal").string()) + L": it holds ";
+  const std::vector<std::wstring> logged = plxtest::TestLog().Texts();
+  EXPECT_TRUE(std::any_of(logged.begin(), logged.end(),
+                          [&](const std::wstring& line) { return line.rfind(kept, 0) == 0; }));
   EXPECT_EQ("5 6 7 8 9 10", plxtest::CheckRaster(target).at("values"));
 }
 
