@@ -12,11 +12,12 @@
 
 #include "analysis/engines/results/ExportMetricSurface.h"
 #include "analysis/engines/results/IResultsetSTD.h"
+#include "core/Format.h"
 #include "core/ILog.h"
 #include "core/IActiveModel.h"
 #include "core/IModel_CAT.h"
 #include "core/ISession.h"
-#include "core/PathText.h"
+#include "core/OutputFolder.h"
 #include "core/PlxConstants.h"
 #include "core/TextUtil.h"
 #include "core/io/CIODrv_GDAL.h"
@@ -109,8 +110,13 @@ void GridVis_PropertyPNL::OnMenuSaveSurface(wxCommandEvent&) {
 wxString GridVis_PropertyPNL::AskDestination(const wxString& name) {
   GridVis_SelectSetricSurfaceFileDLG dialog(this, "Choose a destination file for: " + name + kSurfaceExtension,
                                            "*" + kSurfaceExtension, name + kSurfaceExtension);
+  dialog.SetCheck([](const wxString& typed) { return FolderProblem(Destination(typed)); });
   if (dialog.ShowModal() != wxID_OK) return wxString();
-  wxString path = dialog.GetPath();
+  return Destination(dialog.GetPath());
+}
+
+wxString GridVis_PropertyPNL::Destination(const wxString& typed) {
+  wxString path = typed;
   if (path.empty()) return path;
   // The surface goes where the message and the viewer say: the GeoTIFF
   // writer adds ".tif" to a name without it, and a bare name would land in
@@ -121,12 +127,25 @@ wxString GridVis_PropertyPNL::AskDestination(const wxString& name) {
   return file.GetFullPath();
 }
 
+wxString GridVis_PropertyPNL::FolderProblem(const wxString& destination) {
+  if (destination.empty()) return wxString();
+  const std::wstring folder = plx::OutputFolderOf(destination.ToStdWstring());
+  const std::wstring why = plx::WhyFolderCannotBeWritten(folder);
+  if (why.empty()) return wxString();
+  return wxString(plx::FormatText(L"The folder '%s' %s.", folder, why));
+}
+
 wxString GridVis_PropertyPNL::SurfaceFolder() {
   const auto session = plx::GetSession();
   const auto model = session ? session->GetActiveModel().GetModel() : nullptr;
   if (model) {
-    const wxString folder(ParentPathText(model->GetStringValue(plx::text::OUTPUT_FOLDER_PATH, 0)));
-    if (wxFileName::DirName(folder).IsAbsolute() && wxFileName::DirExists(folder)) return folder;
+    // The base as the run's result files take it: a bare one lies beside
+    // the model file (or in the home folder for a model never saved).
+    const std::wstring base = plx::ResolveOutputBase(model->GetStringValue(plx::text::OUTPUT_FOLDER_PATH, 0));
+    if (!base.empty()) {
+      const wxString folder(plx::OutputFolderOf(base));
+      if (wxFileName::DirName(folder).IsAbsolute() && wxFileName::DirExists(folder)) return folder;
+    }
   }
   return wxGetHomeDir();
 }
@@ -139,6 +158,15 @@ void GridVis_PropertyPNL::ExportSurface(const wxString& name, int metricId) {
   if (!refusal.empty()) {
     plx::LogError(refusal);
     ShowError(refusal);
+    return;
+  }
+  // Checked again here: the folder may have gone since the dialog closed,
+  // and the writer's own failure would say no more than "Cannot create
+  // file" in the log.
+  const wxString problem = FolderProblem(path);
+  if (!problem.empty()) {
+    plx::LogError(problem.ToStdWstring());
+    ShowError(problem);
     return;
   }
   if (wxFileName::Exists(path) &&

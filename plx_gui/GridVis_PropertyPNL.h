@@ -7,8 +7,10 @@
 // which the metric surface viewer then shows.
 //
 // The export asks for a destination file (a name without a folder goes into
-// the folder of the model's result files), refuses a file the analysis reads
-// (the patch-ID grid, an input), asks before it replaces another file, and
+// the folder of the model's result files), keeps the dialog open while the
+// destination's folder does not exist (or cannot take the file), refuses a
+// file the analysis reads (the patch-ID grid, an input), asks before it
+// replaces another file, and
 // confirms and starts the viewer only when the surface was written; a
 // failure shows an error and starts nothing. The identity rows ("PID",
 // "TYPE") and the "NO METRIC" row of a cell without values offer no export.
@@ -44,14 +46,21 @@ class GridVis_PropertyPNL : public wxPanel {
   static constexpr int ID_EXPORT_SURFACE = 1001;
 
  private:
-  // The destination the user chose (absolute, with the ".tif" the writer
-  // would add), or empty when the export is abandoned. A name without a
-  // folder, as the dialog offers one, is taken in SurfaceFolder().
+  // The destination the user chose (Destination), or empty when the export
+  // is abandoned.
   wxString AskDestination(const wxString& name);
-  // Where a surface named without a folder goes: the folder of the active
-  // model's result files (its output base path) when that is an existing
-  // folder named in full, else the user's home folder; never the folder
-  // the program happens to be working in (the last file dialog's).
+  // The file a typed path names: absolute, with the ".tif" the writer would
+  // add; a name without a folder, as the dialog offers one, is taken in
+  // SurfaceFolder(). Empty stays empty.
+  static wxString Destination(const wxString& typed);
+  // Empty when the destination's folder can take the surface, else the
+  // problem as the user is told it ("The folder '...' does not exist.").
+  static wxString FolderProblem(const wxString& destination);
+  // Where a surface named without a folder goes: beside the results it comes
+  // from, in the folder of the active model's output base path as the run's
+  // result files resolve it (a bare base lies beside the model file), when
+  // that folder exists; else the user's home folder. Never the folder the
+  // program happens to be working in (the last file dialog's).
   static wxString SurfaceFolder();
   void ExportSurface(const wxString& name, int metricId);
 

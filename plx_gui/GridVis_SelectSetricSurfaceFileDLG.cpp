@@ -2,6 +2,7 @@
 
 #include <wx/button.h>
 #include <wx/filepicker.h>
+#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
@@ -49,3 +50,13 @@ GridVis_SelectSetricSurfaceFileDLG::GridVis_SelectSetricSurfaceFileDLG(wxWindow*
 GridVis_SelectSetricSurfaceFileDLG::~GridVis_SelectSetricSurfaceFileDLG() = default;
 
 wxString GridVis_SelectSetricSurfaceFileDLG::GetPath() const { return picker_->GetPath(); }
+
+bool GridVis_SelectSetricSurfaceFileDLG::TransferDataFromWindow() {
+  if (!wxDialog::TransferDataFromWindow()) return false;
+  const wxString problem = check_ ? check_(GetPath()) : wxString();
+  if (problem.empty()) return true;
+  // Said over the dialog, which the user sees, rather than in a log behind
+  // the visualiser; the dialog stays open with the typed name to mend.
+  wxMessageBox(problem, "Error", wxOK | wxCENTRE | wxICON_ERROR, this);
+  return false;
+}

@@ -101,9 +101,9 @@ void GeotiffCanvas::SetSurface(const MetricSurface* surface) {
     // Until the canvas is on screen with its real size a fit would use a
     // provisional width; the size and paint handlers fit once it has it.
     m_fitPending = true;
-    m_followWidth = true;
-    if (IsShownOnScreen() && GetClientSize().x > 0) {
-      FitWidth();
+    m_follow = Follow::kWhole;
+    if (IsShownOnScreen() && GetClientSize().x > 0 && GetClientSize().y > 0) {
+      FitWhole();
     } else {
       // Never leave the previous surface's picture behind: rebuild it for
       // the new surface at the current zoom.
@@ -111,7 +111,7 @@ void GeotiffCanvas::SetSurface(const MetricSurface* surface) {
     }
   } else {
     m_fitPending = false;
-    m_followWidth = false;
+    m_follow = Follow::kNothing;
     m_base = wxImage();
     m_scaled = wxBitmap();
     m_scaledIsPart = false;
@@ -124,7 +124,7 @@ void GeotiffCanvas::SetSurface(const MetricSurface* surface) {
 void GeotiffCanvas::SetZoom(double zoom) {
   // A zoom of the user's own: the picture no longer follows the width.
   m_fitPending = false;
-  m_followWidth = false;
+  m_follow = Follow::kNothing;
   ApplyZoom(zoom);
 }
 
@@ -152,9 +152,26 @@ void GeotiffCanvas::FitWidth() {
   const int cw = GetClientSize().x;
   if (!m_surface || m_surface->width == 0 || cw <= 0) return;
   m_fitPending = false;
-  m_followWidth = true;
+  m_follow = Follow::kWidth;
   m_fittedSize = GetSize();
   ApplyZoom(static_cast<double>(cw) / static_cast<double>(m_surface->width));
+}
+
+void GeotiffCanvas::FitWhole() {
+  const wxSize client = GetClientSize();
+  if (!m_surface || m_surface->width == 0 || m_surface->height == 0 || client.x <= 0 || client.y <= 0) return;
+  m_fitPending = false;
+  m_follow = Follow::kWhole;
+  m_fittedSize = GetSize();
+  ApplyZoom(std::min(static_cast<double>(client.x) / static_cast<double>(m_surface->width),
+                     static_cast<double>(client.y) / static_cast<double>(m_surface->height)));
+}
+
+void GeotiffCanvas::FitAsFollowed() {
+  if (m_follow == Follow::kWidth)
+    FitWidth();
+  else if (m_follow == Follow::kWhole)
+    FitWhole();
 }
 
 void GeotiffCanvas::SetRampColours(const wxColour& low, const wxColour& high) {
@@ -309,11 +326,11 @@ void GeotiffCanvas::Report(float value, int row, int col, bool inside) {
 
 void GeotiffCanvas::QueuePendingFit() {
   if (!m_fitPending || m_fitQueued || !m_surface) return;
-  if (!IsShownOnScreen() || GetClientSize().x <= 0) return;
+  if (!IsShownOnScreen() || GetClientSize().x <= 0 || GetClientSize().y <= 0) return;
   m_fitQueued = true;
   CallAfter([this] {
     m_fitQueued = false;
-    if (m_fitPending) FitWidth();
+    if (m_fitPending) FitAsFollowed();
   });
 }
 
@@ -393,6 +410,6 @@ void GeotiffCanvas::OnSize(wxSizeEvent& event) {
   // window its real one later): until the user zooms, every new size of the
   // canvas fits again. The window's own size is compared, not the client
   // size, so a scroll bar coming or going never starts a fit.
-  if (m_followWidth && m_surface && GetSize() != m_fittedSize) m_fitPending = true;
+  if (m_follow != Follow::kNothing && m_surface && GetSize() != m_fittedSize) m_fitPending = true;
   QueuePendingFit();
 }

@@ -47,14 +47,19 @@ class GeotiffCanvas : public wxScrolledWindow {
   ~GeotiffCanvas() override;
 
   // Attaches a surface (or detaches with nullptr), takes its range, renders
-  // it and fits its width as soon as the canvas has its real size; the width
-  // is fitted again whenever the canvas changes size, until SetZoom.
+  // it and fits it whole (FitWhole) as soon as the canvas has its real size;
+  // it is fitted again whenever the canvas changes size, until SetZoom or
+  // FitWidth.
   void SetSurface(const MetricSurface* surface);
   // The user's zoom: kept whatever the canvas's size does afterwards.
   void SetZoom(double zoom);
   // Zooms so that the width fills the client width, and again at every
   // change of the canvas's size until SetZoom.
   void FitWidth();
+  // Zooms so that the whole surface is seen: the smaller of the scales that
+  // fit the width and the height, so a tall surface is not cut at the bottom;
+  // again at every change of the canvas's size until SetZoom or FitWidth.
+  void FitWhole();
   void SetRampColours(const wxColour& low, const wxColour& high);
   void CopyVisibleToClipboard();
 
@@ -78,8 +83,12 @@ class GeotiffCanvas : public wxScrolledWindow {
   void DrawView(wxDC& dc);
   // True while a requested fit waits for the canvas's real size.
   bool IsFitPending() const { return m_fitPending; }
-  // True while the zoom follows the canvas's width (no zoom of the user's).
-  bool IsFollowingWidth() const { return m_followWidth; }
+  // True while the zoom follows the canvas's width (after FitWidth, no zoom
+  // of the user's since).
+  bool IsFollowingWidth() const { return m_follow == Follow::kWidth; }
+  // True while the zoom keeps the whole surface in view (after opening or
+  // FitWhole, no zoom of the user's since).
+  bool IsFollowingWhole() const { return m_follow == Follow::kWhole; }
 
  private:
   // Sets the zoom and everything that depends on it.
@@ -92,9 +101,12 @@ class GeotiffCanvas : public wxScrolledWindow {
   // True when the zoomed picture is at least as large as the surface: cells
   // are then drawn as blocks; reductions are averaged at high quality.
   bool Enlarging() const;
-  // Fits the width right after the current event once the canvas is on
-  // screen with a positive width, if a fit still waits.
+  // What the zoom follows while the canvas changes size.
+  enum class Follow { kNothing, kWidth, kWhole };
+  // Fits as m_follow says right after the current event once the canvas is
+  // on screen with a positive size, if a fit still waits.
   void QueuePendingFit();
+  void FitAsFollowed();
   wxRect VisibleRect() const;  // client area in virtual pixels, within the picture
   void Report(float value, int row, int col, bool inside);
 
@@ -122,7 +134,7 @@ class GeotiffCanvas : public wxScrolledWindow {
   wxPoint m_dragStartView{0, 0};
   bool m_fitPending = false;
   bool m_fitQueued = false;
-  bool m_followWidth = false;
+  Follow m_follow = Follow::kNothing;
   wxSize m_fittedSize;  // the canvas's size at the last fit
   HoverCallback m_hover;
 };

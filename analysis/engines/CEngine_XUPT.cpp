@@ -41,12 +41,11 @@ std::int32_t CEngine_XUPT::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
     ++tile;
     return true;
   });
-  if (counts.empty > 0) {
-    LogError(
-        FormatText(L"%d user provided tiles did not contain an identifiable landscape and "
-                   L"were skipped",
-                   counts.empty));
-  }
+  // Tiles without a landscape are a property of the tile grid, not a fault
+  // of the run: they are counted in the summary, as uniform tiles are.
+  const std::int32_t valid = counts.analysed - counts.empty;
+  LogInfo(FormatText(L"SUMMARY: %d total number of tiles, %d valid tiles processed, and %d skipped.", total, valid,
+                     total - valid));
   return PlacedStatus(counts);
 }
 

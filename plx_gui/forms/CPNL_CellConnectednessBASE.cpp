@@ -4,6 +4,7 @@
 #include <wx/checkbox.h>
 #include <wx/radiobut.h>
 #include <wx/scrolwin.h>
+#include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
 
@@ -110,15 +111,16 @@ void CPNL_CellConnectednessBASE::CreateControls() {
                                                  wxEXPAND | wxALL, wxHSCROLL | wxVSCROLL | wxBORDER_SUNKEN});
   AddSelectionButtons(frame, ID_BTN_SELECT_ALL, ID_BTN_DESELECT_ALL, ID_BTN_INVERT_SELECTION);
   const FormControls& c = frame.controls;
-  // The row of boxes spans the page, and the source box takes what the
-  // kernel box leaves: at their default width the path fields would show a
-  // dozen characters of a path.
-  auto* boxes = new wxBoxSizer(wxHORIZONTAL);
+  // The boxes stand one under the other, each as wide as the page: side by
+  // side they were wider than the page of a laptop-sized window, which then
+  // scrolled sideways and cut the kernel metrics off, and the source box's
+  // path fields get the page's whole width.
+  auto* boxes = new wxBoxSizer(wxVERTICAL);
   frame.column->Add(boxes, 0, wxEXPAND, 5);
 
   // Where the cell probabilities come from.
   wxStaticBoxSizer* source = c.Box(wxID_ANY, "");
-  Place(boxes, source, 1, wxALIGN_CENTER_VERTICAL | wxALL);
+  Place(boxes, source, 0, wxEXPAND | wxALL);
   m_CheckConductance = c.Check(ID_CHECK_CONDUCTANCE, "ID_CHECK_CONDUCTANCE", "Conductance");
   Place(source, m_CheckConductance, 0, wxALL);
   ClearableRadioButton* table = AddSourceRow(
@@ -144,33 +146,35 @@ void CPNL_CellConnectednessBASE::CreateControls() {
   m_RadProbabilityGrid = grid;
   m_RadProbabilityNone = none;
 
-  PlaceSpacer(boxes, wxALIGN_CENTER_VERTICAL | wxALL);
-
-  // The kernel metrics; traversability is built but never shown.
+  // The kernel metrics; traversability is built but never shown. The four
+  // shown stand in two columns, which keeps the page within the height of a
+  // laptop-sized window.
   wxStaticBoxSizer* kernel = c.Box(wxID_ANY, "");
-  Place(boxes, kernel, 0, wxALL);
+  Place(boxes, kernel, 0, wxEXPAND | wxALL);
   m_CheckTraversability = c.Check(ID_CHECK_TRAVERSABILITY, "ID_CHECK_TRAVERSABILITY", "Traversability");
   m_CheckTraversability->Hide();
   Place(kernel, m_CheckTraversability, 0, wxALL);
+  auto* kernelColumns = new wxFlexGridSizer(2, 0, 0);
+  Place(kernel, kernelColumns, 0, wxALL);
   m_CheckKernelSimilarityIndex =
       c.Check(ID_CHECK_KERNEL_SIMILARITY_INDEX, "ID_CHECK_KERNEL_SIMILARITY_INDEX", "Kernel similarity index");
-  Place(kernel, m_CheckKernelSimilarityIndex, 0, wxALL);
+  Place(kernelColumns, m_CheckKernelSimilarityIndex, 0, wxALL);
   m_CheckKernelDiversityIndex =
       c.Check(ID_CHECK_KERNEL_DIVERSITY_INDEX, "ID_CHECK_KERNEL_DIVERSITY_INDEX", "Kernel diversity index");
-  Place(kernel, m_CheckKernelDiversityIndex, 0, wxALL);
+  Place(kernelColumns, m_CheckKernelDiversityIndex, 0, wxALL);
   m_CheckKernelEdgeDensityIndex =
       c.Check(ID_CHECK_KERNEL_EDGE_DENSITY_INDEX, "ID_CHECK_KERNEL_EDGE_DENSITY_INDEX", "Kernel edge density index");
-  Place(kernel, m_CheckKernelEdgeDensityIndex, 0, wxALL);
+  Place(kernelColumns, m_CheckKernelEdgeDensityIndex, 0, wxALL);
   m_CheckContrastWeightedEdgeDensityIndex =
       c.Check(ID_CHECK_CONTRAST_WEIGHTED_EDGE_DENSITY_INDEX, "ID_CHECK_CONTRAST_WEIGHTED_EDGE_DENSITY_INDEX",
               "Kernel contrast-weighted edge density index");
-  Place(kernel, m_CheckContrastWeightedEdgeDensityIndex, 0, wxALL);
+  Place(kernelColumns, m_CheckContrastWeightedEdgeDensityIndex, 0, wxALL);
 
   // The resistance source: built, hidden and disabled for good.
   wxStaticBoxSizer* resistance = c.Box(wxID_ANY, "Resistance");
   resistance->GetStaticBox()->Hide();
   resistance->GetStaticBox()->Disable();
-  Place(boxes, resistance, 0, wxALIGN_CENTER_VERTICAL | wxALL);
+  Place(boxes, resistance, 0, wxEXPAND | wxALL);
   ClearableRadioButton* resistanceTable = AddSourceRow(
       c, resistance,
       {ID_RAD_RESISTANCE_TABLE, "ID_RAD_RESISTANCE_TABLE", "Resistance table", wxRB_GROUP, ID_EDT_RESISTANCE_TABLE,

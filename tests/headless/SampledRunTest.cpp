@@ -229,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"XUPT_GRID_INFO=%tiles%"},
                     "type=xupt",
                     "",
-                    {"[2] %rest% user provided tiles did not contain an identifiable landscape and were skipped"}}),
+                    {"[4] SUMMARY: %cut% total number of tiles, %valid% valid tiles processed, and %rest% skipped."}}),
     [](const ::testing::TestParamInfo<SampledCase>& info) { return info.param.name; });
 
 // Inputs a sampled run cannot use: each is reported on its own lines, the run

@@ -4,6 +4,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -239,11 +242,35 @@ TEST(ViewerStartUp, UnreadableFileIsReportedThenTheEmptyFrameOpens) {
   Settle();
 }
 
+// Whether the canvas shows its whole surface of width x height cells at its
+// fit: the picture lies inside the client area, at the top left, and fills
+// it along one side, up to the width of a scroll bar that the fit takes away.
+static ::testing::AssertionResult ShowsWhole(GeotiffCanvas* canvas, int width, int height) {
+  if (canvas->IsFitPending()) return ::testing::AssertionFailure() << "the fit still waits";
+  const int bar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, canvas);
+  const wxSize client = canvas->GetClientSize();
+  const wxSize picture = canvas->GetZoomedSize();
+  const wxPoint view = canvas->GetViewStart();
+  auto failure = [&] {
+    return ::testing::AssertionFailure() << "zoom " << canvas->GetZoom() << ", picture " << picture.x << " x "
+                                         << picture.y << " at " << view.x << "," << view.y << ", client "
+                                         << client.x << " x " << client.y;
+  };
+  if (client.x <= 0 || client.y <= 0) return failure();
+  if (picture.x > client.x || picture.y > client.y || view != wxPoint(0, 0)) return failure();
+  // The scale is the smaller of the two that fit a side.
+  if (canvas->GetZoom() * width > client.x + 0.001 || canvas->GetZoom() * height > client.y + 0.001)
+    return failure();
+  if (client.x - canvas->GetZoom() * width > bar + 0.001 && client.y - canvas->GetZoom() * height > bar + 0.001)
+    return failure();
+  return ::testing::AssertionSuccess();
+}
+
 // Under a window manager the frame is shown at a provisional size and given
-// its real one afterwards: the surface is fitted to the canvas's real width
-// (a fit at the provisional width left a speck of a 1000-cell map), fitted
-// again when the window is resized, and kept at the user's zoom once the
-// user has zoomed.
+// its real one afterwards: the surface is fitted whole to the canvas's real
+// size (a fit at the provisional width left a speck of a 1000-cell map),
+// fitted again when the window is resized, and kept at the user's zoom once
+// the user has zoomed.
 TEST(ViewerOnScreen, ALargeSurfaceIsFittedToTheWindowItGetsAndFollowsItsResizes) {
   plxtest::WindowManager manager;
   if (!manager.IsRunning()) std::printf("no window manager: the frame is sized by the bare X server\n");
@@ -256,15 +283,7 @@ TEST(ViewerOnScreen, ALargeSurfaceIsFittedToTheWindowItGetsAndFollowsItsResizes)
   GeotiffFrame* frame = StartViewer(Args({"-f", file}), nullptr);
   ASSERT_NE(frame, nullptr);
   GeotiffCanvas* canvas = frame->GetCanvas();
-  // The picture's width is the canvas's width: the client width at the fit,
-  // which the vertical scroll bar that the fitted map's height brings (or
-  // takes away) changes by the bar's width at most.
-  const int bar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, canvas);
-  auto fitted = [canvas, bar] {
-    const int cw = canvas->GetClientSize().x;
-    const double width = canvas->GetZoom() * 1000.0;
-    return !canvas->IsFitPending() && cw > 0 && std::abs(width - cw) <= bar + 0.001;
-  };
+  auto fitted = [canvas] { return static_cast<bool>(ShowsWhole(canvas, 1000, 1000)); };
   PumpUntil([&] { return fitted() && canvas->GetClientSize().x > 400; }, 10000);
   // Whatever the window manager still does to the window: it gives the
   // focus last, once it has placed the window.
@@ -272,14 +291,14 @@ TEST(ViewerOnScreen, ALargeSurfaceIsFittedToTheWindowItGetsAndFollowsItsResizes)
   Settle();
   const int cw = canvas->GetClientSize().x;
   EXPECT_GT(cw, 400);
-  EXPECT_TRUE(fitted()) << "zoom " << canvas->GetZoom() << ", client width " << cw;
-  EXPECT_TRUE(canvas->IsFollowingWidth());
+  EXPECT_TRUE(ShowsWhole(canvas, 1000, 1000));
+  EXPECT_TRUE(canvas->IsFollowingWhole());
 
-  // A smaller window: fitted again to its width.
+  // A smaller window: fitted again.
   frame->SetSize(wxSize(640, 520));
   PumpUntil([&] { return fitted() && canvas->GetClientSize().x < cw; }, 10000);
   EXPECT_LT(canvas->GetClientSize().x, cw);
-  EXPECT_TRUE(fitted()) << "zoom " << canvas->GetZoom() << ", client width " << canvas->GetClientSize().x;
+  EXPECT_TRUE(ShowsWhole(canvas, 1000, 1000));
 
   // Once the user zooms, a resize keeps the user's zoom.
   canvas->SetZoom(0.25);
@@ -288,7 +307,46 @@ TEST(ViewerOnScreen, ALargeSurfaceIsFittedToTheWindowItGetsAndFollowsItsResizes)
   PumpUntil([&] { return canvas->GetClientSize().x != smaller; }, 10000);
   Settle();
   EXPECT_EQ(canvas->GetZoom(), 0.25);
+  EXPECT_FALSE(canvas->IsFollowingWhole());
   EXPECT_FALSE(canvas->IsFollowingWidth());
   frame->Destroy();
   Settle();
+}
+
+// The first view of a grid shows all of it, however its sides compare with
+// the window's: a tall grid (200 columns, 430 rows) is not cut at the bottom
+// as a fit of the width alone cut it, and the wide one (430 x 200) not at
+// the right. The last row is drawn on screen: a picture of the whole screen
+// is written beside the test program for a person to look at.
+TEST(ViewerOnScreen, TheFirstViewShowsTheWholeGrid) {
+  plxtest::WindowManager manager;
+  ScratchDir dir;
+  for (const auto& [columns, rows] : {std::pair{200, 430}, std::pair{430, 200}}) {
+    SCOPED_TRACE(std::to_string(columns) + " x " + std::to_string(rows));
+    const wxString file = dir.File("grid" + std::to_string(columns) + "x" + std::to_string(rows) + ".tif");
+    // value = row: the last row holds the ramp's high end.
+    std::vector<double> values(static_cast<size_t>(columns) * rows);
+    for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<double>(i / columns);
+    WriteRaster(file, columns, rows, values);
+    ScriptedDialogs dialogs;
+    GeotiffFrame* frame = StartViewer(Args({"-f", file}), nullptr);
+    ASSERT_NE(frame, nullptr);
+    GeotiffCanvas* canvas = frame->GetCanvas();
+    PumpUntil([&] { return static_cast<bool>(ShowsWhole(canvas, columns, rows)); }, 10000);
+    if (plxtest::WindowManager::Managed()) PumpUntil([&] { return frame->IsActive(); }, 5000);
+    Settle();
+    EXPECT_TRUE(ShowsWhole(canvas, columns, rows));
+    EXPECT_TRUE(canvas->IsFollowingWhole());
+    // The picture's last row and column lie inside the canvas on screen.
+    const wxRect shown = canvas->GetScreenRect();
+    const wxSize picture = canvas->GetZoomedSize();
+    EXPECT_TRUE(shown.Contains(canvas->ClientToScreen(wxPoint(picture.x - 1, picture.y - 1))));
+    const std::string shot = std::string(PLX_VIS_SHOT_DIR) + "/plx_vis_first_view_" + std::to_string(columns) +
+                             "x" + std::to_string(rows) + ".png";
+    if (std::system("command -v import >/dev/null 2>&1") == 0) {
+      EXPECT_EQ(std::system(("import -window root '" + shot + "'").c_str()), 0);
+    }
+    frame->Destroy();
+    Settle();
+  }
 }

@@ -406,9 +406,10 @@ TEST_F(SampledEngine, UserTilesAreAnalysedByTileIdAndTilesWithoutALandscapeAreCo
   const std::vector<std::string> got = Landscapes(sets);
   const std::string in = Narrow(input);
   EXPECT_EQ(got, (std::vector<std::string>{in + "\\0001 0.0900 3.0000", in + "\\0005 0.1100 1.0000"}));
-  EXPECT_EQ(
-      TestLog().Texts(2),
-      (std::vector<std::wstring>{L"1 user provided tiles did not contain an identifiable landscape and were skipped"}));
+  // The tile without a landscape is counted in the summary, not said as an
+  // error of a run that completes.
+  EXPECT_TRUE(TestLog().Texts(2).empty());
+  EXPECT_TRUE(TestLog().Contains(L"SUMMARY: 3 total number of tiles, 2 valid tiles processed, and 1 skipped."));
   EXPECT_TRUE(TestLog().Contains(L"Run 1 ended."));
   EXPECT_TRUE(TempFiles().empty());  // the tiles' cell file is gone
 }

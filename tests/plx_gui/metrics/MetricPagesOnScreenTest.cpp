@@ -21,6 +21,8 @@
 
 #include "MetricTestSupport.h"
 #include "plx_gui/CPLX_MainFrame.h"
+#include "core/IModel_CAT.h"
+#include "model/PlxIds.h"
 #include "plx_gui/CPLX_ViewCategorical.h"
 #include "support/WindowManager.h"
 
@@ -85,10 +87,12 @@ TEST_F(MetricPagesOnScreen, EveryControlOfEveryPageIsReachableInsideTheVisiblePa
     std::printf("%-32s pane %4d x %4d, contents %4d x %4d\n", page.name, client.x, client.y, virt.x, virt.y);
     // The aggregation pages stack each metric's label over its statistics
     // and put the search radius under them, the patch area and edge page
-    // breaks its deviation headers into words: they need no sideways
+    // breaks its deviation headers into words, the cell page puts its
+    // kernel metrics under its probability sources: they need no sideways
     // scrolling.
     const std::string name = page.name;
-    if (name.find("AGGREGATION") != std::string::npos || name == "ID_CPNL_PATCH_AREA_EDGE") {
+    if (name.find("AGGREGATION") != std::string::npos || name == "ID_CPNL_PATCH_AREA_EDGE" ||
+        name == "ID_CPNL_CELL_CONNECTEDNESS") {
       EXPECT_LE(virt.x, client.x);
     }
     bool right = false, below = false;
@@ -119,6 +123,43 @@ TEST_F(MetricPagesOnScreen, EveryControlOfEveryPageIsReachableInsideTheVisiblePa
   EXPECT_TRUE(TakeScreenshot("plx_gui_metrics_patch_aggregation_1280x800.png"));
   Show(PageNamed("ID_CPNL_PATCH_AREA_EDGE"));
   EXPECT_TRUE(TakeScreenshot("plx_gui_metrics_patch_area_edge_1280x800.png"));
+}
+
+// The cell page on a laptop-sized frame: no sideways scrolling, and every
+// control of it (the probability sources with their paths and "..."
+// buttons, the kernel metrics) whole inside the pane as the page opens,
+// each with its label uncut, with paths in the fields.
+TEST_F(MetricPagesOnScreen, TheCellPageFitsWithoutSidewaysScrollingAt1280x800) {
+  Model().PutString(plx::text::XCELL_CONNECTEDNESS_PROBABILITY_GRID,
+                    L"/data/landcover/source_probability.asc, 30.0000, 999, 1200, 1600, 1, 9999, IDF_ASCII");
+  Model().PutString(plx::text::XCELL_CONNECTEDNESS_PROBABILITY_TABLE, L"/data/tables/probability.kln");
+  View()->OnUpdate(nullptr, nullptr);
+  Show(PageNamed("ID_CPNL_CELL_CONNECTEDNESS"));
+  wxWindow* panel = Page("ID_CPNL_CELL_CONNECTEDNESS");
+  ASSERT_TRUE(panel->IsShownOnScreen());
+  wxScrolledWindow* scrolled = ScrolledOf(panel);
+  ASSERT_NE(nullptr, scrolled);
+  scrolled->Scroll(0, 0);
+  Settle();
+  const wxSize client = scrolled->GetClientSize();
+  const wxSize virt = scrolled->GetVirtualSize();
+  EXPECT_LE(virt.x, client.x) << "contents " << virt.x << " wide in a pane " << client.x << " wide";
+  EXPECT_FALSE(scrolled->HasScrollbar(wxHORIZONTAL));
+  const wxRect pane(wxPoint(0, 0), client);
+  std::vector<wxWindow*> controls = Controls(scrolled);
+  // 3 buttons, the conductance box, 2 path fields with their "..." and the 4
+  // kernel metrics; and the 3 radio buttons of the sources.
+  EXPECT_EQ(controls.size(), 12u);
+  for (const char* radio : {"ID_RAD_PROBABILITY_TABLE", "ID_RAD_PROBABILITY_GRID", "ID_RAD_PROBABILITY_NONE"})
+    controls.push_back(On<wxWindow>("ID_CPNL_CELL_CONNECTEDNESS", radio));
+  for (wxWindow* control : controls) {
+    const wxRect at(scrolled->ScreenToClient(control->GetScreenPosition()), control->GetSize());
+    EXPECT_TRUE(pane.Contains(at)) << control->GetName().utf8_string() << " \"" << control->GetLabel().utf8_string()
+                                   << "\" at " << at.x << "," << at.y << " " << at.width << "x" << at.height
+                                   << " in a pane of " << client.x << "x" << client.y;
+  }
+  EXPECT_EQ(std::vector<wxString>{}, settingstest::CutOffLabels(panel));
+  EXPECT_TRUE(TakeScreenshot("plx_gui_metrics_cell_1280x800.png"));
 }
 
 }  // namespace

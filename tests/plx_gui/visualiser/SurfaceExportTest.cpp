@@ -19,6 +19,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/button.h>
 #include <wx/filepicker.h>
 #include <wx/listctrl.h>
 #include <wx/msgdlg.h>
@@ -40,6 +41,7 @@
 #include "support/SurfaceFile.h"
 #include "support/WindowManager.h"
 #include "core/FilePath.h"
+#include "core/OutputFolder.h"
 #include "core/IModel_CAT.h"
 #include "model/PlxIds.h"
 #include "settings/SettingsTestSupport.h"
@@ -191,7 +193,7 @@ TEST_F(SurfaceExport, RefusedAndFailedExportsSayWhyAndStartNothing) {
        "Error: A metric surface cannot be written over the patch ID grid the surface is made from: " +
            wxString(pid.string())},
       {"a folder that does not exist", work_ / "no such folder" / "area.tif",
-       "Error: The metric surface for AREA could not be exported, see the log window for more info."},
+       "Error: The folder '" + wxString((work_ / "no such folder").string()) + "' does not exist."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -330,8 +332,10 @@ TEST_F(SurfaceExport, AMissingViewerIsReported) {
 // The name the dialog offers, without a folder, is the surface's name in the
 // folder of the model's result files: not in the folder the last file dialog
 // left the program working in (the input map's, say), and the box says
-// where the file went. A model whose output names no existing folder sends
-// it to the home folder. The message names the metric by its acronym.
+// where the file went: beside the results, where the run's result files go
+// (a base without a folder lies beside the model file, or in the home folder
+// while the model has none). A model whose output names no existing folder
+// sends it to the home folder. The message names the metric by its acronym.
 TEST_F(SurfaceExport, ANameWithoutAFolderGoesIntoTheModelsOutputFolder) {
   InstallStandInViewer();
   OpenTestMap();
@@ -339,18 +343,26 @@ TEST_F(SurfaceExport, ANameWithoutAFolderGoesIntoTheModelsOutputFolder) {
   fs::create_directories(results);
   const fs::path maps = work_ / "maps";
   fs::create_directories(maps);
+  const fs::path models = work_ / "models";
+  fs::create_directories(models / "results");
   const fs::path home = HomeDir();
   const struct {
     const char* what;
     std::wstring outputBase;
+    fs::path modelFile;
     fs::path folder;
-  } cases[] = {{"the output folder", (results / "valley").wstring(), results},
-               {"no output base", L"", home},
-               {"an output folder that is missing", (work_ / "gone" / "valley").wstring(), home},
-               {"a relative output base", L"results/valley", home}};
+  } cases[] = {{"the output folder", (results / "valley").wstring(), {}, results},
+               {"no output base", L"", {}, home},
+               {"an output folder that is missing", (work_ / "gone" / "valley").wstring(), {}, home},
+               {"a relative output base", L"results/valley", {}, home},
+               {"a bare base beside a saved model", L"valley", models / "valley.plx", models},
+               {"a relative base beside a saved model", L"results/valley", models / "valley.plx", models / "results"},
+               {"a bare base of a model never saved", L"valley", {}, home}};
   const fs::path before = fs::current_path();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    // The document names its model file so whenever it changes.
+    plx::SetOutputModelFile(c.modelFile.wstring());
     model_->PutString(plx::text::OUTPUT_FOLDER_PATH, c.outputBase);
     // Where a file dialog of the program left it working.
     fs::current_path(maps);
@@ -365,6 +377,60 @@ TEST_F(SurfaceExport, ANameWithoutAFolderGoesIntoTheModelsOutputFolder) {
                                               wxString(written.string())}));
     fs::remove(written);
   }
+  plx::SetOutputModelFile(L"");
+}
+
+// A typed name in a folder that does not exist is said in an error box over
+// the destination dialog before anything is written; the dialog stays open
+// with the typed name, and once the folder is there the same name is
+// confirmed and exported into it. The real dialog, its OK button clicked.
+TEST_F(SurfaceExport, AMissingFolderIsSaidInTheOpenDialogKeepingTheTypedName) {
+  const fs::path viewer = InstallStandInViewer();
+  OpenTestMap();
+  const fs::path folder = work_ / "new surfaces";
+  const wxString typed = wxString((folder / "patch area").string());
+  bool keptOpen = false;
+  wxString keptName;
+  bool wroteEarly = true;
+  Dialogs().seen.clear();
+  Dialogs().handler = [&](wxDialog* dialog) {
+    if (dynamic_cast<wxMessageDialogBase*>(dialog) != nullptr) return static_cast<int>(wxID_OK);
+    auto* destination = dynamic_cast<GridVis_SelectSetricSurfaceFileDLG*>(dialog);
+    if (destination == nullptr) return static_cast<int>(wxID_CANCEL);
+    return settingstest::WhileShown(destination, [&, destination] {
+      wxTextCtrl* name = destination->GetPicker()->GetTextCtrl();
+      ASSERT_NE(nullptr, name);
+      name->SetValue(typed);
+      auto* ok = dynamic_cast<wxButton*>(destination->FindWindow(wxID_OK));
+      ASSERT_NE(nullptr, ok);
+      auto clickOk = [ok] {
+        wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
+        click.SetEventObject(ok);
+        ok->ProcessWindowEvent(click);
+      };
+      clickOk();
+      Settle();
+      keptOpen = destination->IsModal();
+      keptName = name->GetValue();
+      wroteEarly = fs::exists(folder);
+      if (keptOpen) {
+        EXPECT_TRUE(TakeScreenshot("plx_gui_surface_missing_folder.png"));
+      }
+      fs::create_directories(folder);
+      clickOk();
+      PumpUntil([destination] { return !destination->IsModal(); }, 5000);
+    });
+  };
+  ExportRow(PatchList(), "AREA");
+  EXPECT_TRUE(keptOpen);
+  EXPECT_EQ(keptName, typed);
+  EXPECT_FALSE(wroteEarly);
+  const fs::path written = folder / "patch area.tif";
+  ExpectTestMapSurface(written, Spread(kPatchArea));
+  EXPECT_EQ(Boxes(), (std::vector<wxString>{
+                         "Error: The folder '" + wxString(folder.string()) + "' does not exist.",
+                         "Info: Metric surface for AREA has been exported as : " + wxString(written.string())}));
+  EXPECT_EQ(StandInArguments(viewer), (std::vector<std::string>{"-f", written.string()}));
 }
 
 namespace {
