@@ -17,8 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const wchar_t* const kExtensions[COutputFileSet::ENTRY_COUNT] = {L"cell", L"patch", L"class",
-                                                                  L"land", L"pid",   L"adj"};
+const wchar_t* const kExtensions[COutputFileSet::ENTRY_COUNT] = {L"cell", L"patch", L"class", L"land",
+                                                                  L"pid",  L"adj",   L"sample"};
 constexpr int kMaxBackups = 1000;
 
 std::wstring BackupName(const std::wstring& name, int n) { return name + plx::FormatText(L"_bk%d", n); }
@@ -75,7 +75,7 @@ bool PathExists(const std::wstring& path) {
 
 std::wstring StripResultExtension(const std::wstring& path) {
   std::wstring out = path;
-  for (const wchar_t* ext : {L".cell", L".patch", L".class", L".land", L".adj"}) {
+  for (const wchar_t* ext : {L".cell", L".patch", L".class", L".land", L".adj", L".sample"}) {
     const std::wstring suffix(ext);
     if (EndsWith(out, suffix)) out.erase(out.size() - suffix.size());
   }
@@ -107,7 +107,7 @@ std::string COutputFileSet::Stem() const {
 }
 
 const std::vector<std::string>& COutputFileSet::MainRests() {
-  static const std::vector<std::string> rests = {".land", ".class", ".patch", ".cell", ".adj", ".pid"};
+  static const std::vector<std::string> rests = {".land", ".class", ".patch", ".cell", ".adj", ".sample", ".pid"};
   return rests;
 }
 

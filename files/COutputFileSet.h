@@ -1,5 +1,6 @@
 #pragma once
-// The result file names of one base path (cell, patch, class, land, pid, adj),
+// The result file names of one base path (cell, patch, class, land, pid, adj,
+// sample),
 // the check that their folder exists (the current folder for a bare name),
 // and the moving aside of earlier result files under "_bk<n>" names, in the
 // plan that puts the new ones in place (CResultFileCommit). The files under
@@ -30,6 +31,8 @@ class COutputFileSet {
   std::wstring GetClassFile() const { return entries_[CLASS].name; }
   std::wstring GetLandFile() const { return entries_[LAND].name; }
   std::wstring GetAdjFile() const { return entries_[ADJ].name; }
+  // The table of the samples of a sampled run (SampleTable).
+  std::wstring GetSampleFile() const { return entries_[SAMPLE].name; }
 
   // Moves every existing result file (or folder) of the base aside, all
   // under one number: the first n from 1 to 1000 under which none of the six
@@ -58,9 +61,9 @@ class COutputFileSet {
   // the base of the transactions that replace them.
   std::string Stem() const;
 
-  enum Entry { CELL = 0, PATCH, CLASS, LAND, PID, ADJ, ENTRY_COUNT };
+  enum Entry { CELL = 0, PATCH, CLASS, LAND, PID, ADJ, SAMPLE, ENTRY_COUNT };
 
-  // The name of an entry (0 cell .. 5 adj); empty when the folder is missing.
+  // The name of an entry (0 cell .. 6 sample); empty when the folder is missing.
   std::wstring GetName(int entry) const { return entries_[entry].name; }
   // The backup name of an entry; empty when none was made.
   std::wstring GetBackupName(int entry) const { return entries_[entry].backup; }
@@ -101,8 +104,8 @@ class COutputFileSet {
   std::vector<std::wstring> errors_;
 };
 
-// The path without one trailing ".cell", ".patch", ".class", ".land" and
-// ".adj", tried in that order (exact case).
+// The path without one trailing ".cell", ".patch", ".class", ".land", ".adj"
+// and ".sample", tried in that order (exact case).
 std::wstring StripResultExtension(const std::wstring& path);
 
 // Path text helpers with the result-file rules: "\" counts as "/"; the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analysis/scan/SamplePlace.h"
 #include "core/CCensus.h"
 #include "core/CCheckMap.h"
 #include "core/CLayer_INT32MEM.h"
@@ -19,6 +20,11 @@ void CAOI_Mask::Visit(std::int32_t row, std::int32_t col) {
   right_ = std::max(right_, col);
   cells_.push_back(row);
   cells_.push_back(col);
+}
+
+std::shared_ptr<const plx::SamplePlace> CAOI_Mask::Place(const plx::SampleFrame& frame) const {
+  if (cells_.empty()) return nullptr;
+  return frame.Place(top_ + (bottom_ - top_) / 2, left_ + (right_ - left_) / 2, top_, bottom_, left_, right_);
 }
 
 std::shared_ptr<plx::ILayer_INT32> CAOI_Mask::Cut(plx::ILayer_INT32& input, const std::wstring& name) const {

@@ -15,6 +15,8 @@
 
 namespace plx {
 class ILayer_INT32;
+class SampleFrame;
+struct SamplePlace;
 }
 
 class CAOI_Mask : public plx::CCell_Visitor {
@@ -29,6 +31,10 @@ class CAOI_Mask : public plx::CCell_Visitor {
   // without a cell. Throws std::bad_alloc when the layer cannot be made and
   // plx_exception for an input without a class census.
   std::shared_ptr<plx::ILayer_INT32> Cut(plx::ILayer_INT32& input, const std::wstring& name) const;
+  // Where the tile lies on the input's map: its bounding box, and the box's
+  // middle cell (upper left of the middle for an even side) for its centre.
+  // Null for a tile without a cell.
+  std::shared_ptr<const plx::SamplePlace> Place(const plx::SampleFrame& frame) const;
 
  private:
   std::vector<std::int32_t> cells_;  // row, column, row, column, ...

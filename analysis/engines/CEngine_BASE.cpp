@@ -149,10 +149,16 @@ void CEngine_BASE::CountNotWritten(RunOutcome::Grid kind, std::int32_t count) {
   if (count > 0) outcome_.gridsNotWritten[kind] += count;
 }
 
-void CEngine_BASE::CountSamplesCut(std::int64_t drawn, std::int64_t asked) {
+void CEngine_BASE::CountSamplesCut(std::int64_t kept, std::int64_t asked, std::int64_t refused, std::int64_t empty) {
   ++outcome_.samplesCut;
-  outcome_.samplesDrawn += drawn;
+  outcome_.samplesDrawn += kept;
   outcome_.samplesAsked += asked;
+  outcome_.samplesRefused += refused;
+  outcome_.samplesEmpty += empty;
+}
+
+void CEngine_BASE::CountStoppedSamples(bool kept) {
+  (kept ? outcome_.stoppedSamplesKept : outcome_.stoppedSamplesDropped) = true;
 }
 
 void CEngine_BASE::CountStoppedGrids(std::int32_t written, std::int32_t planned, const std::wstring& keptFolder) {

@@ -81,9 +81,13 @@ class CEngine_BASE : public IPLX_Engine {
   // outcome, so that its end line names them.
   void CountNotWritten(RunOutcome::Grid kind, std::int32_t count = 1);
   // A dataset analysed whose drawing of samples stopped for lack of memory
-  // after `drawn` of the `asked` samples, counted into the run's outcome, so
-  // that its end line says so.
-  void CountSamplesCut(std::int64_t drawn, std::int64_t asked);
+  // with `kept` sets of the `asked` samples, `refused` samples drawn that the
+  // border rule refused and `empty` drawn without a landscape, counted into
+  // the run's outcome, so that its end line says so.
+  void CountSamplesCut(std::int64_t kept, std::int64_t asked, std::int64_t refused = 0, std::int64_t empty = 0);
+  // A sampled dataset stopped by the user amid its samples: the sets of its
+  // samples stay (`kept`) or were let go, for the run's end line.
+  void CountStoppedSamples(bool kept);
   // A stop ends the grids of a dataset that writes them into a folder of its
   // own: `written` of the `planned` grids are on disk, in `keptFolder` (empty
   // when no folder is left), for the run's end line.

@@ -28,16 +28,18 @@ std::int32_t CEngine_PUPP::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
                                      settings.borderPercent);
   const std::int32_t count = partitioner.GetCount();
   std::int32_t drawn = 0;
-  const SampleCounts counts = AnalyseSamples(count, [&](Draw& d) {
+  // The user's points place the windows: a stop keeps their sets.
+  const SampleCounts counts = SampleDataset(false, [&] { return AnalyseSamples(count, [&](Draw& d) {
     if (drawn >= count) return false;
     ++drawn;
     // A refused window is null; it is drawn all the same and not analysed.
     if (std::shared_ptr<ILayerPartition_INT32> partition = partitioner.Next()) {
       d.layer = partition->GetLayer();
+      d.place = partition->GetPlace();
       d.text = FormatText(L"Processing sample %d of %d(max).", partitioner.GetCurrent(), count);
     }
     return true;
-  });
+  }); });
   const std::int32_t valid = counts.analysed - counts.empty;
   LogInfo(FormatText(L"SUMMARY: %d total number of windows, %d valid windows processed, and %d skipped.", count, valid,
                      count - valid));

@@ -34,13 +34,17 @@ std::int32_t CEngine_RAND::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
   CLayerPartitioner_RAND partitioner(layer, stencil, n, settings.borderPercent, p.overlap);
   partitioner.SetProgress(progress);
   const std::int32_t planned = partitioner.GetCount();
-  const SampleCounts counts = AnalyseSamples(
-      planned, [&](Draw& d) { return DrawNext(partitioner, L"Processing sample %d of %d(max).", planned, d); });
-  LogInfo(FormatText(p.countMessage, counts.analysed));
-  // The windows drawn beyond those kept (in flight when the drawing ended for
-  // memory) have no sets: the ID grid does not show them.
-  partitioner.KeepFirst(counts.kept);
-  WriteIdGrid(partitioner, counts, RunOutcome::kSampleIdGrid, radius);
+  // A stop before the ID grid is written drops the windows' sets.
+  const SampleCounts counts = SampleDataset(true, [&] {
+    const SampleCounts c = AnalyseSamples(
+        planned, [&](Draw& d) { return DrawNext(partitioner, L"Processing sample %d of %d(max).", planned, d); });
+    LogInfo(FormatText(p.countMessage, c.analysed));
+    // The windows drawn beyond those kept (in flight when the drawing ended
+    // for memory) have no sets: the ID grid does not show them.
+    partitioner.KeepFirst(c.kept);
+    WriteIdGrid(partitioner, c, RunOutcome::kSampleIdGrid, radius);
+    return c;
+  });
   if (counts.empty > 0) {
     LogError(
         FormatText(L"%d samples contained no landscape, please review the file content and the "

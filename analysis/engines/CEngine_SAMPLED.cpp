@@ -34,6 +34,7 @@ namespace {
 struct Item {
   std::shared_ptr<ILayer_INT32> layer;
   std::wstring text;
+  std::shared_ptr<const SamplePlace> place;
   std::shared_ptr<IResultsetSTD> result;
   std::uint64_t cells = 0;  // the window's, for the reserve beside the sets kept
   bool analysed = false;
@@ -127,6 +128,7 @@ CEngine_SAMPLED::SampleCounts CEngine_SAMPLED::AnalyseSamples(std::int64_t plann
       Item* item = inFlightItems.Add();
       item->layer = std::move(d.layer);
       item->text = std::move(d.text);
+      item->place = std::move(d.place);
       if (item->layer) {
         const std::shared_ptr<ILayer_INFO<int>> info = item->layer->GetInfo();
         if (info)
@@ -152,6 +154,7 @@ CEngine_SAMPLED::SampleCounts CEngine_SAMPLED::AnalyseSamples(std::int64_t plann
         // may take up another sample meanwhile.
         item->result =
             AnalyseSample(runId, model, settings, levels, item->layer, *MakeScanner(model, settings, quiet));
+        if (item->result) item->result->SetSamplePlace(item->place);
         item->analysed = true;
       } catch (...) {
         // The samples drawn before it may still be kept: the keep stage ends
@@ -215,7 +218,11 @@ CEngine_SAMPLED::SampleCounts CEngine_SAMPLED::AnalyseSamples(std::int64_t plann
   if (failure) EndDrawingForMemory(failure, results.size() > setsBefore, counts);
   // Fewer samples than asked: the run's end line says so, and it does not
   // say the run completed.
-  if ((budget.IsFull() || failure) && PlacedStatus(counts) == STATUS_OK) CountSamplesCut(counts.kept, planned);
+  // The count is of the sets kept, a row each in the result files; the
+  // samples drawn and passed over (refused by the border rule, without a
+  // landscape) are counted apart.
+  if ((budget.IsFull() || failure) && PlacedStatus(counts) == STATUS_OK)
+    CountSamplesCut(counts.analysed - counts.empty, planned, counts.kept - counts.analysed, counts.empty);
   return counts;
 }
 
@@ -229,10 +236,22 @@ void CEngine_SAMPLED::EndDrawingForMemory(const std::exception_ptr& failure, boo
                       MemoryFailureReason(failure), counts.kept));
 }
 
+void CEngine_SAMPLED::EndStoppedDataset(bool idGrid, std::size_t before) {
+  const std::size_t sets = results.size() > before ? results.size() - before : 0;
+  CountStoppedSamples(!idGrid);
+  if (!idGrid || sets == 0) return;
+  // No ID grid shows where these samples lay: no save writes them.
+  results.resize(before);
+  Log(LOG_WARNING, FormatText(L"The %d samples analysed before the stop were not kept: their ID grid was not "
+                              L"written.",
+                              sets));
+}
+
 bool CEngine_SAMPLED::DrawNext(ILayerPartitioner_INT32& partitioner, const wchar_t* text, std::int32_t count, Draw& d) {
   std::shared_ptr<ILayerPartition_INT32> partition = partitioner.Next();
   if (!partition) return false;
   d.layer = partition->GetLayer();
+  d.place = partition->GetPlace();
   d.text = FormatText(text, partition->GetId(), count);
   return true;
 }

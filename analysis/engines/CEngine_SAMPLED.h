@@ -16,8 +16,10 @@
 //
 // A stop request takes effect at the next sample any thread starts (its
 // progress text), between two draws and once the samples in progress have
-// ended; the result sets of the samples appended before it stay, as after
-// any error.
+// ended. The result sets of a stopped dataset's samples stay only where the
+// save's table of the samples places them on their own (the user's tiles or
+// points); a dataset that writes a sample or tile ID grid after its samples
+// drops them, as that grid is not written (SampleDataset).
 
 #include <cstdint>
 #include <exception>
@@ -26,10 +28,12 @@
 #include <string>
 
 #include "analysis/engines/CEngine_BASE.h"
+#include "core/plx_exception.h"
 
 namespace plx {
 
 class ILayerPartitioner_INT32;
+struct SamplePlace;
 
 class CEngine_SAMPLED : public CEngine_BASE {
  public:
@@ -41,6 +45,9 @@ class CEngine_SAMPLED : public CEngine_BASE {
   struct Draw {
     std::shared_ptr<ILayer_INT32> layer;
     std::wstring text;
+    // Where it lies on the map: its set carries it into the save's table of
+    // the samples.
+    std::shared_ptr<const SamplePlace> place;
   };
   struct SampleCounts {
     std::int32_t analysed = 0;  // samples analysed, with or without a landscape
@@ -61,8 +68,27 @@ class CEngine_SAMPLED : public CEngine_BASE {
   // <reason>. ...") and the sets of the samples drawn before it stand, or,
   // without one, the failure is thrown on (the raster is then left out for
   // memory). A dataset with a set kept is then counted as one whose samples
-  // were cut, with the draws kept of the `planned`.
+  // were cut, with the sets kept of the `planned` (a row each in the result
+  // files) and, apart, the draws passed over: refused by the partitioner,
+  // or without a landscape.
   SampleCounts AnalyseSamples(std::int64_t planned, const std::function<bool(Draw&)>& draw);
+  // Runs `sample`, the analysis of one dataset's samples (AnalyseSamples and
+  // what follows it, the ID grid included), and gives what it returns. A
+  // stop request meanwhile (user_interruption) is thrown on, after the sets
+  // the dataset appended are dropped when `idGrid` (the dataset writes a
+  // sample or tile ID grid, which was not written) or kept otherwise (placed
+  // by the save's table of the samples); the run's outcome counts which.
+  template <typename Sample>
+  auto SampleDataset(bool idGrid, Sample&& sample) -> decltype(sample()) {
+    const std::size_t before = results.size();
+    try {
+      return sample();
+    } catch (const user_interruption&) {
+      EndStoppedDataset(idGrid, before);
+      throw;
+    }
+  }
+
   // A draw of the partitioner's next partition, false after the last: its
   // layer (null when refused) and the text formatted with its id and `count`.
   static bool DrawNext(ILayerPartitioner_INT32& partitioner, const wchar_t* text, std::int32_t count, Draw& d);
@@ -93,6 +119,9 @@ class CEngine_SAMPLED : public CEngine_BASE {
   // The drawing ended on `failure`, a lack of memory: throws it on when no
   // set was kept, logs why the drawing stopped otherwise.
   static void EndDrawingForMemory(const std::exception_ptr& failure, bool setsKept, const SampleCounts& counts);
+  // The sets appended after the first `before` of a dataset that a stop
+  // ended: dropped when `idGrid`, counted into the outcome either way.
+  void EndStoppedDataset(bool idGrid, std::size_t before);
 
   // The save's share of the sets the run kept so far (ResultSetBudget::SaveShare),
   // counted out of the room of the datasets after them.

@@ -34,12 +34,16 @@ std::int32_t CEngine_XUNI::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
                         tileCells, layer->GetEndRow() - layer->GetFirstRow(),
                         layer->GetEndCol() - layer->GetFirstCol()));
   }
-  const SampleCounts counts =
-      AnalyseSamples(total, [&](Draw& d) { return DrawNext(partitioner, L"Processing tile %d of %d.", total, d); });
-  const std::int32_t valid = counts.analysed - counts.empty;
-  LogInfo(FormatText(L"SUMMARY: %d total number of tiles, %d valid tiles processed, and %d skipped.", total, valid,
-                     total - valid));
-  WriteIdGrid(partitioner, counts, RunOutcome::kTileIdGrid, side);
+  // A stop before the tile ID grid is written drops the tiles' sets.
+  const SampleCounts counts = SampleDataset(true, [&] {
+    const SampleCounts c =
+        AnalyseSamples(total, [&](Draw& d) { return DrawNext(partitioner, L"Processing tile %d of %d.", total, d); });
+    const std::int32_t valid = c.analysed - c.empty;
+    LogInfo(FormatText(L"SUMMARY: %d total number of tiles, %d valid tiles processed, and %d skipped.", total, valid,
+                       total - valid));
+    WriteIdGrid(partitioner, c, RunOutcome::kTileIdGrid, side);
+    return c;
+  });
   return PlacedStatus(counts);
 }
 

@@ -3,6 +3,7 @@
 #include "analysis/engines/CAOI_Mask.h"
 #include "analysis/scan/AuxiliaryGrid.h"
 #include "analysis/scan/CAOI_Scanner.h"
+#include "analysis/scan/SamplePlace.h"
 #include "core/Format.h"
 #include "core/ILayer_INT32.h"
 #include "core/ILog.h"
@@ -32,15 +33,19 @@ std::int32_t CEngine_XUPT::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
   const std::int32_t total = static_cast<std::int32_t>(tiles.size());
   auto tile = tiles.begin();
   std::int32_t position = 0;
-  const SampleCounts counts = AnalyseSamples(total, [&](Draw& d) {
+  const SampleFrame frame(*layer);
+  auto draw = [&](Draw& d) {
     if (tile == tiles.end()) return false;
     CAOI_Mask mask;
     for (const std::shared_ptr<IAOI_Patch>& patch : tile->second) patch->Visit(mask);
     d.layer = mask.Cut(*layer, FormatText(L"%s\\%04d", name, tile->first));
+    d.place = mask.Place(frame);
     d.text = FormatText(L"Processing tile %d of %d.", ++position, total);
     ++tile;
     return true;
-  });
+  };
+  // The user's tiles place the samples: a stop keeps their sets.
+  const SampleCounts counts = SampleDataset(false, [&] { return AnalyseSamples(total, draw); });
   // Tiles without a landscape are a property of the tile grid, not a fault
   // of the run: they are counted in the summary, as uniform tiles are.
   const std::int32_t valid = counts.analysed - counts.empty;

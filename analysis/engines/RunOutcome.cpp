@@ -53,7 +53,9 @@ const wchar_t* const kGridNames[RunOutcome::kGridKinds][2] = {
 };
 
 // "; 2 batch lines were not read; the drawing of samples stopped for lack of
-// memory in 1 raster (85727 of 1000000000 samples drawn); 2 moving-window
+// memory in 1 raster (85727 of 1000000000 samples drawn, or "(40443 of
+// 666000 samples saved; 12948 more drawn and passed over: 12000 beyond the
+// border allowance, 948 without a landscape)"); 2 moving-window
 // grids were not written; the results were not saved": what the run was to
 // read, draw and write and did not, or nothing.
 std::wstring NotReadOrWritten(const RunOutcome& o) {
@@ -64,8 +66,25 @@ std::wstring NotReadOrWritten(const RunOutcome& o) {
     text += o.samplesCut == 1
                 ? std::wstring(L"; the drawing of samples stopped for lack of memory in 1 raster")
                 : FormatText(L"; the drawing of samples stopped for lack of memory in %d rasters", o.samplesCut);
-    text += FormatText(L" (%d of %d samples drawn)", o.samplesDrawn, o.samplesAsked);
+    const std::int64_t passed = o.samplesRefused + o.samplesEmpty;
+    if (passed == 0) {
+      text += FormatText(L" (%d of %d samples drawn)", o.samplesDrawn, o.samplesAsked);
+    } else {
+      // The count is the rows saved; what was drawn and passed over comes apart.
+      std::wstring why;
+      if (o.samplesRefused > 0) why += FormatText(L"%d beyond the border allowance", o.samplesRefused);
+      if (o.samplesEmpty > 0)
+        why += FormatText(why.empty() ? L"%d without a landscape" : L", %d without a landscape", o.samplesEmpty);
+      text += FormatText(L" (%d of %d samples saved; %d more drawn and passed over: %s)", o.samplesDrawn,
+                         o.samplesAsked, passed, why);
+    }
   }
+  if (o.stopped && o.stoppedSamplesDropped)
+    text += L"; stopped amid its samples: the samples of the stopped raster were not kept, as its ID grid was "
+            L"not written";
+  if (o.stopped && o.stoppedSamplesKept)
+    text += L"; stopped amid its samples: the samples of the stopped raster analysed before the stop were kept, "
+            L"placed by the table of the samples";
   const RunOutcome::StoppedGrids& stopped = o.stoppedGrids;
   if (o.stopped && stopped.planned > 0) {
     text += FormatText(L"; stopped: %d of %d grids written", stopped.written, stopped.planned);

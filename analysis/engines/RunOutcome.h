@@ -31,11 +31,23 @@ struct RunOutcome {
   std::int32_t linesNotRead = 0;
   // Rasters counted analysed whose drawing of samples stopped for lack of
   // memory (the sets kept filled their share of it, or a sample found none):
-  // fewer samples than asked. Of those rasters, the samples drawn and kept,
-  // and the samples asked for.
+  // fewer samples than asked. Of those rasters, the samples whose sets were
+  // kept (a row each in the result files), and the samples asked for; the
+  // samples drawn before the stop and passed over, counted apart by why: the
+  // border rule refused them, or they held no landscape.
   std::int32_t samplesCut = 0;
   std::int64_t samplesDrawn = 0;
   std::int64_t samplesAsked = 0;
+  std::int64_t samplesRefused = 0;
+  std::int64_t samplesEmpty = 0;
+  // A sampled raster stopped by the user amid its samples: the sets of the
+  // samples analysed before the stop were kept (placed by the save's table
+  // of the samples: the user's tiles or points, which have no ID grid of the
+  // run's), or dropped, as the raster's sample or tile ID grid was not
+  // written. Said whatever their number, which depends on the samples in
+  // flight when the stop came.
+  bool stoppedSamplesKept = false;
+  bool stoppedSamplesDropped = false;
 
   // The grids the run was to write that could not be written, by kind:
   // kResultsPatchIdGrid is the whole-landscape set's own patch-ID grid in the

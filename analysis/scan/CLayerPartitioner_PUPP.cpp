@@ -17,6 +17,7 @@ CLayerPartitioner_PUPP::CLayerPartitioner_PUPP(std::shared_ptr<ILayer_INT32> lay
                                                bool useGrid, const std::wstring& gridLine,
                                                const std::wstring& tablePath, double borderPercent)
     : layer_(std::move(layer)),
+      frame_(*layer_),
       border_(borderPercent),
       stencil_(std::move(stencil)),
       limits_(*layer_, stencil_->radius) {
@@ -98,7 +99,9 @@ std::shared_ptr<ILayerPartition_INT32> CLayerPartitioner_PUPP::Next() {
   s.leftCol = p.col - s.cols / 2;
   std::shared_ptr<ILayer_INT32> sample = CutSample(*layer_, s, FormatText(L"point_%04d", p.id), border_);
   if (!sample) return nullptr;
-  return std::make_shared<CLayerPartition>(sample, p.id);
+  const std::int32_t r = stencil_->radius;
+  return std::make_shared<CLayerPartition>(sample, p.id,
+                                           frame_.Place(p.row, p.col, p.row - r, p.row + r, p.col - r, p.col + r));
 }
 
 bool CLayerPartitioner_PUPP::WriteIdGrid(std::int32_t) {

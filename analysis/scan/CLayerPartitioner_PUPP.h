@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "analysis/scan/ILayerPartitioner_INT32.h"
+#include "analysis/scan/SamplePlace.h"
 #include "analysis/scan/SampleCut.h"
 
 namespace plx {
@@ -56,6 +57,7 @@ class CLayerPartitioner_PUPP : public ILayerPartitioner_INT32 {
   void LogOutside(std::int64_t read, const std::wstring& source) const;
 
   std::shared_ptr<ILayer_INT32> layer_;
+  SampleFrame frame_;  // where the samples lie on the layer's map
   double border_;
   std::vector<Point> points_;
   std::shared_ptr<CStencil> stencil_;

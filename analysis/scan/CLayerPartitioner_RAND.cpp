@@ -40,6 +40,7 @@ CLayerPartitioner_RAND::CLayerPartitioner_RAND(std::shared_ptr<ILayer_INT32> lay
                                                std::int32_t count, double borderPercent, bool overlap)
     : overlap_(overlap),
       layer_(std::move(layer)),
+      frame_(*layer_),
       count_(count),
       border_(borderPercent),
       stencil_(std::move(stencil)),
@@ -102,7 +103,9 @@ std::shared_ptr<ILayerPartition_INT32> CLayerPartitioner_RAND::Next() {
       if (sample) {
         samples_.push_back(Sample{number, row, col});
         if (!overlap_) RuleOutAround(row, col);
-        return std::make_shared<CLayerPartition>(sample, number);
+        const std::int32_t r = stencil_->radius;
+        return std::make_shared<CLayerPartition>(sample, number,
+                                                 frame_.Place(row, col, row - r, row + r, col - r, col + r));
       }
       RuleOut(row, col);
       refused = true;

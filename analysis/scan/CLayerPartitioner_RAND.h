@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "analysis/scan/ILayerPartitioner_INT32.h"
+#include "analysis/scan/SamplePlace.h"
 #include "analysis/scan/SampleCut.h"
 
 namespace plx {
@@ -100,6 +101,7 @@ class CLayerPartitioner_RAND : public ILayerPartitioner_INT32 {
 
   bool overlap_;
   std::shared_ptr<ILayer_INT32> layer_;
+  SampleFrame frame_;  // where the samples lie on the layer's map
   std::int32_t count_;
   double border_;
   std::vector<Sample> samples_;

@@ -15,7 +15,8 @@ namespace plx {
 
 CLayerPartitioner_XUNI::CLayerPartitioner_XUNI(std::shared_ptr<ILayer_INT32> layer, std::int32_t side,
                                                double borderPercent)
-    : layer_(std::move(layer)), side_(side), border_(borderPercent) {
+    : layer_(std::move(layer)),
+      frame_(*layer_), side_(side), border_(borderPercent) {
   RequireWholeCell(kTileSideRule, side_);
   const std::int32_t tileRows = (layer_->GetEndRow() - layer_->GetFirstRow()) / side_;
   const std::int32_t tileCols = (layer_->GetEndCol() - layer_->GetFirstCol()) / side_;
@@ -40,7 +41,14 @@ std::shared_ptr<ILayerPartition_INT32> CLayerPartitioner_XUNI::Next() {
   s.centreRow = s.topRow + s.rows / 2;
   s.centreCol = s.leftCol + s.cols / 2;
   std::shared_ptr<ILayer_INT32> sample = CutSample(*layer_, s, FormatText(L"tile_%04d", tile.id), border_);
-  return std::make_shared<CLayerPartition>(sample, sample ? tile.id : -1);
+  if (!sample) return std::make_shared<CLayerPartition>(nullptr, -1, nullptr);
+  // A tile of an even side has no middle cell: its centre is the cell below
+  // and right of its middle, as for the stencil.
+  const std::int32_t last = tile.side - 1;
+  return std::make_shared<CLayerPartition>(
+      sample, tile.id,
+      frame_.Place(tile.firstRow + tile.side / 2, tile.firstCol + tile.side / 2, tile.firstRow,
+                  tile.firstRow + last, tile.firstCol, tile.firstCol + last));
 }
 
 bool CLayerPartitioner_XUNI::WriteIdGrid(std::int32_t) {

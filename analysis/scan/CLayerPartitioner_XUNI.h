@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "analysis/scan/ILayerPartitioner_INT32.h"
+#include "analysis/scan/SamplePlace.h"
 
 namespace plx {
 
@@ -43,6 +44,7 @@ class CLayerPartitioner_XUNI : public ILayerPartitioner_INT32 {
 
  private:
   std::shared_ptr<ILayer_INT32> layer_;
+  SampleFrame frame_;  // where the samples lie on the layer's map
   std::int32_t side_;
   std::int32_t current_ = -1;
   std::shared_ptr<CStencil> stencil_;  // made only when there is a tile

@@ -9,6 +9,7 @@
 namespace plx {
 
 class ILayer_INT32;
+struct SamplePlace;
 
 class ILayerPartition_INT32 {
  public:
@@ -17,6 +18,9 @@ class ILayerPartition_INT32 {
   // GetLayer() is not null.
   virtual bool IsValid() const = 0;
   virtual std::int32_t GetId() const = 0;
+  // Where the sample lies on the map it was cut from; null for a refused
+  // tile.
+  virtual std::shared_ptr<const SamplePlace> GetPlace() const = 0;
   virtual ~ILayerPartition_INT32() = default;
 };
 

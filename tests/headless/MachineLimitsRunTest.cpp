@@ -661,11 +661,18 @@ TEST_F(MachineLimitsRun, AGeoTiffIdGridIsWrittenWhenADataLimitLeavesNoRoomForThr
   EXPECT_EQ(run.status, 7);
   EXPECT_TRUE(Logged(run, "[4] Tile ID file saved as: " + P(in() / "tiles00001.tif")));
   ASSERT_FALSE(run.log.empty());
-  EXPECT_TRUE(std::regex_match(plxtest::TimesHidden(run.log).back(),
+  // The count is the tiles saved, a row each; the tiles drawn and passed
+  // over (refused at the border, without a landscape) come apart.
+  std::smatch end;
+  const std::string last = plxtest::TimesHidden(run.log).back();
+  EXPECT_TRUE(std::regex_match(last, end,
                                std::regex(R"(\[3\] Run ended in <time>: 1 of 1 rasters analysed; the drawing of )"
-                                          R"(samples stopped for lack of memory in 1 raster \([0-9]+ of 10000 )"
-                                          R"(samples drawn\)\.)")))
-      << plxtest::TimesHidden(run.log).back();
+                                          R"(samples stopped for lack of memory in 1 raster \(([0-9]+) of 10000 )"
+                                          R"(samples (drawn|saved; [0-9]+ more drawn and passed over: [^)]+)\)\.)")))
+      << last;
+  if (!end.empty()) {
+    EXPECT_EQ(LineCount(out + ".land"), std::stoul(end[1]) + 1);
+  }
 }
 
 }  // namespace

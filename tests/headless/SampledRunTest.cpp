@@ -162,6 +162,9 @@ TEST_P(SampledRun, EverySampleMatchesTheIndependentComputation) {
   // Several threads and a GeoTIFF raster give the same files to the byte.
   ASSERT_EQ(RunType(c, AscLine(), "a4", 4).status, 0);
   EXPECT_EQ(ResultFiles(dir_.path(), "a4"), ResultFiles(dir_.path(), "a1"));
+  // The table of the samples too: a row per landscape row, in its order.
+  EXPECT_EQ(ReadBytes(dir_.path() / "a4.sample"), ReadBytes(dir_.path() / "a1.sample"));
+  EXPECT_EQ(plxtest::ResultRows(dir_.path() / "a1.sample").size(), plxtest::ResultRows(dir_.path() / "a1.land").size());
   if (!grid.empty()) {
     EXPECT_EQ(ReadBytes(in() / (c.idGrid + "00002.asc")), ReadBytes(grid));
   }

@@ -53,6 +53,15 @@ const char kCancelled[] = "[2] Run ended in <time>: no raster was analysed to th
 
 std::string Cancelled(const std::string& grids = "") { return kCancelled + grids + "."; }
 
+// A stop amid the samples of a raster whose tile or sample ID grid comes
+// after them drops their sets; user tiles and points keep them, placed by the
+// table of the samples.
+const char kSamplesDropped[] =
+    "; stopped amid its samples: the samples of the stopped raster were not kept, as its ID grid was not written";
+const char kSamplesKept[] =
+    "; stopped amid its samples: the samples of the stopped raster analysed before the stop were kept, placed by "
+    "the table of the samples";
+
 // The maps, the tile grid, the point table and the similarity table.
 class StopMaps : public plxtest::HeadlessRun {
  protected:
@@ -190,27 +199,27 @@ INSTANTIATE_TEST_SUITE_P(
                  "map.asc_mw1", 2},
         StopCase{"UserTilesBeforeLoading", 3, With(kXupt, kBeforeLoading), false, Cancelled(), "", 0},
         StopCase{"UserTilesInTheTiles", 3, With(kXupt, {"--stop-at-text", "Processing tile 2 of"}), false,
-                 Cancelled(), "", 0},
+                 Cancelled(kSamplesKept), "", 0},
         StopCase{"UniformTilesBeforeLoading", 4, With(kXuni, kBeforeLoading), false, Cancelled(), "", 0},
         StopCase{"UniformTilesInTheTiles", 4, With(kXuni, {"--stop-at-text", "Processing tile 2 of"}), false,
-                 Cancelled(), "", 0},
+                 Cancelled(kSamplesDropped), "", 0},
         StopCase{"UniformTilesSavingTheirIdGrid", 4, With(kXuni, {"--stop-at-save", "1"}), false, kAfterTheRaster, "",
                  0},
         StopCase{"PointsBeforeLoading", 5, With(kPupp, kBeforeLoading), false, Cancelled(), "", 0},
         StopCase{"PointsInTheSamples", 5, With(kPupp, {"--stop-at-text", "Processing sample 2 of"}), false,
-                 Cancelled(), "", 0},
+                 Cancelled(kSamplesKept), "", 0},
         StopCase{"OverlappingWindowsBeforeLoading", 6, With(kRwov, kBeforeLoading), false, Cancelled(), "", 0},
         StopCase{"OverlappingWindowsInTheSamples", 6, With(kRwov, {"--stop-at-text", "Processing sample 2 of"}),
-                 false, Cancelled(), "", 0},
+                 false, Cancelled(kSamplesDropped), "", 0},
         StopCase{"OverlappingWindowsDrawing", 6, With(kRwovDraw, {"--stop-at-text", "Drawing sample "}), true,
-                 Cancelled(), "", 0},
+                 Cancelled(kSamplesDropped), "", 0},
         StopCase{"OverlappingWindowsSavingTheirIdGrid", 6, With(kRwov, {"--stop-at-save", "1"}), false,
                  kAfterTheRaster, "", 0},
         StopCase{"SeparateWindowsBeforeLoading", 7, With(kRnov, kBeforeLoading), false, Cancelled(), "", 0},
         StopCase{"SeparateWindowsInTheSamples", 7, With(kRnov, {"--stop-at-text", "Processing sample 2 of"}), false,
-                 Cancelled(), "", 0},
+                 Cancelled(kSamplesDropped), "", 0},
         StopCase{"SeparateWindowsDrawing", 7, With(kRnovDraw, {"--stop-at-text", "Drawing sample "}), true,
-                 Cancelled(), "", 0},
+                 Cancelled(kSamplesDropped), "", 0},
         StopCase{"SeparateWindowsSavingTheirIdGrid", 7, With(kRnov, {"--stop-at-save", "1"}), false, kAfterTheRaster,
                  "", 0},
         StopCase{"UniformPointsBeforeLoading", 8, With(kUnik, kBeforeLoading), false, Cancelled(), "_out/uniform_1",
@@ -300,10 +309,60 @@ TEST_F(StopMaps, AStopWhileRefusedWindowsAreCutEndsTheDrawing) {
                                "--random-seed", "3", "--stop-at-text", "Drawing sample 1 of 100000(max)"},
                               {"PLX_THREADS=3"});
     const std::vector<std::string> log =
-        plxtest::ExpectRunEnding(run, 3, Cancelled(), {"[4] Model execution cancelled by user."});
+        plxtest::ExpectRunEnding(run, 3, Cancelled(kSamplesDropped), {"[4] Model execution cancelled by user."});
     for (const std::string& line : log) {
       EXPECT_EQ(line.find("No free window centre remains"), std::string::npos) << line;
       EXPECT_EQ(line.find("Maximum number of point generation attempts"), std::string::npos) << line;
+    }
+  }
+}
+
+// A stopped sampled run saves what it analysed only where every row is
+// placed. 200 overlapping windows stopped as the 100th is analysed: the
+// windows analysed have no sample ID grid, so the automatic save writes
+// nothing of them and the end line says so. User tiles stopped at the 5th of
+// nine keep the tiles analysed: every row of the saved landscape file is in
+// the table of the samples, its centre inside the map.
+TEST_F(StopMaps, AStoppedSampledRunSavesNoSampleWithoutItsPlace) {
+  const std::string batch = WriteBatch({Line(map_, kSide, kSide, "IDF_ASCII")});
+  for (const char* threads : {"1", "4"}) {
+    SCOPED_TRACE(threads);
+    const std::string out = P(dir_.path() / (std::string("w") + threads));
+    const DriverRun windows =
+        Run({"--batch", batch, "--type", "6", "--metrics", "lTA,lNP", "--set", "SAMPLE_COUNT_RWOV=200", "--set",
+             "KERNEL_SQUARE_SIDE_RWOV=50", "--random-seed", "3", "--out", out, "--stop-at-text",
+             "Processing sample 100 of"},
+            {std::string("PLX_THREADS=") + threads});
+    const std::vector<std::string> log = plxtest::ExpectRunEnding(
+        windows, 3, Cancelled(kSamplesDropped), {"[4] Model execution cancelled by user."});
+    for (const std::string& line : log) EXPECT_EQ(line.find("Results saved"), std::string::npos) << line;
+    for (const char* ext : {".land", ".class", ".patch", ".sample"}) EXPECT_FALSE(fs::exists(out + ext)) << ext;
+    EXPECT_FALSE(fs::exists(in() / "points00001.asc"));
+
+    const std::string tiles = P(dir_.path() / (std::string("t") + threads));
+    const DriverRun user =
+        Run({"--batch", batch, "--type", "3", "--metrics", "lTA,lNP", "--set",
+             "XUPT_GRID_INFO=" + Line(P(in() / "tiles.asc"), kSide, kSide, "IDF_ASCII"), "--out", tiles,
+             "--stop-at-text", "Processing tile 5 of"},
+            {std::string("PLX_THREADS=") + threads});
+    plxtest::ExpectRunEnding(user, 3, Cancelled(kSamplesKept),
+                             {"[4] Model execution cancelled by user.",
+                              "[4] Results saved using base file name: " + tiles + "."});
+    const auto land = plxtest::ResultRows(tiles + ".land");
+    const auto table = plxtest::ResultRows(tiles + ".sample");
+    EXPECT_GE(land.size(), 1u);
+    EXPECT_LT(land.size(), 9u);
+    ASSERT_EQ(table.size(), land.size());
+    for (std::size_t i = 0; i < land.size(); ++i) {
+      EXPECT_EQ(table[i].at("NAME"), land[i].at("LID"));
+      // Tile k of the 3 x 3 tiles of 10 x 10 cells: its box and middle cell.
+      const int k = std::stoi(table[i].at("NAME").substr(table[i].at("NAME").size() - 4)) - 1;
+      EXPECT_EQ(std::stoi(table[i].at("FIRST_ROW")), (k / 3) * 10);
+      EXPECT_EQ(std::stoi(table[i].at("FIRST_COL")), (k % 3) * 10);
+      EXPECT_EQ(std::stoi(table[i].at("CENTRE_ROW")), (k / 3) * 10 + 4);
+      EXPECT_EQ(std::stoi(table[i].at("CENTRE_COL")), (k % 3) * 10 + 4);
+      // 100 cells of 0.01 ha.
+      EXPECT_EQ(land[i].at("TA"), "1.0000");
     }
   }
 }

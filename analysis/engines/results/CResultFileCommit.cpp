@@ -134,6 +134,13 @@ bool CResultFileCommit::OpenLevels(const COutputFileSet& names, bool cell, bool 
   return opened;
 }
 
+bool CResultFileCommit::OpenSampleTable(const COutputFileSet& names) {
+  if (base_.empty()) base_ = names.GetBasePath();
+  const bool opened = Open(&CResultStreamSet::samples, names.GetSampleFile());
+  if (!opened) Abandon();
+  return opened;
+}
+
 bool CResultFileCommit::OpenTextFiles(const std::wstring& base, bool adjacency) {
   base_ = base;
   streams_.adjacencyRequested = adjacency;

@@ -60,6 +60,10 @@ class CResultFileCommit {
   // the log ("Cannot create file: ", level 2) and the save is abandoned.
   bool OpenLevels(const COutputFileSet& names, bool cell, bool patch, bool cls, bool land, bool adjacency);
 
+  // Opens a fresh file for the table of the samples (the set's sample name)
+  // after OpenLevels, into Streams().samples. False as for OpenLevels.
+  bool OpenSampleTable(const COutputFileSet& names);
+
   // Opens fresh files for the text files of a run saved by hand: the base
   // path with the extensions patch, class and land, and adj when adjacency
   // is asked for (otherwise its stream is never opened and no file is made).

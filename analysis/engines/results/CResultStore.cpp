@@ -14,6 +14,7 @@
 #include "analysis/engines/results/GridFiles.h"
 #include "analysis/engines/results/IResultsetSTD.h"
 #include "analysis/engines/results/PatchIdGrid.h"
+#include "analysis/engines/results/SampleTable.h"
 #include "analysis/engines/results/WrittenGrid.h"
 #include "core/FilePath.h"
 #include "core/Format.h"
@@ -55,6 +56,7 @@ ResultFiles ResultFilesOf(const std::vector<IResultsetSTD*>& sets, bool adjacenc
     files.land = files.land || set->HasLevel(LEVEL_LANDSCAPE);
     files.adjacency = files.adjacency || (adjacencyAsked && set->GetAdjacency() != nullptr);
   }
+  files.samples = HasSamplePlaces(sets);
   return files;
 }
 
@@ -128,6 +130,7 @@ bool WriteResultSets(const std::vector<IResultsetSTD*>& sets, CResultStreamSet& 
       sound = set->WriteRows(adj, patch, cls, land) && sound;
     }
   });
+  if (streams.samples) sound = WriteSampleTable(sets, *streams.samples) && sound;
   return sound;
 }
 
@@ -164,6 +167,12 @@ bool CResultStore::ExportPatchIdFiles(const CPathMaker& maker, std::int32_t& gri
     // Text files: all whole, or none.
     CResultFileCommit files(&names);
     if (!files.OpenLevels(names, false, written.patch, written.cls, written.land, written.adjacency)) {
+      Log(LOG_ERROR, kWriteError);
+      return false;
+    }
+    // The samples of a sampled run are placed by their table, which goes
+    // with the rows it places.
+    if (written.samples && !files.OpenSampleTable(names)) {
       Log(LOG_ERROR, kWriteError);
       return false;
     }

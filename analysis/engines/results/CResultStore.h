@@ -58,13 +58,15 @@ struct ResultFiles {
   bool cls = false;
   bool land = false;
   bool adjacency = false;
+  bool samples = false;  // the table of the samples: a set has a place (SampleTable)
 };
 ResultFiles ResultFilesOf(const std::vector<IResultsetSTD*>& sets, bool adjacencyAsked);
 
 // Writes sets, in order, into one group of result streams: each level's header
 // line from the first set that holds a record of that level, then every set's
 // rows; the adjacency text of a set when `adjacency` is set and the set has a
-// table. False when a stream failed while writing.
+// table; the table of the samples when its stream is open. False when a
+// stream failed while writing.
 bool WriteResultSets(const std::vector<IResultsetSTD*>& sets, CResultStreamSet& streams, bool adjacency);
 
 }  // namespace plx

@@ -27,7 +27,7 @@ std::shared_ptr<std::wofstream> OpenIf(bool requested, const std::wstring& path)
 }  // namespace
 
 bool CResultStreamSet::AnyFailed() const {
-  for (const auto* s : {&adjacency, &cell, &patch, &classes, &landscape}) {
+  for (const auto* s : {&adjacency, &cell, &patch, &classes, &landscape, &samples}) {
     if (*s && (*s)->fail()) return true;
   }
   return false;

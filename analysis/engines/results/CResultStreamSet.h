@@ -15,6 +15,8 @@ struct CResultStreamSet {
   std::shared_ptr<std::wofstream> patch;
   std::shared_ptr<std::wofstream> classes;
   std::shared_ptr<std::wofstream> landscape;
+  // The table of the samples (SampleTable); null unless a save opened it.
+  std::shared_ptr<std::wofstream> samples;
   bool adjacencyRequested = false;
 
   // True when a stream that was opened is in an error state (could not be

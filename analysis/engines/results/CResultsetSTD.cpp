@@ -1,5 +1,7 @@
 #include "analysis/engines/results/CResultsetSTD.h"
 
+#include "analysis/scan/SamplePlace.h"
+
 #include <algorithm>
 #include <exception>
 #include <ostream>
@@ -13,6 +15,7 @@
 #include "analysis/engines/results/ResultBatch.h"
 #include "analysis/engines/results/StringDecoder.h"
 #include "analysis/scan/IAdjMatrix.h"
+#include "analysis/scan/SamplePlace.h"
 #include "core/CLayer_INFO.h"
 #include "core/Format.h"
 #include "core/ILayer_INT32.h"
@@ -498,6 +501,9 @@ std::size_t CResultsetSTD::MemoryBytes() const {
   bytes += NodeBytes(strings_);
   for (const auto& text : strings_) bytes += TextBytes(text.second);
   bytes += NodeBytes(class_labels_);
+  // The place and its shared pointer's count are one block; the map's name
+  // is shared by every sample of the map.
+  if (sample_place_) bytes += HeapBytes(sizeof(SamplePlace) + 2 * sizeof(void*));
   for (const auto& label : class_labels_) bytes += TextBytes(label.second.name);
   if (adjacency_) bytes += HeapBytes(2 * sizeof(std::wstring)) + TextBytes(adjacency_->GetText());
   bytes += VectorBytes(patch_classes_);

@@ -70,6 +70,8 @@ class CResultsetSTD : public IResultsetSTD {
   int GetNeighbourRule() const override { return neighbour_rule_; }
   std::size_t MemoryBytes() const override;
   void SetClassLabels(std::map<int, ClassLabel> labels) override { class_labels_ = std::move(labels); }
+  void SetSamplePlace(std::shared_ptr<const SamplePlace> place) override { sample_place_ = std::move(place); }
+  const SamplePlace* GetSamplePlace() const override { return sample_place_.get(); }
   void SetPatchClasses(std::vector<std::int32_t> classByPatchId) override {
     patch_classes_ = std::move(classByPatchId);
   }
@@ -166,6 +168,7 @@ class CResultsetSTD : public IResultsetSTD {
   std::wstring name_;
   std::map<int, std::wstring> strings_;
   std::map<int, ClassLabel> class_labels_;
+  std::shared_ptr<const SamplePlace> sample_place_;
   std::vector<std::int32_t> patch_classes_;
   bool has_patch_ = false;
   bool has_class_ = false;

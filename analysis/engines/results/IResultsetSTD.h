@@ -22,6 +22,7 @@ namespace plx {
 class IAdjMatrix;
 class ILayer_INT32;
 class CPathMaker;
+struct SamplePlace;
 
 // One line of the results browser's item lists.
 struct ResultItem {
@@ -121,6 +122,11 @@ class IResultsetSTD : public IResultSink {
   // The label of a class code; the code itself with an empty name when the
   // set has no label for it (a set made without labels shows its codes).
   virtual ClassLabel GetClassLabel(int classCode) const = 0;
+  // Where the set's sample lay on its map, given by the sampled engines (a
+  // save writes it into its table of the samples); null for a set of a whole
+  // map.
+  virtual void SetSamplePlace(std::shared_ptr<const SamplePlace> place) = 0;
+  virtual const SamplePlace* GetSamplePlace() const = 0;
 };
 
 // A new, empty set. Engines give the neighbour rule of their run, which names

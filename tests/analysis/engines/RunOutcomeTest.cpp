@@ -131,6 +131,31 @@ TEST(RunOutcome, EndLineNamesRastersWithoutASampleAndWhatWasNotWritten) {
        plx::LOG_WARNING,
        L"Run ended in  1.50s: 2 of 3 rasters analysed; 1 left out for lack of memory; the drawing of samples stopped "
        L"for lack of memory in 2 rasters (300 of 4000000000 samples drawn)."},
+      // The count is the rows saved: samples drawn and passed over (tiles
+      // the border rule refused, tiles without a landscape) come apart, with
+      // why, and only the reasons that occurred.
+      {Outcome(1, 1,
+               [](O& o) {
+                 o.samplesCut = 1;
+                 o.samplesDrawn = 40443;
+                 o.samplesAsked = 666000;
+                 o.samplesRefused = 12000;
+                 o.samplesEmpty = 948;
+               }),
+       plx::LOG_WARNING,
+       L"Run ended in  1.50s: 1 of 1 rasters analysed; the drawing of samples stopped for lack of memory in 1 "
+       L"raster (40443 of 666000 samples saved; 12948 more drawn and passed over: 12000 beyond the border "
+       L"allowance, 948 without a landscape)."},
+      {Outcome(1, 1,
+               [](O& o) {
+                 o.samplesCut = 1;
+                 o.samplesDrawn = 7;
+                 o.samplesAsked = 30;
+                 o.samplesEmpty = 2;
+               }),
+       plx::LOG_WARNING,
+       L"Run ended in  1.50s: 1 of 1 rasters analysed; the drawing of samples stopped for lack of memory in 1 "
+       L"raster (7 of 30 samples saved; 2 more drawn and passed over: 2 without a landscape)."},
       // Sets of a raster halted after some samples may still fail to be saved.
       {Outcome(1, 0, [](O& o) { o.failed = 1; o.resultsNotSaved = true; }),
        plx::LOG_ERROR,
@@ -164,6 +189,26 @@ TEST(RunOutcome, AStoppedRunNeverCompletesAndNamesItsGrids) {
        plx::LOG_ERROR,
        L"Run ended in  1.50s: no raster was analysed to the end (1 of 1: 1 cancelled); stopped: 4 of 16 grids "
        L"written, kept in the unfinished folder /maps/forest.asc_mw1."},
+      // A sampled raster stopped amid its samples: its sets dropped, as its
+      // ID grid was not written, or kept, placed by the table of the samples.
+      {Outcome(1, 0,
+               [](O& o) {
+                 o.stopped = true;
+                 o.cancelled = 1;
+                 o.stoppedSamplesDropped = true;
+               }),
+       plx::LOG_ERROR,
+       L"Run ended in  1.50s: no raster was analysed to the end (1 of 1: 1 cancelled); stopped amid its samples: "
+       L"the samples of the stopped raster were not kept, as its ID grid was not written."},
+      {Outcome(2, 1,
+               [](O& o) {
+                 o.stopped = true;
+                 o.cancelled = 1;
+                 o.stoppedSamplesKept = true;
+               }),
+       plx::LOG_WARNING,
+       L"Run ended in  1.50s: 1 of 2 rasters analysed; 1 cancelled; stopped amid its samples: the samples of the "
+       L"stopped raster analysed before the stop were kept, placed by the table of the samples."},
       // The folder of a run stopped before its first grid was removed.
       {Outcome(1, 0,
                [](O& o) {

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <map>
+#include <set>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -28,9 +30,12 @@
 #include "analysis/engines/CEngine_XUPT.h"
 #include "analysis/engines/IPLX_Engine.h"
 #include "analysis/engines/TEngineBuilder.h"
+#include "analysis/engines/results/IResultStore.h"
 #include "analysis/engines/results/IResultsetSTD.h"
+#include "analysis/engines/results/RunResultFiles.h"
 #include "analysis/scan/RandomInt.h"
 #include "analysis/scan/SampleCut.h"
+#include "analysis/scan/SamplePlace.h"
 #include "core/CStencil.h"
 #include "core/Format.h"
 #include "core/TextUtil.h"
@@ -74,6 +79,35 @@ std::string RandomClassRows(int rows, int cols, unsigned seed) {
     text += "\n";
   }
   return text;
+}
+
+// The fields of a saved result file's rows (header and fields separated by
+// " , "), by the header's names.
+std::vector<std::map<std::string, std::string>> FileRows(const fs::path& file) {
+  std::istringstream in(ReadBytes(file));
+  auto split = [](std::string line) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::vector<std::string> fields;
+    for (std::size_t start = 0;;) {
+      const std::size_t comma = line.find(" , ", start);
+      std::string f = line.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+      f.erase(0, f.find_first_not_of(' '));
+      fields.push_back(f);
+      if (comma == std::string::npos) return fields;
+      start = comma + 3;
+    }
+  };
+  std::string line;
+  std::getline(in, line);
+  const std::vector<std::string> header = split(line);
+  std::vector<std::map<std::string, std::string>> rows;
+  while (std::getline(in, line)) {
+    const std::vector<std::string> fields = split(line);
+    std::map<std::string, std::string> row;
+    for (std::size_t i = 0; i < header.size() && i < fields.size(); ++i) row[header[i]] = fields[i];
+    rows.push_back(row);
+  }
+  return rows;
 }
 
 class SampledEngine : public plxtest::EngineFixture {
@@ -929,6 +963,252 @@ TEST_F(SampledEngine, ADrawOrAnalysisWithoutMemoryEndsTheDrawingNotTheRaster) {
       EXPECT_FALSE(TestLog().Contains(
           L"Patchlens cannot allocate memory for analysis. The dataset is left out; the run goes on."));
     }
+  }
+}
+
+// ---------------------------------------------------------------- the table of the samples
+
+// 200 windows of 150 m (15 x 15 cells) drawn with overlap on a map of 60 x 80
+// cells of 10 m, a quarter of them nodata: windows drawn at one centre
+// share a cell of the sample ID grid, yet each row of the saved landscape
+// file is placed by the table of the samples saved with it. The place is
+// checked by hand: the window cut at the table's centre holds as many
+// landscape cells as the row's total area says (lTA in hectares, a cell
+// 0.01 ha), its box and map coordinates follow from the centre, and the
+// names follow the landscape file's row for row. One thread and four give
+// the same files.
+TEST_F(SampledEngine, EveryOverlappingWindowIsPlacedByTheTableOfTheSamples) {
+  constexpr int rows = 60, cols = 80, radius = 7;
+  std::mt19937 rng(17);
+  std::uniform_int_distribution<int> pick(0, 7);
+  std::vector<int> grid(rows * cols);
+  std::string text;
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < cols; ++c) {
+      const int v = pick(rng);
+      grid[r * cols + c] = v < 2 ? 9999 : 1 + v % 5;
+      text += std::to_string(grid[r * cols + c]) + " ";
+    }
+    text += "\n";
+  }
+  AddGrid("m.asc", text, rows, cols);
+  SetUpType(plx::ANALYSIS_RWOV);
+  Set(L"KERNEL_SQUARE_SIDE_RWOV", 150);
+  Set(L"SAMPLE_COUNT_RWOV", 200);
+  Set(L"BORDER_PERCENT_RWOV", 100);
+  std::string land1, table1;
+  for (const char* threads : {"1", "4"}) {
+    SCOPED_TRACE(threads);
+    const plxtest::ThreadsVariable variable(threads);
+    plx::SeedRandomInt(3);
+    const auto sets = Run();
+    ASSERT_EQ(sets.size(), 200u);
+    auto store = plx::CreateResultStore();
+    store->AddAll(sets);
+    const std::string base = std::string("run") + threads;
+    ASSERT_TRUE(plx::SaveRunResultFiles(*store, sets.front()->GetRunId(), W(base)));
+    const auto land = FileRows(dir_.path() / (base + ".land"));
+    const auto table = FileRows(dir_.path() / (base + ".sample"));
+    ASSERT_EQ(land.size(), 200u);
+    ASSERT_EQ(table.size(), land.size());
+    std::map<std::pair<int, int>, int> centres;
+    for (std::size_t i = 0; i < land.size(); ++i) {
+      SCOPED_TRACE(i);
+      const auto& t = table[i];
+      EXPECT_EQ(t.at("NAME"), land[i].at("LID"));
+      EXPECT_EQ(t.at("MAP"), P("m.asc"));
+      const int row = std::stoi(t.at("CENTRE_ROW")), col = std::stoi(t.at("CENTRE_COL"));
+      ASSERT_TRUE(row >= radius && row < rows - radius && col >= radius && col < cols - radius) << row << " " << col;
+      ++centres[{row, col}];
+      EXPECT_EQ(std::stoi(t.at("FIRST_ROW")), row - radius);
+      EXPECT_EQ(std::stoi(t.at("LAST_ROW")), row + radius);
+      EXPECT_EQ(std::stoi(t.at("FIRST_COL")), col - radius);
+      EXPECT_EQ(std::stoi(t.at("LAST_COL")), col + radius);
+      // The map's lower left corner is at 0, 0; rows run down from its top.
+      EXPECT_DOUBLE_EQ(std::stod(t.at("CENTRE_X")), (col + 0.5) * 10);
+      EXPECT_DOUBLE_EQ(std::stod(t.at("CENTRE_Y")), (rows - row - 0.5) * 10);
+      EXPECT_DOUBLE_EQ(std::stod(t.at("X_MIN")), (col - radius) * 10.0);
+      EXPECT_DOUBLE_EQ(std::stod(t.at("X_MAX")), (col + radius + 1) * 10.0);
+      EXPECT_DOUBLE_EQ(std::stod(t.at("Y_MIN")), (rows - row - radius - 1) * 10.0);
+      EXPECT_DOUBLE_EQ(std::stod(t.at("Y_MAX")), (rows - row + radius) * 10.0);
+      int cells = 0;
+      for (int r = row - radius; r <= row + radius; ++r)
+        for (int c = col - radius; c <= col + radius; ++c) cells += grid[r * cols + c] != 9999;
+      EXPECT_NEAR(std::stod(land[i].at("TA")), cells * 0.01, 1e-9);
+    }
+    // Windows drawn at one centre: the ID grid shows one of each.
+    EXPECT_LT(centres.size(), land.size());
+    if (land1.empty()) {
+      land1 = ReadBytes(dir_.path() / (base + ".land"));
+      table1 = ReadBytes(dir_.path() / (base + ".sample"));
+    } else {
+      EXPECT_EQ(ReadBytes(dir_.path() / (base + ".land")), land1);
+      EXPECT_EQ(ReadBytes(dir_.path() / (base + ".sample")), table1);
+    }
+  }
+}
+
+// Tiles, points and user tiles are placed too: a tile's box is the tile, a
+// point's window is centred on the point, a user tile's box bounds its cells
+// with its middle cell for centre. A run of a whole landscape has no table.
+TEST_F(SampledEngine, TilesPointsAndUserTilesArePlacedAndAWholeMapHasNoTable) {
+  std::string map, tiles;
+  for (int r = 0; r < 10; ++r) {
+    for (int c = 0; c < 12; ++c) {
+      map += std::to_string(1 + (r * 7 + c * 3) % 4) + " ";
+      // Tile 5: rows 1 to 4, columns 2 to 8 (its box); tile 9 elsewhere.
+      tiles += (r >= 1 && r <= 4 && c >= 2 && c <= 8 && (r + c) % 2 == 0) ? "5 " : "9 ";
+    }
+    map += "\n";
+    tiles += "\n";
+  }
+  WriteBytes(dir_.path() / "t.asc", tiles);
+  WriteBytes(dir_.path() / "p.kpt", "KPT_TABLE\r\n[1 : 3 : 4][2 : 6 : 8]\r\n");
+  AddGrid("m.asc", map, 10, 12);
+  const struct Case {
+    int type;
+    // name -> centre row, column, first row, column, last row, column
+    std::map<std::string, std::vector<int>> places;
+  } cases[] = {
+      {plx::ANALYSIS_XUNI,
+       {{"tile_0001", {2, 2, 0, 0, 4, 4}}, {"tile_0002", {2, 7, 0, 5, 4, 9}},
+        {"tile_0003", {7, 2, 5, 0, 9, 4}}, {"tile_0004", {7, 7, 5, 5, 9, 9}}}},
+      {plx::ANALYSIS_PUPP, {{"point_0001", {3, 4, 2, 3, 4, 5}}, {"point_0002", {6, 8, 5, 7, 7, 9}}}},
+      {plx::ANALYSIS_XUPT,
+       {{Narrow(W("m.asc")) + "\\0005", {2, 5, 1, 2, 4, 8}}, {Narrow(W("m.asc")) + "\\0009", {4, 5, 0, 0, 9, 11}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    SetUpType(c.type);
+    Set(L"TILE_SIZE_XUNI", 50);
+    Set(L"KERNEL_SQUARE_SIDE_PUPP", 30);
+    model_->SetString(plx::text::PUPP_TABLE_PATH, W("p.kpt"));
+    model_->SetString(plx::text::XUPT_GRID_INFO, TextGridLine(W("t.asc"), 10, 12));
+    const auto sets = Run();
+    ASSERT_EQ(sets.size(), c.places.size());
+    auto store = plx::CreateResultStore();
+    store->AddAll(sets);
+    const std::string base = "s" + std::to_string(c.type);
+    ASSERT_TRUE(plx::SaveRunResultFiles(*store, sets.front()->GetRunId(), W(base)));
+    const auto land = FileRows(dir_.path() / (base + ".land"));
+    const auto table = FileRows(dir_.path() / (base + ".sample"));
+    ASSERT_EQ(table.size(), land.size());
+    for (std::size_t i = 0; i < table.size(); ++i) {
+      const auto& t = table[i];
+      EXPECT_EQ(t.at("NAME"), land[i].at("LID"));
+      ASSERT_EQ(c.places.count(t.at("NAME")), 1u) << t.at("NAME");
+      const std::vector<int>& p = c.places.at(t.at("NAME"));
+      EXPECT_EQ((std::vector<int>{std::stoi(t.at("CENTRE_ROW")), std::stoi(t.at("CENTRE_COL")),
+                                  std::stoi(t.at("FIRST_ROW")), std::stoi(t.at("FIRST_COL")),
+                                  std::stoi(t.at("LAST_ROW")), std::stoi(t.at("LAST_COL"))}),
+                p)
+          << t.at("NAME");
+    }
+  }
+  SetUpType(plx::ANALYSIS_NSTD);
+  const auto sets = Run();
+  ASSERT_EQ(sets.size(), 1u);
+  EXPECT_EQ(sets[0]->GetSamplePlace(), nullptr);
+  auto store = plx::CreateResultStore();
+  store->AddAll(sets);
+  ASSERT_TRUE(plx::SaveRunResultFiles(*store, sets.front()->GetRunId(), W("whole")));
+  EXPECT_TRUE(fs::exists(dir_.path() / "whole.land"));
+  EXPECT_FALSE(fs::exists(dir_.path() / "whole.sample"));
+}
+
+// Random windows stopped at their 100th sample (the stop asked for as its
+// progress text is set): the windows analysed before the stop have no ID
+// grid, so their sets are not kept and nothing of them can be saved; the
+// outcome says so, on one thread and on four.
+TEST_F(SampledEngine, RandomWindowsStoppedAtTheirHundredthSampleKeepNoSetWithoutItsPlace) {
+  std::string map;
+  for (int r = 0; r < 40; ++r) map += RandomClassRows(1, 40, 100 + r);
+  AddGrid("m.asc", map, 40, 40);
+  for (int type : {plx::ANALYSIS_RWOV, plx::ANALYSIS_RNOV}) {
+    for (const char* threads : {"1", "4"}) {
+      SCOPED_TRACE(std::to_string(type) + " " + threads);
+      const plxtest::ThreadsVariable variable(threads);
+      TestLog().Clear();
+      SetUpType(type);
+      const bool rwov = type == plx::ANALYSIS_RWOV;
+      Set(rwov ? L"KERNEL_SQUARE_SIDE_RWOV" : L"KERNEL_SQUARE_SIDE_RNOV", 10);  // one cell
+      Set(rwov ? L"SAMPLE_COUNT_RWOV" : L"SAMPLE_COUNT_RNOV", 200);
+      plx::SeedRandomInt(4);
+      std::shared_ptr<plx::IPLX_Engine> engine =
+          rwov ? StoppingAt<plx::CEngine_RWOV>(model_, &counter_, L"Processing sample 100 of 200(max).")
+               : StoppingAt<plx::CEngine_RNOV>(model_, &counter_, L"Processing sample 100 of 200(max).");
+      const auto sets = engine->Run();
+      const plx::RunOutcome outcome = engine->GetOutcome();
+      EXPECT_TRUE(sets.empty()) << sets.size();
+      EXPECT_TRUE(outcome.stopped);
+      EXPECT_TRUE(outcome.stoppedSamplesDropped);
+      EXPECT_FALSE(outcome.stoppedSamplesKept);
+      EXPECT_EQ(outcome.cancelled, 1);
+      EXPECT_NE(plx::RunEndMessage(outcome, L"1s").find(L"the samples of the stopped raster were not kept"),
+                std::wstring::npos);
+      for (const auto& e : fs::directory_iterator(dir_.path()))
+        EXPECT_EQ(e.path().filename().string().find("points"), std::string::npos) << e.path();
+    }
+  }
+}
+
+// Uniform tiles cut for memory on a map where, tile after tile, one is all
+// background (no landscape) and one holds a nodata cell (refused at a border
+// allowance of 0): the end line's count is the sets kept, a row each in the
+// result files, and the tiles drawn and passed over before the drawing
+// stopped are counted apart by reason, as the pattern gives them. One thread
+// and four keep the same sets.
+TEST_F(SampledEngine, UniformTilesCutForMemoryCountTheRowsTheyKeep) {
+  constexpr int side = 100, tileCols = side / 2;
+  // Tile k (from 0, row by row): k % 5 == 1 all background, k % 5 == 3 one
+  // nodata cell, the others classes.
+  auto kind = [](int k) { return k % 5; };
+  std::string map;
+  for (int r = 0; r < side; ++r) {
+    for (int c = 0; c < side; ++c) {
+      const int k = (r / 2) * tileCols + c / 2;
+      const int v = kind(k) == 1 ? 999 : (kind(k) == 3 && r % 2 == 0 && c % 2 == 0) ? 9999 : 1 + (r + 2 * c) % 3;
+      map += std::to_string(v) + " ";
+    }
+    map += "\n";
+  }
+  AddGrid("m.asc", map, side, side);
+  SetUpType(plx::ANALYSIS_XUNI);
+  Set(L"TILE_SIZE_XUNI", 20);
+  Set(L"BORDER_PERCENT_XUNI", 0);
+  const MemoryFigures memory(3 * 1024 * 1024);
+  std::vector<std::string> first;
+  for (const char* threads : {"1", "4"}) {
+    SCOPED_TRACE(threads);
+    const plxtest::ThreadsVariable variable(threads);
+    TestLog().Clear();
+    const auto sets = Run();
+    ASSERT_GT(sets.size(), 0u);
+    ASSERT_LT(sets.size(), 1500u);  // of the 1500 tiles with a landscape
+    ASSERT_EQ(outcome_.samplesCut, 1);
+    EXPECT_EQ(outcome_.samplesDrawn, static_cast<std::int64_t>(sets.size()));
+    EXPECT_EQ(outcome_.samplesAsked, 2500);
+    // The drawing stopped at the tile with a landscape after the last kept:
+    // every tile before it was drawn.
+    const int last = std::stoi(Narrow(sets.back()->GetName()).substr(5)) - 1;  // "tile_0001" is tile 0
+    int stop = last + 1;
+    while (kind(stop) == 1 || kind(stop) == 3) ++stop;
+    std::int64_t refused = 0, empty = 0;
+    for (int k = 0; k < stop; ++k) {
+      refused += kind(k) == 3;
+      empty += kind(k) == 1;
+    }
+    EXPECT_EQ(outcome_.samplesRefused, refused);
+    EXPECT_EQ(outcome_.samplesEmpty, empty);
+    EXPECT_EQ(static_cast<std::int64_t>(sets.size()), stop - refused - empty);
+    EXPECT_NE(plx::RunEndMessage(outcome_, L"1s")
+                  .find(plx::FormatText(L"(%d of 2500 samples saved; %d more drawn and passed over: %d beyond the "
+                                        L"border allowance, %d without a landscape)",
+                                        sets.size(), refused + empty, refused, empty)),
+              std::wstring::npos)
+        << Narrow(plx::RunEndMessage(outcome_, L"1s"));
+    if (first.empty()) first = Landscapes(sets);
+    else EXPECT_EQ(Landscapes(sets), first);
   }
 }
 

@@ -556,12 +556,14 @@ class TiledRunWithoutPatchLevel : public SaveRunDialog {
 }  // namespace
 
 // Neither save writes a file for the patch level the run did not compute:
-// no empty ".patch", none listed, none moved aside by the next save.
+// no empty ".patch", none listed, none moved aside by the next save. The
+// table of the tiles goes with the other files, and aside with them.
 TEST_F(TiledRunWithoutPatchLevel, NeitherSaveWritesAFileForTheLevelNotComputed) {
   RunCommand();
   RunCommand();  // saved again under the same base: the earlier files go aside
   ASSERT_EQ((std::vector<wxString>{"RUN-001", "RUN-002"}), RunItems());
-  EXPECT_EQ((std::vector<std::string>{"tiles.class", "tiles.class_bk1", "tiles.land", "tiles.land_bk1"}),
+  EXPECT_EQ((std::vector<std::string>{"tiles.class", "tiles.class_bk1", "tiles.land", "tiles.land_bk1", "tiles.sample",
+                                      "tiles.sample_bk1"}),
             plxtest::FolderNames(dir_ / "auto"));
   for (int save = 0; save < 2; ++save) {
     WithDialog([&](plx::CDLG_SaveRun* d) {
@@ -571,7 +573,8 @@ TEST_F(TiledRunWithoutPatchLevel, NeitherSaveWritesAFileForTheLevelNotComputed) 
       Click(d->m_Ok);
     });
   }
-  EXPECT_EQ((std::vector<std::string>{"tiles.class", "tiles.class_bk1", "tiles.land", "tiles.land_bk1"}),
+  EXPECT_EQ((std::vector<std::string>{"tiles.class", "tiles.class_bk1", "tiles.land", "tiles.land_bk1", "tiles.sample",
+                                      "tiles.sample_bk1"}),
             plxtest::FolderNames(target_));
   EXPECT_EQ(3u, ResultFileRows(target_ / "tiles.land").size());  // header and two tiles
 }
