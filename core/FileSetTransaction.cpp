@@ -185,7 +185,6 @@ void FileSetTransaction::SetAside(const std::string& rest) { intents_.push_back(
 
 void FileSetTransaction::Place(const std::string& rest) { intents_.push_back({Kind::kPlace, rest, 0}); }
 
-void FileSetTransaction::Restore(const std::string& rest, int n) { intents_.push_back({Kind::kRestore, rest, n}); }
 
 void FileSetTransaction::Replace(const std::string& rest) { intents_.push_back({Kind::kReplace, rest, 0}); }
 
@@ -225,19 +224,12 @@ bool FileSetTransaction::Plan(const SaveTurn& turn, std::vector<PlanStep>& steps
     else add(true, target(i), aside(i));
   }
   if (holdOutMain) add(false, aside(*outMain), kept(*outMain));
-  // Into the names: the main entry last (out of its kept name first).
-  const bool holdInMain = inMain && inMain->kind == Kind::kRestore && !(outMain && outMain->rest == inMain->rest);
-  if (holdInMain) add(false, kept(*inMain), aside(*inMain));
+  // Into the names: the main entry last.
   for (const Intent& i : intents_) {
     if (&i == inMain || isOut(i.kind)) continue;
-    if (i.kind == Kind::kRestore) add(false, kept(i), target(i));
-    else add(false, FreshName(base_, number_, i.rest), target(i));
+    add(false, FreshName(base_, number_, i.rest), target(i));
   }
-  if (inMain) {
-    if (holdInMain) add(false, aside(*inMain), target(*inMain));
-    else if (inMain->kind == Kind::kRestore) add(false, kept(*inMain), target(*inMain));
-    else add(false, FreshName(base_, number_, inMain->rest), target(*inMain));
-  }
+  if (inMain) add(false, FreshName(base_, number_, inMain->rest), target(*inMain));
 
   // Each entry as it is now, followed through the steps that move it; an
   // earlier entry that is not there leaves nothing to move.

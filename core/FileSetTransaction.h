@@ -139,8 +139,6 @@ class FileSetTransaction {
   // The fresh entry of `rest` takes the name <base><rest>, never over an
   // entry that has it.
   void Place(const std::string& rest);
-  // <base><rest>_bk<n> comes back to <base><rest>.
-  void Restore(const std::string& rest, int n);
   // The fresh file of `rest` takes the name <base><rest>, over the file that
   // has it, in one rename: the plan's only step, whole or not done at all.
   void Replace(const std::string& rest);
@@ -178,7 +176,7 @@ class FileSetTransaction {
   void Abandon();
 
  private:
-  enum class Kind { kKeep, kAside, kPlace, kRestore, kReplace };
+  enum class Kind { kKeep, kAside, kPlace, kReplace };
   struct Intent {
     Kind kind;
     std::string rest;

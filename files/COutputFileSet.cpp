@@ -6,11 +6,9 @@
 
 #include "core/FilePath.h"
 #include "core/FileSetTransaction.h"
-#include "core/FolderHandle.h"
 #include "core/Format.h"
 #include "core/OutputFolder.h"
 #include "core/PathText.h"
-#include "core/SaveTurn.h"
 #include "core/TextUtil.h"
 
 namespace fs = std::filesystem;
@@ -117,55 +115,29 @@ std::string COutputFileSet::RestOf(const Item& item) const {
   return NarrowString(FileNameText(item.name)).substr(Stem().size());
 }
 
-bool COutputFileSet::BackupExisting() {
-  if (!errors_.empty()) return false;
-  const plx::FolderHandle folder(FolderPath());
-  const plx::SaveTurn turn(folder);
-  for (int from = 1; from <= kMaxBackups; ++from) {
-    plx::FileSetTransaction set(folder, Stem());
-    const int n = PlanFrom(&set, from);
-    if (n <= 0) return n == 0;
-    if (set.Begin() && set.Commit(turn)) return true;
-    // The file that could not move (the first of the set when none was
-    // reached), unless a name of number n was taken between the search and
-    // the move (by a program that does not take turns): the set then goes on
-    // to the next number.
-    const bool taken = set.FailedError() == std::errc::file_exists;
-    const Item* failed = nullptr;
-    for (const Item& item : entries_)
-      if (!item.backup.empty() && (!failed || plx_io::FsPath(item.name).filename() == set.FailedName())) failed = &item;
-    if (!taken) errors_.push_back(BackupError(failed->name, failed->backup));
-    for (Item& item : entries_) item.backup.clear();
-    if (!taken) return false;
-    from = n;
-  }
-  errors_.push_back(plx::FormatText(L"Too many backups for file '%s'", entries_[0].name));
-  return false;
-}
-
 bool COutputFileSet::CanMoveAside() {
   if (!errors_.empty()) return false;
-  const int n = PlanFrom(nullptr, 1);
+  const int n = PlanFrom(nullptr);
   for (Item& item : entries_) item.backup.clear();
   return n >= 0;
 }
 
-bool COutputFileSet::PlanMoveAside(plx::FileSetTransaction& set) { return errors_.empty() && PlanFrom(&set, 1) >= 0; }
+bool COutputFileSet::PlanMoveAside(plx::FileSetTransaction& set) { return errors_.empty() && PlanFrom(&set) >= 0; }
 
-int COutputFileSet::PlanFrom(plx::FileSetTransaction* set, int from) {
+int COutputFileSet::PlanFrom(plx::FileSetTransaction* set) {
   std::vector<Item*> present;
   for (Item& item : entries_) {
     try {
       if (PathExists(item.name)) present.push_back(&item);
     } catch (const fs::filesystem_error&) {
       // Unknown whether a file would be overwritten: do not write at all.
-      errors_.push_back(BackupError(item.name, BackupName(item.name, from)));
+      errors_.push_back(BackupError(item.name, BackupName(item.name, 1)));
       return -1;
     }
   }
   if (present.empty()) return 0;
   int blocking = 0;
-  const int n = FirstFreeNumber(from, blocking);
+  const int n = FirstFreeNumber(blocking);
   if (n == 0) errors_.push_back(plx::FormatText(L"Too many backups for file '%s'", entries_[blocking].name));
   if (n <= 0) return -1;
   for (Item* item : present) {
@@ -177,8 +149,8 @@ int COutputFileSet::PlanFrom(plx::FileSetTransaction* set, int from) {
   return n;
 }
 
-int COutputFileSet::FirstFreeNumber(int from, int& blocking) {
-  for (int n = from; n <= kMaxBackups; ++n) {
+int COutputFileSet::FirstFreeNumber(int& blocking) {
+  for (int n = 1; n <= kMaxBackups; ++n) {
     bool free = true;
     for (int i = 0; free && i < ENTRY_COUNT; ++i) {
       const Item& item = entries_[i];
@@ -199,38 +171,3 @@ int COutputFileSet::FirstFreeNumber(int from, int& blocking) {
   return 0;
 }
 
-void COutputFileSet::RevertBackups() {
-  std::vector<Item*> back;
-  for (Item& item : entries_)
-    if (!item.backup.empty() && ExistsOrUnknown(item.backup)) back.push_back(&item);
-  // All back, or none: one name taken by another save's file would leave the
-  // earlier set split between its own names and its backup names.
-  for (const Item* item : back) {
-    if (ExistsOrUnknown(item->name)) {
-      errors_.push_back(RevertError(*item));
-      return;
-    }
-  }
-  if (back.empty()) return;
-  plx::FileSetTransaction set(FolderPath(), Stem());
-  const plx::SaveTurn turn(set.Handle());
-  if (!set.Begin()) {
-    errors_.push_back(RevertError(*back.front()));
-    return;
-  }
-  for (const Item* item : back) set.Restore(RestOf(*item), item->number);
-  set.SetMain(MainRests());
-  if (set.Commit(turn)) {
-    for (Item* item : back) item->backup.clear();
-    return;
-  }
-  const Item* failed = back.front();
-  for (const Item* item : back)
-    if (plx_io::FsPath(item->backup).filename() == set.FailedName()) failed = item;
-  errors_.push_back(RevertError(*failed));
-}
-
-std::wstring COutputFileSet::RevertError(const Item& item) const {
-  return plx::FormatText(L"Unexpected error while reverting file backup '%s' -> %s. Please check folder permissions.",
-                         item.backup, item.name);
-}

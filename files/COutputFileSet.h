@@ -34,24 +34,19 @@ class COutputFileSet {
   // The table of the samples of a sampled run (SampleTable).
   std::wstring GetSampleFile() const { return entries_[SAMPLE].name; }
 
-  // Moves every existing result file (or folder) of the base aside, all
-  // under one number: the first n from 1 to 1000 under which none of the six
-  // names has a backup ("_bk<n>"), so that the files under one backup name
-  // are always one save's. The moves are one FileSetTransaction, at the
-  // folder's SaveTurn (which this takes), the main file first out of the
-  // names and last into the backup names (MainRests). False when the set
-  // already holds errors or a move failed; the moves made are then undone.
-  // The reasons are in GetErrors.
-  bool BackupExisting();
-  // Whether BackupExisting could move the files aside now: the folder
-  // exists, every name can be looked at, and a backup number is free (the
-  // reasons in GetErrors otherwise). Nothing is moved.
+  // Whether PlanMoveAside could plan the moves now: the folder exists, every
+  // name can be looked at, and a backup number is free (the reasons in
+  // GetErrors otherwise). Nothing is moved.
   bool CanMoveAside();
-  // Adds the moves of BackupExisting to `set` (of the folder and Stem()),
-  // for a transaction that places new files under the names in the same
-  // plan; the caller holds the SaveTurn of GetFolder. The backup names are
-  // those the files will have once the set is committed. False after an
-  // error was recorded.
+  // Adds to `set` (of the folder and Stem()) the moves of every existing
+  // result file (or folder) of the base aside, all under one number: the
+  // first n from 1 to 1000 under which none of the names has a backup
+  // ("_bk<n>"), so that the files under one backup name are always one
+  // save's. The transaction places the new files under the names in the same
+  // plan, the main file first out of the names and last into the backup
+  // names (MainRests); the caller holds the SaveTurn of GetFolder. The backup
+  // names are those the files will have once the set is committed. False
+  // after an error was recorded (the reasons in GetErrors).
   bool PlanMoveAside(plx::FileSetTransaction& set);
   const std::vector<std::wstring>& GetErrors() const { return errors_; }
 
@@ -73,31 +68,23 @@ class COutputFileSet {
   // the names first and comes in last.
   static const std::vector<std::string>& MainRests();
 
-  // Puts the files moved aside back under their own names, all of them or,
-  // when a name is taken meanwhile (by another save) or a move fails, none:
-  // the earlier set then stays whole under its backup names and the name is
-  // reported ("Unexpected error while reverting file backup ..."). Takes the
-  // folder's SaveTurn.
-  void RevertBackups();
-
  private:
   struct Item {
     std::wstring name;
     std::wstring backup;
     int number = 0;  // of the backup
   };
-  // The first number from `from` on that no entry's backup name has: 0 when
-  // none is left (`blocking` the entry whose last backup name is taken), -1
-  // after an error was recorded.
-  int FirstFreeNumber(int from, int& blocking);
+  // The first number that no entry's backup name has: 0 when none is left
+  // (`blocking` the entry whose last backup name is taken), -1 after an
+  // error was recorded.
+  int FirstFreeNumber(int& blocking);
   // Plans (into `set`, when given) the moves of the existing entries to the
-  // first number from `from` on; the number, 0 when nothing exists, -1 after
-  // an error was recorded.
-  int PlanFrom(plx::FileSetTransaction* set, int from);
+  // first free number; the number, 0 when nothing exists, -1 after an error
+  // was recorded.
+  int PlanFrom(plx::FileSetTransaction* set);
   std::filesystem::path FolderPath() const;
   // The entry's name after the stem (".patch").
   std::string RestOf(const Item& item) const;
-  std::wstring RevertError(const Item& item) const;
 
   std::wstring base_path_;
   Item entries_[ENTRY_COUNT];

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/FileSetTransaction.h"
+#include "core/SaveTurn.h"
 #include "core/TextUtil.h"
 #include "files/COutputFileSet.h"
 #include "support/FolderNames.h"
@@ -21,6 +23,16 @@ void Write(const fs::path& p, const std::string& text) { std::ofstream(p.string(
 std::string Read(const fs::path& p) {
   std::ifstream in(p.string(), std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Moves the files under the set's names aside in the plan a save commits (a
+// save adds the placing of its own files to it). False when the plan cannot
+// be made (the reasons in GetErrors) or carried out.
+bool MoveAside(COutputFileSet& set) {
+  plx::FileSetTransaction save(fs::path(set.GetFolder()), set.Stem());
+  const plx::SaveTurn turn(save.Handle());
+  if (!set.PlanMoveAside(save)) return false;
+  return !save.HasSteps() || (save.Begin() && save.Commit(turn));
 }
 
 TEST(OutputFileSet, StripResultExtension) {
@@ -72,7 +84,7 @@ TEST(OutputFileSet, MissingFolderLeavesNamesEmptyAndTouchesNothing) {
   COutputFileSet set(folder + L"/run.patch");
   EXPECT_EQ(set.GetErrors(), (std::vector<std::wstring>{L"'" + folder + L"' must be an existing folder."}));
   EXPECT_EQ(set.GetPatchFile(), L"");
-  EXPECT_FALSE(set.BackupExisting());
+  EXPECT_FALSE(set.CanMoveAside());
   EXPECT_EQ(set.GetErrors().size(), 1u);
 
 }
@@ -100,7 +112,7 @@ TEST(OutputFileSet, BackupMovesTheSetToTheFirstNumberFreeForAllItsNames) {
   Write(d / "res.adj_bk2", "older adjacency");  // a name the set does not have now takes its number too
   Write(d / "res.other", "keep");
   COutputFileSet set(dir.File(L"res"));
-  ASSERT_TRUE(set.BackupExisting());
+  ASSERT_TRUE(MoveAside(set));
   EXPECT_TRUE(set.GetErrors().empty());
   EXPECT_EQ(Read(d / "res.patch_bk3"), "new-old");
   EXPECT_EQ(Read(d / "res.patch_bk1"), "oldest");
@@ -115,7 +127,7 @@ TEST(OutputFileSet, BackupMovesTheSetToTheFirstNumberFreeForAllItsNames) {
   EXPECT_EQ(Read(d / "res.other"), "keep");
   // Nothing left to move: a second backup succeeds without moving anything.
   COutputFileSet again(dir.File(L"res"));
-  EXPECT_TRUE(again.BackupExisting());
+  EXPECT_TRUE(MoveAside(again));
   EXPECT_FALSE(fs::exists(d / "res.patch_bk4"));
 }
 
@@ -127,7 +139,7 @@ TEST(OutputFileSet, AllBackupNumbersTakenUndoesEarlierMoves) {
   Write(d / "res.class", "class");
   for (int n = 1; n <= 1000; ++n) Write(d / ("res.class_bk" + std::to_string(n)), "");
   COutputFileSet set(dir.File(L"res"));
-  EXPECT_FALSE(set.BackupExisting());
+  EXPECT_FALSE(MoveAside(set));
   EXPECT_EQ(set.GetErrors(),
             (std::vector<std::wstring>{L"Too many backups for file '" + dir.File(L"res.class") + L"'"}));
   EXPECT_EQ(Read(d / "res.cell"), "cell");
@@ -137,34 +149,6 @@ TEST(OutputFileSet, AllBackupNumbersTakenUndoesEarlierMoves) {
   EXPECT_FALSE(fs::exists(d / "res.patch_bk1"));
   EXPECT_FALSE(fs::exists(d / "res.class_bk1001"));
   EXPECT_EQ(set.GetBackupName(COutputFileSet::CELL), L"");
-}
-
-// Another save's file under one of the names: the earlier set stays whole
-// under its backup names rather than come back in part beside that file.
-TEST(OutputFileSet, RevertPutsBackAllOfTheSetOrNoneOfIt) {
-  plxtest::TempDir dir;
-  const fs::path d = dir.path();
-  Write(d / "res.patch", "old patch");
-  Write(d / "res.class", "old class");
-  COutputFileSet set(dir.File(L"res"));
-  ASSERT_TRUE(set.BackupExisting());
-  Write(d / "res.class", "new");
-  set.RevertBackups();
-  EXPECT_EQ(set.GetErrors(), (std::vector<std::wstring>{L"Unexpected error while reverting file backup '" +
-                                                        dir.File(L"res.class_bk1") + L"' -> " +
-                                                        dir.File(L"res.class") +
-                                                        L". Please check folder permissions."}));
-  EXPECT_EQ(Read(d / "res.class"), "new");
-  EXPECT_EQ(Read(d / "res.class_bk1"), "old class");
-  EXPECT_EQ(Read(d / "res.patch_bk1"), "old patch");
-  EXPECT_FALSE(fs::exists(d / "res.patch"));
-
-  // Once the name is free again, the whole set comes back.
-  fs::remove(d / "res.class");
-  set.RevertBackups();
-  EXPECT_EQ(Read(d / "res.class"), "old class");
-  EXPECT_EQ(Read(d / "res.patch"), "old patch");
-  EXPECT_EQ(plxtest::FolderNames(d), (std::vector<std::string>{"res.class", "res.patch"}));
 }
 
 // A program that does not take turns moves the file aside between this
@@ -189,7 +173,7 @@ TEST(OutputFileSet, AFileThatComesUnderTheNameMeanwhileIsNotTheSavesToMove) {
     return plxtest::SystemRenameNoReplace(fromFolder, from, toFolder, to, flags);
   });
   COutputFileSet set(dir.File(L"res"));
-  ASSERT_TRUE(set.BackupExisting());
+  ASSERT_TRUE(MoveAside(set));
   EXPECT_TRUE(interfered);
   EXPECT_TRUE(set.GetErrors().empty());
   EXPECT_EQ(Read(d / "res.patch_bk1"), "first");
@@ -209,7 +193,7 @@ TEST(OutputFileSet, AnEarlierVersionsNoteOfAMoveIsLeftAlone) {
   Write(d / "res.class", "killed save's class");
   Write(d / "res.~plx_move", "\n_bk1\n");
   COutputFileSet set(dir.File(L"res"));
-  ASSERT_TRUE(set.BackupExisting());
+  ASSERT_TRUE(MoveAside(set));
   EXPECT_EQ(plxtest::FolderNames(d), (std::vector<std::string>{"res.class_bk2", "res.patch_bk1", "res.~plx_move"}));
   EXPECT_EQ(Read(d / "res.class_bk2"), "killed save's class");
   EXPECT_EQ(Read(d / "res.~plx_move"), "\n_bk1\n");
@@ -218,7 +202,7 @@ TEST(OutputFileSet, AnEarlierVersionsNoteOfAMoveIsLeftAlone) {
                                           L"it made from others by their names alone."));
 }
 
-TEST(OutputFileSet, BackupThatCannotBeMadeIsReportedAndUndone) {
+TEST(OutputFileSet, BackupThatCannotBeMadeMovesNothing) {
   plxtest::TempDir dir;
   const fs::path d = dir.path();
   // The cell file can be moved aside; the patch file's backup name would be
@@ -227,10 +211,7 @@ TEST(OutputFileSet, BackupThatCannotBeMadeIsReportedAndUndone) {
   Write(d / (stem + ".cell"), "cell");
   Write(d / (stem + ".patch"), "patch");
   COutputFileSet set(dir.File(WidenString(stem)));
-  EXPECT_FALSE(set.BackupExisting());
-  const std::wstring patch = dir.File(WidenString(stem + ".patch"));
-  EXPECT_EQ(set.GetErrors(), (std::vector<std::wstring>{L"Cannot create backup for file '" + patch + L"' -> " +
-                                                        patch + L"_bk1. Please check folder permissions."}));
+  EXPECT_FALSE(MoveAside(set));
   EXPECT_EQ(Read(d / (stem + ".cell")), "cell");
   EXPECT_EQ(Read(d / (stem + ".patch")), "patch");
   EXPECT_FALSE(fs::exists(d / (stem + ".cell_bk1")));
