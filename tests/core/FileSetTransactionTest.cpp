@@ -227,7 +227,9 @@ int SaveTheWay(const fs::path& d, Way way, const std::function<bool(FileSetTrans
   for (const std::string& rest : rests) {
     const int fd = set.CreateFresh(rest);
     const std::string text = "new" + rest;
-    if (fd < 0 || ::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()) || ::fsync(fd) != 0)
+    // Recorded as written before its flush, as every save records its files.
+    if (fd < 0 || ::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()) ||
+        !set.NoteFresh(rest) || ::fsync(fd) != 0)
       return 3;
     ::close(fd);
   }

@@ -676,7 +676,7 @@ TEST_F(EngineNSTD, APatchIdGridThatCannotBeWrittenDoesNotStopTheRun) {
   plx::CEngine_NSTD engine(model_, &counter_);
   std::vector<std::shared_ptr<plx::IResultsetSTD>> sets;
   {
-    plxtest::FileSizeLimit limit(256);  // the board's grids take 512 bytes each
+    plxtest::FileSizeLimit limit(480);  // the board's grids take 512 bytes each, a save's record less
     ASSERT_TRUE(limit.active());
     sets = engine.Run();
   }

@@ -319,7 +319,10 @@ int SaveLabelled(const fs::path& d, const std::string& label) {
     **stream << WidenString(label) << L"\r\n";
   const std::wstring folder = commit.OpenFolder(base + L".pid");
   if (folder.empty()) return 3;
-  std::ofstream(NarrowString(folder + L"/" + WidenString(label) + L"_pid8.asc")) << label;
+  const std::wstring grid = folder + L"/" + WidenString(label) + L"_pid8.asc";
+  std::ofstream(NarrowString(grid)) << label;
+  // Noted once written, as the store's save notes each grid it copied.
+  commit.NoteInFolder(base + L".pid", {grid});
   return commit.Commit() ? 0 : 4;
 }
 

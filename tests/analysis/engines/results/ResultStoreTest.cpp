@@ -264,22 +264,32 @@ TEST_F(ResultStoreSave, EarlierResultsThatCannotBeMovedAsideStopTheSave) {
   EXPECT_FALSE(fs::exists(dir_.path() / "run.pid"));
 }
 
+// A save of the grids' folder `target` killed with one grid written in its
+// fresh folder, recorded as written or not: what a child runs.
+int KilledGridSave(const std::wstring& target, bool recorded) {
+  plx::CResultFileCommit save;
+  const std::wstring folder = save.OpenFolder(target);
+  if (folder.empty()) return 2;
+  const std::wstring grid = folder + L"/half_pid8.tif";
+  plxtest::WriteBytes(NarrowString(grid), "half");
+  if (recorded) save.NoteInFolder(target, {grid});
+  ::raise(SIGKILL);
+  return 3;
+}
+
 // The grids' folder is filled under a fresh name of the save's own and takes
 // its name with the text files. One left by a save killed on its way, which
-// nobody holds, goes with the next save of the name, named in the log; one a
-// save in progress holds stays, and so does a folder named as an earlier
-// version named its fresh folders, which nothing proves a save's.
+// nobody holds, goes with the next save of the name, named in the log, once
+// it holds nothing but the grids the save recorded; a grid the save was
+// killed writing, never recorded, keeps it (named). One a save in progress
+// holds stays, and so does a folder named as an earlier version named its
+// fresh folders, which nothing proves a save's.
 TEST_F(ResultStoreSave, FreshGridFoldersOfKilledSavesGoWithTheNextAndHeldOnesStay) {
   fs::create_directory(dir_.path() / "run.pid.~plx1");
   plxtest::WriteBytes(dir_.path() / "run.pid.~plx1" / "half_pid8.tif", "an earlier version's");
   std::wstring killedFolder;
   const plxtest::ChildEnd killed = plxtest::RunInChildKilledAt(plxtest::Step::kRename, 0, [&] {
-    plx::CResultFileCommit save;
-    const std::wstring folder = save.OpenFolder(dir_.File(L"run.pid"));
-    if (folder.empty()) return 2;
-    plxtest::WriteBytes(NarrowString(folder + L"/half_pid8.tif"), "half");
-    ::raise(SIGKILL);
-    return 3;
+    return KilledGridSave(dir_.File(L"run.pid"), true);
   });
   ASSERT_TRUE(killed.killed);
   std::vector<std::string> left;
@@ -308,6 +318,27 @@ TEST_F(ResultStoreSave, FreshGridFoldersOfKilledSavesGoWithTheNextAndHeldOnesSta
   inProgress.Abandon();
   EXPECT_FALSE(fs::exists(NarrowString(held)));
   EXPECT_EQ(ReadBytes(dir_.File(L"run.pid.~plx1/half_pid8.tif")), "an earlier version's");
+}
+
+// A save killed while it wrote a grid into its fresh folder never recorded
+// the grid: nothing proves it the save's (a user may have put a file there
+// since), so the folder stays with it, named in the log; the record goes and
+// the next save takes the next number.
+TEST_F(ResultStoreSave, AFreshGridFolderHoldingAGridItsSaveNeverRecordedStays) {
+  const plxtest::ChildEnd killed = plxtest::RunInChildKilledAt(plxtest::Step::kRename, 0, [&] {
+    return KilledGridSave(dir_.File(L"run.pid"), false);
+  });
+  ASSERT_TRUE(killed.killed);
+  plx::CResultFileCommit next;
+  const std::wstring held = next.OpenFolder(dir_.File(L"run.pid"));
+  EXPECT_EQ(plx::ShownPath(plx_io::FsPath(held)), dir_.path() / "run.~plx2.pid");
+  EXPECT_EQ(ReadBytes(dir_.File(L"run.~plx1.pid/half_pid8.tif")), "half");
+  EXPECT_TRUE(plxtest::TestLog().Contains(L"Kept " + dir_.File(L"run.~plx1.pid") +
+                                          L": it holds half_pid8.tif, which the save that was cut short did not "
+                                          L"record as its own."));
+  EXPECT_TRUE(plxtest::TestLog().Contains(L"Removed " + dir_.File(L".~plx1~journal") +
+                                          L", left by a save that was cut short."));
+  next.Abandon();
 }
 
 // The temporary patch-ID grid of the second of three sets, changed by
