@@ -318,8 +318,10 @@ TEST_F(DurabilityRun, ATemporaryGridKilledAtAnyStepOfItsSaveIsGoneAfterTheNextRu
     };
     ASSERT_EQ(run({"LD_PRELOAD=" PLX_KILL_AT_STEP, "PLX_STEP_TRACE=" + P(trace)}).status, 0);
     ASSERT_TRUE(TmpIsEmpty());
+    // At least the flush of the folder's mark, the making of the grid, the
+    // removal of the grid, of the mark and of the folder.
     const std::vector<KillPoint> points = StepsIn(trace, tmp(), true);
-    ASSERT_GT(points.size(), 5u);
+    ASSERT_GE(points.size(), 5u);
     for (const KillPoint& point : points) {
       SCOPED_TRACE(point.variable + "=" + std::to_string(point.number) + " " + point.path);
       ASSERT_EQ(run({"LD_PRELOAD=" PLX_KILL_AT_STEP, point.variable + "=" + std::to_string(point.number)}).signal,
