@@ -2,8 +2,8 @@
 // and 800 small maps (50 x 50 cells, tiled Int16 GeoTIFFs), analysed
 // whole-landscape on one thread with a patch-ID grid asked for, so that each
 // map writes its patch-ID grid beside it and a temporary
-// patch-ID grid (claimed, saved, held by its result set until the batch's
-// sets go) in the system's temporary folder. The metrics: patch area, class
+// patch-ID grid (saved, held by its result set until the batch's sets go) in
+// the run's own folder of the temporary folder. The metrics: patch area, class
 // area and total area, the levels switched on.
 //
 // The maps lie all in one folder (per_folder 0), as a user's tiles often do,
@@ -14,8 +14,8 @@
 //
 // Reported per batch: the processor time (user + system) and wall time of the
 // run per map. Flat per-map figures from 100 to 800 maps mean that nothing a
-// map does grows with the maps before it (the claims, grids and names the
-// batch left in the temporary folder so far). Each batch has folders of maps
+// map does grows with the maps before it (the grids and names the batch left
+// in its temporary folder so far). Each batch has folders of maps
 // of its own; the grids a batch wrote are removed with them.
 //
 //   build/bench/plx_bench_BatchLength

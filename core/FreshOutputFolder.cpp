@@ -343,6 +343,33 @@ void ClearIfKilledRuns(const fs::path& folder) {
   ::close(fd);
 }
 
+// Clears the folder of a killed run's temporary files, or an empty one (see
+// RemoveUnfinishedTemporary): every file in it, then the mark and the folder.
+// Anything but a file (a folder, which no run makes there) keeps the folder.
+void ClearKilledRunsTemporaryFolder(const fs::path& folder) {
+  const int fd = plx_io::LockUnheldEntry(folder, true);
+  if (fd < 0) return;
+  RunRecord record;
+  std::vector<Entry> entries;
+  if (ListFolder(fd, entries) && (entries.empty() || ReadRunRecord(fd, record))) {
+    bool cleared = true;
+    for (const Entry& entry : entries) {
+      if (entry.name == FreshOutputFolder::kMark) continue;
+      if (S_ISDIR(entry.st.st_mode) || (::unlinkat(fd, entry.name.c_str(), 0) != 0 && errno != ENOENT)) {
+        cleared = false;
+        continue;
+      }
+      Log(LOG_INFO, FormatText(kRemovedText, WidenString((folder / entry.name).string())));
+    }
+    if (cleared && !entries.empty() && IsTheMark(fd, record) && ::unlinkat(fd, FreshOutputFolder::kMark, 0) == 0)
+      Log(LOG_INFO, FormatText(kRemovedText, WidenString((folder / FreshOutputFolder::kMark).string())));
+    // What the folder still holds keeps it.
+    if (cleared && plx_io::IsEntryUnder(fd, folder) && ::rmdir(folder.c_str()) == 0)
+      Log(LOG_INFO, FormatText(kRemovedText, WidenString(folder.string())));
+  }
+  ::close(fd);
+}
+
 }  // namespace
 
 FreshOutputFolder::FreshOutputFolder(fs::path path, int fd, int mark) : path_(std::move(path)), fd_(fd), mark_(mark) {
@@ -363,9 +390,10 @@ FreshOutputFolder::FreshOutputFolder(fs::path path, int fd, int mark) : path_(st
   }
 }
 
-std::unique_ptr<FreshOutputFolder> FreshOutputFolder::Make(const fs::path& path, std::error_code& error) {
+std::unique_ptr<FreshOutputFolder> FreshOutputFolder::Make(const fs::path& path, std::error_code& error,
+                                                           mode_t mode) {
   error.clear();
-  if (::mkdir(path.c_str(), 0777) != 0) {
+  if (::mkdir(path.c_str(), mode) != 0) {
     error = std::error_code(errno, std::generic_category());
     return nullptr;
   }
@@ -498,6 +526,26 @@ bool FreshOutputFolder::Abandon() {
   return !fs::remove(path_, ec);
 }
 
+bool FreshOutputFolder::Clear() {
+  if (fd_ < 0) return false;
+  Registry().Remove(this);
+  std::vector<Entry> entries;
+  std::vector<std::string> kept;
+  if (!ListFolder(fd_, entries)) kept.push_back("entries that could not be listed");
+  for (const Entry& entry : entries)
+    if (entry.name != kMark) kept.push_back(entry.name);
+  if (kept.empty() && ::unlinkat(fd_, kMark, 0) == 0 && plx_io::IsEntryUnder(fd_, path_) &&
+      ::rmdir(path_.c_str()) == 0) {
+    Close();
+    return true;
+  }
+  DropRecord();
+  Close();
+  Log(LOG_INFO, FormatText(L"Kept %s: it holds %s, which the run did not remove.", WidenString(path_.string()),
+                           kept.empty() ? std::wstring(L"entries that could not be removed") : NameList(kept)));
+  return false;
+}
+
 void FreshOutputFolder::DropRecord() {
   // On disk before the run's last line says the folder is kept. The mark is
   // opened anew: its appending descriptor may have been let go with a record
@@ -511,6 +559,10 @@ void FreshOutputFolder::DropRecord() {
 
 void FreshOutputFolder::RemoveUnfinished(const fs::path& parent, const std::string& prefix) {
   for (const fs::path& entry : plx_io::NumberedEntries(parent, prefix)) ClearIfKilledRuns(entry);
+}
+
+void FreshOutputFolder::RemoveUnfinishedTemporary(const fs::path& parent, const std::string& prefix) {
+  for (const fs::path& entry : plx_io::NumberedEntries(parent, prefix)) ClearKilledRunsTemporaryFolder(entry);
 }
 
 bool FreshOutputFolder::IsOpen(const fs::path& folder) {

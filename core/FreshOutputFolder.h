@@ -65,8 +65,11 @@ class FreshOutputFolder {
   // Makes the folder `path` (never one that exists), marks it unfinished and
   // opens it for new grids. Null on failure, with `error` set: file_exists
   // when an entry has the name already (the caller tries another), the
-  // system's error otherwise (nothing is then left at `path`).
-  static std::unique_ptr<FreshOutputFolder> Make(const std::filesystem::path& path, std::error_code& error);
+  // system's error otherwise (nothing is then left at `path`). The folder
+  // is made with `mode` (less the process's umask): a folder of one user's
+  // temporary files is private (0700).
+  static std::unique_ptr<FreshOutputFolder> Make(const std::filesystem::path& path, std::error_code& error,
+                                                 mode_t mode = 0777);
 
   // Finishes the folder unless Finish was called.
   ~FreshOutputFolder();
@@ -89,6 +92,16 @@ class FreshOutputFolder {
   // True when the folder stays; false when it was removed or was closed
   // already.
   bool Abandon();
+
+  // The run is done with the folder, whose files were each removed by what
+  // kept it (a run's temporary grids, each removed by its result set while it
+  // was still the grid written): the mark and the folder go. A folder that
+  // still holds anything (a grid another program replaced or wrote to, which
+  // its set left where it was) stays with it, its mark emptied as by Abandon
+  // (it is the user's now, and no later run takes it for a killed run's),
+  // and the log names what kept it. Nothing is put on disk. True when the
+  // folder went; false when it stays or was closed already.
+  bool Clear();
 
   // Records in the mark of the folder open for new grids that holds `file`
   // the plain file now under that name as one the run made, so that after a
@@ -121,6 +134,18 @@ class FreshOutputFolder {
   // kept it. The mark goes or is emptied last, so a clearing cut short is
   // taken up by the next. Errors are passed over.
   static void RemoveUnfinished(const std::filesystem::path& parent, const std::string& prefix);
+
+  // The same for folders of a run's temporary files (RunTempFolder), private
+  // to their user and of no use once their run is gone: a killed run's
+  // folder, proven so as above (this user's, held by no process, its mark
+  // recording this folder and this mark), goes whole, each file in it named
+  // in the log, also a file the run was writing when it was killed, which
+  // it had not recorded yet (its grid's companion files, written by a raster
+  // library). A folder of the name with nothing in it, which a run killed as
+  // it removed its folder leaves, goes too. A folder whose mark is no such
+  // record (emptied: a run that ended kept it for a file that was not its
+  // own) stays as it is, and so does a folder held by a process.
+  static void RemoveUnfinishedTemporary(const std::filesystem::path& parent, const std::string& prefix);
 
   // Whether `folder` is a folder of this process open for new grids.
   static bool IsOpen(const std::filesystem::path& folder);

@@ -143,7 +143,6 @@ std::wstring ClaimNumberedGridName(IIO_Services& io, const std::wstring& folder,
     const int error = errno;
     if (made) {
       hold->Note(file);
-      hold->SetAlone(judgedHere);
       return !first.empty() && n == firstNumber ? first : WidenString(file.u8string());
     }
     hold.reset();

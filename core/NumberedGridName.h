@@ -1,7 +1,6 @@
 #pragma once
 // Numbered names of grids a run makes in a folder that other runs may use at
-// the same moment ("tiles00001" beside the inputs, "~pid_tmp1v" in the
-// system's temporary folder). A name free when looked at says nothing for
+// the same moment ("tiles00001" beside the inputs). A name free when looked at says nothing for
 // the moment after: the grid's save replaces the file made for the name,
 // which leaves it free while the save moves the file aside. So a run claims
 // the name (TempFileHold::Claim) until its grid is under it, and the claim
@@ -24,7 +23,7 @@ class IIO_Services;
 // the services judge free is taken first, also when a grid of another format
 // carries its number (tiles00001.asc beside a new tiles00001.tif); later
 // names are judged from one look at the folder, the process's own grids
-// costing nothing (hold->Alone() then: no other file carries the number). Where
+// costing nothing. Where
 // no claim can be made, the first free name made is the claim. A name that
 // cannot be made is returned as it is (with no hold, `made` false): a save
 // under it fails and says why.

@@ -20,9 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The save of names under a claim of this thread's, innermost first.
-thread_local const ClaimedNamesSave* t_claimedSave = nullptr;
-
 // The entries a sweep looks at, by kind: the records of saves, the claims
 // of names (with the inode the folder lists them under) and the records of
 // earlier versions.
@@ -54,13 +51,6 @@ Listed ListSweptNames(const fs::path& folder) {
 
 }  // namespace
 
-ClaimedNamesSave::ClaimedNamesSave(const fs::path& folder)
-    : folder_(IdentityOf(folder.empty() ? fs::path(".") : folder)), outer_(t_claimedSave) {
-  t_claimedSave = this;
-}
-
-ClaimedNamesSave::~ClaimedNamesSave() { t_claimedSave = outer_; }
-
 SaveTurn::SaveTurn(const fs::path& folder) : SaveTurn(folder, nullptr) {}
 
 SaveTurn::SaveTurn(const FolderHandle& folder) : SaveTurn(folder.Path(), &folder) {}
@@ -71,7 +61,6 @@ SaveTurn::SaveTurn(const fs::path& folder, const FolderHandle* open) {
   // Cleared by its path: not where the path leads elsewhere now.
   if (open && !open->IsAtItsPath()) return;
   const fs::path in = folder.empty() ? fs::path(".") : folder;
-  if (t_claimedSave && t_claimedSave->folder_ && IdentityOf(in) == t_claimedSave->folder_) return;
   const Listed listed = ListSweptNames(in);
   // The saves first: a save of a killed run that placed a grid under its
   // claimed name puts it there now, and the claim, cleared next, takes it

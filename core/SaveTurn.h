@@ -26,18 +26,13 @@
 //
 // A folder this process made for its grids and holds open (FreshOutputFolder)
 // holds that same lock already, and no killed save's leftovers: the turn
-// there is the process's own without waiting. The saves of names under a
-// claim of this process in a folder its run swept when it started
-// (ClaimedNamesSave: the temporary patch-ID grids) take the lock and clear
-// nothing.
+// there is the process's own without waiting.
 
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 
-#include "core/EntryIdentity.h"
 #include "core/FolderLock.h"
 
 namespace plx {
@@ -67,26 +62,6 @@ class SaveTurn {
   bool HoldsUnfinished(const std::string& claimName) const;
   std::unique_ptr<plx_io::FolderLock> lock_;
   std::map<std::string, std::filesystem::path> unfinished_;
-};
-
-// While one lives, the turns this thread takes in `folder` hold the folder's
-// lock and clear nothing: the thread saves there only names under a claim of
-// this process, in a folder its run swept once when it started. No record or
-// claim of another run can hold a name under a live claim, so nothing a
-// sweep does concerns such a save; what runs killed meanwhile leave waits
-// for the next run's sweep. Saves of a run's batch thus cost the same
-// whatever the number of grids the batch holds there.
-class ClaimedNamesSave {
- public:
-  explicit ClaimedNamesSave(const std::filesystem::path& folder);
-  ~ClaimedNamesSave();
-  ClaimedNamesSave(const ClaimedNamesSave&) = delete;
-  ClaimedNamesSave& operator=(const ClaimedNamesSave&) = delete;
-
- private:
-  friend class SaveTurn;
-  std::optional<EntryIdentity> folder_;
-  const ClaimedNamesSave* outer_;
 };
 
 }  // namespace plx

@@ -1,8 +1,9 @@
 #pragma once
 // Numbered names of files a run makes in folders that many processes and
-// users share (the temporary patch-ID grids "~pid_tmp<n>v" in the system's
-// temporary folder, the tile and sample ID grids beside the inputs), which a
-// process killed outright (the OOM killer, kill -9) never removes.
+// users share (the tile and sample ID grids beside the inputs; the temporary
+// patch-ID grids "~pid_tmp<n>v" an earlier version wrote in the system's
+// temporary folder itself), which a process killed outright (the OOM killer,
+// kill -9) never removes.
 //
 // A run claims a name before it makes anything under it. The claim is a
 // record (RecordFile) named after the name, ".<name>~plxclaim": made
@@ -47,10 +48,6 @@ class TempFileHold {
   // its name). False when it could not be recorded.
   bool Note(const std::filesystem::path& entry);
   const std::string& Name() const { return name_; }
-  // Whether no file but the one made for the name carried its number when
-  // it was claimed (false unless the claimer said so).
-  bool Alone() const { return alone_; }
-  void SetAlone(bool alone) { alone_ = alone; }
 
  private:
   TempFileHold(std::filesystem::path folder, std::string name, std::unique_ptr<RecordFile> record);
@@ -64,7 +61,6 @@ class TempFileHold {
   std::string name_;
   std::unique_ptr<RecordFile> record_;
   std::optional<EntryIdentity> id_;  // of the claim's record
-  bool alone_ = false;
 };
 
 // Tells the claims of this process in `folder` which entries are about to

@@ -467,16 +467,24 @@ std::int32_t CDB_SQLite3::SaveAs(std::shared_ptr<IModel_CAT> model, const std::w
     if (fd < 0) throw database_error("unable to open database");
     ::close(fd);
     const std::wstring freshPath = WidenString(save.Fresh().string());
+    connection_ = std::make_shared<sqlite3_connection>(freshPath);
+    // The fresh file is the save's alone and goes whole or not at all, so
+    // its rollback journal is kept in memory: a journal on disk, named after
+    // the fresh file, is one that nothing removes once a kill ends the save
+    // inside SQLite (the save's record names the fresh file, not what SQLite
+    // makes beside it).
+    connection_->Exec("PRAGMA journal_mode = MEMORY;");
     if (replacing) {
       // Start from a copy of the existing file, so tables of its own that are
       // not among the eleven survive; the file itself is not touched.
       sqlite3_connection current(WidenString(target.string()));
       statement(current, "SELECT count() FROM sqlite_master;").QueryInt();
-      const int rc = current.BackupTo(freshPath);
+      const int rc = current.BackupInto(*connection_);
       if (rc != SQLITE_OK)
         throw database_error("the existing file could not be copied: " + std::string(sqlite3_errstr(rc)));
+      // A copy of a file kept in write-ahead mode is in that mode too.
+      connection_->Exec("PRAGMA journal_mode = MEMORY;");
     }
-    connection_ = std::make_shared<sqlite3_connection>(freshPath);
     connection_->Exec("PRAGMA foreign_keys = ON;");
     {
       sqlite3_transaction tx(*connection_);

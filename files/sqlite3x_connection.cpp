@@ -64,30 +64,37 @@ int sqlite3_connection::Exec(const char* sql) {
 
 std::int64_t sqlite3_connection::LastRowId() { return sqlite3_last_insert_rowid(Handle()); }
 
+namespace {
+
+// Copies `source` into `dest` a few pages at a time; SQLite's result code.
+int CopyDatabase(sqlite3* source, sqlite3* dest, const std::function<void(int, int)>& progress) {
+  sqlite3_backup* backup = sqlite3_backup_init(dest, "main", source, "main");
+  if (!backup) return sqlite3_errcode(dest);
+  int rc = SQLITE_OK;
+  do {
+    rc = sqlite3_backup_step(backup, 5);
+    if (progress) progress(sqlite3_backup_remaining(backup), sqlite3_backup_pagecount(backup));
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) sqlite3_sleep(250);
+  } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+  // finish reports an error of either side (a source that is no database,
+  // a failed write); the destination's error code covers the rest.
+  const int finished = sqlite3_backup_finish(backup);
+  return finished != SQLITE_OK ? finished : sqlite3_errcode(dest);
+}
+
+}  // namespace
+
 int sqlite3_connection::BackupTo(const std::wstring& path, const std::function<void(int, int)>& progress) {
   sqlite3* source = Handle();
   // The copy would overwrite the file that the shortened path names.
   if (CutShortBySqlite(path)) return SQLITE_CANTOPEN;
   sqlite3* dest = nullptr;
   int rc = sqlite3_open(NarrowString(path).c_str(), &dest);
-  if (rc == SQLITE_OK) {
-    sqlite3_backup* backup = sqlite3_backup_init(dest, "main", source, "main");
-    if (backup) {
-      do {
-        rc = sqlite3_backup_step(backup, 5);
-        if (progress) progress(sqlite3_backup_remaining(backup), sqlite3_backup_pagecount(backup));
-        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) sqlite3_sleep(250);
-      } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
-      // finish reports an error of either side (a source that is no database,
-      // a failed write); the destination's error code covers the rest.
-      const int finished = sqlite3_backup_finish(backup);
-      rc = finished != SQLITE_OK ? finished : sqlite3_errcode(dest);
-    } else {
-      rc = sqlite3_errcode(dest);
-    }
-  }
+  if (rc == SQLITE_OK) rc = CopyDatabase(source, dest, progress);
   sqlite3_close(dest);
   return rc;
 }
+
+int sqlite3_connection::BackupInto(sqlite3_connection& dest) { return CopyDatabase(Handle(), dest.Handle(), {}); }
 
 }  // namespace sqlite3x

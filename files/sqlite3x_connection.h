@@ -31,6 +31,9 @@ class sqlite3_connection {
   // count) after each step. Returns SQLite's result code (0 on success);
   // SQLITE_CANTOPEN, with no file touched, for a path holding a NUL.
   int BackupTo(const std::wstring& path, const std::function<void(int, int)>& progress = {});
+  // The same into the database `dest` has open, which keeps its connection
+  // and its settings (its journal mode among them).
+  int BackupInto(sqlite3_connection& dest);
   void Close();
 
   // The SQLite handle; throws "database is not open" when there is none.

@@ -13,6 +13,7 @@
 #include "core/ISession.h"
 #include "core/MessageText.h"
 #include "core/PlxConstants.h"
+#include "core/TempFolder.h"
 #include "model/AnalysisNeeds.h"
 #include "model/AnalysisTypeTable.h"
 #include "model/CModel_CAT.h"
@@ -177,6 +178,12 @@ bool CModel_CAT::CheckAnalysisType(std::int32_t type, bool result) {
   if (type == ANALYSIS_XUPT) Append(refusals, TileGridRefusals(*this, *GetBatch()));
   Append(refusals, KernelInputRefusals(*this, levels, *GetBatch()));
   Append(refusals, GridFolderRefusals(*this, entry, *GetBatch()));
+  // A whole-landscape run keeps each set's patch-ID grid in a temporary
+  // folder, a run over a user tile grid each group's cells: without one it
+  // would fail at its first raster.
+  std::wstring passedOver;
+  if ((type == ANALYSIS_NSTD || type == ANALYSIS_XUPT) && !ChooseTempFolder(passedOver))
+    refusals.push_back(NoTempFolderText());
   for (const std::wstring& text : refusals) LogError(text);
   if (!refusals.empty()) result = false;
   return result;

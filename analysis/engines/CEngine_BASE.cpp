@@ -131,6 +131,7 @@ std::vector<std::shared_ptr<IResultsetSTD>> CEngine_BASE::Run() {
     Log(LOG_ERROR, L"Unknown error encountered. Model execution halted.");
     EndEarly(&RunOutcome::failed, &RunOutcome::notReached);
   }
+  RunEnded();
   if (progress) progress->SetState(PROGRESS_FINISHED);
   return results;
 }

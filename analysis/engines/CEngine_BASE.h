@@ -103,6 +103,9 @@ class CEngine_BASE : public IPLX_Engine {
   // reads (the text and its values, or the raster driver's blocks); 0 when
   // the description gives no size.
   virtual std::uint64_t LeastDatasetBytes(const ILayer_INFO<int>& info) const;
+  // Called once a run has ended, however it ended: what the engine kept for
+  // the run alone is let go here.
+  virtual void RunEnded() {}
   // The bytes of one 4-byte grid of the description's rows and columns with a
   // border of one cell; 0 when either count is below 1.
   static std::uint64_t GridBytes(const ILayer_INFO<int>& info);

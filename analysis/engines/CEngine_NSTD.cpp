@@ -22,8 +22,7 @@
 #include "core/PlxConstants.h"
 #include "core/RunMemoryBudget.h"
 #include "core/SaveLayerCatching.h"
-#include "core/SaveTurn.h"
-#include "core/TempGridName.h"
+#include "core/RunTempFolder.h"
 #include "core/ScopedNoData.h"
 #include "core/TextUtil.h"
 #include "core/ThreadStopReporter.h"
@@ -43,6 +42,9 @@ IIO_Services& IOServices() {
   if (!session) throw plx_exception(L"Model error: ", L"no session to write the patch-ID grid through");
   return session->GetIOServices();
 }
+
+const std::wstring kTempGridPrefix = L"~pid_tmp";
+const wchar_t kTempGridPattern[] = L"~pid_tmp%dv";
 
 void LogReason(const std::wstring& reason) {
   if (!reason.empty()) Log(LOG_INFO, reason);
@@ -113,33 +115,34 @@ void CEngine_NSTD::SavePatchIdFile(std::shared_ptr<ILayer_INT32> pidLayer) {
   }
 }
 
-bool CEngine_NSTD::SaveTempPatchIdFile(std::shared_ptr<ILayer_INT32> pidLayer, IResultsetSTD& set) {
-  // Throws when the system has no temporary folder; that ends the run.
-  const std::wstring folder = WidenString(std::filesystem::temp_directory_path().u8string());
-  IIO_Services& io = IOServices();
-  if (temp_swept_run_ != GetRunId()) {
-    RemoveUnheldTempGrids(plx_io::FsPath(folder));
-    temp_swept_run_ = GetRunId();
+std::wstring CEngine_NSTD::NewTempGridPath(IIO_Services& io, const ILayer_INFO<int>& info) {
+  // Throws when no temporary folder can be written; that ends the run.
+  if (!temp_folder_) temp_folder_ = RunTempFolder::Make();
+  const std::wstring folder = WidenString(temp_folder_->Path().u8string());
+  const std::wstring driver = info.GetDriverId();
+  auto extension = temp_extensions_.find(driver);
+  if (extension == temp_extensions_.end()) {
+    // The extension of the format, as the services name a grid of it: what
+    // follows the number and its "v".
+    const std::wstring named = io.MakeUniqueFileName(folder, kTempGridPattern, &info);
+    const std::size_t name = named.rfind(L'/') + 1;
+    const std::size_t mark = named.find(L'v', name + kTempGridPrefix.size());
+    extension = temp_extensions_.emplace(driver, mark == std::wstring::npos ? L"" : named.substr(mark + 1)).first;
   }
-  // Every name this save takes there is under its own claim: its turns in
-  // the folder clear nothing more (the sweep above did, for the run).
-  const ClaimedNamesSave ownNames(plx_io::FsPath(folder));
-  std::unique_ptr<TempFileHold> hold;
-  const std::wstring path = ClaimTempGridName(io, folder, *pidLayer->GetInfo(), hold);
-  // No header or projection file of the grid's name exists; the main file
-  // of a grid of another format may (~pid_tmp1v.tif beside ~pid_tmp1v.bil),
-  // and it is not ours to remove should this save fail, unless the number
-  // was claimed as one that no file but ours carries. The main file is ours.
-  std::vector<std::wstring> before;
-  if (!hold || !hold->Alone()) before = ListFilesNamedAfterGrid(path);
-  before.erase(std::remove(before.begin(), before.end(), path), before.end());
+  // The folder is the run's alone: a number it has not given is free.
+  return FormatText(L"%s/%s%dv%s", folder, kTempGridPrefix, temp_folder_->NextNumber(), extension->second);
+}
+
+void CEngine_NSTD::RunEnded() { temp_folder_.reset(); }
+
+bool CEngine_NSTD::SaveTempPatchIdFile(std::shared_ptr<ILayer_INT32> pidLayer, IResultsetSTD& set) {
+  IIO_Services& io = IOServices();
+  const std::wstring path = NewTempGridPath(io, *pidLayer->GetInfo());
   // Whatever files of the grid a save that failed or stopped left are a
-  // broken grid of ours that no set will delete.
+  // broken grid of ours that no set will delete; nothing else in the run's
+  // folder carries its name.
   const auto removeLeftovers = [&] {
-    for (const std::wstring& file : ListFilesNamedAfterGrid(path)) {
-      if (std::find(before.begin(), before.end(), file) == before.end()) plx_io::RemovePartialFile(file);
-    }
-    hold.reset();
+    for (const std::wstring& file : ListFilesNamedAfterGrid(path)) plx_io::RemovePartialFile(file);
   };
   std::wstring reason;
   int status = STATUS_FAILED;
@@ -160,7 +163,7 @@ bool CEngine_NSTD::SaveTempPatchIdFile(std::shared_ptr<ILayer_INT32> pidLayer, I
   // The files are recorded as the save left them, before anything else can
   // happen to them: the set reads, copies and removes only those.
   set.SetPatchIdFile(path, pidLayer);
-  set.HoldPatchIdFile(std::move(hold));
+  set.HoldPatchIdFile(temp_folder_);
   Log(LOG_INFO, FormatText(L"temp pid file saved as: %s", path));
   return true;
 }

@@ -5,8 +5,8 @@
 // result set owns and, when asked for, as a permanent file next to the input.
 
 #include <cstdint>
+#include <map>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "analysis/engines/CEngine_BASE.h"
@@ -15,7 +15,9 @@
 
 namespace plx {
 
+class IIO_Services;
 class IResultsetSTD;
+class RunTempFolder;
 
 class CEngine_NSTD : public CEngine_BASE {
  public:
@@ -32,9 +34,8 @@ class CEngine_NSTD : public CEngine_BASE {
   // GENERATE_PATCH_ID_FILE is set and AUTO_SAVE_RESULTS is not (the
   // automatic save puts the grids in its "<base>.pid" folder then).
   void SavePatchIdFile(std::shared_ptr<ILayer_INT32> pidLayer);
-  // Writes the grid to a new file in the temporary folder (whose grids of
-  // runs killed outright the run's first such save removes,
-  // RemoveUnheldTempGrids), and
+  // Writes the grid to a new file in the run's temporary folder (made by the
+  // run's first such save, RunTempFolder), and
   // gives it to `set` (SetPatchIdFile, which records its files as written,
   // with the hold on its number) before anything else can happen to it.
   // False when writing failed: the set then has no patch-ID grid, which the
@@ -52,12 +53,18 @@ class CEngine_NSTD : public CEngine_BASE {
   // as the moving window keeps: a map of one patch takes about that much. A
   // map of many small patches takes more, which its size alone does not tell.
   std::uint64_t LeastDatasetBytes(const ILayer_INFO<int>& info) const override;
+  // The run's temporary folder goes with the last set that keeps a grid in it.
+  void RunEnded() override;
 
  private:
-  // The run whose temporary folder was swept, if any: once a run, not once
-  // a map, so that a map of a long batch costs what one of a short batch
-  // costs.
-  std::optional<std::int32_t> temp_swept_run_;
+  // The path of a new temporary patch-ID grid of the format of `info` in the
+  // run's temporary folder, which the run's first call makes. Throws when
+  // no temporary folder can be written.
+  std::wstring NewTempGridPath(IIO_Services& io, const ILayer_INFO<int>& info);
+
+  std::shared_ptr<RunTempFolder> temp_folder_;
+  // The extension of a grid of each format (by driver id), learned once.
+  std::map<std::wstring, std::wstring> temp_extensions_;
 };
 
 }  // namespace plx

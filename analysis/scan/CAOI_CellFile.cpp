@@ -6,9 +6,11 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "core/Format.h"
+#include "core/TempFolder.h"
 #include "core/plx_exception.h"
 #include "core/TextUtil.h"
 
@@ -40,8 +42,12 @@ std::int32_t GetInt32(const unsigned char* at) {
 
 CAOI_CellFile::CAOI_CellFile() {
   namespace fs = std::filesystem;
-  // Throws when the system names no temporary folder.
-  const fs::path folder = fs::temp_directory_path();
+  // The run's check refused a run without a temporary folder; one lost since
+  // is an error of the run.
+  std::wstring passedOver;
+  const std::optional<fs::path> chosen = ChooseTempFolder(passedOver);
+  if (!chosen) throw plx_exception(L"IO error: ", L"Cannot create the temporary tile cell file: " + NoTempFolderText());
+  const fs::path& folder = *chosen;
   for (int n = 1;; ++n) {
     const fs::path path = folder / ("~plx_tmp_" + std::to_string(n) + "A");
     fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);

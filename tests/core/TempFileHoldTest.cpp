@@ -190,37 +190,6 @@ TEST(TempFileHold, AClaimStaysWhileASaveThatIsNotFinishedHoldsNamesUnderIt) {
   for (const char* name : {"~pid_tmp1v.asc", "~pid_tmp1v.prj"}) EXPECT_EQ(ReadBytes(d / name), "a user's file");
 }
 
-// The turns of a save of names under this process's own claim, in a folder
-// its run swept when it began, clear nothing there (a killed run's claim and
-// its file stay for the next run), while turns in other folders meanwhile
-// clear as ever; once the save is over, a turn clears the folder again.
-TEST(TempFileHold, TurnsOfASaveUnderItsOwnClaimClearNothingInItsFolder) {
-  plxtest::TempDir dir;
-  const fs::path swept = dir.path() / "swept";
-  const fs::path other = dir.path() / "other";
-  for (const fs::path& d : {swept, other}) {
-    fs::create_directory(d);
-    ASSERT_TRUE(plxtest::RunInChildKilledAt(plxtest::Step::kRename, 0, [&d] {
-                  bool none = false;
-                  auto claim = plx::TempFileHold::Claim(d, "~pid_tmp1v", none);
-                  if (!claim) return 2;
-                  MakeUnder(*claim, d / "~pid_tmp1v.asc");
-                  ::raise(SIGKILL);
-                  return 3;
-                }).killed);
-  }
-  const std::vector<std::string> killed = {".~pid_tmp1v~plxclaim", "~pid_tmp1v.asc"};
-  {
-    const plx::ClaimedNamesSave save(swept);
-    { const plx::SaveTurn turn(swept); }
-    EXPECT_EQ(FolderNames(swept), killed);
-    { const plx::SaveTurn turn(other); }
-    EXPECT_EQ(FolderNames(other), std::vector<std::string>{});
-  }
-  { const plx::SaveTurn turn(swept); }
-  EXPECT_EQ(FolderNames(swept), std::vector<std::string>{});
-}
-
 // A file under a claim's name that no run of this user made here (garbage,
 // a link, a copy of a claim made elsewhere) is no claim: the turn leaves it
 // and the entries it names alone, and names it in the log.

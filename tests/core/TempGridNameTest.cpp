@@ -1,5 +1,7 @@
-// The names runs claim for their temporary patch-ID grids in a folder that
-// every run of the machine shares.
+// The numbered names runs claim for their grids in a folder that every run
+// of the machine shares (tile and sample ID grids beside the inputs; the
+// temporary patch-ID grids of an earlier version, whose names these cases
+// keep).
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,7 +12,7 @@
 
 #include "core/CIO_ServicesDISK.h"
 #include "core/CLayer_INFO.h"
-#include "core/TempGridName.h"
+#include "core/NumberedGridName.h"
 #include "support/FileBytes.h"
 #include "support/FolderNames.h"
 #include "support/TempDir.h"
@@ -20,6 +22,12 @@ namespace {
 namespace fs = std::filesystem;
 
 const wchar_t* kAsciiGuid = L"460A5C48-CE0B-4ead-B3B9-BA4FFD118AC2";
+
+std::wstring ClaimTempGridName(plx::IIO_Services& io, const std::wstring& folder, const plx::ILayer_INFO<int>& info,
+                               std::unique_ptr<plx::TempFileHold>& hold) {
+  bool made = false;
+  return plx::ClaimNumberedGridName(io, folder, L"~pid_tmp%dv", info, hold, made);
+}
 
 // A run whose grid's save is replacing "~pid_tmp1v.asc" has no file under the
 // name for a moment, but holds its claim: another run takes the next free
@@ -33,14 +41,14 @@ TEST(TempGridName, ARunTakesNoNameAnotherRunClaimedNorANumberAFileCarries) {
   auto info = plx::CreateLayerInfoINT32(kAsciiGuid, L"");
 
   std::unique_ptr<plx::TempFileHold> replacing;
-  EXPECT_EQ(plx::ClaimTempGridName(*io, d.wstring(), *info, replacing), (d / "~pid_tmp1v.asc").wstring());
+  EXPECT_EQ(ClaimTempGridName(*io, d.wstring(), *info, replacing), (d / "~pid_tmp1v.asc").wstring());
   ASSERT_TRUE(replacing);
   fs::remove(d / "~pid_tmp1v.asc");  // the save's move aside
   plxtest::WriteBytes(d / "~pid_tmp3v.prj", "");
 
   std::vector<std::unique_ptr<plx::TempFileHold>> holds(2);
-  EXPECT_EQ(plx::ClaimTempGridName(*io, d.wstring(), *info, holds[0]), (d / "~pid_tmp2v.asc").wstring());
-  EXPECT_EQ(plx::ClaimTempGridName(*io, d.wstring(), *info, holds[1]), (d / "~pid_tmp4v.asc").wstring());
+  EXPECT_EQ(ClaimTempGridName(*io, d.wstring(), *info, holds[0]), (d / "~pid_tmp2v.asc").wstring());
+  EXPECT_EQ(ClaimTempGridName(*io, d.wstring(), *info, holds[1]), (d / "~pid_tmp4v.asc").wstring());
   EXPECT_TRUE(holds[0] && holds[1]);
   EXPECT_TRUE(fs::exists(d / "~pid_tmp2v.asc") && fs::exists(d / "~pid_tmp4v.asc"));
 
@@ -67,7 +75,7 @@ TEST(TempGridName, APlantedLockFileStopsNoClaim) {
   auto io = plx::CreateIOServicesDISK();
   auto info = plx::CreateLayerInfoINT32(kAsciiGuid, L"");
   std::unique_ptr<plx::TempFileHold> hold;
-  EXPECT_EQ(plx::ClaimTempGridName(*io, d.wstring(), *info, hold), (d / "~pid_tmp2v.asc").wstring());
+  EXPECT_EQ(ClaimTempGridName(*io, d.wstring(), *info, hold), (d / "~pid_tmp2v.asc").wstring());
   EXPECT_TRUE(hold);
   EXPECT_TRUE(fs::exists(d / "~pid_tmp2v.asc"));
   EXPECT_TRUE(fs::is_empty(d / "elsewhere"));
@@ -86,14 +94,14 @@ TEST(TempGridName, NumbersCarriedByManyGridsLeaveLaterGridsClaimed) {
   std::vector<std::unique_ptr<plx::TempFileHold>> holds(3);
   for (std::size_t k = 0; k < holds.size(); ++k) {
     const std::string name = "~pid_tmp" + std::to_string(1006 + k) + "v";
-    EXPECT_EQ(plx::ClaimTempGridName(*io, d.wstring(), *info, holds[k]), (d / (name + ".asc")).wstring()) << k;
+    EXPECT_EQ(ClaimTempGridName(*io, d.wstring(), *info, holds[k]), (d / (name + ".asc")).wstring()) << k;
     EXPECT_TRUE(holds[k]) << k;
     EXPECT_TRUE(fs::exists(d / ("." + name + "~plxclaim"))) << k;
   }
   // Numbers freed below the carried ones are taken again, claimed.
   fs::remove(d / "~pid_tmp7v.asc");
   std::unique_ptr<plx::TempFileHold> freed;
-  EXPECT_EQ(plx::ClaimTempGridName(*io, d.wstring(), *info, freed), (d / "~pid_tmp7v.asc").wstring());
+  EXPECT_EQ(ClaimTempGridName(*io, d.wstring(), *info, freed), (d / "~pid_tmp7v.asc").wstring());
   EXPECT_TRUE(freed);
 }
 

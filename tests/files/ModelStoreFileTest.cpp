@@ -24,6 +24,7 @@
 #include "model/IGrd_Batch.h"
 #include "model/IOptions.h"
 #include "support/RecordingLog.h"
+#include "support/StepKill.h"
 #include "support/TempDir.h"
 #include "tests/files/ModelStoreStub.h"
 #include "tests/files/SqliteCli.h"
@@ -525,3 +526,43 @@ TEST(ModelStoreFile, SaveAsOverSomethingThatIsNoDatabaseOrIntoNoFolderFails) {
   EXPECT_TRUE(fs::is_empty(dir.path() / "folder.kca"));
   EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string>{"folder.kca", "notes.kca"}));
 }
+
+namespace {
+
+// A model save killed at each of its steps (a rename, a flush, a removal of
+// a name: SQLite's removal of its rollback journal among them), as a new file
+// and over an existing one, leaves neither its fresh file nor an SQLite
+// journal named after it (which nothing would ever remove) once the next
+// save in the folder is done. The model file is the next save's, whole.
+TEST(ModelStoreFile, ASaveKilledAtAnyStepLeavesNoJournalOnceTheNextSaveIsDone) {
+  for (const bool replacing : {false, true}) {
+    plxtest::TempDir dir;
+    const std::wstring path = dir.File(L"m.kca");
+    plxtest::KillAtEveryStep(
+        [&] {
+          for (const auto& entry : fs::directory_iterator(dir.path())) fs::remove_all(entry.path());
+          if (replacing) ASSERT_EQ(SaveAs(ModelWithLayers(), path), 1);
+        },
+        [&] { return SaveAs(ModelWithLayers(), path) == 1 ? 0 : 1; },
+        [&](plxtest::Step kind, int k, const plxtest::ChildEnd& end) {
+          const std::string at = std::string(replacing ? "over a model, " : "as a new file, ") +
+                                 plxtest::StepName(kind) + " " + std::to_string(k);
+          EXPECT_TRUE(k == 0 ? end.status == 0 : end.killed) << at;
+          auto model = std::make_shared<plxtest::StubModel>();
+          model->GetBatch()->Add(Layer(L"/data/next.tif", L"IDF_GeoTIFF", 1));
+          ASSERT_EQ(SaveAs(model, path), 1) << at;
+          // Besides the model only a save's own record may stay (one the
+          // next save leaves alone when its kill came after its rename:
+          // the record's own clearing, not the model file's); never a file
+          // of SQLite's nor the killed save's fresh file.
+          for (const std::string& name : FolderNames(dir.path())) {
+            const bool record = name.rfind(".~plx", 0) == 0 && name.size() > 13 &&
+                                name.compare(name.size() - 8, 8, "~journal") == 0;
+            EXPECT_TRUE(name == "m.kca" || record) << at << ": " << name;
+          }
+          EXPECT_EQ(Sqlite3Cli(N(path), "SELECT name_external FROM plx_landscape_layers;"), "/data/next.tif\n") << at;
+        });
+  }
+}
+
+}  // namespace

@@ -255,9 +255,10 @@ bool Logged(const DriverRun& run, const std::string& line) {
 }
 
 // A run killed outright as its save puts its fresh files on disk leaves its
-// temporary patch-ID grid (with its claim) in the temporary folder and its
-// fresh result files (with their record) beside their names; the next run
-// removes both, naming each in its log, and leaves nothing of its own either.
+// temporary patch-ID grid in its folder of the temporary folder (with the
+// folder's mark) and its fresh result files (with their record) beside their
+// names; the next run removes both, naming each in its log, and leaves
+// nothing of its own either.
 TEST_F(DurabilityRun, TheTemporaryGridOfAKilledRunGoesWithTheNextRun) {
   const fs::path trace = dir_.path() / "steps.txt";
   ASSERT_EQ(plxtest::FinishDriver(Start("mapA", {"LD_PRELOAD=" PLX_KILL_AT_STEP, "PLX_STEP_TRACE=" + P(trace)})).status,
@@ -268,8 +269,10 @@ TEST_F(DurabilityRun, TheTemporaryGridOfAKilledRunGoesWithTheNextRun) {
   const DriverRun killed = plxtest::FinishDriver(
       Start("mapA", {"LD_PRELOAD=" PLX_KILL_AT_STEP, writing.variable + "=" + std::to_string(writing.number)}));
   ASSERT_EQ(killed.signal, SIGKILL);
-  const std::vector<std::string> inTmp = plxtest::FolderNames(tmp());
-  EXPECT_EQ(inTmp, (std::vector<std::string>{".~pid_tmp1v~plxclaim", "~pid_tmp1v.asc"}));
+  EXPECT_EQ(plxtest::FolderNames(tmp()), std::vector<std::string>{"~plx_run1"});
+  const fs::path runFolder = tmp() / "~plx_run1";
+  const std::vector<std::string> inTmp = plxtest::FolderNames(runFolder);
+  EXPECT_EQ(inTmp, (std::vector<std::string>{"~pid_tmp1v.asc", "~plx_unfinished"}));
   const std::vector<std::string> inOut = MarkedNames(out());
   EXPECT_EQ(inOut.size(), 6u) << "its record, four fresh files and its fresh patch-ID folder";
   EXPECT_FALSE(fs::exists(out() / "res.patch"));
@@ -278,8 +281,10 @@ TEST_F(DurabilityRun, TheTemporaryGridOfAKilledRunGoesWithTheNextRun) {
   ASSERT_EQ(next.status, 0);
   EXPECT_TRUE(TmpIsEmpty());
   EXPECT_EQ(MarkedNames(out()), std::vector<std::string>{});
+  const std::string killedRun = ", left unfinished by a run that was killed.";
   for (const std::string& name : inTmp)
-    EXPECT_TRUE(Logged(next, "[4] Removed " + P(tmp() / name) + ", left by a run that was cut short.")) << name;
+    EXPECT_TRUE(Logged(next, "[4] Removed " + P(runFolder / name) + killedRun)) << name;
+  EXPECT_TRUE(Logged(next, "[4] Removed " + P(runFolder) + killedRun));
   for (const std::string& name : inOut)
     EXPECT_TRUE(Logged(next, "[4] Removed " + P(out() / name) + ", left by a save that was cut short.")) << name;
   const plxtest::SaveSets sets = Sets();
@@ -288,12 +293,11 @@ TEST_F(DurabilityRun, TheTemporaryGridOfAKilledRunGoesWithTheNextRun) {
   EXPECT_EQ(sets.NamesOf("mapB.asc"), std::set<std::string>{""});
 }
 
-// A run killed at each step of its temporary patch-ID grid's save (the
-// claim of its name, the empty file that takes the name, the grid's fresh
-// files, their record, each rename, flush and removal in the temporary
-// folder), for formats of one file, of a header beside the data and of an
-// auxiliary file: the next run finishes or undoes the killed save and then
-// removes everything the claim covers, so that after it, and after the run
+// A run killed at each step it takes in the temporary folder (the marking of
+// its folder there, the making of its temporary patch-ID grid, each flush
+// and each removal as the run ends), for formats of one file, of a header
+// beside the data and of an auxiliary file: the next run removes the killed
+// run's folder with everything in it, so that after it, and after the run
 // after it, nothing of the killed run is left in the temporary folder.
 TEST_F(DurabilityRun, ATemporaryGridKilledAtAnyStepOfItsSaveIsGoneAfterTheNextRuns) {
   const struct {
@@ -316,8 +320,10 @@ TEST_F(DurabilityRun, ATemporaryGridKilledAtAnyStepOfItsSaveIsGoneAfterTheNextRu
     };
     ASSERT_EQ(run({"LD_PRELOAD=" PLX_KILL_AT_STEP, "PLX_STEP_TRACE=" + P(trace)}).status, 0);
     ASSERT_TRUE(TmpIsEmpty());
+    // At least the flush of the folder's mark, the making of the grid, the
+    // removal of the grid, of the mark and of the folder.
     const std::vector<KillPoint> points = StepsIn(trace, tmp(), true);
-    ASSERT_GT(points.size(), 5u);
+    ASSERT_GE(points.size(), 5u);
     for (const KillPoint& point : points) {
       SCOPED_TRACE(point.variable + "=" + std::to_string(point.number) + " " + point.path);
       ASSERT_EQ(run({"LD_PRELOAD=" PLX_KILL_AT_STEP, point.variable + "=" + std::to_string(point.number)}).signal,
@@ -378,7 +384,8 @@ TEST_F(DurabilityRun, UserFilesOfEveryNameSurviveRunsInTheOutputMapAndTemporaryF
   for (const auto& [folder, leftover] : left)
     for (const std::string& name : leftover)
       EXPECT_TRUE(Logged(next, "[4] Removed " + P(folder / name) +
-                                   (folder == tmp() ? ", left by a run" : ", left by a save") + " that was cut short."))
+                                   (folder == tmp() ? ", left unfinished by a run that was killed."
+                                                    : ", left by a save that was cut short.")))
           << name;
   EXPECT_TRUE(Logged(next, "[3] Left alone: " + P(out() / ".~plx7~journal") +
                                " is no record of a save of this user's in this folder: it is no record of this version "

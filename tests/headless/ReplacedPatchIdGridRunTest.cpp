@@ -71,8 +71,8 @@ TEST_P(ReplacedPatchIdGrid, IsNeitherSavedNorRemoved) {
   const ChangeCase& c = GetParam();
   const std::string format = c.format;
   const std::string batch = WriteBatch(WriteMaps(format));
-  const fs::path grid = tmp() / ("~pid_tmp2v." + format);
-  const fs::path header = tmp() / "~pid_tmp2v.hdr";
+  const fs::path grid = tmp() / "~plx_run1" / ("~pid_tmp2v." + format);
+  const fs::path header = tmp() / "~plx_run1" / "~pid_tmp2v.hdr";
   const std::string base = P(dir_.path() / "r");
   const plxtest::StartedDriver driver = plxtest::StartDriver(
       {"--batch", batch, "--type", "1", "--metrics", "lTA,pAREA", "--set", "GENERATE_PATCH_ID_FILE=1", "--set",
@@ -120,7 +120,16 @@ TEST_P(ReplacedPatchIdGrid, IsNeitherSavedNorRemoved) {
     if (!headerBytes.empty()) {
       EXPECT_EQ(ReadBytes(header), headerBytes);
     }
-    for (const std::string& name : plxtest::FolderNames(tmp())) EXPECT_EQ(name.rfind("~pid_tmp2v.", 0), 0u) << name;
+    // They keep the run's folder, which no later run takes for a killed
+    // run's: its mark is emptied.
+    EXPECT_EQ(plxtest::FolderNames(tmp()), std::vector<std::string>{"~plx_run1"});
+    for (const std::string& name : plxtest::FolderNames(tmp() / "~plx_run1")) {
+      if (name == "~plx_unfinished") {
+        EXPECT_EQ(ReadBytes(tmp() / "~plx_run1" / name), "");
+      } else {
+        EXPECT_EQ(name.rfind("~pid_tmp2v.", 0), 0u) << name;
+      }
+    }
     EXPECT_NE(std::find(log.begin(), log.end(),
                         "[3] The patch ID grid of " + mapB + " was replaced by another program, so it is left where "
                         "it is: " + P(grid)),

@@ -119,6 +119,7 @@
 #include "core/PathText.h"
 #include "core/PlxConstants.h"
 #include "core/TextUtil.h"
+#include "core/TempFolder.h"
 #include "core/WorkerThreadsBound.h"
 #include "files/CDB_SQLite3.h"
 #include "model/IGrd_Batch.h"
@@ -298,6 +299,7 @@ struct Options {
   int stopAtPosition = -1;
   int stopAtSave = 0;
   std::wstring pauseAtLine;
+  std::wstring systemTemp;
 };
 
 
@@ -309,6 +311,7 @@ const char kUsage[] =
     "                        [--available-memory BYTES] [--stop-in-pass N]\n"
     "                        [--stop-at-text TEXT [--stop-at-position N]]\n"
     "                        [--stop-at-save N] [--pause-at-line TEXT]\n"
+    "                        [--system-temp FOLDER]\n"
     "       plx_headless_run --settings [TYPE]\n"
     "       plx_headless_run --help | -h\n"
     "Runs the analysis of the model (a new one unless --model names a file) over the\n"
@@ -322,6 +325,8 @@ const char kUsage[] =
     "own), with the name the page shows, the id, the rule the check judges, the default\n"
     "and when a run reads it. --set of a setting the type does not read is warned of.\n"
     "--metrics refuses a metric of a level the type does not report.\n"
+    "--system-temp FOLDER stands in for the system's temporary folder (/tmp), which\n"
+    "takes the place of a TMPDIR that names no folder this program can write.\n"
     "Exit status:\n"
     "  0  done: every batch line read, every raster analysed, every output written\n"
     "  1  bad arguments or inputs\n"
@@ -448,6 +453,8 @@ int ParseArguments(int argc, char** argv, Options& o) {
     } else if (arg == "--pause-at-line") {
       if (value.empty()) return Fail(L"Missing text after --pause-at-line");
       o.pauseAtLine = value;
+    } else if (arg == "--system-temp") {
+      o.systemTemp = value;
     } else if (arg == "--stop-at-save") {
       if (!ParseInt(value, o.stopAtSave) || o.stopAtSave < 1) return Fail(L"Bad save number: " + value);
     } else {
@@ -545,6 +552,7 @@ int Main(int argc, char** argv, StderrLog& log) {
   Options o;
   if (int status = ParseArguments(argc, argv, o)) return status < 0 ? 0 : status;
   log.PauseAt(o.pauseAtLine);
+  if (!o.systemTemp.empty()) plx::SetSystemTempFolder(plx_io::FsPath(o.systemTemp));
 
   auto io = std::make_shared<StopAtSave>(plx::CreateIOServicesDISK());
   auto session = plx::CreateSession(std::make_shared<HeadlessUI>(), io, plx::EngineBuilders());

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -14,6 +15,7 @@
 
 #include "core/MessageText.h"
 #include "core/PlxConstants.h"
+#include "core/TempFolder.h"
 #include "model/AnalysisTypeTable.h"
 #include "model/CModel_CAT.h"
 #include "ConsistencyTestSupport.h"
@@ -731,6 +733,48 @@ TEST(ConsistencyCheckTest, MissingTablesAndParametersOfComputedMetricsAreRefused
     expected.push_back(Info(c.errors.empty() ? kOk : kFailed));
     const Records log = Check(*model, c.errors.empty());
     EXPECT_EQ(expected, log) << plxtest::Show(log);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The check the program runs before every run (the Run command of the window
+// program as well as the headless driver): a type that keeps temporary files
+// (1, the patch-ID grids; 3, the tiles' cells) is refused when neither the
+// folder TMPDIR names nor the system's temporary folder can be written, with
+// a line naming TMPDIR; a TMPDIR that names no folder alone refuses nothing.
+// The other types write nothing there.
+TEST(ConsistencyCheckTest, ATypeWithTemporaryFilesNeedsATemporaryFolderThatCanBeWritten) {
+  plxtest::TempDir dir;
+  const std::filesystem::path gone = dir.path() / "gone";
+  const std::filesystem::path system = dir.path() / "system";
+  const char* before = std::getenv("TMPDIR");
+  const std::string previous = before ? before : "";
+  setenv("TMPDIR", gone.c_str(), 1);
+  const std::wstring refusal = L"No folder for temporary files can be written: TMPDIR names " + gone.wstring() +
+                               L", and the system's temporary folder " + system.wstring() +
+                               L" cannot be written either. Set TMPDIR to a folder this program can write.";
+  for (const bool systemUsable : {true, false}) {
+    if (systemUsable) std::filesystem::create_directory(system);
+    plx::SetSystemTempFolder(system);
+    for (int type = 1; type <= 9; ++type) {
+      SCOPED_TRACE(testing::Message() << "type " << type << (systemUsable ? "" : ", no system folder"));
+      auto model = Ready(type);
+      const bool passes = systemUsable || (type != 1 && type != 3);
+      const Records expected =
+          passes ? Records{Info(kChecking), Info(kOk)} : Records{Info(kChecking), Err(refusal), Info(kFailed)};
+      const Records log = Check(*model, passes);
+      EXPECT_EQ(expected, log) << plxtest::Show(log);
+    }
+    std::filesystem::remove(system);
+  }
+  plx::SetSystemTempFolder({});
+  if (before) {
+    setenv("TMPDIR", previous.c_str(), 1);
+  } else {
+    unsetenv("TMPDIR");
   }
 }
 

@@ -62,7 +62,7 @@ class CResultsetSTD : public IResultsetSTD {
   std::shared_ptr<ILayer_INFO<int>> GetPatchIdInfo() const override { return patch_id_info_; }
   void SetPatchIdFile(const std::wstring& path, std::shared_ptr<ILayer_INT32> layer) override;
   const WrittenGrid& GetPatchIdFiles() const override;
-  void HoldPatchIdFile(std::unique_ptr<TempFileHold> hold) override { patch_id_hold_ = std::move(hold); }
+  void HoldPatchIdFile(std::shared_ptr<RunTempFolder> folder) override { patch_id_folder_ = std::move(folder); }
   bool HasLevel(int level) const override;
   bool WriteRows(std::wostream& adjacency, std::wostream& patch, std::wostream& cls,
                  std::wostream& land) const override;
@@ -149,7 +149,7 @@ class CResultsetSTD : public IResultsetSTD {
   // sets without one.
   std::unique_ptr<WrittenGrid> patch_id_files_;
   std::shared_ptr<ILayer_INFO<int>> patch_id_info_;
-  std::unique_ptr<TempFileHold> patch_id_hold_;  // let go after the destructor removed the file
+  std::shared_ptr<RunTempFolder> patch_id_folder_;  // let go after the destructor removed the grid
   ScopeMap values_;
   ResultValueStore store_;
   // Every layout met, each once; layouts_ points at the keys of layout_ids_

@@ -13,7 +13,7 @@
 #include "analysis/engines/results/IResultSink.h"
 #include "analysis/engines/results/WrittenGrid.h"
 #include "core/ILayer_INFO.h"
-#include "core/TempFileHold.h"
+#include "core/RunTempFolder.h"
 
 struct CResultStreamSet;
 
@@ -88,10 +88,11 @@ class IResultsetSTD : public IResultSink {
   // The files of the set's patch-ID grid as SetPatchIdFile found them: the
   // readers of the grid read and copy it only while it is that grid.
   virtual const WrittenGrid& GetPatchIdFiles() const = 0;
-  // Keeps the hold on the number of a temporary patch-ID file (one in the
-  // system's temporary folder, see TempFileHold) while the set owns the
-  // file; the hold goes only after the file is removed.
-  virtual void HoldPatchIdFile(std::unique_ptr<TempFileHold> hold) = 0;
+  // Keeps the run's temporary folder, which holds the set's temporary
+  // patch-ID grid, while the set owns the grid; the set lets it go only
+  // after the grid is removed (the folder goes with the last of the run's
+  // sets, see RunTempFolder).
+  virtual void HoldPatchIdFile(std::shared_ptr<RunTempFolder> folder) = 0;
   // The class code of every patch of the set's map by patch id (entry 0, and
   // an id no patch has, hold 0), given by the engine that found the patches
   // whatever levels its run computed: the patch records hold only the patches

@@ -2,10 +2,9 @@
 // A grid this program wrote and goes on using by its path: the temporary
 // patch-ID grid of a whole-landscape set, which the grid visualiser reads, a
 // save copies into its ".pid" folder and the set removes when it goes. That
-// grid lies in a folder every program shares (the system's temporary
-// folder), and another program may put a file of its own under its name
-// meanwhile: an earlier release whose sweep removed the grid and reused its
-// number, or any other process. A name proves nothing, so the write is
+// grid lies in its run's own folder of the temporary folder (RunTempFolder),
+// private to the user, and another program of the user may still put a file
+// of its own under its name meanwhile. A name proves nothing, so the write is
 // recorded as what it made: the identity of the folder and, for each file of
 // the grid, its name with its device, inode, size and modification time.
 // Every later read, copy or removal first looks whether each file under

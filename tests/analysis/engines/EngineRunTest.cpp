@@ -499,7 +499,7 @@ TEST_F(EngineNSTD, WritesPatchIdFileAndTemporaryGridOwnedByTheSet) {
   // Class 2 is one patch under rule 8 but two under rule 4.
   const std::wstring input = AddGrid("map.asc", "1 2 1\n2 1 1\n3 3 3\n", 3, 3);
   const fs::path pid = dir_.path() / "map_id4.asc";
-  const fs::path temp = dir_.path() / "tmp" / "~pid_tmp1v.asc";
+  const fs::path temp = dir_.path() / "tmp" / "~plx_run1" / "~pid_tmp1v.asc";
   {
     plx::CEngine_NSTD engine(model_, &counter_);
     auto sets = engine.Run();
@@ -525,8 +525,10 @@ TEST_F(EngineNSTD, WritesPatchIdFileAndTemporaryGridOwnedByTheSet) {
     EXPECT_FALSE(sets[0]->HasLevel(3));
     EXPECT_FALSE(sets[0]->HasLevel(4));
   }
-  // The temporary grid goes with the last holder of the set; the user's stays.
+  // The temporary grid goes with the last holder of the set, and the run's
+  // folder with it; the user's grid stays.
   EXPECT_FALSE(fs::exists(temp));
+  EXPECT_TRUE(fs::is_empty(dir_.path() / "tmp"));
   EXPECT_TRUE(fs::exists(pid));
 }
 
@@ -545,7 +547,7 @@ TEST_F(EngineNSTD, NeighbourRuleOtherThanFourOrEightHaltsTheRunWithNothingWritte
       L"[Bad parameter: the neighbour rule (NEIGHBORHOOD_RULE) is 6; it must be 4 or 8.]. Model execution halted."));
   EXPECT_EQ(Counts(engine.GetOutcome()), (std::vector<int>{2, 0, 1, 0, 0, 1}));
   EXPECT_FALSE(fs::exists(dir_.path() / "map_id6.asc"));
-  EXPECT_FALSE(fs::exists(dir_.path() / "tmp" / "~pid_tmp1v.asc"));
+  EXPECT_FALSE(fs::exists(dir_.path() / "tmp" / "~plx_run1" / "~pid_tmp1v.asc"));
 }
 
 TEST_F(EngineNSTD, WithoutPatchIdOptionOnlyTheTemporaryGridIsWritten) {
@@ -648,7 +650,7 @@ TEST_F(EngineNSTD, StopDuringTheScanOfTheSecondRasterReturnsTheFirstRastersSet) 
   ASSERT_EQ(sets.size(), 1u);
   EXPECT_EQ(sets[0]->GetName(), first);
   EXPECT_GT(reporter->stopRow, 1);  // the scan had begun
-  const auto temp = (dir_.path() / "tmp" / "~pid_tmp1v.asc").wstring();
+  const auto temp = (dir_.path() / "tmp" / "~plx_run1" / "~pid_tmp1v.asc").wstring();
   EXPECT_EQ(plxtest::TestLog().Texts(4),
             (std::vector<std::wstring>{L"Starting run 1.", L"Analyzing file: " + first, L"temp pid file saved as: " + temp,
                                        L"Analyzing file: " + second, L"Model execution cancelled by user."}));
@@ -686,7 +688,7 @@ TEST_F(EngineNSTD, APatchIdGridThatCannotBeWrittenDoesNotStopTheRun) {
   // The last patch, at (15,15), is of class 1 (census code 3) and still measured.
   EXPECT_EQ(sets[0]->FormatValue(3, 256, plx::metric::pAREA), L"      0.0100");
   EXPECT_TRUE(sets[1]->GetPatchIdInfo());
-  const auto temp = (dir_.path() / "tmp" / "~pid_tmp1v.raw").wstring();
+  const auto temp = (dir_.path() / "tmp" / "~plx_run1" / "~pid_tmp1v.raw").wstring();
   EXPECT_TRUE(plxtest::TestLog().Contains(L"Failed to save Patch ID file as: " + (dir_.path() / "board_id4.raw").wstring()));
   EXPECT_TRUE(plxtest::TestLog().Contains(L"Failed to write temp pid file as: " + temp));
   EXPECT_TRUE(plxtest::TestLog().Contains(L"Run 1 ended."));
@@ -806,10 +808,11 @@ TEST_F(EngineNSTD, ARasterThatDoesNotFitTheGroupsLimitIsRefusedBeforeItIsLoaded)
   }
 }
 
-// A grid of another format under the first temporary number (an earlier
-// raster's, claimed by its set) keeps its name: the next grid takes another,
-// and when its save fails (no room: a file-size limit below the grid's 512
-// bytes), the earlier grid stays whole.
+// A grid of another format under the first temporary number in the
+// temporary folder itself (an earlier version's grid, claimed by its set)
+// keeps its name and its bytes: the run's grid goes into the run's own
+// folder, and when its save fails (no room: a file-size limit below the
+// grid's 512 bytes), nothing of it stays, and the other grid stays whole.
 TEST_F(EngineNSTD, AFailedTemporaryGridLeavesAGridOfAnotherFormatUnderItsName) {
   model_->SetNumeric(plx::numeric::NEIGHBORHOOD_RULE, 4);
   EnablePatchLevel();
@@ -831,9 +834,9 @@ TEST_F(EngineNSTD, AFailedTemporaryGridLeavesAGridOfAnotherFormatUnderItsName) {
   ASSERT_EQ(sets.size(), 1u);
   EXPECT_FALSE(sets[0]->GetPatchIdInfo());
   EXPECT_TRUE(plxtest::TestLog().Contains(L"Failed to write temp pid file as: " +
-                                          (dir_.path() / "tmp" / "~pid_tmp2v.raw").wstring()));
+                                          (dir_.path() / "tmp" / "~plx_run1" / "~pid_tmp1v.raw").wstring()));
   EXPECT_EQ(ReadBytes(other), "1 2\n3 4\n");
-  ASSERT_EQ(TempFiles().size(), 1u);
+  EXPECT_EQ(TempFiles(), std::vector<fs::path>{other});
 }
 
 // Formats that keep a header file beside the data.
@@ -915,7 +918,7 @@ TEST_P(EngineNSTDHeaderFormat, SavedGridOpensAndTheTemporaryGridLeavesNoFileBehi
   std::vector<std::string> tempNames = Names(TempFiles());
   EXPECT_NE(std::find(tempNames.begin(), tempNames.end(), temp), tempNames.end());
   EXPECT_NE(std::find(tempNames.begin(), tempNames.end(), tempHeader), tempNames.end());
-  EXPECT_EQ(ReadGdalGrid(dir_.path() / "tmp" / temp), ids);
+  EXPECT_EQ(ReadGdalGrid(dir_.path() / "tmp" / "~plx_run1" / temp), ids);
 
   plx::CPathMaker maker(dir_.path().wstring(), L"run");
   maker.AddItem(store->GetByRun(1)[0].get());
@@ -934,11 +937,11 @@ TEST_P(EngineNSTDHeaderFormat, SavedGridOpensAndTheTemporaryGridLeavesNoFileBehi
   EXPECT_EQ(ReadGdalGrid(saved), ids);
 }
 
-// A file under the first temporary name that a living run has claimed (the
-// header of a grid of another run still open) is not this run's: the
-// temporary grid takes the next name, and neither its save nor its removal
-// touches the file. Once the run that made it under its claim is gone
-// (killed outright), the next run removes it and takes the name.
+// A file an earlier version's run made under its claim in the temporary
+// folder itself (the header of a grid of a run still open) is not this
+// run's: the temporary grid goes into the run's own folder, and neither its
+// save nor its removal touches the file. Once the run that made it under
+// its claim is gone (killed outright), the next run removes it.
 TEST_P(EngineNSTDHeaderFormat, AFileLeftUnderTheTemporaryNameIsTakenOnlyOnceItsClaimIsAbandoned) {
   const HeaderFormat& f = GetParam();
   model_->SetNumeric(plx::numeric::NEIGHBORHOOD_RULE, 4);
@@ -963,7 +966,7 @@ TEST_P(EngineNSTDHeaderFormat, AFileLeftUnderTheTemporaryNameIsTakenOnlyOnceItsC
   const auto info = store->GetByRun(1)[0]->GetPatchIdInfo();
   ASSERT_TRUE(info);
   const fs::path temp = info->GetNameExternal();
-  EXPECT_EQ(temp.filename().string(), std::string("~pid_tmp2v") + f.ext);
+  EXPECT_EQ(temp, tmp / "~plx_run1" / (std::string("~pid_tmp1v") + f.ext));
   EXPECT_EQ(ReadGdalGrid(temp), kHandIds);
   EXPECT_EQ(ReadBytes(leftover), "left over\n");
 
@@ -982,12 +985,13 @@ TEST_P(EngineNSTDHeaderFormat, AFileLeftUnderTheTemporaryNameIsTakenOnlyOnceItsC
               }).killed);
   store = runOnce();
   ASSERT_EQ(store->GetByRun(2).size(), 1u);
-  EXPECT_EQ(fs::path(store->GetByRun(2)[0]->GetPatchIdInfo()->GetNameExternal()).filename().string(),
-            std::string("~pid_tmp1v") + f.ext);
-  EXPECT_NE(ReadBytes(leftover), "left over\n");  // the grid's own header now
+  EXPECT_EQ(fs::path(store->GetByRun(2)[0]->GetPatchIdInfo()->GetNameExternal()),
+            tmp / "~plx_run1" / (std::string("~pid_tmp1v") + f.ext));
+  EXPECT_FALSE(fs::exists(leftover));
   EXPECT_TRUE(plxtest::TestLog().Contains(L"Removed " + leftover.wstring() + L", left by a run that was cut short."));
   store->Clear();
   EXPECT_EQ(Names(TempFiles()), std::vector<std::string>{});
+  EXPECT_TRUE(fs::is_empty(tmp));
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, EngineNSTDHeaderFormat,

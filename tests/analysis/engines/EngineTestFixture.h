@@ -15,7 +15,9 @@
 #include "analysis/engines/EngineBuilders.h"
 #include "core/CIO_ServicesDISK.h"
 #include "core/CSession.h"
+#include "core/FreshOutputFolder.h"
 #include "core/PlxConstants.h"
+#include "core/RunTempFolder.h"
 #include "core/TempFileHold.h"
 #include "model/IGrd_Batch.h"
 #include "model/CModel_CAT.h"
@@ -75,10 +77,20 @@ class EngineFixture : public ::testing::Test {
   }
   // The files in the temporary folder, but for the claims of the names held
   // there (TempFileHold), which are there while a grid is held.
+  // The files of the temporary folder, claims left out, and in a run's
+  // own folder there ("~plx_run<n>") the files but its mark.
   std::vector<std::filesystem::path> TempFiles() const {
     std::vector<std::filesystem::path> out;
-    for (const auto& e : std::filesystem::directory_iterator(dir_.path() / "tmp"))
-      if (!plx::IsClaimName(e.path().filename().string())) out.push_back(e.path());
+    for (const auto& e : std::filesystem::directory_iterator(dir_.path() / "tmp")) {
+      const std::string name = e.path().filename().string();
+      if (plx::IsClaimName(name)) continue;
+      if (name.rfind(plx::RunTempFolder::kPrefix, 0) != 0 || !e.is_directory()) {
+        out.push_back(e.path());
+        continue;
+      }
+      for (const auto& f : std::filesystem::directory_iterator(e.path()))
+        if (f.path().filename() != plx::FreshOutputFolder::kMark) out.push_back(f.path());
+    }
     return out;
   }
 

@@ -14,6 +14,7 @@
 #include "ScanTestUtil.h"
 #include "analysis/scan/CAOI_Scanner.h"
 #include "analysis/scan/CCell_Visitor.h"
+#include "core/TempFolder.h"
 #include "core/plx_exception.h"
 #include "support/TempDir.h"
 
@@ -108,18 +109,27 @@ TEST_F(AOIScanner, TheCellFileIsNeverLeftInTheTemporaryFolderAndTwoGroupsKeepThe
   EXPECT_EQ(CellsOf(*b->GetIdMap().at(4)[0]), (std::vector<std::pair<int, int>>{{1, 2}, {2, 2}}));
 }
 
+// A TMPDIR that names no folder gives way to the system's temporary folder;
+// with that unusable too, no cell file can be made.
 TEST_F(AOIScanner, ACellFileThatCannotBeMadeIsAnIOError) {
   setenv("TMPDIR", (dir_.path() / "missing").c_str(), 1);
+  const std::filesystem::path system = dir_.path() / "system";
+  std::filesystem::create_directory(system);
+  plx::SetSystemTempFolder(system);
   std::shared_ptr<plx::IAOI_Group> group;
+  plx::CAOI_Scanner().Scan(group, MakeLayer(1, 1, {1}));
+  EXPECT_NE(group, nullptr);
+  EXPECT_TRUE(std::filesystem::is_empty(system)) << "the cell file is never left";
+  std::filesystem::remove(system);
+  group.reset();
   try {
     plx::CAOI_Scanner().Scan(group, MakeLayer(1, 1, {1}));
     FAIL() << "no error";
   } catch (const plx_exception& e) {
-    EXPECT_EQ(e.wtext().rfind(L"IO error: Cannot create the temporary tile cell file ", 0), 0u)
+    EXPECT_EQ(e.wtext().rfind(L"IO error: Cannot create the temporary tile cell file", 0), 0u)
         << std::string(e.wtext().begin(), e.wtext().end());
-  } catch (const std::filesystem::filesystem_error&) {
-    // The system names no temporary folder at all: an error just the same.
   }
+  plx::SetSystemTempFolder({});
   EXPECT_EQ(group, nullptr);
 }
 
