@@ -542,7 +542,7 @@ bool FreshOutputFolder::Clear() {
   DropRecord();
   Close();
   Log(LOG_INFO, FormatText(L"Kept %s: it holds %s, which the run did not remove.", WidenString(path_.string()),
-                           kept.empty() ? std::wstring(L"entries that could not be removed") : NameList(kept)));
+                           kept.empty() ? std::wstring(L"entries that could not be removed") : NameListText(kept)));
   return false;
 }
 

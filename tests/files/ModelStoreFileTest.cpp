@@ -541,7 +541,9 @@ TEST(ModelStoreFile, ASaveKilledAtAnyStepLeavesNoJournalOnceTheNextSaveIsDone) {
     plxtest::KillAtEveryStep(
         [&] {
           for (const auto& entry : fs::directory_iterator(dir.path())) fs::remove_all(entry.path());
-          if (replacing) ASSERT_EQ(SaveAs(ModelWithLayers(), path), 1);
+          if (replacing) {
+            ASSERT_EQ(SaveAs(ModelWithLayers(), path), 1);
+          }
         },
         [&] { return SaveAs(ModelWithLayers(), path) == 1 ? 0 : 1; },
         [&](plxtest::Step kind, int k, const plxtest::ChildEnd& end) {

@@ -137,7 +137,7 @@ TEST_F(RunTempFolderRun, AKilledRunsFolderIsClearedByTheNextRun) {
 // folder, and the log says so where TMPDIR named one; with the system's
 // folder unusable too, the run is refused before it starts, naming TMPDIR.
 TEST_F(RunTempFolderRun, ATmpdirThatCannotBeUsedGivesWayToTheSystemsFolder) {
-  WriteBytes(dir_.path() / "a file", "");
+  plxtest::WriteBytes(dir_.path() / "a file", "");
   struct TmpdirCase {
     const char* name;
     std::string tmpdir;
