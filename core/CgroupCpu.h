@@ -5,19 +5,12 @@
 // processor time per period: threads beyond the processors it pays for only
 // wait for their turn, and each holds memory meanwhile.
 //
-// The group is the one /proc/self/cgroup names: the cpu controller's line
-// under version 1, the line "0::" under version 2, looked for below the
-// controller's usual mount point (/sys/fs/cgroup/cpu for version 1,
-// /sys/fs/cgroup for version 2) as CgroupMemory does; where the group's path
-// does not exist below it, the mount point itself is the group. The group and
-// each of its parents up to the mount point may set a quota, and the
-// tightest counts:
+// The group and each of its parents up to the mount point may set a quota
+// (CgroupFiles says which group and where its files are), and the tightest
+// counts:
 //
 //   version 2: cpu.max, "QUOTA PERIOD" in microseconds ("max PERIOD": none)
 //   version 1: cpu.cfs_quota_us (-1: none) and cpu.cfs_period_us
-//
-// Read under the folder SetCgroupFilesRoot gives (tests build trees of such
-// files of their own).
 
 #include <optional>
 #include <string>

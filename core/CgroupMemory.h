@@ -33,6 +33,8 @@
 #include <optional>
 #include <string>
 
+#include "core/CgroupFiles.h"  // SetCgroupFilesRoot, with which tests give the files
+
 namespace plx {
 
 struct CgroupMemory {
@@ -45,15 +47,6 @@ struct CgroupMemory {
 // control groups). A level whose limit is readable but whose usage is not
 // counts its whole limit as left.
 std::optional<CgroupMemory> ReadCgroupMemory();
-
-// Makes `root` the folder under which proc/self/cgroup and sys/fs/cgroup are
-// read ("/" at start; empty: no control group is read) and returns the root
-// it replaces. Not for use while a run asks.
-std::string SetCgroupFilesRoot(std::string root);
-
-// The folder under which the control group's files are read (the memory's
-// here, the processor quota's in CgroupCpu): "/" unless a test set another.
-std::string CgroupFilesRoot();
 
 // The bytes left below `limit` when `usage` bytes are charged, of which
 // `reclaimable` may be given back: 0 when the usage is at or past the limit.

@@ -153,34 +153,6 @@ inline std::string Python(const std::string& args, const std::string& script = "
   return output;
 }
 
-// The fields of a result file's rows under its header, by acronym.
-inline std::vector<std::map<std::string, std::string>> ResultRows(const std::filesystem::path& file) {
-  std::istringstream in(ReadBytes(file));
-  auto split = [](std::string line) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::vector<std::string> fields;
-    for (std::size_t start = 0;;) {
-      const std::size_t comma = line.find(" , ", start);
-      std::string f = line.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-      f.erase(0, f.find_first_not_of(' '));
-      fields.push_back(f);
-      if (comma == std::string::npos) return fields;
-      start = comma + 3;
-    }
-  };
-  std::string line;
-  std::getline(in, line);
-  const std::vector<std::string> header = split(line);
-  std::vector<std::map<std::string, std::string>> rows;
-  while (std::getline(in, line)) {
-    const std::vector<std::string> fields = split(line);
-    std::map<std::string, std::string> row;
-    for (std::size_t i = 0; i < header.size() && i < fields.size(); ++i) row[header[i]] = fields[i];
-    rows.push_back(row);
-  }
-  return rows;
-}
-
 class HeadlessRun : public ::testing::Test {
  protected:
   void SetUp() override {

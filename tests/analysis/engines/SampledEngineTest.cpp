@@ -81,35 +81,6 @@ std::string RandomClassRows(int rows, int cols, unsigned seed) {
   return text;
 }
 
-// The fields of a saved result file's rows (header and fields separated by
-// " , "), by the header's names.
-std::vector<std::map<std::string, std::string>> FileRows(const fs::path& file) {
-  std::istringstream in(ReadBytes(file));
-  auto split = [](std::string line) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::vector<std::string> fields;
-    for (std::size_t start = 0;;) {
-      const std::size_t comma = line.find(" , ", start);
-      std::string f = line.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-      f.erase(0, f.find_first_not_of(' '));
-      fields.push_back(f);
-      if (comma == std::string::npos) return fields;
-      start = comma + 3;
-    }
-  };
-  std::string line;
-  std::getline(in, line);
-  const std::vector<std::string> header = split(line);
-  std::vector<std::map<std::string, std::string>> rows;
-  while (std::getline(in, line)) {
-    const std::vector<std::string> fields = split(line);
-    std::map<std::string, std::string> row;
-    for (std::size_t i = 0; i < header.size() && i < fields.size(); ++i) row[header[i]] = fields[i];
-    rows.push_back(row);
-  }
-  return rows;
-}
-
 class SampledEngine : public plxtest::EngineFixture {
  protected:
   // The model of an analysis type with lTA and lNP at the landscape level.
@@ -1007,8 +978,8 @@ TEST_F(SampledEngine, EveryOverlappingWindowIsPlacedByTheTableOfTheSamples) {
     store->AddAll(sets);
     const std::string base = std::string("run") + threads;
     ASSERT_TRUE(plx::SaveRunResultFiles(*store, sets.front()->GetRunId(), W(base)));
-    const auto land = FileRows(dir_.path() / (base + ".land"));
-    const auto table = FileRows(dir_.path() / (base + ".sample"));
+    const auto land = plxtest::ResultRows(dir_.path() / (base + ".land"));
+    const auto table = plxtest::ResultRows(dir_.path() / (base + ".sample"));
     ASSERT_EQ(land.size(), 200u);
     ASSERT_EQ(table.size(), land.size());
     std::map<std::pair<int, int>, int> centres;
@@ -1090,8 +1061,8 @@ TEST_F(SampledEngine, TilesPointsAndUserTilesArePlacedAndAWholeMapHasNoTable) {
     store->AddAll(sets);
     const std::string base = "s" + std::to_string(c.type);
     ASSERT_TRUE(plx::SaveRunResultFiles(*store, sets.front()->GetRunId(), W(base)));
-    const auto land = FileRows(dir_.path() / (base + ".land"));
-    const auto table = FileRows(dir_.path() / (base + ".sample"));
+    const auto land = plxtest::ResultRows(dir_.path() / (base + ".land"));
+    const auto table = plxtest::ResultRows(dir_.path() / (base + ".sample"));
     ASSERT_EQ(table.size(), land.size());
     for (std::size_t i = 0; i < table.size(); ++i) {
       const auto& t = table[i];
