@@ -58,6 +58,17 @@ void ExplainRefusal(const FolderHandle& folder, const fs::path& shown, const std
                             WidenString((shown / name).u8string()), UserName(entry.st_uid)));
 }
 
+// Takes the steps done back; false when a name is taken meanwhile or memory
+// runs out on the way: the record, marked for undoing, then stays for the
+// next turn, which finishes the undo.
+bool UndoSteps(const FolderHandle& folder, const std::vector<PlanStep>& steps) {
+  try {
+    std::string blocked;
+    return CarryBack(folder, steps, blocked);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
 
 }  // namespace
 
@@ -356,12 +367,7 @@ bool FileSetTransaction::Carry(const std::vector<PlanStep>& steps, RecordFile::R
   }
   if (placed) return true;
   record_->Append(undo, true);
-  bool back = false;
-  try {
-    std::string blocked;
-    back = CarryBack(*handle_, steps, blocked);
-  } catch (const std::bad_alloc&) {
-  }
+  const bool back = UndoSteps(*handle_, steps);
   // An undo cut short leaves the record for the next turn, which finishes
   // it; so do the fresh entries it may need.
   if (back) settling_ = false;
@@ -380,12 +386,7 @@ bool FileSetTransaction::Finish(const std::vector<PlanStep>& steps, RecordFile::
   if (!handle_->Sync()) {
     const std::error_code error(errno, std::generic_category());
     record_->Append(undo, true);
-    bool back = false;
-    try {
-      std::string blocked;
-      back = CarryBack(*handle_, steps, blocked);
-    } catch (const std::bad_alloc&) {
-    }
+    const bool back = UndoSteps(*handle_, steps);
     handle_->Sync();
     LogUnsynced(back, error);
     // An undo cut short leaves the record for the next turn, which finishes

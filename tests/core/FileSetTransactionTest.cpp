@@ -126,17 +126,15 @@ std::map<std::string, std::string> Under(const fs::path& dir, const std::string&
   return ::testing::AssertionSuccess();
 }
 
-// One save of the set "new" over the earlier one "old", as a result save
-// (kept aside under "_bk1") or a grid's (set aside and dropped, with an
-// older file the new set does not have); what a child runs. Its status: 0
-// done, 2 not begun, 3 not written, 4 not committed.
-int Save(const fs::path& d, bool keep) {
-  FileSetTransaction set(d, "res");
+// Begins `set` and writes its fresh files of `rests` ("new" and the rest),
+// each recorded as written before its flush, as every save records its
+// files. 0, or 2 not begun, 3 not written.
+int BeginAndWrite(FileSetTransaction& set, const std::vector<std::string>& rests) {
   {
     const plx::SaveTurn clearing(set.Handle());
     if (!set.Begin()) return 2;
   }
-  for (const std::string& rest : kRests) {
+  for (const std::string& rest : rests) {
     const int fd = set.CreateFresh(rest);
     const std::string text = "new" + rest;
     if (fd < 0 || ::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()) ||
@@ -144,6 +142,16 @@ int Save(const fs::path& d, bool keep) {
       return 3;
     ::close(fd);
   }
+  return 0;
+}
+
+// One save of the set "new" over the earlier one "old", as a result save
+// (kept aside under "_bk1") or a grid's (set aside and dropped, with an
+// older file the new set does not have); what a child runs. Its status: 0
+// done, 2 not begun, 3 not written, 4 not committed.
+int Save(const fs::path& d, bool keep) {
+  FileSetTransaction set(d, "res");
+  if (const int status = BeginAndWrite(set, kRests)) return status;
   const plx::SaveTurn turn(set.Handle());
   set.SetMain({kMain});
   for (const std::string& rest : kRests) {
@@ -220,19 +228,7 @@ enum class Way { kPlan, kOneRename, kReplace };
 int SaveTheWay(const fs::path& d, Way way, const std::function<bool(FileSetTransaction&, const plx::SaveTurn&)>& commit) {
   const std::vector<std::string> rests = way == Way::kPlan ? kRests : std::vector<std::string>{".patch"};
   FileSetTransaction set(d, "res");
-  {
-    const plx::SaveTurn clearing(set.Handle());
-    if (!set.Begin()) return 2;
-  }
-  for (const std::string& rest : rests) {
-    const int fd = set.CreateFresh(rest);
-    const std::string text = "new" + rest;
-    // Recorded as written before its flush, as every save records its files.
-    if (fd < 0 || ::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()) ||
-        !set.NoteFresh(rest) || ::fsync(fd) != 0)
-      return 3;
-    ::close(fd);
-  }
+  if (const int status = BeginAndWrite(set, rests)) return status;
   const plx::SaveTurn turn(set.Handle());
   set.SetMain({kMain});
   for (const std::string& rest : rests) {
