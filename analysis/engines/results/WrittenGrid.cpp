@@ -67,8 +67,7 @@ void CopyOpenFile(int from, const struct stat& source, const fs::path& to) {
 }  // namespace
 
 bool WrittenGrid::File::Is(const struct stat& st) const {
-  return S_ISREG(st.st_mode) && st.st_dev == device && st.st_ino == inode && st.st_size == size &&
-         st.st_mtim.tv_sec == modified.tv_sec && st.st_mtim.tv_nsec == modified.tv_nsec;
+  return S_ISREG(st.st_mode) && id.IsUnwritten(plx::IdentityOfStat(st));
 }
 
 WrittenGrid::WrittenGrid(const std::wstring& path, const std::vector<std::wstring>& files) : path_(path) {
@@ -88,10 +87,7 @@ WrittenGrid::WrittenGrid(const std::wstring& path, const std::vector<std::wstrin
     if (entry.name.empty() || ::fstatat(folder.fd, entry.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
         !S_ISREG(st.st_mode))
       continue;
-    entry.device = st.st_dev;
-    entry.inode = st.st_ino;
-    entry.size = st.st_size;
-    entry.modified = st.st_mtim;
+    entry.id = plx::IdentityOfStat(st);
     files_.push_back(entry);
     paths_.push_back(file);
   }

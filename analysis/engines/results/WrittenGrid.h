@@ -6,7 +6,7 @@
 // private to the user, and another program of the user may still put a file
 // of its own under its name meanwhile. A name proves nothing, so the write is
 // recorded as what it made: the identity of the folder and, for each file of
-// the grid, its name with its device, inode, size and modification time.
+// the grid, its name with its identity (EntryIdentity) as the write left it.
 // Every later read, copy or removal first looks whether each file under
 // those names is still the one recorded, in the folder recorded, and acts on
 // none of them when one is not.
@@ -17,6 +17,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "core/EntryIdentity.h"
 
 namespace plx {
 
@@ -63,10 +65,8 @@ class WrittenGrid {
  private:
   struct File {
     std::string name;  // in the folder
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    timespec modified{};
+    plx::EntryIdentity id;
+    // Whether `st` is of this file, a plain file not written since.
     bool Is(const struct stat& st) const;
   };
   // What is under `file`'s name in the open folder: 0 the file written,
