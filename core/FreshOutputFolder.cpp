@@ -343,29 +343,22 @@ void ClearIfKilledRuns(const fs::path& folder) {
   ::close(fd);
 }
 
-// Clears the folder of a killed run's temporary files, or an empty one (see
-// RemoveUnfinishedTemporary): every file in it, then the mark and the folder.
-// Anything but a file (a folder, which no run makes there) keeps the folder.
+// Clears the folder of a killed run's temporary files as any killed run's
+// folder (ClearKilledRunsFolder): the files its mark records that are still
+// the run's go, anything else keeps the folder, named in the log. An empty
+// folder (a run killed before it marked it) goes.
 void ClearKilledRunsTemporaryFolder(const fs::path& folder) {
   const int fd = plx_io::LockUnheldEntry(folder, true);
   if (fd < 0) return;
   RunRecord record;
   std::vector<Entry> entries;
-  if (ListFolder(fd, entries) && (entries.empty() || ReadRunRecord(fd, record))) {
-    bool cleared = true;
-    for (const Entry& entry : entries) {
-      if (entry.name == FreshOutputFolder::kMark) continue;
-      if (S_ISDIR(entry.st.st_mode) || (::unlinkat(fd, entry.name.c_str(), 0) != 0 && errno != ENOENT)) {
-        cleared = false;
-        continue;
-      }
-      Log(LOG_INFO, FormatText(kRemovedText, WidenString((folder / entry.name).string())));
+  if (ListFolder(fd, entries)) {
+    if (entries.empty()) {
+      if (plx_io::IsEntryUnder(fd, folder) && ::rmdir(folder.c_str()) == 0)
+        Log(LOG_INFO, FormatText(kRemovedText, WidenString(folder.string())));
+    } else if (ReadRunRecord(fd, record)) {
+      ClearKilledRunsFolder(fd, folder, record);
     }
-    if (cleared && !entries.empty() && IsTheMark(fd, record) && ::unlinkat(fd, FreshOutputFolder::kMark, 0) == 0)
-      Log(LOG_INFO, FormatText(kRemovedText, WidenString((folder / FreshOutputFolder::kMark).string())));
-    // What the folder still holds keeps it.
-    if (cleared && plx_io::IsEntryUnder(fd, folder) && ::rmdir(folder.c_str()) == 0)
-      Log(LOG_INFO, FormatText(kRemovedText, WidenString(folder.string())));
   }
   ::close(fd);
 }

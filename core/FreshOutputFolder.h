@@ -135,16 +135,12 @@ class FreshOutputFolder {
   // taken up by the next. Errors are passed over.
   static void RemoveUnfinished(const std::filesystem::path& parent, const std::string& prefix);
 
-  // The same for folders of a run's temporary files (RunTempFolder), private
-  // to their user and of no use once their run is gone: a killed run's
-  // folder, proven so as above (this user's, held by no process, its mark
-  // recording this folder and this mark), goes whole, each file in it named
-  // in the log, also a file the run was writing when it was killed, which
-  // it had not recorded yet (its grid's companion files, written by a raster
-  // library). A folder of the name with nothing in it, which a run killed as
-  // it removed its folder leaves, goes too. A folder whose mark is no such
-  // record (emptied: a run that ended kept it for a file that was not its
-  // own) stays as it is, and so does a folder held by a process.
+  // The same for folders of a run's temporary files (RunTempFolder): a
+  // killed run's folder, proven so as above, loses the files its mark records
+  // that are still the run's; anything else in it (a file the run was killed
+  // writing, one the user put there) keeps it, named in the log. A folder of
+  // the name with nothing in it, which a run killed before it marked its
+  // folder leaves, goes too. A folder held by a process stays as it is.
   static void RemoveUnfinishedTemporary(const std::filesystem::path& parent, const std::string& prefix);
 
   // Whether `folder` is a folder of this process open for new grids.

@@ -132,6 +132,27 @@ TEST_F(RunTempFolderRun, AKilledRunsFolderIsClearedByTheNextRun) {
   EXPECT_TRUE(TmpIsEmpty()) << plxtest::FolderNames(tmp()).front();
 }
 
+// A file the killed run did not write (the user's, put into its folder
+// after the kill) is not the run's to remove: it stays, and so does the
+// folder, named in the next run's log; the run's own grids go all the same.
+TEST_F(RunTempFolderRun, AFileTheKilledRunDidNotWriteKeepsItsFolder) {
+  const std::string batch = TwoMaps();
+  const plxtest::StartedDriver driver = StartPaused(Args(batch), Saved(tmp(), 2).substr(4));
+  kill(driver.pid, SIGKILL);
+  ASSERT_EQ(plxtest::FinishDriver(driver).signal, SIGKILL);
+  const fs::path folder = tmp() / "~plx_run1";
+  plxtest::WriteBytes(folder / "notes.txt", "mine");
+
+  const DriverRun next = Run(Args(batch));
+  EXPECT_EQ(next.status, 0);
+  EXPECT_EQ(plxtest::ReadBytes(folder / "notes.txt"), "mine");
+  EXPECT_TRUE(Logged(next, "[4] Removed " + P(folder / "~pid_tmp2v.asc") + ", left unfinished by a run that was killed."));
+  EXPECT_TRUE(Logged(next, "[4] Kept " + P(folder) +
+                               ", left unfinished by a run that was killed: it holds notes.txt, which that run did "
+                               "not record as its own."));
+  EXPECT_EQ(plxtest::FolderNames(folder), std::vector<std::string>({"notes.txt", "~plx_unfinished"}));
+}
+
 // A TMPDIR that names no folder this program can write (one a batch system
 // removed, a file, an empty value) sends the run to the system's temporary
 // folder, and the log says so where TMPDIR named one; with the system's
