@@ -208,9 +208,15 @@ void RemoveFresh(const FolderHandle& folder, const std::string& freshBase, const
       ClearFreshFolder(folder, name, *same, inside);
       continue;
     }
+    // A file the save moved out of its fresh folder (a raster library's) was
+    // recorded there before its rename: unwritten since is enough for it.
+    const bool renamed =
+        moved.count(name) != 0 || std::any_of(content.inside.begin(), content.inside.end(), [&](const auto& entry) {
+          return std::get<2>(entry) == *found;
+        });
     bool removed = false;
     for (const EntryIdentity& id : ids)
-      if (!removed && folder.RemoveIfUnchanged(name, id, moved.count(name) != 0)) removed = true;
+      if (!removed && folder.RemoveIfUnchanged(name, id, renamed)) removed = true;
     if (removed) {
       LogRemoved(folder.Path() / name);
     } else if (std::none_of(ids.begin(), ids.end(), [](const EntryIdentity& id) { return id.full; })) {

@@ -1044,6 +1044,37 @@ TEST_F(GdalTest, ASaveKilledAsGdalWritesACompanionLeavesOnlyItsFreshFolderNamedI
   EXPECT_EQ("5 6 7 8 9 10", plxtest::CheckRaster(target).at("values"));
 }
 
+// A save killed right after it moved a file GDAL wrote out of its fresh
+// folder, before it recorded the file again under its new name: the file
+// was recorded, unchanged, before the move (which only sets its change time),
+// so the next save removes it with the rest of the killed save.
+TEST_F(GdalTest, ASaveKilledRightAfterMovingAFileOutOfItsFreshFolderLeavesNothing) {
+  const std::wstring ref = Reference();
+  const int d = 6;  // .bil: .hdr and .prj beside the data file
+  plxtest::TempDir out;
+  const std::wstring target = StoreSmallDataset(d, ref, out);
+  const auto save = [&] {
+    return Driver(d)->SaveINT32(plxtest::MakeLayer(Georeferenced(d, ref), {{5, 6, 7}, {8, 9, 10}}), target, 0);
+  };
+  ASSERT_TRUE(save());
+  const std::vector<std::string> whole = plxtest::FolderNames(out.path());
+  const plxtest::ChildEnd end = plxtest::RunInChildKilledAt(plxtest::Step::kRename, 0, [&] {
+    const plxtest::ScopedRenameHook hook([](int fromFolder, const char* from, int toFolder, const char* to,
+                                            unsigned int flags) {
+      const int done = plxtest::SystemRenameNoReplace(fromFolder, from, toFolder, to, flags);
+      // The only rename from one folder into another: out of the fresh folder.
+      if (done == 0 && fromFolder != toFolder) ::raise(SIGKILL);
+      return done;
+    });
+    return save() ? 0 : 4;
+  });
+  ASSERT_TRUE(end.killed);
+  plxtest::TestLog().Clear();
+  ASSERT_TRUE(save());
+  EXPECT_EQ(whole, plxtest::FolderNames(out.path()));
+  EXPECT_EQ("5 6 7 8 9 10", plxtest::CheckRaster(target).at("values"));
+}
+
 TEST_F(GdalTest, NonAsciiPathsReachGdalWhole) {
   const std::wstring ref = Reference();
   const std::wstring path = dir.path().wstring() + L"/\u00e9t\u00e9_\u5730\u56f3_\U0001F332.tif";
