@@ -36,6 +36,7 @@
 #include "analysis/scan/RandomInt.h"
 #include "analysis/scan/SampleCut.h"
 #include "analysis/scan/SamplePlace.h"
+#include "core/WorkerThreads.h"
 #include "core/CStencil.h"
 #include "core/Format.h"
 #include "core/TextUtil.h"
@@ -79,6 +80,15 @@ std::string RandomClassRows(int rows, int cols, unsigned seed) {
     text += "\n";
   }
   return text;
+}
+
+// One thread and several, no more than the processors the process may use:
+// past them the reserve for the samples in flight grows with the threads
+// asked for, and a drawing cut for memory stops earlier.
+std::vector<std::string> ThreadsWithinProcessors() {
+  const int several = std::min(4, plx::AvailableProcessors());
+  if (several < 2) return {"1"};
+  return {"1", std::to_string(several)};
 }
 
 class SampledEngine : public plxtest::EngineFixture {
@@ -793,9 +803,9 @@ TEST_F(SampledEngine, RandomWindowsStopBeforeTheirSetsFillTheMemory) {
   // block of records of its own.
   const MemoryFigures memory(3 * 1024 * 1024);
   std::vector<std::string> first;
-  for (const char* threads : {"1", "4"}) {
+  for (const std::string& threads : ThreadsWithinProcessors()) {
     SCOPED_TRACE(threads);
-    const plxtest::ThreadsVariable variable(threads);
+    const plxtest::ThreadsVariable variable(threads.c_str());
     TestLog().Clear();
     plx::SeedRandomInt(9);
     const auto sets = Run();
@@ -1149,9 +1159,9 @@ TEST_F(SampledEngine, UniformTilesCutForMemoryCountTheRowsTheyKeep) {
   Set(L"BORDER_PERCENT_XUNI", 0);
   const MemoryFigures memory(3 * 1024 * 1024);
   std::vector<std::string> first;
-  for (const char* threads : {"1", "4"}) {
+  for (const std::string& threads : ThreadsWithinProcessors()) {
     SCOPED_TRACE(threads);
-    const plxtest::ThreadsVariable variable(threads);
+    const plxtest::ThreadsVariable variable(threads.c_str());
     TestLog().Clear();
     const auto sets = Run();
     ASSERT_GT(sets.size(), 0u);

@@ -67,7 +67,6 @@ class MetricPagesOnScreen : public MetricsTest {
 
 TEST_F(MetricPagesOnScreen, EveryControlOfEveryPageIsReachableInsideTheVisiblePaneAt1280x800) {
   if (!manager.IsRunning()) std::printf("no window manager: the pages are measured on the bare X server\n");
-  const wxRect frame = Frame()->GetScreenRect();
   for (const PageList& page : Pages()) {
     SCOPED_TRACE(page.name);
     Show(page);
@@ -78,10 +77,13 @@ TEST_F(MetricPagesOnScreen, EveryControlOfEveryPageIsReachableInsideTheVisiblePa
     scrolled->Scroll(0, 0);
     Settle();
     // The pane, its scroll bars included, lies inside the frame: none of it
-    // is cut off by the window's edge.
+    // is cut off by the window's edge. Both are measured now: a busy window
+    // manager may still move the frame after it took its size.
+    const wxRect frame = Frame()->GetScreenRect();
     const wxRect pane = scrolled->GetScreenRect();
     EXPECT_TRUE(frame.Contains(pane)) << "pane " << pane.x << "," << pane.y << " " << pane.width << "x"
-                                      << pane.height;
+                                      << pane.height << " in the frame " << frame.x << "," << frame.y << " "
+                                      << frame.width << "x" << frame.height;
     const wxSize client = scrolled->GetClientSize();
     const wxSize virt = scrolled->GetVirtualSize();
     std::printf("%-32s pane %4d x %4d, contents %4d x %4d\n", page.name, client.x, client.y, virt.x, virt.y);
