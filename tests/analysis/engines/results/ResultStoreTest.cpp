@@ -666,6 +666,13 @@ std::string WholeSetOrNone(const fs::path& out, bool saved, const std::map<std::
 
 }  // namespace
 
+// Saves the sets with their patch-ID grids under the base "run" of `folder`.
+bool SaveUnderRun(const fs::path& folder, const std::vector<std::shared_ptr<plx::IResultsetSTD>>& sets) {
+  plx::CPathMaker maker(folder.wstring(), L"run");
+  for (const auto& set : sets) maker.AddItem(set.get());
+  return plx::CreateResultStore()->ExportPatchIdFiles(maker);
+}
+
 // A save with its patch-ID folder over an earlier one, its writes cut by a
 // full disk (ENOSPC) at each write it makes in turn (text files, its
 // record, the grid's copy): it is saved with the whole new set (tables and
@@ -681,10 +688,7 @@ TEST_F(ResultStoreSave, ASaveCutByAFullDiskAtAnyWriteLeavesTheWholeNewSetOrTheWh
   for (int k = 0; k < 3; ++k) sets.push_back(SetWithGrid(L"map" + std::to_wstring(k) + L".asc", 10 * k + 1, 8,
                                                          std::string(2000, static_cast<char>('a' + k))));
   const auto save = [&](const fs::path& folder, bool newer) {
-    plx::CPathMaker maker(folder.wstring(), L"run");
-    if (newer) for (const auto& set : sets) maker.AddItem(set.get());
-    else maker.AddItem(older.get());
-    return plx::CreateResultStore()->ExportPatchIdFiles(maker);
+    return SaveUnderRun(folder, newer ? sets : std::vector<std::shared_ptr<plx::IResultsetSTD>>{older});
   };
   ASSERT_TRUE(save(ref, true));
   const std::map<std::string, std::string> newer = Contents(ref);
@@ -781,10 +785,7 @@ TEST_F(ResultStoreSave, ASaveOnAFullFileSystemLeavesTheWholeNewSetOrTheWholeEarl
   for (int k = 0; k < 60; ++k) sets.push_back(MakeSampleSet(1, L"map" + std::to_wstring(k) + L".asc", 10 * k + 1));
   sets.push_back(SetWithGrid(L"large.asc", 1000, 8, std::string(48 * 1024, '7')));
   const auto save = [&](const fs::path& folder, bool newer) {
-    plx::CPathMaker maker(folder.wstring(), L"run");
-    if (newer) for (const auto& set : sets) maker.AddItem(set.get());
-    else maker.AddItem(older.get());
-    return plx::CreateResultStore()->ExportPatchIdFiles(maker);
+    return SaveUnderRun(folder, newer ? sets : std::vector<std::shared_ptr<plx::IResultsetSTD>>{older});
   };
   ASSERT_TRUE(save(ref, true));
   const std::map<std::string, std::string> newer = Contents(ref);
