@@ -655,7 +655,8 @@ void FreshOutputFolder::RemoveUnfinished(const fs::path& parent, const std::stri
 
 void FreshOutputFolder::RemoveUnfinishedTemporary(const fs::path& parent, const std::string& prefix) {
   std::error_code ignored;
-  for (const fs::path& entry : plx_io::FilesStartingWith(parent, prefix, ignored)) ClearKilledRunsTemporaryFolder(entry);
+  for (const fs::path& entry : plx_io::FilesStartingWith(parent, prefix, ignored))
+    ClearKilledRunsTemporaryFolder(entry);
 }
 
 bool FreshOutputFolder::IsOpen(const fs::path& folder) {
