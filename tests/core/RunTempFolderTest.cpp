@@ -29,10 +29,12 @@
 #include "core/IIODrv_Registry.h"
 #include "core/PlxConstants.h"
 #include "core/RunTempFolder.h"
+#include "core/TempFileHold.h"
 #include "core/io/RasterTestUtil.h"
 #include "support/FileBytes.h"
 #include "support/FolderNames.h"
 #include "support/RecordingLog.h"
+#include "support/StepKill.h"
 #include "support/SystemCallHooks.h"
 #include "support/TempDir.h"
 
@@ -432,6 +434,34 @@ TEST_F(RunTempFolderTest, WhatCannotBeRemovedIsNamedByEveryRunUntilItIsGone) {
     return runs();
   });
   EXPECT_EQ(end.status, 0);
+}
+
+// Anyone who may read the temporary folder may take its lock and keep it (as
+// another user of a shared /tmp can; here a descriptor of the test's own
+// stands in, as the lock is one of each opened folder): a run waits for
+// nobody. An earlier version's claim of a killed run that the run cannot
+// clear meanwhile stays for a later run, which clears it once the lock is
+// free.
+TEST_F(RunTempFolderTest, ALockOnTheSharedTemporaryFolderStopsNoRun) {
+  const fs::path leftover = tmp() / "~pid_tmp1v.asc";
+  ASSERT_TRUE(plxtest::RunInChildKilledAt(plxtest::Step::kRename, 0, [&] {
+                bool unusable = false;
+                auto claim = plx::TempFileHold::Claim(tmp(), "~pid_tmp1v", unusable);
+                if (!claim) return 2;
+                plxtest::WriteBytes(leftover, "left by a killed run");
+                if (!claim->Note(leftover)) return 2;
+                ::raise(SIGKILL);
+                return 3;
+              }).killed);
+  const std::vector<std::string> left = plxtest::FolderNames(tmp());
+  ASSERT_EQ(left.size(), 2u);
+  const int held = ::open(tmp().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  NextRun();  // would wait for good if it waited for the lock
+  EXPECT_EQ(plxtest::FolderNames(tmp()), left);
+  ::close(held);
+  NextRun();
+  EXPECT_EQ(plxtest::FolderNames(tmp()), std::vector<std::string>{});
 }
 
 // Another user of a shared temporary folder (mode 1777) who takes every name
