@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/mman.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,7 +16,9 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <new>
@@ -434,6 +437,39 @@ TEST_F(RunTempFolderTest, WhatCannotBeRemovedIsNamedByEveryRunUntilItIsGone) {
     return runs();
   });
   EXPECT_EQ(end.status, 0);
+}
+
+// Another file system mounted inside a killed run's folder is never entered:
+// what it holds stays, and so do the folder and its mark, named by the next
+// run with the reason; once it is unmounted, the next run removes the rest.
+// Needs root and a system that lets it mount a tmpfs.
+TEST_F(RunTempFolderTest, AFileSystemMountedInAKilledRunsFolderIsNeverEntered) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount a file system";
+  const fs::path folder = KilledRunsFolder();
+  const fs::path mounted = folder / "mounted";
+  fs::create_directory(mounted);
+  if (::mount("none", mounted.c_str(), "tmpfs", 0, nullptr) != 0)
+    GTEST_SKIP() << "this system lets no tmpfs be mounted: " << std::strerror(errno);
+  // Unmounted however the test ends, so that its folder can go.
+  struct Unmount {
+    fs::path path;
+    bool done = false;
+    ~Unmount() {
+      if (!done) ::umount2(path.c_str(), MNT_DETACH);
+    }
+  } unmount{mounted};
+  plxtest::WriteBytes(mounted / "data", "on another file system");
+  plxtest::TestLog().Clear();
+  NextRun();
+  EXPECT_EQ(plxtest::ReadBytes(mounted / "data"), "on another file system");
+  EXPECT_EQ(plxtest::FolderNames(folder), (std::vector<std::string>{"mounted", plx::FreshOutputFolder::kMark}));
+  EXPECT_TRUE(plxtest::TestLog().Contains(L"Kept " + folder.wstring() +
+                                          L", left unfinished by a run that was killed: mounted (another file system "
+                                          L"is mounted there) could not be removed. The next run tries again."));
+  ASSERT_EQ(::umount(mounted.c_str()), 0);
+  unmount.done = true;
+  NextRun();
+  EXPECT_EQ(plxtest::FolderNames(tmp()), std::vector<std::string>{});
 }
 
 // Anyone who may read the temporary folder may take its lock and keep it (as

@@ -3,7 +3,6 @@
 // or digits, RunTempFolder): the tests that name its grids find it, in the
 // lines of the run's log or in the temporary folder.
 
-#include <cctype>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -32,13 +31,34 @@ std::string RunFolderNamed(const std::vector<Text>& lines) {
       std::string name = prefix;
       for (std::size_t i = 0; found && i < kSuffix; ++i) {
         const auto c = line[at + prefix.size() + i];
-        found = c < 128 && std::isalnum(static_cast<int>(c));
+        found = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
         name.push_back(static_cast<char>(c));
       }
       if (found) return name;
     }
   }
   return std::string();
+}
+
+// The lines with the random suffix of each run's temporary folder they name
+// shown as "<random>" ("~plx_run<random>/~pid_tmp1v.asc"), so that the logs
+// of two runs compare.
+inline std::vector<std::string> RunFolderHidden(std::vector<std::string> lines) {
+  const std::string prefix = "~plx_run";
+  constexpr std::size_t kSuffix = 6;
+  const auto alnum = [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  };
+  for (std::string& line : lines) {
+    for (std::size_t at = line.find(prefix); at != std::string::npos; at = line.find(prefix, at + 1)) {
+      const std::size_t from = at + prefix.size();
+      if (from + kSuffix > line.size()) break;
+      bool random = true;
+      for (std::size_t i = 0; random && i < kSuffix; ++i) random = alnum(line[from + i]);
+      if (random) line.replace(from, kSuffix, "<random>");
+    }
+  }
+  return lines;
 }
 
 // The run's temporary folder in `folder`: its one entry whose name starts
