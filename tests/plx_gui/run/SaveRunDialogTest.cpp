@@ -133,6 +133,8 @@ TEST_F(SaveRunDialog, LabelsNameTheFilesASaveWouldWrite) {
 
     PickFolder(d->m_DirpickOutputFolder, target_);
     EXPECT_EQ(Named("out"), Labels(d));
+    // A whole-landscape run places no sample: no table of them is written.
+    EXPECT_EQ("none: the sets checked have no samples", d->m_StaticSample->GetLabel());
     // A name some files already carry is the name all the same: the save
     // moves the earlier files aside.
     std::ofstream(target_ / "out.class") << "x";
@@ -349,6 +351,9 @@ TEST_F(SampledRunSaveDialog, OffersOnlyWhatTheRunHasAndWritesNoEmptyFile) {
       PickFolder(d->m_DirpickOutputFolder, target_);
       d->m_TxtBasename->SetValue("tiles");
       Settle();
+      // The table of the samples is written, and an earlier one moved aside:
+      // the dialog names it with the other files.
+      EXPECT_EQ("tiles.sample", d->m_StaticSample->GetLabel());
       EXPECT_TRUE(TakeScreenshot("plx_gui_save_run_dialog_sampled.png"));
       Click(d->m_Ok);
     });
@@ -356,7 +361,7 @@ TEST_F(SampledRunSaveDialog, OffersOnlyWhatTheRunHasAndWritesNoEmptyFile) {
   ChooseFromMenu("RUN-001", 0);  // "Save ..."
   EXPECT_TRUE(PumpUntil([&] { return seenDialog; }));
   Settle();
-  for (const char* name : {"tiles.patch", "tiles.class", "tiles.land"})
+  for (const char* name : {"tiles.patch", "tiles.class", "tiles.land", "tiles.sample"})
     EXPECT_TRUE(fs::exists(target_ / name)) << name;
   EXPECT_EQ(3u, ResultFileRows(target_ / "tiles.land").size());  // header and two tiles
   EXPECT_FALSE(fs::exists(target_ / "tiles.adj"));

@@ -1,0 +1,98 @@
+// The Activity log pane under a window manager, on a desktop (1600 x 1200)
+// and a laptop (1280 x 800) main frame: blocks of lines logged one after the
+// other (as a run logs its steps) are each painted once, where the text is.
+// The pane's pixels as they were painted block by block are compared with
+// the pixels of the same pane painted whole afresh: a block painted a second
+// time over the one before it (the fault a laptop-sized frame showed) makes
+// the two differ.
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/dcscreen.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/textctrl.h>
+
+#include "SettingsTestSupport.h"
+#include "core/Format.h"
+#include "core/ILog.h"
+#include "core/PlxConstants.h"
+#include "support/Settle.h"
+#include "support/WindowManager.h"
+
+using namespace guitest;
+using namespace settingstest;
+
+namespace {
+
+// The pixels the screen shows of the window's client area.
+wxImage ScreenPixels(wxWindow* window) {
+  const wxSize size = window->GetClientSize();
+  const wxPoint origin = window->ClientToScreen(wxPoint(0, 0));
+  wxBitmap bitmap(size);
+  wxMemoryDC memory(bitmap);
+  wxScreenDC screen;
+  memory.Blit(0, 0, size.x, size.y, &screen, origin.x, origin.y);
+  memory.SelectObject(wxNullBitmap);
+  return bitmap.ConvertToImage();
+}
+
+// The rows (from the top) in which the two images differ.
+std::vector<int> DifferentRows(const wxImage& a, const wxImage& b) {
+  std::vector<int> rows;
+  if (a.GetSize() != b.GetSize()) return {-1};
+  const int width = a.GetWidth();
+  const unsigned char* pa = a.GetData();
+  const unsigned char* pb = b.GetData();
+  for (int y = 0; y < a.GetHeight(); ++y)
+    if (!std::equal(pa + 3 * y * width, pa + 3 * (y + 1) * width, pb + 3 * y * width)) rows.push_back(y);
+  return rows;
+}
+
+class ActivityLogOnScreen : public SettingsTest, public ::testing::WithParamInterface<wxSize> {
+ protected:
+  plxtest::WindowManager manager;
+};
+
+TEST_P(ActivityLogOnScreen, EachBlockOfLinesIsPaintedOnce) {
+  ASSERT_TRUE(SizeFrame(GetParam()));
+  CloseAllDocuments();
+  SendMenu(wxID_NEW);
+  Settle();
+  ASSERT_NE(nullptr, View());
+  auto* log = Find<wxTextCtrl>("ID_TEXTCTRL_LOGGER");
+  ASSERT_NE(nullptr, log);
+  const std::string size = std::to_string(GetParam().x) + "x" + std::to_string(GetParam().y);
+  for (int block = 1; block <= 4; ++block) {
+    for (int line = 1; line <= 5; ++line)
+      plx::Log(plx::LOG_INFO, plx::FormatText(L"Block %d, line %d of the run's steps.", block, line));
+    Settle();
+    const wxImage painted = ScreenPixels(log);
+    EXPECT_TRUE(TakeScreenshot("plx_gui_activity_log_block" + std::to_string(block) + "_" + size + ".png"));
+    // The same text painted whole: the pane's every pixel as the control
+    // would draw it now.
+    log->Refresh();
+    log->Update();
+    Settle();
+    const wxImage whole = ScreenPixels(log);
+    const std::vector<int> rows = DifferentRows(painted, whole);
+    EXPECT_TRUE(rows.empty()) << "block " << block << ": " << rows.size() << " rows differ, the first "
+                              << (rows.empty() ? 0 : rows.front());
+  }
+  // Every line once, in order.
+  const wxString text = log->GetValue();
+  for (int block = 1; block <= 4; ++block) {
+    const wxString first = wxString::Format("Block %d, line 1 ", block);
+    EXPECT_EQ(text.find(first), text.rfind(first)) << block;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameSizes, ActivityLogOnScreen, ::testing::Values(wxSize(1600, 1200), wxSize(1280, 800)),
+                         [](const ::testing::TestParamInfo<wxSize>& info) {
+                           return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });
+
+}  // namespace
