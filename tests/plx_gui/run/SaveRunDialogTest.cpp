@@ -230,6 +230,13 @@ TEST_F(SaveRunDialog, SaveWritesTheCheckedSetsAndThePatchIdFolder) {
   EXPECT_EQ(first, ReadAll(target_ / "study.patch_bk1"));
   EXPECT_FALSE(ResultFileRows(target_ / "study.adj_bk1").empty());
   EXPECT_TRUE(fs::exists(target_ / "study.pid_bk1" / "a_pid8.asc"));
+  // The second save's end line says where the first one's set went; the
+  // first moved nothing and said nothing of it.
+  const std::wstring study = (target_ / "study").wstring();
+  const std::wstring log = ActivityLog();
+  EXPECT_NE(std::wstring::npos, log.find(L"Results saved using base file name: " + study + L" (the earlier results were "
+                                         L"moved to " + study + L".*_bk1)."));
+  EXPECT_NE(std::wstring::npos, log.find(L"Results saved using base file name: " + study + L".\n"));
 }
 
 // "Save" with "Patch IDs folder" ticked while another program replaced the

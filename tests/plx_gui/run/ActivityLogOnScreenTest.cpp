@@ -1,10 +1,11 @@
 // The Activity log pane under a window manager, on a desktop (1600 x 1200)
 // and a laptop (1280 x 800) main frame: blocks of lines logged one after the
-// other (as a run logs its steps) are each painted once, where the text is.
+// other (as a run logs its steps, from its worker thread, and the lines the
+// program posts itself) are each painted once, where the text is.
 // The pane's pixels as they were painted block by block are compared with
 // the pixels of the same pane painted whole afresh: a block painted a second
-// time over the one before it (the fault a laptop-sized frame showed) makes
-// the two differ.
+// time over the one before it makes the two differ. The focus is kept off
+// the pane, so that no blinking caret tells the two paintings apart.
 
 #include <algorithm>
 #include <string>
@@ -16,7 +17,7 @@
 #include <wx/image.h>
 #include <wx/textctrl.h>
 
-#include "SettingsTestSupport.h"
+#include "RunTestSupport.h"
 #include "core/Format.h"
 #include "core/ILog.h"
 #include "core/PlxConstants.h"
@@ -24,7 +25,7 @@
 #include "support/WindowManager.h"
 
 using namespace guitest;
-using namespace settingstest;
+using namespace runtest;
 
 namespace {
 
@@ -52,24 +53,32 @@ std::vector<int> DifferentRows(const wxImage& a, const wxImage& b) {
   return rows;
 }
 
-class ActivityLogOnScreen : public SettingsTest, public ::testing::WithParamInterface<wxSize> {
+class ActivityLogOnScreen : public RunTest, public ::testing::WithParamInterface<wxSize> {
  protected:
   plxtest::WindowManager manager;
 };
 
 TEST_P(ActivityLogOnScreen, EachBlockOfLinesIsPaintedOnce) {
   ASSERT_TRUE(SizeFrame(GetParam()));
-  CloseAllDocuments();
-  SendMenu(wxID_NEW);
-  Settle();
-  ASSERT_NE(nullptr, View());
-  auto* log = Find<wxTextCtrl>("ID_TEXTCTRL_LOGGER");
+  AddGrid("a.asc", kMapA, 3, 3);
+  AddGrid("b.asc", kMapB, 3, 4);
+  Configure(std::wstring());
+  // The panes laid out again, as when the frame got its size after the view
+  // was made.
+  ASSERT_TRUE(SizeFrame(wxSize(640, 480)));
+  ASSERT_TRUE(SizeFrame(GetParam()));
+  auto* log = settingstest::Find<wxTextCtrl>("ID_TEXTCTRL_LOGGER");
   ASSERT_NE(nullptr, log);
   const std::string size = std::to_string(GetParam().x) + "x" + std::to_string(GetParam().y);
   for (int block = 1; block <= 4; ++block) {
-    for (int line = 1; line <= 5; ++line)
-      plx::Log(plx::LOG_INFO, plx::FormatText(L"Block %d, line %d of the run's steps.", block, line));
+    // A run's block: its worker's lines, then the end line the document
+    // posts; then lines of the program's own.
+    RunCommand();
+    for (int line = 1; line <= 3 * block; ++line)
+      plx::Log(plx::LOG_INFO, plx::FormatText(L"Block %d, line %d of the program's own.", block, line));
+    log->GetParent()->SetFocus();
     Settle();
+    ASSERT_FALSE(log->HasFocus());
     const wxImage painted = ScreenPixels(log);
     EXPECT_TRUE(TakeScreenshot("plx_gui_activity_log_block" + std::to_string(block) + "_" + size + ".png"));
     // The same text painted whole: the pane's every pixel as the control
@@ -81,6 +90,12 @@ TEST_P(ActivityLogOnScreen, EachBlockOfLinesIsPaintedOnce) {
     const std::vector<int> rows = DifferentRows(painted, whole);
     EXPECT_TRUE(rows.empty()) << "block " << block << ": " << rows.size() << " rows differ, the first "
                               << (rows.empty() ? 0 : rows.front());
+    if (!rows.empty()) {
+      // Both paintings beside the screenshots, to be looked at.
+      const std::string shots = std::string(PLX_GUI_SHOT_DIR) + "/plx_gui_activity_log_";
+      painted.SaveFile(shots + "painted" + std::to_string(block) + "_" + size + ".png", wxBITMAP_TYPE_PNG);
+      whole.SaveFile(shots + "whole" + std::to_string(block) + "_" + size + ".png", wxBITMAP_TYPE_PNG);
+    }
   }
   // Every line once, in order.
   const wxString text = log->GetValue();
