@@ -332,7 +332,8 @@ TEST_F(StopMaps, AStopWhileRefusedWindowsAreCutEndsTheDrawing) {
 // windows analysed have no sample ID grid, so the automatic save writes
 // nothing of them and the end line says so. User tiles stopped at the 5th of
 // nine keep the tiles analysed: every row of the saved landscape file is in
-// the table of the samples, its centre inside the map.
+// the table of the samples, its centre inside the map; when none was kept
+// yet, nothing is saved and the end line says none was kept.
 TEST_F(StopMaps, AStoppedSampledRunSavesNoSampleWithoutItsPlace) {
   const std::string batch = WriteBatch({Line(map_, kSide, kSide, "IDF_ASCII")});
   for (const char* threads : {"1", "4"}) {
@@ -355,6 +356,18 @@ TEST_F(StopMaps, AStoppedSampledRunSavesNoSampleWithoutItsPlace) {
              "XUPT_GRID_INFO=" + Line(P(in() / "tiles.asc"), kSide, kSide, "IDF_ASCII"), "--out", tiles,
              "--stop-at-text", "Processing tile 5 of"},
             {std::string("PLX_THREADS=") + threads});
+    // On one thread the four tiles before the fifth are kept. On four, the
+    // stop may cancel the pipeline before the first tile reaches its keeping
+    // (under load it does): then nothing is saved, and the end line must say
+    // that none was kept, never that the tiles were.
+    const bool saved = fs::exists(tiles + ".land");
+    EXPECT_TRUE(saved || std::string(threads) != "1");
+    if (!saved) {
+      const std::vector<std::string> none =
+          plxtest::ExpectRunEnding(user, 3, Cancelled(kSamplesNone), {"[4] Model execution cancelled by user."});
+      for (const std::string& line : none) EXPECT_EQ(line.find("Results saved"), std::string::npos) << line;
+      continue;
+    }
     plxtest::ExpectRunEnding(user, 3, Cancelled(kSamplesKept),
                              {"[4] Model execution cancelled by user.",
                               "[4] Results saved using base file name: " + tiles + "."});
