@@ -210,6 +210,7 @@ int CPointTable::Load(const std::wstring& path) {
   for (const PlacedPoint& p : read) {
     if (OnBadLine(p, bad)) continue;
     points_.push_back(p.point);
+    points_.back().line = text.numbers[p.firstLine];
     ++taken;
   }
   DropRepeats(points_, dropped);

@@ -15,6 +15,9 @@ struct PointRecord {
   std::int32_t id = 0;
   std::int32_t row = 0;
   std::int32_t col = 0;
+  // The line of the file the point starts on (from 1), so that a point
+  // dropped later can be named where the user wrote it; 0 when not read.
+  std::int32_t line = 0;
 };
 
 class IPointTable {

@@ -136,7 +136,9 @@ bool CModel_CAT::CheckConsistency() {
     result = CheckAnalysisType(type, result);
   } else {
     Log(LOG_INFO, L"Unknown or unsupported analysis type.");
-    Log(LOG_INFO, FormatText(L"Setting: the analysis type (ANALYSIS_TYPE) is %d; it must be 1 to %d.", type,
+    // As the model holds it: a NaN is said as such, not as the 0 it reads as.
+    Log(LOG_INFO, FormatText(L"Setting: the analysis type (ANALYSIS_TYPE) is %s; it must be 1 to %d.",
+                             Shown(GetNumericValue(numeric::ANALYSIS_TYPE, 0)),
                              static_cast<int>(AnalysisTypesEnd() - AnalysisTypesBegin())));
     result = false;
   }

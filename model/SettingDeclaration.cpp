@@ -761,10 +761,15 @@ bool CoversACell(double metres, double cellSize) { return metres / cellSize >= 1
 SettingValue ReadSetting(IModel_CAT& model, const SettingDeclaration& setting) {
   SettingValue v;
   switch (setting.kind) {
-    case SettingKind::kWhole:
-      v.number = setting.rule && setting.rule->whole ? model.GetNumericValue(setting.id, 0)
-                                                     : model.GetNumericIntValue(setting.id, 0);
+    case SettingKind::kWhole: {
+      // NaN is no number to truncate: it stays NaN, which every rule
+      // refuses, so a refusal shows the value given and not the 0 that
+      // truncating makes of it.
+      const double held = model.GetNumericValue(setting.id, 0);
+      const bool asHeld = setting.rule && (setting.rule->whole || std::isnan(held));
+      v.number = asHeld ? held : model.GetNumericIntValue(setting.id, 0);
       break;
+    }
     case SettingKind::kNumber:
       v.number = model.GetNumericValue(setting.id, 0);
       break;

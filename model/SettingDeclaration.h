@@ -256,7 +256,8 @@ bool CoversACell(double metres, double cellSize);
 
 // The setting's value in the model: a whole setting (kWhole) truncated to an
 // int, unless its rule asks for a whole number, which is judged as the model
-// holds it (4.5 stays 4.5 and is refused).
+// holds it (4.5 stays 4.5 and is refused); NaN stays NaN where a rule judges
+// it, so the refusal shows "nan", not 0.
 SettingValue ReadSetting(IModel_CAT& model, const SettingDeclaration& setting);
 
 // Whether the setting counts in the model as it stands (its option, if any).

@@ -94,8 +94,9 @@ std::wstring FileKindText(SettingFile kind) {
     return L"a raster: the path of a grid that describes itself (GeoTIFF, Imagine, ...), or a line of a "
            L"batch file (path, cell size, background, rows, columns, band, nodata, format)";
   if (kind == SettingFile::kResultBase)
-    return L"the base path of the result files (BASE.patch, BASE.class, BASE.land, BASE.adj), in a folder that "
-           L"takes new files; a relative one is taken from the model file's folder";
+    return L"the base path of the result files (BASE.patch, BASE.class, BASE.land, BASE.adj, BASE.sample for the "
+           L"sampled types, the patch-ID grids' folder BASE.pid), in a folder that takes new files; a relative one "
+           L"is taken from the model file's folder";
   const TableKind* table = FindTableKind(kind);
   return table ? table->text : L"";
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -16,6 +17,8 @@
 #include "analysis/engines/results/CPathMaker.h"
 #include "analysis/engines/results/IResultStore.h"
 #include "analysis/engines/results/IResultsetSTD.h"
+#include "analysis/engines/results/RunResultFiles.h"
+#include "analysis/engines/results/SampleTable.h"
 #include "core/Format.h"
 #include "core/IActiveModel.h"
 #include "core/ILog.h"
@@ -33,6 +36,7 @@ namespace plx {
 namespace {
 
 const wchar_t* const kNotSelected = L"NOT SELECTED";
+const wchar_t* const kNoSamples = L"none: the sets checked have no samples";
 
 std::wstring& RememberedFolder() {
   static std::wstring folder;
@@ -58,7 +62,8 @@ CDLG_SaveRun::Outcome CDLG_SaveRun::SaveRun(wxWindow* parent, const std::shared_
   if (!maker) return Outcome::Cancelled;
   wxLogMessage("Saving: %s", RunItemText(runId));
   std::int32_t gridsLeftOut = 0;
-  const bool saved = store->ExportPatchIdFiles(*maker, gridsLeftOut);
+  std::wstring movedAside;
+  const bool saved = store->ExportPatchIdFiles(*maker, gridsLeftOut, movedAside);
   // The save's end line, as a run's save ends its run's line: what is in
   // place, and what is not. A save that fell short says so in a box too, so
   // the closed dialog does not pass for a whole save.
@@ -69,14 +74,14 @@ CDLG_SaveRun::Outcome CDLG_SaveRun::SaveRun(wxWindow* parent, const std::shared_
                       RunItemText(runId).ToStdWstring());
     level = LOG_ERROR;
   } else if (gridsLeftOut > 0) {
-    line = FormatText(gridsLeftOut == 1 ? L"Results saved using base file name: %s; 1 patch ID grid for the .pid "
-                                          L"folder of the saved results was not written."
-                                        : L"Results saved using base file name: %s; %d patch ID grids for the .pid "
-                                          L"folder of the saved results were not written.",
-                      maker->GetBasePath(), gridsLeftOut);
+    line = SavedLine(maker->GetBasePath(), movedAside) +
+           (gridsLeftOut == 1
+                ? std::wstring(L"; 1 patch ID grid for the .pid folder of the saved results was not written.")
+                : FormatText(L"; %d patch ID grids for the .pid folder of the saved results were not written.",
+                             gridsLeftOut));
     level = LOG_WARNING;
   } else {
-    line = FormatText(L"Results saved using base file name: %s.", maker->GetBasePath());
+    line = SavedLine(maker->GetBasePath(), movedAside) + L".";
   }
   Log(level, line);
   if (level != LOG_INFO) {
@@ -200,10 +205,16 @@ void CDLG_SaveRun::UpdateFileNames() {
   path_maker_->SetSaveAdjacency(adj);
 
   path_maker_->ClearItems();
+  std::vector<IResultsetSTD*> checked;
   for (unsigned int i = 0; i < m_Checklistbox->GetCount(); ++i) {
-    if (m_Checklistbox->IsChecked(i))
-      path_maker_->AddItem(static_cast<IResultsetSTD*>(m_Checklistbox->GetClientData(i)));
+    if (!m_Checklistbox->IsChecked(i)) continue;
+    checked.push_back(static_cast<IResultsetSTD*>(m_Checklistbox->GetClientData(i)));
+    path_maker_->AddItem(checked.back());
   }
+  // The save writes the table of the samples whenever a checked set has a
+  // place, and moves an earlier one aside: the label names it then.
+  m_StaticSample->SetLabelText(HasSamplePlaces(checked) ? FileNameFor(base, L"sample")
+                                                        : wxString(kNoSamples));
   // Without a folder the files would land wherever the program was started;
   // without a base name they would be named by their extensions alone.
   m_Ok->Enable(!folder_.empty() && !base_name_.empty() && CountChecked() > 0);

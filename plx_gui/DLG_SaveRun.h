@@ -5,7 +5,8 @@
 // too. It writes nothing itself: it gathers the choices in a path maker,
 // which the results browser hands to the store's save after "Save".
 //
-// The labels always name the files a save writes (the base name as typed:
+// The labels always name the files a save writes, the table of the samples
+// (`.sample`) too whenever a checked set has a place (the base name as typed:
 // earlier files of those names are moved aside by the save, as by the
 // automatic one), and the maker's list always matches the checked lines:
 // both are refreshed when the dialog opens and on every change of the
@@ -46,7 +47,8 @@ class CDLG_SaveRun : public CDLG_SaveRunBASE {
   // store's save run with the choices. Cancelled when the dialog was
   // closed without saving, Failed when the store's save failed (its
   // reasons are in the log). The save ends with a log line that says what
-  // is in place: "Results saved using base file name: <base>." (level 4);
+  // is in place: "Results saved using base file name: <base>." (level 4),
+  // with where earlier files of the names were moved (SavedLine);
   // with the patch-ID grids it left out counted (level 3); or that the
   // results were not saved (level 2). A save that fell short says the same
   // in a message box.
@@ -71,7 +73,7 @@ class CDLG_SaveRun : public CDLG_SaveRunBASE {
   void OnCheckListToggle(wxCommandEvent& event);
 
   // Reads the folder and the base name, remembers the folder, sets the
-  // maker's base path, the five labels and the maker's switches and
+  // maker's base path, the six labels and the maker's switches and
   // rebuilds the maker's list from the checked lines; enables "Save" only
   // while a folder and a base name are given and a line is checked.
   void UpdateFileNames();

@@ -158,9 +158,7 @@ void CEngine_BASE::CountSamplesCut(std::int64_t kept, std::int64_t asked, std::i
   outcome_.samplesEmpty += empty;
 }
 
-void CEngine_BASE::CountStoppedSamples(bool kept) {
-  (kept ? outcome_.stoppedSamplesKept : outcome_.stoppedSamplesDropped) = true;
-}
+void CEngine_BASE::CountStoppedSamples(bool RunOutcome::*what) { outcome_.*what = true; }
 
 void CEngine_BASE::CountStoppedGrids(std::int32_t written, std::int32_t planned, const std::wstring& keptFolder) {
   outcome_.stoppedGrids = RunOutcome::StoppedGrids{written, planned, keptFolder};

@@ -86,8 +86,9 @@ class CEngine_BASE : public IPLX_Engine {
   // the run's outcome, so that its end line says so.
   void CountSamplesCut(std::int64_t kept, std::int64_t asked, std::int64_t refused = 0, std::int64_t empty = 0);
   // A sampled dataset stopped by the user amid its samples: the sets of its
-  // samples stay (`kept`) or were let go, for the run's end line.
-  void CountStoppedSamples(bool kept);
+  // samples stay, were let go, or there were none (`what`, one of the
+  // RunOutcome's stoppedSamples flags), for the run's end line.
+  void CountStoppedSamples(bool RunOutcome::*what);
   // A stop ends the grids of a dataset that writes them into a folder of its
   // own: `written` of the `planned` grids are on disk, in `keptFolder` (empty
   // when no folder is left), for the run's end line.

@@ -36,7 +36,7 @@ std::int32_t CEngine_PUPP::AnalyseDataset(std::shared_ptr<ILayer_INT32> layer) {
     if (std::shared_ptr<ILayerPartition_INT32> partition = partitioner.Next()) {
       d.layer = partition->GetLayer();
       d.place = partition->GetPlace();
-      d.text = FormatText(L"Processing sample %d of %d(max).", partitioner.GetCurrent(), count);
+      d.text = FormatText(L"Processing sample %d of %d(max).", partitioner.GetCurrent() + 1, count);
     }
     return true;
   }); });

@@ -238,7 +238,9 @@ void CEngine_SAMPLED::EndDrawingForMemory(const std::exception_ptr& failure, boo
 
 void CEngine_SAMPLED::EndStoppedDataset(bool idGrid, std::size_t before) {
   const std::size_t sets = results.size() > before ? results.size() - before : 0;
-  CountStoppedSamples(!idGrid);
+  // A stop before any sample had a set keeps nothing, whatever the type.
+  CountStoppedSamples(sets == 0 ? &RunOutcome::stoppedSamplesNone
+                                : idGrid ? &RunOutcome::stoppedSamplesDropped : &RunOutcome::stoppedSamplesKept);
   if (!idGrid || sets == 0) return;
   // No ID grid shows where these samples lay: no save writes them.
   results.resize(before);

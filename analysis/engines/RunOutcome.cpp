@@ -82,6 +82,9 @@ std::wstring NotReadOrWritten(const RunOutcome& o) {
   if (o.stopped && o.stoppedSamplesDropped)
     text += L"; stopped amid its samples: the samples of the stopped raster were not kept, as its ID grid was "
             L"not written";
+  if (o.stopped && o.stoppedSamplesNone)
+    text += L"; stopped amid its samples: no sample of the stopped raster was finished before the stop, so none "
+            L"of them was kept";
   if (o.stopped && o.stoppedSamplesKept)
     text += L"; stopped amid its samples: the samples of the stopped raster analysed before the stop were kept, "
             L"placed by the table of the samples";

@@ -44,10 +44,13 @@ struct RunOutcome {
   // samples analysed before the stop were kept (placed by the save's table
   // of the samples: the user's tiles or points, which have no ID grid of the
   // run's), or dropped, as the raster's sample or tile ID grid was not
-  // written. Said whatever their number, which depends on the samples in
-  // flight when the stop came.
+  // written; or the stop came before any of its samples had a set, so
+  // nothing of the raster was kept. Which one depends on the samples in
+  // flight when the stop came; the end line never says sets were kept that
+  // were not.
   bool stoppedSamplesKept = false;
   bool stoppedSamplesDropped = false;
+  bool stoppedSamplesNone = false;
 
   // The grids the run was to write that could not be written, by kind:
   // kResultsPatchIdGrid is the whole-landscape set's own patch-ID grid in the

@@ -3,11 +3,13 @@
 // cell of the grid is a point, its class value the point's id) or from a
 // point table file (*.kpt, landscape coordinates). Points whose window would
 // reach beyond the landscape's rows and columns are dropped when read, and a
-// line says how many.
+// line says how many and, for a table, names each by its id and its line in
+// the file, so the user finds the plot without comparing tables.
 //
 // A window is accepted when the share of its cells outside the landscape is
 // at most the border percentage; a refused window gives null, like the end
-// of the list: GetCurrent and GetCount tell the two apart.
+// of the list: GetCurrent and GetCount tell the two apart. The point of a
+// refused window is named in the log as well (level 3).
 
 #include <cstdint>
 #include <memory>
@@ -29,6 +31,7 @@ class CLayerPartitioner_PUPP : public ILayerPartitioner_INT32 {
     std::int32_t id;
     std::int32_t row;  // total-grid row and column of the centre
     std::int32_t col;
+    std::int32_t line;  // of the point table file; 0 for a point of the grid
   };
 
   // Reads the points (grid line when useGrid, else the table file). Reading
@@ -53,12 +56,17 @@ class CLayerPartitioner_PUPP : public ILayerPartitioner_INT32 {
   void ReadGrid(const std::wstring& line);
   void ReadTable(const std::wstring& path);
   // Says at level 3 how many of the `read` points of `source` were dropped
-  // for their window (nothing when none was).
-  void LogOutside(std::int64_t read, const std::wstring& source) const;
+  // for their window (nothing when none was), naming those of `named` (the
+  // table's dropped points: id and line).
+  void LogOutside(std::int64_t read, const std::wstring& source, const std::vector<Point>& named = {}) const;
+  // "point 7 (line 3 of the point table /p.kpt)", or "point 7 of the point
+  // grid".
+  std::wstring PointName(const Point& p) const;
 
   std::shared_ptr<ILayer_INT32> layer_;
   SampleFrame frame_;  // where the samples lie on the layer's map
   double border_;
+  std::wstring tablePath_;  // empty when the points come from a grid
   std::vector<Point> points_;
   std::shared_ptr<CStencil> stencil_;
   std::int32_t current_ = -1;

@@ -51,6 +51,7 @@ void CDLG_SaveRunBASE::Init() {
   m_Statictext = nullptr;
   m_ChkAdj = nullptr;
   m_StaticAdj = nullptr;
+  m_StaticSample = nullptr;
   m_Checklistbox = nullptr;
   m_Ok = nullptr;
   m_Cancel = nullptr;
@@ -127,6 +128,9 @@ void CDLG_SaveRunBASE::CreateControls() {
   Place(files, m_ChkAdj, 0, wxALL | wxALIGN_CENTER_VERTICAL);
   m_StaticAdj = fileName(wxID_STATIC_ADJ, "out.adj", "wxID_STATIC_ADJ");
   Place(files, m_StaticAdj, 0, wxALL | wxALIGN_CENTER_VERTICAL);
+  Place(files, caption("Samples table file:"), 0, wxALL | wxALIGN_CENTER_VERTICAL);
+  m_StaticSample = fileName(wxID_STATIC_SAMPLE, "out.sample", "wxID_STATIC_SAMPLE");
+  Place(files, m_StaticSample, 0, wxALL | wxALIGN_CENTER_VERTICAL);
 
   // The sets are named by their paths: a long one scrolls rather than
   // being cut off.

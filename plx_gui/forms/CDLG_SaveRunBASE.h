@@ -34,6 +34,7 @@ class CDLG_SaveRunBASE : public wxDialog {
   static constexpr int wxID_STATIC_LAND = 10561;
   static constexpr int wxID_STATIC_ADJ = 10562;
   static constexpr int ID_CHK_PID = 10563;
+  static constexpr int wxID_STATIC_SAMPLE = 10564;
 
   CDLG_SaveRunBASE();
   CDLG_SaveRunBASE(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos, const wxSize& size,
@@ -63,6 +64,7 @@ class CDLG_SaveRunBASE : public wxDialog {
   wxStaticText* m_Statictext;
   wxCheckBox* m_ChkAdj;
   wxStaticText* m_StaticAdj;
+  wxStaticText* m_StaticSample;
   wxCheckListBox* m_Checklistbox;
   wxButton* m_Ok;
   wxButton* m_Cancel;

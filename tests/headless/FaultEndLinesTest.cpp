@@ -130,7 +130,7 @@ TEST_F(FaultEndLines, EveryFaultEndsWithALineThatSaysWhatWasNotDoneAndItsOwnStat
        {"[3] " + table + ", line 3: \"[3 : x : 1]\" is not a list of points [id : row : column]; the line is skipped.",
         "[3] " + table + ": 4 points kept; dropped 1 line that is not points.",
         "[3] 1 of the 4 points of the point table %dir%/p.kpt lies outside the map, or so near its edge that its "
-        "window (3 cells across) would leave it: it was dropped.",
+        "window (3 cells across) would leave it: it was dropped (point 4 on line 4).",
         "[4] SUMMARY: 3 total number of windows, 3 valid windows processed, and 0 skipped."}},
       {"no line of points",
        PointRun(),
@@ -146,7 +146,7 @@ TEST_F(FaultEndLines, EveryFaultEndsWithALineThatSaysWhatWasNotDoneAndItsOwnStat
        6,
        kNoSample,
        {"[3] 2 of the 2 points of the point table %dir%/p.kpt lie outside the map, or so near its edge that their "
-        "window (3 cells across) would leave it: they were dropped.",
+        "window (3 cells across) would leave it: they were dropped (point 1 on line 2, point 2 on line 2).",
         "[2] The input data provided does not contain any valid points. Please review and try again."}},
       {"an output folder that does not exist",
        {"--metrics", "lTA", "--out", "%dir%/nowhere/res"},

@@ -206,7 +206,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "",
                     {"[3] Point table file %points%: 10 points kept; dropped 1 point repeating a position.",
                      "[3] 2 of the 10 points of the point table %points% lie outside the map, or so near its edge "
-                     "that their window (7 cells across) would leave it: they were dropped.",
+                     "that their window (7 cells across) would leave it: they were dropped (point 1 on line 3, "
+                     "point 9 on line 4).",
+                     "[3] The window of point 3 (line 3 of the point table %points%) has more of its cells outside "
+                     "the landscape than the border allowance (15 %) lets it: the point was dropped.",
                      "[4] SUMMARY: %cut% total number of windows, %valid% valid windows processed, and %rest% "
                      "skipped."}},
         SampledCase{

@@ -169,8 +169,9 @@ TEST(SettingListing, TheFilesAndOutputsOfAWholeLandscapeRunAreListedWithTheirRul
        "0 or 1; 1 the result files are written under the result base path (OUTPUT_FOLDER_PATH) when the run ends",
        "always"},
       {"OUTPUT_FOLDER_PATH", "  OUTPUT_FOLDER_PATH (60006): The result base path",
-       "the base path of the result files (BASE.patch, BASE.class, BASE.land, BASE.adj), in a folder that takes new "
-       "files; a relative one is taken from the model file's folder; must be given",
+       "the base path of the result files (BASE.patch, BASE.class, BASE.land, BASE.adj, BASE.sample for the sampled "
+       "types, the patch-ID grids' folder BASE.pid), in a folder that takes new files; a relative one is taken from "
+       "the model file's folder; must be given",
        "while AUTO_SAVE_RESULTS is 1"},
   };
   for (const auto& f : files) {

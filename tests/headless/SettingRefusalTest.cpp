@@ -124,6 +124,9 @@ TEST_F(SettingRefusal, WindowAndTileSizesAreJudgedInTheMapsCellsBeforeTheRun) {
        {side + "must be a number of 1 or more; it is 0."}},
       {"side below one metre", With(movingWindow, {"--set", "KERNEL_SQUARE_SIDE_XMWA=0.5"}), 2,
        {side + "must be a number of 1 or more; it is 0."}},
+      // Refused as given: NaN is no 0.
+      {"side nan", With(movingWindow, {"--set", "KERNEL_SQUARE_SIDE_XMWA=nan"}), 2,
+       {side + "must be a number of 1 or more; it is nan."}},
       {"side 5 m on 10 m cells", With(movingWindow, {"--set", "KERNEL_SQUARE_SIDE_XMWA=5"}), 2,
        {side + "is 5 m, shorter than one cell (10 m) of the map %map%."}},
       {"side larger than the map", With(movingWindow, {"--set", "KERNEL_SQUARE_SIDE_XMWA=200"}), 2,

@@ -46,6 +46,11 @@ struct StopCase {
   const char* folder;             // the run's grid folder under %in%, or empty
   int gridsKept;                  // the grids left in it (-1: the folder is gone)
   std::string notLogged = "";     // a line the stop came before; %in% the input folder
+  // The run's threads. A sampled raster's sets kept at a stop are those that
+  // passed the keep stage before it: on one thread every sample before the
+  // one the stop came at, on several as the threads' timing has it (none at
+  // all, when the stop cancels the pipeline before the first one is kept).
+  const char* threads = "3";
 };
 
 void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
@@ -56,12 +61,16 @@ std::string Cancelled(const std::string& grids = "") { return kCancelled + grids
 
 // A stop amid the samples of a raster whose tile or sample ID grid comes
 // after them drops their sets; user tiles and points keep them, placed by the
-// table of the samples.
+// table of the samples. A stop before any sample had a set keeps nothing of
+// any type, and says so.
 const char kSamplesDropped[] =
     "; stopped amid its samples: the samples of the stopped raster were not kept, as its ID grid was not written";
 const char kSamplesKept[] =
     "; stopped amid its samples: the samples of the stopped raster analysed before the stop were kept, placed by "
     "the table of the samples";
+const char kSamplesNone[] =
+    "; stopped amid its samples: no sample of the stopped raster was finished before the stop, so none of them was "
+    "kept";
 
 // The maps, the tile grid, the point table and the similarity table.
 class StopMaps : public plxtest::HeadlessRun {
@@ -96,7 +105,7 @@ class StopMaps : public plxtest::HeadlessRun {
       Replace(a, "%simi%", P(in() / "simi.ksq"));
       args.push_back(a);
     }
-    env.push_back("PLX_THREADS=3");
+    env.push_back(std::string("PLX_THREADS=") + c.threads);
     return Run(args, env);
   }
 
@@ -200,27 +209,27 @@ INSTANTIATE_TEST_SUITE_P(
                  "map.asc_mw1", 2},
         StopCase{"UserTilesBeforeLoading", 3, With(kXupt, kBeforeLoading), false, Cancelled(), "", 0},
         StopCase{"UserTilesInTheTiles", 3, With(kXupt, {"--stop-at-text", "Processing tile 2 of"}), false,
-                 Cancelled(kSamplesKept), "", 0},
+                 Cancelled(kSamplesKept), "", 0, "", "1"},
         StopCase{"UniformTilesBeforeLoading", 4, With(kXuni, kBeforeLoading), false, Cancelled(), "", 0},
         StopCase{"UniformTilesInTheTiles", 4, With(kXuni, {"--stop-at-text", "Processing tile 2 of"}), false,
-                 Cancelled(kSamplesDropped), "", 0},
+                 Cancelled(kSamplesDropped), "", 0, "", "1"},
         StopCase{"UniformTilesSavingTheirIdGrid", 4, With(kXuni, {"--stop-at-save", "1"}), false, kAfterTheRaster, "",
                  0},
         StopCase{"PointsBeforeLoading", 5, With(kPupp, kBeforeLoading), false, Cancelled(), "", 0},
         StopCase{"PointsInTheSamples", 5, With(kPupp, {"--stop-at-text", "Processing sample 2 of"}), false,
-                 Cancelled(kSamplesKept), "", 0},
+                 Cancelled(kSamplesKept), "", 0, "", "1"},
         StopCase{"OverlappingWindowsBeforeLoading", 6, With(kRwov, kBeforeLoading), false, Cancelled(), "", 0},
         StopCase{"OverlappingWindowsInTheSamples", 6, With(kRwov, {"--stop-at-text", "Processing sample 2 of"}),
-                 false, Cancelled(kSamplesDropped), "", 0},
+                 false, Cancelled(kSamplesDropped), "", 0, "", "1"},
         StopCase{"OverlappingWindowsDrawing", 6, With(kRwovDraw, {"--stop-at-text", "Drawing sample "}), true,
-                 Cancelled(kSamplesDropped), "", 0},
+                 Cancelled(kSamplesDropped), "", 0, "", "1"},
         StopCase{"OverlappingWindowsSavingTheirIdGrid", 6, With(kRwov, {"--stop-at-save", "1"}), false,
                  kAfterTheRaster, "", 0},
         StopCase{"SeparateWindowsBeforeLoading", 7, With(kRnov, kBeforeLoading), false, Cancelled(), "", 0},
         StopCase{"SeparateWindowsInTheSamples", 7, With(kRnov, {"--stop-at-text", "Processing sample 2 of"}), false,
-                 Cancelled(kSamplesDropped), "", 0},
+                 Cancelled(kSamplesDropped), "", 0, "", "1"},
         StopCase{"SeparateWindowsDrawing", 7, With(kRnovDraw, {"--stop-at-text", "Drawing sample "}), true,
-                 Cancelled(kSamplesDropped), "", 0},
+                 Cancelled(kSamplesDropped), "", 0, "", "1"},
         StopCase{"SeparateWindowsSavingTheirIdGrid", 7, With(kRnov, {"--stop-at-save", "1"}), false, kAfterTheRaster,
                  "", 0},
         StopCase{"UniformPointsBeforeLoading", 8, With(kUnik, kBeforeLoading), false, Cancelled(), "_out/uniform_1",
@@ -297,7 +306,8 @@ INSTANTIATE_TEST_SUITE_P(
 // for allow attempts enough). The drawing reports
 // its refused windows long before that, and a stop requested at its first
 // report ends the run stopped, before another window is cut: the drawing
-// never reaches its end.
+// never reaches its end. No window had a set, and the end line says that
+// none was kept rather than that the sets were dropped.
 TEST_F(StopMaps, AStopWhileRefusedWindowsAreCutEndsTheDrawing) {
   constexpr int side = 250;
   std::vector<int> map(side * side, 1);
@@ -310,7 +320,7 @@ TEST_F(StopMaps, AStopWhileRefusedWindowsAreCutEndsTheDrawing) {
                                "--random-seed", "3", "--stop-at-text", "Drawing sample 1 of 100000(max)"},
                               {"PLX_THREADS=3"});
     const std::vector<std::string> log =
-        plxtest::ExpectRunEnding(run, 3, Cancelled(kSamplesDropped), {"[4] Model execution cancelled by user."});
+        plxtest::ExpectRunEnding(run, 3, Cancelled(kSamplesNone), {"[4] Model execution cancelled by user."});
     for (const std::string& line : log) {
       EXPECT_EQ(line.find("No free window centre remains"), std::string::npos) << line;
       EXPECT_EQ(line.find("Maximum number of point generation attempts"), std::string::npos) << line;
@@ -323,7 +333,8 @@ TEST_F(StopMaps, AStopWhileRefusedWindowsAreCutEndsTheDrawing) {
 // windows analysed have no sample ID grid, so the automatic save writes
 // nothing of them and the end line says so. User tiles stopped at the 5th of
 // nine keep the tiles analysed: every row of the saved landscape file is in
-// the table of the samples, its centre inside the map.
+// the table of the samples, its centre inside the map; when none was kept
+// yet, nothing is saved and the end line says none was kept.
 TEST_F(StopMaps, AStoppedSampledRunSavesNoSampleWithoutItsPlace) {
   const std::string batch = WriteBatch({Line(map_, kSide, kSide, "IDF_ASCII")});
   for (const char* threads : {"1", "4"}) {
@@ -346,6 +357,18 @@ TEST_F(StopMaps, AStoppedSampledRunSavesNoSampleWithoutItsPlace) {
              "XUPT_GRID_INFO=" + Line(P(in() / "tiles.asc"), kSide, kSide, "IDF_ASCII"), "--out", tiles,
              "--stop-at-text", "Processing tile 5 of"},
             {std::string("PLX_THREADS=") + threads});
+    // On one thread the four tiles before the fifth are kept. On four, the
+    // stop may cancel the pipeline before the first tile reaches its keeping
+    // (under load it does): then nothing is saved, and the end line must say
+    // that none was kept, never that the tiles were.
+    const bool saved = fs::exists(tiles + ".land");
+    EXPECT_TRUE(saved || std::string(threads) != "1");
+    if (!saved) {
+      const std::vector<std::string> none =
+          plxtest::ExpectRunEnding(user, 3, Cancelled(kSamplesNone), {"[4] Model execution cancelled by user."});
+      for (const std::string& line : none) EXPECT_EQ(line.find("Results saved"), std::string::npos) << line;
+      continue;
+    }
     plxtest::ExpectRunEnding(user, 3, Cancelled(kSamplesKept),
                              {"[4] Model execution cancelled by user.",
                               "[4] Results saved using base file name: " + tiles + "."});

@@ -24,8 +24,8 @@
 // the consistency check refuses a BASE whose folder cannot be written before
 // anything runs. --save-as BASE then saves every result set of the run as
 // the save-run dialog does (the result store's save through a path maker):
-// BASE.patch, BASE.class, BASE.land, BASE.adj and the patch-ID grids in the
-// folder BASE.pid. --help (or -h) prints this usage. --settings lists the
+// BASE.patch, BASE.class, BASE.land, BASE.adj, BASE.sample (types 3 to 7) and
+// the patch-ID grids in the folder BASE.pid. --help (or -h) prints this usage. --settings lists the
 // settings each analysis type reads (only those of TYPE when given), each
 // with its id, the name the page shows, its rule, its default and when a run
 // reads it, all from the settings' declarations (model/SettingDeclaration),
@@ -317,10 +317,14 @@ const char kUsage[] =
     "Runs the analysis of the model (a new one unless --model names a file) over the\n"
     "batch file's rasters, as the Run command of plx_gui does, logging to standard\n"
     "error. --out BASE saves the result files as BASE.patch, BASE.class, BASE.land\n"
-    "and BASE.adj (a relative BASE from the current folder); without it they are\n"
-    "saved when the model's automatic saving is set, a base without a folder beside\n"
-    "the model file.\n"
-    "--save-as BASE saves them as the save-run dialog does, the patch-ID grids in BASE.pid.\n"
+    "and BASE.adj, BASE.sample (where each sample lies: analysis types 3 to 7) and,\n"
+    "when the model asks for patch-ID grids (GENERATE_PATCH_ID_FILE), the folder\n"
+    "BASE.pid (a relative BASE from the current folder); each file only when the run\n"
+    "has values for it, earlier files of these names moved aside to BASE.*_bk<n>.\n"
+    "Without --out they are saved when the model's automatic saving is set, a base\n"
+    "without a folder beside the model file.\n"
+    "--save-as BASE saves them as the save-run dialog does: the same files, the\n"
+    "patch-ID grids in the folder BASE.pid.\n"
     "--settings lists the settings and files each analysis type reads (TYPE: only its\n"
     "own), with the name the page shows, the id, the rule the check judges, the default\n"
     "and when a run reads it. --set of a setting the type does not read is warned of.\n"

@@ -9,6 +9,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -623,14 +624,16 @@ TEST(ConsistencyCheckTest, RunsWithoutALogger) {
 }
 
 TEST(ConsistencyCheckTest, UnknownAnalysisType) {
-  for (int type : {0, 10, -3}) {
+  // The type as the model holds it: NaN is shown as nan, not as the 0 it
+  // reads as.
+  for (const auto& [type, shown] : std::vector<std::pair<double, std::wstring>>{
+           {0, L"0"}, {10, L"10"}, {-3, L"-3"}, {10.5, L"10.5"}, {std::nan(""), L"nan"}}) {
     SCOPED_TRACE(type);
     auto model = Ready(1);
     model->SetOption(plx::option::AUTO_SAVE_RESULTS, true);  // a type-1 reason that must not show
-    model->SetAnalysisType(type);
+    ASSERT_EQ(model->SetNumeric(plx::numeric::ANALYSIS_TYPE, type), plx::STATUS_OK);
     EXPECT_EQ((Records{Info(kChecking), Info(L"Unknown or unsupported analysis type."),
-                       Info(L"Setting: the analysis type (ANALYSIS_TYPE) is " + std::to_wstring(type) +
-                            L"; it must be 1 to 9."),
+                       Info(L"Setting: the analysis type (ANALYSIS_TYPE) is " + shown + L"; it must be 1 to 9."),
                        Info(kFailed)}),
               Check(*model, false));
   }

@@ -105,7 +105,8 @@ std::vector<ValueCase> SideCases() {
           Number(5, L"%n is 5 m, shorter than one cell (10 m) of " + kMap + L"."),
           Number(0.5, range + L"0."),
           Number(-3, range + L"-3."),
-          Number(kNaN, range + L"0.")};
+          // NaN is refused as given, not as the 0 its truncation would be.
+          Number(kNaN, range + L"nan.")};
 }
 
 // Radii: the ready model's windows are squares, so no radius counts.
@@ -153,7 +154,8 @@ std::map<std::int32_t, std::vector<ValueCase>> Cases() {
       Number(9.9, L"%n is 9 m, shorter than one cell (10 m) of " + kMap + L".",
              tileEngine + L"9 m, shorter than one cell of 10 m."),
       Number(0, tileRange, tileEngine + L"0 m, shorter than one cell of 10 m."),
-      Number(kNaN, tileRange, tileEngine + L"0 m, shorter than one cell of 10 m."),
+      Number(kNaN, L"%n must be a number of 1 or more; it is nan.",
+             tileEngine + L"0 m, shorter than one cell of 10 m."),
       Number(30, L"%n is 30 m, 3 cells of 10 m, longer than " + kMap + L" (2 rows, 3 columns): no tile can be laid.")};
   const std::wstring noTileGrid = plx::GetMessageText(39);
   cases[plx::text::XUPT_GRID_INFO] = {Text(L"/in/tiles.asc"),

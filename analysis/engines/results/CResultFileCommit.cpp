@@ -30,6 +30,13 @@ bool SyncEntry(const fs::path& path, bool folder) {
   return ::close(fd) == 0 && ok;
 }
 
+// "/out/walk9.*_bk2" for the name "/out/walk9.land" moved to
+// "/out/walk9.land_bk2": the names of a set moved aside under one number.
+std::wstring MovedAsidePattern(const std::wstring& name, const std::wstring& backup) {
+  if (backup.compare(0, name.size(), name) != 0) return backup;
+  return ReplaceExtensionText(name, L"*") + backup.substr(name.size());
+}
+
 }  // namespace
 
 CResultFileCommit::CResultFileCommit(const COutputFileSet* earlier) {
@@ -203,6 +210,7 @@ bool CResultFileCommit::Commit() {
     for (int entry = 0; entry < COutputFileSet::ENTRY_COUNT; ++entry) {
       const std::wstring backup = present.GetBackupName(entry);
       if (backup.empty()) continue;
+      if (moved_aside_.empty()) moved_aside_ = MovedAsidePattern(present.GetName(entry), backup);
       // The earlier result the save began over moves aside without a word.
       const auto seen = earlier_.find(plx_io::FsPath(present.GetName(entry)).filename().string());
       if (seen != earlier_.end() && IsEntry(plx_io::FsPath(backup), seen->second)) continue;

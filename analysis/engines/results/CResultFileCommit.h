@@ -102,6 +102,10 @@ class CResultFileCommit {
   // each file that failed is named in the log (level 2), and false is
   // returned.
   bool Commit();
+  // After a Commit that moved earlier files aside: where they went, as one
+  // pattern of their names ("/out/walk9.*_bk2": they share one number), for
+  // the save's end line; empty otherwise.
+  const std::wstring& MovedAside() const { return moved_aside_; }
 
   // Gives the save up: every file of it is removed. Nothing is logged.
   void Abandon();
@@ -135,6 +139,7 @@ class CResultFileCommit {
   std::vector<File> files_;
   std::vector<File> folders_;  // no stream
   bool open_ = false;  // files of this save may be on disk
+  std::wstring moved_aside_;
 };
 
 }  // namespace plx

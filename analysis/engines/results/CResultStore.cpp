@@ -142,8 +142,10 @@ bool CResultStore::WriteAll(CResultStreamSet& streams, int runId) {
   return sound;
 }
 
-bool CResultStore::ExportPatchIdFiles(const CPathMaker& maker, std::int32_t& gridsRefused) {
+bool CResultStore::ExportPatchIdFiles(const CPathMaker& maker, std::int32_t& gridsRefused, std::wstring& movedAside) {
+  movedAside.clear();
   std::int32_t refused = 0;
+  std::wstring moved;
   try {
     const std::vector<CPathMaker::Item>& items = maker.GetItems();
     const std::wstring base = maker.GetBasePath();
@@ -191,6 +193,7 @@ bool CResultStore::ExportPatchIdFiles(const CPathMaker& maker, std::int32_t& gri
       Log(LOG_ERROR, kWriteError);
       return false;
     }
+    moved = files.MovedAside();
   } catch (const std::bad_alloc&) {
     // Before its files were placed: none of them is left, the earlier results
     // are under their names.
@@ -203,6 +206,7 @@ bool CResultStore::ExportPatchIdFiles(const CPathMaker& maker, std::int32_t& gri
   // The files are in place: no memory the save lacks from here on makes it a
   // failure.
   gridsRefused += refused;
+  movedAside.swap(moved);
   MarkListedRunsSaved(maker);
   return true;
 }

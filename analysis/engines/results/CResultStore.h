@@ -23,7 +23,7 @@ class CResultStore : public IResultStore {
   std::vector<std::shared_ptr<IResultsetSTD>> GetByRun(int runId) const override;
   bool WriteAll(CResultStreamSet& streams, int runId) override;
   using IResultStore::ExportPatchIdFiles;
-  bool ExportPatchIdFiles(const CPathMaker& maker, std::int32_t& gridsRefused) override;
+  bool ExportPatchIdFiles(const CPathMaker& maker, std::int32_t& gridsRefused, std::wstring& movedAside) override;
   bool HasAdjacency(int runId) const override;
   void RemoveRun(int runId) override;
   void Clear() override;

@@ -49,8 +49,18 @@ class IResultStore {
   // listed set's grid), is not copied; the log says so (level 2, naming the map and the path), the save
   // of the rest goes on, and the grid is counted in `gridsRefused`. True
   // when everything else asked for was written; a run whose every set was
-  // listed then counts as saved. Failures are logged at level 2.
-  virtual bool ExportPatchIdFiles(const CPathMaker& maker, std::int32_t& gridsRefused) = 0;
+  // listed then counts as saved. Failures are logged at level 2. After a
+  // save that moved earlier files aside, `movedAside` names where they went,
+  // as one pattern of the names ("/out/walk9.*_bk2"); it is left empty when
+  // nothing was moved or the save failed (the earlier files are then where
+  // they were).
+  virtual bool ExportPatchIdFiles(const CPathMaker& maker, std::int32_t& gridsRefused,
+                                  std::wstring& movedAside) = 0;
+  // The same, for a caller that does not say where earlier files went.
+  bool ExportPatchIdFiles(const CPathMaker& maker, std::int32_t& gridsRefused) {
+    std::wstring movedAside;
+    return ExportPatchIdFiles(maker, gridsRefused, movedAside);
+  }
   // The same, for a caller that has no count to keep.
   bool ExportPatchIdFiles(const CPathMaker& maker) {
     std::int32_t refused = 0;

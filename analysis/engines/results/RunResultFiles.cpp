@@ -13,6 +13,12 @@
 
 namespace plx {
 
+std::wstring SavedLine(const std::wstring& base, const std::wstring& movedAside) {
+  if (movedAside.empty()) return FormatText(L"Results saved using base file name: %s", base);
+  return FormatText(L"Results saved using base file name: %s (the earlier results were moved to %s)", base,
+                    movedAside);
+}
+
 bool SaveRunResultFiles(IResultStore& store, int runId, const std::wstring& base, bool patchIdGrids,
                         std::int32_t* gridsRefused) {
   // The same save as the save-run dialog's, of every set of the run, with the
@@ -21,11 +27,12 @@ bool SaveRunResultFiles(IResultStore& store, int runId, const std::wstring& base
   maker.SetSavePatchIds(patchIdGrids);
   for (const std::shared_ptr<IResultsetSTD>& set : store.GetByRun(runId)) maker.AddItem(set.get());
   std::int32_t refused = 0;
-  const bool saved = store.ExportPatchIdFiles(maker, refused);
+  std::wstring movedAside;
+  const bool saved = store.ExportPatchIdFiles(maker, refused, movedAside);
   if (gridsRefused) *gridsRefused += refused;
   if (!saved) return false;
   try {
-    Log(LOG_INFO, FormatText(L"Results saved using base file name: %s.", base));
+    Log(LOG_INFO, SavedLine(base, movedAside) + L".");
   } catch (const std::bad_alloc&) {
     // The files are in place: a line that finds no memory does not undo them.
   }

@@ -21,7 +21,8 @@ class IResultsetSTD;
 // holds values of that level (ResultFilesOf); the adjacency file when a set
 // has a table; with `patchIdGrids`, the patch-ID grids of the sets that have
 // one in the folder <base>.pid. Returns true and logs "Results saved using
-// base file name: <base>." (level 4) when everything is in place; the store
+// base file name: <base>." (level 4, SavedLine: with where earlier files of
+// the names went) when everything is in place; the store
 // then counts the run as saved, and once its files are in place it returns
 // true whatever memory it finds afterwards. On failure returns false with the
 // reasons in the log (level 2): the file set's errors when the folder is missing or no
@@ -34,6 +35,13 @@ class IResultsetSTD;
 // A patch-ID grid that another program replaced since the run wrote it is
 // not copied and is counted in `gridsRefused`, when given; the save of the
 // rest goes on.
+// The start of a save's end line, without its full stop: "Results saved
+// using base file name: <base>", and when the save moved earlier files of its
+// names aside, " (the earlier results were moved to <base>.*_bk<n>)"
+// (`movedAside` as IResultStore::ExportPatchIdFiles gives it). The automatic
+// save and the save-run dialog end their lines with it.
+std::wstring SavedLine(const std::wstring& base, const std::wstring& movedAside);
+
 bool SaveRunResultFiles(IResultStore& store, int runId, const std::wstring& base, bool patchIdGrids = true,
                         std::int32_t* gridsRefused = nullptr);
 

@@ -209,6 +209,17 @@ TEST(RunOutcome, AStoppedRunNeverCompletesAndNamesItsGrids) {
        plx::LOG_WARNING,
        L"Run ended in  1.50s: 1 of 2 rasters analysed; 1 cancelled; stopped amid its samples: the samples of the "
        L"stopped raster analysed before the stop were kept, placed by the table of the samples."},
+      // Stopped before any sample had a set: nothing was kept, whether the
+      // type keeps a stopped raster's sets or drops them.
+      {Outcome(1, 0,
+               [](O& o) {
+                 o.stopped = true;
+                 o.cancelled = 1;
+                 o.stoppedSamplesNone = true;
+               }),
+       plx::LOG_ERROR,
+       L"Run ended in  1.50s: no raster was analysed to the end (1 of 1: 1 cancelled); stopped amid its samples: "
+       L"no sample of the stopped raster was finished before the stop, so none of them was kept."},
       // The folder of a run stopped before its first grid was removed.
       {Outcome(1, 0,
                [](O& o) {

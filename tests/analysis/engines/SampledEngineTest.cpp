@@ -582,7 +582,7 @@ TEST_F(SampledEngine, ARasterWithoutASampleIsCountedApartAndGetsNoIdGrid) {
        {L"Bad parameter: the sample count is 2.7; a whole number of samples, at least 1, must be asked for."}},
       {"every point off the map", 5, {{L"KERNEL_SQUARE_SIDE_PUPP", 10}}, "1 2\n3 4\n", "[1 : 5 : 5][2 : -1 : 0]",
        {L"2 of the 2 points of the point table %t lie outside the map, or so near its edge that their window (1 "
-        L"cells across) would leave it: they were dropped.",
+        L"cells across) would leave it: they were dropped (point 1 on line 2, point 2 on line 2).",
         noPoints}},
   };
   for (const NoSampleCase& c : cases) {
@@ -1095,6 +1095,132 @@ TEST_F(SampledEngine, TilesPointsAndUserTilesArePlacedAndAWholeMapHasNoTable) {
   ASSERT_TRUE(plx::SaveRunResultFiles(*store, sets.front()->GetRunId(), W("whole")));
   EXPECT_TRUE(fs::exists(dir_.path() / "whole.land"));
   EXPECT_FALSE(fs::exists(dir_.path() / "whole.sample"));
+}
+
+// A point of the user's table that is dropped is named by its id and the
+// line of the file it is written on (a comment line counts: it is the file's
+// line), so that the user finds the missing plot without comparing tables:
+// one off the map, when the table is read, and one whose window holds more
+// cells outside the landscape (nodata, 9999) than the border allowance, as
+// its window is cut.
+TEST_F(SampledEngine, ADroppedPointIsNamedByItsIdAndItsLineInTheTable) {
+  std::string map;
+  for (int r = 0; r < 10; ++r) {
+    for (int c = 0; c < 10; ++c) map += (r < 3 && c > 6) ? "9999 " : std::to_string(1 + (r + c) % 3) + " ";
+    map += "\n";
+  }
+  AddGrid("m.asc", map, 10, 10);
+  WriteBytes(dir_.path() / "p.kpt",
+             "KPT_TABLE\r\n# plots of the 2019 survey\r\n[11 : 3 : 3][12 : 50 : 50]\r\n[13 : 5 : 5]\r\n"
+             "[14 : 1 : 8]\r\n");
+  SetUpType(plx::ANALYSIS_PUPP);
+  Set(L"KERNEL_SQUARE_SIDE_PUPP", 30);
+  Set(L"BORDER_PERCENT_PUPP", 10);
+  model_->SetString(plx::text::PUPP_TABLE_PATH, W("p.kpt"));
+  EXPECT_EQ(Landscapes(Run()).size(), 2u);
+  const std::wstring table = W("p.kpt");
+  for (const std::wstring& named :
+       {L"1 of the 4 points of the point table " + table +
+            L" lies outside the map, or so near its edge that its window (3 cells across) would leave it: it was "
+            L"dropped (point 12 on line 3).",
+        L"The window of point 14 (line 5 of the point table " + table +
+            L") has more of its cells outside the landscape than the border allowance (10 %) lets it: the point was "
+            L"dropped."})
+    EXPECT_TRUE(TestLog().Contains(named)) << Narrow(named);
+}
+
+// A stop as the first sample's progress text is set, for every sampled type:
+// no sample had a set, so nothing is kept, and the end line says so rather
+// than that the samples analysed before the stop were kept or dropped. On
+// several threads too: a sample that started beside the first one never
+// reaches the keep stage, which takes the samples in draw order.
+TEST_F(SampledEngine, AStopAtTheFirstSampleKeepsNothingAndSaysSo) {
+  std::string tiles;
+  for (int r = 0; r < 10; ++r) {
+    for (int c = 0; c < 10; ++c) tiles += std::to_string(1 + (r / 5) * 2 + c / 5) + " ";
+    tiles += "\n";
+  }
+  WriteBytes(dir_.path() / "t.asc", tiles);
+  WriteBytes(dir_.path() / "p.kpt", "KPT_TABLE\r\n[1 : 3 : 3][2 : 6 : 6][3 : 3 : 6][4 : 6 : 3]\r\n");
+  AddGrid("m.asc", RandomClassRows(10, 10, 7), 10, 10);
+  struct Case {
+    int type;
+    std::function<std::shared_ptr<plx::IPLX_Engine>()> make;
+  } cases[] = {
+      {plx::ANALYSIS_XUPT,
+       [&] { return StoppingAt<plx::CEngine_XUPT>(model_, &counter_, L"Processing tile 1 of 4."); }},
+      {plx::ANALYSIS_XUNI,
+       [&] { return StoppingAt<plx::CEngine_XUNI>(model_, &counter_, L"Processing tile 1 of 4."); }},
+      {plx::ANALYSIS_PUPP,
+       [&] { return StoppingAt<plx::CEngine_PUPP>(model_, &counter_, L"Processing sample 1 of 4(max)."); }},
+      {plx::ANALYSIS_RWOV,
+       [&] { return StoppingAt<plx::CEngine_RWOV>(model_, &counter_, L"Processing sample 1 of 4(max)."); }},
+      {plx::ANALYSIS_RNOV,
+       [&] { return StoppingAt<plx::CEngine_RNOV>(model_, &counter_, L"Processing sample 1 of 4(max)."); }},
+  };
+  for (const std::string& threads : ThreadsWithinProcessors()) {
+    const plxtest::ThreadsVariable variable(threads.c_str());
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(c.type) + " on " + threads);
+      SetUpType(c.type);
+      Set(L"TILE_SIZE_XUNI", 50);
+      Set(L"KERNEL_SQUARE_SIDE_PUPP", 30);
+      Set(L"SAMPLE_COUNT_RWOV", 4);
+      Set(L"KERNEL_SQUARE_SIDE_RWOV", 30);
+      Set(L"SAMPLE_COUNT_RNOV", 4);
+      Set(L"KERNEL_SQUARE_SIDE_RNOV", 30);
+      model_->SetString(plx::text::PUPP_TABLE_PATH, W("p.kpt"));
+      model_->SetString(plx::text::XUPT_GRID_INFO, TextGridLine(W("t.asc"), 10, 10));
+      plx::SeedRandomInt(4);
+      std::shared_ptr<plx::IPLX_Engine> engine = c.make();
+      EXPECT_TRUE(engine->Run().empty());
+      const plx::RunOutcome outcome = engine->GetOutcome();
+      EXPECT_TRUE(outcome.stopped);
+      EXPECT_TRUE(outcome.stoppedSamplesNone);
+      EXPECT_FALSE(outcome.stoppedSamplesKept);
+      EXPECT_FALSE(outcome.stoppedSamplesDropped);
+      const std::wstring line = plx::RunEndMessage(outcome, L"1s");
+      EXPECT_NE(line.find(L"no sample of the stopped raster was finished before the stop, so none of them was kept"),
+                std::wstring::npos)
+          << Narrow(line);
+      EXPECT_EQ(line.find(L"were kept"), std::wstring::npos) << Narrow(line);
+    }
+  }
+}
+
+// On one thread each sample is kept before the next one's progress text is
+// set: a stop at the third keeps the two before it for the user's points,
+// placed by the table of the samples, and drops them for random windows,
+// whose sample ID grid the stop left unwritten. The end line tells the two
+// apart from a stop that kept nothing.
+TEST_F(SampledEngine, AStopAfterSomeSamplesSaysWhetherTheirSetsWereKept) {
+  WriteBytes(dir_.path() / "p.kpt", "KPT_TABLE\r\n[1 : 3 : 3][2 : 6 : 6][3 : 3 : 6][4 : 6 : 3]\r\n");
+  AddGrid("m.asc", RandomClassRows(10, 10, 7), 10, 10);
+  const plxtest::ThreadsVariable variable("1");
+  SetUpType(plx::ANALYSIS_PUPP);
+  Set(L"KERNEL_SQUARE_SIDE_PUPP", 30);
+  model_->SetString(plx::text::PUPP_TABLE_PATH, W("p.kpt"));
+  std::shared_ptr<plx::IPLX_Engine> points =
+      StoppingAt<plx::CEngine_PUPP>(model_, &counter_, L"Processing sample 3 of 4(max).");
+  const auto kept = points->Run();
+  EXPECT_EQ(Landscapes(kept).size(), 2u);
+  const plx::RunOutcome pointsOutcome = points->GetOutcome();
+  EXPECT_TRUE(pointsOutcome.stoppedSamplesKept);
+  EXPECT_FALSE(pointsOutcome.stoppedSamplesNone);
+  EXPECT_NE(plx::RunEndMessage(pointsOutcome, L"1s").find(L"analysed before the stop were kept"), std::wstring::npos);
+
+  SetUpType(plx::ANALYSIS_RWOV);
+  Set(L"SAMPLE_COUNT_RWOV", 4);
+  Set(L"KERNEL_SQUARE_SIDE_RWOV", 30);
+  plx::SeedRandomInt(4);
+  std::shared_ptr<plx::IPLX_Engine> windows =
+      StoppingAt<plx::CEngine_RWOV>(model_, &counter_, L"Processing sample 3 of 4(max).");
+  EXPECT_TRUE(windows->Run().empty());
+  const plx::RunOutcome windowsOutcome = windows->GetOutcome();
+  EXPECT_TRUE(windowsOutcome.stoppedSamplesDropped);
+  EXPECT_FALSE(windowsOutcome.stoppedSamplesNone);
+  EXPECT_NE(plx::RunEndMessage(windowsOutcome, L"1s").find(L"were not kept, as its ID grid was not written"),
+            std::wstring::npos);
 }
 
 // Random windows stopped at their 100th sample (the stop asked for as its

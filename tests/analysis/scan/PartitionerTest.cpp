@@ -175,11 +175,11 @@ TEST_F(PointTablePartitioner, APointInTheCornerFitsARadiusOfZeroOnly) {
   EXPECT_EQ(TestLog().Records(),
             (std::vector<LogRecord>{{3, L"1 of the 2 points of the point table " + table +
                                             L" lies outside the map, or so near its edge that its window (3 cells "
-                                            L"across) would leave it: it was dropped."}}));
+                                            L"across) would leave it: it was dropped (point 7 on line 2)."}}));
 }
 
-// Points beyond the map, and those whose window would leave it, are dropped
-// and counted. On the map of 3 rows and 4
+// Points beyond the map, and those whose window would leave it, are dropped,
+// counted and named by id and line. On the map of 3 rows and 4
 // columns a window of radius 1 has its centre on landscape row 1 and columns
 // 1 or 2.
 TEST_F(PointTablePartitioner, PointsOutsideTheMapAreDroppedWithALineThatCountsThem) {
@@ -192,7 +192,8 @@ TEST_F(PointTablePartitioner, PointsOutsideTheMapAreDroppedWithALineThatCountsTh
   EXPECT_EQ(TestLog().Records(),
             (std::vector<LogRecord>{{3, L"4 of the 6 points of the point table " + table +
                                             L" lie outside the map, or so near its edge that their window (3 cells "
-                                            L"across) would leave it: they were dropped."}}));
+                                            L"across) would leave it: they were dropped (point 3 on line 2, point 4 "
+                                            L"on line 2, point 5 on line 2, point 6 on line 2)."}}));
   // Every point inside: no line.
   TestLog().Clear();
   plx::CLayerPartitioner_PUPP inside(layer, plx::MakeStencil(0, 0, 0, 1), false, L"", Table("[1 : 0 : 0][2 : 2 : 3]"),

@@ -201,7 +201,10 @@ TEST_F(RunAnalysis, TwoRastersFromRunToTheResultsTreeAndTheSavedFiles) {
   const std::wstring log = ActivityLog();
   for (const std::wstring& line : std::vector<std::wstring>{
            L"Starting run 1.", L"Analyzing file: " + a, L"Analyzing file: " + b, L"Run 1 ended.",
-        L"Results saved using base file name: " + (res / "run").wstring() + L".", L"Run completed in "})
+        // The earlier files this save moved aside are named, all under one number.
+        L"Results saved using base file name: " + (res / "run").wstring() + L" (the earlier results were moved to " +
+            (res / "run").wstring() + L".*_bk1).",
+        L"Run completed in "})
     EXPECT_TRUE(Contains(log, line)) << wxString(line).utf8_string();
   EXPECT_FALSE(Contains(log, L"Run cancelled by user."));
 

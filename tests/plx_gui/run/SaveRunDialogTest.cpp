@@ -133,6 +133,8 @@ TEST_F(SaveRunDialog, LabelsNameTheFilesASaveWouldWrite) {
 
     PickFolder(d->m_DirpickOutputFolder, target_);
     EXPECT_EQ(Named("out"), Labels(d));
+    // A whole-landscape run places no sample: no table of them is written.
+    EXPECT_EQ("none: the sets checked have no samples", d->m_StaticSample->GetLabel());
     // A name some files already carry is the name all the same: the save
     // moves the earlier files aside.
     std::ofstream(target_ / "out.class") << "x";
@@ -228,6 +230,13 @@ TEST_F(SaveRunDialog, SaveWritesTheCheckedSetsAndThePatchIdFolder) {
   EXPECT_EQ(first, ReadAll(target_ / "study.patch_bk1"));
   EXPECT_FALSE(ResultFileRows(target_ / "study.adj_bk1").empty());
   EXPECT_TRUE(fs::exists(target_ / "study.pid_bk1" / "a_pid8.asc"));
+  // The second save's end line says where the first one's set went; the
+  // first moved nothing and said nothing of it.
+  const std::wstring study = (target_ / "study").wstring();
+  const std::wstring log = ActivityLog();
+  EXPECT_NE(std::wstring::npos, log.find(L"Results saved using base file name: " + study + L" (the earlier results were "
+                                         L"moved to " + study + L".*_bk1)."));
+  EXPECT_NE(std::wstring::npos, log.find(L"Results saved using base file name: " + study + L".\n"));
 }
 
 // "Save" with "Patch IDs folder" ticked while another program replaced the
@@ -349,6 +358,9 @@ TEST_F(SampledRunSaveDialog, OffersOnlyWhatTheRunHasAndWritesNoEmptyFile) {
       PickFolder(d->m_DirpickOutputFolder, target_);
       d->m_TxtBasename->SetValue("tiles");
       Settle();
+      // The table of the samples is written, and an earlier one moved aside:
+      // the dialog names it with the other files.
+      EXPECT_EQ("tiles.sample", d->m_StaticSample->GetLabel());
       EXPECT_TRUE(TakeScreenshot("plx_gui_save_run_dialog_sampled.png"));
       Click(d->m_Ok);
     });
@@ -356,7 +368,7 @@ TEST_F(SampledRunSaveDialog, OffersOnlyWhatTheRunHasAndWritesNoEmptyFile) {
   ChooseFromMenu("RUN-001", 0);  // "Save ..."
   EXPECT_TRUE(PumpUntil([&] { return seenDialog; }));
   Settle();
-  for (const char* name : {"tiles.patch", "tiles.class", "tiles.land"})
+  for (const char* name : {"tiles.patch", "tiles.class", "tiles.land", "tiles.sample"})
     EXPECT_TRUE(fs::exists(target_ / name)) << name;
   EXPECT_EQ(3u, ResultFileRows(target_ / "tiles.land").size());  // header and two tiles
   EXPECT_FALSE(fs::exists(target_ / "tiles.adj"));

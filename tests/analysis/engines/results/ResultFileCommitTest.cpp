@@ -81,8 +81,10 @@ TEST_F(ResultFileSave, EarlierResultsMoveAsideAndTheNewFilesAreWhole) {
   EXPECT_EQ(patch.substr(0, patch.find('\n') + 1), "LID , PID , TYPE , AREA , PERIM\r\n");
   EXPECT_EQ(patch.substr(patch.size() - 2), "\r\n");
   EXPECT_EQ(TestLog().Texts(2), std::vector<std::wstring>{});
-  EXPECT_EQ(TestLog().Texts(4),
-            std::vector<std::wstring>{L"Results saved using base file name: " + dir_.File(L"res") + L"."});
+  // The end line names where the earlier set went, all of it under one number.
+  EXPECT_EQ(TestLog().Texts(4), std::vector<std::wstring>{L"Results saved using base file name: " + dir_.File(L"res") +
+                                                          L" (the earlier results were moved to " +
+                                                          dir_.File(L"res") + L".*_bk1)."});
 }
 
 // A logger that finds no memory for the line a save logs once its files are
