@@ -489,15 +489,20 @@ bool FreshOutputFolder::Finish() {
   // No grid goes in straight from here on.
   Registry().Remove(this);
   if (::syncfs(fd_) != 0) {
-    // The run ends in its process and says so; what it wrote stays.
+    // The run ends in its process and says so, with the system's error;
+    // what it wrote stays.
+    const int error = errno;
     DropRecord();
     Close();
+    errno = error;
     return false;
   }
   const bool unmarked = ::unlinkat(fd_, kMark, 0) == 0 || errno == ENOENT;
   const bool synced = unmarked && ::fsync(fd_) == 0;
+  const int error = errno;
   if (synced) SyncFolder(path_.parent_path());
   Close();
+  if (!synced) errno = error;
   return synced;
 }
 

@@ -445,7 +445,10 @@ bool CIODrv_GDAL::Save(const std::shared_ptr<Layer>& layer, const std::wstring& 
     DiscardFresh(driver, save, fresh);
     // A grid given up at a stop is no failure to report.
     if (plx::ThreadStopReporter::SaveStopRequested()) throw user_interruption();
-    LogError(L"Cannot create file: " + WidenString(plx::ShownPath(FsPath(target)).u8string()));
+    // A flush that failed is said as such by the save ("could not be put on
+    // disk").
+    if (!save.FlushError())
+      LogError(L"Cannot create file: " + WidenString(plx::ShownPath(FsPath(target)).u8string()));
     if (!gdalMessage.empty()) LogError(gdalMessage);
   }
   return ok;
