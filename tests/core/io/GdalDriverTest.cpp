@@ -1001,11 +1001,11 @@ TEST_F(GdalTest, AGridSaveKilledAtAnyStepShowsOneWholeGridOrNone) {
 
 // A grid save killed as GDAL opens the auxiliary file of the fresh grid (the
 // companion it writes last, as the dataset closes) leaves no file under a
-// fresh name beside the target: GDAL writes inside the save's fresh folder.
-// (They once stayed under their fresh names for good.) What GDAL wrote there
-// was never recorded as written, so the next save keeps that folder and
-// names it, and saves the grid whole.
-TEST_F(GdalTest, ASaveKilledAsGdalWritesACompanionLeavesOnlyItsFreshFolderNamedInTheLog) {
+// fresh name beside the target: GDAL writes inside the save's fresh folder,
+// naming its files after the fresh grid. (They once stayed for good.) The
+// next save removes that folder with what GDAL wrote there, whatever it
+// holds, and saves the grid whole.
+TEST_F(GdalTest, ASaveKilledAsGdalWritesACompanionLeavesNothingPastTheNextSave) {
   const std::wstring ref = Reference();
   const int d = 6;  // .bil: .hdr and .prj, then .bil.aux.xml for the nodata value
   plxtest::TempDir out;
@@ -1029,18 +1029,9 @@ TEST_F(GdalTest, ASaveKilledAsGdalWritesACompanionLeavesOnlyItsFreshFolderNamedI
   ASSERT_TRUE(end.killed);
   plxtest::TestLog().Clear();
   ASSERT_TRUE(save());
-  // GDAL was killed writing into the save's fresh folder: nothing records
-  // what it left there as written, and nothing tells it from a file put there
-  // since, so that folder stays, named in the log; nothing else of the killed
-  // save is left.
-  std::vector<std::string> expected = whole;
-  expected.push_back("b.~plx1.gdal");
-  std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(expected, plxtest::FolderNames(out.path()));
-  const std::wstring kept = L"Kept " + WidenString((out.path() / "b.~plx1.gdal").string()) + L": it holds ";
-  const std::vector<std::wstring> logged = plxtest::TestLog().Texts();
-  EXPECT_TRUE(std::any_of(logged.begin(), logged.end(),
-                          [&](const std::wstring& line) { return line.rfind(kept, 0) == 0; }));
+  EXPECT_EQ(whole, plxtest::FolderNames(out.path()));
+  EXPECT_TRUE(plxtest::TestLog().Contains(L"Removed " + WidenString((out.path() / "b.~plx1.gdal").string()) +
+                                          L", left by a save that was cut short."));
   EXPECT_EQ("5 6 7 8 9 10", plxtest::CheckRaster(target).at("values"));
 }
 
