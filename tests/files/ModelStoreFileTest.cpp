@@ -530,11 +530,12 @@ TEST(ModelStoreFile, SaveAsOverSomethingThatIsNoDatabaseOrIntoNoFolderFails) {
 namespace {
 
 // A model save killed at each of its steps (a rename, a flush, a removal of
-// a name: SQLite's removal of its rollback journal among them), as a new file
-// and over an existing one, leaves neither its fresh file nor an SQLite
-// journal named after it (which nothing would ever remove) once the next
-// save in the folder is done. The model file is the next save's, whole.
-TEST(ModelStoreFile, ASaveKilledAtAnyStepLeavesNoJournalOnceTheNextSaveIsDone) {
+// a name: SQLite's removal of its rollback journal among them; a write into
+// its record), as a new file and over an existing one, leaves nothing once
+// the next save in the folder is done: neither its fresh file, nor an SQLite
+// journal named after it, nor its record. The model file is the next save's,
+// whole.
+TEST(ModelStoreFile, ASaveKilledAtAnyStepLeavesNothingButTheModelOnceTheNextSaveIsDone) {
   for (const bool replacing : {false, true}) {
     plxtest::TempDir dir;
     const std::wstring path = dir.File(L"m.kca");
@@ -553,15 +554,9 @@ TEST(ModelStoreFile, ASaveKilledAtAnyStepLeavesNoJournalOnceTheNextSaveIsDone) {
           auto model = std::make_shared<plxtest::StubModel>();
           model->GetBatch()->Add(Layer(L"/data/next.tif", L"IDF_GeoTIFF", 1));
           ASSERT_EQ(SaveAs(model, path), 1) << at;
-          // Besides the model only a save's own record may stay (one the
-          // next save leaves alone when its kill came after its rename:
-          // the record's own clearing, not the model file's); never a file
-          // of SQLite's nor the killed save's fresh file.
-          for (const std::string& name : FolderNames(dir.path())) {
-            const bool record = name.rfind(".~plx", 0) == 0 && name.size() > 13 &&
-                                name.compare(name.size() - 8, 8, "~journal") == 0;
-            EXPECT_TRUE(name == "m.kca" || record) << at << ": " << name;
-          }
+          // Nothing but the model: never a file of SQLite's, the killed
+          // save's fresh file, nor its record.
+          EXPECT_EQ(FolderNames(dir.path()), std::vector<std::string>{"m.kca"}) << at;
           EXPECT_EQ(Sqlite3Cli(N(path), "SELECT name_external FROM plx_landscape_layers;"), "/data/next.tif\n") << at;
         });
   }
