@@ -430,6 +430,48 @@ TEST(FileSetTransaction, ASaveKilledAtAnyStepShowsOneWholeSetOrNoneAndTheNextTur
   }
 }
 
+// A save over an earlier set killed in the middle of its plan, before it
+// placed one of its fresh files; then that fresh file is written over in
+// place (the same inode, the same size) or made anew under its name (in the
+// inode the removed one freed, perhaps). The plan recorded the file's whole
+// identity: the next turn never moves the changed file under the set's name,
+// undoes the plan (the earlier set whole under its names, nothing aside) and
+// removes what is under the save's own names.
+TEST(FileSetTransaction, AFreshFileChangedAfterAKillIsNeverMovedUnderTheSetsName) {
+  const struct {
+    int renames;       // done before the kill: the earlier set aside, then new files placed
+    const char* rest;  // the fresh file changed: the next to be placed
+  } points[] = {{5, ".patch"}, {6, ".class"}, {7, ".adj"}};
+  for (const auto& point : points) {
+    for (const bool inPlace : {true, false}) {
+      SCOPED_TRACE(std::string(point.rest) + (inPlace ? " written over in place" : " made anew"));
+      plxtest::TestLog().Clear();
+      plxtest::TempDir dir;
+      const fs::path d = dir.path();
+      WriteSet(d, "", "old");
+      ASSERT_TRUE(plxtest::RunInChildKilledAt(Step::kRename, point.renames + 1, [&] { return Save(d, true); }).killed);
+      const fs::path fresh = d / (std::string("res.~plx1") + point.rest);
+      const std::string changed = "xxx" + std::string(point.rest);  // as long as the save's "new<rest>"
+      ASSERT_EQ(ReadBytes(fresh), "new" + std::string(point.rest));
+      struct stat before {}, after {};
+      ASSERT_EQ(::stat(fresh.c_str(), &before), 0);
+      if (!inPlace) fs::remove(fresh);
+      WriteBytes(fresh, changed);
+      ASSERT_EQ(::stat(fresh.c_str(), &after), 0);
+      if (inPlace) {
+        ASSERT_EQ(after.st_ino, before.st_ino);
+      }
+      ASSERT_EQ(after.st_size, before.st_size);
+
+      { const plx::SaveTurn next(d); }
+      EXPECT_TRUE(SetIs(d, "", "old"));
+      EXPECT_EQ(FolderNames(d).size(), kRests.size());
+      for (const std::string& name : FolderNames(d)) EXPECT_NE(ReadBytes(d / name), changed) << name;
+      EXPECT_TRUE(LogHas(4, "A save that was cut short was undone from its record " + Text(d / ".~plx1~journal")));
+    }
+  }
+}
+
 // A save killed after it made its record and fresh entries, beside user
 // files and folders whose names carry every form the program ever gave its
 // own, files of records and claims that no save of this user made here, and
