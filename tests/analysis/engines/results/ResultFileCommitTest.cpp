@@ -2,6 +2,7 @@
 // save and the earlier results back under their own names.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -26,11 +27,13 @@
 #include "analysis/scan/IAdjMatrix.h"
 #include "core/SaveTurn.h"
 #include "files/COutputFileSet.h"
+#include "support/FileBytes.h"
 #include "support/FileSizeLimit.h"
 #include "support/FolderNames.h"
 #include "support/RecordingLog.h"
 #include "support/SaveSets.h"
 #include "support/StepKill.h"
+#include "support/SystemCallHooks.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -389,6 +392,71 @@ TEST(ResultFileKill, ASaveKilledAtAnyStepShowsOneWholeSetOrNoneAndTheNextSaveLea
       for (const auto& entry : fs::recursive_directory_iterator(d))
         EXPECT_EQ(entry.path().string().find("~plx"), std::string::npos) << entry.path();
     });
+  }
+}
+
+// The name of the file `fd` is open on.
+std::string NameOfOpenFile(int fd) {
+  std::error_code ec;
+  return fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec).filename().string();
+}
+
+// A result save whose flush fails, of a fresh table (fsync), of its patch-ID
+// folder's grids (syncfs) or of the folder after the moves (fsync of the
+// folder), with an I/O error: the save fails, the earlier set is whole under
+// its names with nothing of the save left, and the log says which file or
+// folder could not be put on disk and the system's error, never that a file
+// could not be put in place.
+TEST(ResultFileFlush, AFlushThatFailsIsSaidAsSuchWithTheSystemsError) {
+  enum class Fails { kTable, kPidFolder, kFolder };
+  const struct {
+    Fails fails;
+    std::string said;  // after the folder's path
+  } cases[] = {
+      {Fails::kTable, "/res.patch could not be put on disk: Input/output error"},
+      {Fails::kPidFolder, "/res.pid could not be put on disk: Input/output error"},
+      {Fails::kFolder, " could not be put on disk: Input/output error. The save of res is not known to be there"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said);
+    plxtest::TempDir dir;
+    const fs::path d = dir.path();
+    ASSERT_EQ(SaveLabelled(d, "earlier"), 0);
+    const std::vector<std::string> earlier = plxtest::FolderNames(d);
+    plxtest::TestLog().Clear();
+    int status = -1;
+    {
+      const plxtest::ScopedFsyncHook fsyncs([&](int fd, plxtest::FsyncTag) {
+        struct stat st {};
+        const bool folder = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+        const std::string name = NameOfOpenFile(fd);
+        const bool table = !folder && name.rfind("res.~plx", 0) == 0;
+        // The folder once the plan moved the earlier set aside.
+        const bool moved = folder && name == d.filename() && fs::exists(d / "res.land_bk1");
+        if ((c.fails == Fails::kTable && table) || (c.fails == Fails::kFolder && moved)) {
+          errno = EIO;
+          return -1;
+        }
+        return plxtest::SystemFsync(fd);
+      });
+      const plxtest::ScopedSyncfsHook syncfss([&](int fd) {
+        if (c.fails != Fails::kPidFolder) return plxtest::SystemSyncfs(fd);
+        errno = EIO;
+        return -1;
+      });
+      status = SaveLabelled(d, "killed");
+    }
+    EXPECT_EQ(status, 4);
+    EXPECT_EQ(plxtest::FolderNames(d), earlier);
+    const plxtest::SaveSets sets = plxtest::ReadSaveSets(d, "res", {"earlier", "killed"});
+    EXPECT_TRUE(plxtest::WholeUnderOneName(sets, "earlier", kSaved));
+    const std::vector<std::wstring> errors = plxtest::TestLog().Texts(2);
+    const std::wstring said = WidenString(d.string() + c.said);
+    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(),
+                            [&](const std::wstring& line) { return line.find(said) != std::wstring::npos; }))
+        << NarrowString(ErrorLines());
+    for (const std::wstring& line : errors)
+      EXPECT_EQ(line.find(L"could not be put in place"), std::wstring::npos) << NarrowString(line);
   }
 }
 
