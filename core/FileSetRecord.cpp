@@ -153,7 +153,7 @@ bool HasFreshForm(const std::string& name, const std::string& freshBase) {
 // false, with `why` for the log, when it cannot go.
 bool RemoveName(int folder, const std::string& name, std::wstring& why) {
   if (::unlinkat(folder, name.c_str(), 0) == 0 || errno == ENOENT) return true;
-  why = errno == EISDIR || errno == EPERM
+  why = errno == EISDIR
             ? std::wstring(L"it is a folder where the save that was cut short made a file")
             : FormatText(L"it cannot be removed (%s)", WidenString(std::error_code(errno, std::generic_category())
                                                                            .message()));
@@ -441,7 +441,8 @@ void ClearAbandonedRecord(const fs::path& folder, const std::string& name,
   const std::string freshBase = FreshName(base, number, "");
   std::error_code listing;
   bool placed = false;
-  if (why.empty() && !content.planned) why = CheckUnplanned(in, base, freshBase, content, placed, listing);
+  if (why.empty() && !content.planned && !content.kept)
+    why = CheckUnplanned(in, base, freshBase, content, placed, listing);
   if (listing) {
     Log(LOG_WARNING, FormatText(L"Left for a later save: whether %s is whole cannot be told, its folder cannot be "
                                 L"listed (%s).",

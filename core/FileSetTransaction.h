@@ -20,9 +20,10 @@
 // entry, and it holds the base, the number and the folder's identity. Each
 // fresh entry's identity (EntryIdentity: device, inode, size and times) is
 // added to the record as the entry is made, and again once the save has
-// written it (NoteFresh, NoteInside for the files of a fresh folder): after a
-// kill only those entries are ever removed as the save's, each only while it
-// is as recorded, whatever else comes to carry a fresh name (FileSetRecord
+// written it (NoteFresh; the files of a fresh folder by name before they are
+// made, NoteComingInside, and once written, NoteInside): after a kill the
+// names the record gives are the save's own, and whatever is under them goes;
+// nothing else that comes to carry a fresh name is touched (FileSetRecord
 // says what a killed save leaves). At the commit the plan is added to the record, each step with
 // the identity of the entry it moves, and put on disk before the first
 // rename; the record is removed last.
