@@ -20,6 +20,7 @@
 #include "core/EntryIdentity.h"
 #include "core/FilePath.h"
 #include "core/FolderSync.h"
+#include "core/FolderTreeRemoval.h"
 #include "core/Format.h"
 #include "core/ILog.h"
 #include "core/NameListText.h"
@@ -116,8 +117,10 @@ bool RecordableName(const std::string& name) {
 // Makes the mark with its header and returns it open for appending, or -1.
 // A header that cannot be written whole (a disk that is all but full) proves
 // nothing: the folder then still does not look complete, and is only not
-// cleared after a kill.
-int MarkUnfinished(int folder) {
+// cleared after a kill. With `durable` the mark is put on disk before any
+// grid; a folder of temporary files, which nothing needs after a crash, is
+// never flushed.
+int MarkUnfinished(int folder, bool durable) {
   const int fd =
       ::openat(folder, FreshOutputFolder::kMark, O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0666);
   if (fd < 0) return -1;
@@ -129,7 +132,7 @@ int MarkUnfinished(int folder) {
   }
   // The mark is on disk before any grid: after a crash, a folder with grids
   // in it has its mark too.
-  if (::fsync(folder) != 0) {
+  if (durable && ::fsync(folder) != 0) {
     const int error = errno;
     ::close(fd);
     errno = error;
@@ -343,22 +346,78 @@ void ClearIfKilledRuns(const fs::path& folder) {
   ::close(fd);
 }
 
-// Clears the folder of a killed run's temporary files as any killed run's
-// folder (ClearKilledRunsFolder): the files its mark records that are still
-// the run's go, anything else keeps the folder, named in the log. An empty
-// folder (a run killed before it marked it) goes.
+// Whether the entry is a folder of this user that no other user may open or
+// write: a run's temporary folder is made so (mode 700), and only then is
+// everything in it the program's.
+bool IsPrivateFolder(const struct stat& st) {
+  return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+}
+
+// Whether the folder holds nothing of a run's: nothing at all, or nothing but
+// a mark with nothing written in it (a run killed before it marked its
+// folder, or as it made the mark, before its first grid).
+bool HoldsNothingOfARun(const std::vector<Entry>& entries) {
+  if (entries.empty()) return true;
+  const Entry& only = entries.front();
+  return entries.size() == 1 && only.name == FreshOutputFolder::kMark && S_ISREG(only.st.st_mode) &&
+         only.st.st_size == 0 && only.st.st_uid == ::geteuid();
+}
+
+// The entries that stayed, each with the reason, for the log.
+std::wstring KeptText(const std::vector<plx_io::KeptEntry>& kept) {
+  std::wstring text;
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    if (i > 0) text += i + 1 == kept.size() ? L" and " : L", ";
+    text += FormatText(L"%s (%s)", WidenString(kept[i].name), WidenString(kept[i].reason));
+  }
+  return text;
+}
+
+// Removes the folder of a killed run's temporary files whole when it is one:
+// a private folder of this user's (IsPrivateFolder) that no process holds,
+// whose mark records this folder and this mark. Nothing in such a folder is
+// anyone's but the program's, so everything in it goes, whatever it is now
+// (a grid the run was killed writing, one it had not recorded yet, a file a
+// raster library left beside it), each entry named in the log, then the mark
+// and the folder. An entry that cannot be removed keeps the folder with its
+// mark whole, named in the log with the reason, and every later run tries
+// again. A folder that holds nothing of a run's (HoldsNothingOfARun) goes
+// too. Any other folder of the name stays untouched.
 void ClearKilledRunsTemporaryFolder(const fs::path& folder) {
   const int fd = plx_io::LockUnheldEntry(folder, true);
   if (fd < 0) return;
-  RunRecord record;
+  struct stat st {};
   std::vector<Entry> entries;
-  if (ListFolder(fd, entries)) {
-    if (entries.empty()) {
-      if (plx_io::IsEntryUnder(fd, folder) && ::rmdir(folder.c_str()) == 0)
-        Log(LOG_INFO, FormatText(kRemovedText, WidenString(folder.string())));
-    } else if (ReadRunRecord(fd, record)) {
-      ClearKilledRunsFolder(fd, folder, record);
-    }
+  RunRecord record;
+  if (::fstat(fd, &st) != 0 || !IsPrivateFolder(st) || !ListFolder(fd, entries)) {
+    ::close(fd);
+    return;
+  }
+  const std::wstring path = WidenString(folder.string());
+  if (HoldsNothingOfARun(entries)) {
+    if ((entries.empty() || ::unlinkat(fd, FreshOutputFolder::kMark, 0) == 0) && plx_io::IsEntryUnder(fd, folder) &&
+        ::rmdir(folder.c_str()) == 0)
+      Log(LOG_INFO, FormatText(kRemovedText, path));
+    ::close(fd);
+    return;
+  }
+  if (!ReadRunRecord(fd, record)) {
+    ::close(fd);
+    return;
+  }
+  std::vector<std::string> removed;
+  std::vector<plx_io::KeptEntry> kept;
+  const bool whole = plx_io::RemoveEntriesAt(fd, FreshOutputFolder::kMark, removed, kept);
+  for (const std::string& name : removed)
+    Log(LOG_INFO, FormatText(kRemovedText, WidenString((folder / name).string())));
+  if (!whole) {
+    Log(LOG_INFO, FormatText(L"Kept %s, left unfinished by a run that was killed: %s could not be removed. The next "
+                             L"run tries again.",
+                             path, KeptText(kept)));
+  } else if (IsTheMark(fd, record) && ::unlinkat(fd, FreshOutputFolder::kMark, 0) == 0) {
+    Log(LOG_INFO, FormatText(kRemovedText, WidenString((folder / FreshOutputFolder::kMark).string())));
+    // A folder of the name that is no longer this one is not removed.
+    if (plx_io::IsEntryUnder(fd, folder) && ::rmdir(folder.c_str()) == 0) Log(LOG_INFO, FormatText(kRemovedText, path));
   }
   ::close(fd);
 }
@@ -401,7 +460,7 @@ std::unique_ptr<FreshOutputFolder> FreshOutputFolder::Make(const fs::path& path,
     while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
     }
   }
-  const int mark = fd >= 0 ? MarkUnfinished(fd) : -1;
+  const int mark = fd >= 0 ? MarkUnfinished(fd, true) : -1;
   if (mark < 0) {
     error = std::error_code(errno, std::generic_category());
     if (fd >= 0) ::close(fd);
@@ -411,6 +470,43 @@ std::unique_ptr<FreshOutputFolder> FreshOutputFolder::Make(const fs::path& path,
     return nullptr;
   }
   return std::unique_ptr<FreshOutputFolder>(new FreshOutputFolder(path, fd, mark));
+}
+
+std::unique_ptr<FreshOutputFolder> FreshOutputFolder::MakeTemporary(const fs::path& parent, const std::string& prefix,
+                                                                    std::error_code& error) {
+  error.clear();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string pattern = (parent / (prefix + "XXXXXX")).string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    // A name nobody can guess, made only if no entry has it, mode 700.
+    if (::mkdtemp(name.data()) == nullptr) {
+      error = std::error_code(errno, std::generic_category());
+      return nullptr;
+    }
+    const fs::path path(name.data());
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    // Locked before it is marked, as Make does; nothing is put on disk.
+    if (fd >= 0) {
+      while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+      }
+    }
+    const int mark = fd >= 0 ? MarkUnfinished(fd, false) : -1;
+    if (mark >= 0) {
+      std::unique_ptr<FreshOutputFolder> made(new FreshOutputFolder(path, fd, mark));
+      made->temporary_ = true;
+      return made;
+    }
+    error = std::error_code(errno, std::generic_category());
+    if (fd >= 0) ::close(fd);
+    std::error_code ignored;
+    fs::remove(path / kMark, ignored);
+    fs::remove(path, ignored);
+    // Another run's sweep took the new folder for an empty one left behind
+    // before it was marked: a new name is made.
+    if (error != std::errc::no_such_file_or_directory) return nullptr;
+  }
+  return nullptr;
 }
 
 FreshOutputFolder::~FreshOutputFolder() { Finish(); }
@@ -488,7 +584,8 @@ bool FreshOutputFolder::Finish() {
   if (fd_ < 0) return false;
   // No grid goes in straight from here on.
   Registry().Remove(this);
-  if (::syncfs(fd_) != 0) {
+  // A folder of temporary files is never flushed (MakeTemporary).
+  if (!temporary_ && ::syncfs(fd_) != 0) {
     // The run ends in its process and says so, with the system's error;
     // what it wrote stays.
     const int error = errno;
@@ -498,9 +595,9 @@ bool FreshOutputFolder::Finish() {
     return false;
   }
   const bool unmarked = ::unlinkat(fd_, kMark, 0) == 0 || errno == ENOENT;
-  const bool synced = unmarked && ::fsync(fd_) == 0;
+  const bool synced = unmarked && (temporary_ || ::fsync(fd_) == 0);
   const int error = errno;
-  if (synced) SyncFolder(path_.parent_path());
+  if (synced && !temporary_) SyncFolder(path_.parent_path());
   Close();
   if (!synced) errno = error;
   return synced;
@@ -549,10 +646,12 @@ void FreshOutputFolder::DropRecord() {
   // opened anew: its appending descriptor may have been let go with a record
   // cut short. A mark that cannot be emptied goes: the grids the user was
   // told of matter more than the look of the folder.
+  // A folder of temporary files is never flushed: nothing in it is needed
+  // after a crash.
   const int fd = ::openat(fd_, kMark, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  const bool emptied = fd >= 0 && ::ftruncate(fd, 0) == 0 && ::fsync(fd) == 0;
+  const bool emptied = fd >= 0 && ::ftruncate(fd, 0) == 0 && (temporary_ || ::fsync(fd) == 0);
   if (fd >= 0) ::close(fd);
-  if (!emptied && ::unlinkat(fd_, kMark, 0) == 0) ::fsync(fd_);
+  if (!emptied && ::unlinkat(fd_, kMark, 0) == 0 && !temporary_) ::fsync(fd_);
 }
 
 void FreshOutputFolder::RemoveUnfinished(const fs::path& parent, const std::string& prefix) {
@@ -560,7 +659,9 @@ void FreshOutputFolder::RemoveUnfinished(const fs::path& parent, const std::stri
 }
 
 void FreshOutputFolder::RemoveUnfinishedTemporary(const fs::path& parent, const std::string& prefix) {
-  for (const fs::path& entry : plx_io::NumberedEntries(parent, prefix)) ClearKilledRunsTemporaryFolder(entry);
+  std::error_code ignored;
+  for (const fs::path& entry : plx_io::FilesStartingWith(parent, prefix, ignored))
+    ClearKilledRunsTemporaryFolder(entry);
 }
 
 bool FreshOutputFolder::IsOpen(const fs::path& folder) {

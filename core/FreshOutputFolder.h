@@ -43,6 +43,11 @@
 // has nothing in its folder but the mark removed; one that names files by
 // device and inode alone removes none of them (that is no proof a file is
 // unchanged), and says so in the log.
+//
+// A folder of one run's temporary files (MakeTemporary, RunTempFolder) is
+// private to its user and holds nothing but the program's: it is never put
+// on disk, and a killed run's such folder goes whole with whatever it holds
+// (RemoveUnfinishedTemporary).
 
 #include <sys/types.h>
 
@@ -70,6 +75,16 @@ class FreshOutputFolder {
   // temporary files is private (0700).
   static std::unique_ptr<FreshOutputFolder> Make(const std::filesystem::path& path, std::error_code& error,
                                                  mode_t mode = 0777);
+
+  // Makes a folder of one run's temporary files in `parent`: `prefix` and a
+  // random suffix nobody can guess, as mkdtemp makes it (never an entry that
+  // exists, private to this user: mode 700), locked and marked as Make does.
+  // Nothing in it is ever put on disk: it holds nothing anyone needs after
+  // a crash, so no flush can fail it (Finish and Abandon flush nothing
+  // either). Null on failure, with `error` set to the system's error;
+  // nothing is then left in `parent`.
+  static std::unique_ptr<FreshOutputFolder> MakeTemporary(const std::filesystem::path& parent,
+                                                          const std::string& prefix, std::error_code& error);
 
   // Finishes the folder unless Finish was called.
   ~FreshOutputFolder();
@@ -135,12 +150,22 @@ class FreshOutputFolder {
   // taken up by the next. Errors are passed over.
   static void RemoveUnfinished(const std::filesystem::path& parent, const std::string& prefix);
 
-  // The same for folders of a run's temporary files (RunTempFolder): a
-  // killed run's folder, proven so as above, loses the files its mark records
-  // that are still the run's; anything else in it (a file the run was killed
-  // writing, one the user put there) keeps it, named in the log. A folder of
-  // the name with nothing in it, which a run killed before it marked its
-  // folder leaves, goes too. A folder held by a process stays as it is.
+  // Removes from `parent` the folders of runs' temporary files (RunTempFolder)
+  // that killed runs left, whole: each entry whose name starts with
+  // `prefix` (the random names MakeTemporary gives, and the numbered ones of
+  // earlier versions) that is a folder of this user's no other user may
+  // open (mode 700), held by no process, with a mark that records this folder
+  // and this mark. Everything in such a folder is the program's, so all of
+  // it goes, whatever it holds now (a grid the run was killed writing or had
+  // not recorded yet), through the open folder: links are removed, never
+  // followed, and no other file system mounted inside is entered. Each entry
+  // removed is named in the log, then the mark and the folder. What cannot
+  // be removed keeps the folder with its mark whole, named in the log with
+  // the reason, until a later run removes it. A folder that holds nothing
+  // but an empty mark, or nothing at all (a run killed before it marked it),
+  // goes too. Any other entry (another user's, a link, a folder others may
+  // open, one a process holds, one no mark proves a run's) stays untouched.
+  // Errors are passed over.
   static void RemoveUnfinishedTemporary(const std::filesystem::path& parent, const std::string& prefix);
 
   // Whether `folder` is a folder of this process open for new grids.
@@ -163,6 +188,7 @@ class FreshOutputFolder {
   int fd_ = -1;
   int mark_ = -1;   // the mark, open for appending to its record
   int watch_ = -1;  // the system's reports of entries made in the folder
+  bool temporary_ = false;  // made by MakeTemporary: never flushed
   dev_t device_ = 0;
   ino_t inode_ = 0;
   // The files recorded so far, by name and full identity (device, inode,

@@ -13,13 +13,6 @@ namespace plx {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-constexpr int kMostFolders = 10000;
-constexpr int kMostRetries = 100;
-
-}  // namespace
-
 RunTempFolder::RunTempFolder(std::unique_ptr<FreshOutputFolder> folder, fs::path path)
     : folder_(std::move(folder)), path_(std::move(path)) {}
 
@@ -33,20 +26,9 @@ std::shared_ptr<RunTempFolder> RunTempFolder::Make() {
   FreshOutputFolder::RemoveUnfinishedTemporary(*temp, kPrefix);
   RemoveUnheldTempGrids(*temp);
   std::error_code ec;
-  int gone = 0;
-  for (int n = 1; n <= kMostFolders; ++n) {
-    const fs::path candidate = *temp / (kPrefix + std::to_string(n));
-    // The folder's creation is the claim: another user's or run's folder of
-    // the number sends this one to the next.
-    if (auto made = FreshOutputFolder::Make(candidate, ec, 0700))
-      return std::shared_ptr<RunTempFolder>(new RunTempFolder(std::move(made), candidate));
-    // Another run's sweep took the new folder for an empty one left behind
-    // before it was marked: the number is tried again.
-    if (ec == std::errc::no_such_file_or_directory && ++gone < kMostRetries) {
-      --n;
-      continue;
-    }
-    if (ec != std::errc::file_exists) break;
+  if (auto made = FreshOutputFolder::MakeTemporary(*temp, kPrefix, ec)) {
+    fs::path path = made->Path();
+    return std::shared_ptr<RunTempFolder>(new RunTempFolder(std::move(made), std::move(path)));
   }
   throw plx_exception(L"IO error: ", L"cannot create the run's temporary folder in " +
                                          WidenString(temp->u8string()) +

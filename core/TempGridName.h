@@ -11,7 +11,11 @@
 namespace plx {
 
 // Removes from `folder` what runs killed outright made under their claims
-// (and what their saves left there), as the folder's SaveTurn does.
+// (and what their saves left there), as the folder's SaveTurn does, when
+// this user has any claim or record there and nobody holds the folder's lock
+// now: in a folder every user shares, another user may take that lock and
+// keep it, and a run never waits for it. Otherwise nothing is done, and a
+// later run clears what is left.
 void RemoveUnheldTempGrids(const std::filesystem::path& folder);
 
 }  // namespace plx

@@ -28,6 +28,7 @@
 #include "HeadlessRunFixture.h"
 #include "core/FreshOutputFolder.h"
 #include "support/FolderNames.h"
+#include "support/RunFolderName.h"
 #include "support/SaveSets.h"
 #include "support/TempDir.h"
 
@@ -269,8 +270,8 @@ TEST_F(DurabilityRun, TheTemporaryGridOfAKilledRunGoesWithTheNextRun) {
   const DriverRun killed = plxtest::FinishDriver(
       Start("mapA", {"LD_PRELOAD=" PLX_KILL_AT_STEP, writing.variable + "=" + std::to_string(writing.number)}));
   ASSERT_EQ(killed.signal, SIGKILL);
-  EXPECT_EQ(plxtest::FolderNames(tmp()), std::vector<std::string>{"~plx_run1"});
-  const fs::path runFolder = tmp() / "~plx_run1";
+  const fs::path runFolder = plxtest::RunFolderIn(tmp());
+  EXPECT_EQ(plxtest::FolderNames(tmp()), std::vector<std::string>{runFolder.filename().string()});
   const std::vector<std::string> inTmp = plxtest::FolderNames(runFolder);
   EXPECT_EQ(inTmp, (std::vector<std::string>{"~pid_tmp1v.asc", "~plx_unfinished"}));
   const std::vector<std::string> inOut = MarkedNames(out());
@@ -293,9 +294,9 @@ TEST_F(DurabilityRun, TheTemporaryGridOfAKilledRunGoesWithTheNextRun) {
   EXPECT_EQ(sets.NamesOf("mapB.asc"), std::set<std::string>{""});
 }
 
-// A run killed at each step it takes in the temporary folder (the marking of
-// its folder there, the making of its temporary patch-ID grid, each flush
-// and each removal as the run ends), for formats of one file, of a header
+// A run killed at each step it takes in the temporary folder (the making of
+// its temporary patch-ID grid, each removal as the run ends; it flushes
+// nothing there), for formats of one file, of a header
 // beside the data and of an auxiliary file: the next run removes the killed
 // run's folder with everything in it, so that after it, and after the run
 // after it, nothing of the killed run is left in the temporary folder.
@@ -320,10 +321,11 @@ TEST_F(DurabilityRun, ATemporaryGridKilledAtAnyStepOfItsSaveIsGoneAfterTheNextRu
     };
     ASSERT_EQ(run({"LD_PRELOAD=" PLX_KILL_AT_STEP, "PLX_STEP_TRACE=" + P(trace)}).status, 0);
     ASSERT_TRUE(TmpIsEmpty());
-    // At least the flush of the folder's mark, the making of the grid, the
-    // removal of the grid, of the mark and of the folder.
+    // At least the making of the grid, the removal of the grid, of the mark
+    // and of the folder (nothing there is flushed).
     const std::vector<KillPoint> points = StepsIn(trace, tmp(), true);
-    ASSERT_GE(points.size(), 5u);
+    ASSERT_GE(points.size(), 4u);
+    for (const KillPoint& point : points) EXPECT_FALSE(IsSync(point)) << point.path;
     for (const KillPoint& point : points) {
       SCOPED_TRACE(point.variable + "=" + std::to_string(point.number) + " " + point.path);
       ASSERT_EQ(run({"LD_PRELOAD=" PLX_KILL_AT_STEP, point.variable + "=" + std::to_string(point.number)}).signal,

@@ -22,6 +22,7 @@
 #include "core/IModel_CAT.h"
 #include "model/PlxIds.h"
 #include "support/FolderNames.h"
+#include "support/RunFolderName.h"
 #include "support/TempDir.h"
 #include "HeadlessRunFixture.h"
 #include "files/CreateModel.h"
@@ -178,7 +179,7 @@ TEST_P(HeadlessMultiFile, RunLeavesNoTemporaryFileBehindAndWritesAReadablePatchI
   const DriverRun run = Run({"--batch", batch, "--metrics", "pAREA,pPERIM", "--set", "GENERATE_PATCH_ID_FILE=1",
                              "--out", P(dir_.path() / "res")});
   ASSERT_EQ(run.status, 0);
-  const std::string temp = P(tmp() / "~plx_run1" / (std::string("~pid_tmp1v") + f.ext));
+  const std::string temp = P(tmp() / plxtest::RunFolderNamed(run.log) / (std::string("~pid_tmp1v") + f.ext));
   EXPECT_NE(std::find(run.log.begin(), run.log.end(), "[4] temp pid file saved as: " + temp), run.log.end());
   EXPECT_EQ(ReadBytes(dir_.path() / "res.patch"), "LID , PID , TYPE , AREA , PERIM\r\n" + HandPatchRows(input));
   // The temporary grid was written with its header, and both went with the set.
@@ -546,7 +547,7 @@ TEST_F(HeadlessRun, RunLogHasStartPerRasterAndEndLinesAndAFailedRasterDoesNotSto
       "[4] Model consistency check: OK",
       "[4] Starting run 1.",
       "[4] Analyzing file: " + a,
-      "[4] temp pid file saved as: " + P(tmp() / "~plx_run1" / "~pid_tmp1v.asc"),
+      "[4] temp pid file saved as: " + P(tmp() / plxtest::RunFolderNamed(run.log) / "~pid_tmp1v.asc"),
       "[4] Analyzing file: " + bad,
       "[2] Size mismatch, expecting 6 elements, found 4.",
       "[2] Line 2 holds \"q\", which is not a whole number: a text grid holds whole numbers only, separated by "
@@ -554,7 +555,7 @@ TEST_F(HeadlessRun, RunLogHasStartPerRasterAndEndLinesAndAFailedRasterDoesNotSto
       "[4] Analysis failed for file: " + bad,
       "[4] Analyzing file: " + c,
       // Each grid of the run holds its own number while its set lives.
-      "[4] temp pid file saved as: " + P(tmp() / "~plx_run1" / "~pid_tmp2v.raw"),
+      "[4] temp pid file saved as: " + P(tmp() / plxtest::RunFolderNamed(run.log) / "~pid_tmp2v.raw"),
       "[4] Run 1 ended.",
       "[4] Results saved using base file name: " + out + ".",
       // A raster failed: the run says so instead of having completed.
@@ -592,7 +593,7 @@ TEST_F(HeadlessRun, StopDuringTheSecondRasterKeepsTheFirstRastersSet) {
       "[4] Model consistency check: OK",
       "[4] Starting run 1.",
       "[4] Analyzing file: " + a,
-      "[4] temp pid file saved as: " + P(tmp() / "~plx_run1" / "~pid_tmp1v.asc"),
+      "[4] temp pid file saved as: " + P(tmp() / plxtest::RunFolderNamed(run.log) / "~pid_tmp1v.asc"),
       "[4] Analyzing file: " + b,
       "[4] Model execution cancelled by user.",
       "[4] Results saved using base file name: " + out + ".",

@@ -22,6 +22,7 @@
 
 #include "HeadlessRunFixture.h"
 #include "support/FolderNames.h"
+#include "support/RunFolderName.h"
 
 namespace fs = std::filesystem;
 
@@ -71,17 +72,19 @@ TEST_P(ReplacedPatchIdGrid, IsNeitherSavedNorRemoved) {
   const ChangeCase& c = GetParam();
   const std::string format = c.format;
   const std::string batch = WriteBatch(WriteMaps(format));
-  const fs::path grid = tmp() / "~plx_run1" / ("~pid_tmp2v." + format);
-  const fs::path header = tmp() / "~plx_run1" / "~pid_tmp2v.hdr";
   const std::string base = P(dir_.path() / "r");
   const plxtest::StartedDriver driver = plxtest::StartDriver(
       {"--batch", batch, "--type", "1", "--metrics", "lTA,pAREA", "--set", "GENERATE_PATCH_ID_FILE=1", "--set",
-       "NEIGHBORHOOD_RULE=8", "--out", base, "--pause-at-line", "temp pid file saved as: " + P(grid)},
+       "NEIGHBORHOOD_RULE=8", "--out", base, "--pause-at-line", "/~pid_tmp2v." + format},
       tmp(), dir_.path() / "stderr.txt");
   ASSERT_GT(driver.pid, 0);
   int status = 0;
   ASSERT_EQ(waitpid(driver.pid, &status, WUNTRACED), driver.pid);
   ASSERT_TRUE(WIFSTOPPED(status)) << "the driver never paused";
+  // The run's folder, under the random name it took.
+  const fs::path runFolder = plxtest::RunFolderIn(tmp());
+  const fs::path grid = runFolder / ("~pid_tmp2v." + format);
+  const fs::path header = runFolder / "~pid_tmp2v.hdr";
   c.change(grid, header);
   const std::string gridBytes = fs::exists(grid) ? ReadBytes(grid) : "";
   const std::string headerBytes = fs::exists(header) ? ReadBytes(header) : "";
@@ -122,10 +125,10 @@ TEST_P(ReplacedPatchIdGrid, IsNeitherSavedNorRemoved) {
     }
     // They keep the run's folder, which no later run takes for a killed
     // run's: its mark is emptied.
-    EXPECT_EQ(plxtest::FolderNames(tmp()), std::vector<std::string>{"~plx_run1"});
-    for (const std::string& name : plxtest::FolderNames(tmp() / "~plx_run1")) {
+    EXPECT_EQ(plxtest::FolderNames(tmp()), std::vector<std::string>{runFolder.filename().string()});
+    for (const std::string& name : plxtest::FolderNames(runFolder)) {
       if (name == "~plx_unfinished") {
-        EXPECT_EQ(ReadBytes(tmp() / "~plx_run1" / name), "");
+        EXPECT_EQ(ReadBytes(runFolder / name), "");
       } else {
         EXPECT_EQ(name.rfind("~pid_tmp2v.", 0), 0u) << name;
       }

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "HeadlessRunFixture.h"
+#include "support/RunFolderName.h"
 
 namespace fs = std::filesystem;
 using plxtest::DriverRun;
@@ -79,7 +80,7 @@ TEST_F(RichnessNote, ComesOncePerMapNamingItInEveryTypeWhateverTheThreads) {
       SCOPED_TRACE(std::string(threads) + " threads");
       RemoveOutputs({a, b});
       const DriverRun run = Run(args, {std::string("PLX_THREADS=") + threads});
-      const std::vector<std::string> log = plxtest::TimesHidden(run.log);
+      const std::vector<std::string> log = plxtest::RunFolderHidden(plxtest::TimesHidden(run.log));
       ASSERT_EQ(run.status, 0);
       ASSERT_FALSE(log.empty());
       EXPECT_EQ(log.back(), plxtest::kCompleted);

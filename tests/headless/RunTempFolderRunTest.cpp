@@ -1,7 +1,7 @@
 // Where a whole-landscape run keeps its temporary patch-ID grids: in a
-// folder of its own ("~plx_run<n>") in the temporary folder, private to the
-// user, made once a run and gone when the run ends, however it ends; after a
-// kill, the next run clears it. The temporary folder is the one TMPDIR names
+// folder of its own ("~plx_run" and a random suffix) in the temporary folder,
+// private to the user, made once a run and gone when the run ends, however it
+// ends; after a kill, the next run removes it whole. The temporary folder is the one TMPDIR names
 // when it can be written, else the system's own (here a folder of the test's
 // standing in for /tmp, --system-temp); with neither, the run is refused
 // before it starts, naming TMPDIR.
@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 
 #include "HeadlessRunFixture.h"
 #include "support/FolderNames.h"
+#include "support/RunFolderName.h"
 
 namespace fs = std::filesystem;
 
@@ -47,9 +49,16 @@ class RunTempFolderRun : public plxtest::HeadlessRun {
     return {"--batch", batch, "--type", "1", "--metrics", "lTA,pAREA", "--system-temp", P(system())};
   }
   fs::path system() const { return dir_.path() / "system"; }
-  static std::string Saved(const fs::path& folder, int n) {
-    return "[4] temp pid file saved as: " + (folder / "~plx_run1" / ("~pid_tmp" + std::to_string(n) + "v.asc")).string();
+  // The log line of the run's n-th temporary grid in the run's folder.
+  static std::string Saved(const fs::path& runFolder, int n) {
+    return "[4] temp pid file saved as: " + (runFolder / ("~pid_tmp" + std::to_string(n) + "v.asc")).string();
   }
+  // The same in the folder `run` named in `folder`.
+  static std::string Saved(const fs::path& folder, const DriverRun& run, int n) {
+    return Saved(folder / plxtest::RunFolderNamed(run.log), n);
+  }
+  // The end of the log line of the second grid, where a run pauses.
+  static std::string SecondGrid() { return "/~pid_tmp2v.asc"; }
   static bool Logged(const DriverRun& run, const std::string& line) {
     return std::find(run.log.begin(), run.log.end(), line) != run.log.end();
   }
@@ -65,17 +74,23 @@ class RunTempFolderRun : public plxtest::HeadlessRun {
   }
 };
 
-// While the run goes, its grids lie in its own folder, which only the user
-// may open (mode 700), beside nothing else of the run; a finished run
-// leaves nothing in the temporary folder.
+// While the run goes, its grids lie in its own folder, "~plx_run" and six
+// random letters or digits, which only the user may open (mode 700), beside
+// nothing else of the run; a finished run leaves nothing in the temporary
+// folder.
 TEST_F(RunTempFolderRun, TheGridsLieInAPrivateFolderOfTheRunWhileItGoesAndGoWithIt) {
-  const plxtest::StartedDriver driver = StartPaused(Args(TwoMaps()), Saved(tmp(), 2).substr(4));
-  ASSERT_EQ(plxtest::FolderNames(tmp()), std::vector<std::string>{"~plx_run1"});
+  const plxtest::StartedDriver driver = StartPaused(Args(TwoMaps()), SecondGrid());
+  const fs::path folder = plxtest::RunFolderIn(tmp());
+  ASSERT_EQ(plxtest::FolderNames(tmp()), std::vector<std::string>{folder.filename().string()});
+  const std::string name = folder.filename().string();
+  ASSERT_EQ(name.size(), 14u) << name;
+  EXPECT_EQ(name.rfind("~plx_run", 0), 0u) << name;
+  for (const char c : name.substr(8)) EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c))) << name;
   struct stat st {};
-  ASSERT_EQ(::lstat((tmp() / "~plx_run1").c_str(), &st), 0);
+  ASSERT_EQ(::lstat(folder.c_str(), &st), 0);
   EXPECT_TRUE(S_ISDIR(st.st_mode));
   EXPECT_EQ(st.st_mode & 07777, 0700u);
-  const std::vector<std::string> names = plxtest::FolderNames(tmp() / "~plx_run1");
+  const std::vector<std::string> names = plxtest::FolderNames(folder);
   for (const char* grid : {"~pid_tmp1v.asc", "~pid_tmp2v.asc"})
     EXPECT_NE(std::find(names.begin(), names.end(), grid), names.end()) << grid;
   kill(driver.pid, SIGCONT);
@@ -103,22 +118,21 @@ TEST_F(RunTempFolderRun, TheRunsFolderIsGoneAfterItEndsHoweverItEnds) {
     args.insert(args.end(), c.more.begin(), c.more.end());
     const DriverRun run = Run(args);
     EXPECT_EQ(run.status, c.status) << c.name;
-    EXPECT_TRUE(Logged(run, Saved(tmp(), 1))) << c.name;
+    EXPECT_TRUE(Logged(run, Saved(tmp(), run, 1))) << c.name;
     EXPECT_TRUE(TmpIsEmpty()) << c.name << ": " << plxtest::FolderNames(tmp()).front();
   }
 }
 
 // A run killed outright (SIGKILL while it is paused after its second grid)
-// leaves its folder; the next run removes what the killed run recorded
-// there, then the folder, each named in the log, and leaves nothing of its
-// own either.
+// leaves its folder; the next run removes everything in it, then the folder,
+// each named in the log, and leaves nothing of its own either.
 TEST_F(RunTempFolderRun, AKilledRunsFolderIsClearedByTheNextRun) {
   const std::string batch = TwoMaps();
-  const plxtest::StartedDriver driver = StartPaused(Args(batch), Saved(tmp(), 2).substr(4));
+  const plxtest::StartedDriver driver = StartPaused(Args(batch), SecondGrid());
   kill(driver.pid, SIGKILL);
   const DriverRun killed = plxtest::FinishDriver(driver);
   ASSERT_EQ(killed.signal, SIGKILL);
-  const fs::path folder = tmp() / "~plx_run1";
+  const fs::path folder = plxtest::RunFolderIn(tmp());
   const std::vector<std::string> left = plxtest::FolderNames(folder);
   ASSERT_NE(std::find(left.begin(), left.end(), "~pid_tmp2v.asc"), left.end());
 
@@ -128,29 +142,31 @@ TEST_F(RunTempFolderRun, AKilledRunsFolderIsClearedByTheNextRun) {
   for (const std::string& name : left)
     EXPECT_TRUE(Logged(next, "[4] Removed " + P(folder / name) + removed)) << name;
   EXPECT_TRUE(Logged(next, "[4] Removed " + P(folder) + removed));
-  EXPECT_TRUE(Logged(next, Saved(tmp(), 1)));
+  EXPECT_TRUE(Logged(next, Saved(tmp(), next, 1)));
+  EXPECT_NE(plxtest::RunFolderNamed(next.log), folder.filename().string());
   EXPECT_TRUE(TmpIsEmpty()) << plxtest::FolderNames(tmp()).front();
 }
 
-// A file the killed run did not write (the user's, put into its folder
-// after the kill) is not the run's to remove: it stays, and so does the
-// folder, named in the next run's log; the run's own grids go all the same.
-TEST_F(RunTempFolderRun, AFileTheKilledRunDidNotWriteKeepsItsFolder) {
+// A killed run's folder is private to its user and holds nothing but the
+// program's: a file that its run did not record (one it was killed writing,
+// or one put there since) goes with the rest, named in the next run's log,
+// and so does the folder; nothing is left for good.
+TEST_F(RunTempFolderRun, AFileTheKilledRunDidNotRecordGoesWithItsFolder) {
   const std::string batch = TwoMaps();
-  const plxtest::StartedDriver driver = StartPaused(Args(batch), Saved(tmp(), 2).substr(4));
+  const plxtest::StartedDriver driver = StartPaused(Args(batch), SecondGrid());
   kill(driver.pid, SIGKILL);
   ASSERT_EQ(plxtest::FinishDriver(driver).signal, SIGKILL);
-  const fs::path folder = tmp() / "~plx_run1";
-  plxtest::WriteBytes(folder / "notes.txt", "mine");
+  const fs::path folder = plxtest::RunFolderIn(tmp());
+  plxtest::WriteBytes(folder / "~pid_tmp2v.asc", "written over after the run recorded it");
+  plxtest::WriteBytes(folder / "~pid_tmp3v.asc", "never recorded");
 
   const DriverRun next = Run(Args(batch));
   EXPECT_EQ(next.status, 0);
-  EXPECT_EQ(plxtest::ReadBytes(folder / "notes.txt"), "mine");
-  EXPECT_TRUE(Logged(next, "[4] Removed " + P(folder / "~pid_tmp2v.asc") + ", left unfinished by a run that was killed."));
-  EXPECT_TRUE(Logged(next, "[4] Kept " + P(folder) +
-                               ", left unfinished by a run that was killed: it holds notes.txt, which that run did "
-                               "not record as its own."));
-  EXPECT_EQ(plxtest::FolderNames(folder), std::vector<std::string>({"notes.txt", "~plx_unfinished"}));
+  const std::string removed = ", left unfinished by a run that was killed.";
+  for (const char* name : {"~pid_tmp2v.asc", "~pid_tmp3v.asc"})
+    EXPECT_TRUE(Logged(next, "[4] Removed " + P(folder / name) + removed)) << name;
+  EXPECT_TRUE(Logged(next, "[4] Removed " + P(folder) + removed));
+  EXPECT_TRUE(TmpIsEmpty()) << plxtest::FolderNames(tmp()).front();
 }
 
 // A TMPDIR that names no folder this program can write (one a batch system
@@ -179,7 +195,7 @@ TEST_F(RunTempFolderRun, ATmpdirThatCannotBeUsedGivesWayToTheSystemsFolder) {
     const std::string named = c.tmpdir.empty() ? "TMPDIR is not set" : "TMPDIR names " + c.tmpdir;
     if (c.systemUsable) {
       EXPECT_EQ(run.status, 0) << c.name;
-      EXPECT_TRUE(Logged(run, Saved(system(), 1))) << c.name;
+      EXPECT_TRUE(Logged(run, Saved(system(), run, 1))) << c.name;
       EXPECT_EQ(Logged(run, "[3] " + named + ", which is no folder this program can write: temporary files go to " +
                                 P(system()) + "."),
                 !c.tmpdir.empty())
@@ -208,7 +224,7 @@ TEST_F(RunTempFolderRun, AReadOnlyTmpdirGivesWayToTheSystemsFolder) {
   EXPECT_TRUE(Logged(run, "[3] TMPDIR names " + P(tmp()) +
                               ", which is no folder this program can write: temporary files go to " + P(system()) +
                               "."));
-  EXPECT_TRUE(Logged(run, Saved(system(), 1)));
+  EXPECT_TRUE(Logged(run, Saved(system(), run, 1)));
   EXPECT_TRUE(TmpIsEmpty());
 }
 

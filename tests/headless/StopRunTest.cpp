@@ -23,6 +23,7 @@
 #include "HeadlessRunFixture.h"
 #include "core/FreshOutputFolder.h"
 #include "support/FolderNames.h"
+#include "support/RunFolderName.h"
 
 namespace fs = std::filesystem;
 
@@ -533,7 +534,7 @@ TEST_F(StopMaps, AnUnwrittenTemporaryPatchIdGridIsCountedWithWhatItCost) {
     const DriverRun run = Run(args, {}, {"--fsize=65536"});
     const std::vector<std::string> log = plxtest::ExpectRunEnding(
         run, 4, "[3] Run ended in <time>: 1 of 1 rasters analysed" + c.notWritten + ".",
-        {"[4] Failed to write temp pid file as: " + P(tmp() / "~plx_run1" / "~pid_tmp1v.asc")});
+        {"[4] Failed to write temp pid file as: " + P(tmp() / plxtest::RunFolderNamed(run.log) / "~pid_tmp1v.asc")});
     EXPECT_TRUE(TmpIsEmpty());
     if (c.args.size() == 4) {
       EXPECT_FALSE(fs::exists(base + ".pid"));

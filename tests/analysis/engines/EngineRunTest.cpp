@@ -499,10 +499,11 @@ TEST_F(EngineNSTD, WritesPatchIdFileAndTemporaryGridOwnedByTheSet) {
   // Class 2 is one patch under rule 8 but two under rule 4.
   const std::wstring input = AddGrid("map.asc", "1 2 1\n2 1 1\n3 3 3\n", 3, 3);
   const fs::path pid = dir_.path() / "map_id4.asc";
-  const fs::path temp = dir_.path() / "tmp" / "~plx_run1" / "~pid_tmp1v.asc";
+  fs::path temp;
   {
     plx::CEngine_NSTD engine(model_, &counter_);
     auto sets = engine.Run();
+    temp = LoggedRunFolder() / "~pid_tmp1v.asc";
     ASSERT_EQ(sets.size(), 1u);
     // Ids in scan order, row by row; the 1 at (0,0) is alone under rule 4.
     EXPECT_EQ(ReadBytes(pid), "1 2 3 \n4 3 3 \n5 5 5 \n");
@@ -547,7 +548,7 @@ TEST_F(EngineNSTD, NeighbourRuleOtherThanFourOrEightHaltsTheRunWithNothingWritte
       L"[Bad parameter: the neighbour rule (NEIGHBORHOOD_RULE) is 6; it must be 4 or 8.]. Model execution halted."));
   EXPECT_EQ(Counts(engine.GetOutcome()), (std::vector<int>{2, 0, 1, 0, 0, 1}));
   EXPECT_FALSE(fs::exists(dir_.path() / "map_id6.asc"));
-  EXPECT_FALSE(fs::exists(dir_.path() / "tmp" / "~plx_run1" / "~pid_tmp1v.asc"));
+  EXPECT_EQ(TempFiles(), std::vector<fs::path>{});
 }
 
 TEST_F(EngineNSTD, WithoutPatchIdOptionOnlyTheTemporaryGridIsWritten) {
@@ -650,7 +651,7 @@ TEST_F(EngineNSTD, StopDuringTheScanOfTheSecondRasterReturnsTheFirstRastersSet) 
   ASSERT_EQ(sets.size(), 1u);
   EXPECT_EQ(sets[0]->GetName(), first);
   EXPECT_GT(reporter->stopRow, 1);  // the scan had begun
-  const auto temp = (dir_.path() / "tmp" / "~plx_run1" / "~pid_tmp1v.asc").wstring();
+  const auto temp = (LoggedRunFolder() / "~pid_tmp1v.asc").wstring();
   EXPECT_EQ(plxtest::TestLog().Texts(4),
             (std::vector<std::wstring>{L"Starting run 1.", L"Analyzing file: " + first, L"temp pid file saved as: " + temp,
                                        L"Analyzing file: " + second, L"Model execution cancelled by user."}));
@@ -688,7 +689,7 @@ TEST_F(EngineNSTD, APatchIdGridThatCannotBeWrittenDoesNotStopTheRun) {
   // The last patch, at (15,15), is of class 1 (census code 3) and still measured.
   EXPECT_EQ(sets[0]->FormatValue(3, 256, plx::metric::pAREA), L"      0.0100");
   EXPECT_TRUE(sets[1]->GetPatchIdInfo());
-  const auto temp = (dir_.path() / "tmp" / "~plx_run1" / "~pid_tmp1v.raw").wstring();
+  const auto temp = (LoggedRunFolder() / "~pid_tmp1v.raw").wstring();
   EXPECT_TRUE(plxtest::TestLog().Contains(L"Failed to save Patch ID file as: " + (dir_.path() / "board_id4.raw").wstring()));
   EXPECT_TRUE(plxtest::TestLog().Contains(L"Failed to write temp pid file as: " + temp));
   EXPECT_TRUE(plxtest::TestLog().Contains(L"Run 1 ended."));
@@ -834,7 +835,7 @@ TEST_F(EngineNSTD, AFailedTemporaryGridLeavesAGridOfAnotherFormatUnderItsName) {
   ASSERT_EQ(sets.size(), 1u);
   EXPECT_FALSE(sets[0]->GetPatchIdInfo());
   EXPECT_TRUE(plxtest::TestLog().Contains(L"Failed to write temp pid file as: " +
-                                          (dir_.path() / "tmp" / "~plx_run1" / "~pid_tmp1v.raw").wstring()));
+                                          (LoggedRunFolder() / "~pid_tmp1v.raw").wstring()));
   EXPECT_EQ(ReadBytes(other), "1 2\n3 4\n");
   EXPECT_EQ(TempFiles(), std::vector<fs::path>{other});
 }
@@ -918,7 +919,7 @@ TEST_P(EngineNSTDHeaderFormat, SavedGridOpensAndTheTemporaryGridLeavesNoFileBehi
   std::vector<std::string> tempNames = Names(TempFiles());
   EXPECT_NE(std::find(tempNames.begin(), tempNames.end(), temp), tempNames.end());
   EXPECT_NE(std::find(tempNames.begin(), tempNames.end(), tempHeader), tempNames.end());
-  EXPECT_EQ(ReadGdalGrid(dir_.path() / "tmp" / "~plx_run1" / temp), ids);
+  EXPECT_EQ(ReadGdalGrid(LoggedRunFolder() / temp), ids);
 
   plx::CPathMaker maker(dir_.path().wstring(), L"run");
   maker.AddItem(store->GetByRun(1)[0].get());
@@ -966,7 +967,7 @@ TEST_P(EngineNSTDHeaderFormat, AFileLeftUnderTheTemporaryNameIsTakenOnlyOnceItsC
   const auto info = store->GetByRun(1)[0]->GetPatchIdInfo();
   ASSERT_TRUE(info);
   const fs::path temp = info->GetNameExternal();
-  EXPECT_EQ(temp, tmp / "~plx_run1" / (std::string("~pid_tmp1v") + f.ext));
+  EXPECT_EQ(temp, plxtest::RunFolderIn(tmp) / (std::string("~pid_tmp1v") + f.ext));
   EXPECT_EQ(ReadGdalGrid(temp), kHandIds);
   EXPECT_EQ(ReadBytes(leftover), "left over\n");
 
@@ -986,7 +987,7 @@ TEST_P(EngineNSTDHeaderFormat, AFileLeftUnderTheTemporaryNameIsTakenOnlyOnceItsC
   store = runOnce();
   ASSERT_EQ(store->GetByRun(2).size(), 1u);
   EXPECT_EQ(fs::path(store->GetByRun(2)[0]->GetPatchIdInfo()->GetNameExternal()),
-            tmp / "~plx_run1" / (std::string("~pid_tmp1v") + f.ext));
+            plxtest::RunFolderIn(tmp) / (std::string("~pid_tmp1v") + f.ext));
   EXPECT_FALSE(fs::exists(leftover));
   EXPECT_TRUE(plxtest::TestLog().Contains(L"Removed " + leftover.wstring() + L", left by a run that was cut short."));
   store->Clear();

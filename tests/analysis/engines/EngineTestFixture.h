@@ -25,6 +25,8 @@
 #include "model/PlxIds.h"
 #include "support/FakeUI.h"
 #include "support/FileBytes.h"
+#include "support/RecordingLog.h"
+#include "support/RunFolderName.h"
 #include "support/TempDir.h"
 #include "files/CreateModel.h"
 
@@ -75,10 +77,15 @@ class EngineFixture : public ::testing::Test {
     model_->SetOption(plx::option::DO_NSTD_PATCH_LEVEL_STATS, true);
     ASSERT_EQ(model_->SetMetricSelected(plx::metric::pAREA, true), plx::STATUS_OK);
   }
+  // The run's folder of the temporary folder (its name random) that the
+  // first line of the log about a temporary grid names.
+  std::filesystem::path LoggedRunFolder() const {
+    return dir_.path() / "tmp" / plxtest::RunFolderNamed(plxtest::TestLog().Texts());
+  }
   // The files in the temporary folder, but for the claims of the names held
   // there (TempFileHold), which are there while a grid is held.
   // The files of the temporary folder, claims left out, and in a run's
-  // own folder there ("~plx_run<n>") the files but its mark.
+  // own folder there ("~plx_run" and a random suffix) the files but its mark.
   std::vector<std::filesystem::path> TempFiles() const {
     std::vector<std::filesystem::path> out;
     for (const auto& e : std::filesystem::directory_iterator(dir_.path() / "tmp")) {

@@ -143,13 +143,13 @@ TEST_P(StopInEachPhase, EndsThePhaseAndKeepsTheEarlierSet) {
   // The phase ended before its work was done: no later phase began.
   EXPECT_TRUE(reporter->textsAfterStop.empty())
       << "set after the stop: " << NarrowString(reporter->textsAfterStop.empty() ? L"" : reporter->textsAfterStop[0]);
-  const auto temp = (dir_.path() / "tmp" / "~plx_run1" / "~pid_tmp1v.asc").wstring();
+  const auto temp = (LoggedRunFolder() / "~pid_tmp1v.asc").wstring();
   std::vector<std::wstring> expected = {L"Starting run 1.", L"Analyzing file: " + first,
                                         L"temp pid file saved as: " + temp, L"Analyzing file: " + second};
   // Past the scan the second raster's temporary grid was written, and went
   // again with the set that was never finished.
   if (std::wstring(c.phase) != kScan)
-    expected.push_back(L"temp pid file saved as: " + (dir_.path() / "tmp" / "~plx_run1" / "~pid_tmp2v.asc").wstring());
+    expected.push_back(L"temp pid file saved as: " + (LoggedRunFolder() / "~pid_tmp2v.asc").wstring());
   expected.push_back(L"Model execution cancelled by user.");
   EXPECT_EQ(plxtest::TestLog().Texts(4), expected);
   EXPECT_TRUE(plxtest::TestLog().Texts(2).empty());
