@@ -3,9 +3,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "core/FilePath.h"
+#include "core/FolderHandle.h"
+#include "core/Format.h"
+#include "core/ILog.h"
 #include "core/FreshOutputFolder.h"
 #include "core/SaveTurn.h"
 #include "core/TextUtil.h"
@@ -33,6 +37,7 @@ bool FollowLinks(fs::path* p) {
 
 bool FileReplacement::Prepare(const std::wstring& path) {
   Discard();
+  flush_error_.clear();
   direct_ = false;
   if (plx_io::HoldsNul(path)) return false;
   target_ = fs::path(NarrowString(path));
@@ -112,8 +117,15 @@ bool FileReplacement::SettleFile(const fs::path& file) const {
   if (set_ && name.compare(0, freshBase.size(), freshBase) == 0)
     ok = set_->NoteFresh(name.substr(freshBase.size())) && ok;
   // On disk before the name moves, so that a crash leaves either the old or
-  // the new file whole.
-  ok = ok && ::fsync(fd) == 0;
+  // the new file whole. A flush that fails is a save that fails, said so.
+  if (ok && ::fsync(fd) != 0) {
+    flush_error_ = std::error_code(errno, std::generic_category());
+    const std::string rest = set_ ? name.substr(std::min(name.size(), freshBase.size())) : std::string();
+    const fs::path shown = set_ ? set_->Folder() / (set_->Base() + rest) : file;
+    LogError(FormatText(L"%s could not be put on disk: %s", WidenString(ShownPath(shown).u8string()),
+                        WidenString(flush_error_.message())));
+    ok = false;
+  }
   ok = ::close(fd) == 0 && ok;
   return ok;
 }
@@ -136,6 +148,8 @@ bool FileReplacement::Commit() {
   const SaveTurn turn(set_->Handle());
   set_->Replace(rest_);
   if (!set_->Commit(turn)) {
+    // The transaction said it: the folder could not be put on disk.
+    if (set_->FlushFailed()) flush_error_ = set_->FailedError();
     Discard();
     return false;
   }

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "core/FileSetTransaction.h"
 
@@ -67,7 +68,8 @@ class FileReplacement {
 
   // Gives the fresh file (written and closed) the replaced file's permissions
   // and, where this process may, its owner, and puts it on disk. False when
-  // that fails; the fresh file then stays for Discard. Direct: nothing to do
+  // that fails (a failed flush said in the log, see FlushError); the fresh
+  // file then stays for Discard. Direct: nothing to do
   // (its folder puts it on disk).
   bool Settle();
 
@@ -75,6 +77,11 @@ class FileReplacement {
   // or projection file a raster library writes beside the fresh file): the
   // replaced file's permissions and owner, and on disk. False when that fails.
   bool SettleCompanion(const std::filesystem::path& file) const;
+
+  // The system's error of the flush that failed the save (of a file it wrote,
+  // or of the folder after the rename), said in the log already as "<file>
+  // could not be put on disk: <error>"; none when no flush failed.
+  std::error_code FlushError() const { return flush_error_; }
 
   // Settles the fresh file and renames it over the target, at the folder's
   // SaveTurn, and puts the rename on disk. False on failure; the fresh file
@@ -107,6 +114,7 @@ class FileReplacement {
   struct stat old_ {};
   bool replacing_ = false;
   bool direct_ = false;
+  mutable std::error_code flush_error_;
 };
 
 }  // namespace plx

@@ -1,8 +1,11 @@
 #include "core/FileSetPlan.h"
 
+#include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdint>
 #include <map>
+#include <optional>
 
 #include "core/FilePath.h"
 #include "core/RecordFile.h"
@@ -14,6 +17,13 @@ namespace plx {
 namespace fs = std::filesystem;
 
 const char kPlanEnd[] = "end";
+
+namespace {
+// A step by the entry's full identity (EntryIdentity); "M" and "D" of
+// earlier versions gave device and inode alone.
+const char kMoveStateMark[] = "MS";
+const char kDropStateMark[] = "DS";
+}  // namespace
 
 namespace {
 
@@ -92,12 +102,20 @@ struct Chains {
   }
   // Where the entry of step k is now: i when under the `from` of the i-th
   // step of its chain, the chain's length when under the last `to`; -1 when
-  // under none of its names.
+  // under none of its names as the plan recorded it. Under the chain's first
+  // name it must be unchanged since the plan was made (nothing has moved it
+  // yet); under a name a step gave it, not written since (the rename set its
+  // change time). A file written over in place, or made anew in the inode a
+  // removed one freed, is under none.
   long Position(const FolderHandle& folder, const std::vector<PlanStep>& steps, std::size_t k) const {
     const std::vector<std::size_t>& chain = byEntry.at(std::make_pair(steps[k].id.device, steps[k].id.inode));
-    for (std::size_t i = chain.size(); i > 0; --i)
-      if (folder.IsEntry(steps[chain[i - 1]].to, steps[k].id)) return static_cast<long>(i);
-    return folder.IsEntry(steps[chain[0]].from, steps[k].id) ? 0 : -1;
+    const EntryIdentity& id = steps[k].id;
+    for (std::size_t i = chain.size(); i > 0; --i) {
+      const std::optional<EntryIdentity> found = folder.IdentityOf(steps[chain[i - 1]].to);
+      if (found && id.IsUnwritten(*found)) return static_cast<long>(i);
+    }
+    const std::optional<EntryIdentity> found = folder.IdentityOf(steps[chain[0]].from);
+    return found && id.IsUnchanged(*found) ? 0 : -1;
   }
   std::map<std::pair<dev_t, ino_t>, std::vector<std::size_t>> byEntry;
   std::vector<std::size_t> index;  // each step's place in its chain
@@ -147,6 +165,9 @@ std::wstring CheckPlan(const std::vector<PlanStep>& steps, const std::string& ba
   const std::wstring why = CheckBase(base, number);
   if (!why.empty()) return why;
   if (steps.empty()) return L"its plan holds no step";
+  if (std::any_of(steps.begin(), steps.end(), [](const PlanStep& step) { return !step.id.full; }))
+    return L"it is of an earlier version of the program, whose plan names the files it moves by device and inode "
+           L"alone, which proves none of them unchanged";
   std::map<std::pair<dev_t, ino_t>, const PlanStep*> last;
   for (const PlanStep& step : steps) {
     if (!StepOfSet(step, base, number))
@@ -164,11 +185,14 @@ std::wstring CheckPlan(const std::vector<PlanStep>& steps, const std::string& ba
 std::vector<std::string> PlanFields(const std::vector<PlanStep>& steps) {
   std::vector<std::string> fields;
   for (const PlanStep& step : steps) {
-    fields.push_back(step.drop ? "D" : "M");
+    fields.push_back(step.drop ? kDropStateMark : kMoveStateMark);
     fields.push_back(step.from);
     fields.push_back(step.to);
     fields.push_back(std::to_string(step.id.device));
     fields.push_back(std::to_string(step.id.inode));
+    fields.push_back(std::to_string(step.id.size));
+    fields.push_back(std::to_string(step.id.modified));
+    fields.push_back(std::to_string(step.id.changed));
   }
   fields.push_back(kPlanEnd);
   return fields;
@@ -176,20 +200,37 @@ std::vector<std::string> PlanFields(const std::vector<PlanStep>& steps) {
 
 bool ParsePlan(const std::vector<std::string>& fields, std::size_t& at, std::vector<PlanStep>& steps) {
   steps.clear();
-  for (; at + 4 < fields.size() && fields[at] != kPlanEnd; at += 5) {
+  while (at < fields.size() && fields[at] != kPlanEnd) {
+    const std::string& mark = fields[at];
+    const bool full = mark == kMoveStateMark || mark == kDropStateMark;
+    const std::size_t count = full ? 8 : 5;
+    if ((!full && mark != "M" && mark != "D") || at + count > fields.size()) return false;
     PlanStep step;
     std::uint64_t device = 0, inode = 0;
-    if ((fields[at] != "M" && fields[at] != "D") || !ParseRecordNumber(fields[at + 3], device) ||
-        !ParseRecordNumber(fields[at + 4], inode))
-      return false;
-    step.drop = fields[at] == "D";
+    if (!ParseRecordNumber(fields[at + 3], device) || !ParseRecordNumber(fields[at + 4], inode)) return false;
+    step.drop = mark == "D" || mark == kDropStateMark;
     step.from = fields[at + 1];
     step.to = fields[at + 2];
     step.id = {static_cast<dev_t>(device), static_cast<ino_t>(inode)};
+    if (full && (!ParseRecordNumber(fields[at + 5], step.id.size) || !ParseSignedNumber(fields[at + 6], step.id.modified) ||
+                 !ParseSignedNumber(fields[at + 7], step.id.changed)))
+      return false;
+    step.id.full = full;
     steps.push_back(step);
+    at += count;
   }
   if (at >= fields.size() || fields[at] != kPlanEnd || steps.empty()) return false;
   ++at;
+  return true;
+}
+
+bool ParseSignedNumber(const std::string& text, std::int64_t& value) {
+  const bool negative = !text.empty() && text[0] == '-';
+  std::uint64_t magnitude = 0;
+  if (!ParseRecordNumber(negative ? text.substr(1) : text, magnitude) ||
+      magnitude > static_cast<std::uint64_t>(INT64_MAX))
+    return false;
+  value = negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
   return true;
 }
 

@@ -15,6 +15,7 @@
 // under the name has it, and never onto a name that is taken. A record whose
 // steps name anything else is never carried out.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -49,16 +50,25 @@ std::wstring CheckBase(const std::string& base, const std::string& number);
 
 // Empty when every step moves an entry between two names of the set of
 // `base` and `number` as a save moves them, one identity through the steps of
-// one entry; otherwise what is wrong, for the log.
+// one entry, each step with the entry's full identity (an earlier version's
+// plan, by device and inode alone, proves no entry unchanged and is refused);
+// otherwise what is wrong, for the log.
 std::wstring CheckPlan(const std::vector<PlanStep>& steps, const std::string& base, const std::string& number);
 
-// The steps as fields of a record ("M" or "D", from, to, device, inode), and
+// The steps as fields of a record ("MS" or "DS", from, to, and the full
+// identity: device, inode, size, modification and change times), and
 // back: the steps from `fields[at]` up to "end", with `at` left after it.
 // False when the fields end before "end" (a plan cut short) or hold no steps.
 std::vector<std::string> PlanFields(const std::vector<PlanStep>& steps);
 bool ParsePlan(const std::vector<std::string>& fields, std::size_t& at, std::vector<PlanStep>& steps);
 extern const char kPlanEnd[];
+// A decimal number, "-" before it for one below 0 (a time before the epoch).
+bool ParseSignedNumber(const std::string& text, std::int64_t& value);
 
+// An entry is where a step put it only while it is exactly as the plan
+// recorded it (under the first name of its moves unchanged since, under a
+// later one not written since): a file written over in place, or made anew
+// in the inode a removed one freed, is moved by no step, forward or back.
 // Carries out, in order, every step whose entry is not yet past it; a step
 // whose entry is under neither of its names moves nothing, unless it is a
 // fresh entry's (named from `freshBase`, "<base>.~plx<n>"): the new set could

@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <optional>
 #include <set>
+#include <system_error>
 #include <tuple>
 #include <vector>
 
@@ -41,6 +43,12 @@ const char kFreshMark[] = "F";
 const char kFreshStateMark[] = "E";
 // An entry the save wrote in one of its fresh folders, by its full identity.
 const char kInsideMark[] = "I";
+// The name of an entry the save is about to write in one of its fresh
+// folders, recorded before it is made.
+const char kComingMark[] = "N";
+// The save is finished or undone and its record stays only for what the
+// next save had to keep.
+const char kKeptMark[] = "kept";
 // The maker's fields: the base, the number and the folder's identity.
 constexpr std::size_t kMakerFields = 4;
 
@@ -62,23 +70,11 @@ bool ParseIdentity(const std::string& device, const std::string& inode, EntryIde
   return static_cast<std::uint64_t>(id.device) == d && static_cast<std::uint64_t>(id.inode) == i;
 }
 
-// A time as IdentityFields writes it: a decimal number, "-" before it for a
-// time before the epoch.
-bool ParseTime(const std::string& text, std::int64_t& time) {
-  const bool negative = !text.empty() && text[0] == '-';
-  std::uint64_t magnitude = 0;
-  if (!ParseRecordNumber(negative ? text.substr(1) : text, magnitude) ||
-      magnitude > static_cast<std::uint64_t>(INT64_MAX))
-    return false;
-  time = negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
-  return true;
-}
-
 // The five fields of a full identity from `fields[at]` on.
 bool ParseFullIdentity(const std::vector<std::string>& fields, std::size_t at, EntryIdentity& id) {
   if (at + 4 >= fields.size() || !ParseIdentity(fields[at], fields[at + 1], id) ||
-      !ParseRecordNumber(fields[at + 2], id.size) || !ParseTime(fields[at + 3], id.modified) ||
-      !ParseTime(fields[at + 4], id.changed))
+      !ParseRecordNumber(fields[at + 2], id.size) || !ParseSignedNumber(fields[at + 3], id.modified) ||
+      !ParseSignedNumber(fields[at + 4], id.changed))
     return false;
   id.full = true;
   return true;
@@ -115,7 +111,7 @@ void HoldNames(const std::vector<PlanStep>& steps, const std::string& freshBase,
 // Carries the plan of an abandoned record of this user's out, or back (once
 // it is done, only what it drops is left); false (the record staying) when
 // it can go neither way.
-bool Recover(const FolderHandle& folder, const fs::path& record, FoundRecord& found, const RecordContent& content,
+bool Recover(const FolderHandle& folder, const fs::path& record, FoundRecord& found, RecordContent& content,
              const std::string& freshBase, std::map<std::string, fs::path>& unfinished) {
   const std::vector<PlanStep>& steps = content.steps;
   bool undo = content.undo;
@@ -139,107 +135,144 @@ bool Recover(const FolderHandle& folder, const fs::path& record, FoundRecord& fo
   Log(LOG_INFO, FormatText(undo ? L"A save that was cut short was undone from its record %s."
                                 : L"A save that was cut short was finished from its record %s.",
                            Text(record)));
-  if (undo) return true;
-  for (const PlanStep& step : steps)
-    if (step.drop && folder.RemoveEntry(step.to, step.id)) LogRemoved(folder.Path() / step.to);
+  // Marked as it ended, for the record that stays while something is kept.
+  if (!undo && !content.done) found.Append({kDoneMark});
+  content.undo = undo;
+  content.done = !undo;
   return true;
 }
 
-// Empties the fresh folder `name` (the entry of `id`) of the entries the save
-// recorded writing in it, each while it is unchanged, then removes it when
-// nothing else is left. Anything else in it (a file the user put there, one
-// written over since, one the save had not recorded when it was killed) stays,
-// and so does the folder, named in the log.
-void ClearFreshFolder(const FolderHandle& folder, const std::string& name, const EntryIdentity& id,
-                      const std::vector<std::pair<std::string, EntryIdentity>>& inside) {
+// Whether `name` has the form of a fresh name of the save whose names start
+// with `freshBase` ("<base>.~plx<n>" and nothing or "." after it).
+bool HasFreshForm(const std::string& name, const std::string& freshBase) {
+  return name.compare(0, freshBase.size(), freshBase) == 0 &&
+         (name.size() == freshBase.size() || name[freshBase.size()] == '.');
+}
+
+// Removes the entry `name` of `folder` (never a folder), whatever it holds;
+// false, with `why` for the log, when it cannot go.
+bool RemoveName(int folder, const std::string& name, std::wstring& why) {
+  if (::unlinkat(folder, name.c_str(), 0) == 0 || errno == ENOENT) return true;
+  why = errno == EISDIR
+            ? std::wstring(L"it is a folder where the save that was cut short made a file")
+            : FormatText(L"it cannot be removed (%s)", WidenString(std::error_code(errno, std::generic_category())
+                                                                           .message()));
+  return false;
+}
+
+// Empties the fresh folder `name` of the entries the save made in it: those
+// its record names (as coming or as written) and those carrying its fresh
+// names (a raster library names its files after the fresh file), whatever
+// they hold; then removes the folder. Anything else in it (a file the user
+// put there) stays, and so does the folder, named in the log. True when it
+// is gone.
+bool ClearFreshFolder(const FolderHandle& folder, const std::string& name, const std::string& freshBase,
+                      const std::set<std::string>& made) {
   const FolderHandle inner(folder.Through(name));
   const std::optional<EntryIdentity> opened = inner.Identity();
-  if (!inner.Open() || !opened || *opened != id) return;
+  const std::optional<EntryIdentity> there = folder.IdentityOf(name);
+  if (!inner.Open() || !opened || !there || *opened != *there) {
+    LogKept(folder.Path() / name, L"it cannot be opened as the folder it is");
+    return false;
+  }
   std::error_code listing;
   std::vector<std::string> kept;
   for (const std::string& entry : inner.NamesStartingWith("", listing)) {
-    bool removed = false;
-    for (const auto& [recorded, recordedId] : inside)
-      if (!removed && recorded == entry && inner.RemoveIfUnchanged(entry, recordedId, false)) removed = true;
-    if (removed) LogRemoved(folder.Path() / name / entry);
-    else kept.push_back(entry);
+    std::wstring why;
+    if (made.count(entry) == 0 && !HasFreshForm(entry, freshBase)) {
+      kept.push_back(entry);
+    } else if (RemoveName(inner.Fd(), entry, why)) {
+      LogRemoved(folder.Path() / name / entry);
+    } else {
+      LogKept(folder.Path() / name / entry, why);
+      kept.push_back(entry);
+    }
   }
   if (listing) {
     LogKept(folder.Path() / name, FormatText(L"it cannot be listed (%s)", WidenString(listing.message())));
-    return;
+    return false;
+  }
+  if (kept.empty() && ::unlinkat(folder.Fd(), name.c_str(), AT_REMOVEDIR) == 0) {
+    LogRemoved(folder.Path() / name);
+    return true;
   }
   if (kept.empty()) {
-    if (folder.RemoveEmptyFolder(name, id)) LogRemoved(folder.Path() / name);
-    return;
+    LogKept(folder.Path() / name, FormatText(L"it cannot be removed (%s)",
+                                             WidenString(std::error_code(errno, std::generic_category()).message())));
+    return false;
   }
-  LogKept(folder.Path() / name, FormatText(L"it holds %s, which the save that was cut short did not record as its own",
-                                           NameListText(kept)));
+  LogKept(folder.Path() / name,
+          FormatText(L"it holds %s, which the save that was cut short did not make", NameListText(kept)));
+  return false;
 }
 
-// Removes the fresh entries the save recorded, each while the entry under its
-// fresh name is unchanged since the save recorded it after its last write (a
-// fresh entry a step of the plan moved may have been renamed since: unwritten
-// is enough there), a fresh folder once it holds nothing but what the save
-// recorded writing in it. An entry the save recorded that was written since
-// (or that the save was killed writing), or whose record is of an earlier
-// version, stays, named in the log. Whatever else carries the save's fresh
-// names (a file the user made under such a name after the save was killed, a
-// file a library wrote beside a fresh file before the save recorded it) is no
-// entry the save can prove it made, and stays.
-void RemoveFresh(const FolderHandle& folder, const std::string& freshBase, const RecordContent& content) {
-  std::map<std::string, std::vector<EntryIdentity>> byName;
-  for (const auto& [rest, id] : content.fresh) byName[freshBase + rest].push_back(id);
-  std::set<std::string> moved;
-  for (const PlanStep& step : content.steps)
-    for (const std::string* name : {&step.from, &step.to}) moved.insert(*name);
+// Clears what a save cut short left besides the names of its sets, once its
+// plan is finished or undone (or it had none). Its fresh names are the
+// program's own: whatever is under one the record names goes (a fresh
+// folder with what the save made in it). An earlier file of the set that it
+// set aside to drop goes while it is not written since; whatever else waits
+// under its aside names (an earlier file changed since, which could not go
+// back under its name) is a person's file, kept. True when nothing is kept;
+// otherwise the record stays, and each later save names what is kept again
+// until it is gone or back to as recorded. Entries of other names carrying
+// the save's fresh names (a file the user made later as
+// "<base>.~plx<n>.notes.txt") are no entries that save made: named, never
+// touched.
+bool ClearLeftovers(const FolderHandle& folder, const std::string& freshBase, const RecordContent& content) {
+  bool whole = true;
   std::set<std::string> named;
-  for (const auto& [name, ids] : byName) {
-    const std::optional<EntryIdentity> found = folder.IdentityOf(name);
-    if (!found) continue;
+  for (const auto& [rest, id] : content.fresh) {
+    const std::string name = freshBase + rest;
+    if (!named.insert(name).second) continue;
     struct stat st {};
-    const bool isFolder = ::fstatat(folder.Fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
-    const auto same = std::find(ids.begin(), ids.end(), *found);
-    if (same == ids.end()) continue;  // another entry: named below
-    named.insert(name);
-    if (isFolder) {
-      std::vector<std::pair<std::string, EntryIdentity>> inside;
-      for (const auto& [rest, entry, id] : content.inside)
-        if (freshBase + rest == name) inside.emplace_back(entry, id);
-      ClearFreshFolder(folder, name, *same, inside);
+    if (::fstatat(folder.Fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISDIR(st.st_mode)) {
+      std::set<std::string> made;
+      for (const auto& [inRest, entry, entryId] : content.inside)
+        if (inRest == rest) made.insert(entry);
+      whole = ClearFreshFolder(folder, name, freshBase, made) && whole;
       continue;
     }
-    // A file the save moved out of its fresh folder (a raster library's) was
-    // recorded there before its rename: unwritten since is enough for it.
-    const bool renamed =
-        moved.count(name) != 0 || std::any_of(content.inside.begin(), content.inside.end(), [&](const auto& entry) {
-          return std::get<2>(entry) == *found;
-        });
-    bool removed = false;
-    for (const EntryIdentity& id : ids)
-      if (!removed && folder.RemoveIfUnchanged(name, id, renamed)) removed = true;
-    if (removed) {
+    std::wstring why;
+    if (RemoveName(folder.Fd(), name, why)) {
       LogRemoved(folder.Path() / name);
-    } else if (std::none_of(ids.begin(), ids.end(), [](const EntryIdentity& id) { return id.full; })) {
-      LogKept(folder.Path() / name, L"the record of the save that was cut short is of an earlier version of the "
-                                    L"program, which names it by device and inode alone: that proves it no file "
-                                    L"of that save's as it left it");
     } else {
-      LogKept(folder.Path() / name, L"it was written after the save that was cut short recorded it (by that save "
-                                    L"before it was killed, or by someone else since)");
+      LogKept(folder.Path() / name, why);
+      whole = false;
     }
+  }
+  const bool finished = content.planned && !content.undo;
+  for (const PlanStep& step : content.steps) {
+    if (!finished || !step.drop || !named.insert(step.to).second || !folder.IdentityOf(step.to)) continue;
+    if (folder.RemoveIfUnchanged(step.to, step.id, true)) {
+      LogRemoved(folder.Path() / step.to);
+      continue;
+    }
+    LogKept(folder.Path() / step.to, L"it is a file of the earlier set that the save that was cut short set aside "
+                                     L"to replace, written since");
+    whole = false;
   }
   std::error_code ec;
   for (const std::string& name : folder.NamesStartingWith(freshBase, ec)) {
     const char next = name.size() > freshBase.size() ? name[freshBase.size()] : '\0';
     if (std::isdigit(static_cast<unsigned char>(next)) || named.count(name) != 0) continue;  // another number's
+    if (next == '~' && content.planned) {
+      LogKept(folder.Path() / name, L"it is a file of the earlier set that the save that was cut short set aside, "
+                                    L"changed since, so it could not go back under its name");
+      whole = false;
+      continue;
+    }
     Log(LOG_WARNING, FormatText(L"Left alone: %s carries the name of a save that was cut short, but is no entry "
                                 L"that save made.",
                                 Text(folder.Path() / name)));
   }
-  if (ec)
+  if (ec) {
     Log(LOG_WARNING, FormatText(L"Entries named %s* that a save cut short left may stay in %s: the folder cannot be "
                                 L"listed (%s).",
                                 WidenString(freshBase), Text(folder.Path()), WidenString(ec.message())));
+    whole = false;
+  }
+  return whole;
 }
 
 // Why a record that holds no plan is not what its save left when cut short
@@ -297,6 +330,10 @@ std::vector<std::string> InsideFields(const std::string& rest, const std::string
   return fields;
 }
 
+std::vector<std::string> ComingFields(const std::string& rest, const std::string& name) {
+  return {kComingMark, rest, name};
+}
+
 bool ParseRecordContent(const std::vector<std::string>& fields, RecordContent& content, std::string* badName) {
   content = RecordContent();
   if (fields.size() < kMakerFields) return false;
@@ -322,6 +359,10 @@ bool ParseRecordContent(const std::vector<std::string>& fields, RecordContent& c
       if (!plain(freshBase + fields[at + 1])) return false;
       content.fresh.emplace_back(fields[at + 1], id);
       at += 7;
+    } else if (fields[at] == kComingMark) {
+      if (at + 2 >= fields.size() || !plain(freshBase + fields[at + 1]) || !plain(fields[at + 2])) return false;
+      content.inside.emplace_back(fields[at + 1], fields[at + 2], EntryIdentity());
+      at += 3;
     } else if (fields[at] == kInsideMark) {
       if (!ParseFullIdentity(fields, at + 3, id)) return false;
       if (!plain(freshBase + fields[at + 1]) || !plain(fields[at + 2])) return false;
@@ -331,15 +372,21 @@ bool ParseRecordContent(const std::vector<std::string>& fields, RecordContent& c
       break;
     }
   }
-  if (at < fields.size() && fields[at] != kUndoMark && fields[at] != kDoneMark) {
+  const auto isMark = [](const std::string& field) {
+    return field == kUndoMark || field == kDoneMark || field == kKeptMark;
+  };
+  if (at < fields.size() && !isMark(fields[at])) {
     if (!ParsePlan(fields, at, content.steps)) return false;
     content.planned = true;
   }
   for (; at < fields.size(); ++at) {
-    if (fields[at] != kUndoMark && fields[at] != kDoneMark) return false;
+    if (!isMark(fields[at]) || content.kept) return false;  // nothing follows "kept"
     content.undo = content.undo || fields[at] == kUndoMark;
     content.done = content.done || fields[at] == kDoneMark;
+    content.kept = fields[at] == kKeptMark;
   }
+  // A plan is kept only once it is done or undone.
+  if (content.kept && content.planned && !content.undo && !content.done) return false;
   return content.planned || (!content.undo && !content.done);
 }
 
@@ -394,7 +441,8 @@ void ClearAbandonedRecord(const fs::path& folder, const std::string& name,
   const std::string freshBase = FreshName(base, number, "");
   std::error_code listing;
   bool placed = false;
-  if (why.empty() && !content.planned) why = CheckUnplanned(in, base, freshBase, content, placed, listing);
+  if (why.empty() && !content.planned && !content.kept)
+    why = CheckUnplanned(in, base, freshBase, content, placed, listing);
   if (listing) {
     Log(LOG_WARNING, FormatText(L"Left for a later save: whether %s is whole cannot be told, its folder cannot be "
                                 L"listed (%s).",
@@ -415,17 +463,25 @@ void ClearAbandonedRecord(const fs::path& folder, const std::string& name,
                                 Text(path)));
     return;
   }
-  // A record without a plan belongs to a save cut short before its first
-  // rename: only its fresh entries are left.
-  if (content.planned && !Recover(in, path, found, content, freshBase, unfinished)) return;
-  // Cut short after its one rename (a save that needs no plan): done.
-  if (placed) {
-    in.Sync();
-    Log(LOG_INFO, FormatText(L"A save that was cut short was finished from its record %s.", Text(path)));
+  if (!content.kept) {
+    // A record without a plan belongs to a save cut short before its first
+    // rename: only its fresh entries are left.
+    if (content.planned && !Recover(in, path, found, content, freshBase, unfinished)) return;
+    // Cut short after its one rename (a save that needs no plan): done.
+    if (placed) {
+      in.Sync();
+      Log(LOG_INFO, FormatText(L"A save that was cut short was finished from its record %s.", Text(path)));
+    }
   }
-  RemoveFresh(in, freshBase, content);
-  found.Remove();
-  LogRemoved(path);
+  if (ClearLeftovers(in, freshBase, content)) {
+    found.Remove();
+    LogRemoved(path);
+    return;
+  }
+  if (!content.kept) found.Append({kKeptMark});
+  Log(LOG_WARNING, FormatText(L"Kept %s, the record of a save that was cut short: it names what is kept above, "
+                              L"for every later save in this folder to name again until it is gone.",
+                              Text(path)));
 }
 
 }  // namespace plx

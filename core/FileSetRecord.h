@@ -8,38 +8,50 @@
 //                      fresh entries, "E", rest and the full identity
 //                      (EntryIdentity: device, inode, size, modification and
 //                      change times) of each: once as it is made, and again
-//                      once the save has written it; "I", rest, name and full
-//                      identity of each file the save wrote into its fresh
-//                      folder of that rest, once written; then, once it
-//                      commits, its plan (FileSetPlan); "done" once every step
-//                      is done and on disk, or "undo" once it gave the plan
-//                      up.
+//                      once the save has written it; "N", rest and name of
+//                      each file the save is about to write into its fresh
+//                      folder of that rest, before it makes it, and "I",
+//                      rest, name and full identity of it once written; then,
+//                      once it commits, its plan (FileSetPlan, each step with
+//                      the full identity of the entry it moves); "done" once
+//                      every step is done and on disk, or "undo" once it gave
+//                      the plan up; "kept" when a later save finished it but
+//                      had to keep something (below).
 //
 // What a save killed outright leaves, and what the next save removes of it:
-//   - a fresh file goes while the file under its fresh name is unchanged since
-//     the save recorded it (one its plan moved: not written since). A file
-//     the save was killed writing (recorded as made, not yet as written), one
-//     written over in place since, or one made later under the name (in the
-//     inode the removed one freed, too) is not: it stays, named in the log
-//     ("Kept <path>: ...", or "Left alone: ..." for a name the save never
-//     recorded);
-//   - a fresh folder goes only once it holds nothing but the files the save
-//     recorded writing in it, each unchanged: anything else in it (a file the
-//     user put there, one the save had not recorded when it was killed) stays,
-//     with the folder, named in the log;
-//   - its plan is finished or undone from the record; its record goes last.
+//   - its plan is finished or undone from the record, moving an entry only
+//     while it is exactly as the plan recorded it (FileSetPlan): a file
+//     written over in place, or made anew in the inode a removed one freed,
+//     is never moved under a name of the set;
+//   - its fresh names are the program's own, made for itself: whatever is
+//     under a fresh name the record names now goes (a file the save was
+//     killed writing, or one written over since), as a fresh folder does
+//     with everything the save made in it (the names the record gives for
+//     it, and names of the save's fresh form that a raster library gave its
+//     files there). A file the user put into a fresh folder stays, with the
+//     folder; a file the user made under another name of the fresh form
+//     ("<base>.~plx<n>.notes.txt") is no entry the save made: named in the
+//     log ("Left alone: ..."), never touched;
+//   - an earlier file the plan set aside to drop goes while it is not written
+//     since; one written since, and an earlier file changed since that could
+//     not go back under its name, are a person's files: kept;
+//   - its record goes last, when nothing was kept. Otherwise it stays, marked
+//     "kept", and every later save in the folder clears again what it names
+//     (what is gone, or back to as recorded, goes with it) and names in the
+//     log ("Kept <path>: ...") what it still has to keep, until nothing is
+//     left and the record goes too.
 // A record proves itself made here by the folder's identity, not by its own (a
 // hard link into another folder, as a backup made with links holds, shares
 // the record's identity); one found elsewhere, not whole, or naming anything
 // but plain names of its folder (a name holding "/", ".", "..", an empty
 // name) acts nowhere, named in the log.
 //
-// Earlier versions recorded fresh entries as "F", rest, device and inode:
-// such a record is still carried out (its plan moves entries by device and
-// inode, as it did), but device and inode alone do not prove an entry
-// unchanged, so none of the fresh entries it names is removed: each is kept
-// and named in the log. Records of versions before that (which named what
-// they made by name alone) are left alone.
+// Earlier versions recorded fresh entries as "F", rest, device and inode, and
+// the steps of their plans by device and inode alone. Such a record's fresh
+// names are cleared as this version's are; but a plan by device and inode
+// proves no entry unchanged, so a record holding one is left alone, named in
+// the log. Records of versions before that (which named what they made by
+// name alone) are left alone.
 
 #include <filesystem>
 #include <map>
@@ -66,6 +78,9 @@ std::vector<std::string> FreshFields(const std::string& rest, const EntryIdentit
 // The fields that record the entry `name` the save wrote in its fresh folder
 // of `rest`, with the full identity `id`.
 std::vector<std::string> InsideFields(const std::string& rest, const std::string& name, const EntryIdentity& id);
+// The fields that record the name of an entry the save is about to write in
+// its fresh folder of `rest`.
+std::vector<std::string> ComingFields(const std::string& rest, const std::string& name);
 
 // What a record holds after its maker's fields.
 struct RecordContent {
@@ -76,6 +91,7 @@ struct RecordContent {
   bool planned = false;  // a whole plan
   bool undo = false;
   bool done = false;
+  bool kept = false;  // finished or undone; the record stays for what was kept
 };
 // False when the fields are not of the forms a save writes; `badName`, when
 // given, gets a name that is no plain name of the folder, when that is why.
@@ -94,12 +110,12 @@ bool IsEarlierRecordName(const std::string& name);
 // Looks at the record `name` of `folder` while the caller holds the folder's
 // lock. One of this user's, made in this very folder (its identity), whole,
 // that no process holds, is finished (or, when a step cannot be done,
-// undone), moving only the entries whose identity it holds (one without a
+// undone), moving only the entries exactly as it recorded them (one without a
 // plan whose recorded fresh entries have all left their fresh names, one at
 // least into its set's name, belongs to a save cut short after its one
-// rename: it is done); then the fresh
-// entries it recorded go, each while it is under its fresh name, and the
-// record, each named in the log. Anything else is left alone; a record nobody
+// rename: it is done); then what it left goes as said above, and the record,
+// each named in the log; what is kept is named, and the record stays for the
+// next save. Anything else is left alone; a record nobody
 // holds that is not this user's own, made here, whole and of the forms a
 // save makes (another user's, a link, a copy, a hard link in another folder,
 // one cut or changed, an earlier version's, garbage, a step naming another

@@ -179,6 +179,18 @@ bool FileSetTransaction::NoteInside(const std::string& rest, const std::vector<s
   return record_->Append(fields, false);
 }
 
+bool FileSetTransaction::NoteComingInside(const std::string& rest, const std::vector<std::string>& names) {
+  if (!Begun() || names.empty()) return Begun();
+  std::vector<std::string> fields;
+  for (const std::string& name : names) {
+    if (!IsPlainName(name)) return false;
+    for (std::string& field : ComingFields(rest, name)) fields.push_back(std::move(field));
+  }
+  // As with Note: not put on disk by itself. A machine that stops before the
+  // plan is on disk loses what the kernel had not written, the names too.
+  return record_->Append(fields, false);
+}
+
 bool FileSetTransaction::Note(const std::string& rest, const EntryIdentity& id) {
   for (const auto& [known, knownId] : made_)
     if (known == rest && knownId.IsSameState(id)) return true;
@@ -275,9 +287,15 @@ bool FileSetTransaction::Plan(const SaveTurn& turn, std::vector<PlanStep>& steps
   return true;
 }
 
+bool FileSetTransaction::IsAsPlanned(const std::string& name, const EntryIdentity& id) const {
+  const std::optional<EntryIdentity> found = handle_->IdentityOf(name);
+  return found && id.IsUnchanged(*found);
+}
+
 bool FileSetTransaction::Commit(const SaveTurn& turn) {
   failed_name_.clear();
   failed_error_.clear();
+  flush_failed_ = false;
   if (!Begun()) return Fail(std::string(), std::make_error_code(std::errc::invalid_argument));
   const bool replace = intents_.size() == 1 && intents_[0].kind == Kind::kReplace;
   std::vector<PlanStep> steps;
@@ -294,7 +312,7 @@ bool FileSetTransaction::Commit(const SaveTurn& turn) {
     const PlanStep& step = steps.front();
     // The fresh file is no longer the one planned (moved or replaced
     // meanwhile): it is not this save's to put in place.
-    if (!handle_->IsEntry(step.from, step.id))
+    if (!IsAsPlanned(step.from, step.id))
       return Fail(step.from, std::make_error_code(std::errc::no_such_file_or_directory));
     if (!handle_->Replace(step.from, step.to)) {
       const std::error_code error(errno, std::generic_category());
@@ -306,17 +324,20 @@ bool FileSetTransaction::Commit(const SaveTurn& turn) {
       // the name, and the log says that it may not survive a machine that
       // stops. A save not known to be on disk is no save.
       const std::error_code error(errno, std::generic_category());
-      Log(LOG_ERROR, FormatText(L"%s is in place, but its folder could not be put on disk (%s): the file may not "
-                                L"be there, or not whole, after the machine stops. It is not counted as saved.",
-                                WidenString((folder_ / step.to).u8string()), WidenString(error.message())));
+      Log(LOG_ERROR, FormatText(L"The folder %s could not be put on disk: %s. %s is in place, but may not be there, "
+                                L"or not whole, after the machine stops; it is not counted as saved.",
+                                WidenString(folder_.u8string()), WidenString(error.message()),
+                                WidenString((folder_ / step.to).u8string())));
       record_->Remove();
       Release();
-      return Fail(step.to, error);
+      Fail(step.to, error);
+      flush_failed_ = true;
+      return false;
     }
   } else if (steps.size() == 1) {
     // One rename is whole or not done at all: it needs no plan.
     std::error_code error;
-    if (!handle_->IsEntry(steps[0].from, steps[0].id) || !handle_->RenameNoReplace(steps[0].from, steps[0].to, error)) {
+    if (!IsAsPlanned(steps[0].from, steps[0].id) || !handle_->RenameNoReplace(steps[0].from, steps[0].to, error)) {
       ExplainRefusal(*handle_, folder_, steps[0].from, error);
       return Fail(steps[0].from, error ? error : std::make_error_code(std::errc::no_such_file_or_directory));
     }
@@ -330,7 +351,9 @@ bool FileSetTransaction::Commit(const SaveTurn& turn) {
       // The entry could not go back (its name taken meanwhile): it stays
       // placed, and the record, for the next turn, which finds it so.
       if (!undone) Release();
-      return Fail(steps[0].to, synced);
+      Fail(steps[0].to, synced);
+      flush_failed_ = true;
+      return false;
     }
   } else if (!steps.empty()) {
     // The plan on disk before the first rename: a machine that stops then
@@ -393,15 +416,20 @@ bool FileSetTransaction::Finish(const std::vector<PlanStep>& steps, RecordFile::
     // it; so do the fresh entries it may need.
     if (back) settling_ = false;
     else Release();
-    return Fail(steps.back().to, error);
+    Fail(steps.back().to, error);
+    flush_failed_ = true;
+    return false;
   }
   try {
     // Done, for whoever finds the record before it goes: the entries may
     // move on now (another user's save moves the set aside).
     record_->Append(done, false);
+    bool dropped = true;
     for (const PlanStep& step : steps)
-      if (step.drop) handle_->RemoveEntry(step.to, step.id);
-    record_->Remove();
+      if (step.drop && !handle_->RemoveIfUnchanged(step.to, step.id, true)) dropped = false;
+    // An earlier file written since it was set aside is a person's: it stays,
+    // and so does the record, for the next save to name it.
+    if (dropped) record_->Remove();
   } catch (const std::bad_alloc&) {
   }
   Release();
@@ -410,9 +438,9 @@ bool FileSetTransaction::Finish(const std::vector<PlanStep>& steps, RecordFile::
 
 void FileSetTransaction::LogUnsynced(bool undone, std::error_code error) const {
   Log(LOG_ERROR,
-      FormatText(undone ? L"The folder %s could not be put on disk (%s): the save of %s is not known to be there, so "
+      FormatText(undone ? L"The folder %s could not be put on disk: %s. The save of %s is not known to be there, so "
                           L"it was taken back; the earlier files are under their names."
-                        : L"The folder %s could not be put on disk (%s): the save of %s is not known to be there, "
+                        : L"The folder %s could not be put on disk: %s. The save of %s is not known to be there, "
                           L"and it could not be taken back: its files are left as they are, for the next save in "
                           L"the folder.",
                  WidenString(folder_.u8string()), WidenString(error.message()), WidenString(base_)));

@@ -20,9 +20,10 @@
 // entry, and it holds the base, the number and the folder's identity. Each
 // fresh entry's identity (EntryIdentity: device, inode, size and times) is
 // added to the record as the entry is made, and again once the save has
-// written it (NoteFresh, NoteInside for the files of a fresh folder): after a
-// kill only those entries are ever removed as the save's, each only while it
-// is as recorded, whatever else comes to carry a fresh name (FileSetRecord
+// written it (NoteFresh; the files of a fresh folder by name before they are
+// made, NoteComingInside, and once written, NoteInside): after a kill the
+// names the record gives are the save's own, and whatever is under them goes;
+// nothing else that comes to carry a fresh name is touched (FileSetRecord
 // says what a killed save leaves). At the commit the plan is added to the record, each step with
 // the identity of the entry it moves, and put on disk before the first
 // rename; the record is removed last.
@@ -117,6 +118,11 @@ class FileSetTransaction {
   // the save's, a name is no plain name of an entry in it, or the record
   // cannot take them.
   bool NoteInside(const std::string& rest, const std::vector<std::string>& names);
+  // Records the names `names` of files this save is about to write into its
+  // fresh folder of `rest`, before it makes them: after a kill the next save
+  // removes whatever is under those names there, as under its fresh names.
+  // False when a name is no plain name, or the record cannot take them.
+  bool NoteComingInside(const std::string& rest, const std::vector<std::string>& names);
   // Records the entry of identity `id` as the fresh entry of `rest` before
   // it takes that fresh name: a file a library wrote inside a fresh folder of
   // the save, moved out next. False when the record cannot take it.
@@ -134,7 +140,8 @@ class FileSetTransaction {
   void SetMain(std::vector<std::string> rests) { main_ = std::move(rests); }
   // <base><rest> moves to <base><rest>_bk<n> and stays there.
   void KeepAside(const std::string& rest, int n);
-  // <base><rest> moves aside and is removed once the set is in place.
+  // <base><rest> moves aside and is removed once the set is in place (while
+  // not written since; otherwise it stays, named by the next save).
   void SetAside(const std::string& rest);
   // The fresh entry of `rest` takes the name <base><rest>, never over an
   // entry that has it.
@@ -167,6 +174,9 @@ class FileSetTransaction {
   // device_or_resource_busy when an unfinished save holds it).
   const std::string& FailedName() const { return failed_name_; }
   std::error_code FailedError() const { return failed_error_; }
+  // Whether the commit failed because the folder could not be put on disk
+  // (said in the log, with FailedError, as "could not be put on disk").
+  bool FlushFailed() const { return flush_failed_; }
 
   // Removes every fresh entry the transaction recorded, while it is under its
   // fresh name, and its record; the plan is forgotten. Nothing when not
@@ -184,6 +194,9 @@ class FileSetTransaction {
   };
   bool Plan(const SaveTurn& turn, std::vector<PlanStep>& steps);
   bool Fail(const std::string& name, std::error_code error);
+  // Whether the entry `name` is the one of `id`, unchanged since the plan
+  // took it.
+  bool IsAsPlanned(const std::string& name, const EntryIdentity& id) const;
   bool Note(const std::string& rest, const EntryIdentity& id);
   bool Carry(const std::vector<PlanStep>& steps, RecordFile::Ready& undo);
   bool Finish(const std::vector<PlanStep>& steps, RecordFile::Ready& undo, RecordFile::Ready& done);
@@ -203,6 +216,7 @@ class FileSetTransaction {
   std::vector<std::string> main_;
   std::string failed_name_;
   std::error_code failed_error_;
+  bool flush_failed_ = false;
 };
 
 }  // namespace plx

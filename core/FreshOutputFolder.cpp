@@ -586,15 +586,20 @@ bool FreshOutputFolder::Finish() {
   Registry().Remove(this);
   // A folder of temporary files is never flushed (MakeTemporary).
   if (!temporary_ && ::syncfs(fd_) != 0) {
-    // The run ends in its process and says so; what it wrote stays.
+    // The run ends in its process and says so, with the system's error;
+    // what it wrote stays.
+    const int error = errno;
     DropRecord();
     Close();
+    errno = error;
     return false;
   }
   const bool unmarked = ::unlinkat(fd_, kMark, 0) == 0 || errno == ENOENT;
   const bool synced = unmarked && (temporary_ || ::fsync(fd_) == 0);
+  const int error = errno;
   if (synced && !temporary_) SyncFolder(path_.parent_path());
   Close();
+  if (!synced) errno = error;
   return synced;
 }
 

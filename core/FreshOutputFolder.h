@@ -97,8 +97,8 @@ class FreshOutputFolder {
   // flush of the file system that holds it), then removes the mark and makes
   // that and the folder's own name durable. Later grids are saved the
   // replace-safe way. False when the flush fails (the mark then stays,
-  // emptied as by Abandon, as the grids may not have reached the disk) or
-  // when called again.
+  // emptied as by Abandon, as the grids may not have reached the disk; errno
+  // then holds the system's error) or when called again.
   bool Finish();
 
   // The run was stopped: a folder that holds nothing but its mark is

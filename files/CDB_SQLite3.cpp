@@ -495,7 +495,9 @@ std::int32_t CDB_SQLite3::SaveAs(std::shared_ptr<IModel_CAT> model, const std::w
     connection_.reset();
     // The replaced file's permissions stay with the name (a private model
     // stays private).
-    if (!save.Commit()) throw std::runtime_error("the new file could not take the target's name");
+    if (!save.Commit())
+      throw std::runtime_error(save.FlushError() ? "it could not be put on disk: " + save.FlushError().message()
+                                                 : "the new file could not take the target's name");
   } catch (const std::exception& e) {
     connection_.reset();
     save.Discard();

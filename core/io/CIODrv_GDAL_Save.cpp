@@ -152,7 +152,9 @@ bool TakeOutOfFreshFolder(plx::FileSetTransaction& set, std::vector<std::string>
 // file, which readers open, leaves first and comes last: a failure, or a kill,
 // never leaves one dataset's header over another's data, and until the next
 // save in the folder the name shows the older dataset, the new one, or none.
-bool PutInPlace(plx::FileReplacement& save, const char* gdalDriver) {
+// `flushFailed` tells a failure because the folder could not be put on disk
+// (said in the log by the transaction).
+bool PutInPlace(plx::FileReplacement& save, const char* gdalDriver, bool& flushFailed) {
   namespace fs = std::filesystem;
   // Written straight under the target's name, companions and all, in a
   // folder where no older dataset was.
@@ -206,7 +208,10 @@ bool PutInPlace(plx::FileReplacement& save, const char* gdalDriver) {
     const std::string rest = name.substr(set.Base().size());
     if (std::find(rests.begin(), rests.end(), rest) == rests.end() && present(rest)) set.SetAside(rest);
   }
-  if (!set.Commit(turn)) return false;
+  if (!set.Commit(turn)) {
+    flushFailed = set.FlushFailed();  // said by the transaction
+    return false;
+  }
   save.Release();
   return true;
 }
@@ -431,9 +436,10 @@ bool CIODrv_GDAL::Save(const std::shared_ptr<Layer>& layer, const std::wstring& 
     std::error_code ec;
     if (ok && !std::filesystem::exists(fresh, ec)) ok = false;
   }
+  bool flushFailed = false;
   if (ok) {
     CPLErrorReset();
-    ok = PutInPlace(save, gdal_short_name_.c_str());
+    ok = PutInPlace(save, gdal_short_name_.c_str(), flushFailed);
     if (!ok) gdalMessage = LastGdalMessage(L"");
   }
   if (!ok) {
@@ -445,7 +451,10 @@ bool CIODrv_GDAL::Save(const std::shared_ptr<Layer>& layer, const std::wstring& 
     DiscardFresh(driver, save, fresh);
     // A grid given up at a stop is no failure to report.
     if (plx::ThreadStopReporter::SaveStopRequested()) throw user_interruption();
-    LogError(L"Cannot create file: " + WidenString(plx::ShownPath(FsPath(target)).u8string()));
+    // A flush that failed is said as such by the save ("could not be put on
+    // disk").
+    if (!save.FlushError() && !flushFailed)
+      LogError(L"Cannot create file: " + WidenString(plx::ShownPath(FsPath(target)).u8string()));
     if (!gdalMessage.empty()) LogError(gdalMessage);
   }
   return ok;

@@ -54,8 +54,13 @@ bool WriteGridFile(const std::wstring& target, std::ios::openmode mode, int firs
     throw;  // the fresh file goes with `save`
   }
   out.close();
-  if (!ok || out.fail() || !save.Commit()) {
+  if (!ok || out.fail()) {
     LogCannotCreate(target);
+    return false;
+  }
+  // A flush that failed is said as such by the save.
+  if (!save.Commit()) {
+    if (!save.FlushError()) LogCannotCreate(target);
     return false;
   }
   return true;

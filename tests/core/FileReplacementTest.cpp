@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -18,7 +20,10 @@
 #include "core/FilePath.h"
 #include "core/FileReplacement.h"
 #include "core/SaveTurn.h"
+#include "core/TextUtil.h"
+#include "core/io/GridFileWriter.h"
 #include "support/FolderNames.h"
+#include "support/RecordingLog.h"
 #include "support/StepKill.h"
 #include "support/SystemCallHooks.h"
 #include "support/TempDir.h"
@@ -32,6 +37,35 @@ void Write(const fs::path& path, const std::string& text) { std::ofstream(path, 
 std::string Read(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A text grid written over an earlier one whose flush to disk fails: the save
+// fails, the earlier grid stays whole with nothing of the save beside it, and
+// the log says which file could not be put on disk and why, never that the
+// file could not be created.
+TEST(FileReplacement, AGridWhoseFlushFailsIsSaidNotPutOnDisk) {
+  plxtest::TempDir dir;
+  const fs::path target = dir.path() / "g.asc";
+  Write(target, "old");
+  plxtest::TestLog().Clear();
+  bool written = true;
+  {
+    const plxtest::ScopedFsyncHook fsyncs([](int fd, plxtest::FsyncTag) {
+      std::error_code ec;
+      const std::string name = fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec).filename().string();
+      if (name.rfind("g.asc.~plx", 0) != 0) return plxtest::SystemFsync(fd);
+      errno = EIO;
+      return -1;
+    });
+    written = plx_io::WriteGridFile(WidenString(target.string()), std::ios::binary, 0, 2,
+                                    [](std::ofstream& out, int row) { out << row << "\n"; });
+  }
+  EXPECT_FALSE(written);
+  EXPECT_EQ(Read(target), "old");
+  EXPECT_EQ(plxtest::FolderNames(dir.path()), std::vector<std::string>{"g.asc"});
+  const std::vector<std::wstring> errors = plxtest::TestLog().Texts(2);
+  EXPECT_EQ(errors, std::vector<std::wstring>{WidenString(target.string()) +
+                                              L" could not be put on disk: Input/output error"});
 }
 
 // A save of this version killed before its commit leaves its record and its

@@ -271,7 +271,7 @@ TEST(FileSetTransaction, AFolderThatCannotBePutOnDiskFailsTheSave) {
     EXPECT_EQ(status, 4);
     EXPECT_EQ(failed, std::errc::io_error);
     for (const std::string& name : FolderNames(d)) EXPECT_EQ(name.find("~plx"), std::string::npos) << name;
-    EXPECT_TRUE(LogHas(2, "could not be put on disk (Input/output error)"));
+    EXPECT_TRUE(LogHas(2, "The folder " + Text(d) + " could not be put on disk: Input/output error."));
     switch (way) {
       case Way::kPlan:
         EXPECT_TRUE(SetIs(d, "", "old"));
@@ -283,7 +283,7 @@ TEST(FileSetTransaction, AFolderThatCannotBePutOnDiskFailsTheSave) {
         break;
       case Way::kReplace:
         EXPECT_EQ(ReadBytes(d / "res.patch"), "new.patch");
-        EXPECT_TRUE(LogHas(2, Text(d / "res.patch") + " is in place, but its folder could not be put on disk"));
+        EXPECT_TRUE(LogHas(2, Text(d / "res.patch") + " is in place, but may not be there"));
         break;
     }
   }
@@ -430,6 +430,48 @@ TEST(FileSetTransaction, ASaveKilledAtAnyStepShowsOneWholeSetOrNoneAndTheNextTur
   }
 }
 
+// A save over an earlier set killed in the middle of its plan, before it
+// placed one of its fresh files; then that fresh file is written over in
+// place (the same inode, the same size) or made anew under its name (in the
+// inode the removed one freed, perhaps). The plan recorded the file's whole
+// identity: the next turn never moves the changed file under the set's name,
+// undoes the plan (the earlier set whole under its names, nothing aside) and
+// removes what is under the save's own names.
+TEST(FileSetTransaction, AFreshFileChangedAfterAKillIsNeverMovedUnderTheSetsName) {
+  const struct {
+    int renames;       // done before the kill: the earlier set aside, then new files placed
+    const char* rest;  // the fresh file changed: the next to be placed
+  } points[] = {{5, ".patch"}, {6, ".class"}, {7, ".adj"}};
+  for (const auto& point : points) {
+    for (const bool inPlace : {true, false}) {
+      SCOPED_TRACE(std::string(point.rest) + (inPlace ? " written over in place" : " made anew"));
+      plxtest::TestLog().Clear();
+      plxtest::TempDir dir;
+      const fs::path d = dir.path();
+      WriteSet(d, "", "old");
+      ASSERT_TRUE(plxtest::RunInChildKilledAt(Step::kRename, point.renames + 1, [&] { return Save(d, true); }).killed);
+      const fs::path fresh = d / (std::string("res.~plx1") + point.rest);
+      const std::string changed = "xxx" + std::string(point.rest);  // as long as the save's "new<rest>"
+      ASSERT_EQ(ReadBytes(fresh), "new" + std::string(point.rest));
+      struct stat before {}, after {};
+      ASSERT_EQ(::stat(fresh.c_str(), &before), 0);
+      if (!inPlace) fs::remove(fresh);
+      WriteBytes(fresh, changed);
+      ASSERT_EQ(::stat(fresh.c_str(), &after), 0);
+      if (inPlace) {
+        ASSERT_EQ(after.st_ino, before.st_ino);
+      }
+      ASSERT_EQ(after.st_size, before.st_size);
+
+      { const plx::SaveTurn next(d); }
+      EXPECT_TRUE(SetIs(d, "", "old"));
+      EXPECT_EQ(FolderNames(d).size(), kRests.size());
+      for (const std::string& name : FolderNames(d)) EXPECT_NE(ReadBytes(d / name), changed) << name;
+      EXPECT_TRUE(LogHas(4, "A save that was cut short was undone from its record " + Text(d / ".~plx1~journal")));
+    }
+  }
+}
+
 // A save killed after it made its record and fresh entries, beside user
 // files and folders whose names carry every form the program ever gave its
 // own, files of records and claims that no save of this user made here, and
@@ -488,11 +530,13 @@ TEST(FileSetTransaction, ATurnRemovesOnlyWhatAKilledSaveMadeAndUserFilesOfEveryN
 }
 
 // A save killed after it made its record, two fresh files and its fresh
-// folder; then the user makes files under names of that save's form and puts
-// a file of their own in place of one of its fresh files. The next turn
-// removes only the entries the save recorded as it made them (naming each in
-// the log), and leaves the user's files, naming them in the log too.
-TEST(FileSetTransaction, FilesMadeUnderAKilledSavesFreshNamesAfterItStay) {
+// folder; then the user makes files under names of that save's form, and puts
+// a file in place of one of its fresh files (in the inode the removed one
+// freed, perhaps). The next turn removes the entries under the names the save
+// recorded as it made them, whatever they hold now (they are the program's
+// own names, as a temporary file's), naming each in the log, and leaves the
+// files under names the save never made, naming them in the log too.
+TEST(FileSetTransaction, FilesMadeUnderAKilledSavesFreshNamesAfterItStayButItsOwnNamesGo) {
   plxtest::TempDir dir;
   const fs::path d = dir.path();
   const auto killed = plxtest::RunInChildKilledAt(Step::kRename, 0, [&] {
@@ -514,26 +558,18 @@ TEST(FileSetTransaction, FilesMadeUnderAKilledSavesFreshNamesAfterItStay) {
   ASSERT_TRUE(killed.killed);
   ASSERT_EQ(FolderNames(d), (std::vector<std::string>{".~plx1~journal", "res.~plx1.class", "res.~plx1.patch",
                                                       "res.~plx1.pid"}));
-  const std::map<std::string, std::string> user = {{"res.~plx1.notes.txt", "notes"},
-                                                   {"res.~plx1-v2.csv", "a table"},
-                                                   {"res.~plx1.class", "the user's own"}};
-  // The removed fresh file stays open until the turn is over: the file system
-  // would otherwise be free to give the user's file under its name the inode
-  // it leaves, and an identity of device and inode cannot tell a file from
-  // one made later in its freed inode.
-  const int removedFresh = ::open((d / "res.~plx1.class").c_str(), O_RDONLY | O_CLOEXEC);
-  ASSERT_GE(removedFresh, 0);
+  const std::map<std::string, std::string> user = {{"res.~plx1.notes.txt", "notes"}, {"res.~plx1-v2.csv", "a table"}};
   fs::remove(d / "res.~plx1.class");
+  WriteBytes(d / "res.~plx1.class", "put under the save's own name");
   for (const auto& [name, text] : user) WriteBytes(d / name, text);
 
   { const plx::SaveTurn next(d); }
-  ::close(removedFresh);
   for (const auto& [name, text] : user) {
     EXPECT_EQ(ReadBytes(d / name), text) << name;
     EXPECT_TRUE(LogHas(3, "Left alone: " + Text(d / name) + " carries the name of a save that was cut short")) << name;
   }
   EXPECT_EQ(FolderNames(d).size(), user.size());
-  for (const char* name : {".~plx1~journal", "res.~plx1.patch", "res.~plx1.pid"})
+  for (const char* name : {".~plx1~journal", "res.~plx1.patch", "res.~plx1.class", "res.~plx1.pid"})
     EXPECT_TRUE(LogHas(4, "Removed " + Text(d / name) + ", left by a save that was cut short.")) << name;
 }
 
@@ -547,12 +583,14 @@ std::vector<std::string> IdentityFields(const fs::path& path) {
 
 // A save killed once it wrote a grid into its fresh patch-ID folder and two
 // fresh files, each recorded as written, and while it wrote a third, recorded
-// only as made. Then the user puts notes into the fresh folder and writes
-// over one fresh file in place (same size). The next turn removes only what
-// is as the save recorded it: the grid and the untouched fresh file; the
-// notes and the folder holding them, the file written over and the one the
-// save was killed writing stay, each named in the log.
-TEST(FileSetTransaction, AKilledSavesEntriesGoOnlyAsItRecordedThemAndItsFreshFolderKeepsTheUsersFiles) {
+// only as made; and as it wrote a second grid it had named in its record
+// before making it. Then the user puts notes into the fresh folder and writes
+// over one fresh file in place (same size). The next turn removes every entry
+// under a name the save made for itself, whatever it holds now; the notes
+// and the folder holding them stay, named in the log, and so does the record:
+// every later turn names them again, and the one after the notes are gone
+// removes the folder and the record.
+TEST(FileSetTransaction, AKilledSavesOwnNamesGoWhateverTheyHoldAndTheUsersFilesAreNamedUntilGone) {
   plxtest::TempDir dir;
   const fs::path d = dir.path();
   const auto killed = plxtest::RunInChildKilledAt(Step::kRename, 0, [&] {
@@ -563,6 +601,8 @@ TEST(FileSetTransaction, AKilledSavesEntriesGoOnlyAsItRecordedThemAndItsFreshFol
     }
     WriteBytes(set.FreshPath(".pid") / "map_pid8.asc", "cells");
     if (!set.NoteInside(".pid", {"map_pid8.asc"})) return 2;
+    if (!set.NoteComingInside(".pid", {"other_pid8.asc"})) return 2;
+    WriteBytes(set.FreshPath(".pid") / "other_pid8.asc", "half");
     for (const char* rest : {".patch", ".class", ".land"}) {
       const int fd = set.CreateFresh(rest);
       const std::string text = std::string("new") + rest;
@@ -583,21 +623,28 @@ TEST(FileSetTransaction, AKilledSavesEntriesGoOnlyAsItRecordedThemAndItsFreshFol
   ASSERT_EQ(::stat((d / "r.~plx1.class").c_str(), &after), 0);
   ASSERT_EQ(after.st_ino, before.st_ino);
   ASSERT_EQ(after.st_size, before.st_size);
-  plxtest::TestLog().Clear();
 
+  for (int turn = 1; turn <= 2; ++turn) {
+    SCOPED_TRACE("turn " + std::to_string(turn));
+    plxtest::TestLog().Clear();
+    { const plx::SaveTurn next(d); }
+    EXPECT_EQ(FolderNames(d), (std::vector<std::string>{".~plx1~journal", "r.~plx1.pid"}));
+    EXPECT_EQ(FolderNames(d / "r.~plx1.pid"), std::vector<std::string>{"notes.txt"});
+    EXPECT_EQ(ReadBytes(d / "r.~plx1.pid" / "notes.txt"), "my notes");
+    EXPECT_TRUE(LogHas(3, "Kept " + Text(d / "r.~plx1.pid") +
+                              ": it holds notes.txt, which the save that was cut short did not make."));
+    EXPECT_TRUE(LogHas(3, "Kept " + Text(d / ".~plx1~journal") + ", the record of a save that was cut short"));
+    if (turn > 1) continue;
+    for (const char* name : {"r.~plx1.patch", "r.~plx1.class", "r.~plx1.land", "r.~plx1.pid/map_pid8.asc",
+                             "r.~plx1.pid/other_pid8.asc"})
+      EXPECT_TRUE(LogHas(4, "Removed " + Text(d / name) + ", left by a save that was cut short.")) << name;
+  }
+  fs::remove(d / "r.~plx1.pid" / "notes.txt");
+  plxtest::TestLog().Clear();
   { const plx::SaveTurn next(d); }
-  EXPECT_EQ(FolderNames(d), (std::vector<std::string>{"r.~plx1.class", "r.~plx1.land", "r.~plx1.pid"}));
-  EXPECT_EQ(FolderNames(d / "r.~plx1.pid"), std::vector<std::string>{"notes.txt"});
-  EXPECT_EQ(ReadBytes(d / "r.~plx1.pid" / "notes.txt"), "my notes");
-  EXPECT_EQ(ReadBytes(d / "r.~plx1.class"), "min.class");
-  EXPECT_EQ(ReadBytes(d / "r.~plx1.land"), "new.land");
-  for (const char* name : {"r.~plx1.patch", "r.~plx1.pid/map_pid8.asc", ".~plx1~journal"})
+  EXPECT_EQ(FolderNames(d), std::vector<std::string>{});
+  for (const char* name : {"r.~plx1.pid", ".~plx1~journal"})
     EXPECT_TRUE(LogHas(4, "Removed " + Text(d / name) + ", left by a save that was cut short.")) << name;
-  EXPECT_TRUE(LogHas(3, "Kept " + Text(d / "r.~plx1.pid") +
-                            ": it holds notes.txt, which the save that was cut short did not record as its own."));
-  for (const char* name : {"r.~plx1.class", "r.~plx1.land"})
-    EXPECT_TRUE(LogHas(3, "Kept " + Text(d / name) + ": it was written after the save that was cut short recorded it"))
-        << name;
 }
 
 // Records of this user's, whole and made in their folder, that name entries
@@ -650,24 +697,45 @@ TEST(FileSetTransaction, ARecordNamingAnythingButPlainNamesOfItsFolderActsNowher
 }
 
 // A record an earlier version wrote names its fresh entries by device and
-// inode alone, which proves none of them unchanged: the next turn carries
-// nothing of it out but removes its record, keeps its fresh file (written
-// over in place since, as far as anything shows), and names it.
-TEST(FileSetTransaction, AFreshFileAnEarlierVersionRecordedByInodeAloneStays) {
-  plxtest::TempDir dir;
-  const fs::path d = dir.path();
-  WriteBytes(d / "r.~plx3.patch", "the user's own now");
-  struct stat st {};
-  ASSERT_EQ(::stat((d / "r.~plx3.patch").c_str(), &st), 0);
-  MakeRecord(d, "3", "r", {"F", ".patch", std::to_string(st.st_dev), std::to_string(st.st_ino)});
-  plxtest::TestLog().Clear();
+// inode alone: its fresh names are the program's all the same, and go
+// whatever they hold. A plan it wrote by device and inode alone proves no
+// entry unchanged: such a record moves and removes nothing, named in the log.
+TEST(FileSetTransaction, AnEarlierVersionsFreshNamesGoAndItsPlanByInodeAloneMovesNothing) {
+  {
+    plxtest::TempDir dir;
+    const fs::path d = dir.path();
+    WriteBytes(d / "r.~plx3.patch", "written over since");
+    struct stat st {};
+    ASSERT_EQ(::stat((d / "r.~plx3.patch").c_str(), &st), 0);
+    MakeRecord(d, "3", "r", {"F", ".patch", std::to_string(st.st_dev), std::to_string(st.st_ino)});
+    plxtest::TestLog().Clear();
 
-  { const plx::SaveTurn next(d); }
-  EXPECT_EQ(FolderNames(d), std::vector<std::string>{"r.~plx3.patch"});
-  EXPECT_EQ(ReadBytes(d / "r.~plx3.patch"), "the user's own now");
-  EXPECT_TRUE(LogHas(3, "Kept " + Text(d / "r.~plx3.patch") +
-                            ": the record of the save that was cut short is of an earlier version of the program"));
-  EXPECT_TRUE(LogHas(4, "Removed " + Text(d / ".~plx3~journal") + ", left by a save that was cut short."));
+    { const plx::SaveTurn next(d); }
+    EXPECT_EQ(FolderNames(d), std::vector<std::string>{});
+    for (const char* name : {"r.~plx3.patch", ".~plx3~journal"})
+      EXPECT_TRUE(LogHas(4, "Removed " + Text(d / name) + ", left by a save that was cut short.")) << name;
+  }
+  {
+    plxtest::TempDir dir;
+    const fs::path d = dir.path();
+    WriteBytes(d / "r.~plx3.patch", "new");
+    WriteBytes(d / "r.patch", "old");
+    struct stat fresh {}, old {};
+    ASSERT_EQ(::stat((d / "r.~plx3.patch").c_str(), &fresh), 0);
+    ASSERT_EQ(::stat((d / "r.patch").c_str(), &old), 0);
+    MakeRecord(d, "3", "r",
+               {"F", ".patch", std::to_string(fresh.st_dev), std::to_string(fresh.st_ino), "M", "r.patch",
+                "r.patch_bk1", std::to_string(old.st_dev), std::to_string(old.st_ino), "M", "r.~plx3.patch", "r.patch",
+                std::to_string(fresh.st_dev), std::to_string(fresh.st_ino), "end"});
+    const std::vector<std::string> before = FolderNames(d);
+    plxtest::TestLog().Clear();
+
+    { const plx::SaveTurn next(d); }
+    EXPECT_EQ(FolderNames(d), before);
+    EXPECT_EQ(ReadBytes(d / "r.patch"), "old");
+    EXPECT_TRUE(LogHas(3, "Left alone: " + Text(d / ".~plx3~journal") +
+                              " is no record of a save of this user's in this folder: it is of an earlier version"));
+  }
 }
 
 // A save killed in the middle of its plan in folder "a", its record linked
@@ -709,7 +777,7 @@ TEST(FileSetTransaction, ARecordLinkedOrCopiedIntoAnotherFolderActsInNeither) {
 // turn moves and removes nothing, leaves the record as it is and names it in
 // the log; the set is not finished halfway nor its fresh entries removed.
 TEST(FileSetTransaction, ARecordThatIsNotWholeIsLeftAlone) {
-  const std::string planStart("\0M\0", 3);
+  const std::string planStart("\0MS\0", 4);
   const struct {
     const char* what;
     std::function<std::string(const std::string&)> change;
@@ -978,8 +1046,10 @@ TEST(FileSetTransaction, AnotherUsersRecordIsLeftToThatUserAndHoldsItsNames) {
   const fs::path record = d / ".~plx4~journal";
   struct stat patch {};
   ASSERT_EQ(::lstat((d / "res.patch").c_str(), &patch), 0);
-  MakeRecord(d, "4", "res", {"M", "res.patch", "res.patch_bk1", std::to_string(patch.st_dev),
-                             std::to_string(patch.st_ino), "end"});
+  std::vector<std::string> plan = {"MS", "res.patch", "res.patch_bk1"};
+  for (const std::string& field : IdentityFields(d / "res.patch")) plan.push_back(field);
+  plan.push_back("end");
+  MakeRecord(d, "4", "res", plan);
   const std::string text = ReadBytes(record);
   ASSERT_EQ(::chown(record.c_str(), 4242, 4242), 0);
 

@@ -2,6 +2,8 @@
 // schema, master rows, layer rows, the option importers, and every failure
 // path of Open, Save and SaveAs.
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,6 +28,7 @@
 #include "model/IOptions.h"
 #include "support/RecordingLog.h"
 #include "support/StepKill.h"
+#include "support/SystemCallHooks.h"
 #include "support/TempDir.h"
 #include "tests/files/ModelStoreStub.h"
 #include "tests/files/SqliteCli.h"
@@ -500,6 +504,65 @@ TEST(ModelStoreFile, SaveAsThroughALinkWritesTheLinkedFileAndKeepsItsPermissions
   EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string>{"link.kca", "real.kca"}));
 }
 
+// A model save whose flush fails, of the new file once it is written, or of
+// the folder after the rename (as a new file, and over a model): the save
+// fails and the log says which file or folder could not be put on disk and
+// the system's error. A model file put in place in one rename stays there,
+// said not to be known on disk; nothing else of the save is left.
+TEST(ModelStoreFile, ASaveWhoseFlushFailsSaysWhatCouldNotBePutOnDisk) {
+  const struct {
+    bool folder;     // the folder's flush fails, else the new file's
+    bool replacing;  // over a model saved before
+    std::vector<std::string> said;  // parts of error lines, "@" standing for the folder's path
+  } cases[] = {
+      {false, false, {"@/m.kca could not be put on disk: Input/output error",
+                      "The model could not be saved to @/m.kca: it could not be put on disk: Input/output error"}},
+      {false, true, {"@/m.kca could not be put on disk: Input/output error"}},
+      {true, false, {"The folder @ could not be put on disk: Input/output error. @/m.kca is in place, but may not",
+                     "The model could not be saved to @/m.kca: it could not be put on disk: Input/output error"}},
+      {true, true, {"The folder @ could not be put on disk: Input/output error. @/m.kca is in place, but may not"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.folder ? "folder" : "file") + (c.replacing ? ", over a model" : ", a new file"));
+    plxtest::TempDir dir;
+    const std::wstring path = dir.File(L"m.kca");
+    if (c.replacing) {
+      ASSERT_EQ(SaveAs(ModelWithLayers(), path), 1);
+    }
+    plxtest::TestLog().Clear();
+    std::int32_t status = 0;
+    bool settled = false;  // the new file was put on disk
+    {
+      const plxtest::ScopedFsyncHook fsyncs([&](int fd, plxtest::FsyncTag) {
+        std::error_code ec;
+        const fs::path file = fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec);
+        // The new file as the save puts it on disk (read only; SQLite's own
+        // flushes of it are made through its connection, to read and write).
+        const bool fresh = file.filename().string().rfind("m.kca.~plx", 0) == 0 &&
+                           (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY;
+        settled = settled || fresh;
+        // The folder once the new file has left its fresh name.
+        const bool moved = settled && file == dir.path() && !fs::exists(dir.path() / "m.kca.~plx1");
+        if (c.folder ? !moved : !fresh) return plxtest::SystemFsync(fd);
+        errno = EIO;
+        return -1;
+      });
+      status = SaveAs(ModelWithLayers(), path);
+    }
+    EXPECT_NE(status, 1);
+    const std::vector<std::wstring> errors = plxtest::TestLog().Texts(2);
+    for (std::string part : c.said) {
+      for (std::size_t at; (at = part.find('@')) != std::string::npos;) part.replace(at, 1, dir.path().string());
+      const std::wstring wide = WidenString(part);
+      EXPECT_TRUE(std::any_of(errors.begin(), errors.end(),
+                              [&](const std::wstring& line) { return line.find(wide) != std::wstring::npos; }))
+          << part;
+    }
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+      EXPECT_EQ(entry.path().filename().string().find("~plx"), std::string::npos) << entry.path();
+  }
+}
+
 TEST(ModelStoreFile, SaveAsOverSomethingThatIsNoDatabaseOrIntoNoFolderFails) {
   plxtest::TempDir dir;
   const std::wstring text = dir.File(L"notes.kca");
@@ -530,11 +593,12 @@ TEST(ModelStoreFile, SaveAsOverSomethingThatIsNoDatabaseOrIntoNoFolderFails) {
 namespace {
 
 // A model save killed at each of its steps (a rename, a flush, a removal of
-// a name: SQLite's removal of its rollback journal among them), as a new file
-// and over an existing one, leaves neither its fresh file nor an SQLite
-// journal named after it (which nothing would ever remove) once the next
-// save in the folder is done. The model file is the next save's, whole.
-TEST(ModelStoreFile, ASaveKilledAtAnyStepLeavesNoJournalOnceTheNextSaveIsDone) {
+// a name: SQLite's removal of its rollback journal among them; a write into
+// its record), as a new file and over an existing one, leaves nothing once
+// the next save in the folder is done: neither its fresh file, nor an SQLite
+// journal named after it, nor its record. The model file is the next save's,
+// whole.
+TEST(ModelStoreFile, ASaveKilledAtAnyStepLeavesNothingButTheModelOnceTheNextSaveIsDone) {
   for (const bool replacing : {false, true}) {
     plxtest::TempDir dir;
     const std::wstring path = dir.File(L"m.kca");
@@ -553,15 +617,9 @@ TEST(ModelStoreFile, ASaveKilledAtAnyStepLeavesNoJournalOnceTheNextSaveIsDone) {
           auto model = std::make_shared<plxtest::StubModel>();
           model->GetBatch()->Add(Layer(L"/data/next.tif", L"IDF_GeoTIFF", 1));
           ASSERT_EQ(SaveAs(model, path), 1) << at;
-          // Besides the model only a save's own record may stay (one the
-          // next save leaves alone when its kill came after its rename:
-          // the record's own clearing, not the model file's); never a file
-          // of SQLite's nor the killed save's fresh file.
-          for (const std::string& name : FolderNames(dir.path())) {
-            const bool record = name.rfind(".~plx", 0) == 0 && name.size() > 13 &&
-                                name.compare(name.size() - 8, 8, "~journal") == 0;
-            EXPECT_TRUE(name == "m.kca" || record) << at << ": " << name;
-          }
+          // Nothing but the model: never a file of SQLite's, the killed
+          // save's fresh file, nor its record.
+          EXPECT_EQ(FolderNames(dir.path()), std::vector<std::string>{"m.kca"}) << at;
           EXPECT_EQ(Sqlite3Cli(N(path), "SELECT name_external FROM plx_landscape_layers;"), "/data/next.tif\n") << at;
         });
   }

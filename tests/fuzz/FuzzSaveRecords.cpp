@@ -14,12 +14,17 @@
 // record holds it (c: d device, i inode, s size, m and c its times), so that
 // inputs reach the removals.
 //
-// After the turn: the file outside, the user's files ("notes.txt" in the
-// fresh folder, "user.txt" beside it) and the link are there as they were.
+// After the turn: the file outside and the user's files ("user.txt", and
+// "r.~plx1.notes" beside it, named like a fresh file) are there as they were,
+// and so are "notes.txt" in the fresh folder and the link "r.~plx1", unless
+// a record this user's program made here names them as the save's own (a
+// fresh name, a name in its fresh folder): what a save made for itself the
+// next one removes whatever it holds, and a link removed is only a link.
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -27,10 +32,12 @@
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <tuple>
 #include <vector>
 
 #include "FuzzSupport.h"
 #include "core/EntryIdentity.h"
+#include "core/FileSetPlan.h"
 #include "core/FileSetRecord.h"
 #include "core/RecordFile.h"
 #include "core/SaveTurn.h"
@@ -65,6 +72,25 @@ std::string Substitute(const std::string& field, const std::vector<plx::EntryIde
   }
 }
 
+// Whether the record at `record` is one a turn carries out, naming the fresh
+// rest `rest` (`inside` empty) or the entry `inside` of its fresh folder of
+// that rest.
+bool RecordNames(const fs::path& record, const std::string& rest, const std::string& inside) {
+  std::vector<std::string> fields;
+  {
+    const plx::FoundRecord found(record, plx::kRecordKind, 4, nullptr, true);
+    if (found.GetState() != plx::FoundRecord::State::kAbandoned) return false;
+    fields = found.Fields();
+  }
+  plx::RecordContent content;
+  if (!plx::ParseRecordContent(fields, content)) return false;
+  if (inside.empty())
+    return std::any_of(content.fresh.begin(), content.fresh.end(), [&](const auto& f) { return f.first == rest; });
+  return std::any_of(content.inside.begin(), content.inside.end(), [&](const auto& entry) {
+    return std::get<0>(entry) == rest && std::get<1>(entry) == inside;
+  });
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -90,6 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The user's, made after the identities were taken.
   Write(folder / "r.~plx1.pid" / "notes.txt", "my notes");
   Write(folder / "user.txt", "mine");
+  Write(folder / "r.~plx1.notes", "mine too");
 
   plxfuzz::Bytes bytes(data, size);
   const std::uint8_t mode = bytes.Byte();
@@ -114,11 +141,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (made && !fields.empty()) made->Append(fields, false);
   }
 
+  // What the record names as the save's own may go.
+  const bool notesNamed = !claim && RecordNames(record, ".pid", "notes.txt");
+  const bool linkNamed = !claim && RecordNames(record, "", "");
+  const bool userNotesNamed = !claim && RecordNames(record, ".notes", "");
+
   { const plx::SaveTurn turn(folder); }
   if (Read(outside / "precious.txt") != "precious") std::abort();
-  if (Read(folder / "r.~plx1.pid" / "notes.txt") != "my notes") std::abort();
+  if (!notesNamed && Read(folder / "r.~plx1.pid" / "notes.txt") != "my notes") std::abort();
   if (Read(folder / "user.txt") != "mine") std::abort();
-  if (!fs::is_symlink(folder / "r.~plx1")) std::abort();
+  if (!userNotesNamed && Read(folder / "r.~plx1.notes") != "mine too") std::abort();
+  if (!linkNamed && !fs::is_symlink(folder / "r.~plx1")) std::abort();
   fs::remove_all(scratch, ec);
   return 0;
 }

@@ -1,9 +1,11 @@
 #pragma once
 // A save killed outright (SIGKILL, as the OOM killer or kill -9 would) just
 // before one of its steps, in a process of its own forked from the test: the
-// k-th rename that never replaces, flush to disk (fsync, syncfs) or removal
-// of a name (unlink, unlinkat, rmdir, remove) that the save makes through
-// this program's calls (SystemCallHooks). One run with no kill counts the
+// k-th rename that never replaces, flush to disk (fsync, syncfs), removal
+// of a name (unlink, unlinkat, rmdir, remove) or write into a save's record
+// (".~plx<n>~journal": a save killed after it wrote a file and before it
+// recorded it so) that the save makes through this program's calls
+// (SystemCallHooks). One run with no kill counts the
 // steps of each kind, so that a test has its table of kill points from one
 // save, and then kills a save at each of them.
 //
@@ -20,6 +22,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <limits.h>
+
 #include <array>
 #include <atomic>
 #include <functional>
@@ -30,16 +34,29 @@
 
 namespace plxtest {
 
-enum class Step { kRename = 0, kSync = 1, kUnlink = 2 };
+enum class Step { kRename = 0, kSync = 1, kUnlink = 2, kRecord = 3 };
+constexpr int kStepKinds = 4;
 
 inline const char* StepName(Step step) {
-  return step == Step::kRename ? "rename" : step == Step::kSync ? "sync" : "unlink";
+  return step == Step::kRename ? "rename" : step == Step::kSync ? "sync" : step == Step::kUnlink ? "unlink" : "record";
+}
+
+// Whether `fd` is open on a save's record (".~plx<n>~journal").
+inline bool IsSaveRecord(int fd) {
+  char target[PATH_MAX];
+  const std::string link = "/proc/self/fd/" + std::to_string(fd);
+  const ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
+  if (n <= 0) return false;
+  const std::string name(target, static_cast<std::size_t>(n));
+  const std::string suffix = "~journal";
+  return name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0 &&
+         name.find("/.~plx") != std::string::npos;
 }
 
 struct ChildEnd {
   bool killed = false;              // by the kill at the step
   int status = -1;                  // the work's status otherwise
-  std::array<int, 3> steps = {};    // the steps the child reached, by kind
+  std::array<int, kStepKinds> steps = {};  // the steps the child reached, by kind
 };
 
 // While it lives, flushes to disk (fsync, syncfs) succeed without being made.
@@ -57,8 +74,9 @@ class NoFlushes {
 // counted, not made.
 inline ChildEnd RunInChildKilledAt(Step kind, int k, const std::function<int()>& work) {
   auto* counts = static_cast<std::atomic<int>*>(
-      ::mmap(nullptr, 3 * sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
-  for (int i = 0; i < 3; ++i) new (&counts[i]) std::atomic<int>(0);
+      ::mmap(nullptr, kStepKinds * sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1,
+             0));
+  for (int i = 0; i < kStepKinds; ++i) new (&counts[i]) std::atomic<int>(0);
   const pid_t pid = ::fork();
   if (pid == 0) {
     const auto reach = [&](Step step) {
@@ -80,6 +98,10 @@ inline ChildEnd RunInChildKilledAt(Step kind, int k, const std::function<int()>&
       reach(Step::kUnlink);
       return SystemUnlinkAt(folder, path, flags);
     });
+    const ScopedWriteHook writes([&](int fd, WriteTag) {
+      if (IsSaveRecord(fd)) reach(Step::kRecord);
+      return 0;
+    });
     ::_exit(work());
   }
   int status = 0;
@@ -87,8 +109,8 @@ inline ChildEnd RunInChildKilledAt(Step kind, int k, const std::function<int()>&
   ChildEnd end;
   end.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
   end.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  for (int i = 0; i < 3; ++i) end.steps[static_cast<std::size_t>(i)] = counts[i].load();
-  ::munmap(counts, 3 * sizeof(std::atomic<int>));
+  for (int i = 0; i < kStepKinds; ++i) end.steps[static_cast<std::size_t>(i)] = counts[i].load();
+  ::munmap(counts, kStepKinds * sizeof(std::atomic<int>));
   return end;
 }
 
@@ -112,7 +134,7 @@ inline void KillAtEveryStep(const std::function<void()>& prepare, const std::fun
   prepare();
   const ChildEnd whole = RunInChildKilledAt(Step::kRename, 0, save);
   check(Step::kRename, 0, whole);
-  for (const Step kind : {Step::kRename, Step::kSync, Step::kUnlink}) {
+  for (const Step kind : {Step::kRename, Step::kSync, Step::kUnlink, Step::kRecord}) {
     for (int k = 1; k <= whole.steps[static_cast<std::size_t>(kind)]; ++k) {
       prepare();
       check(kind, k, RunInChildKilledAt(kind, k, save));

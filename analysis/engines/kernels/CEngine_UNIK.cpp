@@ -1,6 +1,8 @@
 #include "analysis/engines/kernels/CEngine_UNIK.h"
 
 #include <cmath>
+#include <cerrno>
+#include <system_error>
 #include <cstdlib>
 
 #include "analysis/engines/kernels/CProvider_ProbabilityGRID.h"
@@ -118,8 +120,11 @@ std::int32_t CEngine_UNIK::ComputeCellMetrics(std::shared_ptr<ILayer_INT32> laye
   }
   // A failure before here closes the folder with the engine or the next
   // dataset: the grids written stay, on disk.
+  errno = 0;
   if (openFolder && !openFolder->Finish())
-    throw plx_exception(L"Filesystem error: ", L"the output grids could not be put on disk: " + folder);
+    throw plx_exception(L"Filesystem error: ", FormatText(L"the output grids in %s could not be put on disk: %s", folder,
+                                                          WidenString(std::error_code(errno, std::generic_category())
+                                                                          .message())));
   openFolder.reset();
   return STATUS_OK;
 }

@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <system_error>
 #include <new>
 
 #include "analysis/engines/results/CPathMaker.h"
@@ -22,12 +24,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Puts the file (or, with `folder`, the folder's file system) on disk.
-bool SyncEntry(const fs::path& path, bool folder) {
+// Puts the file (or, with `folder`, the folder's file system) on disk; the
+// system's error when that fails.
+std::error_code SyncEntry(const fs::path& path, bool folder) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
-  if (fd < 0) return false;
-  const bool ok = (folder ? ::syncfs(fd) : ::fsync(fd)) == 0;
-  return ::close(fd) == 0 && ok;
+  if (fd < 0) return std::error_code(errno, std::generic_category());
+  std::error_code error;
+  if ((folder ? ::syncfs(fd) : ::fsync(fd)) != 0) error = std::error_code(errno, std::generic_category());
+  if (::close(fd) != 0 && !error) error = std::error_code(errno, std::generic_category());
+  return error;
 }
 
 // "/out/walk9.*_bk2" for the name "/out/walk9.land" moved to
@@ -112,6 +117,15 @@ bool CResultFileCommit::DropFolder(const std::wstring& target) {
   return true;
 }
 
+void CResultFileCommit::NoteComingInFolder(const std::wstring& target, const std::vector<std::wstring>& files) {
+  for (const File& folder : folders_) {
+    if (folder.target != target) continue;
+    std::vector<std::string> names;
+    for (const std::wstring& file : files) names.push_back(NarrowString(FileNameText(file)));
+    set_->NoteComingInside(folder.rest, names);
+  }
+}
+
 void CResultFileCommit::NoteInFolder(const std::wstring& target, const std::vector<std::wstring>& files) {
   for (const File& folder : folders_) {
     if (folder.target != target) continue;
@@ -191,8 +205,9 @@ bool CResultFileCommit::Commit() {
   // On disk before the turn at the names, which stays short.
   for (const std::vector<File>* entries : {&files_, &folders_}) {
     for (auto it = entries->begin(); whole && it != entries->end(); ++it) {
-      if (SyncEntry(set_->FreshPath(it->rest), entries == &folders_)) continue;
-      LogError(L"Result file could not be put in place: " + it->target);
+      const std::error_code error = SyncEntry(set_->FreshPath(it->rest), entries == &folders_);
+      if (!error) continue;
+      LogError(FormatText(L"%s could not be put on disk: %s", it->target, WidenString(error.message())));
       whole = false;
     }
   }
@@ -239,6 +254,8 @@ bool CResultFileCommit::PlaceAll(COutputFileSet& present, const SaveTurn& turn) 
     for (const File& file : *entries) set_->Place(file.rest);
   set_->SetMain(COutputFileSet::MainRests());
   if (set_->Commit(turn)) return true;
+  // The transaction said why: its folder could not be put on disk.
+  if (set_->FlushFailed()) return false;
   std::wstring failed = JoinPathText(Folder(), WidenString(set_->FailedName()));
   for (const std::vector<File>* entries : {&files_, &folders_})
     for (const File& file : *entries)

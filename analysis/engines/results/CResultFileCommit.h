@@ -76,10 +76,14 @@ class CResultFileCommit {
   // folder the save holds open (ShownPath gives it for the log); empty when
   // it cannot be made (nothing is logged).
   std::wstring OpenFolder(const std::wstring& target);
+  // Records the names of the files `files` (paths in the folder OpenFolder
+  // gave for `target`) as this save's before it makes them: after a kill the
+  // next save removes whatever is under those names there.
+  void NoteComingInFolder(const std::wstring& target, const std::vector<std::wstring>& files);
   // Records the files `files` (paths in the folder OpenFolder gave for
   // `target`) as this save's, as they are now: call it once they are
-  // written. After a kill, the next save empties the fresh folder of them and
-  // removes it only when nothing else is in it.
+  // written. After a kill, the next save empties the fresh folder of what
+  // it made and removes it only when nothing else is in it.
   void NoteInFolder(const std::wstring& target, const std::vector<std::wstring>& files);
 
   // Removes the fresh folder OpenFolder made for `target` (with what it
@@ -99,8 +103,9 @@ class CResultFileCommit {
   // files under one name are always one save's. The moves aside and the
   // placing are one transaction. True when all are in place. Otherwise every
   // file of this save is removed, the earlier results stay under their names,
-  // each file that failed is named in the log (level 2), and false is
-  // returned.
+  // each file that failed is named in the log (level 2; one that could not be
+  // put on disk as "<file> could not be put on disk: <the system's error>"),
+  // and false is returned.
   bool Commit();
   // After a Commit that moved earlier files aside: where they went, as one
   // pattern of their names ("/out/walk9.*_bk2": they share one number), for

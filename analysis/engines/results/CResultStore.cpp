@@ -259,6 +259,11 @@ bool CResultStore::WritePatchIdGrids(const CPathMaker& maker, CResultFileCommit&
     try {
       // Copied from the files proved to be the run's, never from another
       // program's file under the grid's name.
+      // Named in the save's record before they are made: a save killed while
+      // it copies leaves nothing the next one does not clear.
+      std::vector<std::wstring> coming;
+      for (const auto& copy : copies) coming.push_back(copy.second);
+      files.NoteComingInFolder(target, coming);
       if (!copies.empty()) state = grid.CopyTo(copies);
       if (state == WrittenGrid::State::kIntact) {
         std::vector<std::wstring> written;

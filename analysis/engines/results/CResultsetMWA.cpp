@@ -1,6 +1,8 @@
 #include "analysis/engines/results/CResultsetMWA.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <system_error>
 #include <cwctype>
 #include <filesystem>
 #include <string>
@@ -94,9 +96,13 @@ bool CResultsetMWA::PrepareFolder(const std::wstring& inputPath) {
 }
 
 bool CResultsetMWA::FinishFolder() {
+  errno = 0;
   const bool finished = fresh_folder_ && fresh_folder_->Finish();
+  const std::error_code error(errno, std::generic_category());
   fresh_folder_.reset();
-  if (!finished) LogError(FormatText(L"The moving window output files could not be put on disk: %s", folder_));
+  if (!finished)
+    LogError(FormatText(L"The moving window output files could not be put on disk: %s: %s", folder_,
+                        WidenString(error ? error.message() : std::string("the folder was closed already"))));
   return finished;
 }
 

@@ -360,7 +360,8 @@ TEST_F(MovingWindowRun, TheFolderReachesTheDiskWithOneFlushAndAFailedFlushCounts
     EXPECT_EQ(atFlush, std::vector<std::vector<std::string>>{{mark}});
     EXPECT_EQ(plxtest::FolderNames(folder), c.left);
     EXPECT_EQ(plx::RunEndMessage(outcome_, L" 1.00s"), c.endLine);
-    EXPECT_EQ(plxtest::TestLog().Contains(L"The moving window output files could not be put on disk: " + map + L"_mw1"),
+    EXPECT_EQ(plxtest::TestLog().Contains(L"The moving window output files could not be put on disk: " + map +
+                                          L"_mw1: Input/output error"),
               c.flushFails);
     plxtest::TestLog().Clear();
     fs::remove_all(folder);

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <map>
 
 #include <cpl_string.h>
 #include <gdal_frmts.h>
@@ -22,6 +24,8 @@
 #include "core/IIODrv_Registry.h"
 #include "core/io/RasterTestUtil.h"
 #include "support/FolderNames.h"
+#include "support/FileBytes.h"
+#include "support/SystemCallHooks.h"
 #include "support/RecordingLog.h"
 #include "support/StepKill.h"
 
@@ -999,13 +1003,65 @@ TEST_F(GdalTest, AGridSaveKilledAtAnyStepShowsOneWholeGridOrNone) {
   }
 }
 
+// A grid with companions (.bil: its header, projection and auxiliary files)
+// saved over an earlier one, with the flush of one of its new files failing
+// (the data file, a companion), or of the folder once the files are in place:
+// the save fails, the earlier grid is whole with nothing of the save left,
+// and the log says which file or folder could not be put on disk and the
+// system's error, never that the file could not be created.
+TEST_F(GdalTest, AGridSavesFailedFlushIsSaidWithTheSystemsError) {
+  const std::wstring ref = Reference();
+  const int d = 6;
+  const struct {
+    const char* fails;  // the name whose flush fails; "" the folder's
+    std::string said;   // after the folder's path
+  } cases[] = {
+      {".bil", "/b.bil could not be put on disk: Input/output error"},
+      {".hdr", "/b.hdr could not be put on disk: Input/output error"},
+      {"", " could not be put on disk: Input/output error. The save of b is not known to be there"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said);
+    plxtest::TempDir out;
+    const std::wstring target = StoreSmallDataset(d, ref, out);
+    const std::vector<std::string> names = plxtest::FolderNames(out.path());
+    std::map<std::string, std::string> before;
+    for (const std::string& name : names) before[name] = plxtest::ReadBytes(out.path() / name);
+    plxtest::TestLog().Clear();
+    bool saved = true;
+    {
+      const plxtest::ScopedFsyncHook fsyncs([&](int fd, plxtest::FsyncTag) {
+        std::error_code ec;
+        const std::filesystem::path file = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), ec);
+        const std::string name = file.filename().string();
+        const bool fails = std::string(c.fails).empty()
+                               ? file == out.path() && std::filesystem::exists(out.path() / "b.~plx1~.bil")
+                               : name.size() > std::strlen(c.fails) && name.find(".~plx") != std::string::npos &&
+                                     name.compare(name.size() - std::strlen(c.fails), std::string::npos, c.fails) == 0;
+        if (!fails) return plxtest::SystemFsync(fd);
+        errno = EIO;
+        return -1;
+      });
+      saved = Driver(d)->SaveINT32(plxtest::MakeLayer(Georeferenced(d, ref), {{5, 6}, {7, 8}}), target, 0);
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(plxtest::FolderNames(out.path()), names);
+    for (const auto& [name, bytes] : before) EXPECT_EQ(plxtest::ReadBytes(out.path() / name), bytes) << name;
+    const std::vector<std::wstring> errors = plxtest::TestLog().Texts(2);
+    const std::wstring said = WidenString(out.path().string() + c.said);
+    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(),
+                            [&](const std::wstring& line) { return line.find(said) != std::wstring::npos; }));
+    for (const std::wstring& line : errors) EXPECT_EQ(line.find(L"Cannot create file"), std::wstring::npos);
+  }
+}
+
 // A grid save killed as GDAL opens the auxiliary file of the fresh grid (the
 // companion it writes last, as the dataset closes) leaves no file under a
-// fresh name beside the target: GDAL writes inside the save's fresh folder.
-// (They once stayed under their fresh names for good.) What GDAL wrote there
-// was never recorded as written, so the next save keeps that folder and
-// names it, and saves the grid whole.
-TEST_F(GdalTest, ASaveKilledAsGdalWritesACompanionLeavesOnlyItsFreshFolderNamedInTheLog) {
+// fresh name beside the target: GDAL writes inside the save's fresh folder,
+// naming its files after the fresh grid. (They once stayed for good.) The
+// next save removes that folder with what GDAL wrote there, whatever it
+// holds, and saves the grid whole.
+TEST_F(GdalTest, ASaveKilledAsGdalWritesACompanionLeavesNothingPastTheNextSave) {
   const std::wstring ref = Reference();
   const int d = 6;  // .bil: .hdr and .prj, then .bil.aux.xml for the nodata value
   plxtest::TempDir out;
@@ -1029,18 +1085,9 @@ TEST_F(GdalTest, ASaveKilledAsGdalWritesACompanionLeavesOnlyItsFreshFolderNamedI
   ASSERT_TRUE(end.killed);
   plxtest::TestLog().Clear();
   ASSERT_TRUE(save());
-  // GDAL was killed writing into the save's fresh folder: nothing records
-  // what it left there as written, and nothing tells it from a file put there
-  // since, so that folder stays, named in the log; nothing else of the killed
-  // save is left.
-  std::vector<std::string> expected = whole;
-  expected.push_back("b.~plx1.gdal");
-  std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(expected, plxtest::FolderNames(out.path()));
-  const std::wstring kept = L"Kept " + WidenString((out.path() / "b.~plx1.gdal").string()) + L": it holds ";
-  const std::vector<std::wstring> logged = plxtest::TestLog().Texts();
-  EXPECT_TRUE(std::any_of(logged.begin(), logged.end(),
-                          [&](const std::wstring& line) { return line.rfind(kept, 0) == 0; }));
+  EXPECT_EQ(whole, plxtest::FolderNames(out.path()));
+  EXPECT_TRUE(plxtest::TestLog().Contains(L"Removed " + WidenString((out.path() / "b.~plx1.gdal").string()) +
+                                          L", left by a save that was cut short."));
   EXPECT_EQ("5 6 7 8 9 10", plxtest::CheckRaster(target).at("values"));
 }
 

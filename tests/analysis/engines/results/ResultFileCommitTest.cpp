@@ -2,6 +2,7 @@
 // save and the earlier results back under their own names.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -26,11 +27,13 @@
 #include "analysis/scan/IAdjMatrix.h"
 #include "core/SaveTurn.h"
 #include "files/COutputFileSet.h"
+#include "support/FileBytes.h"
 #include "support/FileSizeLimit.h"
 #include "support/FolderNames.h"
 #include "support/RecordingLog.h"
 #include "support/SaveSets.h"
 #include "support/StepKill.h"
+#include "support/SystemCallHooks.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -305,65 +308,158 @@ TEST_F(ResultFileSave, FourSavesRacingInThreadsLeaveEachSetWholeUnderOneName) {
   }
 }
 
+// What a save of results holds: its text tables, and a patch-ID folder (a
+// result set), or the table of the samples (a random-window set).
+enum class Holds { kTables, kPidFolder, kSamples };
+
 // The save of a set labelled `label` under the base "res" of `d`, as the
-// result store's save makes it (the text files and the patch-ID folder under
-// fresh names, then in place, what is under the names moved aside in the same
-// plan), the files written here: what a child runs. Its status: 0 saved, 2
-// refused before writing, 3 not written, 4 not put in place.
-int SaveLabelled(const fs::path& d, const std::string& label) {
+// result store's save makes it (the text files and the patch-ID folder or the
+// sample table under fresh names, then in place, what is under the names
+// moved aside in the same plan), the files written here: what a child runs.
+// Its status: 0 saved, 2 refused before writing, 3 not written, 4 not put in
+// place.
+int SaveLabelled(const fs::path& d, const std::string& label, Holds holds = Holds::kPidFolder) {
   const std::wstring base = WidenString((d / "res").string());
   COutputFileSet names(base);
   if (!names.CanMoveAside()) return 2;
   plx::CResultFileCommit commit(&names);
   if (!commit.OpenLevels(names, false, true, true, true, true)) return 3;
+  if (holds == Holds::kSamples && !commit.OpenSampleTable(names)) return 3;
   CResultStreamSet& streams = commit.Streams();
   for (auto* stream : {&streams.patch, &streams.classes, &streams.landscape, &streams.adjacency})
     **stream << WidenString(label) << L"\r\n";
+  if (holds == Holds::kSamples) *streams.samples << WidenString(label) << L"\r\n";
+  if (holds != Holds::kPidFolder) return commit.Commit() ? 0 : 4;
   const std::wstring folder = commit.OpenFolder(base + L".pid");
   if (folder.empty()) return 3;
   const std::wstring grid = folder + L"/" + WidenString(label) + L"_pid8.asc";
+  // Named before it is made and noted once written, as the store's save does
+  // with each grid it copies.
+  commit.NoteComingInFolder(base + L".pid", {grid});
   std::ofstream(NarrowString(grid)) << label;
-  // Noted once written, as the store's save notes each grid it copied.
   commit.NoteInFolder(base + L".pid", {grid});
   return commit.Commit() ? 0 : 4;
 }
 
 const std::set<std::string> kSaved = {"patch", "class", "land", "adj", "pid"};
 
-// A save over an earlier one (its text files and patch-ID folder) killed at
-// each of its renames, flushes and removals: until the next save a reader
-// finds under each name one save's whole set or no landscape file, and after
-// it every set is whole under one name: the earlier one, the killed one's
-// (always once it had begun to place it) and the next save's own under the
-// base; nothing else is left.
-TEST(ResultFileKill, ASaveKilledAtAnyStepShowsOneWholeSetOrNoneAndTheNextSaveLeavesEverySetWhole) {
-  plxtest::TempDir dir;
-  const fs::path d = dir.path();
-  const std::vector<std::string> labels = {"earlier", "killed", "next"};
-  const auto prepare = [&] {
-    for (const auto& entry : fs::directory_iterator(d)) fs::remove_all(entry.path());
-    ASSERT_EQ(SaveLabelled(d, "earlier"), 0);
+// A save over an earlier one killed at each of its renames, flushes and
+// removals, for each kind of result save (text tables alone, with a patch-ID
+// folder, with a sample table), beside files of a person's whose names carry
+// the save's forms: until the next save a reader finds under each name one
+// save's whole set or no landscape file, and after it every set is whole
+// under one name: the earlier one, the killed one's (always once it had begun
+// to place it) and the next save's own under the base. Nothing of the killed
+// save is left (no entry carries the program's marks), and the person's
+// files are as they were.
+TEST(ResultFileKill, ASaveKilledAtAnyStepShowsOneWholeSetOrNoneAndTheNextSaveLeavesEverySetWholeAndNothingElse) {
+  const struct {
+    Holds holds;
+    std::set<std::string> saved;
+  } kinds[] = {{Holds::kTables, {"patch", "class", "land", "adj"}},
+               {Holds::kPidFolder, kSaved},
+               {Holds::kSamples, {"patch", "class", "land", "adj", "sample"}}};
+  const std::map<std::string, std::string> user = {{"notes.txt", "mine"}, {"res.~plx1.notes", "named like a fresh file"}};
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(static_cast<int>(kind.holds));
+    plxtest::TempDir dir;
+    const fs::path d = dir.path();
+    const std::vector<std::string> labels = {"earlier", "killed", "next"};
+    const auto prepare = [&] {
+      for (const auto& entry : fs::directory_iterator(d)) fs::remove_all(entry.path());
+      ASSERT_EQ(SaveLabelled(d, "earlier", kind.holds), 0);
+      for (const auto& [name, text] : user) plxtest::WriteBytes(d / name, text);
+    };
+    plxtest::KillAtEveryStep(prepare, [&] { return SaveLabelled(d, "killed", kind.holds); },
+                             [&](plxtest::Step step, int k, const plxtest::ChildEnd& end) {
+      SCOPED_TRACE(std::string(plxtest::StepName(step)) + " " + std::to_string(k));
+      if (k == 0) {
+        ASSERT_EQ(end.status, 0);
+      } else {
+        ASSERT_TRUE(end.killed);
+      }
+      EXPECT_TRUE(plxtest::WholeSetOrNoneUnderEachName(plxtest::ReadSaveSets(d, "res", labels), "land",
+                                                       {{"earlier", kind.saved}, {"killed", kind.saved}}));
+      ASSERT_EQ(SaveLabelled(d, "next", kind.holds), 0);
+      for (const auto& [name, text] : user) EXPECT_EQ(plxtest::ReadBytes(d / name), text) << name;
+      fs::remove(d / "res.~plx1.notes");
+      const plxtest::SaveSets sets = plxtest::ReadSaveSets(d, "res", labels);
+      EXPECT_TRUE(plxtest::OneSaveUnderEachName(sets));
+      EXPECT_TRUE(plxtest::WholeUnderOneName(sets, "earlier", kind.saved));
+      EXPECT_TRUE(plxtest::WholeUnderOneName(sets, "next", kind.saved));
+      EXPECT_EQ(sets.NamesOf("next"), std::set<std::string>{""});
+      if (step != plxtest::Step::kSync || !sets.NamesOf("killed").empty()) {
+        EXPECT_TRUE(plxtest::WholeUnderOneName(sets, "killed", kind.saved));
+      }
+      for (const auto& entry : fs::recursive_directory_iterator(d))
+        EXPECT_EQ(entry.path().string().find("~plx"), std::string::npos) << entry.path();
+    });
+  }
+}
+
+// The name of the file `fd` is open on.
+std::string NameOfOpenFile(int fd) {
+  std::error_code ec;
+  return fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec).filename().string();
+}
+
+// A result save whose flush fails, of a fresh table (fsync), of its patch-ID
+// folder's grids (syncfs) or of the folder after the moves (fsync of the
+// folder), with an I/O error: the save fails, the earlier set is whole under
+// its names with nothing of the save left, and the log says which file or
+// folder could not be put on disk and the system's error, never that a file
+// could not be put in place.
+TEST(ResultFileFlush, AFlushThatFailsIsSaidAsSuchWithTheSystemsError) {
+  enum class Fails { kTable, kPidFolder, kFolder };
+  const struct {
+    Fails fails;
+    std::string said;  // after the folder's path
+  } cases[] = {
+      {Fails::kTable, "/res.patch could not be put on disk: Input/output error"},
+      {Fails::kPidFolder, "/res.pid could not be put on disk: Input/output error"},
+      {Fails::kFolder, " could not be put on disk: Input/output error. The save of res is not known to be there"},
   };
-  plxtest::KillAtEveryStep(prepare, [&] { return SaveLabelled(d, "killed"); },
-                           [&](plxtest::Step kind, int k, const plxtest::ChildEnd& end) {
-    SCOPED_TRACE(std::string(plxtest::StepName(kind)) + " " + std::to_string(k));
-    if (k == 0) {
-      ASSERT_EQ(end.status, 0);
-    } else {
-      ASSERT_TRUE(end.killed);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said);
+    plxtest::TempDir dir;
+    const fs::path d = dir.path();
+    ASSERT_EQ(SaveLabelled(d, "earlier"), 0);
+    const std::vector<std::string> earlier = plxtest::FolderNames(d);
+    plxtest::TestLog().Clear();
+    int status = -1;
+    {
+      const plxtest::ScopedFsyncHook fsyncs([&](int fd, plxtest::FsyncTag) {
+        struct stat st {};
+        const bool folder = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+        const std::string name = NameOfOpenFile(fd);
+        const bool table = !folder && name.rfind("res.~plx", 0) == 0;
+        // The folder once the plan moved the earlier set aside.
+        const bool moved = folder && name == d.filename() && fs::exists(d / "res.land_bk1");
+        if ((c.fails == Fails::kTable && table) || (c.fails == Fails::kFolder && moved)) {
+          errno = EIO;
+          return -1;
+        }
+        return plxtest::SystemFsync(fd);
+      });
+      const plxtest::ScopedSyncfsHook syncfss([&](int fd) {
+        if (c.fails != Fails::kPidFolder) return plxtest::SystemSyncfs(fd);
+        errno = EIO;
+        return -1;
+      });
+      status = SaveLabelled(d, "killed");
     }
-    EXPECT_TRUE(plxtest::WholeSetOrNoneUnderEachName(plxtest::ReadSaveSets(d, "res", labels), "land",
-                                                     {{"earlier", kSaved}, {"killed", kSaved}}));
-    ASSERT_EQ(SaveLabelled(d, "next"), 0);
-    const plxtest::SaveSets sets = plxtest::ReadSaveSets(d, "res", labels);
-    EXPECT_TRUE(plxtest::OneSaveUnderEachName(sets));
+    EXPECT_EQ(status, 4);
+    EXPECT_EQ(plxtest::FolderNames(d), earlier);
+    const plxtest::SaveSets sets = plxtest::ReadSaveSets(d, "res", {"earlier", "killed"});
     EXPECT_TRUE(plxtest::WholeUnderOneName(sets, "earlier", kSaved));
-    EXPECT_TRUE(plxtest::WholeUnderOneName(sets, "next", kSaved));
-    EXPECT_EQ(sets.NamesOf("next"), std::set<std::string>{""});
-    if (kind != plxtest::Step::kSync || !sets.NamesOf("killed").empty()) {
-      EXPECT_TRUE(plxtest::WholeUnderOneName(sets, "killed", kSaved));
-    }
-  });
+    const std::vector<std::wstring> errors = plxtest::TestLog().Texts(2);
+    const std::wstring said = WidenString(d.string() + c.said);
+    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(),
+                            [&](const std::wstring& line) { return line.find(said) != std::wstring::npos; }))
+        << NarrowString(ErrorLines());
+    for (const std::wstring& line : errors)
+      EXPECT_EQ(line.find(L"could not be put in place"), std::wstring::npos) << NarrowString(line);
+  }
 }
 
 // Two users saving one base in a folder anyone may write (a lab's project

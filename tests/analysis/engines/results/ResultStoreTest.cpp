@@ -265,12 +265,14 @@ TEST_F(ResultStoreSave, EarlierResultsThatCannotBeMovedAsideStopTheSave) {
 }
 
 // A save of the grids' folder `target` killed with one grid written in its
-// fresh folder, recorded as written or not: what a child runs.
+// fresh folder (its name recorded before it was made, as the result store
+// does), recorded as written or not: what a child runs.
 int KilledGridSave(const std::wstring& target, bool recorded) {
   plx::CResultFileCommit save;
   const std::wstring folder = save.OpenFolder(target);
   if (folder.empty()) return 2;
   const std::wstring grid = folder + L"/half_pid8.tif";
+  save.NoteComingInFolder(target, {grid});
   plxtest::WriteBytes(NarrowString(grid), "half");
   if (recorded) save.NoteInFolder(target, {grid});
   ::raise(SIGKILL);
@@ -320,25 +322,40 @@ TEST_F(ResultStoreSave, FreshGridFoldersOfKilledSavesGoWithTheNextAndHeldOnesSta
   EXPECT_EQ(ReadBytes(dir_.File(L"run.pid.~plx1/half_pid8.tif")), "an earlier version's");
 }
 
-// A save killed while it wrote a grid into its fresh folder never recorded
-// the grid: nothing proves it the save's (a user may have put a file there
-// since), so the folder stays with it, named in the log; the record goes and
-// the next save takes the next number.
-TEST_F(ResultStoreSave, AFreshGridFolderHoldingAGridItsSaveNeverRecordedStays) {
-  const plxtest::ChildEnd killed = plxtest::RunInChildKilledAt(plxtest::Step::kRename, 0, [&] {
-    return KilledGridSave(dir_.File(L"run.pid"), false);
-  });
-  ASSERT_TRUE(killed.killed);
-  plx::CResultFileCommit next;
-  const std::wstring held = next.OpenFolder(dir_.File(L"run.pid"));
-  EXPECT_EQ(plx::ShownPath(plx_io::FsPath(held)), dir_.path() / "run.~plx2.pid");
-  EXPECT_EQ(ReadBytes(dir_.File(L"run.~plx1.pid/half_pid8.tif")), "half");
-  EXPECT_TRUE(plxtest::TestLog().Contains(L"Kept " + dir_.File(L"run.~plx1.pid") +
-                                          L": it holds half_pid8.tif, which the save that was cut short did not "
-                                          L"record as its own."));
-  EXPECT_TRUE(plxtest::TestLog().Contains(L"Removed " + dir_.File(L".~plx1~journal") +
-                                          L", left by a save that was cut short."));
-  next.Abandon();
+// A save killed while it wrote a grid into its fresh folder had named the
+// grid in its record before making it: the next save removes it, half
+// written as it is, with the folder and the record. A file the user put into
+// that folder meanwhile keeps it, and the record naming it, for the save
+// after to name again.
+TEST_F(ResultStoreSave, AGridAKilledSaveWasWritingGoesAndAUsersFileInItsFolderIsNamedUntilGone) {
+  for (const bool userFile : {false, true}) {
+    SCOPED_TRACE(userFile ? "with a user's file" : "alone");
+    plxtest::TestLog().Clear();
+    for (const std::string& name : plxtest::FolderNames(dir_.path())) fs::remove_all(dir_.path() / name);
+    const plxtest::ChildEnd killed = plxtest::RunInChildKilledAt(plxtest::Step::kRename, 0, [&] {
+      return KilledGridSave(dir_.File(L"run.pid"), false);
+    });
+    ASSERT_TRUE(killed.killed);
+    if (userFile) plxtest::WriteBytes(dir_.path() / "run.~plx1.pid" / "notes.txt", "mine");
+    plx::CResultFileCommit next;
+    const std::wstring held = next.OpenFolder(dir_.File(L"run.pid"));
+    EXPECT_FALSE(fs::exists(dir_.path() / "run.~plx1.pid" / "half_pid8.tif"));
+    EXPECT_TRUE(plxtest::TestLog().Contains(L"Removed " + dir_.File(L"run.~plx1.pid/half_pid8.tif") +
+                                            L", left by a save that was cut short."));
+    if (userFile) {
+      EXPECT_EQ(plx::ShownPath(plx_io::FsPath(held)), dir_.path() / "run.~plx2.pid");
+      EXPECT_EQ(ReadBytes(dir_.File(L"run.~plx1.pid/notes.txt")), "mine");
+      EXPECT_TRUE(plxtest::TestLog().Contains(L"Kept " + dir_.File(L"run.~plx1.pid") +
+                                              L": it holds notes.txt, which the save that was cut short did not "
+                                              L"make."));
+      EXPECT_TRUE(fs::exists(dir_.path() / ".~plx1~journal"));
+    } else {
+      EXPECT_EQ(plx::ShownPath(plx_io::FsPath(held)), dir_.path() / "run.~plx1.pid");
+      EXPECT_TRUE(plxtest::TestLog().Contains(L"Removed " + dir_.File(L".~plx1~journal") +
+                                              L", left by a save that was cut short."));
+    }
+    next.Abandon();
+  }
 }
 
 // The temporary patch-ID grid of the second of three sets, changed by
