@@ -63,10 +63,21 @@
 // output written, otherwise how many were analysed, what became of the
 // others, how many batch lines were not read and what was not written.
 //
+// SIGINT (Ctrl-C), SIGTERM and SIGHUP stop the run as a requested stop does
+// (core/StopSignals): the run ends within a second, a save under way is
+// finished whole, the run's temporary folder is removed, the end line names
+// the signal ("...; stopped by SIGTERM.") and the status is 3. A signal that
+// comes once the run has ended (while its results are saved) stops nothing:
+// the save is finished whole and the status is the run's own, 0 for a run
+// that completed, with a line before the end line saying the signal came too
+// late to stop it: a status of 0 still means every output was written. A
+// second signal ends the program at once, as a kill does; the next run
+// clears what it left.
+//
 // Exit status, 0 only when nothing was left out: 0 every line of the batch
 // file read, every raster analysed and every output written; 1 bad arguments
 // or inputs; 2 the model failed its consistency check; 3 the run was stopped
-// or halted; 4 a grid (moving-window, tile, sample or patch ID), the result
+// (by a stop request or a signal) or halted; 4 a grid (moving-window, tile, sample or patch ID), the result
 // files or a selected metric that no analysis type computes was not written;
 // 5 a requested stop was never made; 6 the run went through the batch list
 // but analysed no raster (none placed a sample, say); 7 some rasters were
@@ -118,6 +129,7 @@
 #include "core/OutputFolder.h"
 #include "core/PathText.h"
 #include "core/PlxConstants.h"
+#include "core/StopSignals.h"
 #include "core/TextUtil.h"
 #include "core/TempFolder.h"
 #include "core/WorkerThreadsBound.h"
@@ -628,6 +640,9 @@ int Main(int argc, char** argv, StderrLog& log) {
   progress->position = o.stopAtPosition;
   base->SetProgressReporter(progress);
   io->Watch(progress, o.stopAtSave);
+  // A signal stops the run as the requests above do; one that came already
+  // stops it at its first look.
+  plx::StopSignals::WatchRun(progress);
 
   if (o.seedGiven) plx::SeedRandomInt(o.seed);
   const auto start = std::chrono::steady_clock::now();
@@ -636,6 +651,8 @@ int Main(int argc, char** argv, StderrLog& log) {
   if (!runner->Start()) return 1;
   runner->Join();
   runner.reset();
+  // From here a signal stops nothing: the save below is finished whole.
+  plx::StopSignals::WatchRun(nullptr);
   const bool stopRequested = progress->Requested();
   if (stopRequested) {
     // How long the run took to act on the stop, for the tests' output (never
@@ -649,6 +666,8 @@ int Main(int argc, char** argv, StderrLog& log) {
   const bool completed = log.Contains(plx::FormatText(plx::GetMessageText(30), runId));
   auto resultStore = plx::CreateResultStore();
   plx::RunOutcome outcome = engine->GetOutcome();
+  if (outcome.stopped && plx::StopSignals::RunStoppedBy() != 0)
+    outcome.stopSignal = plx::SignalName(plx::StopSignals::RunStoppedBy());
   outcome.linesNotRead = o.batch.empty() ? 0 : model->GetBatch()->LinesNotRead();
   // The patch-ID grids a save refused because another program replaced them
   // are outputs not written.
@@ -673,6 +692,11 @@ int Main(int argc, char** argv, StderrLog& log) {
   resultStore.reset();
   engine.reset();
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+  if (const int late = plx::StopSignals::Received(); late != 0 && !outcome.stopped)
+    plx::GetLog()->Add(plx::LOG_WARNING,
+                       plx::FormatText(L"%s came after the run had ended: it stopped nothing, and the save of the "
+                                       L"results was let finish.",
+                                       plx::SignalName(late)));
   plx::GetLog()->Add(plx::RunEndLevel(outcome), plx::RunEndMessage(outcome, plx::FormatRunDuration(elapsed.count())));
   if (o.stopInPass > 0 && !stopRequested) {
     plx::GetLog()->Add(plx::LOG_ERROR,
@@ -708,6 +732,14 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
   auto log = std::make_shared<StderrLog>();
   plx::SetLog(log);
+  // SIGINT, SIGTERM and SIGHUP stop the run; the line says so at once.
+  const plx::StopSignals signals;
+  plx::StopSignals::SetNotice([](int signal) {
+    plx::GetLog()->Add(plx::LOG_WARNING,
+                       plx::FormatText(L"%s received: the run stops as at a requested stop. A second signal ends "
+                                       L"the program at once.",
+                                       plx::SignalName(signal)));
+  });
   wxInitializer init;
   if (!init.IsOk()) {
     log->Add(plx::LOG_ERROR, L"Cannot initialise the thread library.");
@@ -721,5 +753,6 @@ int main(int argc, char** argv) {
   }
   // The session's engines and model go before the libraries close.
   plx::SetSession(nullptr);
+  plx::StopSignals::SetNotice({});
   return status;
 }
