@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -33,6 +34,10 @@ struct Watch {
   std::mutex noticeMutex;
   std::function<void(int)> notice;
   bool noticeGiven = false;  // the notice is given once, for the first signal
+  // Set once the watcher has acted on the first signal (Settle).
+  std::mutex actedMutex;
+  std::condition_variable actedChanged;
+  bool acted = false;
   int pipeRead = -1;
   std::thread watcher;
   struct sigaction previous[kSignalCount] = {};
@@ -73,11 +78,16 @@ void Deliver(int signal) {
       w.runSignal = signal;
     }
   }
-  std::lock_guard<std::mutex> lock(w.noticeMutex);
-  if (w.notice && !w.noticeGiven) {
-    w.noticeGiven = true;
-    w.notice(signal);
+  {
+    std::lock_guard<std::mutex> lock(w.noticeMutex);
+    if (w.notice && !w.noticeGiven) {
+      w.noticeGiven = true;
+      w.notice(signal);
+    }
   }
+  std::lock_guard<std::mutex> lock(w.actedMutex);
+  w.acted = true;
+  w.actedChanged.notify_all();
 }
 
 // Reads the pipe until the byte 0 (the destructor's) or the pipe's end.
@@ -150,6 +160,10 @@ StopSignals::~StopSignals() {
     w.noticeGiven = false;
   }
   {
+    std::lock_guard<std::mutex> lock(w.actedMutex);
+    w.acted = false;
+  }
+  {
     std::lock_guard<std::mutex> lock(w.runMutex);
     w.run.reset();
     w.runSignal = 0;
@@ -172,6 +186,13 @@ void StopSignals::WatchRun(std::shared_ptr<IProgressReporter> progress) {
     w.run->SetState(PROGRESS_CANCEL_REQUESTED);
     w.runSignal = signal;
   }
+}
+
+void StopSignals::Settle() {
+  if (g_first.load() == 0) return;
+  Watch& w = TheWatch();
+  std::unique_lock<std::mutex> lock(w.actedMutex);
+  w.actedChanged.wait(lock, [&w] { return w.acted; });
 }
 
 int StopSignals::RunStoppedBy() {

@@ -57,6 +57,11 @@ class StopSignals {
   // (so a signal before the run starts stops it at its first look). Safe
   // from any thread.
   static void WatchRun(std::shared_ptr<IProgressReporter> progress);
+  // Waits until the watcher has acted on the signal that came (the stop
+  // requested on the run watched, the notice given); returns at once when
+  // none came. Not from the notice, nor from a thread that holds what the
+  // notice takes.
+  static void Settle();
   // The signal that requested the stop on the last run watched, 0 when no
   // signal came while it was watched.
   static int RunStoppedBy();

@@ -101,6 +101,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 #include <wx/init.h>
 
 #include "analysis/engines/CEngineRunner.h"
@@ -153,15 +155,26 @@ namespace {
 class StderrLog : public plx::ILog {
  public:
   void Add(std::uint32_t level, std::wstring text) override {
-    std::lock_guard<std::mutex> lock(mutex_);
-    std::fprintf(stderr, "[%u] %s\n", level, NarrowString(text).c_str());
-    std::fflush(stderr);
-    // The process stops (every thread) until it is continued.
-    if (!pauseAt_.empty() && text.find(pauseAt_) != std::wstring::npos) {
-      pauseAt_.clear();
-      std::raise(SIGSTOP);
+    bool paused = false;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      std::fprintf(stderr, "[%u] %s\n", level, NarrowString(text).c_str());
+      // The process stops (every thread) until it is continued. The thread
+      // that stops is named, so that a test can send a signal to it: its
+      // handler then runs before this thread goes on.
+      if (!pauseAt_.empty() && text.find(pauseAt_) != std::wstring::npos) {
+        pauseAt_.clear();
+        std::fprintf(stderr, "paused in thread %ld\n", static_cast<long>(gettid()));
+        std::fflush(stderr);
+        std::raise(SIGSTOP);
+        paused = true;
+      }
+      std::fflush(stderr);
+      texts_.push_back(text);
     }
-    texts_.push_back(text);
+    // A stop signal sent while the process stood has been acted on (the
+    // run's stop requested) before this thread goes on.
+    if (paused) plx::StopSignals::Settle();
   }
   // The line that stops the process once (--pause-at-line).
   void PauseAt(std::wstring text) {
@@ -692,6 +705,8 @@ int Main(int argc, char** argv, StderrLog& log) {
   resultStore.reset();
   engine.reset();
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+  // The signal's own line comes before the end line, which stays the last.
+  plx::StopSignals::Settle();
   if (const int late = plx::StopSignals::Received(); late != 0 && !outcome.stopped)
     plx::GetLog()->Add(plx::LOG_WARNING,
                        plx::FormatText(L"%s came after the run had ended: it stopped nothing, and the save of the "
@@ -736,8 +751,8 @@ int main(int argc, char** argv) {
   const plx::StopSignals signals;
   plx::StopSignals::SetNotice([](int signal) {
     plx::GetLog()->Add(plx::LOG_WARNING,
-                       plx::FormatText(L"%s received: the run stops as at a requested stop. A second signal ends "
-                                       L"the program at once.",
+                       plx::FormatText(L"%s received: a run under way stops as at a requested stop; a save under "
+                                       L"way is finished first. A second signal ends the program at once.",
                                        plx::SignalName(signal)));
   });
   wxInitializer init;
