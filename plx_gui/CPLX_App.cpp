@@ -1,6 +1,10 @@
 #include "plx_gui/CPLX_App.h"
 
+#include <cstdio>
+
 #include <wx/cmdline.h>
+#include <wx/dialog.h>
+#include <wx/log.h>
 #include <wx/docview.h>
 #include <wx/filename.h>
 #include <wx/helpbase.h>
@@ -13,6 +17,10 @@
 #include "core/CSession.h"
 #include "core/ILog.h"
 #include "core/ISession.h"
+#include "core/Format.h"
+#include "core/StopSignals.h"
+#include "core/TextUtil.h"
+#include "plx_gui/CDLG_Run.h"
 #include "plx_gui/CGUI.h"
 #include "plx_gui/CPLX_DocCategorical.h"
 #include "plx_gui/CPLX_DocManager.h"
@@ -75,7 +83,50 @@ bool CPLX_App::OnInit() {
   if (splash) splash->Raise();
   OpenFromCommandLine(argc, argv);
   help_ = CreateHelpController();
+  // Called on the signal layer's watcher thread: the close is done on this one.
+  plx::StopSignals::SetNotice([this](int signal) { CallAfter([this, signal] { OnStopSignal(signal); }); });
   return true;
+}
+
+void CPLX_App::OnStopSignal(int signal) {
+  if (closingForSignal_) return;
+  closingForSignal_ = true;
+  // On standard error, where it outlives the window (and where no message
+  // box waits for an answer): the run's end line in the activity log names
+  // the signal too.
+  const std::wstring line = plx::FormatText(L"%s received: a run under way stops as at Cancel, then Patchlens "
+                                            L"closes without asking to save. A second signal ends it at once.\n",
+                                            plx::SignalName(signal));
+  std::fputs(NarrowString(line).c_str(), stderr);
+  std::fflush(stderr);
+  Bind(wxEVT_IDLE, &CPLX_App::OnIdleWhileClosing, this);
+  CloseForStopSignal();
+}
+
+void CPLX_App::CloseForStopSignal() {
+  if (!closingForSignal_) return;
+  bool modal = false;
+  for (wxWindow* window : wxTopLevelWindows) {
+    auto* dialog = wxDynamicCast(window, wxDialog);
+    if (dialog == nullptr || !dialog->IsModal()) continue;
+    modal = true;
+    if (auto* run = dynamic_cast<plx::CDLG_Run*>(dialog))
+      run->Close();  // as Cancel: the dialog ends once its run is over
+    else
+      dialog->EndModal(wxID_CANCEL);
+  }
+  if (modal) return;
+  closingForSignal_ = false;
+  Unbind(wxEVT_IDLE, &CPLX_App::OnIdleWhileClosing, this);
+  // The lines logged so far are shown while their window is there: once it
+  // has gone the library would show them in a message box nobody answers.
+  wxLog::FlushActive();
+  if (main_frame_) main_frame_->Close();
+}
+
+void CPLX_App::OnIdleWhileClosing(wxIdleEvent& event) {
+  event.Skip();
+  CloseForStopSignal();
 }
 
 void CPLX_App::CreateDocManager() {
@@ -141,6 +192,8 @@ void CPLX_App::ReleaseShell() {
 }
 
 int CPLX_App::OnExit() {
+  // No notice may reach an application that is going.
+  plx::StopSignals::SetNotice({});
   ReleaseShell();
   return wxApp::OnExit();
 }
