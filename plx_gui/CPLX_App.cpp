@@ -4,7 +4,6 @@
 
 #include <wx/cmdline.h>
 #include <wx/dialog.h>
-#include <wx/log.h>
 #include <wx/docview.h>
 #include <wx/filename.h>
 #include <wx/helpbase.h>
@@ -27,6 +26,7 @@
 #include "plx_gui/CPLX_MainFrame.h"
 #include "plx_gui/CPLX_ViewCategorical.h"
 #include "plx_gui/Log_WXGUI.h"
+#include "plx_gui/NativeModalBoxes.h"
 #include "plx_gui/PLX_Ids.h"
 
 #include "plx_gui/images/app16.xpm"
@@ -36,6 +36,11 @@
 
 const wchar_t* const MODEL_FILE_FILTER = L"*.kca";
 const wchar_t* const MODEL_FILE_EXTENSION = L"kca";
+
+namespace {
+// How often the close on a stop signal looks for a box to answer.
+constexpr unsigned kCloseStepMilliseconds = 100;
+}  // namespace
 
 wxIMPLEMENT_DYNAMIC_CLASS(CPLX_App, wxApp);
 
@@ -73,6 +78,9 @@ void CPLX_App::SetupSessionServices(const SessionMaker& makeSession) {
 }
 
 bool CPLX_App::OnInit() {
+  // First: a signal during the start-up (a message box about the model file
+  // named) closes the program too.
+  ListenForStopSignals();
   SetAppName("Patchlens");
   SetVendorName("patchlens.org");
   CreateDocManager();
@@ -83,9 +91,18 @@ bool CPLX_App::OnInit() {
   if (splash) splash->Raise();
   OpenFromCommandLine(argc, argv);
   help_ = CreateHelpController();
-  // Called on the signal layer's watcher thread: the close is done on this one.
-  plx::StopSignals::SetNotice([this](int signal) { CallAfter([this, signal] { OnStopSignal(signal); }); });
   return true;
+}
+
+void CPLX_App::ListenForStopSignals() {
+  // Called on the signal layer's watcher thread. The window thread may be in
+  // a message box's loop, where the library's queued calls wait for an
+  // answer: the toolkit's context reaches it there too.
+  plx::StopSignals::SetNotice([](int signal) {
+    CallOnWindowThread([signal] {
+      if (auto* app = dynamic_cast<CPLX_App*>(wxTheApp)) app->OnStopSignal(signal);
+    });
+  });
 }
 
 void CPLX_App::OnStopSignal(int signal) {
@@ -99,13 +116,21 @@ void CPLX_App::OnStopSignal(int signal) {
                                             plx::SignalName(signal));
   std::fputs(NarrowString(line).c_str(), stderr);
   std::fflush(stderr);
-  Bind(wxEVT_IDLE, &CPLX_App::OnIdleWhileClosing, this);
-  CloseForStopSignal();
+  // Until the program has ended: a box that comes up while it closes (a
+  // message the log shows once its window has gone) is answered too.
+  if (!RepeatOnWindowThread(kCloseStepMilliseconds, [] {
+        auto* app = dynamic_cast<CPLX_App*>(wxTheApp);
+        return app != nullptr && app->CloseForStopSignal();
+      }))
+    CloseForStopSignal();
 }
 
-void CPLX_App::CloseForStopSignal() {
-  if (!closingForSignal_) return;
-  bool modal = false;
+bool CPLX_App::CloseForStopSignal() {
+  if (plx::StopSignals::Received() == 0) {
+    closingForSignal_ = frameAskedToClose_ = false;
+    return false;
+  }
+  bool modal = AnswerNativeModalBoxes() > 0;
   for (wxWindow* window : wxTopLevelWindows) {
     auto* dialog = wxDynamicCast(window, wxDialog);
     if (dialog == nullptr || !dialog->IsModal()) continue;
@@ -115,18 +140,13 @@ void CPLX_App::CloseForStopSignal() {
     else
       dialog->EndModal(wxID_CANCEL);
   }
-  if (modal) return;
-  closingForSignal_ = false;
-  Unbind(wxEVT_IDLE, &CPLX_App::OnIdleWhileClosing, this);
-  // The lines logged so far are shown while their window is there: once it
-  // has gone the library would show them in a message box nobody answers.
-  wxLog::FlushActive();
+  if (modal || frameAskedToClose_) return true;
+  frameAskedToClose_ = true;
   if (main_frame_) main_frame_->Close();
-}
-
-void CPLX_App::OnIdleWhileClosing(wxIdleEvent& event) {
-  event.Skip();
-  CloseForStopSignal();
+  // Called from the toolkit's loop, not the library's: the library's idle
+  // time, which deletes the closed frame and ends the program, is asked for.
+  wxWakeUpIdle();
+  return true;
 }
 
 void CPLX_App::CreateDocManager() {

@@ -74,19 +74,24 @@ class CPLX_App : public wxApp {
 
  private:
   void SetupSessionServices(const SessionMaker& makeSession);
-  // A stop signal came: its line is logged and the close begins.
+  // Hands the stop signals' notice to the window thread (OnStopSignal).
+  void ListenForStopSignals();
+  // A stop signal came: its line is written and the close begins.
   void OnStopSignal(int signal);
-  // Ends the modal dialogs (the run dialog as its Cancel does; it stays
-  // until its run is over) and, once none is left, closes the main frame as
-  // File > Exit does. Tried again at each idle time until the frame was asked.
-  void CloseForStopSignal();
-  void OnIdleWhileClosing(wxIdleEvent& event);
+  // One step of the close on a stop signal, repeated until the program has
+  // ended: answers the modal boxes (the run dialog as its Cancel does; it
+  // stays until its run is over) and, once none is left, closes the main
+  // frame as File > Exit does, once.
+  // False once no signal is recorded any more (the signal layer was
+  // removed, as a test does): the close is over.
+  bool CloseForStopSignal();
 
   wxDocManager* doc_manager_ = nullptr;
   wxWeakRef<CPLX_MainFrame> main_frame_;
   std::shared_ptr<plx::ISession> session_;
   wxHelpControllerBase* help_ = nullptr;
   bool closingForSignal_ = false;
+  bool frameAskedToClose_ = false;
 };
 
 // The one application object (the categorical view reaches the main frame through it).
