@@ -106,8 +106,7 @@ void CPLX_App::ListenForStopSignals() {
 }
 
 void CPLX_App::OnStopSignal(int signal) {
-  if (closingForSignal_) return;
-  closingForSignal_ = true;
+  frameAskedToClose_ = false;
   // On standard error, where it outlives the window (and where no message
   // box waits for an answer): the run's end line in the activity log names
   // the signal too.
@@ -127,7 +126,7 @@ void CPLX_App::OnStopSignal(int signal) {
 
 bool CPLX_App::CloseForStopSignal() {
   if (plx::StopSignals::Received() == 0) {
-    closingForSignal_ = frameAskedToClose_ = false;
+    frameAskedToClose_ = false;
     return false;
   }
   bool modal = AnswerNativeModalBoxes() > 0;

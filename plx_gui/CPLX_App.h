@@ -90,7 +90,6 @@ class CPLX_App : public wxApp {
   wxWeakRef<CPLX_MainFrame> main_frame_;
   std::shared_ptr<plx::ISession> session_;
   wxHelpControllerBase* help_ = nullptr;
-  bool closingForSignal_ = false;
   bool frameAskedToClose_ = false;
 };
 
