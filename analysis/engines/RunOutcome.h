@@ -74,7 +74,7 @@ struct RunOutcome {
   bool stopped = false;
   // Set by the front end: the signal (SIGINT, SIGTERM, SIGHUP) that asked
   // for the stop, empty when the user's Cancel or nothing did.
-  std::wstring stopSignal;
+  std::wstring stopSignal = {};
   // A stopped run that writes its grids into a folder of its own (moving
   // window, kernel metrics): how many of the grids it was to write it wrote,
   // and the folder that keeps them, left marked unfinished; no folder when
