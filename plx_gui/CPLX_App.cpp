@@ -1,6 +1,9 @@
 #include "plx_gui/CPLX_App.h"
 
+#include <cstdio>
+
 #include <wx/cmdline.h>
+#include <wx/dialog.h>
 #include <wx/docview.h>
 #include <wx/filename.h>
 #include <wx/helpbase.h>
@@ -13,12 +16,17 @@
 #include "core/CSession.h"
 #include "core/ILog.h"
 #include "core/ISession.h"
+#include "core/Format.h"
+#include "core/StopSignals.h"
+#include "core/TextUtil.h"
+#include "plx_gui/CDLG_Run.h"
 #include "plx_gui/CGUI.h"
 #include "plx_gui/CPLX_DocCategorical.h"
 #include "plx_gui/CPLX_DocManager.h"
 #include "plx_gui/CPLX_MainFrame.h"
 #include "plx_gui/CPLX_ViewCategorical.h"
 #include "plx_gui/Log_WXGUI.h"
+#include "plx_gui/NativeModalBoxes.h"
 #include "plx_gui/PLX_Ids.h"
 
 #include "plx_gui/images/app16.xpm"
@@ -28,6 +36,11 @@
 
 const wchar_t* const MODEL_FILE_FILTER = L"*.kca";
 const wchar_t* const MODEL_FILE_EXTENSION = L"kca";
+
+namespace {
+// How often the close on a stop signal looks for a box to answer.
+constexpr unsigned kCloseStepMilliseconds = 100;
+}  // namespace
 
 wxIMPLEMENT_DYNAMIC_CLASS(CPLX_App, wxApp);
 
@@ -65,6 +78,9 @@ void CPLX_App::SetupSessionServices(const SessionMaker& makeSession) {
 }
 
 bool CPLX_App::OnInit() {
+  // First: a signal during the start-up (a message box about the model file
+  // named) closes the program too.
+  ListenForStopSignals();
   SetAppName("Patchlens");
   SetVendorName("patchlens.org");
   CreateDocManager();
@@ -75,6 +91,60 @@ bool CPLX_App::OnInit() {
   if (splash) splash->Raise();
   OpenFromCommandLine(argc, argv);
   help_ = CreateHelpController();
+  return true;
+}
+
+void CPLX_App::ListenForStopSignals() {
+  // Called on the signal layer's watcher thread. The window thread may be in
+  // a message box's loop, where the library's queued calls wait for an
+  // answer: the toolkit's context reaches it there too.
+  plx::StopSignals::SetNotice([](int signal) {
+    CallOnWindowThread([signal] {
+      if (auto* app = dynamic_cast<CPLX_App*>(wxTheApp)) app->OnStopSignal(signal);
+    });
+  });
+}
+
+void CPLX_App::OnStopSignal(int signal) {
+  frameAskedToClose_ = false;
+  // On standard error, where it outlives the window (and where no message
+  // box waits for an answer): the run's end line in the activity log names
+  // the signal too.
+  const std::wstring line = plx::FormatText(L"%s received: a run under way stops as at Cancel, then Patchlens "
+                                            L"closes without asking to save. A second signal ends it at once.\n",
+                                            plx::SignalName(signal));
+  std::fputs(NarrowString(line).c_str(), stderr);
+  std::fflush(stderr);
+  // Until the program has ended: a box that comes up while it closes (a
+  // message the log shows once its window has gone) is answered too.
+  if (!RepeatOnWindowThread(kCloseStepMilliseconds, [] {
+        auto* app = dynamic_cast<CPLX_App*>(wxTheApp);
+        return app != nullptr && app->CloseForStopSignal();
+      }))
+    CloseForStopSignal();
+}
+
+bool CPLX_App::CloseForStopSignal() {
+  if (plx::StopSignals::Received() == 0) {
+    frameAskedToClose_ = false;
+    return false;
+  }
+  bool modal = AnswerNativeModalBoxes() > 0;
+  for (wxWindow* window : wxTopLevelWindows) {
+    auto* dialog = wxDynamicCast(window, wxDialog);
+    if (dialog == nullptr || !dialog->IsModal()) continue;
+    modal = true;
+    if (auto* run = dynamic_cast<plx::CDLG_Run*>(dialog))
+      run->Close();  // as Cancel: the dialog ends once its run is over
+    else
+      dialog->EndModal(wxID_CANCEL);
+  }
+  if (modal || frameAskedToClose_) return true;
+  frameAskedToClose_ = true;
+  if (main_frame_) main_frame_->Close();
+  // Called from the toolkit's loop, not the library's: the library's idle
+  // time, which deletes the closed frame and ends the program, is asked for.
+  wxWakeUpIdle();
   return true;
 }
 
@@ -141,6 +211,8 @@ void CPLX_App::ReleaseShell() {
 }
 
 int CPLX_App::OnExit() {
+  // No notice may reach an application that is going.
+  plx::StopSignals::SetNotice({});
   ReleaseShell();
   return wxApp::OnExit();
 }

@@ -4,6 +4,14 @@
 // and the session), so that everything made later finds them; its start-up
 // handler builds the document machinery, the splash screen and the main frame
 // and opens a model file named on the command line.
+//
+// SIGINT, SIGTERM and SIGHUP (a desktop session that ends, `kill`, Ctrl-C in
+// the terminal that started it) close the program as File > Exit does, once
+// a run under way has stopped as at Cancel: the signal layer (core/
+// StopSignals, installed by main) requests the run's stop and tells the
+// application, which acts on the window thread. A session that ends answers
+// no question: the document closes without its save prompts (a modified
+// model is not saved; what is dropped is written to standard error).
 
 #include <functional>
 #include <memory>
@@ -66,11 +74,23 @@ class CPLX_App : public wxApp {
 
  private:
   void SetupSessionServices(const SessionMaker& makeSession);
+  // Hands the stop signals' notice to the window thread (OnStopSignal).
+  void ListenForStopSignals();
+  // A stop signal came: its line is written and the close begins.
+  void OnStopSignal(int signal);
+  // One step of the close on a stop signal, repeated until the program has
+  // ended: answers the modal boxes (the run dialog as its Cancel does; it
+  // stays until its run is over) and, once none is left, closes the main
+  // frame as File > Exit does, once.
+  // False once no signal is recorded any more (the signal layer was
+  // removed, as a test does): the close is over.
+  bool CloseForStopSignal();
 
   wxDocManager* doc_manager_ = nullptr;
   wxWeakRef<CPLX_MainFrame> main_frame_;
   std::shared_ptr<plx::ISession> session_;
   wxHelpControllerBase* help_ = nullptr;
+  bool frameAskedToClose_ = false;
 };
 
 // The one application object (the categorical view reaches the main frame through it).

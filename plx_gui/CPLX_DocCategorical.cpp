@@ -1,6 +1,7 @@
 #include "plx_gui/CPLX_DocCategorical.h"
 
 #include <chrono>
+#include <cstdio>
 #include <exception>
 #include <utility>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "core/ILog.h"
 #include "core/ISession.h"
 #include "core/OutputFolder.h"
+#include "core/StopSignals.h"
 #include "core/TextUtil.h"
 #include "files/IDB_Proxy.h"
 #include "model/CModel_CAT.h"
@@ -166,6 +168,26 @@ bool CPLX_DocCategorical::OnNewDocument() {
 }
 
 bool CPLX_DocCategorical::OnSaveModified() {
+  // A stop signal closes the program (a session that ends): nobody answers
+  // a question then, and writing the model over its file unasked could lose
+  // what the file held. What is not saved is said where it outlives the
+  // window.
+  if (const int signal = plx::StopSignals::Received()) {
+    // Said once: the library asks again as the last view goes.
+    if (GetViews().empty()) return true;
+    const bool unsavedRuns = results_ && !results_->GetUnsavedRunIds().empty();
+    if (IsModified() || unsavedRuns) {
+      const std::wstring text = plx::FormatText(
+          L"Patchlens closed on %s without saving%s%s%s.\n", plx::SignalName(signal),
+          IsModified() ? plx::FormatText(L" the changes to the model %s", GetUserReadableName().ToStdWstring())
+                       : std::wstring(),
+          IsModified() && unsavedRuns ? std::wstring(L" and") : std::wstring(),
+          unsavedRuns ? std::wstring(L" the results of runs never saved") : std::wstring());
+      std::fputs(NarrowString(text).c_str(), stderr);
+      std::fflush(stderr);
+    }
+    return true;
+  }
   if (!wxDocument::OnSaveModified()) return false;
   // The library asks once more when the last view has gone, as it deletes a
   // document whose close was already agreed: the runs were settled then.
@@ -340,14 +362,19 @@ void CPLX_DocCategorical::RunAnalysis() {
       // never outlives the engine, the result list or the runner.
       plx::CEngineRunner runner(engine_, &results);
       {
+        // A stop signal stops the run as Cancel does.
+        plx::StopSignals::WatchRun(engine_->GetProgressReporter());
         plx::CDLG_Run dialog(&runner, &start, model_, engine_->GetProgressReporter(), nullptr);
         answer = dialog.ShowModal();
       }
       runner.Join();
+      plx::StopSignals::WatchRun(nullptr);
     }
 
     if (answer == wxID_OK) {
       plx::RunOutcome outcome = engine_->GetOutcome();
+      if (outcome.stopped && plx::StopSignals::RunStoppedBy() != 0)
+        outcome.stopSignal = plx::SignalName(plx::StopSignals::RunStoppedBy());
       {
         wxBusyCursor busy;
         // The sets stay in the results tree whatever became of their files.

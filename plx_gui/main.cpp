@@ -6,6 +6,7 @@
 #include <csignal>
 #include <vector>
 
+#include "core/StopSignals.h"
 #include "core/WorkerThreadsBound.h"
 #include "plx_gui/CPLX_App.h"
 #include "plx_gui/ShownScrollbars.h"
@@ -19,6 +20,8 @@ int main(int argc, char** argv) {
   // Past a file-size limit (ulimit -f) a write then fails and the save says
   // so, instead of the signal ending the program mid-save.
   std::signal(SIGXFSZ, SIG_IGN);
+  // SIGINT, SIGTERM and SIGHUP stop a run and close the program (CPLX_App).
+  const plx::StopSignals signals;
   // Library assertions are not shown to users; debug-level messages are dropped.
   wxSetAssertHandler(nullptr);
   wxLog::SetLogLevel(wxLOG_Info);

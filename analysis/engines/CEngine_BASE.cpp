@@ -133,7 +133,12 @@ std::vector<std::shared_ptr<IResultsetSTD>> CEngine_BASE::Run() {
   }
   RunEnded();
   if (progress) progress->SetState(PROGRESS_FINISHED);
-  return results;
+  // The sets go to the caller alone: an engine kept after its run (the
+  // document keeps the last one) must not hold them, nor the temporary
+  // folder their patch-ID grids keep, once the caller drops them.
+  std::vector<std::shared_ptr<IResultsetSTD>> handed;
+  handed.swap(results);
+  return handed;
 }
 
 void CEngine_BASE::CountNeverComputed() {

@@ -126,17 +126,21 @@ std::wstring FormatRunDuration(double seconds) {
 std::wstring RunEndMessage(const RunOutcome& o, const std::wstring& duration) {
   if (Completed(o))
     return FormatText(L"Run completed in %s, please review the results.", duration);
-  const std::wstring notWritten = NotReadOrWritten(o);
+  // A stop that came by a signal says which, so that whoever sent it (a
+  // batch system, `timeout`) is seen to have ended the run.
+  const std::wstring notWritten =
+      (o.stopped && !o.stopSignal.empty() ? L"; stopped by " + o.stopSignal : L"") + NotReadOrWritten(o);
   if (o.total <= 0)
     return FormatText(L"Run ended in %s: the batch list held no raster, nothing was analysed%s.", duration,
                       notWritten);
   if (o.analysed == 0)
     return FormatText(L"Run ended in %s: no raster was analysed to the end (%d of %d: %s)%s.", duration, o.total,
                       o.total, OtherOutcomes(o), notWritten);
+  if (o.AllAnalysed() && o.stopped)
+    return FormatText(L"Run ended in %s: %d of %d rasters analysed, then stopped by %s%s.", duration, o.analysed,
+                      o.total, o.stopSignal.empty() ? std::wstring(L"the user") : o.stopSignal, NotReadOrWritten(o));
   if (o.AllAnalysed())
-    return FormatText(o.stopped ? L"Run ended in %s: %d of %d rasters analysed, then stopped by the user%s."
-                                : L"Run ended in %s: %d of %d rasters analysed%s.",
-                      duration, o.analysed, o.total, notWritten);
+    return FormatText(L"Run ended in %s: %d of %d rasters analysed%s.", duration, o.analysed, o.total, notWritten);
   return FormatText(L"Run ended in %s: %d of %d rasters analysed; %s%s.", duration, o.analysed, o.total,
                     OtherOutcomes(o), notWritten);
 }

@@ -75,6 +75,9 @@ struct RunOutcome {
   // The run ended on a stop request, also one seen only once every raster
   // was done: such a run never says it completed.
   bool stopped = false;
+  // Set by the front end: the signal (SIGINT, SIGTERM, SIGHUP) that asked
+  // for the stop, empty when the user's Cancel or nothing did.
+  std::wstring stopSignal = {};
   // A stopped run that writes its grids into a folder of its own (moving
   // window, kernel metrics): how many of the grids it was to write it wrote,
   // and the folder that keeps them, left marked unfinished; no folder when

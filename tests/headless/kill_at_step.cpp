@@ -16,6 +16,10 @@
 //   PLX_KILL_AT_UNLINK=k  just before the k-th removal of a name (unlink,
 //                         unlinkat, rmdir, remove: dropped files, records,
 //                         claims)
+//   PLX_SIGNAL_AT_STEP=n  sends signal n to the thread that takes the step
+//                         instead of SIGKILL: a program that handles it
+//                         has run its handler before the step is made
+//                         (the signal that comes amid a save)
 //   PLX_STEP_TRACE=file   appends a line for each such step, its kind
 //                         ("rename", "sync", "unlink", "create") and the path
 //                         it acts on (a flushed file's or folder's, and a
@@ -99,7 +103,12 @@ const char* Traced(int folder, const char* path, char (&full)[4096]) {
 void KillAtStep(std::atomic<int>& count, const char* variable, const char* kind, const char* path) {
   Trace(kind, path);
   const int step = Step(variable);
-  if (step > 0 && ++count == step) ::kill(::getpid(), SIGKILL);
+  if (step <= 0 || ++count != step) return;
+  const int signal = Step("PLX_SIGNAL_AT_STEP");
+  if (signal > 0)
+    ::syscall(SYS_tgkill, ::getpid(), ::syscall(SYS_gettid), signal);
+  else
+    ::kill(::getpid(), SIGKILL);
 }
 
 std::atomic<int> g_renames{0};

@@ -63,10 +63,21 @@
 // output written, otherwise how many were analysed, what became of the
 // others, how many batch lines were not read and what was not written.
 //
+// SIGINT (Ctrl-C), SIGTERM and SIGHUP stop the run as a requested stop does
+// (core/StopSignals): the run ends within a second, a save under way is
+// finished whole, the run's temporary folder is removed, the end line names
+// the signal ("...; stopped by SIGTERM.") and the status is 3. A signal that
+// comes once the run has ended (while its results are saved) stops nothing:
+// the save is finished whole and the status is the run's own, 0 for a run
+// that completed, with a line before the end line saying the signal came too
+// late to stop it: a status of 0 still means every output was written. A
+// second signal ends the program at once, as a kill does; the next run
+// clears what it left.
+//
 // Exit status, 0 only when nothing was left out: 0 every line of the batch
 // file read, every raster analysed and every output written; 1 bad arguments
 // or inputs; 2 the model failed its consistency check; 3 the run was stopped
-// or halted; 4 a grid (moving-window, tile, sample or patch ID), the result
+// (by a stop request or a signal) or halted; 4 a grid (moving-window, tile, sample or patch ID), the result
 // files or a selected metric that no analysis type computes was not written;
 // 5 a requested stop was never made; 6 the run went through the batch list
 // but analysed no raster (none placed a sample, say); 7 some rasters were
@@ -89,6 +100,8 @@
 #include <system_error>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 #include <wx/init.h>
 
@@ -118,6 +131,7 @@
 #include "core/OutputFolder.h"
 #include "core/PathText.h"
 #include "core/PlxConstants.h"
+#include "core/StopSignals.h"
 #include "core/TextUtil.h"
 #include "core/TempFolder.h"
 #include "core/WorkerThreadsBound.h"
@@ -141,15 +155,26 @@ namespace {
 class StderrLog : public plx::ILog {
  public:
   void Add(std::uint32_t level, std::wstring text) override {
-    std::lock_guard<std::mutex> lock(mutex_);
-    std::fprintf(stderr, "[%u] %s\n", level, NarrowString(text).c_str());
-    std::fflush(stderr);
-    // The process stops (every thread) until it is continued.
-    if (!pauseAt_.empty() && text.find(pauseAt_) != std::wstring::npos) {
-      pauseAt_.clear();
-      std::raise(SIGSTOP);
+    bool paused = false;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      std::fprintf(stderr, "[%u] %s\n", level, NarrowString(text).c_str());
+      // The process stops (every thread) until it is continued. The thread
+      // that stops is named, so that a test can send a signal to it: its
+      // handler then runs before this thread goes on.
+      if (!pauseAt_.empty() && text.find(pauseAt_) != std::wstring::npos) {
+        pauseAt_.clear();
+        std::fprintf(stderr, "paused in thread %ld\n", static_cast<long>(gettid()));
+        std::fflush(stderr);
+        std::raise(SIGSTOP);
+        paused = true;
+      }
+      std::fflush(stderr);
+      texts_.push_back(text);
     }
-    texts_.push_back(text);
+    // A stop signal sent while the process stood has been acted on (the
+    // run's stop requested) before this thread goes on.
+    if (paused) plx::StopSignals::Settle();
   }
   // The line that stops the process once (--pause-at-line).
   void PauseAt(std::wstring text) {
@@ -335,7 +360,8 @@ const char kUsage[] =
     "  0  done: every batch line read, every raster analysed, every output written\n"
     "  1  bad arguments or inputs\n"
     "  2  the model cannot run (its consistency check failed)\n"
-    "  3  the run was stopped or halted\n"
+    "  3  the run was stopped (also by SIGINT, SIGTERM or SIGHUP; a signal that comes\n"
+    "     after the run has ended stops nothing, and the save is finished) or halted\n"
     "  4  an output (a grid, the result files or a selected metric) was not written\n"
     "  5  a requested stop was never made\n"
     "  6  no raster was analysed\n"
@@ -632,6 +658,9 @@ int Main(int argc, char** argv, StderrLog& log) {
   progress->position = o.stopAtPosition;
   base->SetProgressReporter(progress);
   io->Watch(progress, o.stopAtSave);
+  // A signal stops the run as the requests above do; one that came already
+  // stops it at its first look.
+  plx::StopSignals::WatchRun(progress);
 
   if (o.seedGiven) plx::SeedRandomInt(o.seed);
   const auto start = std::chrono::steady_clock::now();
@@ -640,6 +669,8 @@ int Main(int argc, char** argv, StderrLog& log) {
   if (!runner->Start()) return 1;
   runner->Join();
   runner.reset();
+  // From here a signal stops nothing: the save below is finished whole.
+  plx::StopSignals::WatchRun(nullptr);
   const bool stopRequested = progress->Requested();
   if (stopRequested) {
     // How long the run took to act on the stop, for the tests' output (never
@@ -653,6 +684,8 @@ int Main(int argc, char** argv, StderrLog& log) {
   const bool completed = log.Contains(plx::FormatText(plx::GetMessageText(30), runId));
   auto resultStore = plx::CreateResultStore();
   plx::RunOutcome outcome = engine->GetOutcome();
+  if (outcome.stopped && plx::StopSignals::RunStoppedBy() != 0)
+    outcome.stopSignal = plx::SignalName(plx::StopSignals::RunStoppedBy());
   outcome.linesNotRead = o.batch.empty() ? 0 : model->GetBatch()->LinesNotRead();
   // The patch-ID grids a save refused because another program replaced them
   // are outputs not written.
@@ -677,6 +710,13 @@ int Main(int argc, char** argv, StderrLog& log) {
   resultStore.reset();
   engine.reset();
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+  // The signal's own line comes before the end line, which stays the last.
+  plx::StopSignals::Settle();
+  if (const int late = plx::StopSignals::Received(); late != 0 && !outcome.stopped)
+    plx::GetLog()->Add(plx::LOG_WARNING,
+                       plx::FormatText(L"%s came after the run had ended: it stopped nothing, and the save of the "
+                                       L"results was let finish.",
+                                       plx::SignalName(late)));
   plx::GetLog()->Add(plx::RunEndLevel(outcome), plx::RunEndMessage(outcome, plx::FormatRunDuration(elapsed.count())));
   if (o.stopInPass > 0 && !stopRequested) {
     plx::GetLog()->Add(plx::LOG_ERROR,
@@ -712,6 +752,14 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
   auto log = std::make_shared<StderrLog>();
   plx::SetLog(log);
+  // SIGINT, SIGTERM and SIGHUP stop the run; the line says so at once.
+  const plx::StopSignals signals;
+  plx::StopSignals::SetNotice([](int signal) {
+    plx::GetLog()->Add(plx::LOG_WARNING,
+                       plx::FormatText(L"%s received: a run under way stops as at a requested stop; a save under "
+                                       L"way is finished first. A second signal ends the program at once.",
+                                       plx::SignalName(signal)));
+  });
   wxInitializer init;
   if (!init.IsOk()) {
     log->Add(plx::LOG_ERROR, L"Cannot initialise the thread library.");
@@ -725,5 +773,6 @@ int main(int argc, char** argv) {
   }
   // The session's engines and model go before the libraries close.
   plx::SetSession(nullptr);
+  plx::StopSignals::SetNotice({});
   return status;
 }

@@ -5,6 +5,9 @@
 // is no model brings up the error box instead. A picture of the window is
 // written beside the test program for a person to look at.
 
+#include <signal.h>
+#include <sys/wait.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -145,4 +148,56 @@ TEST_F(Program, StartedUnderAFileSizeLimitItIgnoresTheSignalOfAWritePastIt) {
   EXPECT_NE(gui.Limit("Max file size").find(" 4096 "), std::string::npos) << gui.Limit("Max file size");
   EXPECT_TRUE(gui.Ignores(SIGXFSZ));
   EXPECT_TRUE(gui.Running());
+}
+
+// SIGTERM, as a session that ends sends it, closes the program as File >
+// Exit does, also while a message box waits for an answer (the box about a
+// file that is no model): it is answered as by its close button, and the
+// program ends with status 0. SIGHUP does the same.
+TEST_F(Program, AStopSignalClosesTheProgramEvenWhileABoxWaits) {
+  const auto root = FreshDir("program_signal");
+  std::filesystem::create_directories(root / "home");
+  WriteModelFile(root / "closing.kca");
+  const auto bad = root / "notes.kca";
+  { std::ofstream(bad, std::ios::binary) << "field notes, not a model\n"; }
+  const std::string before = ReadFile(root / "closing.kca");
+  const struct {
+    std::string file, window;
+    int signal;
+  } cases[] = {{(root / "closing.kca").string(), "closing.kca", SIGTERM},
+               {bad.string(), "Error", SIGTERM},
+               {(root / "closing.kca").string(), "closing.kca", SIGHUP}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.window + " " + std::to_string(c.signal));
+    plxtest::ChildProgram gui = StartGui({program.string(), c.file}, root, root / "home");
+    ASSERT_TRUE(gui.Started());
+    ASSERT_FALSE(WaitForWindow(gui, c.window).empty());
+    ASSERT_EQ(kill(gui.Pid(), c.signal), 0);
+    const int status = gui.Wait();
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+  }
+  EXPECT_EQ(before, ReadFile(root / "closing.kca"));
+}
+
+// A second signal ends the program at once, by the signal's own action: both
+// are sent while the program stands (SIGSTOP), so the second comes while the
+// first is being acted on.
+TEST_F(Program, ASecondStopSignalEndsTheProgramAtOnce) {
+  const auto root = FreshDir("program_second_signal");
+  std::filesystem::create_directories(root / "home");
+  WriteModelFile(root / "twice.kca");
+  plxtest::ChildProgram gui = StartGui({program.string(), (root / "twice.kca").string()}, root, root / "home");
+  ASSERT_TRUE(gui.Started());
+  ASSERT_FALSE(WaitForWindow(gui, "twice.kca").empty());
+  ASSERT_EQ(kill(gui.Pid(), SIGSTOP), 0);
+  int stopped = 0;
+  ASSERT_EQ(waitpid(gui.Pid(), &stopped, WUNTRACED), gui.Pid());
+  ASSERT_TRUE(WIFSTOPPED(stopped));
+  kill(gui.Pid(), SIGTERM);
+  kill(gui.Pid(), SIGHUP);
+  kill(gui.Pid(), SIGCONT);
+  const int status = gui.Wait();
+  ASSERT_TRUE(WIFSIGNALED(status)) << "exited with " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+  EXPECT_TRUE(WTERMSIG(status) == SIGTERM || WTERMSIG(status) == SIGHUP) << WTERMSIG(status);
 }

@@ -42,14 +42,17 @@ inline std::vector<std::string> NoLanguageSettings() { return {"LANG=", "LANGUAG
 
 // Spawn attributes that start a program with the default action of SIGXFSZ,
 // as from a shell, whatever this process does with the signal: a test of a
-// file-size limit sees what the program itself makes of it.
+// file-size limit sees what the program itself makes of it. So too SIGINT,
+// SIGTERM and SIGHUP, as a shell's foreground program has them (a test run
+// in the background of a script would pass SIGINT on ignored, and a program
+// keeps a signal ignored that it was started with ignored).
 class DefaultFileSizeSignal {
  public:
   DefaultFileSizeSignal() {
     posix_spawnattr_init(&attributes_);
     sigset_t defaults;
     sigemptyset(&defaults);
-    sigaddset(&defaults, SIGXFSZ);
+    for (int s : {SIGXFSZ, SIGINT, SIGTERM, SIGHUP}) sigaddset(&defaults, s);
     posix_spawnattr_setsigdefault(&attributes_, &defaults);
     posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGDEF);
   }
@@ -93,6 +96,15 @@ class ChildProgram {
   ChildProgram(const ChildProgram&) = delete;
   ChildProgram& operator=(const ChildProgram&) = delete;
   bool Started() const { return pid_ > 0; }
+  pid_t Pid() const { return pid_; }
+  // Waits for the program to end and returns its wait status (as waitpid
+  // gives it; -1 when it was not started or is reaped already).
+  int Wait() {
+    int status = -1;
+    if (pid_ <= 0 || waitpid(pid_, &status, 0) != pid_) return -1;
+    pid_ = -1;
+    return status;
+  }
   bool Running() const {
     int status = 0;
     return pid_ > 0 && waitpid(pid_, &status, WNOHANG) == 0;

@@ -326,6 +326,24 @@ TEST_F(EngineFixture, StopRequestedDuringAnEntrySkipsTheRest) {
   }
 }
 
+// The sets of a run go to the caller alone: an engine kept after its run
+// (the document keeps the last one) holds none of them, so a set the caller
+// drops goes, with the temporary patch-ID grid it keeps.
+TEST_F(EngineFixture, AnEngineKeepsNoSetOfItsRun) {
+  EnablePatchLevel();
+  AddGrid("a.asc", kGrid, 3, 3);
+  AddGrid("b.asc", kGrid, 3, 3);
+  ScriptedEngine engine(model_, &counter_, [](ScriptedEngine& e, std::shared_ptr<plx::ILayer_INT32> layer) {
+    e.AddSet(layer);
+    return plx::STATUS_OK;
+  });
+  auto sets = engine.Run();
+  ASSERT_EQ(sets.size(), 2u);
+  std::vector<std::weak_ptr<plx::IResultsetSTD>> held(sets.begin(), sets.end());
+  sets.clear();
+  for (const auto& set : held) EXPECT_TRUE(set.expired());
+}
+
 TEST_F(EngineFixture, LevelNeedsItsOptionAndASelectedMetric) {
   ScriptedEngine engine(model_, &counter_, nullptr);
   model_->SetMetricSelected(plx::metric::pAREA_CSD, false);

@@ -245,6 +245,37 @@ TEST(RunOutcome, AStoppedRunNeverCompletesAndNamesItsGrids) {
   }
 }
 
+// A stop that a signal asked for is named in the end line, after what became
+// of the rasters; a run that completed before the signal could stop it says
+// it completed.
+TEST(RunEndLine, AStopBySignalIsNamed) {
+  const struct {
+    std::int32_t total, analysed, cancelled;
+    bool stopped, notSaved;
+    const wchar_t* signal;
+    std::wstring endLine;
+  } cases[] = {
+      {1, 0, 1, true, false, L"SIGTERM",
+       L"Run ended in  1.00s: no raster was analysed to the end (1 of 1: 1 cancelled); stopped by SIGTERM."},
+      {2, 1, 1, true, true, L"SIGHUP",
+       L"Run ended in  1.00s: 1 of 2 rasters analysed; 1 cancelled; stopped by SIGHUP; the results were not saved."},
+      {1, 1, 0, true, false, L"SIGINT", L"Run ended in  1.00s: 1 of 1 rasters analysed, then stopped by SIGINT."},
+      {1, 1, 0, true, false, L"", L"Run ended in  1.00s: 1 of 1 rasters analysed, then stopped by the user."},
+      {1, 1, 0, false, false, L"SIGTERM", L"Run completed in  1.00s, please review the results."},
+  };
+  for (const auto& c : cases) {
+    plx::RunOutcome outcome;
+    outcome.total = c.total;
+    outcome.analysed = c.analysed;
+    outcome.cancelled = c.cancelled;
+    outcome.stopped = c.stopped;
+    outcome.resultsNotSaved = c.notSaved;
+    outcome.stopSignal = c.signal;
+    EXPECT_EQ(plx::RunEndMessage(outcome, L" 1.00s"), c.endLine);
+    EXPECT_EQ(plx::RunEndStatus(outcome, true), c.stopped ? 3 : 0);
+  }
+}
+
 }  // namespace
 
 // Selected metrics that no analysis type computes are outputs asked for and

@@ -303,3 +303,37 @@ INSTANTIATE_TEST_SUITE_P(FrameSizes, ResultsTreeOnScreen, ::testing::Values(wxSi
                          [](const ::testing::TestParamInfo<wxSize>& info) {
                            return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
                          });
+
+// "Drop all" and "Delete ..." let go of the runs' temporary folders (their
+// patch-ID grids) at once, the newest run's too, which the document keeps the
+// engine of: nothing of a dropped run waits in TMPDIR for the next run or
+// the program's end.
+class ResultsTreeTempFolders : public ResultsTree, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ResultsTreeTempFolders, RemovalLetsGoOfTheRunsTemporaryFoldersAtOnce) {
+  const bool dropAll = GetParam();
+  TwoRuns();
+  auto folderOf = [this](int run) {
+    return fs::path(Store().GetByRun(run).front()->GetPatchIdInfo()->GetNameExternal()).parent_path();
+  };
+  const fs::path first = folderOf(1);
+  const fs::path second = folderOf(2);
+  ASSERT_NE(first, second);
+  ASSERT_TRUE(fs::exists(first));
+  ASSERT_TRUE(fs::exists(second));
+  if (dropAll) {
+    settingstest::Click(Results()->m_DropAll);
+    EXPECT_TRUE(RunItems().empty());
+    EXPECT_FALSE(fs::exists(first));
+  } else {
+    ChooseFromMenu("RUN-002", 1);  // "Delete ..."
+    EXPECT_TRUE(PumpUntil([&] { return RunItems() == std::vector<wxString>{"RUN-001"}; }));
+    EXPECT_TRUE(fs::exists(first));
+  }
+  EXPECT_FALSE(fs::exists(second));
+}
+
+INSTANTIATE_TEST_SUITE_P(Removal, ResultsTreeTempFolders, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "DropAll" : "Delete";
+                         });

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cwchar>
 #include <filesystem>
@@ -29,6 +30,8 @@
 #include "analysis/engines/results/IResultStore.h"
 #include "analysis/engines/results/IResultsetSTD.h"
 #include "core/IProgressReporter.h"
+#include "core/StopSignals.h"
+#include "plx_gui/CPLX_App.h"
 #include "model/IGrd_Batch.h"
 #include "core/IModel_CAT.h"
 #include "model/PlxIds.h"
@@ -389,6 +392,53 @@ TEST_F(RunAnalysis, StopRequestArrivingAfterTheEndStillClosesTheDialog) {
   EXPECT_TRUE(closed);
   EXPECT_TRUE(Contains(ActivityLog(), L"Run completed in "));
   EXPECT_EQ(1u, Store().GetByRun(1).size());
+}
+
+// SIGTERM (a session that ends) while the second raster is under way: the
+// run stops as at Cancel, the first set kept, its end line naming the
+// signal; then the main frame is asked to close as File > Exit does (vetoed
+// here, so that the tests go on), and the modified model asks nothing.
+TEST_F(RunAnalysis, SigtermDuringARunStopsItAsCancelThenClosesTheProgramUnasked) {
+  const std::wstring a = AddGrid("a.asc", kMapA, 3, 3);
+  const std::wstring b = AddGrid("b.asc", kMapB, 3, 4);
+  Configure(std::wstring());
+  Gate& atB = gates_->At(L"Analyzing file: " + b);
+  wxFrame* frame = GetPLXApp().GetMainFrame();
+  ASSERT_NE(nullptr, frame);
+  int closeAsked = 0;
+  const auto veto = [&closeAsked](wxCloseEvent& event) {
+    ++closeAsked;
+    event.Veto();
+  };
+  frame->Bind(wxEVT_CLOSE_WINDOW, veto);
+  bool savePromptSkipped = false;
+  {
+    const plx::StopSignals signals;
+    ASSERT_TRUE(signals.Installed());
+    int stateAfterSignal = -1;
+    drive = [&](plx::CDLG_Run* run) {
+      Click(run->m_BtnProceed);
+      EXPECT_TRUE(PumpUntil([&] { return atB.Reached(); }));
+      std::raise(SIGTERM);  // the handler has run when this returns
+      plx::StopSignals::Settle();
+      stateAfterSignal = watch_.reporter->GetState();
+      atB.Open();
+    };
+    RunCommand();
+    EXPECT_EQ(plx::PROGRESS_CANCEL_REQUESTED, stateAfterSignal);
+    EXPECT_TRUE(PumpUntil([&] { return closeAsked > 0; }));
+    Doc()->Modify(true);
+    savePromptSkipped = Doc()->OnSaveModified();  // a prompt would wait here
+    Doc()->Modify(false);
+  }
+  frame->Unbind(wxEVT_CLOSE_WINDOW, veto);
+  EXPECT_TRUE(savePromptSkipped);
+  ExpectWorkerGone();
+  const std::wstring log = ActivityLog();
+  EXPECT_TRUE(Contains(log, L": 1 of 2 rasters analysed; 1 cancelled; stopped by SIGTERM."));
+  EXPECT_FALSE(Contains(log, L"Run completed in "));
+  ASSERT_EQ(1u, Store().GetByRun(1).size());
+  EXPECT_EQ(a, Store().GetByRun(1).front()->GetName());
 }
 
 TEST_F(RunAnalysis, ModelThatCannotRunShowsItsMessageAndRunsNothing) {
