@@ -320,9 +320,11 @@ TEST_F(StopMaps, AStopWhileRefusedWindowsAreCutEndsTheDrawing) {
 // A stopped sampled run saves what it analysed only where every row is
 // placed. 200 overlapping windows stopped as the 100th is analysed: the
 // windows analysed have no sample ID grid, so the automatic save writes
-// nothing of them and the end line says so. User tiles stopped at the 5th of
-// nine keep the tiles analysed: every row of the saved landscape file is in
-// the table of the samples, its centre inside the map.
+// nothing of them and the end line says so. User tiles stopped once four of
+// nine are kept (at any thread count, tiles may be analysed side by side, so
+// the text of the 5th is no sign that one was kept) keep those four: every
+// row of the saved landscape file is in the table of the samples, its centre
+// inside the map.
 TEST_F(StopMaps, AStoppedSampledRunSavesNoSampleWithoutItsPlace) {
   const std::string batch = WriteBatch({Line(map_, kSide, kSide, "IDF_ASCII")});
   for (const char* threads : {"1", "4"}) {
@@ -343,15 +345,14 @@ TEST_F(StopMaps, AStoppedSampledRunSavesNoSampleWithoutItsPlace) {
     const DriverRun user =
         Run({"--batch", batch, "--type", "3", "--metrics", "lTA,lNP", "--set",
              "XUPT_GRID_INFO=" + Line(P(in() / "tiles.asc"), kSide, kSide, "IDF_ASCII"), "--out", tiles,
-             "--stop-at-text", "Processing tile 5 of"},
+             "--stop-at-sets", "4"},
             {std::string("PLX_THREADS=") + threads});
     plxtest::ExpectRunEnding(user, 3, Cancelled(kSamplesKept),
                              {"[4] Model execution cancelled by user.",
                               "[4] Results saved using base file name: " + tiles + "."});
     const auto land = plxtest::ResultRows(tiles + ".land");
     const auto table = plxtest::ResultRows(tiles + ".sample");
-    EXPECT_GE(land.size(), 1u);
-    EXPECT_LT(land.size(), 9u);
+    ASSERT_EQ(land.size(), 4u);
     ASSERT_EQ(table.size(), land.size());
     for (std::size_t i = 0; i < land.size(); ++i) {
       EXPECT_EQ(table[i].at("NAME"), land[i].at("LID"));

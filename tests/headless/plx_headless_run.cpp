@@ -7,7 +7,8 @@
 //                    [--window-sweep parallel|window-by-window]
 //                    [--available-memory BYTES] [--stop-in-pass N]
 //                    [--stop-at-text TEXT [--stop-at-position N]]
-//                    [--stop-at-save N] [--pause-at-line TEXT]
+//                    [--stop-at-save N] [--stop-at-sets N]
+//                    [--pause-at-line TEXT]
 //   plx_headless_run --settings [TYPE]
 //   plx_headless_run --help | -h
 //
@@ -42,7 +43,8 @@
 // windows, sample cells, grids), so that the stop comes in the middle of the
 // step's work, --stop-at-save N as the N-th grid the run writes
 // (moving-window, cell-metric, patch-ID, tile or sample ID grid) is being
-// written.
+// written, --stop-at-sets N as a raster's samples have kept N result sets
+// (the run keeps those N and no more).
 // Once a stop was requested, the driver prints on standard output how many
 // seconds after the request the run's thread ended. --pause-at-line TEXT
 // stops the driver's process (SIGSTOP) right after it logs the first line
@@ -94,6 +96,7 @@
 
 #include "analysis/engines/CEngineRunner.h"
 #include "analysis/engines/CEngine_BASE.h"
+#include "analysis/engines/CEngine_SAMPLED.h"
 #include "analysis/engines/CEngine_XMWA.h"
 #include "analysis/engines/EngineBuilders.h"
 #include "analysis/engines/IPLX_Engine.h"
@@ -298,6 +301,7 @@ struct Options {
   std::wstring stopAtText;
   int stopAtPosition = -1;
   int stopAtSave = 0;
+  int stopAtSets = 0;
   std::wstring pauseAtLine;
   std::wstring systemTemp;
 };
@@ -310,7 +314,7 @@ const char kUsage[] =
     "                        [--window-sweep parallel|window-by-window]\n"
     "                        [--available-memory BYTES] [--stop-in-pass N]\n"
     "                        [--stop-at-text TEXT [--stop-at-position N]]\n"
-    "                        [--stop-at-save N] [--pause-at-line TEXT]\n"
+    "                        [--stop-at-save N] [--stop-at-sets N] [--pause-at-line TEXT]\n"
     "                        [--system-temp FOLDER]\n"
     "       plx_headless_run --settings [TYPE]\n"
     "       plx_headless_run --help | -h\n"
@@ -455,6 +459,8 @@ int ParseArguments(int argc, char** argv, Options& o) {
       o.pauseAtLine = value;
     } else if (arg == "--system-temp") {
       o.systemTemp = value;
+    } else if (arg == "--stop-at-sets") {
+      if (!ParseInt(value, o.stopAtSets) || o.stopAtSets < 1) return Fail(L"Bad number of sets: " + value);
     } else if (arg == "--stop-at-save") {
       if (!ParseInt(value, o.stopAtSave) || o.stopAtSave < 1) return Fail(L"Bad save number: " + value);
     } else {
@@ -628,6 +634,10 @@ int Main(int argc, char** argv, StderrLog& log) {
   progress->position = o.stopAtPosition;
   base->SetProgressReporter(progress);
   io->Watch(progress, o.stopAtSave);
+  if (o.stopAtSets > 0)
+    plx::CEngine_SAMPLED::SetSetKeptHook([progress, sets = o.stopAtSets](std::int32_t kept) {
+      if (kept == sets) progress->Request();
+    });
 
   if (o.seedGiven) plx::SeedRandomInt(o.seed);
   const auto start = std::chrono::steady_clock::now();
@@ -687,6 +697,11 @@ int Main(int argc, char** argv, StderrLog& log) {
   if (!o.stopAtText.empty() && !stopRequested) {
     const std::wstring at = o.stopAtPosition < 0 ? L"" : plx::FormatText(L" up to position %d", o.stopAtPosition);
     plx::GetLog()->Add(plx::LOG_ERROR, L"No stop was requested: no step reported " + o.stopAtText + at + L".");
+    return 5;
+  }
+  if (o.stopAtSets > 0 && !stopRequested) {
+    plx::GetLog()->Add(plx::LOG_ERROR,
+                       plx::FormatText(L"No stop was requested: no raster kept %d result sets.", o.stopAtSets));
     return 5;
   }
   if (o.stopAtSave > 0 && !stopRequested) {
