@@ -646,6 +646,7 @@ int Main(int argc, char** argv, StderrLog& log) {
   if (!runner->Start()) return 1;
   runner->Join();
   runner.reset();
+  plx::CEngine_SAMPLED::SetSetKeptHook({});
   const bool stopRequested = progress->Requested();
   if (stopRequested) {
     // How long the run took to act on the stop, for the tests' output (never
