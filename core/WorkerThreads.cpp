@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -24,6 +25,12 @@ namespace {
 
 std::atomic<bool> g_oneArena{false};
 std::atomic<int> g_cap{0};
+
+// The shared task arena and its thread count, when the program shares one.
+std::mutex g_arenaMutex;
+bool g_shareArena = false;
+std::shared_ptr<tbb::task_arena> g_arena;
+int g_arenaThreads = 0;
 
 // The count PLX_THREADS asks for; 0 when it holds none that is usable.
 int VariableCount() {
@@ -69,6 +76,26 @@ int WorkerThreadCount() {
 }
 
 int SetWorkerThreadsCap(int threads) { return g_cap.exchange(std::max(0, threads)); }
+
+std::shared_ptr<tbb::task_arena> SharedWorkerArena(int threads) {
+  std::lock_guard<std::mutex> lock(g_arenaMutex);
+  if (!g_shareArena) return nullptr;
+  if (!g_arena || g_arenaThreads != threads) {
+    g_arena = std::make_shared<tbb::task_arena>(threads);
+    g_arenaThreads = threads;
+  }
+  return g_arena;
+}
+
+bool ShareWorkerArena(bool share) {
+  std::shared_ptr<tbb::task_arena> dropped;  // destroyed outside the lock
+  std::lock_guard<std::mutex> lock(g_arenaMutex);
+  const bool previous = g_shareArena;
+  g_shareArena = share;
+  dropped.swap(g_arena);
+  g_arenaThreads = 0;
+  return previous;
+}
 
 std::uint64_t WorkerThreadsAddressSpace() {
   const std::uint64_t workers = Workers();

@@ -6,14 +6,16 @@
 // more than its control group's CPU quota pays for (CgroupCpu), not the
 // machine's, which would start threads that only wait for a processor and
 // hold memory meanwhile. The environment variable PLX_THREADS, when it holds
-// a positive whole number, lowers (or raises) the count, so that tests can
-// compare one thread with several and a user can leave cores free for other
-// work. Whatever the count,
+// a positive whole number, lowers the count, so that a user can leave cores
+// free for other work; it raises it only in a process without a
+// WorkerThreadsBound (tests that compare one thread with several), never in
+// the programs, which hold one. Whatever the count,
 // a run's output is the same to the byte: parallel code combines its partial
 // results in a fixed order, never in the order threads finish.
 
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <utility>
 
 #include <tbb/task_arena.h>
@@ -70,13 +72,36 @@ bool HoldAllocatorToOneArena();
 // allocation.
 bool IsThreadStartFailure(const std::exception& e);
 
+// The task arena of `threads` threads that every run and save of a program
+// holding a WorkerThreadsBound shares; null in a program without one, whose
+// runs each make an arena of their own. oneTBB's pool keeps its workers to
+// the bound only while one arena asks for them: it tells its pool of each
+// arena's change of demand after it has counted it, in the counted order for
+// one arena but in any order across arenas, so a worker leaving one arena
+// (demand down) and the next run's arena (demand up) can reach the pool in
+// the wrong order, and the pool, seeing demand with every worker busy,
+// starts one more, for good. An arena of another thread count replaces the
+// shared one; a run still in the old one keeps it until it ends. Never fails
+// but as making an arena does (std::bad_alloc).
+std::shared_ptr<tbb::task_arena> SharedWorkerArena(int threads);
+
+// Makes SharedWorkerArena give an arena (true) or none (false), dropping the
+// one it holds; returns the setting it replaces. WorkerThreadsBound's, for
+// its life.
+bool ShareWorkerArena(bool share);
+
 // Runs `work` in a task arena of WorkerThreadCount() threads (the calling
 // thread among them) and returns its result; every parallel loop that `work`
-// starts stays within the arena. An exception thrown inside (a stop request's
-// user_interruption among them) comes out of this call unchanged.
+// starts stays within the arena: the program's shared one
+// (SharedWorkerArena) where it has one, else a new one. An exception thrown
+// inside (a stop request's user_interruption among them) comes out of this
+// call unchanged.
 template <class Work>
 decltype(auto) RunOnWorkerThreads(Work&& work) {
-  tbb::task_arena arena(WorkerThreadCount());
+  const int threads = WorkerThreadCount();
+  if (const std::shared_ptr<tbb::task_arena> shared = SharedWorkerArena(threads))
+    return shared->execute(std::forward<Work>(work));
+  tbb::task_arena arena(threads);
   return arena.execute(std::forward<Work>(work));
 }
 

@@ -11,6 +11,12 @@
 // (WorkerThreadsAddressSpace); workers beyond those, and arenas, fill the
 // space that the result sets left, until a thread cannot start: the save
 // after the run fails, or the program ends, and the samples drawn are lost.
+// A cap on oneTBB's workers is not enough on its own: while one task arena's
+// workers leave it and the next one asks for them, the pool may see the
+// demand before the leaving and start a worker past the cap (on a busy
+// machine, a few times in a thousand runs). So the runs and saves of such a
+// program share one task arena (SharedWorkerArena), whose changes of demand
+// reach the pool in order.
 //
 // A program makes one object first thing in main, before any thread starts,
 // and holds it for its life. Tests that change PLX_THREADS between runs in
@@ -26,10 +32,11 @@ class WorkerThreadsBound {
  public:
   // Caps oneTBB's worker threads at those of a run of WorkerThreadCount()
   // threads (never above oneTBB's own default, which follows the process's
-  // CPU affinity) and WorkerThreadCount() itself at that, so that a run's
-  // task arena never asks for more workers than the cap lets it have (a
-  // PLX_THREADS above the processors the process may use); and, when the
-  // process has an
+  // CPU affinity, nor above the processors its control group's CPU quota
+  // pays for) and WorkerThreadCount() itself at that, so that a run's task
+  // arena never asks for more workers than the cap lets it have (a
+  // PLX_THREADS above the processors the process may use); makes the runs
+  // share one task arena (ShareWorkerArena); and, when the process has an
   // address-space limit, holds the allocator to its main arena
   // (HoldAllocatorToOneArena); otherwise the allocator keeps its defaults.
   // Cannot fail: an arena cap the allocator refuses leaves its default, and
@@ -44,6 +51,7 @@ class WorkerThreadsBound {
 
   tbb::global_control workers_;
   int previousCap_;
+  bool previousShare_;
 };
 
 }  // namespace plx

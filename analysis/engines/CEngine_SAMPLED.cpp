@@ -7,10 +7,12 @@
 #include <atomic>
 #include <cmath>
 #include <exception>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 
 #include "analysis/engines/AnalyseSample.h"
 #include "analysis/engines/results/IResultsetSTD.h"
@@ -29,6 +31,8 @@
 namespace plx {
 
 namespace {
+
+std::function<void(std::int32_t)> g_setKeptHook;
 
 // A sample on its way through the pipeline.
 struct Item {
@@ -85,6 +89,11 @@ class ItemsInFlight {
 };
 
 }  // namespace
+
+std::function<void(std::int32_t)> CEngine_SAMPLED::SetSetKeptHook(std::function<void(std::int32_t)> hook) {
+  std::swap(g_setKeptHook, hook);
+  return hook;
+}
 
 CEngine_SAMPLED::SampleCounts CEngine_SAMPLED::AnalyseSamples(std::int64_t planned,
                                                               const std::function<bool(Draw&)>& draw) {
@@ -193,12 +202,20 @@ CEngine_SAMPLED::SampleCounts CEngine_SAMPLED::AnalyseSamples(std::int64_t plann
   // Kept in draw order, so the sets that fit are the same whatever the
   // number of threads; those analysed after the drawing ended are dropped.
   bool ended = false;
+  std::int32_t setsKept = 0;
   auto keepStage = [&](Item* item) {
+    const std::size_t setsBeforeKeep = results.size();
     if (!ended && !keep(*item)) {
       ended = true;
       full.store(true);
     }
     inFlightItems.Remove(item);
+    // A stop requested by now ends the drawing after this set: the sets kept
+    // are those kept before it was seen.
+    if (results.size() > setsBeforeKeep) {
+      if (g_setKeptHook) g_setKeptHook(++setsKept);
+      ThrowIfStopRequested(progress.get());
+    }
   };
   using tbb::filter_mode;
   try {

@@ -39,6 +39,12 @@ class CEngine_SAMPLED : public CEngine_BASE {
  public:
   using CEngine_BASE::CEngine_BASE;
 
+  // For the tests of stopping, which need a stop known to come after a set
+  // was kept: `hook` is called, on one thread at a time, each time a
+  // dataset's samples keep a result set, with the number they kept so far;
+  // empty: none. Returns the hook it replaces. Not for use while a run runs.
+  static std::function<void(std::int32_t kept)> SetSetKeptHook(std::function<void(std::int32_t kept)> hook);
+
  protected:
   // One drawn sample: its layer (null: refused by the partitioner, not
   // analysed) and the progress text set while it is analysed.

@@ -5,6 +5,7 @@
 // and the process's CPU affinity.
 
 #include <gtest/gtest.h>
+#include <tbb/global_control.h>
 
 #include <algorithm>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "core/CgroupCpu.h"
 #include "core/CgroupMemory.h"
 #include "core/WorkerThreads.h"
+#include "core/WorkerThreadsBound.h"
 #include "support/MemoryLimits.h"
 #include "support/ThreadsVariable.h"
 
@@ -154,6 +156,38 @@ TEST(CgroupCpu, TheRunsThreadsAreTheProcessorsOfTheAffinityWithinTheQuota) {
   EXPECT_EQ(plx::WorkerThreadCount(), 2);
   plx::SetWorkerThreadsCap(old);
   EXPECT_EQ(plx::WorkerThreadCount(), 8);
+}
+
+// A program's bound holds its runs to the processors the quota pays for,
+// whatever PLX_THREADS asks: a quota of one processor runs one thread with
+// PLX_THREADS=6 as without it, and oneTBB is capped alike; a quota above
+// the affinity leaves the affinity's count.
+TEST(CgroupCpu, TheBoundHoldsPlxThreadsToTheQuota) {
+  const int allowed = AllowedProcessors();
+  ASSERT_GT(allowed, 0);
+  const struct {
+    const char* cpuMax;
+    int expected;  // the run's threads, with PLX_THREADS unset or at 6
+  } cases[] = {{"100000 100000\n", 1}, {"50000 100000\n", 1}, {"150000 100000\n", std::min(allowed, 2)},
+               {"max 100000\n", std::min(allowed, 6)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cpuMax);
+    plxtest::CgroupTree tree(kV2Job);
+    tree.Group("sys/fs/cgroup/batch/job7", CpuMax(c.cpuMax));
+    const CgroupRoot root(tree.Root());
+    for (const char* threads : {"6", static_cast<const char*>(nullptr)}) {
+      SCOPED_TRACE(threads ? threads : "unset");
+      const plxtest::ThreadsVariable variable(threads);
+      const plx::WorkerThreadsBound bound;
+      const int expected = threads ? c.expected : plx::AvailableProcessors();
+      EXPECT_EQ(plx::WorkerThreadCount(), expected);
+      EXPECT_EQ(tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism),
+                static_cast<std::size_t>(expected));
+      if (std::string(c.cpuMax) != "max 100000\n") {
+        EXPECT_EQ(expected, c.expected);
+      }
+    }
+  }
 }
 
 }  // namespace cgroup_cpu_test

@@ -8,11 +8,13 @@
 #include <pthread.h>
 #include <sched.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 
@@ -167,6 +169,49 @@ TEST(WorkerThreadsBound, AProcessGivenTwoProcessorsRunsTwoThreadsWithoutAWarning
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << probe.output;
     EXPECT_EQ(Figure(probe, "workers"), 1) << probe.output;
     EXPECT_EQ(probe.output.find("TBB Warning"), std::string::npos) << probe.output;
+  }
+}
+
+// A process in a control group whose CPU quota pays for one processor runs
+// one thread, no worker, with PLX_THREADS=6 as with it unset. Needs root and
+// a cgroup version 2 hierarchy with the cpu controller at /sys/fs/cgroup;
+// the group is made for the test and removed after it.
+TEST(WorkerThreadsBound, AOneProcessorQuotaHoldsPlxThreadsForReal) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to make a control group";
+  const std::filesystem::path top = "/sys/fs/cgroup";
+  std::ifstream controllers(top / "cgroup.controllers");
+  std::string list;
+  std::getline(controllers, list);
+  if (!controllers && list.empty()) GTEST_SKIP() << "no cgroup version 2 hierarchy at /sys/fs/cgroup";
+  if ((" " + list + " ").find(" cpu ") == std::string::npos)
+    GTEST_SKIP() << "the cgroup version 2 hierarchy has no cpu controller";
+  std::ofstream(top / "cgroup.subtree_control") << "+cpu";
+  const std::filesystem::path group = top / ("plx_quota_test_" + std::to_string(::getpid()));
+  std::error_code error;
+  if (!std::filesystem::create_directory(group, error)) GTEST_SKIP() << "cannot make a control group: " << error.message();
+  struct Remove {
+    std::filesystem::path path;
+    ~Remove() { ::rmdir(path.c_str()); }
+  } remove{group};
+  {
+    std::ofstream quota(group / "cpu.max");
+    quota << "100000 100000";
+    quota.close();
+    if (!quota) GTEST_SKIP() << "the group takes no cpu.max (cpu controller not enabled for it)";
+  }
+  for (const char* threads : {"PLX_THREADS=6 ", ""}) {
+    SCOPED_TRACE(threads);
+    // The shell moves itself into the group, then becomes the probe.
+    const std::string command = "sh -c 'echo $$ > " + (group / "cgroup.procs").string() +
+                                " && exec env -u PLX_THREADS " + threads + WORKER_THREADS_PROBE + " bound 3' 2>&1";
+    Probe probe;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char buffer[512];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) probe.output.append(buffer, n);
+    const int status = ::pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << probe.output;
+    EXPECT_EQ(Figure(probe, "workers"), 0) << probe.output;
   }
 }
 

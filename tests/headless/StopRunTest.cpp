@@ -329,12 +329,14 @@ TEST_F(StopMaps, AStopWhileRefusedWindowsAreCutEndsTheDrawing) {
 }
 
 // A stopped sampled run saves what it analysed only where every row is
-// placed. 200 overlapping windows stopped as the 100th is analysed: the
+// placed. 200 overlapping windows stopped once 99 are kept: the
 // windows analysed have no sample ID grid, so the automatic save writes
-// nothing of them and the end line says so. User tiles stopped at the 5th of
-// nine keep the tiles analysed: every row of the saved landscape file is in
-// the table of the samples, its centre inside the map; when none was kept
-// yet, nothing is saved and the end line says none was kept.
+// nothing of them and the end line says so. User tiles stopped once four of
+// nine are kept (at any thread count, tiles may be analysed side by side, so
+// the text of the 5th is no sign that one was kept) keep those four: every
+// row of the saved landscape file is in the table of the samples, its centre
+// inside the map. The windows too are stopped once sets are known kept, so
+// that the end line is the one of sets dropped at every thread count.
 TEST_F(StopMaps, AStoppedSampledRunSavesNoSampleWithoutItsPlace) {
   const std::string batch = WriteBatch({Line(map_, kSide, kSide, "IDF_ASCII")});
   for (const char* threads : {"1", "4"}) {
@@ -342,8 +344,7 @@ TEST_F(StopMaps, AStoppedSampledRunSavesNoSampleWithoutItsPlace) {
     const std::string out = P(dir_.path() / (std::string("w") + threads));
     const DriverRun windows =
         Run({"--batch", batch, "--type", "6", "--metrics", "lTA,lNP", "--set", "SAMPLE_COUNT_RWOV=200", "--set",
-             "KERNEL_SQUARE_SIDE_RWOV=50", "--random-seed", "3", "--out", out, "--stop-at-text",
-             "Processing sample 100 of"},
+             "KERNEL_SQUARE_SIDE_RWOV=50", "--random-seed", "3", "--out", out, "--stop-at-sets", "99"},
             {std::string("PLX_THREADS=") + threads});
     const std::vector<std::string> log = plxtest::ExpectRunEnding(
         windows, 3, Cancelled(kSamplesDropped), {"[4] Model execution cancelled by user."});
@@ -355,27 +356,14 @@ TEST_F(StopMaps, AStoppedSampledRunSavesNoSampleWithoutItsPlace) {
     const DriverRun user =
         Run({"--batch", batch, "--type", "3", "--metrics", "lTA,lNP", "--set",
              "XUPT_GRID_INFO=" + Line(P(in() / "tiles.asc"), kSide, kSide, "IDF_ASCII"), "--out", tiles,
-             "--stop-at-text", "Processing tile 5 of"},
+             "--stop-at-sets", "4"},
             {std::string("PLX_THREADS=") + threads});
-    // On one thread the four tiles before the fifth are kept. On four, the
-    // stop may cancel the pipeline before the first tile reaches its keeping
-    // (under load it does): then nothing is saved, and the end line must say
-    // that none was kept, never that the tiles were.
-    const bool saved = fs::exists(tiles + ".land");
-    EXPECT_TRUE(saved || std::string(threads) != "1");
-    if (!saved) {
-      const std::vector<std::string> none =
-          plxtest::ExpectRunEnding(user, 3, Cancelled(kSamplesNone), {"[4] Model execution cancelled by user."});
-      for (const std::string& line : none) EXPECT_EQ(line.find("Results saved"), std::string::npos) << line;
-      continue;
-    }
     plxtest::ExpectRunEnding(user, 3, Cancelled(kSamplesKept),
                              {"[4] Model execution cancelled by user.",
                               "[4] Results saved using base file name: " + tiles + "."});
     const auto land = plxtest::ResultRows(tiles + ".land");
     const auto table = plxtest::ResultRows(tiles + ".sample");
-    EXPECT_GE(land.size(), 1u);
-    EXPECT_LT(land.size(), 9u);
+    ASSERT_EQ(land.size(), 4u);
     ASSERT_EQ(table.size(), land.size());
     for (std::size_t i = 0; i < land.size(); ++i) {
       EXPECT_EQ(table[i].at("NAME"), land[i].at("LID"));

@@ -7,7 +7,8 @@
 //                    [--window-sweep parallel|window-by-window]
 //                    [--available-memory BYTES] [--stop-in-pass N]
 //                    [--stop-at-text TEXT [--stop-at-position N]]
-//                    [--stop-at-save N] [--pause-at-line TEXT]
+//                    [--stop-at-save N] [--stop-at-sets N]
+//                    [--pause-at-line TEXT]
 //   plx_headless_run --settings [TYPE]
 //   plx_headless_run --help | -h
 //
@@ -42,7 +43,8 @@
 // windows, sample cells, grids), so that the stop comes in the middle of the
 // step's work, --stop-at-save N as the N-th grid the run writes
 // (moving-window, cell-metric, patch-ID, tile or sample ID grid) is being
-// written.
+// written, --stop-at-sets N as a raster's samples have kept N result sets
+// (the run keeps those N and no more).
 // Once a stop was requested, the driver prints on standard output how many
 // seconds after the request the run's thread ended. --pause-at-line TEXT
 // stops the driver's process (SIGSTOP) right after it logs the first line
@@ -107,6 +109,7 @@
 
 #include "analysis/engines/CEngineRunner.h"
 #include "analysis/engines/CEngine_BASE.h"
+#include "analysis/engines/CEngine_SAMPLED.h"
 #include "analysis/engines/CEngine_XMWA.h"
 #include "analysis/engines/EngineBuilders.h"
 #include "analysis/engines/IPLX_Engine.h"
@@ -323,6 +326,7 @@ struct Options {
   std::wstring stopAtText;
   int stopAtPosition = -1;
   int stopAtSave = 0;
+  int stopAtSets = 0;
   std::wstring pauseAtLine;
   std::wstring systemTemp;
 };
@@ -335,7 +339,7 @@ const char kUsage[] =
     "                        [--window-sweep parallel|window-by-window]\n"
     "                        [--available-memory BYTES] [--stop-in-pass N]\n"
     "                        [--stop-at-text TEXT [--stop-at-position N]]\n"
-    "                        [--stop-at-save N] [--pause-at-line TEXT]\n"
+    "                        [--stop-at-save N] [--stop-at-sets N] [--pause-at-line TEXT]\n"
     "                        [--system-temp FOLDER]\n"
     "       plx_headless_run --settings [TYPE]\n"
     "       plx_headless_run --help | -h\n"
@@ -485,6 +489,8 @@ int ParseArguments(int argc, char** argv, Options& o) {
       o.pauseAtLine = value;
     } else if (arg == "--system-temp") {
       o.systemTemp = value;
+    } else if (arg == "--stop-at-sets") {
+      if (!ParseInt(value, o.stopAtSets) || o.stopAtSets < 1) return Fail(L"Bad number of sets: " + value);
     } else if (arg == "--stop-at-save") {
       if (!ParseInt(value, o.stopAtSave) || o.stopAtSave < 1) return Fail(L"Bad save number: " + value);
     } else {
@@ -658,6 +664,10 @@ int Main(int argc, char** argv, StderrLog& log) {
   progress->position = o.stopAtPosition;
   base->SetProgressReporter(progress);
   io->Watch(progress, o.stopAtSave);
+  if (o.stopAtSets > 0)
+    plx::CEngine_SAMPLED::SetSetKeptHook([progress, sets = o.stopAtSets](std::int32_t kept) {
+      if (kept == sets) progress->Request();
+    });
   // A signal stops the run as the requests above do; one that came already
   // stops it at its first look.
   plx::StopSignals::WatchRun(progress);
@@ -669,6 +679,7 @@ int Main(int argc, char** argv, StderrLog& log) {
   if (!runner->Start()) return 1;
   runner->Join();
   runner.reset();
+  plx::CEngine_SAMPLED::SetSetKeptHook({});
   // From here a signal stops nothing: the save below is finished whole.
   plx::StopSignals::WatchRun(nullptr);
   const bool stopRequested = progress->Requested();
@@ -731,6 +742,11 @@ int Main(int argc, char** argv, StderrLog& log) {
   if (!o.stopAtText.empty() && !stopRequested) {
     const std::wstring at = o.stopAtPosition < 0 ? L"" : plx::FormatText(L" up to position %d", o.stopAtPosition);
     plx::GetLog()->Add(plx::LOG_ERROR, L"No stop was requested: no step reported " + o.stopAtText + at + L".");
+    return 5;
+  }
+  if (o.stopAtSets > 0 && !stopRequested) {
+    plx::GetLog()->Add(plx::LOG_ERROR,
+                       plx::FormatText(L"No stop was requested: no raster kept %d result sets.", o.stopAtSets));
     return 5;
   }
   if (o.stopAtSave > 0 && !stopRequested) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <new>
 #include <sstream>
+#include <future>
 #include <thread>
 #include <stdexcept>
 #include <system_error>
@@ -363,15 +364,16 @@ TEST_F(EngineFixture, LevelNeedsItsOptionAndASelectedMetric) {
 
 namespace {
 
-// An engine over a batch of one grid that makes one set after the delay.
+// An engine over a batch of one grid that makes one set once `gate` is
+// released (at once without one).
 class RunnerFixture : public EngineFixture {
  protected:
-  std::shared_ptr<ScriptedEngine> OneSetEngine(std::chrono::milliseconds delay) {
+  std::shared_ptr<ScriptedEngine> OneSetEngine(std::shared_future<void> gate = {}) {
     EnablePatchLevel();
     AddGrid("a.asc", kGrid, 3, 3);
     return std::make_shared<ScriptedEngine>(
-        model_, &counter_, [delay](ScriptedEngine& e, std::shared_ptr<plx::ILayer_INT32> layer) {
-          std::this_thread::sleep_for(delay);
+        model_, &counter_, [gate](ScriptedEngine& e, std::shared_ptr<plx::ILayer_INT32> layer) {
+          if (gate.valid()) gate.wait();
           e.AddSet(layer);
           return plx::STATUS_OK;
         });
@@ -383,7 +385,7 @@ class RunnerFixture : public EngineFixture {
 TEST_F(RunnerFixture, RunnerHandsTheSetsToTheCallersVector) {
   wxInitializer init;
   ASSERT_TRUE(init.IsOk());
-  auto engine = OneSetEngine(std::chrono::milliseconds(0));
+  auto engine = OneSetEngine();
   std::vector<std::shared_ptr<plx::IResultsetSTD>> destination{plx::MakeResultsetSTD(9, L"old", 8)};
   plx::CEngineRunner runner(engine, &destination);
   ASSERT_EQ(runner.Create(), wxTHREAD_NO_ERROR);
@@ -400,8 +402,9 @@ TEST_F(RunnerFixture, RunnerHandsTheSetsToTheCallersVector) {
 TEST_F(RunnerFixture, RunnerWaitsForItsThreadBeforeItGoes) {
   wxInitializer init;
   ASSERT_TRUE(init.IsOk());
-  // Slow enough that the runner goes while its thread still works.
-  auto engine = OneSetEngine(std::chrono::milliseconds(200));
+  // Held until the runner is going, so it goes while its thread still works.
+  std::promise<void> release;
+  auto engine = OneSetEngine(release.get_future().share());
   std::vector<std::shared_ptr<plx::IResultsetSTD>> destination;
   {
     plx::CEngineRunner idle(engine, &destination);
@@ -413,6 +416,7 @@ TEST_F(RunnerFixture, RunnerWaitsForItsThreadBeforeItGoes) {
     ASSERT_TRUE(runner.Start());
     EXPECT_TRUE(runner.WasStarted());
     EXPECT_TRUE(destination.empty());
+    release.set_value();
   }
   ASSERT_EQ(destination.size(), 1u);
   EXPECT_EQ(engine->GetProgressReporter()->GetState(), plx::PROGRESS_FINISHED);
