@@ -21,6 +21,7 @@
 
 #include "GuiTestSupport.h"
 #include "support/ChildProgram.h"
+#include "support/Patience.h"
 
 using namespace guitest;
 using plxtest::WaitForWindow;
@@ -58,7 +59,7 @@ bool SplashShown() {
 
 // Waits up to 20 s for the splash screen to go; returns whether it went.
 bool SplashGone() {
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto give_up = std::chrono::steady_clock::now() + plxtest::kPatience;
   while (SplashShown()) {
     if (std::chrono::steady_clock::now() >= give_up) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));

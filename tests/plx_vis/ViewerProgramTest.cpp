@@ -15,6 +15,7 @@
 
 #include "VisTestSupport.h"
 #include "support/ChildProgram.h"
+#include "support/Patience.h"
 
 using vistest::ScratchDir;
 using vistest::WriteRaster;
@@ -103,7 +104,7 @@ TEST(ViewerProgram, StartedWithAFileShowsItFittedToTheWindowWidth) {
   std::pair<int, int> run{-1, -1};
   // The fit follows the window's first paint: look until the picture has
   // its fitted height or the time is up.
-  const auto wait_fit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto wait_fit = std::chrono::steady_clock::now() + plxtest::kPatience;
   do {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     std::remove(shot.c_str());

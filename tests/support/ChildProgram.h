@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/Patience.h"
+
 extern char** environ;
 
 namespace plxtest {
@@ -154,9 +156,9 @@ inline std::string WindowWithTitle(const std::string& title) {
   return info.substr(at + key.size(), end - at - key.size());
 }
 
-// Waits up to 20 s for a window with exactly this title while the program runs.
+// Waits up to plxtest::kPatience for a window with exactly this title while the program runs.
 inline std::string WaitForWindow(const ChildProgram& program, const std::string& title) {
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto give_up = std::chrono::steady_clock::now() + plxtest::kPatience;
   std::string window;
   while (window.empty() && program.Running() && std::chrono::steady_clock::now() < give_up) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -167,7 +169,7 @@ inline std::string WaitForWindow(const ChildProgram& program, const std::string&
 
 // Writes a picture of X window `window` to `path` (PNG, through ImageMagick's
 // import) once the window has drawn and rests: two grabs in a row alike, and
-// more than one colour in them. Gives up after 20 s and writes the picture as
+// more than one colour in them. Gives up after plxtest::kPatience and writes the picture as
 // it is then; returns whether the window came to rest.
 inline bool ShootWindowOnceStill(const std::string& window, const std::string& path) {
   const std::string raw = path + ".rgb";
@@ -186,7 +188,7 @@ inline bool ShootWindowOnceStill(const std::string& window, const std::string& p
       if (rgb.compare(i, 3, rgb, 0, 3) != 0) return false;
     return true;
   };
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto give_up = std::chrono::steady_clock::now() + plxtest::kPatience;
   std::string previous;
   bool still = false;
   while (!still && std::chrono::steady_clock::now() < give_up) {

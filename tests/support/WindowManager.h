@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "support/ChildProgram.h"
+#include "support/Patience.h"
 
 namespace plxtest {
 
@@ -32,7 +33,7 @@ class WindowManager {
     const std::string openbox = CommandOutput("command -v openbox");
     program_ = std::make_unique<ChildProgram>(
         std::vector<std::string>{openbox.substr(0, openbox.find('\n')), "--sm-disable"});
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto give_up = std::chrono::steady_clock::now() + plxtest::kPatience;
     while (!Managed() && program_->Running() && std::chrono::steady_clock::now() < give_up)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     running_ = Managed();

@@ -44,6 +44,7 @@
 #include "plx_gui/CPLX_ViewCategorical.h"
 #include "run/RunTestSupport.h"
 #include "support/WindowManager.h"
+#include "support/Patience.h"
 
 using namespace guitest;
 using namespace runtest;
@@ -360,7 +361,8 @@ TEST_F(RunAnalysis, CancelAfterTheLastStepBeforeATickEndsWithOkAndKeepsTheSets) 
   drive = [&](plx::CDLG_Run* run) {
     Click(run->m_BtnProceed);
     // No event is handled meanwhile, so no tick can see the end first.
-    WaitWithoutEvents([&] { return watch_.reporter->GetState() == plx::PROGRESS_FINISHED; }, 30000);
+    WaitWithoutEvents([&] { return watch_.reporter->GetState() == plx::PROGRESS_FINISHED; },
+                      static_cast<int>(std::chrono::milliseconds(plxtest::kPatience).count()));
     EXPECT_EQ(plx::PROGRESS_FINISHED, watch_.reporter->GetState());
     Click(run->m_Cancel);
   };
