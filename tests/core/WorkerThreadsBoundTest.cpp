@@ -32,10 +32,9 @@ struct Probe {
   std::string output;
 };
 
-// Runs the probe with PLX_THREADS=threads and the arguments `args`.
-Probe RunProbe(int threads, const std::string& args) {
-  const std::string command =
-      "PLX_THREADS=" + std::to_string(threads) + " " + WORKER_THREADS_PROBE + " " + args + " 2>&1";
+// Runs the shell command `command` (the probe, started as it says) and
+// takes what it prints; status -1 when it could not start or did not exit.
+Probe RunCommand(const std::string& command) {
   Probe probe;
   FILE* pipe = ::popen(command.c_str(), "r");
   if (!pipe) return probe;
@@ -44,6 +43,11 @@ Probe RunProbe(int threads, const std::string& args) {
   const int status = ::pclose(pipe);
   probe.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return probe;
+}
+
+// Runs the probe with PLX_THREADS=threads and the arguments `args`.
+Probe RunProbe(int threads, const std::string& args) {
+  return RunCommand("PLX_THREADS=" + std::to_string(threads) + " " + WORKER_THREADS_PROBE + " " + args + " 2>&1");
 }
 
 // The figure after `name` in the probe's output; -1 when missing.
@@ -160,13 +164,8 @@ TEST(WorkerThreadsBound, AProcessGivenTwoProcessorsRunsTwoThreadsWithoutAWarning
     SCOPED_TRACE(threads);
     const std::string command = std::string("env -u PLX_THREADS ") + threads + "/usr/bin/taskset -c " + two + " " +
                                 WORKER_THREADS_PROBE + " bound 3 2>&1";
-    Probe probe;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    char buffer[512];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) probe.output.append(buffer, n);
-    const int status = ::pclose(pipe);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << probe.output;
+    const Probe probe = RunCommand(command);
+    ASSERT_EQ(probe.status, 0) << probe.output;
     EXPECT_EQ(Figure(probe, "workers"), 1) << probe.output;
     EXPECT_EQ(probe.output.find("TBB Warning"), std::string::npos) << probe.output;
   }
@@ -204,13 +203,8 @@ TEST(WorkerThreadsBound, AOneProcessorQuotaHoldsPlxThreadsForReal) {
     // The shell moves itself into the group, then becomes the probe.
     const std::string command = "sh -c 'echo $$ > " + (group / "cgroup.procs").string() +
                                 " && exec env -u PLX_THREADS " + threads + WORKER_THREADS_PROBE + " bound 3' 2>&1";
-    Probe probe;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    char buffer[512];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) probe.output.append(buffer, n);
-    const int status = ::pclose(pipe);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << probe.output;
+    const Probe probe = RunCommand(command);
+    ASSERT_EQ(probe.status, 0) << probe.output;
     EXPECT_EQ(Figure(probe, "workers"), 0) << probe.output;
   }
 }
