@@ -173,37 +173,48 @@ TEST(WorkerThreadsBound, AProcessGivenTwoProcessorsRunsTwoThreadsWithoutAWarning
 
 // A process in a control group whose CPU quota pays for one processor runs
 // one thread, no worker, with PLX_THREADS=6 as with it unset. Needs root and
-// a cgroup version 2 hierarchy with the cpu controller at /sys/fs/cgroup;
-// the group is made for the test and removed after it.
+// the cpu controller, of a version 2 hierarchy at /sys/fs/cgroup or a version
+// 1 one at /sys/fs/cgroup/cpu; the group is made for the test and removed
+// after it.
 TEST(WorkerThreadsBound, AOneProcessorQuotaHoldsPlxThreadsForReal) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to make a control group";
-  const std::filesystem::path top = "/sys/fs/cgroup";
+  namespace fs = std::filesystem;
+  // Where groups of the cpu controller are made, and how a quota of one
+  // processor (100 ms in every 100 ms) is written there.
+  fs::path top = "/sys/fs/cgroup";
+  std::string quotaFile = "cpu.max", quota = "100000 100000";
   std::ifstream controllers(top / "cgroup.controllers");
   std::string list;
   std::getline(controllers, list);
-  if (!controllers && list.empty()) GTEST_SKIP() << "no cgroup version 2 hierarchy at /sys/fs/cgroup";
-  if ((" " + list + " ").find(" cpu ") == std::string::npos)
-    GTEST_SKIP() << "the cgroup version 2 hierarchy has no cpu controller";
-  std::ofstream(top / "cgroup.subtree_control") << "+cpu";
-  const std::filesystem::path group = top / ("plx_quota_test_" + std::to_string(::getpid()));
+  if ((" " + list + " ").find(" cpu ") != std::string::npos) {
+    std::ofstream(top / "cgroup.subtree_control") << "+cpu";
+  } else if (fs::exists("/sys/fs/cgroup/cpu/cpu.cfs_quota_us")) {
+    top = "/sys/fs/cgroup/cpu";
+    quotaFile = "cpu.cfs_quota_us";
+    quota = "100000";
+  } else {
+    GTEST_SKIP() << "no cpu controller at /sys/fs/cgroup (version 2) or /sys/fs/cgroup/cpu (version 1)";
+  }
+  const fs::path group = top / ("plx_quota_test_" + std::to_string(::getpid()));
   std::error_code error;
-  if (!std::filesystem::create_directory(group, error)) GTEST_SKIP() << "cannot make a control group: " << error.message();
+  if (!fs::create_directory(group, error)) GTEST_SKIP() << "cannot make a control group: " << error.message();
   struct Remove {
-    std::filesystem::path path;
+    fs::path path;
     ~Remove() { ::rmdir(path.c_str()); }
   } remove{group};
+  if (quotaFile == "cpu.cfs_quota_us") std::ofstream(group / "cpu.cfs_period_us") << "100000";
   {
-    std::ofstream quota(group / "cpu.max");
-    quota << "100000 100000";
-    quota.close();
-    if (!quota) GTEST_SKIP() << "the group takes no cpu.max (cpu controller not enabled for it)";
+    std::ofstream file(group / quotaFile);
+    file << quota;
+    file.close();
+    if (!file) GTEST_SKIP() << "the group takes no " << quotaFile << " (cpu controller not enabled for it)";
   }
   for (const char* threads : {"PLX_THREADS=6 ", ""}) {
     SCOPED_TRACE(threads);
     // The shell moves itself into the group, then becomes the probe.
-    const std::string command = "sh -c 'echo $$ > " + (group / "cgroup.procs").string() +
-                                " && exec env -u PLX_THREADS " + threads + WORKER_THREADS_PROBE + " bound 3' 2>&1";
-    const Probe probe = RunCommand(command);
+    const Probe probe = RunCommand("sh -c 'echo $$ > " + (group / "cgroup.procs").string() +
+                                   " && exec env -u PLX_THREADS " + threads + WORKER_THREADS_PROBE +
+                                   " bound 3' 2>&1");
     ASSERT_EQ(probe.status, 0) << probe.output;
     EXPECT_EQ(Figure(probe, "workers"), 0) << probe.output;
   }
