@@ -65,14 +65,18 @@ bool FileReplacement::Prepare(const std::wstring& path) {
 int FileReplacement::OpenFresh(bool beforeExtension) {
   Discard();
   if (direct_) {
-    const int fd = ::open(target_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      fresh_ = target_;
-      // The run's own from its first moment: a kill leaves it recorded.
-      FreshOutputFolder::RecordWritten(target_);
-      return fd;
+    // The fresh name is recorded as the program's before it is made: a kill
+    // at any moment leaves nothing the next run does not remove.
+    const fs::path fresh = FreshStem().string() + target_.extension().string();
+    struct stat st {};
+    if (::lstat(fresh.c_str(), &st) != 0 && errno == ENOENT && FreshOutputFolder::RecordFresh(FreshStem())) {
+      const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (fd >= 0) {
+        fresh_ = fresh;
+        return fd;
+      }
+      if (errno != EEXIST) return -1;
     }
-    if (errno != EEXIST) return -1;
     direct_ = false;
   }
   const fs::path folder = target_.parent_path();
@@ -130,11 +134,38 @@ bool FileReplacement::SettleFile(const fs::path& file) const {
   return ok;
 }
 
+fs::path FileReplacement::FreshStem() const {
+  return target_.parent_path() / (target_.stem().string() + ".~plxw");
+}
+
 bool FileReplacement::Commit() {
   if (direct_ && !fresh_.empty()) {
-    // Written: the file as the run leaves it, and the files a library wrote
-    // beside it, are the run's.
-    FreshOutputFolder::RecordCompanions(target_);
+    const fs::path folder = target_.parent_path();
+    const std::string stem = FreshStem().filename().string();
+    const std::string targetStem = target_.stem().string();
+    const std::string freshName = fresh_.filename().string();
+    for (const std::string& name : FreshOutputFolder::MadeBeside(FreshStem()))
+      if (name != freshName && std::find(madeBeside_.begin(), madeBeside_.end(), name) == madeBeside_.end())
+        madeBeside_.push_back(name);
+    // The companions first, the file itself last: a grid under its final
+    // name has its header and projection beside it.
+    std::vector<std::string> order = madeBeside_;
+    order.push_back(freshName);
+    std::vector<std::string> placed;
+    for (const std::string& name : order) {
+      const std::string final = targetStem + name.substr(stem.size());
+      FreshOutputFolder::RecordPlacing(folder / name, final);
+      std::error_code error;
+      if (!plx_io::RenameNoReplace(folder / name, folder / final, error)) {
+        std::error_code ignored;
+        for (const std::string& back : placed)
+          plx_io::RenameNoReplace(folder / (targetStem + back.substr(stem.size())), folder / back, ignored);
+        LogError(FormatText(L"%s could not take its name: %s", WidenString(ShownPath(folder / final).u8string()),
+                            WidenString(error.message())));
+        return false;
+      }
+      placed.push_back(name);
+    }
     Release();
     return true;
   }
@@ -160,7 +191,13 @@ bool FileReplacement::Commit() {
 void FileReplacement::Discard() {
   // Direct, the file is the one this save made under the target's name; the
   // other way, its transaction removes what it recorded.
-  if (direct_ && !fresh_.empty()) ::unlink(fresh_.c_str());
+  if (direct_ && !fresh_.empty()) {
+    const fs::path folder = target_.parent_path();
+    for (const std::string& name : FreshOutputFolder::MadeBeside(FreshStem()))
+      if (std::find(madeBeside_.begin(), madeBeside_.end(), name) == madeBeside_.end()) madeBeside_.push_back(name);
+    for (const std::string& name : madeBeside_) ::unlink((folder / name).c_str());
+    ::unlink(fresh_.c_str());
+  }
   Release();
 }
 

@@ -5,10 +5,12 @@
 // that fill the fresh file their own way (a stream, a raster library).
 //
 // A new file in a folder a run made for its grids and holds open
-// (FreshOutputFolder) replaces nothing: it is written straight under its name
-// (the "fresh file" is the target itself), and its folder puts it on disk
-// with the run's other grids once the run is done. The steps are the same
-// for the writer; Direct() tells which way the file goes.
+// (FreshOutputFolder) replaces nothing: it is written under a name the
+// program makes for itself ("a.~plxw.tif" for "a.tif", recorded in the
+// folder's mark before it is made) and takes its name by a plain rename once
+// whole, with no flush; its folder puts it on disk with the run's other grids
+// once the run is done. The steps are the same for the writer; Direct()
+// tells which way the file goes.
 
 #include <sys/stat.h>
 
@@ -16,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "core/FileSetTransaction.h"
 
@@ -52,9 +55,10 @@ class FileReplacement {
   // save's own too. What saves killed on their way left in the folder is
   // finished, undone or removed first (SaveTurn).
   //
-  // Direct: the target itself is made (never over a file that exists),
-  // recorded as the run's in its folder's mark, and nothing else is looked
-  // at; should a file have taken the name meanwhile, the save goes the
+  // Direct: the file made is the target's stem, ".~plxw" and its extension
+  // (never one that exists), that stem recorded first in its folder's mark
+  // as a name of the program's own, and nothing else is looked at; should a
+  // file have that name, or the stem not be recorded, the save goes the
   // replace-safe way after all.
   int OpenFresh(bool beforeExtension = false);
 
@@ -87,24 +91,31 @@ class FileReplacement {
   // SaveTurn, and puts the rename on disk. False on failure; the fresh file
   // is then removed and the target is as it was, but when the folder could
   // not be put on disk after the rename: the new file is then under the
-  // target's name, and the log says it is not known to be on disk. Direct: the file is in
-  // place already, and the files made beside it named after its stem (a
-  // raster library's header and projection files) are recorded as the
-  // run's in its folder's mark too.
+  // target's name, and the log says it is not known to be on disk. Direct:
+  // the files made beside the fresh file named after its stem (a raster
+  // library's header and projection files) take their final names, then the
+  // fresh file its own, each by a rename that never replaces, and each is
+  // recorded as the run's in its folder's mark. A final name another file
+  // took meanwhile fails the save, said in the log: that file stays, the
+  // files already renamed go back under their fresh names, and Discard
+  // removes them.
   bool Commit();
 
   // Removes the fresh file, if any, and every file its transaction recorded
-  // beside it (errors are ignored); direct, the file this save made under the
-  // target's name.
+  // beside it (errors are ignored); direct, the file this save made under its
+  // fresh name and the files made beside it after its fresh stem.
   void Discard();
 
   // After a fresh file was renamed by other means: nothing is left to remove.
   void Release() {
     fresh_.clear();
     set_.reset();
+    madeBeside_.clear();
   }
 
  private:
+  // Direct: the fresh stem ("<folder>/a.~plxw" for "a.tif").
+  std::filesystem::path FreshStem() const;
   bool SettleFile(const std::filesystem::path& file) const;
   std::unique_ptr<FileSetTransaction> set_;
 
@@ -114,6 +125,8 @@ class FileReplacement {
   struct stat old_ {};
   bool replacing_ = false;
   bool direct_ = false;
+  // Direct: the files made beside the fresh one after its stem, as seen so far.
+  std::vector<std::string> madeBeside_;
   mutable std::error_code flush_error_;
 };
 

@@ -103,10 +103,17 @@ std::string EarlierRecord(const struct stat& folder, const struct stat& mark) {
 // The line of one file the run wrote, by its full identity (EntryIdentity):
 // "written <device> <inode> <size> <modified> <changed> <name>", the times in
 // nanoseconds. (Earlier versions wrote "file <device> <inode> <name>".)
-std::string FileLine(const std::string& name, const EntryIdentity& id) {
-  return "written " + std::to_string(id.device) + " " + std::to_string(id.inode) + " " + std::to_string(id.size) +
+std::string FileLine(const std::string& name, const EntryIdentity& id, const char* kind = "written") {
+  return std::string(kind) + " " + std::to_string(id.device) + " " + std::to_string(id.inode) + " " + std::to_string(id.size) +
          " " + std::to_string(id.modified) + " " + std::to_string(id.changed) + " " + name + "\n";
 }
+
+// The line of a name stem the program makes for itself (RecordFresh).
+std::string FreshLine(const std::string& stem) { return "fresh " + stem + "\n"; }
+
+// What marks a name the program makes for itself in a folder open for new
+// grids.
+constexpr char kFreshMark[] = ".~plxw";
 
 // A name the record can hold: an entry of the folder itself, on one line.
 bool RecordableName(const std::string& name) {
@@ -150,15 +157,36 @@ struct RunRecord {
   std::map<std::string, std::vector<EntryIdentity>> files;
   // Names an earlier version's mark recorded by device and inode alone.
   std::set<std::string> earlierFiles;
+  // Name stems the program made for itself (RecordFresh).
+  std::set<std::string> fresh;
+  // Files recorded as they were about to take these names by a rename
+  // (RecordPlacing), by their identity before it.
+  std::map<std::string, std::vector<EntryIdentity>> placed;
+
+  // Whether the name is one the run made for itself: a recorded stem, or one
+  // and a dot and anything.
+  bool Fresh(const std::string& name) const {
+    const std::size_t length = sizeof kFreshMark - 1;
+    for (std::size_t at = name.find(kFreshMark); at != std::string::npos; at = name.find(kFreshMark, at + 1)) {
+      const std::size_t end = at + length;
+      if ((end == name.size() || name[end] == '.') && fresh.count(name.substr(0, end)) != 0) return true;
+    }
+    return false;
+  }
 
   // Whether the entry is a file the run wrote, unchanged since the run
   // recorded it: not written over in place, not made anew in a freed inode.
   bool Made(const std::string& name, const struct stat& entry) const {
     const auto found = files.find(name);
-    if (!S_ISREG(entry.st_mode) || found == files.end()) return false;
     const EntryIdentity now = IdentityOfStat(entry);
-    return std::any_of(found->second.begin(), found->second.end(),
-                       [&now](const EntryIdentity& id) { return id.IsUnchanged(now); });
+    if (!S_ISREG(entry.st_mode)) return false;
+    if (found != files.end() && std::any_of(found->second.begin(), found->second.end(),
+                                            [&now](const EntryIdentity& id) { return id.IsUnchanged(now); }))
+      return true;
+    // The rename to its name changed its change time only.
+    const auto moved = placed.find(name);
+    return moved != placed.end() && std::any_of(moved->second.begin(), moved->second.end(),
+                                                [&now](const EntryIdentity& id) { return id.IsUnwritten(now); });
   }
 };
 
@@ -176,8 +204,18 @@ bool ReadNumber(const std::string& text, std::size_t& at, Number& value) {
 // An earlier version's line ("file <device> <inode> <name>") proves nothing
 // of the file's state: its name is noted, and the file is never removed.
 void ReadFileLine(const std::string& line, RunRecord& record) {
-  static const std::string kWritten = "written ";
+  static const std::string kPlaced = "placed ";
+  const bool placed = line.compare(0, kPlaced.size(), kPlaced) == 0;
+  const std::string kWritten = placed ? kPlaced : "written ";
   static const std::string kFile = "file ";
+  static const std::string kFresh = "fresh ";
+  if (line.compare(0, kFresh.size(), kFresh) == 0) {
+    const std::string stem = line.substr(kFresh.size());
+    if (RecordableName(stem) && stem.size() > sizeof kFreshMark - 1 &&
+        stem.compare(stem.size() - (sizeof kFreshMark - 1), std::string::npos, kFreshMark) == 0)
+      record.fresh.insert(stem);
+    return;
+  }
   unsigned long long device = 0, inode = 0;
   if (line.compare(0, kWritten.size(), kWritten) == 0) {
     std::size_t at = kWritten.size();
@@ -195,7 +233,7 @@ void ReadFileLine(const std::string& line, RunRecord& record) {
     id.size = size;
     id.modified = modified;
     id.changed = changed;
-    record.files[name].push_back(id);
+    (placed ? record.placed : record.files)[name].push_back(id);
   } else if (line.compare(0, kFile.size(), kFile) == 0) {
     std::size_t at = kFile.size();
     if (!ReadNumber(line, at, device) || !ReadNumber(line, at, inode)) return;
@@ -297,7 +335,10 @@ void ClearKilledRunsFolder(int folder, const fs::path& path, const RunRecord& re
   std::vector<std::string> kept;
   for (const Entry& entry : entries) {
     if (entry.name == FreshOutputFolder::kMark) continue;
-    if (!record.Made(entry.name, entry.st)) {
+    // A name the run made for itself is the run's whatever it holds (a grid
+    // it was killed writing); one the user reads is removed only as recorded.
+    const bool fresh = record.Fresh(entry.name) && !S_ISDIR(entry.st.st_mode);
+    if (!fresh && !record.Made(entry.name, entry.st)) {
       kept.push_back(entry.name);
       continue;
     }
@@ -578,6 +619,72 @@ void FreshOutputFolder::RecordCompanions(const fs::path& file) {
       if (name.compare(0, stem.size(), stem) == 0) folder.Record(name);
     folder.Record(own);
   });
+}
+
+bool FreshOutputFolder::RecordFresh(const fs::path& stem) {
+  if (Registry().Empty()) return false;
+  const fs::path parent = stem.parent_path();
+  struct stat st {};
+  if (::stat(parent.empty() ? "." : parent.c_str(), &st) != 0) return false;
+  const std::string name = stem.filename().string();
+  bool recorded = false;
+  Registry().With(st.st_dev, st.st_ino, [&name, &recorded](FreshOutputFolder& folder) {
+    // What was made before the save is not the save's.
+    folder.Made();
+    if (folder.mark_ < 0 || !RecordableName(name)) return;
+    const std::string line = FreshLine(name);
+    if (::write(folder.mark_, line.data(), line.size()) == static_cast<ssize_t>(line.size())) {
+      recorded = true;
+    } else {
+      ::close(folder.mark_);
+      folder.mark_ = -1;
+    }
+  });
+  return recorded;
+}
+
+void FreshOutputFolder::RecordPlacing(const fs::path& fresh, const std::string& name) {
+  if (Registry().Empty()) return;
+  const fs::path parent = fresh.parent_path();
+  struct stat st {};
+  if (::stat(parent.empty() ? "." : parent.c_str(), &st) != 0) return;
+  const std::string freshName = fresh.filename().string();
+  Registry().With(st.st_dev, st.st_ino, [&freshName, &name](FreshOutputFolder& folder) {
+    struct stat file {};
+    if (folder.mark_ < 0 || !RecordableName(name) ||
+        ::fstatat(folder.fd_, freshName.c_str(), &file, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(file.st_mode))
+      return;
+    // One write of one line, appended; one written in part ends the record.
+    const std::string line = FileLine(name, IdentityOfStat(file), "placed");
+    if (::write(folder.mark_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
+      ::close(folder.mark_);
+      folder.mark_ = -1;
+    }
+  });
+}
+
+std::vector<std::string> FreshOutputFolder::MadeBeside(const fs::path& stem) {
+  const fs::path parent = stem.parent_path();
+  const std::string prefix = stem.filename().string() + ".";
+  std::vector<std::string> names;
+  bool watched = false;
+  struct stat st {};
+  if (!Registry().Empty() && ::stat(parent.empty() ? "." : parent.c_str(), &st) == 0) {
+    Registry().With(st.st_dev, st.st_ino, [&](FreshOutputFolder& folder) {
+      if (folder.watch_ < 0) return;
+      watched = true;
+      for (const std::string& name : folder.Made())
+        if (name.compare(0, prefix.size(), prefix) == 0) names.push_back(name);
+    });
+  }
+  if (!watched) {
+    std::error_code ignored;
+    for (const fs::path& file : plx_io::FilesStartingWith(parent.empty() ? fs::path(".") : parent, prefix, ignored))
+      names.push_back(file.filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return names;
 }
 
 bool FreshOutputFolder::Finish() {

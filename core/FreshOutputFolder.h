@@ -44,6 +44,17 @@
 // device and inode alone removes none of them (that is no proof a file is
 // unchanged), and says so in the log.
 //
+// A new grid is written under a name the program makes for itself (its
+// stem, ".~plxw", its extension; the files a raster library writes beside
+// it are named after that stem too), recorded in the mark before it is made,
+// and gets its final name, a name people use, by a rename once it is whole
+// (the main file last, no flush). A killed run thus leaves nothing
+// half-written under a final name, and its fresh names, which are the
+// program's, go with the next run's clearing whatever they hold. Each file
+// is recorded just before its rename by its identity then ("placed"): the
+// rename changes only its change time, so the next run removes it under its
+// final name while its size and modification time are as recorded.
+//
 // A folder of one run's temporary files (MakeTemporary, RunTempFolder) is
 // private to its user and holds nothing but the program's: it is never put
 // on disk, and a killed run's such folder goes whole with whatever it holds
@@ -139,6 +150,35 @@ class FreshOutputFolder {
   // folder the system cannot watch, leaves such files unrecorded, and they
   // are kept after a kill.
   static void RecordCompanions(const std::filesystem::path& file);
+
+  // Records in the mark of the folder open for new grids that holds `stem`
+  // the name stem (a grid's stem and ".~plxw") as one the program makes for
+  // itself: after a kill, the next run removes every entry named `stem`, or
+  // `stem` and a dot and anything, whatever it holds (all but a folder).
+  // Call it before the first such file is made. False, with nothing
+  // recorded, when the folder is no folder of this process open for new
+  // grids, when the name cannot be recorded or the record not written: the
+  // save must then not make such a file. It begins the save's watch for the
+  // files made beside it (MadeBeside).
+  static bool RecordFresh(const std::filesystem::path& stem);
+
+  // Records in the mark of the folder open for new grids that holds `fresh`
+  // the file under that name, written and closed, as one about to take the
+  // name `name` of the same folder by a rename: after a kill, the next run
+  // removes the file under `name` while it is that file with the size and
+  // modification time recorded (the rename changes only its change time).
+  // Call it just before the rename. Nothing happens when the folder is no
+  // folder of this process open for new grids, when `fresh` is no plain
+  // file or the record cannot be written: the file is then kept after a
+  // kill, never removed.
+  static void RecordPlacing(const std::filesystem::path& fresh, const std::string& name);
+
+  // The names of the files made in the folder of `stem` since the last look
+  // that start with `stem`'s name and a dot (those a raster library wrote
+  // beside the file it was given). When the folder is no folder open for new
+  // grids, or the system cannot watch it, the folder is listed instead; an
+  // empty list when that fails too.
+  static std::vector<std::string> MadeBeside(const std::filesystem::path& stem);
 
   // Clears the folders in `parent` named `prefix` followed by a number that
   // killed runs left: each this user's, held by no process, with a mark that

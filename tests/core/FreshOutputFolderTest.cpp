@@ -23,6 +23,7 @@
 #include "support/FileBytes.h"
 #include "support/FolderNames.h"
 #include "support/RecordingLog.h"
+#include "support/StepKill.h"
 #include "support/SystemCallHooks.h"
 #include "support/TempDir.h"
 
@@ -79,9 +80,14 @@ TEST(FreshOutputFolder, NewGridsGoStraightUnderTheirNamesAndReachTheDiskTogether
   for (const char* grid : grids) {
     const Written written = WriteLikeAGridWriter(path / grid, std::string("cells of ") + grid);
     EXPECT_TRUE(written.direct) << grid;
+    // Written under a name of the program's own, which gives way to the
+    // grid's own once it is whole.
+    std::vector<std::string> whileOpen = seen;
+    whileOpen.push_back(fs::path(grid).stem().string() + ".~plxw.asc");
+    std::sort(whileOpen.begin(), whileOpen.end());
+    EXPECT_EQ(written.namesWhileOpen, whileOpen) << grid;
     seen.push_back(grid);
     std::sort(seen.begin(), seen.end());
-    EXPECT_EQ(written.namesWhileOpen, seen) << "no fresh name beside " << grid;
   }
   EXPECT_TRUE(atFlush.empty());  // nothing is flushed grid by grid
 
@@ -200,7 +206,14 @@ bool WriteGrid(const fs::path& path, const std::vector<std::string>& beside) {
   const std::string text = "half a gr";
   const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
   ::close(fd);
-  for (const std::string& name : beside) WriteBytes(path.parent_path() / name, "a header");
+  // A library names the files it writes beside the one it was given after
+  // that one's stem (the fresh file's, when it is a fresh one).
+  const std::string stem = path.stem().string() + ".";
+  const std::string freshStem = save.Fresh().stem().string() + ".";
+  for (const std::string& name : beside) {
+    const bool after = name.compare(0, stem.size(), stem) == 0;
+    WriteBytes(path.parent_path() / (after ? freshStem + name.substr(stem.size()) : name), "a header");
+  }
   return written && save.Commit();
 }
 
@@ -351,6 +364,106 @@ TEST(FreshOutputFolder, AKilledRunsFolderLosesOnlyTheFilesItsRunRecorded) {
   plx::FreshOutputFolder::RemoveUnfinished(dir.path(), "map.asc_mw");
   EXPECT_EQ(FolderNames(folder), kept);
   EXPECT_TRUE(plxtest::TestLog().Texts().empty());
+}
+
+// A grid and the files a library writes beside it, as a run in its folder
+// saves them, killed at every step: after the name is claimed, after the
+// file is made, half-way through its bytes, once the library is done, and at
+// each rename to a final name. The user then puts notes into the folder and,
+// where the killed run left the grid under its name, writes over it. The
+// next run removes everything the killed run left but for the grid the user
+// wrote over; nothing is ever half-written under a final name, and no name
+// of the program's own is left.
+TEST(FreshOutputFolder, AGridKilledAtEveryStepOfItsSaveLeavesNothingHalfWrittenAndNothingOfTheRun) {
+  plxtest::TempDir dir;
+  const fs::path folder = dir.path() / "map.asc_mw1";
+  const std::string cells = "all the cells of the grid";
+  const std::vector<std::string> finals = {"np.asc", "np.asc.aux.xml", "np.hdr"};
+  // The save, killed after `phase` (0 to 2) or, with phase 3, at the k-th rename.
+  const auto save = [&](int phase) {
+    return [&, phase]() -> int {
+      std::error_code ec;
+      auto open = plx::FreshOutputFolder::Make(folder, ec);
+      if (!open) return 1;
+      plx::FileReplacement grid;
+      const int fd = grid.Prepare(WidenString((folder / "np.asc").string())) ? grid.OpenFresh(true) : -1;
+      if (fd < 0 || !grid.Direct()) return 1;
+      if (phase == 0) ::raise(SIGKILL);
+      if (::write(fd, cells.data(), cells.size() / 2) < 0) return 1;
+      if (phase == 1) ::raise(SIGKILL);
+      if (::write(fd, cells.data() + cells.size() / 2, cells.size() - cells.size() / 2) < 0) return 1;
+      ::close(fd);
+      WriteBytes(folder / "np.~plxw.hdr", "a header");
+      WriteBytes(folder / "np.~plxw.asc.aux.xml", "a header");
+      if (phase == 2) ::raise(SIGKILL);
+      if (!grid.Commit()) return 1;
+      ::raise(SIGKILL);  // killed after the save, before the run finishes
+      return 3;
+    };
+  };
+  const auto check = [&](const std::string& point, const plxtest::ChildEnd& end) {
+    SCOPED_TRACE(point);
+    ASSERT_TRUE(end.killed);
+    const std::vector<std::string> left = FolderNames(folder);
+    // The run's names: a final one, or one of its own.
+    for (const std::string& name : left) {
+      if (name == kMark || name.rfind("np.~plxw.", 0) == 0) continue;
+      EXPECT_NE(std::find(finals.begin(), finals.end(), name), finals.end()) << name;
+    }
+    // Under the grid's own name it is whole or not there.
+    const bool placed = fs::exists(folder / "np.asc");
+    if (placed) {
+      EXPECT_EQ(ReadBytes(folder / "np.asc"), cells);
+    }
+    WriteBytes(folder / "notes.txt", "my notes");
+    if (placed) {
+      const std::string mine(cells.size(), '7');
+      WriteBytes(folder / "np.asc", mine);
+    }
+    plx::FreshOutputFolder::RemoveUnfinished(dir.path(), "map.asc_mw");
+    std::vector<std::string> kept = {"notes.txt", kMark};
+    if (placed) kept.push_back("np.asc");
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(FolderNames(folder), kept);
+    if (placed) {
+      EXPECT_EQ(ReadBytes(folder / "np.asc"), std::string(cells.size(), '7'));
+    }
+    EXPECT_EQ(ReadBytes(folder / kMark), "");
+    fs::remove_all(folder);
+  };
+  const plxtest::NoFlushes cheap;
+  for (int phase = 0; phase < 3; ++phase)
+    check("phase " + std::to_string(phase), plxtest::RunInChildKilledAt(plxtest::Step::kRename, 0, save(phase)));
+  const plxtest::ChildEnd whole = plxtest::RunInChildKilledAt(plxtest::Step::kRename, 0, save(3));
+  check("after the save", whole);
+  const int renames = whole.steps[static_cast<std::size_t>(plxtest::Step::kRename)];
+  EXPECT_EQ(renames, 3) << "one rename per file";
+  for (int k = 1; k <= renames; ++k)
+    check("rename " + std::to_string(k), plxtest::RunInChildKilledAt(plxtest::Step::kRename, k, save(3)));
+}
+
+// A final name another file took while the grid was written is not
+// replaced: the save fails, says so, and leaves that file and nothing of its
+// own.
+TEST(FreshOutputFolder, AFinalNameTakenMeanwhileIsLeftToItsFile) {
+  plxtest::TempDir dir;
+  const fs::path path = dir.path() / "map.asc_mw1";
+  auto folder = Make(path);
+  ASSERT_TRUE(folder);
+  plx::FileReplacement save;
+  ASSERT_TRUE(save.Prepare(WidenString((path / "np.asc").string())));
+  const int fd = save.OpenFresh(true);
+  ASSERT_GE(fd, 0);
+  ASSERT_TRUE(save.Direct());
+  ::close(fd);
+  WriteBytes(path / "np.~plxw.hdr", "a header");
+  WriteBytes(path / "np.asc", "theirs");
+  plxtest::TestLog().Clear();
+  EXPECT_FALSE(save.Commit());
+  save.Discard();
+  EXPECT_EQ(FolderNames(path), (std::vector<std::string>{"np.asc", kMark}));
+  EXPECT_EQ(ReadBytes(path / "np.asc"), "theirs");
+  EXPECT_FALSE(plxtest::TestLog().Texts().empty());
 }
 
 // A killed run's grid that the user then writes over in place (as a shell
