@@ -607,20 +607,6 @@ void FreshOutputFolder::RecordWritten(const fs::path& file) {
   });
 }
 
-void FreshOutputFolder::RecordCompanions(const fs::path& file) {
-  if (Registry().Empty()) return;
-  const fs::path parent = file.parent_path();
-  struct stat st {};
-  if (::stat(parent.empty() ? "." : parent.c_str(), &st) != 0) return;
-  const std::string stem = file.stem().string() + ".";
-  const std::string own = file.filename().string();
-  Registry().With(st.st_dev, st.st_ino, [&stem, &own](FreshOutputFolder& folder) {
-    for (const std::string& name : folder.Made())
-      if (name.compare(0, stem.size(), stem) == 0) folder.Record(name);
-    folder.Record(own);
-  });
-}
-
 bool FreshOutputFolder::RecordFresh(const fs::path& stem) {
   if (Registry().Empty()) return false;
   const fs::path parent = stem.parent_path();

@@ -14,12 +14,13 @@
 // lock on the folder (flock on the folder itself, dropped by the system when
 // the process dies). The mark records what the run made: the device and
 // inode of the folder and of the mark itself, then, line by line as they
-// come, the name and full identity (EntryIdentity: device, inode, size,
-// modification and change times) of each file the run writes there: a
-// grid's data file as soon as the run has made it and again once the save
-// has written it, and the header, projection and auxiliary files a raster
-// library writes beside it once the library is done (the folder learns from
-// the system which files are made in it meanwhile: inotify).
+// come, the fresh name stem of each grid before it is made, and the name
+// and full identity (EntryIdentity: device, inode, size, modification and
+// change times) of each file the run gives its final name there, just
+// before the rename: a grid's data file and the header, projection and
+// auxiliary files a raster library wrote beside it after its fresh stem (the
+// folder learns from the system which files are made in it meanwhile:
+// inotify).
 //
 // A run that ends in its process (done, stopped, failed) closes its folder:
 // a finished or failed run puts what was written on disk and removes the
@@ -29,14 +30,15 @@
 // run killed outright cannot close its folder: its mark keeps the record.
 // The next run that makes a folder of the same kind beside it removes from
 // such a folder, which no process holds and whose record names the very
-// folder and mark it lies in, the files the record names that are still
-// exactly as the run recorded them (same name, device, inode, size and
-// times), and the folder when nothing else is left. Anything else is kept,
+// folder and mark it lies in, every entry under a fresh name the record
+// names (all but a folder) whatever it holds, the files the record names
+// under their final names that are still as the run recorded them (same
+// name, device, inode, size and modification time: the rename changed only
+// the change time), and the folder when nothing else is left. Anything else is kept,
 // and so is the folder, named in the log: a file the user put there; a grid
 // the user wrote over in place (a shell redirection, an editor); a file the
 // user put under a grid's name, even in the inode the removed grid freed (its
-// times are new); a file the run had made but not yet recorded when it was
-// killed, or was killed writing (recorded only as it was made). A name of
+// times are new). A name of
 // the kind, or a mark without that record (one copied with the folder, one
 // made by hand), is no proof, and such a folder stays whatever it holds. Of
 // earlier versions' marks: one that names the folder but none of its files
@@ -132,24 +134,12 @@ class FreshOutputFolder {
   // Records in the mark of the folder open for new grids that holds `file`
   // the plain file now under that name as one the run made, so that after a
   // kill the next run removes it while it is still that file. Call it as soon
-  // as the save has made the file; it begins the save's watch for the files
-  // made beside it (RecordCompanions). Nothing happens when `file`'s folder
+  // as the save has made the file. Nothing happens when `file`'s folder
   // is no folder of this process open for new grids, when no plain file is
   // under the name, or when the name cannot be recorded (one with a line
   // break) or the record not written: such a file is kept after a kill,
   // never removed.
   static void RecordWritten(const std::filesystem::path& file);
-
-  // Records as RecordWritten does the files made in the folder since the
-  // save of `file` began whose names start with its stem and a dot ("a.hdr",
-  // "a.prj", "a.tif.aux.xml" for "a.tif"): the files a raster library writes
-  // beside the one it was given; and `file` itself again, as written. Call it
-  // once the library is done and the save's last write is made. A file
-  // that was there before is never taken for one. Saves into one folder are
-  // taken to come one after another: a save that overlaps another, or a
-  // folder the system cannot watch, leaves such files unrecorded, and they
-  // are kept after a kill.
-  static void RecordCompanions(const std::filesystem::path& file);
 
   // Records in the mark of the folder open for new grids that holds `stem`
   // the name stem (a grid's stem and ".~plxw") as one the program makes for

@@ -584,13 +584,16 @@ std::map<std::string, std::string> FolderFiles(const fs::path& folder) {
 
 // Moving-window and kernel runs killed at each step they make in their grid
 // folder (listed from one traced run: the folder's mark on disk, each grid
-// file made, the flush and the removal of the mark), with grids of one file
+// file made under a name of the program's own, each rename to a final name,
+// the flush and the removal of the mark), with grids of one file
 // (text grids, written by the program's own driver) and of several, written
 // through GDAL (ESRI header-labelled grids with their header, projection and
 // auxiliary files; BT grids, whose projection file GDAL does not list).
-// The user then puts notes into the killed run's folder and their own file
-// under the name of one of its grids. The next run of the kind removes every
-// file the killed run wrote and nothing else: the notes and the user's file
+// Whatever the killed run left under a final name is whole. The user then
+// puts notes into the killed run's folder and their own file under the name
+// of one of its grids. The next run of the kind removes every file the
+// killed run wrote, under its own names or final ones, and nothing else: no
+// name of the program's own is left, and the notes and the user's file
 // stay, and with them the folder, its mark emptied and the reason logged; a
 // folder whose run had finished before the kill is left
 // as it is. The next run's grids are whole, as an unkilled run writes them.
@@ -657,20 +660,30 @@ TEST_F(DurabilityRun, AKilledRunsGridFolderLosesItsOwnFilesAtEveryStepAndKeepsTh
       const bool unfinished = fs::exists(first / mark);
       std::vector<std::string> left = plxtest::FolderNames(first);
       left.erase(std::remove(left.begin(), left.end(), mark), left.end());
+      // Under a name people use, a file is whole: as the unkilled run wrote
+      // it. A file being written has a name of the program's own.
+      const auto own = [](const std::string& name) { return name.find(".~plxw") != std::string::npos; };
+      std::vector<std::string> placed;
+      for (const std::string& name : left) {
+        if (own(name)) continue;
+        placed.push_back(name);
+        ASSERT_EQ(whole.count(name), 1u) << name;
+        EXPECT_EQ(ReadBytes(first / name), whole.at(name)) << name;
+      }
       // The user's: notes, and a file of their own under the first grid's name.
       WriteBytes(first / "notes.txt", "my notes");
       std::set<std::string> users = {"notes.txt"};
-      if (!left.empty()) {
+      if (!placed.empty()) {
         WriteBytes(dir_.path() / "mine", "my grid");
-        fs::rename(dir_.path() / "mine", first / left[0]);
-        users.insert(left[0]);
+        fs::rename(dir_.path() / "mine", first / placed[0]);
+        users.insert(placed[0]);
       }
 
       const DriverRun next = Run(args);
       ASSERT_EQ(next.status, 0);
       EXPECT_EQ(ReadBytes(first / "notes.txt"), "my notes");
-      if (!left.empty()) {
-        EXPECT_EQ(ReadBytes(first / left[0]), "my grid");
+      if (!placed.empty()) {
+        EXPECT_EQ(ReadBytes(first / placed[0]), "my grid");
       }
       std::set<std::string> after(users);
       if (unfinished) {
