@@ -588,10 +588,16 @@ std::vector<std::string> FreshOutputFolder::Made() {
     if (got <= 0) return names;  // none left (EAGAIN)
     for (ssize_t at = 0; at < got;) {
       const auto* event = reinterpret_cast<const struct inotify_event*>(buffer + at);
+      if ((event->mask & IN_Q_OVERFLOW) != 0) missed_ = true;
       if (event->len > 0) names.emplace_back(event->name);
       at += static_cast<ssize_t>(sizeof(struct inotify_event) + event->len);
     }
   }
+}
+
+void FreshOutputFolder::CollectFresh() {
+  for (std::string& name : Made())
+    if (name.find(kFreshMark) != std::string::npos) madeFresh_.insert(std::move(name));
 }
 
 void FreshOutputFolder::RecordWritten(const fs::path& file) {
@@ -601,8 +607,7 @@ void FreshOutputFolder::RecordWritten(const fs::path& file) {
   if (::stat(parent.empty() ? "." : parent.c_str(), &st) != 0) return;
   const std::string name = file.filename().string();
   Registry().With(st.st_dev, st.st_ino, [&name](FreshOutputFolder& folder) {
-    // What was made before the save is not the save's.
-    folder.Made();
+    folder.CollectFresh();
     folder.Record(name);
   });
 }
@@ -615,8 +620,7 @@ bool FreshOutputFolder::RecordFresh(const fs::path& stem) {
   const std::string name = stem.filename().string();
   bool recorded = false;
   Registry().With(st.st_dev, st.st_ino, [&name, &recorded](FreshOutputFolder& folder) {
-    // What was made before the save is not the save's.
-    folder.Made();
+    folder.CollectFresh();
     if (folder.mark_ < 0 || !RecordableName(name)) return;
     const std::string line = FreshLine(name);
     if (::write(folder.mark_, line.data(), line.size()) == static_cast<ssize_t>(line.size())) {
@@ -657,10 +661,14 @@ std::vector<std::string> FreshOutputFolder::MadeBeside(const fs::path& stem) {
   struct stat st {};
   if (!Registry().Empty() && ::stat(parent.empty() ? "." : parent.c_str(), &st) == 0) {
     Registry().With(st.st_dev, st.st_ino, [&](FreshOutputFolder& folder) {
-      if (folder.watch_ < 0) return;
+      folder.CollectFresh();
+      if (folder.watch_ < 0 || folder.missed_) return;
       watched = true;
-      for (const std::string& name : folder.Made())
-        if (name.compare(0, prefix.size(), prefix) == 0) names.push_back(name);
+      for (auto it = folder.madeFresh_.lower_bound(prefix);
+           it != folder.madeFresh_.end() && it->compare(0, prefix.size(), prefix) == 0;) {
+        names.push_back(*it);
+        it = folder.madeFresh_.erase(it);
+      }
     });
   }
   if (!watched) {

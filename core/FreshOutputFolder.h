@@ -163,11 +163,11 @@ class FreshOutputFolder {
   // kill, never removed.
   static void RecordPlacing(const std::filesystem::path& fresh, const std::string& name);
 
-  // The names of the files made in the folder of `stem` since the last look
+  // The names of the files made in the folder of `stem`, not yet returned,
   // that start with `stem`'s name and a dot (those a raster library wrote
   // beside the file it was given). When the folder is no folder open for new
-  // grids, or the system cannot watch it, the folder is listed instead; an
-  // empty list when that fails too.
+  // grids, or the system cannot watch it or dropped its reports, the folder
+  // is listed instead; an empty list when that fails too.
   static std::vector<std::string> MadeBeside(const std::filesystem::path& stem);
 
   // Clears the folders in `parent` named `prefix` followed by a number that
@@ -213,11 +213,17 @@ class FreshOutputFolder {
   // The names of the entries made in the folder since the last look, as the
   // system reported them.
   std::vector<std::string> Made();
+  // Keeps from Made() the names of the program's own (".~plxw") until the
+  // save they belong to asks for them (MadeBeside), so that saves into one
+  // folder at once each find their own.
+  void CollectFresh();
 
   std::filesystem::path path_;
   int fd_ = -1;
   int mark_ = -1;   // the mark, open for appending to its record
   int watch_ = -1;  // the system's reports of entries made in the folder
+  bool missed_ = false;  // the system dropped reports: the folder is listed
+  std::set<std::string> madeFresh_;  // see CollectFresh
   bool temporary_ = false;  // made by MakeTemporary: never flushed
   dev_t device_ = 0;
   ino_t inode_ = 0;

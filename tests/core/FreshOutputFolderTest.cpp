@@ -442,6 +442,33 @@ TEST(FreshOutputFolder, AGridKilledAtEveryStepOfItsSaveLeavesNothingHalfWrittenA
     check("rename " + std::to_string(k), plxtest::RunInChildKilledAt(plxtest::Step::kRename, k, save(3)));
 }
 
+// Two grids saved into one folder at once, each with a file a library
+// writes beside it: each save finds its own and gives it its final name,
+// whichever save looks at the folder first.
+TEST(FreshOutputFolder, SavesIntoOneFolderAtOnceEachPlaceTheirOwnCompanions) {
+  plxtest::TempDir dir;
+  const fs::path path = dir.path() / "map.asc_mw1";
+  auto folder = Make(path);
+  ASSERT_TRUE(folder);
+  plx::FileReplacement first, second;
+  ASSERT_TRUE(first.Prepare(WidenString((path / "ca_1.bil").string())));
+  ASSERT_TRUE(second.Prepare(WidenString((path / "ca_2.bil").string())));
+  const int one = first.OpenFresh(true);
+  const int two = second.OpenFresh(true);
+  ASSERT_GE(one, 0);
+  ASSERT_GE(two, 0);
+  ASSERT_TRUE(first.Direct() && second.Direct());
+  ::close(one);
+  ::close(two);
+  WriteBytes(path / "ca_1.~plxw.hdr", "header 1");
+  WriteBytes(path / "ca_2.~plxw.hdr", "header 2");
+  EXPECT_TRUE(second.Commit());
+  EXPECT_TRUE(first.Commit());
+  EXPECT_EQ(FolderNames(path), (std::vector<std::string>{"ca_1.bil", "ca_1.hdr", "ca_2.bil", "ca_2.hdr", kMark}));
+  EXPECT_EQ(ReadBytes(path / "ca_1.hdr"), "header 1");
+  EXPECT_EQ(ReadBytes(path / "ca_2.hdr"), "header 2");
+}
+
 // A final name another file took while the grid was written is not
 // replaced: the save fails, says so, and leaves that file and nothing of its
 // own.
