@@ -76,6 +76,9 @@ int FileReplacement::OpenFresh(bool beforeExtension) {
         return fd;
       }
       if (errno != EEXIST) return -1;
+      // Someone made a file of that name between the look and the open: it
+      // is under a name of the program's own, which a killed run's next run
+      // removes; this save goes the replace-safe way.
     }
     direct_ = false;
   }
