@@ -209,6 +209,9 @@ TEST(WorkerThreadsBound, AOneProcessorQuotaHoldsPlxThreadsForReal) {
     file.close();
     if (!file) GTEST_SKIP() << "the group takes no " << quotaFile << " (cpu controller not enabled for it)";
   }
+  // A container may forbid moving a process into the group it made.
+  if (RunCommand("sh -c 'echo $$ > " + (group / "cgroup.procs").string() + "' 2>&1").status != 0)
+    GTEST_SKIP() << "a process cannot be moved into the group made for the test";
   for (const char* threads : {"PLX_THREADS=6 ", ""}) {
     SCOPED_TRACE(threads);
     // The shell moves itself into the group, then becomes the probe.
